@@ -1,0 +1,262 @@
+// The device object: construction through the deliverable's binding, main-clock cycles made of
+// ticks, instruction steps, the pending-halt queue, cycle callbacks and device properties.
+#include "frame/Model_device.h"
+
+#include <verilated.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/Model_core.h"
+
+double Model_device::m_timeStamp = 0.0;
+
+double sc_time_stamp() { return Model_device::m_timeStamp; }
+
+void copyBoundedText(const char* text, size_t textLength, unsigned long length, char* buffer) {
+  if (!buffer) return;
+  const size_t n = std::min<size_t>(textLength, length);
+  if (n) std::memcpy(buffer, text, n);
+  if (n < length) std::memset(buffer + n, 0, length - n);
+}
+
+Model_device::Model_device(const char* name) {
+  dev_init(name);
+  reset(RESET_POWER_ON);
+}
+
+Model_device::~Model_device() {
+  // Cores first: their teardown removes breakpoints and so touches the queue of this device.
+  for (Model_core* core : m_cores) delete core;
+  m_cores.clear();
+  if (m_model) {
+    // Never leave the dispatch pointing at a model that no longer exists.
+    if (Verilated::dpiScope() == m_model->dpiScope()) Verilated::dpiScope(nullptr);
+    delete m_model;
+    m_model = nullptr;
+  }
+}
+
+void Model_device::dev_init(const char* name) {
+  m_model = create_chip_model("TOP");
+  makeCurrent();
+  m_timeStamp += 10.0;
+  m_model->eval();
+  dev_config(name);
+}
+
+void Model_device::makeCurrent() const {
+  if (m_model) Verilated::dpiScope(m_model->dpiScope());
+}
+
+void Model_device::setUnknownDeviceName(const char* name) {
+  m_unknownName = name ? name : "";
+  m_deviceName = m_unknownName.c_str();
+}
+
+Core* Model_device::getCore(unsigned int index) {
+  return index < m_cores.size() ? m_cores[index] : nullptr;
+}
+
+int Model_device::reset(ResetType type) {
+  makeCurrent();
+  dev_reset(type);
+  return 0;
+}
+
+void Model_device::stop() {
+  for (unsigned i = 0; i < m_cores.size(); ++i) getCore(i)->stop();
+}
+
+// ---- time base ---------------------------------------------------------------------------
+
+void Model_device::tick() {
+  m_timeStamp += m_model->dpiGetTimeStep();
+  uint32_t due = 0;
+  m_model->dpiTick(&due);
+  if (due) m_model->eval();
+}
+
+uint32_t Model_device::halfPeriod(uint32_t reference) {
+  uint32_t last = reference;
+  for (uint32_t ticks = 0;; ++ticks) {
+    if (ticks == kMaxTicksPerHalfPeriod) {
+      // A main clock that no longer toggles would otherwise hold the host here for ever.
+      if (!m_clockStopReported) {
+        std::printf("Warning: main clock did not change within %u ticks, ending the cycle\n",
+                    kMaxTicksPerHalfPeriod);
+        m_clockStopReported = true;
+      }
+      return last;
+    }
+    tick();
+    if (m_model->dpiGetModelState(0) != 0) return last;
+    last = m_model->dpiGetMainClk();
+    if (last != reference) return last;
+  }
+}
+
+Breakpoint* Model_device::cycle(unsigned int count) {
+  if (count == 0) return m_haltReason;
+  makeCurrent();
+  releaseBreakRecords();
+  for (unsigned int n = 0; n < count; ++n) {
+    for (Model_core* core : m_cores) core->checkWatch(m_pendingBreaks, m_haltReason);
+    const uint32_t start = m_model->dpiGetMainClk();
+    const uint32_t last = halfPeriod(start);
+    halfPeriod(last);
+    for (Model_core* core : m_cores) core->checkTrace(m_pendingBreaks, m_haltReason);
+    if (!m_cycleCallbacks.empty()) {
+      // Walk by id so that a callback may add or remove callbacks: each is looked up anew, and
+      // callbacks added during the walk wait for the next cycle.
+      const uint32_t lastId = m_cycleCallbacks.rbegin()->first;
+      for (auto it = m_cycleCallbacks.begin(); it != m_cycleCallbacks.end() && it->first <= lastId;) {
+        const uint32_t id = it->first;
+        const CycleCallback callback = it->second;
+        callback(this, m_cycleCallbackData[id]);
+        it = m_cycleCallbacks.upper_bound(id);
+      }
+    }
+    if (m_haltReason) return m_haltReason;
+  }
+  return m_haltReason;
+}
+
+Breakpoint* Model_device::step(int coreIndex) {
+  makeCurrent();
+  m_haltReason = getHaltReason();
+  releaseBreakRecords();
+  if (m_haltReason) return m_haltReason;
+  for (uint32_t i = 0; i < m_cores.size(); ++i) {
+    m_stepInstr[i] = m_model->dpiGetInstr(static_cast<int>(i));
+    m_stepPc[i] = m_model->dpiGetPC(static_cast<int>(i));
+  }
+  for (int n = 0; n < kMaxCyclesPerStep; ++n) {
+    static_cast<Model*>(this)->cycle(1);
+    for (uint32_t i = 0; i < m_cores.size(); ++i) {
+      Model_core* core = m_cores[i];
+      if (m_model->dpiInstrFinished(static_cast<int>(i))) {
+        core->checkBreak(m_pendingBreaks, m_haltReason, m_stepInstr[i], m_stepPc[i]);
+        core->execStepCallback();
+      } else if (m_model->dpiGetModelState(coreIndex) & 2u) {
+        core->execStepCallback();
+      }
+    }
+    if (m_haltReason) return m_haltReason;
+    if (m_model->dpiInstrFinished(coreIndex)) return nullptr;
+  }
+  return nullptr;
+}
+
+// ---- halt queue ----------------------------------------------------------------------------
+
+Breakpoint* Model_device::getHaltReason() {
+  if (m_pendingBreaks.empty()) return nullptr;
+  Breakpoint* head = m_pendingBreaks.front();
+  m_pendingBreaks.pop_front();
+  return head;
+}
+
+int Model_device::removePendingBreak(Breakpoint* record) {
+  auto it = std::find(m_pendingBreaks.begin(), m_pendingBreaks.end(), record);
+  if (it == m_pendingBreaks.end()) return -1;
+  m_pendingBreaks.erase(it);
+  return 1;
+}
+
+void Model_device::forgetBreak(const Breakpoint* record) {
+  while (removePendingBreak(const_cast<Breakpoint*>(record)) == 1) {
+  }
+  if (m_haltReason == record) m_haltReason = nullptr;
+}
+
+Breakpoint* Model_device::newBreakRecord() {
+  m_breakRecords.push_back(std::make_unique<Breakpoint>());
+  Breakpoint* record = m_breakRecords.back().get();
+  std::memset(record, 0, sizeof(Breakpoint));
+  return record;
+}
+
+void Model_device::releaseBreakRecords() {
+  if (m_breakRecords.empty()) return;
+  auto referenced = [this](const std::unique_ptr<Breakpoint>& r) {
+    return r.get() == m_haltReason ||
+           std::find(m_pendingBreaks.begin(), m_pendingBreaks.end(), r.get()) != m_pendingBreaks.end();
+  };
+  m_breakRecords.erase(std::remove_if(m_breakRecords.begin(), m_breakRecords.end(),
+                                      [&](const std::unique_ptr<Breakpoint>& r) { return !referenced(r); }),
+                       m_breakRecords.end());
+}
+
+// ---- cycle callbacks -----------------------------------------------------------------------
+
+int Model_device::addCycleCallback(CycleCallback callback, void* user) {
+  if (!callback) return -1;
+  const uint32_t id = m_nextCycleCallbackId++;
+  m_cycleCallbacks[id] = callback;
+  m_cycleCallbackData[id] = user;
+  return static_cast<int>(id);
+}
+
+int Model_device::removeCycleCallback(int id) {
+  if (id == 0) {
+    const int n = static_cast<int>(m_cycleCallbacks.size());
+    m_cycleCallbacks.clear();
+    m_cycleCallbackData.clear();
+    return n;
+  }
+  const uint32_t key = static_cast<uint32_t>(id);
+  if (m_cycleCallbacks.erase(key) == 0) return -1;
+  m_cycleCallbackData.erase(key);
+  return 1;
+}
+
+// ---- properties and fixed answers ----------------------------------------------------------
+
+int Model_device::getIntProperty(int key, unsigned long* value, const char*) {
+  auto it = m_properties.find(key);
+  if (it != m_properties.end()) {
+    if (value) *value = it->second.value;
+    return it->second.size;
+  }
+  switch (key) {
+    case 1:
+      if (value) *value = m_signature;
+      return 4;
+    case 2:
+    case 3:
+    case 4:
+      return 0;
+    case 12:
+      if (value) *value = 4;
+      return 1;
+    case 17:
+      if (value) *value = m_cores.size();
+      return 4;
+    default:
+      return -1;
+  }
+}
+
+int Model_device::getStringProperty(int key, unsigned long length, char* buffer,
+                                    const unsigned long*) {
+  auto it = m_properties.find(key);
+  if (it != m_properties.end()) {
+    copyBoundedText(it->second.text.data(), it->second.text.size(), length, buffer);
+    return it->second.size;
+  }
+  if (key == 0) {
+    const char* name = m_deviceName ? m_deviceName : "";
+    copyBoundedText(name, std::strlen(name), length, buffer);
+    return static_cast<int>(length);
+  }
+  return -1;
+}
+
+int Model_device::setIntProperty(int, unsigned long, const char*) { return -1; }
+int Model_device::setStringProperty(int, char*, const unsigned long*) { return -1; }
+int Model_device::saveSim(SimState*) { return -1; }
+int Model_device::loadSim(SimState*) { return -1; }
+int Model_device::debug(const char*, DebugPrint) { return 0; }
+int Model_device::test(int, Test*, TestCheck) { return -1; }

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the plug-ins and the test host, then runs the test host's default session.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs" --target kelto_host
+./build/host/kelto_host "$@"
