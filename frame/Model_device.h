@@ -62,7 +62,7 @@ class Model_device final : public Model {
 
   static constexpr int kMaxCyclesPerStep = 50;
   // Ticks a half period may take before the frame declares the main clock stopped.
-  static constexpr uint32_t kMaxTicksPerHalfPeriod = 1u << 22;
+  static constexpr uint32_t kMaxTicksPerHalfPeriod = 1u << 20;
 
   static double m_timeStamp;  // simulated time, shared by every device of the process
 

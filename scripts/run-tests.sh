@@ -11,10 +11,7 @@ cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELTO_SANITIZE=ON -DKELTO_BENCH=OFF >/dev/null
-sanitized_targets=(test_frame test_frame_units kelto_fake kelto_fake_twin)
-for t in test_host_ihex test_host_cli kelto_host; do
-  ninja -C build-sanitize -t targets all 2>/dev/null | grep -q "^$t:" && sanitized_targets+=("$t")
-done
+sanitized_targets=(test_frame test_frame_units test_host)
 cmake --build build-sanitize -j "$jobs" --target "${sanitized_targets[@]}"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 600 -R '^(frame|host)\.'

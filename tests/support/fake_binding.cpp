@@ -34,6 +34,8 @@ void Model_device::dev_config(const char* name) {
     return;
   }
   m_deviceName = found->name;
+  // Erased flash of the device's size, so program images can be loaded.
+  static_cast<FakeChip*>(m_model)->script.memory[SEG_PROGRAM].assign(found->flashSize, 0xFF);
   m_properties[5] = SimProperty::number(5, found->flashSize);
   m_properties[13] = SimProperty::number(13, 0);
   m_properties[14] = SimProperty::number(14, 9);

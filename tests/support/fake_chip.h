@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/model_verilated.h"
+#include "chip_common/dpi_model.h"
 
 struct FakeAccess {
   uint32_t segment = 1;
@@ -37,44 +37,13 @@ struct FakeChipScript {
   FakeChipScript();
 };
 
-class FakeChip final : public model_verilated {
+struct FakeChipSyms;
+
+class FakeChip final : public chip::DpiModel<FakeChipSyms> {
  public:
   explicit FakeChip(const char* name);
   ~FakeChip() override;
-
   void eval() override;
-  void dpiGetLifetimeCounter(uint32_t* value) override;
-  void dpiSetLifetimeCounter(const uint32_t* value) override;
-  uint32_t dpiGetSignature(const uint32_t* core) override;
-  void dpiGetSib(uint32_t* words) override;
-  void dpiSetDevSel(const uint32_t* sel0, const uint32_t* sel1) override;
-  void dpiTick(uint32_t* evalDue) override;
-  double dpiGetTimeStep() override;
-  uint32_t dpiGetMainClk() override;
-  uint32_t dpiGetPC(int core) override;
-  uint32_t dpiGetInstr(int core) override;
-  uint32_t dpiGetSP(int core) override;
-  uint32_t dpiGetSreg(int core) override;
-  uint32_t dpiPeekReg(const uint32_t* reg, int core) override;
-  void dpiPokeReg(const uint32_t* reg, const uint32_t* value, int core) override;
-  void dpiSetPC(const uint32_t* value, int core) override;
-  void dpiSetSP(const uint32_t* value, int core) override;
-  void dpiSetSreg(const uint32_t* value, int core) override;
-  void dpiGetCycleCounter(uint32_t* value, int core) override;
-  void dpiSetCycleCounter(const uint32_t* value, int core) override;
-  void dpiStartReset(const uint32_t* kind, int core) override;
-  void dpiStopReset(int core) override;
-  void dpiPeekMemory(const uint32_t* address, uint32_t* count, const uint32_t* type, uint32_t* data,
-                     int core) override;
-  void dpiPokeMemory(const uint32_t* address, uint32_t* count, const uint32_t* type,
-                     const uint32_t* data, int core) override;
-  uint32_t dpiPeekFuses(const uint32_t* address) override;
-  void dpiPokeFuses(const uint32_t* address, const uint32_t* value) override;
-  uint32_t dpiGetSupportedAccessType(const uint32_t* type, int core) override;
-  uint32_t dpiCheckWatchHit(const uint32_t* address, const uint32_t* size, uint32_t* kinds,
-                            const uint32_t* type, int core) override;
-  uint32_t dpiGetModelState(int core) override;
-  uint32_t dpiInstrFinished(int core) override;
 
   // Chip state, open to the export bodies and to tests.
   FakeChipScript script;
@@ -84,10 +53,8 @@ class FakeChip final : public model_verilated {
   uint8_t regs[32] = {};
   void log(const std::string& what);
 
-  struct Syms;
-
  private:
-  Syms* m_syms;
+  FakeChipSyms* m_syms;
 };
 
 // The fake chip most recently created in this module (tests reach it through a plug-in with

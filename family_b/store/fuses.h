@@ -1,0 +1,63 @@
+// Fuse and lock-bit latches and their decodes.
+#pragma once
+
+#include <cstdint>
+
+#include "chip_common/wide_bits.h"
+
+namespace kelto_b {
+
+struct FusesSignals {
+  chip::store_t<1> blbit01;
+  chip::store_t<1> blbit02;
+  chip::store_t<1> blbit11;
+  chip::store_t<1> blbit12;
+  chip::store_t<1> bod_event;
+  chip::store_t<1> bod_off_req;
+  chip::store_t<1> bod_reset_req;
+  chip::store_t<1> boden_fuse;
+  chip::store_t<1> cfd;
+  chip::store_t<8> fuse_ext;
+  chip::store_t<4> fuse_ext_latch;
+  chip::store_t<8> fuse_high;
+  chip::store_t<8> fuse_high_latch;
+  chip::store_t<8> fuse_low;
+  chip::store_t<8> fuse_low_gated;
+  chip::store_t<8> fuse_low_latch;
+  chip::store_t<8> fuse_opt_a;
+  chip::store_t<8> fuse_opt_b;
+  chip::store_t<8> fuse_opt_hi;
+  chip::store_t<8> fuse_opt_misc;
+  chip::store_t<1> fuse_opt_range;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_0__illegal_lb_state;
+  chip::store_t<4> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_0__lockbits_int_repr;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_0__qual_lb_mod_grp;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_1__illegal_lb_state;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_1__lockbits_int_repr;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_1__qual_lb_mod_grp;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_2__illegal_lb_state;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_2__lockbits_int_repr;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_2__qual_lb_mod_grp;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_3__illegal_lb_state;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_3__lockbits_int_repr;
+  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_3__qual_lb_mod_grp;
+  chip::store_t<3> ifusedc__DOT__bodl_fuse;
+  chip::store_t<1> ifusedc__DOT__spmen;
+  chip::store_t<12> lb_code_inv;
+  chip::store_t<12> lb_code_latch;
+  chip::store_t<1> lock_both0;
+  chip::store_t<12> lock_code;
+  chip::store_t<16> lock_code_new;
+  chip::store_t<12> lock_code_snap;
+  chip::store_t<4> lock_ext;
+  chip::store_t<6> lock_field6;
+  chip::store_t<4> lock_grp_illegal;
+  chip::store_t<4> lock_grp_qual;
+  chip::store_t<4> lock_grp_write;
+  chip::store_t<8> lock_prog_bits;
+  chip::store_t<1> lock_sel_b;
+  chip::store_t<1> lock_sel_src;
+  chip::store_t<8> nv_config;
+};
+
+}  // namespace kelto_b

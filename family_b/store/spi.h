@@ -1,0 +1,126 @@
+// SPI interfaces 0 and 1 and the serial programming front end.
+#pragma once
+
+#include <cstdint>
+
+#include "chip_common/wide_bits.h"
+
+namespace kelto_b {
+
+struct SpiSignals {
+  chip::store_t<1> io__DOT__ispi0__DOT__spi_ctrl__DOT__spimaster_sck;
+  chip::store_t<1> io__DOT__ispi1__DOT__spi_ctrl__DOT__spimaster_sck;
+  chip::store_t<1> spi0_aux_a;
+  chip::store_t<1> spi0_aux_b;
+  chip::store_t<1> spi0_aux_c;
+  chip::store_t<1> spi0_aux_net;
+  chip::store_t<5> spi0_bit_count;
+  chip::store_t<1> spi0_busy;
+  chip::store_t<1> spi0_client_sel;
+  chip::store_t<1> spi0_count_full;
+  chip::store_t<1> spi0_count_reset;
+  chip::store_t<8> spi0_ctrl;
+  chip::store_t<8> spi0_data;
+  chip::store_t<1> spi0_done_evt;
+  chip::store_t<1> spi0_host_start;
+  chip::store_t<1> spi0_in_bit;
+  chip::store_t<1> spi0_last_sample;
+  chip::store_t<1> spi0_master_act;
+  chip::store_t<1> spi0_miso_sample;
+  chip::store_t<1> spi0_mosi_hold;
+  chip::store_t<1> spi0_mosi_out;
+  chip::store_t<1> spi0_nvm_idle;
+  chip::store_t<1> spi0_out_gate;
+  chip::store_t<1> spi0_out_phase;
+  chip::store_t<1> spi0_pgm_ack;
+  chip::store_t<8> spi0_pgm_byte0;
+  chip::store_t<8> spi0_pgm_byte1;
+  chip::store_t<1> spi0_pgm_byte1_b2;
+  chip::store_t<1> spi0_pgm_byte1_b3;
+  chip::store_t<1> spi0_pgm_echo_n;
+  chip::store_t<1> spi0_pgm_enabled;
+  chip::store_t<1> spi0_pgm_end;
+  chip::store_t<1> spi0_pgm_hold;
+  chip::store_t<1> spi0_pgm_in;
+  chip::store_t<1> spi0_pgm_in_bit;
+  chip::store_t<1> spi0_pgm_match;
+  chip::store_t<1> spi0_pgm_ready;
+  chip::store_t<1> spi0_pgm_req;
+  chip::store_t<1> spi0_pgm_rx_a;
+  chip::store_t<1> spi0_pgm_rx_b;
+  chip::store_t<1> spi0_por_hold;
+  chip::store_t<6> spi0_presc_count;
+  chip::store_t<1> spi0_prog_reset;
+  chip::store_t<1> spi0_run;
+  chip::store_t<1> spi0_run_d;
+  chip::store_t<8> spi0_rx_buffer;
+  chip::store_t<1> spi0_sample;
+  chip::store_t<1> spi0_sample_d;
+  chip::store_t<1> spi0_sck_fall;
+  chip::store_t<1> spi0_sck_ff;
+  chip::store_t<1> spi0_sck_in;
+  chip::store_t<1> spi0_sck_in_d;
+  chip::store_t<1> spi0_sck_out;
+  chip::store_t<1> spi0_sck_pin;
+  chip::store_t<1> spi0_sck_pin_d;
+  chip::store_t<1> spi0_sck_rise;
+  chip::store_t<1> spi0_sdo;
+  chip::store_t<1> spi0_shift;
+  chip::store_t<8> spi0_shift_next;
+  chip::store_t<1> spi0_shift_now;
+  chip::store_t<1> spi0_ss_idle;
+  chip::store_t<1> spi0_ss_in;
+  chip::store_t<1> spi0_ss_sync;
+  chip::store_t<1> spi0_state_a;
+  chip::store_t<1> spi0_state_b;
+  chip::store_t<8> spi0_status;
+  chip::store_t<1> spi0_status_seen_c;
+  chip::store_t<1> spi0_status_seen_w;
+  chip::store_t<1> spi0_test_sck;
+  chip::store_t<5> spi1_bit_count;
+  chip::store_t<1> spi1_busy;
+  chip::store_t<1> spi1_client_sel;
+  chip::store_t<1> spi1_count_reset;
+  chip::store_t<8> spi1_ctrl;
+  chip::store_t<8> spi1_data;
+  chip::store_t<1> spi1_done_evt;
+  chip::store_t<1> spi1_in_bit;
+  chip::store_t<1> spi1_instr_ok;
+  chip::store_t<1> spi1_last_sample;
+  chip::store_t<1> spi1_master_act;
+  chip::store_t<1> spi1_miso_sample;
+  chip::store_t<1> spi1_mosi_hold;
+  chip::store_t<1> spi1_mosi_out;
+  chip::store_t<1> spi1_out_gate;
+  chip::store_t<1> spi1_out_phase;
+  chip::store_t<1> spi1_pgm_echo_n;
+  chip::store_t<1> spi1_pgm_ready;
+  chip::store_t<6> spi1_presc_count;
+  chip::store_t<1> spi1_reset;
+  chip::store_t<1> spi1_run;
+  chip::store_t<1> spi1_run_d;
+  chip::store_t<8> spi1_rx_buffer;
+  chip::store_t<1> spi1_sample;
+  chip::store_t<1> spi1_sample_d;
+  chip::store_t<1> spi1_sck_fall;
+  chip::store_t<1> spi1_sck_ff;
+  chip::store_t<1> spi1_sck_in;
+  chip::store_t<1> spi1_sck_in_d;
+  chip::store_t<1> spi1_sck_out;
+  chip::store_t<1> spi1_sck_pin;
+  chip::store_t<1> spi1_sck_pin_d;
+  chip::store_t<1> spi1_sck_rise;
+  chip::store_t<1> spi1_sdo;
+  chip::store_t<1> spi1_shift;
+  chip::store_t<1> spi1_shift_now;
+  chip::store_t<1> spi1_ss_idle;
+  chip::store_t<1> spi1_ss_in;
+  chip::store_t<1> spi1_ss_sync;
+  chip::store_t<8> spi1_status;
+  chip::store_t<1> spi1_status_seen_c;
+  chip::store_t<1> spi1_status_seen_w;
+  chip::store_t<1> spi1_test_sck;
+  chip::store_t<1> spi_ss_pin;
+};
+
+}  // namespace kelto_b

@@ -1,0 +1,68 @@
+// Watchdog timer, its prescaler and time-out logic.
+#pragma once
+
+#include <cstdint>
+
+#include "chip_common/wide_bits.h"
+
+namespace kelto_b {
+
+struct WatchdogSignals {
+  chip::store_t<1> wdt_active;
+  chip::store_t<2> wdt_arm_sync;
+  chip::store_t<2> wdt_ce_count;
+  chip::store_t<2> wdt_ce_count_next;
+  chip::store_t<1> wdt_ce_next;
+  chip::store_t<2> wdt_clear_sync;
+  chip::store_t<1> wdt_clk_req;
+  chip::store_t<1> wdt_clk_stopped;
+  chip::store_t<1> wdt_clk_sync;
+  chip::store_t<1> wdt_clr_a;
+  chip::store_t<1> wdt_clr_b;
+  chip::store_t<1> wdt_clr_src;
+  chip::store_t<1> wdt_count_clr;
+  chip::store_t<8> wdt_ctrl;
+  chip::store_t<1> wdt_dom_reset;
+  chip::store_t<1> wdt_echo;
+  chip::store_t<2> wdt_echo_sync;
+  chip::store_t<1> wdt_en_src;
+  chip::store_t<1> wdt_enable_req;
+  chip::store_t<1> wdt_handshake_ok;
+  chip::store_t<1> wdt_hs_a;
+  chip::store_t<1> wdt_hs_b;
+  chip::store_t<1> wdt_hs_match;
+  chip::store_t<1> wdt_hs_toggle;
+  chip::store_t<1> wdt_int_en;
+  chip::store_t<1> wdt_int_flag;
+  chip::store_t<1> wdt_int_flag_q;
+  chip::store_t<1> wdt_irq;
+  chip::store_t<1> wdt_irq_req;
+  chip::store_t<1> wdt_presc_clear;
+  chip::store_t<12> wdt_presc_count;
+  chip::store_t<12> wdt_presc_next;
+  chip::store_t<4> wdt_presc_sel;
+  chip::store_t<1> wdt_presc_stage[12];  // stage clocks, element k clocks bit k
+  chip::store_t<1> wdt_req_q1;
+  chip::store_t<1> wdt_req_q2;
+  chip::store_t<1> wdt_reset_disarm;
+  chip::store_t<1> wdt_reset_hit;
+  chip::store_t<1> wdt_reset_latch;
+  chip::store_t<1> wdt_reset_off;
+  chip::store_t<1> wdt_reset_req;
+  chip::store_t<1> wdt_restart_req;
+  chip::store_t<1> wdt_rst_stage;
+  chip::store_t<2> wdt_rst_sync;
+  chip::store_t<1> wdt_tap_a;
+  chip::store_t<1> wdt_tap_b;
+  chip::store_t<1> wdt_tap_hi0;
+  chip::store_t<1> wdt_tap_hi1;
+  chip::store_t<1> wdt_tap_lo0;
+  chip::store_t<1> wdt_tap_lo1;
+  chip::store_t<1> wdt_timeout;
+  chip::store_t<1> wdt_timeout_raw;
+  chip::store_t<1> wdt_timeout_seen;
+  chip::store_t<1> wdt_toggle;
+  chip::store_t<2> wdt_toggle_sync;
+};
+
+}  // namespace kelto_b
