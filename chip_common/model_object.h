@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "chip_common/dpi_exports.h"
+#include "chip_common/dpi_model.h"
 #include "frame/dbg_vars.h"
 
 namespace chip {
@@ -84,5 +85,39 @@ void evalUntilStable(Top& top) {
     if (!changed) break;
   }
 }
+
+}  // namespace chip
+
+namespace chip {
+
+// Base of a chip model object: the frame's interface with its debug-access dispatch, the runtime's
+// named module, and the symbol table the object owns. Top, the model, calls attach(this) first in
+// its constructor, then applies its power-up state.
+template <class Top>
+class ModelObject : public DpiModel<ModelSyms<Top>>, public VerilatedModule {
+ public:
+  using Syms = ModelSyms<Top>;
+  explicit ModelObject(const char* name) : VerilatedModule(name) {}
+  ~ModelObject() override {
+    delete m_symsp;
+    m_symsp = nullptr;
+  }
+  ModelObject(const ModelObject&) = delete;
+  ModelObject& operator=(const ModelObject&) = delete;
+
+  // Evaluates the model until no watched signal changes; the first call also runs the initial
+  // block and the settle evaluation.
+  void eval() override { evalUntilStable(*static_cast<Top*>(this)); }
+  // Stores the symbol table pointer; called by the symbol table while it is built.
+  void __Vconfigure(Syms* symsp, bool) { m_symsp = symsp; }
+
+  Syms* m_symsp = nullptr;
+
+ protected:
+  void attach(Top* top) {
+    new Syms(top, VerilatedModule::name());  // sets m_symsp through __Vconfigure
+    this->m_dpiScope = &m_symsp->m_scope;
+  }
+};
 
 }  // namespace chip
