@@ -20,14 +20,7 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
  public:
   explicit Vsim_top(const char* name);
 
-  // Evaluation internals, each taking the symbol table.
-  void _eval_initial(Syms* symsp);
-  void _eval_settle(Syms* symsp);
-  void _eval(Syms* symsp);
-  uint64_t _change_request(Syms* symsp);
-
-  // Export bodies of the debug-access operations, registered by name in the scope.
-#include "chip_common/dpi_export_bodies.inc"
+#include "chip_common/model_members.inc"
 
   // Blocks of the evaluation schedule (initial block, settle halves, clocked and combinational
   // blocks), declared by the schedule.

@@ -99,6 +99,22 @@ void Tisk8::fuseWindow(Segment segment, uint32_t& base, uint32_t& end) {
   end = base + static_cast<uint32_t>(segment == SEG_FUSES ? fuseCount : lockCount);
 }
 
+// Moves bytes between the host and the fuse space, one fuse address per byte, while the address
+// stays inside the segment's window. Offsets are checked before they are added, so a huge host
+// address cannot wrap back into the window.
+template <class Move>
+static int fuseTransfer(unsigned long address, unsigned long count, uint32_t base, uint32_t end,
+                        Move move) {
+  int done = 0;
+  for (unsigned long i = 0; i < count; ++i) {
+    const unsigned long offset = address + i;
+    if (end < base || offset < address || offset >= end - base) break;
+    move(i, base + static_cast<uint32_t>(offset));
+    ++done;
+  }
+  return done;
+}
+
 int Tisk8::readMemory(unsigned long address, unsigned long count, unsigned char* buffer,
                       Segment segment) {
   if (segment != SEG_FUSES && segment != SEG_LOCKBITS)
@@ -107,17 +123,9 @@ int Tisk8::readMemory(unsigned long address, unsigned long count, unsigned char*
   enter();
   uint32_t base, end;
   fuseWindow(segment, base, end);
-  int done = 0;
-  // Offsets are checked before they are added, so a huge host address cannot wrap back into
-  // the window.
-  for (unsigned long i = 0; i < count; ++i) {
-    const unsigned long offset = address + i;
-    if (offset < address || offset >= end - base || end < base) break;
-    const uint32_t a = base + static_cast<uint32_t>(offset);
+  return fuseTransfer(address, count, base, end, [&](unsigned long i, uint32_t a) {
     buffer[i] = static_cast<unsigned char>(m_model->dpiPeekFuses(&a));
-    ++done;
-  }
-  return done;
+  });
 }
 
 int Tisk8::writeMemory(unsigned long address, unsigned long count, const unsigned char* data,
@@ -128,16 +136,10 @@ int Tisk8::writeMemory(unsigned long address, unsigned long count, const unsigne
   enter();
   uint32_t base, end;
   fuseWindow(segment, base, end);
-  int done = 0;
-  for (unsigned long i = 0; i < count; ++i) {
-    const unsigned long offset = address + i;
-    if (offset < address || offset >= end - base || end < base) break;
-    const uint32_t a = base + static_cast<uint32_t>(offset);
+  return fuseTransfer(address, count, base, end, [&](unsigned long i, uint32_t a) {
     const uint32_t v = data[i];
     m_model->dpiPokeFuses(&a, &v);
-    ++done;
-  }
-  return done;
+  });
 }
 
 void Tisk8::core_init() {}

@@ -1,0 +1,46 @@
+// Signals of the analog comparator.
+#pragma once
+#include <cstdint>
+
+namespace kelto_a {
+
+struct AnalogCmpSignals {
+  uint8_t analog_cmp_catch_a;
+  uint8_t analog_cmp_catch_b;
+  uint8_t analog_cmp_config;
+  uint8_t analog_cmp_edge;
+  uint8_t analog_cmp_edge_clr;
+  uint8_t analog_cmp_edge_s1;
+  uint8_t analog_cmp_edge_s2;
+  uint8_t analog_cmp_edge_sync1;
+  uint8_t analog_cmp_edge_sync2;
+  uint8_t analog_cmp_ev;
+  uint8_t analog_cmp_fall_q;
+  uint8_t analog_cmp_input_level;
+  uint8_t analog_cmp_input_sel;
+  uint8_t analog_cmp_irq_en;
+  uint8_t analog_cmp_out;
+  uint8_t analog_cmp_out_raw;
+  uint8_t analog_cmp_out_sync1;
+  uint8_t analog_cmp_out_sync2;
+  uint8_t analog_cmp_pin;  // 2 bits
+  uint8_t analog_cmp_ref_level;
+  uint8_t analog_cmp_reg1;
+  uint8_t analog_cmp_reg5;  // 2 bits
+  uint8_t analog_cmp_reg_req;
+  uint8_t analog_cmp_rise_q;
+  uint8_t analog_cmp_run;
+  uint8_t analog_cmp_status;
+  uint8_t analog_cmp_status_gate;
+  uint8_t analog_cmp_sync1;
+  uint8_t analog_cmp_sync2;
+
+  // Known only from the logic that reads them; widths as that logic reads them.
+  uint8_t analog_cmp_flag_a;
+  uint8_t analog_cmp_out_a;
+  uint8_t analog_cmp_out_b;
+  uint16_t analog_cmp_resp;  // 9 bits
+  uint8_t analog_cmp_status_sel;
+};
+
+}  // namespace kelto_a

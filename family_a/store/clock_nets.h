@@ -1,0 +1,416 @@
+// Tested clock and reset nets of the evaluation pass: one byte per one-bit net, grouped as the
+// clock-gating network produces them, with the previous value of every net for edge detection and
+// the sampled copies of the nets that the pass tests through a copy.
+#pragma once
+#include <cstdint>
+
+namespace kelto_a {
+
+// Number of tested nets and of sampled copies.
+inline constexpr unsigned kClockNetCount = 373;
+inline constexpr unsigned kSampledNetCount = 136;
+
+// Position of net 0 of each group in the order of the tested nets (0 to kClockNetCount - 1); net k of
+// a group is at its base + k. clk_net_prev and the tables below use this order.
+namespace net_base {
+enum : uint16_t {
+  clk_main = 0,
+  clk_isynt_misc = 1,
+  clk_ocd = 7,
+  clk_dbg = 8,
+  clk_dbg_ctrl = 9,
+  clk_crc_scan = 10,
+  clk_dbg_misc = 11,
+  clk_dbg_phy = 16,
+  clk_isynt_bus = 17,
+  clk_sys_cfg = 22,
+  clk_nvm_pagebuf = 24,
+  clk_nvm = 27,
+  clk_misc_1329 = 31,
+  clk_twi_sys = 33,
+  clk_dbg_regs = 34,
+  clk_irq_ctrl = 36,
+  clk_ports_pin = 37,
+  clk_port_mux = 128,
+  clk_wdt_regs = 129,
+  clk_reset_ctrl = 145,
+  clk_clkctrl = 152,
+  clk_osc_startup = 225,
+  clk_osc_div = 227,
+  clk_bod_vref = 229,
+  clk_twi = 234,
+  clk_wave_timer = 251,
+  clk_timcapt = 252,
+  clk_usart = 272,
+  clk_event_sys = 292,
+  clk_adc = 301,
+  clk_rtc = 308,
+  clk_analog_cmp = 313,
+  clk_ccl = 315,
+  clk_cpu = 350,
+  rst_dbg_status = 351,
+  rst_sys = 352,
+  rst_dbg = 353,
+  clk_boot_rom_load = 354,
+  clk_wdt = 355,
+  rst_n_periph = 357,
+  rst_rtc = 358,
+  rst_n_dbg_phy = 359,
+  clk_dbg_phase = 360,
+  clk_sram_bank0 = 370,
+  clk_sram_bank1 = 371,
+  clk_sram_bank2 = 372,
+};
+}  // namespace net_base
+
+// Index of a named net within its group: clk_adc[net::clk_adc_conv]. Nets that have no name of their
+// own are used by group and index.
+namespace net {
+enum : uint16_t {
+  // clk_isynt_misc
+  rst_swrst_clr = 0,
+  rst_n_dbg_hold = 3,
+  clk_dbg_sync = 4,
+  clk_sram_mix = 5,
+  // clk_dbg_misc
+  dbg_set_a = 0,
+  dbg_evt_b_clk = 1,
+  dbg_evt_b_clr = 2,
+  dbg_evt_a_clk = 3,
+  dbg_evt_a_clr = 4,
+  // clk_isynt_bus
+  rst_bus_cnt = 0,
+  clk_bus_sync = 1,
+  clk_bus_cnt0 = 2,
+  clk_bus_cnt1 = 3,
+  clk_bus_cnt2 = 4,
+  // clk_sys_cfg
+  clk_sys_cfg_a = 0,
+  clk_sys_cfg_b = 1,
+  // clk_nvm_pagebuf
+  clk_nvm_mem = 0,
+  clk_nvm_tick = 1,
+  rst_nvm_pagebuf = 2,
+  // clk_nvm
+  rst_nvm_cmd = 0,
+  rst_nvm_stat = 1,
+  clk_nvm_stat = 2,
+  clk_nvm_cmd = 3,
+  // clk_misc_1329
+  port_sync_clr = 0,
+  rst_nvm_sync = 1,
+  // clk_dbg_regs
+  clk_dbg_regs_a = 0,
+  clk_dbg_regs_b = 1,
+  // clk_wdt_regs
+  rst_wdt_halt = 0,
+  rst_wdt_cnt = 1,
+  clk_wdt_cnt0 = 2,
+  clk_wdt_cnt1 = 3,
+  clk_wdt_cnt2 = 4,
+  clk_wdt_cnt3 = 5,
+  clk_wdt_cnt4 = 6,
+  clk_wdt_cnt5 = 7,
+  clk_wdt_cnt6 = 8,
+  clk_wdt_cnt7 = 9,
+  clk_wdt_cnt8 = 10,
+  clk_wdt_cnt9 = 11,
+  clk_wdt_cnt10 = 12,
+  clk_wdt_cnt11 = 13,
+  clk_wdt_cnt12 = 14,
+  clk_wdt_cnt13 = 15,
+  // clk_reset_ctrl
+  clk_rst_a = 0,
+  clk_rst_regs = 1,
+  clk_rst_b0 = 2,
+  clk_rst_b1 = 3,
+  clk_rst_b2 = 4,
+  clk_rst_b3 = 5,
+  clk_rst_b4 = 6,
+  // clk_clkctrl
+  rst_in_a = 0,
+  rst_in_d = 1,
+  rst_in_b = 2,
+  rst_in_c = 3,
+  rst_in_e = 4,
+  rst_in_f = 5,
+  rst_in_g = 6,
+  rst_in_h = 7,
+  rst_in_i = 8,
+  clk_presc = 9,
+  clk_src0_pos = 10,
+  clk_src1_pos = 11,
+  clk_src2_pos = 12,
+  clk_src3_pos = 13,
+  clk_div2 = 14,
+  clk_presc_sel = 15,
+  rst_ripple_a = 16,
+  twi0_client_rst = 17,
+  rst_osc_all = 18,
+  rst_osc_startup_rel = 19,
+  rst_osc_a = 20,
+  rst_osc_a_rel = 21,
+  rst_osc_div_rel = 22,
+  clk_osc_sync_d = 23,
+  clk_osc_sync_e = 24,
+  rst_osc_b = 25,
+  rst_osc_b_set = 26,
+  rst_osc_sync_d = 27,
+  rst_osc_b_rel = 28,
+  rst_ripple_c = 29,
+  clk_osc_sync_f = 30,
+  clk_osc_cal = 31,
+  rst_ripple_b = 32,
+  clk_sleep = 33,
+  clk_osc_c = 35,
+  clk_src0 = 36,
+  clk_src1 = 37,
+  clk_src2 = 38,
+  clk_src3 = 39,
+  clk_ripple_a0 = 40,
+  clk_ripple_a1 = 41,
+  clk_ripple_a2 = 42,
+  clk_ripple_a3 = 43,
+  clk_ripple_a4 = 44,
+  clk_ripple_a5 = 45,
+  clk_ripple_a6 = 46,
+  clk_osc_a = 47,
+  clk_osc_b = 48,
+  clk_ripple_c0 = 49,
+  clk_ripple_c1 = 50,
+  clk_ripple_c2 = 51,
+  clk_ripple_c3 = 52,
+  clk_ripple_c4 = 53,
+  clk_ripple_c5 = 54,
+  clk_ripple_c6 = 55,
+  clk_ripple_c7 = 56,
+  clk_ripple_c8 = 57,
+  clk_ripple_c9 = 58,
+  clk_ripple_c10 = 59,
+  clk_ripple_c11 = 60,
+  clk_ripple_c12 = 61,
+  clk_ripple_c13 = 62,
+  clk_ripple_c14 = 63,
+  clk_ripple_c15 = 64,
+  clk_ripple_c16 = 65,
+  clk_ripple_b0 = 66,
+  clk_ripple_b1 = 67,
+  clk_ripple_b2 = 68,
+  clk_ripple_b3 = 69,
+  clk_ripple_b4 = 70,
+  clk_ripple_b5 = 71,
+  clk_ripple_b6 = 72,
+  // clk_osc_startup
+  rst_osc_startup = 0,
+  clk_osc_startup = 1,
+  // clk_osc_div
+  rst_osc_div = 0,
+  clk_osc_div = 1,
+  // clk_bod_vref
+  bod_b7_set = 0,
+  bod_evt_a_clk = 1,
+  bod_evt_a_clr = 2,
+  bod_evt_b_clk = 3,
+  bod_evt_b_clr = 4,
+  // clk_twi
+  clk_twi_main = 3,
+  // clk_timcapt
+  timcapt0_reg_clk = 0,
+  timcapt0_count_clk = 1,
+  timcapt1_reg_clk = 5,
+  timcapt1_count_clk = 6,
+  timcapt2_reg_clk = 10,
+  timcapt2_count_clk = 11,
+  timcapt3_reg_clk = 15,
+  timcapt3_count_clk = 16,
+  // clk_usart
+  usart0_frame_clk = 0,
+  usart0_main_clk = 1,
+  usart0_sof_clk = 2,
+  usart0_sof_clr = 3,
+  usart0_wake_rst = 4,
+  usart1_frame_clk = 5,
+  usart1_main_clk = 6,
+  usart1_sof_clk = 7,
+  usart1_sof_clr = 8,
+  usart1_wake_rst = 9,
+  usart2_frame_clk = 10,
+  usart2_main_clk = 11,
+  usart2_sof_clk = 12,
+  usart2_sof_clr = 13,
+  usart2_wake_rst = 14,
+  usart3_frame_clk = 15,
+  usart3_main_clk = 16,
+  usart3_sof_clk = 17,
+  usart3_sof_clr = 18,
+  usart3_wake_rst = 19,
+  // clk_event_sys
+  clk_event_sys_main = 0,
+  // clk_adc
+  clk_adc_conv = 0,
+  clk_adc_regs = 1,
+  clk_adc_fsm = 6,
+  // clk_rtc
+  rst_pit_count = 0,
+  clk_rtc_regs = 1,
+  clk_rtc_domain = 2,
+  clk_rtc_count = 3,
+  clk_rtc_pit = 4,
+  // clk_analog_cmp
+  clk_analog_cmp_regs = 1,
+  // clk_ccl
+  analog_cmp_clk = 0,
+  analog_cmp_catch_a_clk = 1,
+  analog_cmp_catch_a_clr = 2,
+  analog_cmp_catch_b_clk = 3,
+  analog_cmp_catch_b_clr = 4,
+  clk_ccl_seq = 5,
+  clk_ccl_sync = 6,
+  ccl_in0_clk = 23,
+  ccl_in0_rst_n = 24,
+  ccl_in1_clk = 25,
+  ccl_in1_rst_n = 26,
+  ccl_in2_clk = 27,
+  ccl_in2_rst_n = 28,
+  ccl_in3_clk = 29,
+  ccl_in3_rst_n = 30,
+  ccl_seq0_clk = 32,
+  ccl_seq1_clk = 34,
+  // clk_wdt
+  rst_wdt = 0,
+  clk_wdt_count = 1,
+  // clk_dbg_phase
+  clk_dbg_phase0 = 0,
+  clk_dbg_phase0_n = 1,
+  clk_dbg_phase1 = 2,
+  clk_dbg_phase1_n = 3,
+  clk_dbg_phase2 = 4,
+  clk_dbg_phase2_n = 5,
+  clk_dbg_phase3 = 6,
+  clk_dbg_phase3_n = 7,
+  clk_dbg_phase4 = 8,
+  clk_dbg_phase4_n = 9,
+  // The same nets under the names of the clock-gating logic.
+  clk_adc_reg = 1,  // clk_adc
+  clk_analog_cmp_reg = 1,  // clk_analog_cmp
+  clk_rtc_reg = 1,  // clk_rtc
+  clk_dbg_regs0 = 0,  // clk_dbg_regs
+  clk_dbg_regs1 = 1,  // clk_dbg_regs
+  clk_osc3_div = 49,  // clk_clkctrl nets 49 to 65
+  clk_nvm_sync = 2,  // clk_nvm
+  clk_nvm_main = 3,  // clk_nvm
+  rst_nvm_status = 1,  // clk_nvm
+  clk_reset_ctrl_b1 = 2,  // clk_reset_ctrl
+  clk_reset_ctrl_b2 = 3,  // clk_reset_ctrl
+  clk_reset_ctrl_b3 = 4,  // clk_reset_ctrl
+  clk_reset_ctrl_b4 = 5,  // clk_reset_ctrl
+  clk_reset_ctrl_b5 = 6,  // clk_reset_ctrl
+  clk_usart0_reg = 0,  // clk_usart
+  clk_usart0_main = 1,  // clk_usart
+  clk_timcapt0_reg = 0,  // clk_timcapt
+  clk_timcapt0_main = 1,  // clk_timcapt
+  clk_usart1_reg = 5,  // clk_usart
+  clk_usart1_main = 6,  // clk_usart
+  clk_timcapt1_reg = 5,  // clk_timcapt
+  clk_timcapt1_main = 6,  // clk_timcapt
+  clk_usart2_reg = 10,  // clk_usart
+  clk_usart2_main = 11,  // clk_usart
+  clk_timcapt2_reg = 10,  // clk_timcapt
+  clk_timcapt2_main = 11,  // clk_timcapt
+  clk_usart3_reg = 15,  // clk_usart
+  clk_usart3_main = 16,  // clk_usart
+  clk_timcapt3_reg = 15,  // clk_timcapt
+  clk_timcapt3_main = 16,  // clk_timcapt
+};
+}  // namespace net
+
+// Slot of each tested net among the sampled copies (-1: tested on its present value).
+inline constexpr int16_t kSampledSlot[kClockNetCount] = {
+    0, 1, 2, 3, 4, -1, -1, -1, -1, -1, -1, 5, -1, 6, -1, 7, 8, 9, -1, -1, -1, -1, -1, 10,
+    -1, -1, 11, 12, 13, -1, -1, 14, 15, 16, -1, -1, -1, -1, -1, -1, 17, -1, 18, -1, 19, -1, -1, -1,
+    -1, 20, -1, 21, -1, 22, -1, -1, -1, -1, 23, -1, 24, -1, 25, -1, -1, -1, -1, -1, -1, 26, -1, 27,
+    -1, 28, -1, -1, -1, -1, 29, -1, 30, -1, 31, -1, -1, -1, -1, 32, -1, 33, -1, 34, -1, -1, -1, -1,
+    35, -1, 36, -1, 37, -1, -1, -1, -1, 38, -1, 39, -1, 40, -1, -1, -1, -1, 41, -1, 42, -1, 43, -1,
+    -1, -1, -1, 44, -1, 45, -1, 46, -1, 47, 48, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, 49, 50, 51, 52, 53, 54, 55, 56, 57, -1, -1, -1, -1, -1, -1, -1,
+    58, 59, 60, 61, 62, 63, 64, -1, -1, 65, 66, 67, 68, 69, -1, -1, 70, -1, 71, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, 72, -1, 73, -1, 74, -1, 75, -1, 76, 77, 78, -1, -1, 79, 80,
+    81, -1, 82, 83, 84, 85, -1, 86, 87, 88, -1, -1, -1, -1, -1, -1, 89, -1, -1, -1, -1, 90, -1, -1,
+    -1, -1, 91, -1, -1, -1, -1, 92, -1, -1, -1, 93, 94, -1, -1, -1, 95, 96, -1, -1, -1, 97, 98, -1,
+    -1, -1, 99, 100, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 101, 102, 103, 104, -1, 105, -1, -1, -1,
+    -1, -1, -1, -1, -1, 106, -1, 107, -1, -1, -1, 108, -1, 109, -1, 110, -1, 111, -1, 112, -1, 113, -1, 114,
+    -1, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, -1, 125, -1, -1, 126, 127, 128, -1, 129, -1, 130, 131, 132,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 133, 134, 135,
+};
+
+// 1 where the pass tests the net for its falling edge.
+inline constexpr uint8_t kFallingTested[kClockNetCount] = {
+    0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1,
+    0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 1, 0, 0, 0,
+    0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0,
+};
+
+struct ClockNetSignals {
+  uint8_t clk_main;
+  uint8_t clk_isynt_misc[6];
+  uint8_t clk_ocd;
+  uint8_t clk_dbg;
+  uint8_t clk_dbg_ctrl;
+  uint8_t clk_crc_scan;
+  uint8_t clk_dbg_misc[5];
+  uint8_t clk_dbg_phy;
+  uint8_t clk_isynt_bus[5];
+  uint8_t clk_sys_cfg[2];
+  uint8_t clk_nvm_pagebuf[3];
+  uint8_t clk_nvm[4];
+  uint8_t clk_misc_1329[2];
+  uint8_t clk_twi_sys;
+  uint8_t clk_dbg_regs[2];
+  uint8_t clk_irq_ctrl;
+  uint8_t clk_ports_pin[91];
+  uint8_t clk_port_mux;
+  uint8_t clk_wdt_regs[16];
+  uint8_t clk_reset_ctrl[7];
+  uint8_t clk_clkctrl[73];
+  uint8_t clk_osc_startup[2];
+  uint8_t clk_osc_div[2];
+  uint8_t clk_bod_vref[5];
+  uint8_t clk_twi[17];
+  uint8_t clk_wave_timer;
+  uint8_t clk_timcapt[20];
+  uint8_t clk_usart[20];
+  uint8_t clk_event_sys[9];
+  uint8_t clk_adc[7];
+  uint8_t clk_rtc[5];
+  uint8_t clk_analog_cmp[2];
+  uint8_t clk_ccl[35];
+  uint8_t clk_cpu;
+  uint8_t rst_dbg_status;
+  uint8_t rst_sys;
+  uint8_t rst_dbg;
+  uint8_t clk_boot_rom_load;
+  uint8_t clk_wdt[2];
+  uint8_t rst_n_periph;
+  uint8_t rst_rtc;
+  uint8_t rst_n_dbg_phy;
+  uint8_t clk_dbg_phase[10];
+  uint8_t clk_sram_bank0;
+  uint8_t clk_sram_bank1;
+  uint8_t clk_sram_bank2;
+
+  // Edge-detection bookkeeping of the pass, in the order of net_base.
+  uint8_t clk_net_prev[kClockNetCount];    // value of each net at the end of the previous pass
+  uint8_t clk_net_sampled[kSampledNetCount];  // sampled copy of each sampled net, by kSampledSlot
+};
+
+}  // namespace kelto_a

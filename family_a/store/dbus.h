@@ -1,0 +1,94 @@
+// Signals of the data bus: masters, priority decode, address decode, write strobes and read paths.
+#pragma once
+#include <cstdint>
+
+namespace kelto_a {
+
+struct DbusSignals {
+  uint8_t bus_cnt;  // 3 bits
+  uint8_t bus_cnt_en;
+  uint8_t bus_cnt_en_s1;
+  uint64_t bus_data_word;  // 34 bits
+  uint8_t bus_io_slot_sel;  // 6 bits
+  uint8_t bus_io_unmapped;
+  uint32_t bus_io_write;  // 31 bits
+  uint32_t bus_periph_resp[13];  // 387 bits
+  uint32_t bus_periph_word[42];  // 1333 bits
+  uint32_t bus_resp_sysmgmt[4];  // 99 bits
+  uint64_t dbusif_boot_fetch_req;  // 43 bits
+  uint16_t dbusif_busy_by_master;  // 12 bits
+  uint16_t dbusif_busy_by_slave;  // 12 bits
+  uint8_t dbusif_const4;  // 4 bits
+  uint64_t dbusif_const64;
+  uint16_t dbusif_fetch_addr;
+  uint64_t dbusif_fetch_port;  // 43 bits
+  uint32_t dbusif_fetch_port_resp;  // 18 bits
+  uint64_t dbusif_fetch_req;  // 43 bits
+  uint8_t dbusif_flash_hit;  // 3 bits
+  uint64_t dbusif_flash_port;  // 43 bits
+  uint32_t dbusif_flash_port_resp;  // 18 bits
+  uint8_t dbusif_flash_sel;
+  uint8_t dbusif_grant0;  // 3 bits
+  uint8_t dbusif_grant1;  // 3 bits
+  uint8_t dbusif_grant2;  // 3 bits
+  uint8_t dbusif_grant3;  // 3 bits
+  uint16_t dbusif_grant_next;  // 12 bits
+  uint16_t dbusif_grant_word;  // 12 bits
+  uint16_t dbusif_grants;  // 12 bits
+  uint8_t dbusif_io_busy;
+  uint8_t dbusif_io_rd_req;
+  uint16_t dbusif_io_resp;  // 9 bits
+  uint8_t dbusif_io_spare;  // 3 bits
+  uint8_t dbusif_io_wr_req;
+  uint8_t dbusif_kind;  // 3 bits
+  uint64_t dbusif_master_resp;  // 54 bits
+  uint32_t dbusif_master_words[5];  // 129 bits
+  uint64_t dbusif_nvm_port;  // 43 bits
+  uint32_t dbusif_nvm_port_resp;  // 18 bits
+  uint8_t dbusif_pend0;
+  uint8_t dbusif_pend1;
+  uint8_t dbusif_pend2;
+  uint8_t dbusif_pend3;
+  uint32_t dbusif_port_words[17];  // 516 bits
+  uint8_t dbusif_rd_pend;
+  uint8_t dbusif_rdata;
+  uint16_t dbusif_sel_by_master;  // 12 bits
+  uint16_t dbusif_sel_by_slave;  // 12 bits
+  uint32_t dbusif_slave0_resp;  // 18 bits
+  uint64_t dbusif_slave0_word;  // 43 bits
+  uint32_t dbusif_slave1_resp;  // 18 bits
+  uint64_t dbusif_slave1_word;  // 43 bits
+  uint64_t dbusif_slave2_word;  // 43 bits
+  uint64_t dbusif_slave3_word;  // 43 bits
+  uint8_t dbusif_slave_busy[4];  // 4 x 3 bits
+  uint8_t dbusif_slave_m2_active[4];  // 4 x 1 bits
+  uint8_t dbusif_slave_req[4];  // 4 x 3 bits
+  uint32_t dbusif_slave_resp[3];  // 72 bits
+  uint8_t dbusif_slave_wait[4];  // 4 x 3 bits
+  uint32_t dbusif_slave_words[6];  // 172 bits
+  uint8_t dbusif_state;
+  uint16_t dbusif_wait_by_master;  // 12 bits
+  uint16_t dbusif_wait_by_slave;  // 12 bits
+  uint16_t dbusif_wire_a;
+  uint8_t i_dbusif__DOT__pridec__BRA__0__KET____DOT__i_sbus__DOT__master_next[4];  // 4 x 3 bits
+  uint8_t i_dbusif__DOT__pridec__BRA__1__KET____DOT__i_sbus__DOT__master_next[4];  // 4 x 3 bits
+  uint8_t i_dbusif__DOT__pridec__BRA__2__KET____DOT__i_sbus__DOT__master_next[4];  // 4 x 3 bits
+  uint8_t i_dbusif__DOT__pridec__BRA__3__KET____DOT__i_sbus__DOT__master_next[4];  // 4 x 3 bits
+  uint32_t periph_rdata_mix;
+  uint32_t periph_rdata_vec[3];  // 96 bits
+  uint8_t periph_sel_group_const[4];  // 4 x 4 bits
+
+  // Known only from the logic that reads them; widths as that logic reads them.
+  uint8_t bus_cnt_next;  // 3 bits
+  uint8_t bus_cnt_req;
+  uint8_t bus_io_grant;  // 3 bits
+  uint16_t dbusif_access;  // 12 bits
+  uint8_t dbusif_flash_rd_sel;
+  uint8_t dbusif_io_rdata_hold_valid;
+  uint8_t dbusif_rd_count;  // 3 bits
+  uint8_t dbusif_state_in;
+  uint8_t dbusif_wire_b;
+  uint16_t periph_presc_count;
+};
+
+}  // namespace kelto_a

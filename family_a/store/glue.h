@@ -1,0 +1,65 @@
+// Signals of the top-level glue between modules: reset fan-out, shared registers, constants and decoded table outputs.
+#pragma once
+#include <cstdint>
+
+namespace kelto_a {
+
+struct GlueSignals {
+  uint32_t analog_fe_ctrl;  // 20 bits
+  uint8_t aux_pair_a;  // 2 bits
+  uint8_t aux_pair_b;  // 2 bits
+  uint8_t aux_pair_word;  // 4 bits
+  uint8_t aux_pair_word_b;  // 4 bits
+  uint8_t blk41_req;
+  uint8_t blk41_wr_qual;
+  uint16_t gp_rdata1;  // 9 bits
+  uint16_t gp_rdata2;  // 9 bits
+  uint8_t gp_reg0;
+  uint8_t gp_reg1;
+  uint8_t gp_reg2;
+  uint8_t gp_reg3;
+  uint8_t isynt_const5;  // 5 bits
+  uint8_t isynt_const8;
+  uint16_t isynt_const16;
+  uint64_t isynt_const40;  // 40 bits
+  uint8_t isynt_req_type0_ok;
+  uint8_t isynt_req_type2_ok;
+  uint32_t isynt_status20;  // 20 bits
+  uint8_t reg006e;  // 7 bits
+  uint8_t reg006e_sel;  // 5 bits
+  uint16_t reg006e_x2;  // 9 bits
+  uint8_t rst_clkctrl_div1;
+  uint8_t rst_periph_b8;
+  uint8_t rst_port_sense_a;
+  uint8_t rst_port_sense_b;
+  uint8_t rst_portd_p2_fall;
+  uint8_t rst_portd_p2_rise;
+  uint8_t rst_portd_p6_fall;
+  uint8_t rst_portd_p6_rise;
+  uint8_t rst_timcapt0_async;
+  uint8_t rst_timcapt1_async;
+  uint8_t rst_timcapt2_async;
+  uint8_t rst_timcapt3_async;
+  uint8_t rst_twi_a;
+  uint8_t rst_twi_b;
+  uint8_t rst_twi_c;
+  uint8_t rst_twi_dual_hold;
+  uint8_t rst_twi_hold;
+
+  // Known only from the logic that reads them; widths as that logic reads them.
+  uint32_t dbus_req_bits[3];  // 72 bits
+  uint64_t dbus_status_word;  // 43 bits
+  uint16_t gpio_regs_resp;  // 9 bits
+  uint8_t isynt_clk_src_a;
+  uint8_t isynt_evt_gen02;
+  uint8_t isynt_irq_req8;
+  uint8_t isynt_sleep_b1;  // 3 bits
+  uint8_t isynt_sys_bits3;  // 3 bits
+  uint8_t isynt_sys_en;
+  uint8_t isynt_sys_q;
+  uint8_t sys_dbg_irq;
+  uint8_t sys_flag_word;  // 6 bits
+  uint8_t sys_flop_a;
+};
+
+}  // namespace kelto_a
