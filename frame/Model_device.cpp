@@ -22,11 +22,18 @@ void copyBoundedText(const char* text, size_t textLength, unsigned long length, 
 }
 
 Model_device::Model_device(const char* name) {
-  dev_init(name);
-  reset(RESET_POWER_ON);
+  try {
+    dev_init(name);
+    reset(RESET_POWER_ON);
+  } catch (...) {
+    release();  // no destructor runs for a constructor that throws
+    throw;
+  }
 }
 
-Model_device::~Model_device() {
+Model_device::~Model_device() { release(); }
+
+void Model_device::release() {
   // Cores first: their teardown removes breakpoints and so touches the queue of this device.
   for (Model_core* core : m_cores) delete core;
   m_cores.clear();

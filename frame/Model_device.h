@@ -86,6 +86,8 @@ class Model_device final : public Model {
   // Ticks until the main clock differs from `reference` or the model state is non-zero; answers
   // the main-clock value read last (the reference when none was read).
   uint32_t halfPeriod(uint32_t reference);
+  // Destroys the cores and the chip model.
+  void release();
   // Frees the break-instruction records that neither the queue nor the halt reason refers to.
   void releaseBreakRecords();
 

@@ -48,6 +48,29 @@ TEST(EntryPoints, UnknownNameFillsTheErrorRecordOnce) {
   EXPECT_EQ(p.ctor(name, nullptr), nullptr);
 }
 
+TEST(EntryPoints, DeviceKeepsItsOwnCopyOfAnUnknownName) {
+  LoadedPlugin& p = fakePlugin();
+  std::string name = "Keep-42";
+  Model* device = p.ctor(name.c_str(), nullptr);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->getCore(0), nullptr);  // kept without a core
+  name.assign("overwritten by the caller");
+  char buf[16] = {};
+  device->getStringProperty(0, sizeof buf, buf, nullptr);
+  EXPECT_STREQ(buf, "Keep-42");
+  p.dtor(device);
+}
+
+TEST(EntryPoints, ExceptionDuringCreationIsReportedNotThrown) {
+  LoadedPlugin& p = fakePlugin();
+  ModelError error;
+  std::memset(&error, 0, sizeof error);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(p.ctor("Throw-01", &error), nullptr);
+  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("device creation failed"));
+  EXPECT_EQ(error.code, -1);
+}
+
 TEST(EntryPoints, StandAloneMainPrintsTheFlashSizeOfAnUnknownDevice) {
   LoadedPlugin& p = fakePlugin();
   ASSERT_NE(p.main, nullptr);

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 
 #include "frame/Model_device.h"
 #include "frame/Tisk8.h"
@@ -29,7 +31,10 @@ void Model_device::dev_config(const char* name) {
       if (strcasecmp(d.name, name) == 0) found = &d;
   }
   if (!found) {
-    m_error = -101;
+    // "Keep-..." names stand for a binding that keeps a device without a core and reports no
+    // error; "Throw-..." names for a binding that fails with an exception.
+    if (name && std::strncmp(name, "Throw-", 6) == 0) throw std::runtime_error("fake binding refused");
+    if (!name || std::strncmp(name, "Keep-", 5) != 0) m_error = -101;
     setUnknownDeviceName(name);
     return;
   }
