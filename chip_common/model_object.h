@@ -73,7 +73,7 @@ void evalUntilStable(Top& top) {
       top._eval(symsp);
       const uint64_t changed = top._change_request(symsp);
       if (VL_UNLIKELY(++passes > kConvergeLimit))
-        VL_FATAL_MT(__FILE__, __LINE__, __FILE__, "Verilated model didn't DC converge");
+        VL_FATAL_MT(Top::kFatalFile, Top::kDcConvergeLine, Top::kFatalFile, "Verilated model didn't DC converge");
       if (!changed) break;
     }
   }
@@ -81,7 +81,7 @@ void evalUntilStable(Top& top) {
     top._eval(symsp);
     const uint64_t changed = top._change_request(symsp);
     if (VL_UNLIKELY(++passes > kConvergeLimit))
-      VL_FATAL_MT(__FILE__, __LINE__, __FILE__, "Verilated model didn't converge");
+      VL_FATAL_MT(Top::kFatalFile, Top::kConvergeLine, Top::kFatalFile, "Verilated model didn't converge");
     if (!changed) break;
   }
 }
@@ -97,6 +97,11 @@ template <class Top>
 class ModelObject : public DpiModel<ModelSyms<Top>>, public VerilatedModule {
  public:
   using Syms = ModelSyms<Top>;
+  // Where the fatal convergence errors say they come from: the model's source and its checks.
+  static constexpr const char* kFatalFile = "Vsim_top.cpp";
+  static constexpr int kConvergeLine = 219;
+  static constexpr int kDcConvergeLine = 232;
+
   explicit ModelObject(const char* name) : VerilatedModule(name) {}
   ~ModelObject() override {
     delete m_symsp;

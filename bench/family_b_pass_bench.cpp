@@ -1,0 +1,43 @@
+// The family B evaluation pass: the cost of one pass and its change test, with the blocks as they
+// are. Two loads: a pass in which no watched net changes (only the always-steps run), and a pass in
+// which the main clock nets toggle, so their clocked steps and the edge bookkeeping run as well.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "family_b/Vsim_top.h"
+
+namespace {
+
+std::unique_ptr<kelto_b::Vsim_top> settledModel() {
+  auto model = std::make_unique<kelto_b::Vsim_top>("TOP");
+  model->eval();
+  return model;
+}
+
+void BM_FamilyBQuietPass(benchmark::State& state) {
+  auto model = settledModel();
+  for (auto _ : state) {
+    model->_eval(model->m_symsp);
+    benchmark::DoNotOptimize(model->_change_request(model->m_symsp));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FamilyBQuietPass);
+
+void BM_FamilyBClockEdgePass(benchmark::State& state) {
+  auto model = settledModel();
+  for (auto _ : state) {
+    for (uint8_t* clock : {&model->clk_main, &model->clk_cpu, &model->clk_io, &model->clk_presc,
+                           &model->clk_nvm, &model->clk_sram})
+      *clock ^= 1;
+    model->_eval(model->m_symsp);
+    benchmark::DoNotOptimize(model->_change_request(model->m_symsp));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FamilyBClockEdgePass);
+
+}  // namespace
+
+BENCHMARK_MAIN();
