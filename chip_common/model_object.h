@@ -120,7 +120,12 @@ class ModelObject : public DpiModel<ModelSyms<Top>>, public VerilatedModule {
 
  protected:
   void attach(Top* top) {
-    new Syms(top, VerilatedModule::name());  // sets m_symsp through __Vconfigure
+    try {
+      new Syms(top, VerilatedModule::name());  // sets m_symsp through __Vconfigure
+    } catch (...) {
+      m_symsp = nullptr;  // the table was freed with its failed construction
+      throw;
+    }
     this->m_dpiScope = &m_symsp->m_scope;
   }
 };

@@ -19,6 +19,8 @@ using Vsim_top__Syms = chip::ModelSyms<Vsim_top>;
 class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
  public:
   explicit Vsim_top(const char* name);
+  // The first evaluation's convergence check stands at another line of this model's source.
+  static constexpr int kDcConvergeLine = 97;
 
 #include "chip_common/model_members.inc"
 

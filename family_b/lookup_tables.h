@@ -11,6 +11,8 @@
 // between builds, KELTO_B_BUILD selects them (2: kelto_b2, 1: kelto_b1, 3: kelto_b3).
 #pragma once
 #include <array>
+
+#include "family_b/config.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -32,25 +34,10 @@ using lut16 = std::array<std::uint16_t, N>;
 //   kelto_b2: 8 entries, devcfg_idx2 << 2 | dev_sel (2 bits)
 //   kelto_b1: 4 entries, dev_sel (1 bit) << 1 | 1
 //   kelto_b3: 16 entries, devcfg_idx2 << 3 | dev_sel_b << 2 | dev_sel (2 bits)
-#if KELTO_B_BUILD == 1
-inline constexpr std::size_t devcfg_entries = 4;
-#elif KELTO_B_BUILD == 3
-inline constexpr std::size_t devcfg_entries = 16;
-#else
-inline constexpr std::size_t devcfg_entries = 8;
-#endif
+inline constexpr std::size_t devcfg_entries = kConfig.devcfg_rows;
 
 constexpr unsigned devcfg_index(unsigned devcfg_idx2, unsigned dev_sel, unsigned dev_sel_b = 0) {
-#if KELTO_B_BUILD == 1
-  (void)devcfg_idx2;
-  (void)dev_sel_b;
-  return ((dev_sel & 1u) << 1) | 1u;
-#elif KELTO_B_BUILD == 3
-  return ((devcfg_idx2 & 1u) << 3) | ((dev_sel_b & 1u) << 2) | (dev_sel & 3u);
-#else
-  (void)dev_sel_b;
-  return ((devcfg_idx2 & 1u) << 2) | (dev_sel & 3u);
-#endif
+  return devcfg_row_index(kConfig, devcfg_idx2, dev_sel, dev_sel_b);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // 34 and 39).
 #include <initializer_list>
 
+#include <type_traits>
+
 #include "family_b/lookup_tables.h"
 #include "family_b/lookup_tables_fill.h"
 
@@ -89,79 +91,19 @@ constexpr rmst_out rmst(unsigned i) {
 }
 
 // ----- Reset address (group 33) -----------------------------------------------------------------
-// With the boot-reset select the reset address is the first word of the boot section: the top of
-// the build's widest flash minus the boot-section size. Index: half_bootsize (3), boot size (2:1),
-// boot-reset select (0).
-#if KELTO_B_BUILD == 3
-constexpr unsigned flash_top_words = 0x2000;   // 13-bit program counter
-constexpr unsigned boot_words_base = 128;      // boot-size field 0, half_bootsize 0
-#else
-constexpr unsigned flash_top_words = 0x4000;   // 14-bit program counter
-constexpr unsigned boot_words_base = 256;
-#endif
+// With the boot-reset select the reset address is the first word of the boot section, which the
+// build's configuration gives per boot size. Index: half_bootsize (3), boot size (2:1), boot-reset
+// select (0).
 constexpr unsigned reset_address(unsigned i) {
-  if (!bit(i, 0)) return 0;
-  const unsigned boot_words = (boot_words_base << field(i, 1, 2)) >> bit(i, 3);
-  return flash_top_words - boot_words;
+  return bit(i, 0) ? kConfig.boot_reset_vector[bit(i, 3)][field(i, 1, 2)] : 0u;
 }
 
 // ----- Device configuration (group 34) ----------------------------------------------------------
-struct devcfg_row {
-  unsigned all_boot, bigmem, half_bootsize, half_eeprom, half_flash, half_ram, half_sp,
-      holdpc_fle2_qual, irq1wdadr, pc3bytes, quarter_eeprom, quarter_flash, quarter_ram, quarter_sp,
-      smallio, sp2bytes, signature;
-};
-
-#if KELTO_B_BUILD == 1
-// Index bit 1 = dev_sel: 1 the full-size KeltoB-01, 0 the half-size KeltoB-02. Index bit 0 is 1
-// whenever the table is read; the entries with it 0 repeat their neighbours.
-constexpr devcfg_row devcfg(unsigned i) {
-  const unsigned half = bit(i, 1) ^ 1u;
-  devcfg_row r{};
-  r.bigmem = r.sp2bytes = 1;
-  r.half_flash = r.half_eeprom = r.half_ram = r.half_sp = r.half_bootsize = half;
-  r.signature = half ? 0xB102 : 0xB101;
-  return r;
-}
-#else
-// kelto_b2 index: devcfg_idx2 (2), dev_sel (1:0). kelto_b3 index: devcfg_idx2 (3), dev_sel_b (2),
-// dev_sel (1:0). dev_sel 0 and 3 are the full-size device, 1 halves the flash and packs the
-// interrupt vectors one word apart, 2 is the small all-boot device.
-#if KELTO_B_BUILD == 3
-constexpr unsigned devcfg_idx2_bit = 3;
-constexpr unsigned devcfg_signature(unsigned dev_sel, unsigned dev_sel_b) {
-  // KeltoB-04/05 (dev_sel 0 or 3), -06/07 (1), -08/09 (2); dev_sel_b = 1 is the first of each pair.
-  const unsigned pair = dev_sel == 3 ? 0 : dev_sel;
-  return 0xB304 + 2 * pair + (dev_sel_b ? 0 : 1);
-}
-#else
-constexpr unsigned devcfg_idx2_bit = 2;
-constexpr unsigned devcfg_signature(unsigned dev_sel, unsigned) {
-  switch (dev_sel) {
-    case 1: return 0xB213;
-    case 2: return 0xB223;
-    default: return 0xB203;  // KeltoB-03
-  }
-}
-#endif
-constexpr devcfg_row devcfg(unsigned i) {
-  const unsigned dev_sel = field(i, 0, 2), idx2 = bit(i, devcfg_idx2_bit);
-  const unsigned dev_sel_b = KELTO_B_BUILD == 3 ? bit(i, 2) : 0u;
-  const unsigned small = dev_sel == 2 ? 1u : 0u;
-  const unsigned half = (dev_sel == 1 || dev_sel == 2) ? 1u : 0u;
-  devcfg_row r{};
-  r.bigmem = r.sp2bytes = 1;
-  r.half_flash = r.irq1wdadr = half;
-  r.all_boot = r.half_eeprom = r.half_ram = r.half_sp = r.quarter_flash = small;
-  r.holdpc_fle2_qual = small & idx2;
-  r.signature = devcfg_signature(dev_sel, dev_sel_b);
-  return r;
-}
-#endif
-
-template <unsigned devcfg_row::*Out>
+// The rows are the build's device data (the configuration's device table).
+template <auto DevCfgRow::*Out>
 constexpr auto devcfg_table() {
-  return fill<std::uint8_t, devcfg_entries>([](unsigned i) { return devcfg(i).*Out; });
+  using T = std::remove_cv_t<std::remove_reference_t<decltype(DevCfgRow{}.*Out)>>;
+  return fill<T, devcfg_entries>([](unsigned i) { return kConfig.devcfg[i].*Out; });
 }
 
 // ----- Serial test interface sequencer (group 39) -----------------------------------------------
@@ -215,24 +157,24 @@ constexpr lut8<64> __Vtable32_sim_top__DOT__IALO__DOT__ISYNT__DOT__core__DOT__ra
 
 constexpr lut16<16> __Vtable33_sim_top__DOT__IALO__DOT__ISYNT__DOT__core__DOT__apc__DOT__np__DOT__nxpcreset = fill<std::uint16_t, 16>(reset_address);
 
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__all_boot = devcfg_table<&devcfg_row::all_boot>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__bigmem = devcfg_table<&devcfg_row::bigmem>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_bootsize = devcfg_table<&devcfg_row::half_bootsize>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_eeprom = devcfg_table<&devcfg_row::half_eeprom>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_flash = devcfg_table<&devcfg_row::half_flash>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_ram = devcfg_table<&devcfg_row::half_ram>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_sp = devcfg_table<&devcfg_row::half_sp>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__holdpc_fle2_qual = devcfg_table<&devcfg_row::holdpc_fle2_qual>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__irq1wdadr = devcfg_table<&devcfg_row::irq1wdadr>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__pc3bytes = devcfg_table<&devcfg_row::pc3bytes>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__quarter_eeprom = devcfg_table<&devcfg_row::quarter_eeprom>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__quarter_flash = devcfg_table<&devcfg_row::quarter_flash>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__quarter_ram = devcfg_table<&devcfg_row::quarter_ram>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__quarter_sp = devcfg_table<&devcfg_row::quarter_sp>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__smallio = devcfg_table<&devcfg_row::smallio>();
-constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__sp2bytes = devcfg_table<&devcfg_row::sp2bytes>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__all_boot = devcfg_table<&DevCfgRow::all_boot>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__bigmem = devcfg_table<&DevCfgRow::bigmem>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_bootsize = devcfg_table<&DevCfgRow::half_bootsize>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_eeprom = devcfg_table<&DevCfgRow::half_eeprom>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_flash = devcfg_table<&DevCfgRow::half_flash>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_ram = devcfg_table<&DevCfgRow::half_ram>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__half_sp = devcfg_table<&DevCfgRow::half_sp>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__holdpc_fle2_qual = devcfg_table<&DevCfgRow::holdpc_fle2_qual>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__irq1wdadr = devcfg_table<&DevCfgRow::irq1wdadr>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__pc3bytes = devcfg_table<&DevCfgRow::pc3bytes>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__quarter_eeprom = devcfg_table<&DevCfgRow::quarter_eeprom>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__quarter_flash = devcfg_table<&DevCfgRow::quarter_flash>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__quarter_ram = devcfg_table<&DevCfgRow::quarter_ram>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__quarter_sp = devcfg_table<&DevCfgRow::quarter_sp>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__smallio = devcfg_table<&DevCfgRow::smallio>();
+constexpr lut8<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__sp2bytes = devcfg_table<&DevCfgRow::sp2bytes>();
 constexpr lut16<devcfg_entries> __Vtable34_sim_top__DOT__IALO__DOT__ISYNT__DOT__moncom_signature =
-    fill<std::uint16_t, devcfg_entries>([](unsigned i) { return devcfg(i).signature; });
+    devcfg_table<&DevCfgRow::moncom_signature>();
 
 constexpr lut8<512> __Vtable39_sim_top__DOT__IALO__DOT__ISYNT__DOT__isertestif__DOT__next_state = fill<std::uint8_t, 512>([](unsigned i) { return sertest(i).next; });
 constexpr lut8<512> __Vtable39_sim_top__DOT__IALO__DOT__ISYNT__DOT__isertestif__DOT__cload_h = fill<std::uint8_t, 512>([](unsigned i) { return sertest(i).cload_h; });

@@ -67,37 +67,9 @@ constexpr auto lock_qual = fill<std::uint8_t, 256>([](unsigned i) { return lock_
 constexpr auto lock_illegal = fill<std::uint8_t, 256>([](unsigned i) { return lock_cell(i).illegal_lb_state; });
 constexpr auto lock_repr = fill<std::uint8_t, 256>([](unsigned i) { return lock_cell(i).lockbits_int_repr; });
 
-// ----- Expected erase check values (group 5) ----------------------------------------------------
-// Device data of each build: one value for half_flash without quarter_flash, one for all three
-// size bits set, one shared by the other five indices. Index: bigmem (2), half (1), quarter (0).
-struct erase_check_values {
-  std::uint16_t shared, half_only, all_three;
-};
-#if KELTO_B_BUILD == 1
-constexpr erase_check_values erase_check{0x6C41, 0x27D9, 0x93B0};
-#else
-constexpr erase_check_values erase_check{0x8F3A, 0x1B6C, 0x52E1};
-#endif
-
-#if KELTO_B_BUILD == 3
-// kelto_b3 replaces five entries: the four small-memory indices (bigmem 0) and the smallest
-// device's index 7.
-constexpr unsigned erase_crc(unsigned i) {
-  switch (i) {
-    case 0: case 1: case 3: return 0x3D17;
-    case 2: return 0x2A55;
-    case 7: return 0x0E94;
-    default: return (bit(i, 1) && !bit(i, 0)) ? erase_check.half_only : erase_check.shared;
-  }
-}
-#else
-constexpr unsigned erase_crc(unsigned i) {
-  const unsigned half = bit(i, 1), quarter = bit(i, 0);
-  if (i == 7) return erase_check.all_three;
-  if (half && !quarter) return erase_check.half_only;
-  return erase_check.shared;
-}
-#endif
+// ----- Erase verification (group 5) ------------------------------------------------------------
+// The expected check value of an erased memory per memory size is device data of the build.
+constexpr unsigned erase_crc(unsigned i) { return kConfig.erase_crc_expected[i]; }
 
 // ----- EEPROM write sequencer (group 6) ---------------------------------------------------------
 // Idle 0 waits for start, then 1, 3, 2, 6, 7, 5, 4 and back to 0, one state per clock.

@@ -411,6 +411,7 @@ struct ClockNetSignals {
   // Edge-detection bookkeeping of the pass, in the order of net_base.
   uint8_t clk_net_prev[kClockNetCount];    // value of each net at the end of the previous pass
   uint8_t clk_net_sampled[kSampledNetCount];  // sampled copy of each sampled net, by kSampledSlot
+  uint8_t clk_net_chg[kClockNetCount];  // each net as the last change test saw it
 };
 
 }  // namespace kelto_a
