@@ -28,6 +28,9 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
   // blocks), declared by the schedule.
 #include "family_a/schedule_members.inc"
 
+  // Registers the evaluation pass carries itself, by hardware.
+#include "family_a/pass_members.inc"
+
   // Helpers of the debug-access port.
 #include "family_a/debug_port_members.inc"
 };

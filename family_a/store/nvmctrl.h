@@ -226,11 +226,15 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_reg_d_b7;
   uint8_t nvmctrl_reg_e_b0;
   uint8_t nvmctrl_reg_e_b1;
+  uint8_t nvmctrl_reg_e_b2;
+  uint8_t nvmctrl_reg_e_b3;
+  uint8_t nvmctrl_reg_e_b4;
   uint8_t nvmctrl_reg_e_b5;
   uint8_t nvmctrl_reg_e_b6;
   uint8_t nvmctrl_reg_e_b7;
   uint8_t nvmctrl_reg_f_b0;
   uint8_t nvmctrl_reg_f_b1;
+  uint8_t nvmctrl_reg_f_b2;
   uint8_t nvmctrl_reg_f_b3;
   uint8_t nvmctrl_reg_f_b4;
   uint8_t nvmctrl_reg_rdata;

@@ -10,7 +10,7 @@
 #include "chip_common/dpi_exports.h"
 #include "chip_common/wide_bits.h"
 #include "family_b/Vsim_top.h"
-#include "tests/family_b/sim_time.h"
+#include "tests/support/sim_time.h"
 
 namespace kelto_b {
 namespace {
@@ -23,7 +23,7 @@ class DebugPort : public ::testing::Test {
   }
   void TearDown() override {
     Verilated::dpiScope(nullptr);
-    kelto_b_test::set_sim_time(0.0);
+    sim_test::set_sim_time(0.0);
   }
   model_verilated& port() { return *model; }
   Vsim_top& m() { return *model; }
@@ -206,7 +206,7 @@ TEST_F(DebugPort, TickTogglesEachSourceAfterItsHalfPeriod) {
   int toggles[3] = {};
   int due = 0;
   for (int tick = 1; tick <= 1000; ++tick) {
-    kelto_b_test::set_sim_time(10.0 + 62.5 * tick);
+    sim_test::set_sim_time(10.0 + 62.5 * tick);
     const uint8_t before = m().clk_src;
     uint32_t evalDue = 0;
     port().dpiTick(&evalDue);
@@ -232,14 +232,14 @@ TEST_F(DebugPort, TickWithNoSourceEnabledOrAnUnorderedTimeChangesNothing) {
   m().clk_src_en = 0;
   m().clk_src = 5;
   for (double& s : m().clk_src_stamp) s = 10.0;
-  kelto_b_test::set_sim_time(1e9);
+  sim_test::set_sim_time(1e9);
   uint32_t evalDue = 1;
   port().dpiTick(&evalDue);
   EXPECT_EQ(evalDue, 0u);
   EXPECT_EQ(m().clk_src, 5);
 
   m().clk_src_en = 7;
-  kelto_b_test::set_sim_time(std::numeric_limits<double>::quiet_NaN());
+  sim_test::set_sim_time(std::numeric_limits<double>::quiet_NaN());
   port().dpiTick(&evalDue);
   EXPECT_EQ(evalDue, 0u);
   EXPECT_EQ(m().clk_src, 5);

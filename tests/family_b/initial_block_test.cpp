@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "family_b/signal_store.h"
-#include "tests/family_b/sim_time.h"
+#include "tests/support/sim_time.h"
 
 namespace kelto_b {
 namespace {
@@ -16,9 +16,9 @@ class FamilyBInitialBlock : public ::testing::Test {
   void SetUp() override {
     s = std::make_unique<SignalStore>();
     s->_ctor_var_reset();
-    kelto_b_test::set_sim_time(10.0);
+    sim_test::set_sim_time(10.0);
   }
-  void TearDown() override { kelto_b_test::set_sim_time(0.0); }
+  void TearDown() override { sim_test::set_sim_time(0.0); }
   std::unique_ptr<SignalStore> s;
 };
 
@@ -112,7 +112,7 @@ TEST_F(FamilyBInitialBlock, NvmStartTimeIsTheSimulatedTimeAsAnUnsignedCount) {
       {-5.0, 0},  // never produced by the frame; no undefined conversion
   };
   for (const Case& c : cases) {
-    kelto_b_test::set_sim_time(c.time);
+    sim_test::set_sim_time(c.time);
     s->_initial__TOP__2();
     EXPECT_EQ(s->nvm_time_start, c.start) << "time " << c.time;
     for (double stamp : s->clk_src_stamp) EXPECT_EQ(stamp, 10.0) << "stamps do not follow the time";

@@ -10,7 +10,7 @@
 
 #include "family_b/Vsim_top.h"
 #include "frame/dbg_vars.h"
-#include "tests/family_b/sim_time.h"
+#include "tests/support/sim_time.h"
 
 namespace kelto_b {
 
@@ -31,11 +31,11 @@ const std::vector<Step> kAlwaysSteps = {
 class FamilyBPass : public ::testing::Test {
  protected:
   void SetUp() override {
-    kelto_b_test::set_sim_time(10.0);
+    sim_test::set_sim_time(10.0);
     probe = std::make_unique<Vsim_top::PassProbe>();
     fresh();
   }
-  void TearDown() override { kelto_b_test::set_sim_time(0.0); }
+  void TearDown() override { sim_test::set_sim_time(0.0); }
 
   // A new model, constructed after the old one is gone (both would be named "TOP").
   void fresh() {
