@@ -129,40 +129,8 @@ void Vsim_top::_combo__TOP__661(Syms*) {}
 
 // The pass's own clocked logic, one stretch per function, named by the modules it updates; the
 // modules' pass logic fills them.
-void Vsim_top::pass_adc_1() {}
-void Vsim_top::pass_twi_ccl_clk_rst() {}
-void Vsim_top::pass_adc_ccl_rst() {}
-void Vsim_top::pass_usart_1() {}
-void Vsim_top::pass_usart_2() {}
-void Vsim_top::pass_usart_3() {}
-void Vsim_top::pass_usart_4() {}
-void Vsim_top::pass_adc_clk() {}
 void Vsim_top::pass_clk_1() {}
-void Vsim_top::pass_ccl_clk() {}
 void Vsim_top::pass_clk_2() {}
-void Vsim_top::pass_timcapt_1() {}
-void Vsim_top::pass_timcapt_2() {}
-void Vsim_top::pass_timcapt_3() {}
-void Vsim_top::pass_timcapt_4() {}
-void Vsim_top::pass_clk_rst() {}
-void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {}
-void Vsim_top::pass_adc_clk_irq() {}
-void Vsim_top::pass_pmux_1() {}
-void Vsim_top::pass_adc_irq() {}
-void Vsim_top::pass_timcapt_5() {}
-void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {}
-void Vsim_top::pass_ccl() {}
-void Vsim_top::pass_rst() {}
-void Vsim_top::pass_twi() {}
-void Vsim_top::pass_adc_2() {}
-void Vsim_top::pass_timcapt_pmux_irq() {}
-void Vsim_top::pass_timcapt_irq_1() {}
-void Vsim_top::pass_timcapt_irq_2() {}
-void Vsim_top::pass_timcapt_clk_rst_irq() {}
-void Vsim_top::pass_pins_timcapt_twi_adc_clk_glue() {}
-void Vsim_top::pass_pins_irq_1() {}
-void Vsim_top::pass_twi_pmux_ccl_clk_irq() {}
-void Vsim_top::pass_twi_adc_rst() {}
 void Vsim_top::pass_clk_rtc_dbg_glue() {}
 void Vsim_top::pass_nvm_1() {}
 void Vsim_top::pass_nvm_2() {}
@@ -181,18 +149,6 @@ void Vsim_top::pass_rtc_dbg() {}
 void Vsim_top::pass_nvm_clk_dbg_2() {}
 void Vsim_top::pass_clk_irq_dbg_glue() {}
 void Vsim_top::pass_dbg_glue() {}
-void Vsim_top::pass_pins_nvm_rtc_irq() {}
-void Vsim_top::pass_pins_nvm_rst_rtc_irq_dbg() {}
-void Vsim_top::pass_pins_irq_2() {}
-void Vsim_top::pass_pmux_nvm_rst_irq_dbg() {}
-void Vsim_top::pass_pmux_2() {}
 void Vsim_top::pass_nvm_3() {}
-void Vsim_top::pass_pins_nvm_dbg() {}
-void Vsim_top::pass_pins_pmux_nvm_irq_dbg_glue() {}
-void Vsim_top::pass_pins() {}
-void Vsim_top::pass_pins_pmux() {}
-void Vsim_top::pass_pmux_3() {}
-void Vsim_top::pass_pmux_4() {}
-void Vsim_top::pass_usart_5() {}
 
 }  // namespace kelto_a

@@ -7,20 +7,20 @@ namespace kelto_a {
 struct PortSignals {
   uint64_t pin_aux_vec;  // 41 bits
   uint8_t pin_aux_vec_b40;
-  uint8_t pin_fall_seen;
+  uint8_t pin_fall_seen[10];  // per pin 2 and 6 of each port, A2 A6 B2 C2 C6 D2 D6 E2 F2 F6
   uint32_t pin_func_vec;  // 30 bits
   uint8_t pin_hold_oe_val;
-  uint8_t pin_level;
+  uint8_t pin_level[41];  // per pin, in pin-vector order: input level after the polarity control
   uint8_t pin_oe_ovr_c23_a;  // 2 bits
   uint8_t pin_oe_ovr_f23;  // 2 bits
   uint64_t pin_pad_oe_vec;  // 41 bits
   uint64_t pin_pad_out_vec;  // 41 bits
-  uint8_t pin_prev;
-  uint8_t pin_req_sync1;
-  uint8_t pin_req_sync2;
-  uint8_t pin_rise_seen;
-  uint8_t pin_sync1;
-  uint8_t pin_sync2;
+  uint8_t pin_prev[41];  // per pin (pins 2 and 6 have none)
+  uint8_t pin_req_sync1[10];  // per pin 2 and 6
+  uint8_t pin_req_sync2[10];  // per pin 2 and 6
+  uint8_t pin_rise_seen[10];  // per pin 2 and 6
+  uint8_t pin_sync1[41];  // per pin, in pin-vector order
+  uint8_t pin_sync2[41];  // per pin, in pin-vector order
   uint16_t port_addr;  // 12 bits
   uint8_t port_attr;  // 2 bits
   uint64_t port_fast_resp_vec;  // 54 bits

@@ -235,8 +235,9 @@ TEST_F(PassTest, BlocksOnASharedEdgeRunOnceEachInPassOrder) {
 }
 
 TEST_F(PassTest, EndOfPassCopiesTestedValuesThenRefreshesSampledCopies) {
-  // Arbitrary nets and copies: each previous value must take the value the pass tested (the net,
-  // or the copy as it was during the pass), and only then the copies take their nets.
+  // Arbitrary nets and copies: each previous value must take the value the pass tested (the net
+  // as the pass left it, or the copy as it was during the pass), and only then the copies take
+  // their nets. A few nets are computed by the pass itself, so the nets are read after it.
   uint32_t x = 12345;
   auto next_bit = [&x] {
     x = x * 1103515245u + 12345u;
@@ -244,7 +245,6 @@ TEST_F(PassTest, EndOfPassCopiesTestedValuesThenRefreshesSampledCopies) {
   };
   for (unsigned n = 0; n < kClockNetCount; ++n) nets()[n] = next_bit();
   for (unsigned s = 0; s < kSampledNetCount; ++s) m->clk_net_sampled[s] = next_bit();
-  std::vector<uint8_t> before(nets(), nets() + kClockNetCount);
   std::vector<uint8_t> copies(m->clk_net_sampled, m->clk_net_sampled + kSampledNetCount);
   pass();
   unsigned sampled = 0;
@@ -252,11 +252,11 @@ TEST_F(PassTest, EndOfPassCopiesTestedValuesThenRefreshesSampledCopies) {
     SCOPED_TRACE(n);
     const int slot = kSampledSlot[n];
     if (slot < 0) {
-      EXPECT_EQ(m->clk_net_prev[n], before[n]);
+      EXPECT_EQ(m->clk_net_prev[n], nets()[n]);
     } else {
       ++sampled;
       EXPECT_EQ(m->clk_net_prev[n], copies[slot]);
-      EXPECT_EQ(m->clk_net_sampled[slot], before[n]);
+      EXPECT_EQ(m->clk_net_sampled[slot], nets()[n]);
     }
   }
   EXPECT_EQ(sampled, kSampledNetCount);
@@ -288,8 +288,10 @@ size_t count_passes(const Vsim_top::BlockLog& log) {
 
 TEST_F(PassTest, FirstEvaluationSettlesThenRunsOnePassAndLaterEvaluationsOnePass) {
   m->eval();
-  // One settle pass (nothing changes: every net stays 0) and the ordinary pass of eval().
-  EXPECT_EQ(count_passes(*log), 2u);
+  // One or two settle passes (a settle pass after which nothing changes ends them; the pass itself
+  // computes a few nets that the settle halves do not compute yet) and the ordinary pass of eval().
+  EXPECT_GE(count_passes(*log), 2u);
+  EXPECT_LE(count_passes(*log), 3u);
   log->count = 0;
   m->eval();
   EXPECT_EQ(count_passes(*log), 1u);

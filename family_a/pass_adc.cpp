@@ -1,0 +1,160 @@
+// ADC clock-domain crossings (reset and handshake synchronisers, start request, reference-pending
+// flag, core-state decodes) and the analog comparator's result, edge catchers, synchronisers and
+// interrupt flag.
+#include "chip_common/wide_bits.h"
+#include "family_a/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+// Nets of clk_adc used here (resets and clears active high).
+constexpr unsigned kConv = net_base::clk_adc + net::clk_adc_conv;
+constexpr unsigned kStartClr = net_base::clk_adc + 2;
+constexpr unsigned kHsClr = net_base::clk_adc + 3;
+constexpr unsigned kRstA = net_base::clk_adc + 4;
+constexpr unsigned kRstB = net_base::clk_adc + 5;
+constexpr unsigned kFsm = net_base::clk_adc + net::clk_adc_fsm;
+
+// Comparator nets: the register clock, and the first five nets of clk_ccl.
+constexpr unsigned kCmpRegs = net_base::clk_analog_cmp + net::clk_analog_cmp_regs;
+constexpr unsigned kCmpClk = net_base::clk_ccl + net::analog_cmp_clk;
+constexpr unsigned kCmpCatchA = net_base::clk_ccl + net::analog_cmp_catch_a_clk;
+constexpr unsigned kCmpClrA = net_base::clk_ccl + net::analog_cmp_catch_a_clr;
+constexpr unsigned kCmpCatchB = net_base::clk_ccl + net::analog_cmp_catch_b_clk;
+constexpr unsigned kCmpClrB = net_base::clk_ccl + net::analog_cmp_catch_b_clr;
+
+// Sleep-state bits read by the start request.
+constexpr unsigned kSleepIdleBit = 1, kSleepDeepBit = 2;
+// adc0_ctrl bit that keeps conversions running in idle sleep.
+constexpr unsigned kRunInIdleBit = 7;
+// Core states with bit 2 cleared: 0 idle, 1 sampling; state 8 also samples.
+constexpr uint8_t kStateIdle = 0, kStateSample = 1, kStateSampleAlt = 8;
+
+// Bits of the peripheral bus word read by the comparator's status write.
+constexpr unsigned kBusAttrLsb = 1023, kBusWrite = 1032, kBusData = 1034;
+constexpr uint8_t kStatusDirectWrite = 2;
+// Bits of analog_cmp_status written here: the interrupt flag, the comparator state and a zero bit.
+constexpr uint8_t kStatusFlag = 1u << 0, kStatusStateShift = 4, kStatusPassBits = 0x31;
+constexpr unsigned kRstHoldClearBit = 7;
+
+}  // namespace
+
+void Vsim_top::adc_reset_syncs() {
+  const uint8_t main_edge = rise<net_base::clk_main>();
+  if (main_edge | rise<kRstA>()) {
+    const uint8_t held = clk_adc[4];
+    const uint8_t s1 = adc0_rst_a_sync1;
+    adc0_rst_a_sync2 = held ? 0 : s1;
+    adc0_rst_a_sync1 = held ? 0 : 1;
+  }
+  if (main_edge | rise<kRstB>()) {
+    const uint8_t held = clk_adc[5];
+    const uint8_t s1 = adc0_rst_b_sync1;
+    adc0_rst_b_sync2 = held ? 0 : s1;
+    adc0_rst_b_sync1 = held ? 0 : 1;
+  }
+}
+
+// Reads adc0_rst_b_sync2 before the reset synchronisers take the same main-clock edge: the pass
+// calls it first.
+void Vsim_top::adc_handshake_sync() {
+  if (!(rise<net_base::clk_main>() | rise<kHsClr>())) return;
+  if (clk_adc[3]) {
+    adc0_hs_sync1 = adc0_hs_sync2 = adc0_hs_sync3 = 0;
+  } else {
+    adc0_hs_sync3 = adc0_hs_sync2;
+    adc0_hs_sync2 = adc0_hs_sync1;
+    adc0_hs_sync1 = adc0_rst_b_sync2 ^ 1u;
+  }
+  adc0_hs_pulse = adc0_hs_sync2 & (adc0_hs_sync3 ^ 1u);
+}
+
+void Vsim_top::adc_start_request() {
+  if (!(rise<kConv>() | rise<kStartClr>())) return;
+  const bool idle_stop = !((adc0_ctrl >> kRunInIdleBit) & 1u) && ((sleepctrl_out_b >> kSleepIdleBit) & 1u);
+  const bool clear = clk_adc[2] || ((sleepctrl_out_b >> kSleepDeepBit) & 1u) || adc0_start_block || idle_stop;
+  adc0_start_req = clear ? 0 : static_cast<uint8_t>(adc0_start_req | adc0_hs_pulse);
+}
+
+void Vsim_top::adc_ref_pending_flag() {
+  if (!(rise<net_base::clk_main>() | fall<net_base::rst_n_periph>())) return;
+  const bool ref_change = adc0_ref_check_en && ((adc0_delay_ctrl >> 5) & 7u) != 0 &&
+                          ((adc0_clk_ref_ctrl >> 4) & 3u) != adc0_ref_latched;
+  if (!rst_n_periph || !adc0_core_en || ref_change)
+    adc0_ref_pending = 1;
+  else if (adc0_release_en && adc0_init_cnt == 0)
+    adc0_ref_pending = 0;
+}
+
+void Vsim_top::adc_state_decodes() {
+  const uint8_t state_edge = rise<kConv>() | fall<net_base::rst_n_periph>();
+  if (state_edge) {
+    const uint8_t s = adc0_main_state & 0xFu;
+    const uint8_t low = s & static_cast<uint8_t>(~4u);
+    adc0_state_idle = low == kStateIdle;
+    adc0_state_sample = low == kStateSample || s == kStateSampleAlt;
+  }
+  if (state_edge | rise<kFsm>()) adc0_accu_req = (adc0_init_cnt != 0) & adc0_state_sample;
+}
+
+void Vsim_top::analog_cmp_result() {
+  if (rise<kCmpRegs>())
+    analog_cmp_out_raw = analog_cmp_config & 1u & (((analog_cmp_input_sel >> 7) & 1u) ^ analog_cmp_input_level);
+}
+
+void Vsim_top::analog_cmp_edge_catchers() {
+  const uint8_t a_clk = rise<kCmpCatchA>(), a_clr = rise<kCmpClrA>();
+  const uint8_t b_clk = rise<kCmpCatchB>(), b_clr = rise<kCmpClrB>();
+  if (a_clk | a_clr) analog_cmp_catch_a = clk_ccl[net::analog_cmp_catch_a_clr] ^ 1u;
+  if (b_clk | b_clr) analog_cmp_catch_b = clk_ccl[net::analog_cmp_catch_b_clr] ^ 1u;
+  if (a_clk | a_clr | b_clk | b_clr) analog_cmp_edge = analog_cmp_catch_a | analog_cmp_catch_b;
+}
+
+// The interrupt flag and both synchronisers on the synchroniser clock, from the values before it.
+void Vsim_top::analog_cmp_syncs() {
+  const uint8_t clk_edge = rise<kCmpClk>();
+  if (!(clk_edge | rise<net_base::rst_sys>())) return;
+  uint8_t flag = analog_cmp_status & kStatusFlag;
+  if (clk_edge) {
+    const bool write = chip::get_bit(bus_periph_word, kBusWrite) && analog_cmp_status_sel;
+    const bool data = chip::get_bit(bus_periph_word, kBusData);
+    if (write && chip::get_field(bus_periph_word, kBusAttrLsb, 2) == kStatusDirectWrite)
+      flag = data;
+    else if (write && data)
+      flag = 0;
+    else if (analog_cmp_edge_sync2)
+      flag = 1;
+    if ((rst_status >> kRstHoldClearBit) & 1u) flag = 0;
+  }
+  if (rst_sys) {
+    analog_cmp_out_sync1 = analog_cmp_out_sync2 = 0;
+    analog_cmp_edge_sync1 = analog_cmp_edge_sync2 = 0;
+  } else {
+    analog_cmp_out_sync2 = analog_cmp_out_sync1;
+    analog_cmp_out_sync1 = analog_cmp_out_raw;
+    analog_cmp_edge_sync2 = analog_cmp_edge_sync1;
+    analog_cmp_edge_sync1 = analog_cmp_edge;
+  }
+  analog_cmp_status = static_cast<uint8_t>((analog_cmp_status & ~kStatusPassBits) | flag |
+                                           analog_cmp_out_sync2 << kStatusStateShift);
+}
+
+// The comparator's bit of the interrupt-request vector (vector 21): its flag AND its enable.
+void Vsim_top::analog_cmp_irq_request() {
+  if (!(rise<kCmpRegs>() | rise<kCmpClk>() | rise<net_base::rst_sys>())) return;
+  constexpr unsigned kReqBit = 20;
+  const uint64_t req = analog_cmp_status & kStatusFlag & analog_cmp_irq_en;
+  irq_req_vec = (irq_req_vec & ~(uint64_t{1} << kReqBit)) | req << kReqBit;
+}
+
+void Vsim_top::pass_adc_1() {
+  adc_handshake_sync();
+  adc_reset_syncs();
+}
+void Vsim_top::pass_adc_2() {
+  analog_cmp_syncs();
+  analog_cmp_irq_request();
+}
+
+}  // namespace kelto_a

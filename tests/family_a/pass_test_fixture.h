@@ -1,0 +1,46 @@
+// Fixture for the clocked logic that the evaluation pass carries: a model after its first
+// evaluation, whose nets and fields a test sets between passes. A net is driven and then the passes
+// run in which its edge acts: one for a directly tested net, two for a net tested through its
+// sampled copy (the first pass refreshes the copy, the second sees its edge).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "family_a/Vsim_top.h"
+
+namespace kelto_a::pass_test {
+
+class PassLogicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m = std::make_unique<Vsim_top>("TOP");
+    m->eval();
+  }
+
+  void pass() { m->_eval(m->m_symsp); }
+  // Two passes: every edge of the nets set before it has acted, and nothing acts twice.
+  void settle() {
+    pass();
+    pass();
+  }
+  uint8_t* nets() { return reinterpret_cast<uint8_t*>(static_cast<ClockNetSignals*>(m.get())); }
+  // Sets a net and runs the passes in which its edge acts.
+  void drive(unsigned net, uint8_t value) {
+    nets()[net] = value;
+    settle();
+  }
+  // One clock pulse: a rising edge, then the net back at 0.
+  void pulse(unsigned net) {
+    drive(net, 1);
+    drive(net, 0);
+  }
+
+  std::unique_ptr<Vsim_top> m;
+};
+
+// Position of net `index` of a group in the tested-net order.
+inline unsigned at(unsigned group_base, unsigned index) { return group_base + index; }
+
+}  // namespace kelto_a::pass_test
