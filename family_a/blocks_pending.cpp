@@ -129,26 +129,7 @@ void Vsim_top::_combo__TOP__661(Syms*) {}
 
 // The pass's own clocked logic, one stretch per function, named by the modules it updates; the
 // modules' pass logic fills them.
-void Vsim_top::pass_clk_1() {}
-void Vsim_top::pass_clk_2() {}
-void Vsim_top::pass_clk_rtc_dbg_glue() {}
-void Vsim_top::pass_nvm_1() {}
-void Vsim_top::pass_nvm_2() {}
-void Vsim_top::pass_nvm_clk_dbg_1() {}
-void Vsim_top::pass_twi_dbg_glue() {}
-void Vsim_top::pass_twi_adc_ccl_clk_rst_irq_dbg_glue() {}
-void Vsim_top::pass_nvm_clk_dbg_glue() {}
-void Vsim_top::pass_clk_dbg() {}
-void Vsim_top::pass_rtc_1() {}
-void Vsim_top::pass_rtc_2() {}
-void Vsim_top::pass_irq() {}
-void Vsim_top::pass_dbg() {}
-void Vsim_top::pass_clk_irq() {}
-void Vsim_top::pass_nvm_dbg_glue() {}
-void Vsim_top::pass_rtc_dbg() {}
 void Vsim_top::pass_nvm_clk_dbg_2() {}
-void Vsim_top::pass_clk_irq_dbg_glue() {}
 void Vsim_top::pass_dbg_glue() {}
-void Vsim_top::pass_nvm_3() {}
 
 }  // namespace kelto_a

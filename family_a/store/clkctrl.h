@@ -161,6 +161,10 @@ struct ClkctrlSignals {
   uint8_t clkctrl_sel_mask;  // 4 bits
   uint8_t clkctrl_src0_on_r;
   uint8_t clkctrl_src0_sync;  // 2 bits
+  uint8_t clkctrl_src1_on_r;
+  uint8_t clkctrl_src1_sync;  // 2 bits
+  uint8_t clkctrl_src2_on_r;
+  uint8_t clkctrl_src2_sync;  // 2 bits
   uint8_t clkctrl_src3_on_r;
   uint8_t clkctrl_src3_sync;  // 2 bits
   uint8_t clkctrl_src_cur;  // 4 bits
@@ -196,6 +200,26 @@ struct ClkctrlSignals {
   uint8_t i_sm__DOT__i_clkctrl_chip__DOT__i_clkctrl__DOT__i_presc__DOT__i_prescctrl_0__DOT__counter_reload_value;  // 5 bits
   uint8_t i_sm__DOT__i_clkctrl_chip__DOT__i_clkctrl__DOT__i_presc__DOT__i_prescctrl_0__DOT__counter_start_value;  // 5 bits
   uint16_t osc_settings;  // 15 bits: oscillator settings of 0x0075 to 0x0077
+  // First stages of the oscillator-domain synchronisers (the second stages are named above).
+  uint8_t clkctrl_osc_a_rst_s1;
+  uint8_t clkctrl_osc_div_rst_s1;
+  uint8_t clkctrl_osc_st_rst_s1;
+  uint8_t clkctrl_osc_b_rst_s1;
+  uint8_t clkctrl_osc_b_rst2_s1;
+  uint8_t clkctrl_osc_d_rst_s1;
+  uint8_t clkctrl_osc_c_rst_s1;
+  uint8_t clkctrl_osc_a_rel2_s1;
+  uint8_t clkctrl_osc_div_rel2_s1;
+  uint8_t clkctrl_osc_st_rel2_s1;
+  uint8_t clkctrl_osc_b_rel2_s1;
+  uint8_t clkctrl_osc_a_sync_s1;
+  uint8_t clkctrl_osc_div_sync_s1;
+  uint8_t clkctrl_osc_st_sync_s1;
+  uint8_t clkctrl_osc_b_sync_s1;
+  uint8_t clkctrl_osc_f_sync_s1;
+  uint8_t clkctrl_osc_e_q0_s1;
+  uint8_t clkctrl_osc_e_q1_s1;
+  uint8_t clkctrl_osc_d_sync_s1;
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t clk_gen_b5_req_a;

@@ -162,6 +162,7 @@ enum : uint16_t {
   clk_osc_cal = 31,
   rst_ripple_b = 32,
   clk_sleep = 33,
+  rst_clkctrl = 34,
   clk_osc_c = 35,
   clk_src0 = 36,
   clk_src1 = 37,
@@ -257,6 +258,7 @@ enum : uint16_t {
   clk_rtc_count = 3,
   clk_rtc_pit = 4,
   // clk_analog_cmp
+  clk_rtc_sync = 0,
   clk_analog_cmp_regs = 1,
   // clk_ccl
   analog_cmp_clk = 0,

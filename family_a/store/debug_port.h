@@ -552,6 +552,7 @@ struct DebugPortSignals {
   uint8_t dbg_st_d;
   uint8_t dbg_status_2;  // 2 bits
   uint8_t dbg_status_en;
+  uint32_t dbg_port_wide;  // debug shift word, bits 23:0 read
   uint8_t dbg_status_src;  // 5 bits
   uint8_t dbg_status_src3;
   uint8_t dbg_stop_req_a;

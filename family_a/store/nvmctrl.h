@@ -269,6 +269,14 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_wr_active;
   uint8_t nvmctrl_wr_ok;
   uint8_t nvmctrl_write_err;
+  // First stages of the command-clock synchronisers (the second stages are named above).
+  uint8_t nvmctrl_cmd_rst_s1;
+  uint8_t nvmctrl_busy_s1;
+  uint8_t nvmctrl_rst_sync_a_s1;
+  uint8_t nvmctrl_rst_sync_b_s1;
+  uint8_t nvmctrl_status_src7_s1;
+  uint8_t nvmctrl_status_src6_s1;
+  uint8_t nvmctrl_reg_a_err_s1;
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t fuse_lvl_a;  // 2 bits

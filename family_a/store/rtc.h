@@ -170,6 +170,8 @@ struct RtcSignals {
   uint8_t rtc_reg6_gated_n;
   uint8_t rtc_reg6_rtcclk;
   uint8_t rtc_reg6_xfer;
+  uint8_t rtc_reg6_xreq;  // request toggle of the correction-register handshake
+  uint8_t rtc_reg6_xdone_sync;  // its acknowledge toggle in the main domain
   uint8_t rtc_reg_req;
   uint16_t rtc_resp;  // 9 bits
   uint8_t rtc_run_in_debug;

@@ -103,5 +103,122 @@ TEST_F(ResetBodPassTest, WatchdogRunNeedsAPeriodAndTheSynchronisedEnable) {
   EXPECT_EQ(m->reset_ctrl_wdt_run, 0);
 }
 
+
+// Registers written through the reset controller's and brown-out module's ports.
+class ResetRegsPassTest : public PassLogicTest {
+ protected:
+  void write(uint16_t addr, uint8_t data, unsigned clk, uint8_t prot = 0, uint8_t type = 0) {
+    m->port_sel = m->port_we = 1;
+    m->port_addr = addr;
+    m->port_wdata = data;
+    m->port_prot = prot;
+    m->port_type = type;
+    m->port_attr = 1;
+    pulse(clk);
+    m->port_sel = m->port_we = 0;
+  }
+};
+
+TEST_F(ResetRegsPassTest, SoftwareResetNeedsProtectionAndLastsOneMainClock) {
+  write(0x0041, 0x01, net_base::clk_main);
+  EXPECT_EQ(m->reset_ctrl_swrst, 0);
+  write(0x0041, 0x01, net_base::clk_main, 1);
+  EXPECT_EQ(m->reset_ctrl_swrst, 1);
+  pulse(net_base::clk_main);
+  EXPECT_EQ(m->reset_ctrl_swrst, 0);
+  write(0x0041, 0x01, net_base::clk_main, 1);
+  drive(net_base::clk_isynt_misc + 0, 1);
+  EXPECT_EQ(m->reset_ctrl_swrst, 0) << "cleared by rst_swrst_clr";
+}
+
+TEST_F(ResetRegsPassTest, CauseMasksAndRegister0042) {
+  const unsigned regs = net_base::clk_reset_ctrl + 1;
+  drive(net_base::rst_sys, 1);
+  drive(net_base::rst_sys, 0);
+  EXPECT_EQ(m->reset_ctrl_0042, 1);
+  m->reset_ctrl_0042_wr_b0 = 1;
+  write(0x0042, 0x06, regs);
+  EXPECT_EQ(m->reset_ctrl_0042, 1) << "writing 0 to b0 leaves it";
+  EXPECT_EQ(m->reset_ctrl_0042_b1 & m->reset_ctrl_0042_b2, 1);
+  write(0x0042, 0x01, regs);
+  EXPECT_EQ(m->reset_ctrl_0042, 0);
+  drive(net_base::clk_sys_cfg + 1, 1);
+  EXPECT_EQ(m->reset_ctrl_0042_b1 | m->reset_ctrl_0042_b2, 0);
+  m->reset_ctrl_0042_wr_b0 = 0;
+
+  write(0x0040, 0x05, regs);
+  EXPECT_EQ(m->reset_ctrl_cause_clr, 0) << "no write enable";
+  m->reset_ctrl_cause_we = 1;
+  write(0x0040, 0x05, regs);
+  EXPECT_EQ(m->reset_ctrl_cause_set, 0);
+  EXPECT_EQ(m->reset_ctrl_cause_clr, 0x05) << "software clears by writing ones";
+  write(0x0040, 0x05, regs, 0, 2);
+  EXPECT_EQ(m->reset_ctrl_cause_set, 0x05);
+  EXPECT_EQ(m->reset_ctrl_cause_clr, 0x3A) << "the debugger writes the flags";
+}
+
+TEST_F(ResetRegsPassTest, ResetHoldNeedsTheKeyAndIsClearedOnlyByItsReset) {
+  const unsigned hold_n = net_base::clk_isynt_misc + 3;
+  drive(hold_n, 1);
+  m->dbg_port_wide = 8;
+  pulse(net_base::clk_dbg_ctrl);
+  EXPECT_EQ(m->sys_reset_hold, 0);
+  m->nvmctrl_reg_a = 10;
+  pulse(net_base::clk_dbg_ctrl);
+  EXPECT_EQ(m->sys_reset_hold, 1);
+  m->dbg_port_wide = 0;
+  pulse(net_base::clk_dbg_ctrl);
+  drive(net_base::rst_sys, 1);
+  EXPECT_EQ(m->sys_reset_hold, 1) << "stays until its own reset falls";
+  drive(hold_n, 0);
+  EXPECT_EQ(m->sys_reset_hold, 0);
+}
+
+TEST_F(ResetRegsPassTest, DebugResetChainIsForcedByResetStatusBit10) {
+  const unsigned clk = net_base::clk_reset_ctrl + 0;
+  m->rst_status = 1u << 10;
+  pulse(net_base::rst_dbg_status);
+  EXPECT_EQ(m->reset_ctrl_dbg_sync1 & m->reset_ctrl_dbg_sync2, 1);
+  m->rst_status = 0;
+  pulse(clk);
+  EXPECT_EQ(m->reset_ctrl_dbg_sync1, 0);
+  EXPECT_EQ(m->reset_ctrl_dbg_sync2, 1);
+  pulse(clk);
+  EXPECT_EQ(m->reset_ctrl_dbg_sync2, 0);
+}
+
+TEST_F(ResetRegsPassTest, BrownOutRegistersKeepRstSysAndReinitialiseOnTheConfigurationClock) {
+  const unsigned main = net_base::clk_main, cfg_b = net_base::clk_sys_cfg + 1;
+  drive(cfg_b, 1);
+  drive(cfg_b, 0);
+  EXPECT_EQ(m->bod_reg2, 4);
+  EXPECT_EQ(m->bod_aux1, 0x3E);
+  EXPECT_EQ(m->bod_aux2, 0x10);
+  write(0x0081, 0xFF, main);
+  write(0x0091, 0x05, main);
+  EXPECT_EQ(m->bod_level, 7);
+  EXPECT_EQ(m->bod_aux1_copy, 5);
+  drive(net_base::rst_sys, 1);
+  pulse(main);
+  EXPECT_EQ(m->bod_level, 7) << "survives rst_sys";
+  drive(net_base::rst_sys, 0);
+
+  write(0x0084, 0x80, main);
+  EXPECT_EQ(m->bod_reg4_b7, 1);
+  write(0x0080, 0x04, main);
+  EXPECT_EQ(m->bod_reg4_b7, 0) << "writing 0x0080 clears 0x0084 b7";
+  EXPECT_EQ(m->bod_off, 1) << "bod_active_mode is 0";
+  m->bod_active_mode = 1;
+  write(0x0080, 0x04, main);
+  EXPECT_EQ(m->bod_off, 0);
+  write(0x0080, 0x00, main);
+  EXPECT_EQ(m->bod_off, 1);
+  m->rst_status = 0x80;
+  write(0x0081, 0x01, main);
+  EXPECT_EQ(m->bod_level, 7) << "held while reset status b7 is set";
+  drive(net_base::clk_bod_vref + 0, 1);
+  EXPECT_EQ(m->bod_reg4_b7, 1) << "set by level";
+}
+
 }  // namespace
 }  // namespace kelto_a::pass_test

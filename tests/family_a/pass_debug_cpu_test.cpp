@@ -1,0 +1,199 @@
+// Debug interface, run-control and CPU registers of the pass: the message and instruction flags,
+// the requester qualifiers, the phase status synchronisers (from one table), access permissions,
+// run-control decodes and the CPU-clock registers.
+#include "tests/family_a/pass_test_fixture.h"
+
+namespace kelto_a::pass_test {
+namespace {
+
+const unsigned kDbg = net_base::clk_dbg, kDbgCtrl = net_base::clk_dbg_ctrl;
+const unsigned kCpu = net_base::clk_cpu, kMisc = net_base::clk_dbg_misc;
+
+using DebugPassTest = PassLogicTest;
+
+TEST_F(DebugPassTest, MessageFlagReachesTheStatusTwoDebugClocksAfterTheInstruction) {
+  m->ocd_msg_full = 1;
+  pulse(kDbgCtrl);
+  pulse(kDbgCtrl);
+  EXPECT_EQ(m->dbg_msg_s2, 1);
+  m->dbg_port_wide = 0xD00000;  // instruction 0xD, bit 11 clear
+  pulse(kDbgCtrl);
+  EXPECT_EQ(m->dbg_instr_flag, 0) << "bit 11 clear leaves it unchanged";
+  m->dbg_port_wide = 0xD00800;
+  pulse(kDbg);
+  EXPECT_EQ(m->dbg_instr_flag, 0) << "only on the debug-control clock";
+  pulse(kDbgCtrl);
+  EXPECT_EQ(m->dbg_instr_flag, 1);
+  m->dbg_port_wide = 0;
+  pulse(kDbgCtrl);
+  EXPECT_EQ(m->dbg_instr_flag, 1) << "held";
+  pulse(kDbg);
+  EXPECT_EQ(m->ocd_msg_status0, 0);
+  pulse(kDbg);
+  EXPECT_EQ(m->ocd_msg_status0, 1);
+  m->ocd_msg_full = 0;
+  pulse(kDbgCtrl);
+  pulse(kDbgCtrl);
+  EXPECT_EQ(m->dbg_instr_flag, 1) << "message stage 2 was still high before this edge";
+  pulse(kDbgCtrl);
+  EXPECT_EQ(m->dbg_instr_flag, 0);
+  drive(net_base::rst_sys, 1);
+  EXPECT_EQ(m->ocd_msg_status0, 0) << "cleared by level";
+  drive(net_base::rst_dbg, 1);
+  EXPECT_EQ(m->dbg_msg_s1 | m->dbg_msg_s2, 0);
+}
+
+TEST_F(DebugPassTest, RequesterQualifiers) {
+  m->dbg_ctrl_reg = 4;
+  pulse(kDbg);
+  EXPECT_EQ(m->isynt_req_type2_ok, 0);
+  pulse(kDbg);
+  EXPECT_EQ(m->isynt_req_type2_ok, 1) << "two clk_dbg stages";
+
+  // The type-0 qualifier follows reset_ctrl_0042 only while reset is active.
+  m->reset_ctrl_0042 = 1;
+  m->rst_status = 1u << 5;
+  pulse(kCpu);
+  EXPECT_EQ(m->isynt_req_type0_ok, 1);
+  EXPECT_EQ(m->dbg_cpu_resume, 0);
+  m->rst_status = 0;
+  m->reset_ctrl_0042 = 0;
+  m->cpu_stall_req = 1;
+  pulse(kCpu);
+  EXPECT_EQ(m->isynt_req_type0_ok, 1) << "holds after reset";
+  EXPECT_EQ(m->dbg_cpu_stall, 1);
+  m->cpu_hold = 1;
+  m->cpu_stall_req = 0;
+  pulse(kCpu);
+  EXPECT_EQ(m->dbg_cpu_stall, 1) << "held while the fetch block holds";
+}
+
+class PhaseSyncTest : public PassLogicTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(PhaseSyncTest, EachFallingPhaseMovesOnlyItsOwnPair) {
+  const unsigned k = GetParam();
+  const unsigned net = net_base::clk_dbg_phase + 2 * k + 1;
+  m->dbg_status_src = 0x1F;
+  drive(net, 1);
+  EXPECT_EQ(m->dbg_status_sync, 0) << "not on the rising edge";
+  drive(net, 0);
+  EXPECT_EQ(m->dbg_status_sync, 1u << 2 * k);
+  pulse(net);
+  EXPECT_EQ(m->dbg_status_sync, 3u << 2 * k);
+  drive(net_base::rst_dbg_status, 1);
+  EXPECT_EQ(m->dbg_status_sync, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, PhaseSyncTest, ::testing::Range(0u, 5u));
+
+TEST_F(DebugPassTest, PhaseCapturesTakeTheirBitOnTheRisingPhase) {
+  m->dbg_phase_word = 0x1B;
+  pulse(net_base::clk_dbg_phase + 2);
+  EXPECT_EQ(m->dbg_phase_bit1, 1);
+  EXPECT_EQ(m->dbg_phase_bit0 | m->dbg_phase_bit3, 0);
+  pulse(net_base::clk_dbg_phase + 8);
+  EXPECT_EQ(m->dbg_phase_bit4, 1);
+}
+
+TEST_F(DebugPassTest, AccessPermissionsFollowTheCheckProtectedRegisterDecodes) {
+  struct Case {
+    uint8_t st_a, st_b, st_c, st_d, dec0, dec1, ok_a, ok_b;
+  };
+  for (const Case& c :
+       {Case{0, 0, 1, 0, 0, 0, 1, 0}, Case{1, 0, 0, 1, 0, 1, 1, 0}, Case{1, 0, 0, 1, 1, 0, 0, 1},
+        Case{0, 1, 0, 1, 0, 1, 1, 0}, Case{0, 1, 0, 1, 1, 0, 0, 1}, Case{0, 0, 0, 1, 0, 0, 0, 1}}) {
+    m->dbg_st_a = c.st_a;
+    m->dbg_st_b = c.st_b;
+    m->dbg_st_c = c.st_c;
+    m->dbg_st_d = c.st_d;
+    m->nvmctrl_reg_a_dec0 = c.dec0;
+    m->nvmctrl_reg_a_dec1 = c.dec1;
+    pulse(net_base::rst_dbg);
+    EXPECT_EQ(m->dbg_acc_ok_a, c.ok_a);
+    EXPECT_EQ(m->dbg_acc_ok_b, c.ok_b);
+  }
+}
+
+TEST_F(DebugPassTest, GrantFlagNeedsThePermissionsAndReachesTheMainClockInTwoStages) {
+  m->dbg_st_c = 1;
+  m->dbg_grant_set = 1;
+  pulse(kDbgCtrl);
+  EXPECT_EQ(m->dbg_grant_flag, 0) << "permission computed after this edge";
+  pulse(kDbgCtrl);
+  EXPECT_EQ(m->dbg_grant_flag, 1);
+  pulse(net_base::clk_main);
+  pulse(net_base::clk_main);
+  EXPECT_EQ(m->dbg_grant_s2, 1);
+  m->dbg_hs_bit_b = 1;
+  m->dbg_grant_sel = 1;
+  m->dbg_grant_src = 0x80;
+  pulse(kDbgCtrl);
+  pulse(kDbgCtrl);
+  EXPECT_EQ(m->dbg_grant_flag, 0) << "NOT bit 7 of the key status once the handshake bit is up";
+}
+
+TEST_F(DebugPassTest, PhysicalLayerSyncAndActiveStages) {
+  const unsigned sync = net_base::clk_isynt_misc + 4;
+  m->dbg_phy_bit = 1;
+  pulse(net_base::clk_main);
+  EXPECT_EQ(m->dbg_active, 0) << "no sync request yet";
+  m->dbg_phy_req = 1;
+  pulse(sync);
+  m->dbg_phy_req = 0;
+  pulse(sync);
+  EXPECT_EQ(m->dbg_sync_on, 1) << "holds";
+  EXPECT_EQ(m->dbg_sync_in, 1);
+  pulse(net_base::clk_main);
+  EXPECT_EQ(m->dbg_active, 1);
+  EXPECT_EQ(m->dbg_active_s1, 0);
+  pulse(net_base::clk_main);
+  pulse(net_base::clk_main);
+  EXPECT_EQ(m->dbg_active_s2, 1);
+  drive(net_base::rst_dbg_status, 1);
+  EXPECT_EQ(m->dbg_sync_on, 0);
+  drive(net_base::rst_sys, 1);
+  EXPECT_EQ(m->dbg_active | m->dbg_active_s1 | m->dbg_active_s2, 0);
+}
+
+TEST_F(DebugPassTest, EventFlopsCatchAndClearByLevel) {
+  pulse(kMisc + 3);
+  EXPECT_EQ(m->dbg_evt_a, 1);
+  EXPECT_EQ(m->dbg_evt_b, 0);
+  drive(kMisc + 4, 1);
+  EXPECT_EQ(m->dbg_evt_a, 0);
+  pulse(kMisc + 3);
+  EXPECT_EQ(m->dbg_evt_a, 0) << "held while cleared";
+}
+
+TEST_F(DebugPassTest, RunControlDecodesAndCpuStallTerms) {
+  m->ocd_run_state = 4;
+  pulse(net_base::clk_ocd);
+  EXPECT_EQ(m->dbg_stall_req, 1);
+  EXPECT_EQ(m->dbg_stall_rel, 0);
+  EXPECT_EQ(m->dbg_halt_any, 0);
+  m->ocd_run_state = 0x10 | 1;
+  m->ocd_req_bit = 1;
+  m->cpu_decode_state[2] = 2;  // bit 65
+  pulse(kDbg);
+  EXPECT_EQ(m->dbg_stall_rel, 1);
+  EXPECT_EQ(m->dbg_halt_any, 1);
+  EXPECT_EQ(m->cpu_stall_a, 0) << "stall terms follow clk_ocd and clk_cpu";
+  pulse(kCpu);
+  EXPECT_EQ(m->cpu_stall_a, 1);
+  EXPECT_EQ(m->cpu_stall, 1);
+  EXPECT_EQ(m->cpu_state_word >> 9 & 1, 1);
+}
+
+TEST_F(DebugPassTest, CpuStateWordKeepsTheNetworkBits) {
+  m->cpu_state_word = 0x067;                     // bits 0 to 2, 5 and 6 belong to the network
+  m->cpu_decode_state[1] = 1u << 20 | 1u << 16;  // bits 52 and 48
+  m->cpu_fetch_aux_q = 1;
+  pulse(kCpu);
+  EXPECT_EQ(m->cpu_state_word, 0x067 | 1u << 3 | 1u << 4 | 1u << 7);
+  m->cpu_exec_phase = 1;
+  pulse(kCpu);
+  EXPECT_EQ(m->cpu_state_word, 0x067 | 1u << 3) << "b4 and b7 cleared outside phase 0";
+}
+
+}  // namespace
+}  // namespace kelto_a::pass_test
