@@ -127,9 +127,4 @@ void Vsim_top::_combo__TOP__658(Syms*) {}  // SPI, waveform-timer and port wirin
 // port pin input/output paths, serial pin logic, CCL outputs
 void Vsim_top::_combo__TOP__661(Syms*) {}
 
-// The pass's own clocked logic, one stretch per function, named by the modules it updates; the
-// modules' pass logic fills them.
-void Vsim_top::pass_nvm_clk_dbg_2() {}
-void Vsim_top::pass_dbg_glue() {}
-
 }  // namespace kelto_a

@@ -1,5 +1,6 @@
 // Clock and sleep controllers: main-clock selection with the glitch-free source switch, lock,
-// prescaler, oscillator settings and oscillator-domain synchronisers, sleep register and state.
+// prescaler, oscillator settings and oscillator-domain synchronisers, the three ripple counters,
+// sleep register and state.
 #include <iterator>
 #include <utility>
 
@@ -145,6 +146,26 @@ void osc_chain(Vsim_top& m) {
 template <const auto& Table, std::size_t... K>
 void osc_chains(Vsim_top& m, std::index_sequence<K...>) {
   (osc_chain<Table, K>(m), ...);
+}
+
+// Rising edges of the Bits direct nets from position First, bit k for net First + k.
+template <unsigned First, std::size_t... K>
+uint32_t rise_mask(const Vsim_top& m, std::index_sequence<K...>) {
+  return ((static_cast<uint32_t>(m.template rise<First + K>()) << K) | ...);
+}
+
+// One pass of a ripple counter: flop k runs on the rising edge of net Clk0 + k, every flop on the
+// rising edge of the reset net Rst. A flop that runs is cleared while Rst is high, else takes bit k
+// of the next-value word, which the combinational network computed from the counter before these
+// edges; flop 0 only while `stage0_on`.
+template <unsigned Clk0, unsigned Bits, unsigned Rst>
+uint32_t ripple_flops(const Vsim_top& m, uint32_t count, uint32_t next, bool stage0_on) {
+  constexpr uint32_t all = (Bits >= 32 ? 0u : (1u << Bits)) - 1u;
+  const uint32_t run =
+      m.rise<Rst>() ? all : rise_mask<Clk0>(m, std::make_index_sequence<Bits>{});
+  if (level<Rst>(m)) return count & ~run & all;
+  const uint32_t take = stage0_on ? run : run & ~1u;
+  return ((count & ~take) | (next & take)) & all;
 }
 
 // One clock source of the glitch-free switch: its synchroniser, re-sampling flop and clocks.
@@ -455,6 +476,33 @@ void Vsim_top::clkctrl_osc_derived() {
   const uint8_t main_rst = rise<net_base::clk_main>() | rise<net_base::rst_sys>();
   if (main_rst | rise<kRstRippleC>() | clkctrl_ripple_c_edges()) clkctrl_timeout_bit_wire();
   if (main_rst | rise<kRstOscBRel>() | rise<kClkOscB>()) clkctrl_osc_gate_wire();
+}
+
+// --- Ripple counters -----------------------------------------------------------------------------
+
+// Counter a: flop 0 runs only while bit 2 of sim_clk_enable is set.
+void Vsim_top::clkctrl_ripple_a_flops() {
+  constexpr unsigned kClk0 = kClk + net::clk_ripple_a0, kRst = kClk + net::rst_ripple_a;
+  if (direct_nets_steady<kClk0, 7>() && !rise<kRst>()) return;
+  clkctrl_ripple_a = static_cast<uint8_t>(ripple_flops<kClk0, 7, kRst>(
+      *this, clkctrl_ripple_a, clkctrl_div2_next, bit(sim_clk_enable, 2) != 0));
+}
+
+// Counter b: no enable.
+void Vsim_top::clkctrl_ripple_b_flops() {
+  constexpr unsigned kClk0 = kClk + net::clk_ripple_b0, kRst = kClk + net::rst_ripple_b;
+  if (direct_nets_steady<kClk0, 7>() && !rise<kRst>()) return;
+  clkctrl_ripple_b = static_cast<uint8_t>(
+      ripple_flops<kClk0, 7, kRst>(*this, clkctrl_ripple_b, clkctrl_aux_div_next, true));
+}
+
+// Counter c, the oscillator start-up timer: flop 0 stops while the hold is set, so the counter
+// stays on the time-out bit once it is reached.
+void Vsim_top::clkctrl_ripple_c_flops() {
+  constexpr unsigned kClk0 = kClk + net::clk_ripple_c0;
+  if (direct_nets_steady<kClk0, 17>() && !rise<kRstRippleC>()) return;
+  clkctrl_ripple_c = ripple_flops<kClk0, 17, kRstRippleC>(*this, clkctrl_ripple_c,
+                                                          clkctrl_div3_next, !clkctrl_div3_hold);
 }
 
 // --- Sleep controller ----------------------------------------------------------------------------

@@ -68,7 +68,8 @@ void Vsim_top::pass_adc_irq() { analog_cmp_edge_catchers(); }
 
 // Port D pin stages, after the row that computes their sense clocks; event catchers of capture
 // timers 0 to 2, after their register blocks; two-wire bus-line inputs, after the port
-// multiplexer's registers; capture-timer output pins; custom-logic edge catchers.
+// multiplexer's registers; capture-timer output pins; custom-logic edge catchers; the clock
+// controller's ripple counter a.
 void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
   port_input_stages<3>();
   timcapt_event_catchers<0>();
@@ -77,6 +78,7 @@ void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
   twi_bus_inputs();
   port_mux_timcapt_routes();
   ccl_edge_catchers();
+  clkctrl_ripple_a_flops();
 }
 
 // Timer 3: edge select and interrupt request after its multi-clock block, and its output pins.
@@ -94,18 +96,22 @@ void Vsim_top::pass_timcapt_clk_rst_irq() {
 }
 
 // Capture timers' main-clock synchronisers; the clock controller's oscillator wires, after the
-// registers they read; the watchdog stages, before the watchdog block (pin, two-wire and ADC items
-// still to come; the clock controller's ripple counters too).
+// registers they read; ripple counter c after the block that computes its next-value word, and
+// after the time-out bit, which samples the counter from before the counter's edges; the watchdog
+// stages, before the watchdog block (pin, two-wire and ADC items still to come).
 void Vsim_top::pass_pins_timcapt_twi_adc_clk_glue() {
   timcapt_main_syncs();
   clkctrl_osc_derived();
+  clkctrl_ripple_c_flops();
   wdt_stages();
 }
 
-// Break-signal pins and custom-logic unit 3 output pins (two-wire items still to come).
+// Break-signal pins and custom-logic unit 3 output pins; the clock controller's ripple counter b,
+// after the row that computes its flop clocks (two-wire items still to come).
 void Vsim_top::pass_twi_pmux_ccl_clk_irq() {
   port_mux_break_routes();
   port_mux_ccl3_route();
+  clkctrl_ripple_b_flops();
 }
 
 // Two-wire derived outputs, after every block of the interface's main clock; debug-reset chain (ADC
@@ -186,6 +192,9 @@ void Vsim_top::pass_twi_adc_ccl_clk_rst_irq_dbg_glue() {
 // Vector hand-over and vector-placement flags, after the CPU and interrupt-controller blocks.
 void Vsim_top::pass_clk_irq() { irq_handover(); }
 
+// Holds nothing: every NVM, clock-controller and debug/CPU item is built in an earlier row.
+void Vsim_top::pass_nvm_clk_dbg_2() {}
+
 // Pending vector and CPU request, after every writer of the request vector and the wiring that
 // selects the vectors.
 void Vsim_top::pass_clk_irq_dbg_glue() { irq_pending_and_cpu_req(); }
@@ -195,6 +204,9 @@ void Vsim_top::pass_clk_rtc_dbg_glue() {
   dbg_clk_domain();
   cpu_clock_regs();
 }
+
+// Holds nothing: every debug/CPU, bus and watchdog item is built in an earlier row.
+void Vsim_top::pass_dbg_glue() {}
 
 // Debug event flops; bus-clock counter (two-wire items still to come).
 void Vsim_top::pass_twi_dbg_glue() {

@@ -8,7 +8,7 @@ struct ClkctrlSignals {
   uint8_t clk_gen_b5_en_a;
   uint8_t clk_gen_b5_en_b;
   uint8_t clkctrl_0064;
-  uint8_t clkctrl_aux_div_cnt;  // 7 bits
+  // clkctrl_aux_div_cnt is clkctrl_ripple_b (one counter, one field).
   uint8_t clkctrl_aux_div_next;  // 7 bits
   uint8_t clkctrl_aux_div_rst;
   uint8_t clkctrl_clk2_run_ok;
@@ -20,11 +20,11 @@ struct ClkctrlSignals {
   uint8_t clkctrl_div1_run;
   uint8_t clkctrl_div1_run_meta;
   uint8_t clkctrl_div2;
-  uint8_t clkctrl_div2_cnt;  // 7 bits
+  // clkctrl_div2_cnt is clkctrl_ripple_a (one counter, one field).
   uint8_t clkctrl_div2_next;  // 7 bits
   uint8_t clkctrl_div2_rst;
   uint8_t clkctrl_div2_rst_req;
-  uint32_t clkctrl_div3_cnt;  // 17 bits
+  // clkctrl_div3_cnt is clkctrl_ripple_c (one counter, one field).
   uint8_t clkctrl_div3_hold;
   uint32_t clkctrl_div3_next;  // 17 bits
   uint8_t clkctrl_div3_rst;
@@ -267,7 +267,7 @@ struct ClkctrlSignals {
   uint8_t clkctrl_presc_ret;
   uint8_t clkctrl_req_sel;  // 2 bits
   uint8_t clkctrl_req_src;
-  uint8_t clkctrl_ripple_c_hold;
+  // clkctrl_ripple_c_hold is clkctrl_div3_hold (one signal, one field).
   uint8_t clkctrl_src_ack;  // 4 bits
   uint8_t clkctrl_src_clk;
   uint8_t clkctrl_src_hold;
