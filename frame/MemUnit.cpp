@@ -32,23 +32,24 @@ int BasicMemUnit::write(unsigned long offset, unsigned long count, const std::ve
   return put > 0 ? 1 : -1;
 }
 
+unsigned long BasicMemUnit::current(unsigned long offset, unsigned long count,
+                                    std::vector<uint8_t>& now) {
+  const unsigned long got = readInto(offset, count, now);
+  if (got == 0) std::fprintf(stderr, "Have issues to read the value of BasicMemUnit\n");
+  return got;
+}
+
 int BasicMemUnit::isChanged(unsigned long offset, unsigned long count) {
   std::vector<uint8_t> now;
-  const unsigned long got = readInto(offset, count, now);
-  if (got == 0) {
-    std::fprintf(stderr, "Have issues to read the value of BasicMemUnit\n");
-    return -1;
-  }
+  const unsigned long got = current(offset, count, now);
+  if (got == 0) return -1;
   return std::memcmp(now.data(), m_snapshot.data() + offset, got) != 0 ? 1 : 0;
 }
 
 int BasicMemUnit::update(unsigned long offset, unsigned long count) {
   std::vector<uint8_t> now;
-  const unsigned long got = readInto(offset, count, now);
-  if (got == 0) {
-    std::fprintf(stderr, "Have issues to read the value of BasicMemUnit\n");
-    return -1;
-  }
+  const unsigned long got = current(offset, count, now);
+  if (got == 0) return -1;
   std::memcpy(m_snapshot.data() + offset, now.data(), got);
   return static_cast<int>(count == 0 ? m_size : count);
 }
@@ -82,26 +83,30 @@ int VerilogMemUnit::write(unsigned long first, unsigned long end, const std::vec
   return 1;
 }
 
-// Partial ranges are compared and refreshed over [offset, offset + count) of the snapshot.
-int VerilogMemUnit::isChanged(unsigned long offset, unsigned long count) {
-  std::vector<uint8_t> now;
+// Reads [offset, offset + count) of the storage (count 0: to the end) for a comparison or a
+// refresh of the snapshot; answers the bytes read, 0 (with the unit's message) when unreadable.
+// Partial ranges are compared and refreshed over that part of the snapshot only.
+unsigned long VerilogMemUnit::current(unsigned long offset, unsigned long count,
+                                      std::vector<uint8_t>& now) {
   const unsigned long end = count == 0 ? m_size : offset + count;
   if (read(offset, end, now) < 0) {
     std::fprintf(stderr, "Have issues to read the value of VerilogMemUnit\n");
-    return -1;
+    return 0;
   }
-  const unsigned long n = std::min<unsigned long>(end, m_size) - offset;
+  return std::min<unsigned long>(end, m_size) - offset;
+}
+
+int VerilogMemUnit::isChanged(unsigned long offset, unsigned long count) {
+  std::vector<uint8_t> now;
+  const unsigned long n = current(offset, count, now);
+  if (n == 0) return -1;
   return std::memcmp(now.data(), m_snapshot.data() + offset, n) != 0 ? 1 : 0;
 }
 
 int VerilogMemUnit::update(unsigned long offset, unsigned long count) {
   std::vector<uint8_t> now;
-  const unsigned long end = count == 0 ? m_size : offset + count;
-  if (read(offset, end, now) < 0) {
-    std::fprintf(stderr, "Have issues to read the value of VerilogMemUnit\n");
-    return -1;
-  }
-  const unsigned long n = std::min<unsigned long>(end, m_size) - offset;
+  const unsigned long n = current(offset, count, now);
+  if (n == 0) return -1;
   std::memcpy(m_snapshot.data() + offset, now.data(), n);
   return static_cast<int>(count == 0 ? m_size : n);
 }

@@ -38,6 +38,8 @@ class BasicMemUnit : public MemUnit {
   // Reads the part of [offset, offset + count) that lies inside the unit; answers the bytes the
   // core actually delivered, so unread bytes are never taken for memory contents.
   unsigned long readInto(unsigned long offset, unsigned long count, std::vector<uint8_t>& bytes);
+  // readInto for a comparison or refresh: 0 (with the unit's message) when unreadable.
+  unsigned long current(unsigned long offset, unsigned long count, std::vector<uint8_t>& now);
 
   std::string m_name{"N/A"};
   Core* m_core;
@@ -63,6 +65,8 @@ class VerilogMemUnit : public MemUnit {
   virtual unsigned long getBits() const { return m_bits; }
 
  private:
+  unsigned long current(unsigned long offset, unsigned long count, std::vector<uint8_t>& now);
+
   std::string m_name;
   uint64_t m_address;
   uint64_t m_bits;

@@ -7,19 +7,12 @@
 #include <cstring>
 #include <sstream>
 
+#include "host/format.h"
 #include "host/ihex.h"
 
 namespace {
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* pattern, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, pattern);
-  std::vsnprintf(text, sizeof text, pattern, args);
-  va_end(args);
-  return text;
-}
+using host::format;
 
 std::vector<std::string> split(const std::string& line) {
   std::istringstream words(line);

@@ -6,18 +6,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "host/format.h"
+
 namespace ihex {
 namespace {
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* pattern, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, pattern);
-  std::vsnprintf(text, sizeof text, pattern, args);
-  va_end(args);
-  return text;
-}
+using host::format;
 
 // Data of one record, placed at its flash address.
 struct Chunk {
