@@ -11,6 +11,13 @@ namespace {
 // (a direct net) or a held copy against the previous value of that copy (a held net).
 inline bool rise(uint8_t now, uint8_t before) { return (now & ~before & 1u) != 0; }
 inline bool fall(uint8_t now, uint8_t before) { return (~now & before & 1u) != 0; }
+// A rising edge on any stage of a ripple chain (every stage is its own clock net).
+template <size_t N>
+inline bool any_rise(const uint8_t (&now)[N], const uint8_t (&before)[N]) {
+  uint8_t edges = 0;
+  for (size_t i = 0; i < N; ++i) edges |= now[i] & ~before[i];
+  return (edges & 1u) != 0;
+}
 inline bool changed(uint8_t now, uint8_t before) { return ((now ^ before) & 1u) != 0; }
 
 }  // namespace
@@ -827,14 +834,7 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kSrcDivResetUpdate);
     src_div_reset_update();
   }
-  if (rise(src_div_stage[0], prev.src_div_stage[0]) ||
-      rise(src_div_stage[1], prev.src_div_stage[1]) ||
-      rise(src_div_stage[2], prev.src_div_stage[2]) ||
-      rise(src_div_stage[3], prev.src_div_stage[3]) ||
-      rise(src_div_stage[4], prev.src_div_stage[4]) ||
-      rise(src_div_stage[5], prev.src_div_stage[5]) ||
-      rise(src_div_stage[6], prev.src_div_stage[6]) ||
-      rise(src_div_stage[7], prev.src_div_stage[7]) || rise_held_clk_div_hold) {
+  if (any_rise(src_div_stage, prev.src_div_stage) || rise_held_clk_div_hold) {
     step(PassStep::kSrcDivNextUpdate);
     src_div_next_update();
   }
@@ -981,15 +981,7 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kWdtResetStage);
     wdt_reset_stage();
   }
-  if (rise(clk_presc_stage[0], prev.clk_presc_stage[0]) ||
-      rise(clk_presc_stage[1], prev.clk_presc_stage[1]) ||
-      rise(clk_presc_stage[2], prev.clk_presc_stage[2]) ||
-      rise(clk_presc_stage[3], prev.clk_presc_stage[3]) ||
-      rise(clk_presc_stage[4], prev.clk_presc_stage[4]) ||
-      rise(clk_presc_stage[5], prev.clk_presc_stage[5]) ||
-      rise(clk_presc_stage[6], prev.clk_presc_stage[6]) ||
-      rise(clk_presc_stage[7], prev.clk_presc_stage[7]) ||
-      rise(clk_presc_stage[8], prev.clk_presc_stage[8]) || rise_held_presc_reset) {
+  if (any_rise(clk_presc_stage, prev.clk_presc_stage) || rise_held_presc_reset) {
     step(PassStep::kClkPrescNextValue);
     _sequent__TOP__286(symsp);
   }
@@ -1231,18 +1223,7 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kPrescResetUpdate);
     presc_reset_update();
   }
-  if (rise(wdt_presc_stage[0], prev.wdt_presc_stage[0]) ||
-      rise(wdt_presc_stage[1], prev.wdt_presc_stage[1]) ||
-      rise(wdt_presc_stage[2], prev.wdt_presc_stage[2]) ||
-      rise(wdt_presc_stage[3], prev.wdt_presc_stage[3]) ||
-      rise(wdt_presc_stage[4], prev.wdt_presc_stage[4]) ||
-      rise(wdt_presc_stage[5], prev.wdt_presc_stage[5]) ||
-      rise(wdt_presc_stage[6], prev.wdt_presc_stage[6]) ||
-      rise(wdt_presc_stage[7], prev.wdt_presc_stage[7]) ||
-      rise(wdt_presc_stage[8], prev.wdt_presc_stage[8]) ||
-      rise(wdt_presc_stage[9], prev.wdt_presc_stage[9]) ||
-      rise(wdt_presc_stage[10], prev.wdt_presc_stage[10]) ||
-      rise(wdt_presc_stage[11], prev.wdt_presc_stage[11]) || rise_held_presc_reset) {
+  if (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset) {
     step(PassStep::kWdtPrescNextValue);
     _sequent__TOP__344(symsp);
   }
@@ -1264,18 +1245,7 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kFuseConfigOutputs);
     fuse_config_outputs();
   }
-  if (rise(wdt_presc_stage[0], prev.wdt_presc_stage[0]) ||
-      rise(wdt_presc_stage[1], prev.wdt_presc_stage[1]) ||
-      rise(wdt_presc_stage[2], prev.wdt_presc_stage[2]) ||
-      rise(wdt_presc_stage[3], prev.wdt_presc_stage[3]) ||
-      rise(wdt_presc_stage[4], prev.wdt_presc_stage[4]) ||
-      rise(wdt_presc_stage[5], prev.wdt_presc_stage[5]) ||
-      rise(wdt_presc_stage[6], prev.wdt_presc_stage[6]) ||
-      rise(wdt_presc_stage[7], prev.wdt_presc_stage[7]) ||
-      rise(wdt_presc_stage[8], prev.wdt_presc_stage[8]) ||
-      rise(wdt_presc_stage[9], prev.wdt_presc_stage[9]) ||
-      rise(wdt_presc_stage[10], prev.wdt_presc_stage[10]) ||
-      rise(wdt_presc_stage[11], prev.wdt_presc_stage[11]) || rise_held_presc_reset ||
+  if (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kWdtPrescTaps);
     wdt_presc_taps();
