@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "family_a/Vsim_top.h"
+#include "family_a/model/Vsim_top.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Build configuration of the smaller family A deliverable: 16 KB flash, one SRAM bank, 256-byte
 // EEPROM, 32-entry rows, the successive-approximation ADC data path and no stored identification
-// block. Included by family_a/config.h, which defines Config.
+// block. Included by family_a/model/config.h, which defines Config.
 #pragma once
 
 namespace kelto_a {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "family_a/Vsim_top.h"
+#include "family_a/model/Vsim_top.h"
 
 namespace kelto_a::pass_test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "family_a/Vsim_top.h"
+#include "family_a/model/Vsim_top.h"
 #include "frame/Model_core.h"
 #include "frame/Model_device.h"
 

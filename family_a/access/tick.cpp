@@ -1,0 +1,63 @@
+// Debug-access port, clock tick: drives the chip's five clock inputs from the simulated time and
+// tells the caller whether an evaluation is due.
+#include "family_a/model/Vsim_top.h"
+#include "frame/Model_device.h"
+
+namespace kelto_a {
+
+namespace {
+constexpr double kHalfPeriod1 = 15.625;   // input 1: equal to the time step
+constexpr double kHalfPeriod23 = 15625.0; // inputs 2 and 3 (one toggle time for both)
+constexpr double kHalfPeriod4 = 25.0;     // input 4
+constexpr uint8_t kAllInputs = 0x1F;
+constexpr uint8_t kOscSelectBit = 3;      // of sim_osc_ctrl: half-period table entry 1 for input 0
+}  // namespace
+
+void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDue) {
+  Vsim_top& top = fromSyms(symsp);
+  const double now = sc_time_stamp();
+  const double h0 = top.sim_osc_half_period[(top.sim_osc_ctrl >> kOscSelectBit) & 1u];
+  uint32_t due = 0;
+
+  // While the power-on reset is requested every tick inverts every input and the toggle times
+  // stand still.
+  if (top.sim_reset_req & 1u) {
+    top.sim_clk_in = static_cast<uint8_t>(top.sim_clk_in ^ kAllInputs);
+    evalDue = 1;
+    return;
+  }
+
+  const auto enabled = [&top](unsigned n) {
+    return top.sim_clk_enable == 0 || ((top.sim_clk_enable >> n) & 1u) != 0;
+  };
+  const auto toggle = [&top, &due](unsigned n) {
+    top.sim_clk_in = static_cast<uint8_t>(top.sim_clk_in ^ (1u << n));
+    due = 1;
+  };
+
+  if (enabled(0) && now - top.sim_clk_t_last0 >= h0) {
+    toggle(0);
+    top.sim_clk_t_last0 = now;
+  }
+  if (enabled(1) && now - top.sim_clk_t_last1 >= kHalfPeriod1) {
+    toggle(1);
+    top.sim_clk_t_last1 = now;
+  }
+  if (enabled(4) && now - top.sim_clk_t_last4 >= kHalfPeriod4) {
+    toggle(4);
+    top.sim_clk_t_last4 = now;
+  }
+  if (now - top.sim_clk_t_last23 >= kHalfPeriod23) {
+    if (enabled(2)) {
+      toggle(2);
+      top.sim_clk_t_last23 = now;
+    }
+    if (enabled(3)) {
+      toggle(3);
+      top.sim_clk_t_last23 = now;
+    }
+  }
+  evalDue = due;
+}
+
+}  // namespace kelto_a

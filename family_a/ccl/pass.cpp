@@ -1,0 +1,158 @@
+// Configurable custom logic: input filters, registered unit outputs, output edge catchers and edge
+// requests of the four look-up-table units, and the output registers of the two sequential units.
+#include <type_traits>
+
+#include "family_a/model/Vsim_top.h"
+#include "family_a/model/lookup_tables.h"
+
+namespace kelto_a {
+
+namespace {
+
+// The fields of one look-up-table unit that the pass reads and writes.
+struct CclUnitFields {
+  uint8_t SignalStore::*filter;
+  uint8_t SignalStore::*aux;
+  uint8_t SignalStore::*sample;
+  uint8_t SignalStore::*aux_in;
+  uint8_t SignalStore::*out_ff;
+  uint8_t SignalStore::*catch_a;
+  uint8_t SignalStore::*catch_b;
+  uint8_t SignalStore::*edge;
+  uint8_t SignalStore::*flag_src_a;
+  uint8_t SignalStore::*flag_src_b;
+};
+
+#define KELTO_A_CCL_UNIT(n)                                                                  \
+  CclUnitFields {                                                                            \
+    &SignalStore::ccl_in##n##_filter, &SignalStore::ccl_in##n##_aux,                        \
+        &SignalStore::ccl_in##n##_sample, &SignalStore::ccl_in##n##_aux_in,                 \
+        &SignalStore::ccl_lut##n##_out_ff, &SignalStore::ccl_lut##n##_catch_a,              \
+        &SignalStore::ccl_lut##n##_catch_b, &SignalStore::ccl_lut##n##_edge,                \
+        &SignalStore::ccl_lut##n##_flag_src_a, &SignalStore::ccl_lut##n##_flag_src_b        \
+  }
+constexpr CclUnitFields kCclUnits[4] = {KELTO_A_CCL_UNIT(0), KELTO_A_CCL_UNIT(1),
+                                        KELTO_A_CCL_UNIT(2), KELTO_A_CCL_UNIT(3)};
+#undef KELTO_A_CCL_UNIT
+
+// Nets of clk_ccl: per unit a filter clock and its active-low reset; per unit four catcher nets
+// (a clock, a clear, b clock, b clear); per sequential unit an active-low reset and a clock.
+constexpr unsigned kFilterNets = net::ccl_in0_clk, kCatcherNets = 7, kSeqNets = 31;
+static_assert(net::ccl_in3_rst_n == kFilterNets + 7 && kCatcherNets + 16 == kFilterNets &&
+                  net::ccl_seq0_clk == kSeqNets + 1 && net::ccl_seq1_clk == kSeqNets + 3,
+              "custom-logic nets out of place");
+
+template <unsigned N>
+constexpr unsigned filter_clk() { return net_base::clk_ccl + kFilterNets + 2 * N; }
+template <unsigned N>
+constexpr unsigned catcher_net(unsigned which) { return net_base::clk_ccl + kCatcherNets + 4 * N + which; }
+
+}  // namespace
+
+void Vsim_top::ccl_input_filters() {
+  const auto unit = [this](auto n_const) {
+    constexpr unsigned n = decltype(n_const)::value;
+    constexpr CclUnitFields f = kCclUnits[n];
+    if (!(rise<filter_clk<n>()>() | fall<filter_clk<n>() + 1>())) return;
+    if (!clk_ccl[kFilterNets + 2 * n + 1]) {
+      this->*f.filter = 0;
+      this->*f.aux = 0;
+      return;
+    }
+    // Shift the new sample in; the filtered value (bit 3) moves only when the two older samples agree.
+    const unsigned q = this->*f.filter;
+    const unsigned b1 = q & 1u, b2 = (q >> 1) & 1u, b3 = ((q >> 1) & 1u) == ((q >> 2) & 1u)
+                                                            ? (q >> 2) & 1u
+                                                            : (q >> 3) & 1u;
+    this->*f.filter = static_cast<uint8_t>((this->*f.sample & 1u) | b1 << 1 | b2 << 2 | b3 << 3);
+    this->*f.aux = this->*f.aux_in;
+  };
+  unit(std::integral_constant<unsigned, 0>{});
+  unit(std::integral_constant<unsigned, 1>{});
+  unit(std::integral_constant<unsigned, 2>{});
+  unit(std::integral_constant<unsigned, 3>{});
+}
+
+void Vsim_top::ccl_output_flops() {
+  const uint8_t periph_fall = fall<net_base::rst_n_periph>();
+  const auto unit = [this, periph_fall](auto n_const) {
+    constexpr unsigned n = decltype(n_const)::value;
+    if (rise<filter_clk<n>()>() | periph_fall)
+      this->*kCclUnits[n].out_ff = static_cast<uint8_t>(ccl_lut_cfg[n] & 1u & rst_n_periph);
+  };
+  unit(std::integral_constant<unsigned, 0>{});
+  unit(std::integral_constant<unsigned, 1>{});
+  unit(std::integral_constant<unsigned, 2>{});
+  unit(std::integral_constant<unsigned, 3>{});
+}
+
+void Vsim_top::ccl_edge_catchers() {
+  const auto unit = [this](auto n_const) {
+    constexpr unsigned n = decltype(n_const)::value;
+    constexpr CclUnitFields f = kCclUnits[n];
+    const uint8_t a_clk = rise<catcher_net<n>(0)>(), a_clr = rise<catcher_net<n>(1)>();
+    const uint8_t b_clk = rise<catcher_net<n>(2)>(), b_clr = rise<catcher_net<n>(3)>();
+    constexpr unsigned nets = kCatcherNets + 4 * n;
+    if (a_clk | a_clr) this->*f.catch_a = clk_ccl[nets + 1] ^ 1u;
+    if (b_clk | b_clr) this->*f.catch_b = clk_ccl[nets + 3] ^ 1u;
+    if (a_clk | a_clr | b_clk | b_clr) this->*f.edge = this->*f.catch_a | this->*f.catch_b;
+  };
+  unit(std::integral_constant<unsigned, 0>{});
+  unit(std::integral_constant<unsigned, 1>{});
+  unit(std::integral_constant<unsigned, 2>{});
+  unit(std::integral_constant<unsigned, 3>{});
+}
+
+void Vsim_top::ccl_edge_requests() {
+  const uint8_t common = rise<net_base::clk_ccl + net::clk_ccl_seq>() |
+                         rise<net_base::clk_ccl + net::clk_ccl_sync>() |
+                         rise<net_base::clk_adc + 3>() | fall<net_base::rst_n_periph>();
+  const auto unit = [this, common](auto n_const) {
+    constexpr unsigned n = decltype(n_const)::value;
+    constexpr CclUnitFields f = kCclUnits[n];
+    if (!(common | rise<catcher_net<n>(0)>() | rise<catcher_net<n>(1)>() |
+          rise<catcher_net<n>(2)>() | rise<catcher_net<n>(3)>()))
+      return uint8_t{0};
+    const unsigned on = ((ccl_irq_mode >> (2 * n)) & 3u) != 0;
+    const unsigned req = on & (this->*f.flag_src_a | this->*f.edge | this->*f.flag_src_b);
+    ccl_edge_req = static_cast<uint8_t>((ccl_edge_req & ~(1u << n)) | req << n);
+    return uint8_t{1};
+  };
+  // Any unit's request wakes the chip (interrupt vector 5).
+  if (unit(std::integral_constant<unsigned, 0>{}) | unit(std::integral_constant<unsigned, 1>{}) |
+      unit(std::integral_constant<unsigned, 2>{}) | unit(std::integral_constant<unsigned, 3>{})) {
+    constexpr unsigned kWakeBit = 4;
+    irq_wake_vec = (irq_wake_vec & ~(uint64_t{1} << kWakeBit)) | uint64_t{ccl_edge_req != 0} << kWakeBit;
+  }
+}
+
+void Vsim_top::ccl_seq_outputs() {
+  // The next value comes from the unit's table, indexed by the output (b7), input b (b6), input a
+  // (b5), the mode (b4:1) and the reset net (b0); the flop takes it where the change mask is 1.
+  const auto next = [](const auto& table, const auto& mask, uint8_t dout, unsigned a, unsigned b,
+                       uint8_t mode, uint8_t rst_n) {
+    const unsigned index = (dout & 1u) << 7 | (b & 1u) << 6 | (a & 1u) << 5 | (mode & 15u) << 1 | (rst_n & 1u);
+    return mask[index] ? table[index] : dout;
+  };
+  const uint8_t seq0 = rise<net_base::clk_ccl + kSeqNets + 1>() | fall<net_base::clk_ccl + kSeqNets>();
+  const uint8_t seq1 = rise<net_base::clk_ccl + kSeqNets + 3>() | fall<net_base::clk_ccl + kSeqNets + 2>();
+  uint8_t& dout0 = i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout;
+  uint8_t& dout1 = i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout;
+  const uint8_t next0 =
+      seq0 ? next(__Vtable21_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout,
+                  __Vtablechg21_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout,
+                  dout0, ccl_lut_gated, ccl_lut_gated >> 1, ccl_seq_ctrl0, clk_ccl[kSeqNets])
+           : dout0;
+  const uint8_t next1 =
+      seq1 ? next(__Vtable23_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout,
+                  __Vtablechg23_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout,
+                  dout1, ccl_lut_gated >> 2, ccl_lut_gated >> 3, ccl_seq_ctrl1, clk_ccl[kSeqNets + 2])
+           : dout1;
+  dout0 = next0;
+  dout1 = next1;
+}
+
+// The edge requests follow the interrupt-flag block, whose flags they read.
+void Vsim_top::pass_ccl() { ccl_edge_requests(); }
+
+}  // namespace kelto_a

@@ -1,0 +1,505 @@
+// Clock controller: main-clock selection with the glitch-free source switch, lock, prescaler,
+// oscillator settings and oscillator-domain synchronisers, the three ripple counters.
+#include <iterator>
+#include <utility>
+
+#include "family_a/model/Vsim_top.h"
+#include "family_a/access/io_map.h"
+#include "family_a/model/lookup_tables.h"
+
+namespace kelto_a {
+
+namespace {
+
+using namespace io_map;
+
+constexpr unsigned kClk = net_base::clk_clkctrl;
+constexpr unsigned kRstClkctrl = kClk + net::rst_clkctrl;
+constexpr unsigned kClkPresc = kClk + net::clk_presc;
+constexpr unsigned kClkPrescSel = kClk + net::clk_presc_sel;
+constexpr unsigned kClkDiv2 = kClk + net::clk_div2;
+constexpr unsigned kClkOscCal = kClk + net::clk_osc_cal;
+constexpr unsigned kRstRippleC = kClk + net::rst_ripple_c;
+constexpr unsigned kRstOscBRel = kClk + net::rst_osc_b_rel;
+constexpr unsigned kClkOscB = kClk + net::clk_osc_b;
+
+// Register addresses of the clock controller's ports.
+constexpr uint16_t kAddrMainCtrl = 0x0060, kAddrClkCtrl64 = 0x0064;
+constexpr uint16_t kAddrOsc73 = 0x0073, kAddrOsc75 = 0x0075, kAddrOsc76 = 0x0076;
+constexpr uint16_t kAddrOsc79 = 0x0079, kAddrOsc7a = 0x007A, kAddrOsc7d = 0x007D;
+// Prescaler code and on-bit after reset: enabled, divide by 16.
+constexpr uint8_t kPrescResetCode = 3;
+// Values rst_dbg_status gives the settings of 0x0075 b3:0 and 0x0079 b5:0.
+constexpr uint16_t kOsc75LowReset = 2, kOsc79Reset = 0x18;
+// Bit of clkctrl_ripple_c that each oscillator time-out selection reads.
+constexpr uint8_t kTimeoutBit[4] = {10, 14, 15, 16};
+
+// The prescaler's start-value and reload-value tables.
+constexpr const auto& kPrescStart = __Vtable6_sim_top__DOT__ISYNT__DOT__i_sm__DOT__i_clkctrl_chip__DOT__i_clkctrl__DOT__i_presc__DOT__i_prescctrl_0__DOT__counter_start_value;
+constexpr const auto& kPrescReload = __Vtable6_sim_top__DOT__ISYNT__DOT__i_sm__DOT__i_clkctrl_chip__DOT__i_clkctrl__DOT__i_presc__DOT__i_prescctrl_0__DOT__counter_reload_value;
+
+uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }
+
+void set_settings(uint16_t& word, unsigned lsb, unsigned width, unsigned value) {
+  const uint16_t mask = static_cast<uint16_t>(((1u << width) - 1u) << lsb);
+  word = static_cast<uint16_t>((word & ~mask) | ((value << lsb) & mask));
+}
+
+template <unsigned N, bool Falling>
+uint8_t edge(const Vsim_top& m) {
+  if constexpr (Falling)
+    return m.fall<N>();
+  else
+    return m.rise<N>();
+}
+// Present level of the net at position N.
+template <unsigned N>
+uint8_t level(const Vsim_top& m) {
+  return m.clock_net_bytes()[N];
+}
+
+// An oscillator-domain synchroniser: a set chain (held at 1, shifts 0 in), a release chain (held at
+// 0, shifts 1 in) or a data chain (held at 0, shifts its input in).
+enum class Chain : uint8_t { set, release, data };
+struct OscChain {
+  Chain kind;
+  unsigned clk;
+  bool falling;
+  unsigned async;
+  uint8_t SignalStore::*input;  // data chains only
+  uint8_t SignalStore::*s1;
+  uint8_t SignalStore::*out;
+};
+using S = SignalStore;
+constexpr unsigned kOscStartup = net_base::clk_osc_startup, kOscDiv = net_base::clk_osc_div;
+// Chains of the oscillator-divider clock, of the start-up clock, and of the other oscillator
+// clocks; the e chains (reading d's output) stand before the d chain.
+constexpr OscChain kDivChains[] = {
+    {Chain::set, kOscDiv + net::clk_osc_div, false, kClk + net::rst_osc_all, nullptr,
+     &S::clkctrl_osc_div_rst_s1, &S::clkctrl_osc_div_rst},
+    {Chain::release, kOscDiv + net::clk_osc_div, false, kClk + net::rst_osc_div_rel, nullptr,
+     &S::clkctrl_osc_div_rel2_s1, &S::clkctrl_osc_div_rel2},
+    {Chain::data, kOscDiv + net::clk_osc_div, true, kOscDiv + net::rst_osc_div,
+     &S::clkctrl_osc_div_in, &S::clkctrl_osc_div_sync_s1, &S::clkctrl_osc_div_sync},
+};
+constexpr OscChain kStartupChains[] = {
+    {Chain::set, kOscStartup + net::clk_osc_startup, false, kClk + net::rst_osc_all, nullptr,
+     &S::clkctrl_osc_st_rst_s1, &S::clkctrl_osc_st_rst},
+    {Chain::release, kOscStartup + net::clk_osc_startup, false, kClk + net::rst_osc_startup_rel,
+     nullptr, &S::clkctrl_osc_st_rel2_s1, &S::clkctrl_osc_st_rel2},
+    {Chain::data, kOscStartup + net::clk_osc_startup, true, kOscStartup + net::rst_osc_startup,
+     &S::clkctrl_osc_st_in, &S::clkctrl_osc_st_sync_s1, &S::clkctrl_osc_st_sync},
+};
+constexpr OscChain kOscChains[] = {
+    {Chain::set, kClk + net::clk_osc_a, false, kClk + net::rst_osc_all, nullptr,
+     &S::clkctrl_osc_a_rst_s1, &S::clkctrl_osc_a_rst},
+    {Chain::set, kClk + net::clk_osc_b, false, kClk + net::rst_osc_all, nullptr,
+     &S::clkctrl_osc_b_rst_s1, &S::clkctrl_osc_b_rst},
+    {Chain::set, kClk + net::clk_osc_b, false, kClk + net::rst_osc_b_set, nullptr,
+     &S::clkctrl_osc_b_rst2_s1, &S::clkctrl_osc_b_rst2},
+    {Chain::set, kClk + net::clk_osc_sync_d, false, kClk + net::rst_osc_all, nullptr,
+     &S::clkctrl_osc_d_rst_s1, &S::clkctrl_osc_d_rst},
+    {Chain::set, kClk + net::clk_osc_c, false, kClk + net::twi0_client_rst, nullptr,
+     &S::clkctrl_osc_c_rst_s1, &S::clkctrl_osc_c_rst},
+    {Chain::release, kClk + net::clk_osc_a, false, kClk + net::rst_osc_a_rel, nullptr,
+     &S::clkctrl_osc_a_rel2_s1, &S::clkctrl_osc_a_rel2},
+    {Chain::release, kClk + net::clk_osc_b, false, kClk + net::rst_osc_b_rel, nullptr,
+     &S::clkctrl_osc_b_rel2_s1, &S::clkctrl_osc_b_rel2},
+    {Chain::data, kClk + net::clk_osc_a, true, kClk + net::rst_osc_a, &S::clkctrl_osc_a_in,
+     &S::clkctrl_osc_a_sync_s1, &S::clkctrl_osc_a_sync},
+    {Chain::data, kClk + net::clk_osc_b, true, kClk + net::rst_osc_b, &S::clkctrl_osc_b_in,
+     &S::clkctrl_osc_b_sync_s1, &S::clkctrl_osc_b_sync},
+    {Chain::data, kClk + net::clk_osc_sync_f, false, net_base::rst_dbg_status, &S::clkctrl_osc_f_in,
+     &S::clkctrl_osc_f_sync_s1, &S::clkctrl_osc_f_sync},
+    {Chain::data, kClk + net::clk_osc_sync_e, false, net_base::rst_sys, &S::clkctrl_osc_d_en,
+     &S::clkctrl_osc_e_q0_s1, &S::clkctrl_osc_e_q0},
+    {Chain::data, kClk + net::clk_osc_sync_e, false, net_base::rst_sys, &S::clkctrl_osc_d_sync,
+     &S::clkctrl_osc_e_q1_s1, &S::clkctrl_osc_e_q1},
+    {Chain::data, kClk + net::clk_osc_sync_d, false, kClk + net::rst_osc_sync_d,
+     &S::clkctrl_osc_ready_d, &S::clkctrl_osc_d_sync_s1, &S::clkctrl_osc_d_sync},
+};
+
+template <const auto& Table, std::size_t K>
+void osc_chain(Vsim_top& m) {
+  constexpr OscChain C = Table[K];
+  if (!(edge<C.clk, C.falling>(m) | m.template rise<C.async>())) return;
+  const bool async = level<C.async>(m) != 0;
+  uint8_t& s1 = m.*C.s1;
+  uint8_t& out = m.*C.out;
+  const uint8_t held = C.kind == Chain::set ? 1 : 0;
+  if (async) {
+    s1 = out = held;
+    return;
+  }
+  out = s1;
+  if constexpr (C.kind == Chain::set)
+    s1 = 0;
+  else if constexpr (C.kind == Chain::release)
+    s1 = 1;
+  else
+    s1 = m.*C.input & 1u;
+}
+
+template <const auto& Table, std::size_t... K>
+void osc_chains(Vsim_top& m, std::index_sequence<K...>) {
+  (osc_chain<Table, K>(m), ...);
+}
+
+// Rising edges of the Bits direct nets from position First, bit k for net First + k.
+template <unsigned First, std::size_t... K>
+uint32_t rise_mask(const Vsim_top& m, std::index_sequence<K...>) {
+  return ((static_cast<uint32_t>(m.template rise<First + K>()) << K) | ...);
+}
+
+// One pass of a ripple counter: flop k runs on the rising edge of net Clk0 + k, every flop on the
+// rising edge of the reset net Rst. A flop that runs is cleared while Rst is high, else takes bit k
+// of the next-value word, which the combinational network computed from the counter before these
+// edges; flop 0 only while `stage0_on`.
+template <unsigned Clk0, unsigned Bits, unsigned Rst>
+uint32_t ripple_flops(const Vsim_top& m, uint32_t count, uint32_t next, bool stage0_on) {
+  constexpr uint32_t all = (Bits >= 32 ? 0u : (1u << Bits)) - 1u;
+  const uint32_t run =
+      m.rise<Rst>() ? all : rise_mask<Clk0>(m, std::make_index_sequence<Bits>{});
+  if (level<Rst>(m)) return count & ~run & all;
+  const uint32_t take = stage0_on ? run : run & ~1u;
+  return ((count & ~take) | (next & take)) & all;
+}
+
+// One clock source of the glitch-free switch: its synchroniser, re-sampling flop and clocks.
+struct Source {
+  uint8_t SignalStore::*sync;
+  uint8_t SignalStore::*on_r;
+  unsigned clk;  // falling edge
+  unsigned pos;  // rising edge
+};
+constexpr Source kSources[4] = {
+    {&S::clkctrl_src0_sync, &S::clkctrl_src0_on_r, kClk + net::clk_src0, kClk + net::clk_src0_pos},
+    {&S::clkctrl_src1_sync, &S::clkctrl_src1_on_r, kClk + net::clk_src1, kClk + net::clk_src1_pos},
+    {&S::clkctrl_src2_sync, &S::clkctrl_src2_on_r, kClk + net::clk_src2, kClk + net::clk_src2_pos},
+    {&S::clkctrl_src3_sync, &S::clkctrl_src3_on_r, kClk + net::clk_src3, kClk + net::clk_src3_pos},
+};
+
+// Source k's synchroniser on the falling edge of its clock; 1 when it ran.
+template <unsigned K>
+uint8_t source_sync(Vsim_top& m, uint8_t go) {
+  constexpr Source s = kSources[K];
+  const uint8_t run = m.fall<s.clk>() | m.rise<kRstClkctrl>();
+  if (!run) return 0;
+  uint8_t& sync = m.*s.sync;
+  if (m.clk_clkctrl[net::rst_clkctrl])
+    sync = 0;
+  else
+    sync = static_cast<uint8_t>((sync & 1u) << 1 | bit(go, K));
+  m.clkctrl_src_on = static_cast<uint8_t>((m.clkctrl_src_on & ~(1u << K)) | (bit(sync, 1) << K));
+  return 1;
+}
+
+template <unsigned K>
+void source_resample(Vsim_top& m) {
+  constexpr Source s = kSources[K];
+  if (m.rise<s.pos>()) m.*s.on_r = bit(m.*s.sync, 1);
+}
+
+}  // namespace
+
+// --- Main clock selection, lock, prescaler register, oscillator settings -------------------------
+
+void Vsim_top::clkctrl_main_regs() {
+  const uint8_t main = rise<net_base::clk_main>();
+  const uint8_t d = port_wdata;
+  const bool attr = (port_attr & 1u) != 0;
+  const bool status_rst = bit(rst_status, 7) != 0;
+
+  if (main | rise<kRstClkctrl>()) {
+    if (clk_clkctrl[net::rst_clkctrl]) {
+      clkctrl_src_req_d = clkctrl_src_cur = 1;
+      clkctrl_src_on_s1 = clkctrl_src_on_s2 = 0;
+      clkctrl_main_sel = clkctrl_clkout_en = clkctrl_0064 = 0;
+      clkctrl_lock = 0;
+      clkctrl_presc_en = 1;
+      clkctrl_presc_div = kPrescResetCode;
+    } else {
+      const uint8_t lock = clkctrl_lock;
+      clkctrl_src_req_d = clkctrl_src_req;
+      if (clkctrl_src_ack & 0xFu) clkctrl_src_cur = clkctrl_src_ack & 0xFu;
+      clkctrl_src_on_s2 = clkctrl_src_on_s1;
+      clkctrl_src_on_s1 = clkctrl_src_on;
+      if (status_rst) {
+        clkctrl_main_sel = clkctrl_clkout_en = clkctrl_0064 = 0;
+        clkctrl_lock = 0;
+        clkctrl_presc_en = 1;
+        clkctrl_presc_div = kPrescResetCode;
+      } else {
+        if (attr && bus_port_write(kAddrClkCtrl64)) clkctrl_0064 = bit(d, 0);
+        if (bus_port_write(kAddrMainCtrl) && !clkctrl_switch_busy &&
+            (port_type == 2 || (port_prot && !lock))) {
+          clkctrl_main_sel = d & 3u;
+          clkctrl_clkout_en = bit(d, 7);
+        }
+        if (clkctrl_lock_wr) clkctrl_lock = bit(d, 0);
+        if (clkctrl_presc_wr) {
+          clkctrl_presc_en = bit(d, 0);
+          clkctrl_presc_div = (d >> 1) & 0xFu;
+        }
+      }
+    }
+    clkctrl_selection_wires();
+  }
+
+  // Oscillator settings with rst_sys.
+  if (main | rise<net_base::rst_sys>()) {
+    if (rst_sys) {
+      clkctrl_osc73_b0 = clkctrl_osc73_f21 = 0;
+      clkctrl_osc7a_b0 = clkctrl_osc76_b0 = clkctrl_osc7d_b0 = clkctrl_osc7d_b2 = 0;
+      set_settings(osc_settings, kOsc7aB1, 1, 0);
+      set_settings(osc_settings, kOsc76B1, 1, 0);
+      set_settings(osc_settings, kOsc7dB1, 1, 0);
+      set_settings(osc_settings, kOsc7dB7, 1, 0);
+    } else {
+      if (attr && !status_rst && bus_port_write(kAddrOsc73)) {
+        clkctrl_osc73_b0 = bit(d, 0);
+        clkctrl_osc73_f21 = (d >> 1) & 3u;
+      }
+      if (status_rst) {
+        clkctrl_osc7a_b0 = 0;
+        set_settings(osc_settings, kOsc7aB1, 1, 0);
+      } else if (attr && bus_port_write(kAddrOsc7a)) {
+        clkctrl_osc7a_b0 = bit(d, 0);
+        set_settings(osc_settings, kOsc7aB1, 1, bit(d, 1));
+      }
+      if (attr && bus_port_write(kAddrOsc76)) {
+        clkctrl_osc76_b0 = bit(d, 0);
+        set_settings(osc_settings, kOsc76B1, 1, bit(d, 1));
+      }
+      if (attr && bus_port_write(kAddrOsc7d)) {
+        clkctrl_osc7d_b0 = bit(d, 0);
+        clkctrl_osc7d_b2 = bit(d, 2);
+        set_settings(osc_settings, kOsc7dB1, 1, bit(d, 1));
+        set_settings(osc_settings, kOsc7dB7, 1, bit(d, 7));
+      }
+    }
+  }
+  // Settings of 0x0075 and 0x0079: survive rst_sys, preset by rst_dbg_status.
+  if (main | rise<net_base::rst_dbg_status>()) {
+    if (rst_dbg_status) {
+      set_settings(osc_settings, kOsc75Low, 4, kOsc75LowReset);
+      set_settings(osc_settings, kOsc75B7, 1, 0);
+      set_settings(osc_settings, kOsc79Low, 6, kOsc79Reset);
+    } else if (!status_rst) {
+      if (attr && bus_port_write(kAddrOsc75)) {
+        set_settings(osc_settings, kOsc75Low, 4, d & 0xFu);
+        set_settings(osc_settings, kOsc75B7, 1, bit(d, 7));
+      }
+      if (bus_port_write(kAddrOsc79) &&
+          (port_type == 2 || (port_prot && !(bit(clkctrl_src_mask, 1) && clkctrl_lock))))
+        set_settings(osc_settings, kOsc79Low, 6, d & 0x3Fu);
+    }
+  }
+  if (main | rise<net_base::rst_sys>()) clkctrl_presc_done = clkctrl_presc_ack == clkctrl_presc_ret;
+  if (main | rise<kClkPresc>() | rise<kRstClkctrl>()) clkctrl_presc_inv_wire();
+}
+
+void Vsim_top::clkctrl_selection_wires() {
+  clkctrl_src_req = static_cast<uint8_t>(1u << (clkctrl_main_sel & 3u));
+  clkctrl_switch_busy =
+      !(clkctrl_src_cur == clkctrl_src_req && clkctrl_src_on_s2 == clkctrl_src_cur);
+  clkctrl_src_mask = static_cast<uint8_t>((clkctrl_src_on_s2 | clkctrl_src_req_d) & 0xFu);
+  clkctrl_src_go = clkctrl_src_excl & clkctrl_src_cur & 0xFu;
+}
+
+void Vsim_top::clkctrl_src_excl_wire() {
+  uint8_t excl = 0;
+  for (unsigned k = 0; k < 4; ++k)
+    if ((clkctrl_src_on & ~(1u << k) & 0xFu) == 0) excl |= static_cast<uint8_t>(1u << k);
+  clkctrl_src_excl = excl;
+  clkctrl_src_go = clkctrl_src_excl & clkctrl_src_cur & 0xFu;
+}
+
+// --- Glitch-free source switch -------------------------------------------------------------------
+
+void Vsim_top::clkctrl_source_switch() {
+  if (direct_nets_steady<kClk + net::clk_src0_pos, 4>() &&
+      direct_nets_steady<kClk + net::clk_src0, 4>() && !rise<kRstClkctrl>())
+    return;
+  const uint8_t go = clkctrl_src_go;  // before any of this pass's edges
+  const uint8_t ran = source_sync<0>(*this, go) | source_sync<1>(*this, go) |
+                      source_sync<2>(*this, go) | source_sync<3>(*this, go);
+  if (ran) clkctrl_src_excl_wire();
+  source_resample<0>(*this);
+  source_resample<1>(*this);
+  source_resample<2>(*this);
+  source_resample<3>(*this);
+}
+
+// --- Prescaler -----------------------------------------------------------------------------------
+
+void Vsim_top::clkctrl_presc_wires() {
+  clkctrl_presc_zero = clkctrl_presc_count == 0;
+  clkctrl_presc_load = !(clkctrl_presc_on_act && !(clkctrl_presc_zero && clkctrl_presc_clk));
+  clkctrl_presc_new = (clkctrl_presc_t ^ clkctrl_presc_s2) & (clkctrl_presc_upd ^ 1u);
+  const unsigned index = (clkctrl_presc_code_act & 0xFu) << 4 | (clkctrl_presc_code & 0xFu);
+  presc_start_value() = kPrescStart[index];
+  presc_reload_value() = kPrescReload[index];
+}
+
+void Vsim_top::clkctrl_presc_inv_wire() {
+  clkctrl_presc_inv =
+      clkctrl_presc_upd ? static_cast<uint8_t>(15u - (clkctrl_presc_div & 0xFu)) : 15u;
+}
+
+void Vsim_top::clkctrl_prescaler() {
+  if (!(rise<kClkPresc>() | rise<kRstClkctrl>())) return;
+  if (clk_clkctrl[net::rst_clkctrl]) {
+    clkctrl_presc_count = clkctrl_presc_clk = 0;
+    clkctrl_presc_t = clkctrl_presc_s1 = clkctrl_presc_s2 = clkctrl_presc_upd = 0;
+    clkctrl_presc_code_act = clkctrl_presc_on_act = 0;
+    clkctrl_presc_phase = clkctrl_presc_edge = 0;
+    clkctrl_presc_code = kPrescResetCode;
+    clkctrl_presc_on = 1;
+  } else {
+    const uint8_t count = clkctrl_presc_count, upd = clkctrl_presc_upd, fresh = clkctrl_presc_new;
+    const uint8_t code = clkctrl_presc_code, on = clkctrl_presc_on, phase = clkctrl_presc_phase;
+    const bool was_zero = count == 0;
+    clkctrl_presc_s2 = clkctrl_presc_s1;
+    clkctrl_presc_s1 = clkctrl_presc_ack & 1u;
+    clkctrl_presc_t ^= fresh;
+    if (upd) {
+      clkctrl_presc_code = clkctrl_presc_div & 0xFu;
+      clkctrl_presc_on = clkctrl_presc_en & 1u;
+    }
+    if (clkctrl_presc_load) {
+      clkctrl_presc_count = presc_start_value() & 0x1Fu;
+      clkctrl_presc_code_act = code;
+      clkctrl_presc_on_act = on;
+      clkctrl_presc_clk = 0;
+      clkctrl_presc_upd = upd ? 0 : fresh;
+      clkctrl_presc_phase = on ^ 1u;
+    } else {
+      if (was_zero)
+        clkctrl_presc_count = presc_reload_value() & 0x1Fu;
+      else if (clkctrl_presc_on_act)
+        clkctrl_presc_count = static_cast<uint8_t>(count - 1u);
+      if (was_zero) clkctrl_presc_clk ^= 1u;
+      if (fresh) clkctrl_presc_upd = 1;
+    }
+    clkctrl_presc_edge = was_zero || phase;
+  }
+  clkctrl_presc_wires();
+}
+
+void Vsim_top::clkctrl_presc_select() {
+  if (rise<kClkPrescSel>()) {
+    const uint8_t phase = clkctrl_presc_phase;
+    clkctrl_presc_sel_b = phase;
+    clkctrl_presc_sel_a = (phase ^ 1u) & clkctrl_presc_edge;
+  }
+  if (rise<kClkDiv2>() | rise<kRstClkctrl>())
+    clkctrl_div2 = clk_clkctrl[net::rst_clkctrl] ? 0 : clkctrl_div2 ^ 1u;
+}
+
+// --- Oscillator domains --------------------------------------------------------------------------
+
+void Vsim_top::clkctrl_osc_div_chains() {
+  osc_chains<kDivChains>(*this, std::make_index_sequence<std::size(kDivChains)>{});
+}
+
+void Vsim_top::clkctrl_osc_startup_chains() {
+  osc_chains<kStartupChains>(*this, std::make_index_sequence<std::size(kStartupChains)>{});
+}
+
+void Vsim_top::clkctrl_osc_chains() {
+  // Clocks and asynchronous nets of the start-up gate and of every chain of kOscChains.
+  const uint8_t any =
+      rise<kClk + net::clk_osc_a>() | rise<kClk + net::clk_osc_b>() |
+      fall<kClk + net::clk_osc_a>() | fall<kClk + net::clk_osc_b>() |
+      rise<kClk + net::clk_osc_sync_d>() | rise<kClk + net::clk_osc_sync_e>() |
+      rise<kClk + net::clk_osc_sync_f>() | rise<kClk + net::clk_osc_c>() |
+      rise<kClk + net::rst_osc_all>() | rise<kClk + net::rst_osc_b_set>() |
+      rise<kClk + net::twi0_client_rst>() | rise<kClk + net::rst_osc_a_rel>() |
+      rise<kClk + net::rst_osc_b_rel>() | rise<kClk + net::rst_osc_a>() |
+      rise<kClk + net::rst_osc_b>() | rise<kClk + net::rst_osc_sync_d>() |
+      rise<net_base::rst_dbg_status>() | rise<net_base::rst_sys>();
+  if (!any) return;
+  constexpr unsigned kClkOscA = kClk + net::clk_osc_a, kRstOscA = kClk + net::rst_osc_a;
+  // Start-up gate of clk_osc_a, before the release chain it reads moves.
+  if (rise<kClkOscA>() | rise<kRstOscA>()) {
+    if (clk_clkctrl[net::rst_osc_a]) {
+      clkctrl_osc_a_req = clkctrl_osc_a_req_d = clkctrl_osc_a_ready = 0;
+      clkctrl_osc_a_first = 1;
+    } else {
+      const uint8_t req = clkctrl_osc_a_req, req_d = clkctrl_osc_a_req_d;
+      const uint8_t first = clkctrl_osc_a_first;
+      clkctrl_osc_a_req = (clkctrl_osc73_b0 | clkctrl_osc_a_rel2) ^ 1u;
+      clkctrl_osc_a_req_d = req;
+      clkctrl_osc_a_first = req_d ^ 1u;
+      clkctrl_osc_a_ready = req_d & (first ^ 1u);
+    }
+  }
+  clkctrl_osc_ready_d = clkctrl_osc_gate & clkctrl_osc_d_en & (clkctrl_osc7d_b0 ^ 1u);
+  osc_chains<kOscChains>(*this, std::make_index_sequence<std::size(kOscChains)>{});
+}
+
+void Vsim_top::clkctrl_osc_cal_reg() {
+  if (!rise<kClkOscCal>()) return;
+  if (bit(rst_status, 7))
+    clkctrl_osc_cal = 0;
+  else if (port_sel && port_we && (port_attr & 1u) && !(port_addr & 1u))
+    clkctrl_osc_cal = port_wdata & 0x7Fu;
+}
+
+void Vsim_top::clkctrl_timeout_bit_wire() {
+  clkctrl_timeout_bit = bit(clkctrl_ripple_c, kTimeoutBit[clkctrl_osc7c_f54 & 3u]);
+}
+
+void Vsim_top::clkctrl_osc_gate_wire() {
+  clkctrl_osc_gate = (clkctrl_osc_b_rel2 ^ 1u) & clkctrl_osc7c_b0;
+}
+
+// Ripple-counter stage clocks of counter c: any of them moves the time-out bit.
+uint8_t Vsim_top::clkctrl_ripple_c_edges() const {
+  if (direct_nets_steady<kClk + net::clk_ripple_c0, 17>()) return 0;
+  return rise<kClk + net::clk_ripple_c0>() | rise<kClk + net::clk_ripple_c1>() |
+         rise<kClk + net::clk_ripple_c2>() | rise<kClk + net::clk_ripple_c3>() |
+         rise<kClk + net::clk_ripple_c4>() | rise<kClk + net::clk_ripple_c5>() |
+         rise<kClk + net::clk_ripple_c6>() | rise<kClk + net::clk_ripple_c7>() |
+         rise<kClk + net::clk_ripple_c8>() | rise<kClk + net::clk_ripple_c9>() |
+         rise<kClk + net::clk_ripple_c10>() | rise<kClk + net::clk_ripple_c11>() |
+         rise<kClk + net::clk_ripple_c12>() | rise<kClk + net::clk_ripple_c13>() |
+         rise<kClk + net::clk_ripple_c14>() | rise<kClk + net::clk_ripple_c15>() |
+         rise<kClk + net::clk_ripple_c16>();
+}
+
+void Vsim_top::clkctrl_osc_derived() {
+  const uint8_t main_rst = rise<net_base::clk_main>() | rise<net_base::rst_sys>();
+  if (main_rst | rise<kRstRippleC>() | clkctrl_ripple_c_edges()) clkctrl_timeout_bit_wire();
+  if (main_rst | rise<kRstOscBRel>() | rise<kClkOscB>()) clkctrl_osc_gate_wire();
+}
+
+// --- Ripple counters -----------------------------------------------------------------------------
+
+// Counter a: flop 0 runs only while bit 2 of sim_clk_enable is set.
+void Vsim_top::clkctrl_ripple_a_flops() {
+  constexpr unsigned kClk0 = kClk + net::clk_ripple_a0, kRst = kClk + net::rst_ripple_a;
+  if (direct_nets_steady<kClk0, 7>() && !rise<kRst>()) return;
+  clkctrl_ripple_a = static_cast<uint8_t>(ripple_flops<kClk0, 7, kRst>(
+      *this, clkctrl_ripple_a, clkctrl_div2_next, bit(sim_clk_enable, 2) != 0));
+}
+
+// Counter b: no enable.
+void Vsim_top::clkctrl_ripple_b_flops() {
+  constexpr unsigned kClk0 = kClk + net::clk_ripple_b0, kRst = kClk + net::rst_ripple_b;
+  if (direct_nets_steady<kClk0, 7>() && !rise<kRst>()) return;
+  clkctrl_ripple_b = static_cast<uint8_t>(
+      ripple_flops<kClk0, 7, kRst>(*this, clkctrl_ripple_b, clkctrl_aux_div_next, true));
+}
+
+// Counter c, the oscillator start-up timer: flop 0 stops while the hold is set, so the counter
+// stays on the time-out bit once it is reached.
+void Vsim_top::clkctrl_ripple_c_flops() {
+  constexpr unsigned kClk0 = kClk + net::clk_ripple_c0;
+  if (direct_nets_steady<kClk0, 17>() && !rise<kRstRippleC>()) return;
+  clkctrl_ripple_c = ripple_flops<kClk0, 17, kRstRippleC>(*this, clkctrl_ripple_c,
+                                                          clkctrl_div3_next, !clkctrl_div3_hold);
+}
+
+}  // namespace kelto_a

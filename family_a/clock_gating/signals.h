@@ -1,0 +1,76 @@
+// Signals of the clock-gating network: clock enables and requests, and the multi-bit clock vectors (the one-bit tested nets are in nets.h).
+#pragma once
+#include <cstdint>
+
+namespace kelto_a {
+
+struct ClockGatingSignals {
+  uint8_t ccl_clk_vec_b;  // 4 clock values, bit i = one clock
+  uint8_t clk_analog_cmp_en;
+  uint8_t clk_bod_sample;  // brown-out sampling clock source, copied into clkctrl_clk_vec bit 1 in the next pass
+  uint8_t clk_ccl_irq0_a;
+  uint8_t clk_ccl_irq0_b;
+  uint8_t clk_ccl_irq1_a;
+  uint8_t clk_ccl_irq1_b;
+  uint8_t clk_ccl_irq2_a;
+  uint8_t clk_ccl_irq2_b;
+  uint8_t clk_ccl_irq3_a;
+  uint8_t clk_ccl_irq3_b;
+  uint8_t clk_ccl_main_en;
+  uint8_t clk_clkctrl_sync_en;
+  uint8_t clk_cpu_en;
+  uint8_t clk_cpu_req;
+  uint8_t clk_dbg_regs0_en;
+  uint8_t clk_dbg_regs1_en;
+  uint8_t clk_event_sys_en;
+  uint8_t clk_irq_ctrl_en;
+  uint8_t clk_main_gated_src;  // 4 clock values, bit i = one clock
+  uint8_t clk_main_sel;
+  uint8_t clk_main_sel_held;
+  uint8_t clk_nvm_en;
+  uint8_t clk_ocd_en;
+  uint8_t clk_osc1_div_vec;  // 3 clock values, bit i = one clock
+  uint8_t clk_osc1_src;  // oscillator-1 clock source, copied into clkctrl_clk_vec bit 3
+  uint8_t clk_osc2_div_vec;  // 7 clock values, bit i = one clock
+  uint32_t clk_osc3_div_vec;  // 17 clock values, bit i = one clock
+  uint8_t clk_osc_pair;  // 2 clock values, bit i = one clock
+  uint8_t clk_osc_trio;  // 3 clock values, bit i = one clock
+  uint8_t clk_per_en;
+  uint8_t clk_per_req;
+  uint8_t clk_port_mux_en;
+  uint8_t clk_reg006e_en;
+  uint32_t clk_req_all;  // 21 bits
+  uint32_t clk_req_vec;  // 21 bits
+  uint8_t clk_rtc_reg_en;
+  uint8_t clk_rtc_src;  // real-time counter clock source, copied into clkctrl_clk_vec bit 5
+  uint8_t clk_rtc_sync_en;
+  uint8_t clk_sleepctrl_en;
+  uint8_t clk_slow_src;  // slow clock source, copied into clkctrl_clk_vec bit 2
+  uint8_t clk_sys_cfg_en;
+  uint8_t clk_timcapt0_main_en;
+  uint8_t clk_timcapt0_reg_en;
+  uint8_t clk_timcapt1_main_en;
+  uint8_t clk_timcapt1_reg_en;
+  uint8_t clk_timcapt2_main_en;
+  uint8_t clk_timcapt2_reg_en;
+  uint8_t clk_timcapt3_main_en;
+  uint8_t clk_timcapt3_reg_en;
+  uint8_t clk_usart0_reg_en;
+  uint8_t clk_usart1_reg_en;
+  uint8_t clk_usart2_reg_en;
+  uint8_t clk_usart3_reg_en;
+  uint16_t clkctrl_clk_vec;  // 11 clock values, bit i = one clock
+  uint16_t clkctrl_div3_qn;  // 16 clock values, bit i = one clock
+  uint8_t clkctrl_osc_on;  // 5 clock values, bit i = one clock
+  uint8_t clkctrl_osc_on4;  // 4 clock values, bit i = one clock
+  uint16_t sim_clk_out;  // 11 clock values, bit i = one clock
+  uint8_t sram_bank_clk;  // 4 clock values, bit i = one clock
+
+  // Known only from the logic that reads them; widths as that logic reads them.
+  uint8_t clk_dbg_src;
+  uint8_t clk_ext_in;
+  uint8_t clk_main_sel_q;  // 4 bits
+  uint8_t clk_per_keep;
+};
+
+}  // namespace kelto_a

@@ -1,0 +1,49 @@
+// Compile-time checks of the family A lookup tables: every entry fits the width of the signal it is
+// written to, since the blocks store entries without masking them again.
+#include "family_a/model/lookup_tables.h"
+
+namespace kelto_a {
+namespace {
+
+template <typename T, std::size_t N>
+constexpr bool fits(const std::array<T, N>& table, unsigned width) {
+  for (const T v : table)
+    if (static_cast<uint64_t>(v) >> width) return false;
+  return true;
+}
+
+static_assert(fits(__Vtable1_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__0__KET____DOT__i_sbus__DOT__master_next, 3));
+static_assert(fits(__Vtable2_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__1__KET____DOT__i_sbus__DOT__master_next, 3));
+static_assert(fits(__Vtable3_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__2__KET____DOT__i_sbus__DOT__master_next, 3));
+static_assert(fits(__Vtable4_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__3__KET____DOT__i_sbus__DOT__master_next, 3));
+static_assert(fits(__Vtable6_sim_top__DOT__ISYNT__DOT__i_sm__DOT__i_clkctrl_chip__DOT__i_clkctrl__DOT__i_presc__DOT__i_prescctrl_0__DOT__counter_start_value, 5));
+static_assert(fits(__Vtable6_sim_top__DOT__ISYNT__DOT__i_sm__DOT__i_clkctrl_chip__DOT__i_clkctrl__DOT__i_presc__DOT__i_prescctrl_0__DOT__counter_reload_value, 5));
+static_assert(fits(__Vtable7_sim_top__DOT__ISYNT__DOT__i_sm__DOT__i_sleepctrl__DOT__i_sleepctrl_fsm__DOT__next_state, 3));
+static_assert(fits(__Vtable7_sim_top__DOT__ISYNT__DOT__slpbus_cpuwait, 1));
+static_assert(fits(__Vtable8_sim_top__DOT__ISYNT__DOT__i_timcapt0__DOT__i_tim16capture_sync_filter__DOT__next_state, 3));
+static_assert(fits(__Vtable9_sim_top__DOT__ISYNT__DOT__i_timcapt1__DOT__i_tim16capture_sync_filter__DOT__next_state, 3));
+static_assert(fits(__Vtable10_sim_top__DOT__ISYNT__DOT__i_timcapt2__DOT__i_tim16capture_sync_filter__DOT__next_state, 3));
+static_assert(fits(__Vtable11_sim_top__DOT__ISYNT__DOT__i_timcapt3__DOT__i_tim16capture_sync_filter__DOT__next_state, 3));
+static_assert(fits(__Vtable12_sim_top__DOT__ISYNT__DOT__i_spi__DOT__spimaster_sck, 1));
+static_assert(fits(__Vtable13_sim_top__DOT__ISYNT__DOT__i_usart0__DOT__wdsize_low, 6));
+static_assert(fits(__Vtable13_sim_top__DOT__ISYNT__DOT__i_usart0__DOT__wdsize_high, 6));
+static_assert(fits(__Vtable14_sim_top__DOT__ISYNT__DOT__i_usart1__DOT__wdsize_low, 6));
+static_assert(fits(__Vtable14_sim_top__DOT__ISYNT__DOT__i_usart1__DOT__wdsize_high, 6));
+static_assert(fits(__Vtable15_sim_top__DOT__ISYNT__DOT__i_usart2__DOT__wdsize_low, 6));
+static_assert(fits(__Vtable15_sim_top__DOT__ISYNT__DOT__i_usart2__DOT__wdsize_high, 6));
+static_assert(fits(__Vtable16_sim_top__DOT__ISYNT__DOT__i_usart3__DOT__wdsize_low, 6));
+static_assert(fits(__Vtable16_sim_top__DOT__ISYNT__DOT__i_usart3__DOT__wdsize_high, 6));
+static_assert(fits(__Vtable17_sim_top__DOT__ISYNT__DOT__i_adc__DOT__wcomp, 1));
+static_assert(fits(__Vtable18_sim_top__DOT__ISYNT__DOT__i_adc__DOT__u_adc__DOT__i_adc_core_fsm_main__DOT__accu_cnt_rl_val, 6));
+static_assert(fits(__Vtable19_sim_top__DOT__ISYNT__DOT__i_adc__DOT__u_adc__DOT__i_adc_core_fsm_main__DOT__i_adc_core_fsm__DOT__state_nxt, 4));
+#if KELTO_A_BUILD == 2
+static_assert(fits(__Vtable20_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre, 1));
+static_assert(fits(__Vtable22_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre, 1));
+#endif
+static_assert(fits(__Vtable21_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout, 1));
+static_assert(fits(__Vtable23_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout, 1));
+static_assert(fits(__Vtablechg21_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout, 1));
+static_assert(fits(__Vtablechg23_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout, 1));
+
+}  // namespace
+}  // namespace kelto_a

@@ -1,0 +1,275 @@
+// Rows of the evaluation pass that update registers of several modules: each is the ordered list of
+// the modules' pass functions. A function that reads a register another function of the same row
+// updates on the same edge is called before it, so every register reads its inputs from before the
+// edge; a derived value is recomputed after the registers it reads.
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+// Custom-logic input filters; reset-source synchronisers, software reset and brown-out registers;
+// the clock controller's main-clock registers.
+void Vsim_top::pass_twi_ccl_clk_rst() {
+  ccl_input_filters();
+  reset_source_syncs();
+  reset_swrst_pulse();
+  bod_registers();
+  clkctrl_main_regs();
+}
+
+// Comparator result on its register clock, before the comparator's register block; custom-logic
+// registered unit outputs; brown-out event flops.
+void Vsim_top::pass_adc_ccl_rst() {
+  analog_cmp_result();
+  ccl_output_flops();
+  bod_event_flops();
+}
+
+// Brown-out event synchroniser; clock-controller prescaler domain.
+void Vsim_top::pass_clk_rst() {
+  bod_event_sync();
+  clkctrl_prescaler();
+}
+
+// ADC start request, after the conversion-side block that reads it; the clock-source switch.
+void Vsim_top::pass_adc_clk() {
+  adc_start_request();
+  clkctrl_source_switch();
+}
+
+// Custom-logic sequential-unit outputs; oscillator start-up clock synchronisers, after the start-up
+// counter.
+void Vsim_top::pass_ccl_clk() {
+  ccl_seq_outputs();
+  clkctrl_osc_startup_chains();
+}
+
+// Waveform-timer prescaler tap; ADC reference-pending flag; prescaler output selects and the
+// divide-by-two; reference levels, after the configuration registers; the debug interface's
+// main-clock stages; the real-time counter's main-clock registers and synchronisation status,
+// after its register and domain blocks.
+void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
+  wave_timer_presc_tap();
+  adc_ref_pending_flag();
+  clkctrl_presc_select();
+  vref_levels();
+  dbg_main_stages();
+  rtc_main_regs();
+}
+
+// ADC core-state decodes, after every block that moves the core state; oscillator calibration
+// register.
+void Vsim_top::pass_adc_clk_irq() {
+  adc_state_decodes();
+  clkctrl_osc_cal_reg();
+}
+
+// Comparator edge catchers.
+void Vsim_top::pass_adc_irq() { analog_cmp_edge_catchers(); }
+
+// Port D pin stages, after the row that computes their sense clocks; event catchers of capture
+// timers 0 to 2, after their register blocks; two-wire bus-line inputs, after the port
+// multiplexer's registers; capture-timer output pins; custom-logic edge catchers; the clock
+// controller's ripple counter a.
+void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
+  port_input_stages<3>();
+  timcapt_event_catchers<0>();
+  timcapt_event_catchers<1>();
+  timcapt_event_catchers<2>();
+  twi_bus_inputs();
+  port_mux_timcapt_routes();
+  ccl_edge_catchers();
+  clkctrl_ripple_a_flops();
+}
+
+// Timer 3: edge select and interrupt request after its multi-clock block, and its output pins.
+void Vsim_top::pass_timcapt_pmux_irq() {
+  timcapt_edge_select<3>();
+  port_mux_timcapt3_route();
+}
+
+// Timer 2: edge select and interrupt request; sleep controller, after the wiring that computes its
+// next state; reset-cause masks and register 0x0042.
+void Vsim_top::pass_timcapt_clk_rst_irq() {
+  timcapt_edge_select<2>();
+  sleepctrl_registers();
+  reset_cause_masks_and_0042();
+}
+
+// Capture timers' main-clock synchronisers; the clock controller's oscillator wires, after the
+// registers they read; ripple counter c after the block that computes its next-value word, and
+// after the time-out bit, which samples the counter from before the counter's edges; the watchdog
+// stages, before the watchdog block (pin, two-wire and ADC items still to come).
+void Vsim_top::pass_pins_timcapt_twi_adc_clk_glue() {
+  timcapt_main_syncs();
+  clkctrl_osc_derived();
+  clkctrl_ripple_c_flops();
+  wdt_stages();
+}
+
+// Break-signal pins and custom-logic unit 3 output pins; the clock controller's ripple counter b,
+// after the row that computes its flop clocks (two-wire items still to come).
+void Vsim_top::pass_twi_pmux_ccl_clk_irq() {
+  port_mux_break_routes();
+  port_mux_ccl3_route();
+  clkctrl_ripple_b_flops();
+}
+
+// Two-wire derived outputs, after every block of the interface's main clock; debug-reset chain (ADC
+// items still to come).
+void Vsim_top::pass_twi_adc_rst() {
+  twi_outputs();
+  reset_dbg_chain();
+}
+
+// SPI pin set 2.
+void Vsim_top::pass_pmux_nvm_rst_irq_dbg() { port_mux_spi_set2_route(); }
+
+// Port D edge catchers, after the row that computes their clocks.
+void Vsim_top::pass_pins_irq_1() { port_edge_catchers<3>(); }
+
+// Port A pin stages, after the row that computes their sense clocks, except pins 2 and 6; the NVM
+// memory-array port, before the page-buffer block that moves its write flag.
+void Vsim_top::pass_pins_nvm_rtc_irq() {
+  porta_level_pin_stages();
+  nvmctrl_memory_port();
+}
+
+// Every pass: port A pin 2 and 6 levels and catcher nets, which later rows test; the bus view of
+// the NVM register 0x0B.
+void Vsim_top::pass_pins_nvm_rst_rtc_irq_dbg() {
+  porta_async_nets();
+  nvmctrl_reg_b_wire();
+}
+
+// Port A pins 2 and 6: stages on the levels, and catchers on the clocks, computed just before; the
+// interrupt vector address, after the configuration registers.
+void Vsim_top::pass_pins_irq_2() {
+  porta_async_pin_stages();
+  port_edge_catchers<0>();
+  irq_vector_addr_update();
+}
+
+// Pin stages of ports B, C and E.
+void Vsim_top::pass_pins_nvm_dbg() {
+  port_input_stages<1>();
+  port_input_stages<2>();
+  port_input_stages<4>();
+}
+
+// Port F pin stages; event-channel synchronisers; the debug/interrupt status mix, after the
+// debug-port status blocks.
+void Vsim_top::pass_pins_pmux_nvm_irq_dbg_glue() {
+  port_input_stages<5>();
+  event_sys_channel_syncs();
+  irq_dbg_mix_update();
+}
+
+// Port F edge catchers; then the synchronised pin vector and serial-port pin words, from every
+// port's stages of this pass.
+void Vsim_top::pass_pins_pmux() {
+  port_edge_catchers<5>();
+  port_mux_pin_vector();
+}
+
+// Oscillator-divider clock synchronisers, after the divider.
+void Vsim_top::pass_clk_1() { clkctrl_osc_div_chains(); }
+
+// Synchronisers and start-up gate of the other oscillator clocks.
+void Vsim_top::pass_clk_2() { clkctrl_osc_chains(); }
+
+// Real-time counter request and wake bits, after the counter's blocks.
+void Vsim_top::pass_irq() { irq_rtc_requests(); }
+
+// NVM-controller, main-clock peripheral and voltage-level monitor interrupt bits, after the NVM
+// command block and its registers; SRAM front end's address word; the reset hold, before the
+// handshake blocks move the shift word (two-wire, ADC and custom-logic items still to come).
+void Vsim_top::pass_twi_adc_ccl_clk_rst_irq_dbg_glue() {
+  irq_nvm_bod_requests();
+  sram_mix_flop();
+  reset_hold();
+}
+
+// Vector hand-over and vector-placement flags, after the CPU and interrupt-controller blocks.
+void Vsim_top::pass_clk_irq() { irq_handover(); }
+
+// Holds nothing: every NVM, clock-controller and debug/CPU item is built in an earlier row.
+void Vsim_top::pass_nvm_clk_dbg_2() {}
+
+// Pending vector and CPU request, after every writer of the request vector and the wiring that
+// selects the vectors.
+void Vsim_top::pass_clk_irq_dbg_glue() { irq_pending_and_cpu_req(); }
+
+// clk_dbg stages and CPU-clock registers, before the CPU and debug-port blocks of those clocks.
+void Vsim_top::pass_clk_rtc_dbg_glue() {
+  dbg_clk_domain();
+  cpu_clock_regs();
+}
+
+// Holds nothing: every debug/CPU, bus and watchdog item is built in an earlier row.
+void Vsim_top::pass_dbg_glue() {}
+
+// Debug event flops; bus-clock counter (two-wire items still to come).
+void Vsim_top::pass_twi_dbg_glue() {
+  dbg_event_flops();
+  bus_clock_counter();
+}
+
+// Debug handshake and access wires, after the handshake blocks.
+void Vsim_top::pass_clk_dbg() { dbg_ctrl_derived(); }
+
+// Phase status synchronisers, before the status decode that reads them on the same edges; the
+// physical-layer synchronisers, before the debug-port synchroniser block.
+void Vsim_top::pass_dbg() {
+  dbg_phase_status_syncs();
+  dbg_phy_sync();
+}
+
+// Debug phase captures.
+void Vsim_top::pass_nvm_dbg_glue() { dbg_phase_captures(); }
+
+// Run-control decodes and CPU stall terms, after the run-state block; real-time counter
+// synchronisers.
+void Vsim_top::pass_rtc_dbg() {
+  dbg_cpu_derived();
+  rtc_synchronisers();
+}
+
+// Real-time counter side, after the counter block and before the periodic-timer block.
+void Vsim_top::pass_rtc_1() { rtc_counter_side(); }
+
+// Real-time counter's periodic-timer wires, after the periodic-timer block.
+void Vsim_top::pass_rtc_2() { rtc_pit_side(); }
+
+// NVM read-word hold, before the command block and the memory port move what it samples.
+void Vsim_top::pass_nvm_1() { nvmctrl_rword_hold_flop(); }
+
+// NVM done flag on the falling command edge; programming timer.
+void Vsim_top::pass_nvm_2() {
+  nvmctrl_done_flop();
+  nvmctrl_prog_timer();
+}
+
+// NVM command-clock registers after the command block, then the NVM wires of the command, debug,
+// CPU, main-clock and reset edges; the debug physical layer's toggle compare, after the block that
+// stores them.
+void Vsim_top::pass_nvm_clk_dbg_1() {
+  nvmctrl_cmd_registers();
+  nvmctrl_cmd_side_derived();
+  dbg_phy_compare();
+}
+
+// NVM tick divider after the status block that holds its toggle; the NVM wires of the debug
+// register-block clocks; the debug-control domain registers, before the handshake blocks move what
+// they sample; the data-bus request register, after the boot ROM window load that reads its
+// index.
+void Vsim_top::pass_nvm_clk_dbg_glue() {
+  nvmctrl_tick_divider();
+  nvmctrl_dbg_regs_derived();
+  dbg_ctrl_domain();
+  dbus_request_register();
+}
+
+// NVM wires of the configuration clocks, after the configuration registers.
+void Vsim_top::pass_nvm_3() { nvmctrl_sys_cfg_derived(); }
+
+}  // namespace kelto_a

@@ -1,0 +1,20 @@
+// The change test that ends every evaluation pass: the clock and reset nets are the watched
+// signals. A net that changed during a pass asks for another pass, in which the blocks it clocks
+// (directly, or through its sampled copy) see the edge. The copies start at zero, so the first
+// test after power-up reports every net that the first pass left at 1. Signals from which a net
+// is computed after the row that computes it join the watched set here, with their copies in the
+// store, as the blocks that compute them are filled in.
+#include <cstring>
+
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+uint64_t Vsim_top::_change_request(Syms*) {
+  const uint8_t* nets = clock_net_bytes();
+  if (std::memcmp(nets, clk_net_chg, kClockNetCount) == 0) return 0;
+  std::memcpy(clk_net_chg, nets, kClockNetCount);
+  return 1;
+}
+
+}  // namespace kelto_a

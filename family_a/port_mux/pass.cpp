@@ -1,0 +1,203 @@
+// Port multiplexer: pin routes that depend on registers of several clock domains, the synchronised
+// pin vector with the serial ports' pin words, and the capture-timer output levels.
+#include <utility>
+
+#include "family_a/model/Vsim_top.h"
+#include "family_a/ports/pin_layout.h"
+
+namespace kelto_a {
+
+namespace {
+
+using pins::kLayout;
+
+constexpr unsigned kSyncClr = net_base::clk_misc_1329 + net::port_sync_clr;
+constexpr unsigned kSysCfgA = net_base::clk_sys_cfg + net::clk_sys_cfg_a;
+constexpr unsigned kSysCfgB = net_base::clk_sys_cfg + net::clk_sys_cfg_b;
+
+// A pin configuration of 1 or 2 restricts the alternate pins.
+bool restricted(uint8_t pin_cfg) { return pin_cfg == 1 || pin_cfg == 2; }
+
+// Bits of pin_func_vec that carry the SPI pin functions of pin sets 0, 1, 2 (host, client).
+constexpr unsigned kSpiHostBit[3] = {8, 18, 28};
+constexpr unsigned kSpiClientBit[3] = {7, 17, 27};
+
+// Serial-port pin words: the six registered bits of each word and the pin-vector bits they take.
+constexpr unsigned kPinWordBits[6] = {1, 3, 7, 9, 11, 15};
+struct PinWordSource {
+  uint16_t SignalStore::*word;
+  uint8_t vec_bit[6];
+};
+constexpr PinWordSource kPinWords[4] = {
+    {&SignalStore::usart0_pin_word, {0, 1, 2, 4, 5, 6}},        // port A
+    {&SignalStore::usart1_pin_word, {14, 15, 16, 18, 19, 20}},  // port C
+    {&SignalStore::usart2_pin_word, {34, 35, 36, 38, 39, 40}},  // port F
+    {&SignalStore::usart3_pin_word, {8, 9, 10, 12, 13, 10}},    // port B: no pin 6, pin 2 twice
+};
+
+// Port F pins 2 and 6 in the pin vector.
+constexpr unsigned kPortFPin2 = 36, kPortFPin6 = 40;
+
+// Capture-timer output values, bit k from timer k.
+constexpr uint8_t SignalStore::*kTimcaptOut[4] = {&SignalStore::timcapt0_out, &SignalStore::timcapt1_out,
+                                                  &SignalStore::timcapt2_out, &SignalStore::timcapt3_out};
+constexpr unsigned kTimcaptCountClk[4] = {
+    net_base::clk_timcapt + net::timcapt0_count_clk, net_base::clk_timcapt + net::timcapt1_count_clk,
+    net_base::clk_timcapt + net::timcapt2_count_clk, net_base::clk_timcapt + net::timcapt3_count_clk};
+
+template <unsigned P, std::size_t... I>
+uint8_t port_sense_edge(const Vsim_top& m, std::index_sequence<I...>) {
+  constexpr unsigned first = kLayout.port_first_bit[P];
+  return static_cast<uint8_t>((0u | ... | m.rise<net_base::clk_ports_pin + kLayout.pin[first + I].clk_net>()));
+}
+template <unsigned P>
+uint8_t port_sense_edge(const Vsim_top& m) {
+  return port_sense_edge<P>(m, std::make_index_sequence<pins::kPortWidth[P]>{});
+}
+
+template <unsigned... K>
+uint8_t any_count_clk(const Vsim_top& m, std::integer_sequence<unsigned, K...>) {
+  return static_cast<uint8_t>((0u | ... | m.rise<kTimcaptCountClk[K]>()));
+}
+
+}  // namespace
+
+uint8_t Vsim_top::port_sense_edges() const {
+  const uint8_t clr = rise<kSyncClr>() ? 0x3F : 0;
+  return static_cast<uint8_t>(clr | port_sense_edge<0>(*this) | port_sense_edge<1>(*this) << 1 |
+                              port_sense_edge<2>(*this) << 2 | port_sense_edge<3>(*this) << 3 |
+                              port_sense_edge<4>(*this) << 4 | port_sense_edge<5>(*this) << 5);
+}
+
+void Vsim_top::port_mux_spi_routes() {
+  if (!(rise<net_base::clk_main>() | rise<net_base::clk_port_mux>())) return;
+  const unsigned route = port_mux_twi_spi_route & 3u;
+  port_mux_spi_pins0 = route == 0 && spi0_enable;
+  port_mux_spi_pins1 = route == 1 && spi0_enable;
+  const uint8_t set[2] = {port_mux_spi_pins0, port_mux_spi_pins1};
+  uint32_t v = pin_func_vec;
+  for (unsigned s = 0; s < 2; ++s) {
+    v = (v & ~(1u << kSpiHostBit[s] | 1u << kSpiClientBit[s])) |
+        static_cast<uint32_t>(set[s] & spi0_host) << kSpiHostBit[s] |
+        static_cast<uint32_t>(set[s] & (spi0_host ^ 1u)) << kSpiClientBit[s];
+  }
+  pin_func_vec = v;
+}
+
+void Vsim_top::port_mux_spi_set2_route() {
+  if (!(rise<net_base::clk_main>() | rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>()))
+    return;
+  port_mux_spi_pins2 = (port_mux_twi_spi_route & 3u) == 2 && spi0_enable && !restricted(sys_cfg_pin_cfg);
+  pin_func_vec = (pin_func_vec & ~(1u << kSpiHostBit[2] | 1u << kSpiClientBit[2])) |
+                 static_cast<uint32_t>(port_mux_spi_pins2 & spi0_host) << kSpiHostBit[2] |
+                 static_cast<uint32_t>(port_mux_spi_pins2 & (spi0_host ^ 1u)) << kSpiClientBit[2];
+}
+
+void Vsim_top::port_mux_timcapt_routes() {
+  const uint8_t cfg_edge = rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>();
+  const uint8_t route = port_mux_timcapt_route;
+  if (cfg_edge) {
+    port_mux_tc_sel0 = (route & 1u) && sys_cfg_pin_cfg != 1;
+    port_mux_tc_sel1 = ((route >> 1) & 1u) && sys_cfg_pin_cfg != 1;
+    port_mux_tc_sel2 = ((route >> 2) & 1u) && !restricted(sys_cfg_pin_cfg);
+  }
+  const auto pins_of = [](uint8_t sel, uint8_t out_en, uint8_t& pin_a, uint8_t& pin_b) {
+    pin_b = sel & out_en;
+    pin_a = (sel ^ 1u) & out_en;
+  };
+  if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt0_reg_clk>())
+    pins_of(port_mux_tc_sel0, timcapt0_out_en, timcapt0_out_pin_a, timcapt0_out_pin_b);
+  if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt1_reg_clk>())
+    pins_of(port_mux_tc_sel1, timcapt1_out_en, timcapt1_out_pin_a, timcapt1_out_pin_b);
+  if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt2_reg_clk>())
+    pins_of(port_mux_tc_sel2, timcapt2_out_en, timcapt2_out_pin_a, timcapt2_out_pin_b);
+}
+
+// Timer 3's alternate pin follows its route bit in every pin configuration.
+void Vsim_top::port_mux_timcapt3_route() {
+  if (!(rise<net_base::clk_port_mux>() | rise<net_base::clk_timcapt + net::timcapt3_reg_clk>())) return;
+  const uint8_t alt = (port_mux_timcapt_route >> 3) & 1u;
+  timcapt3_out_pin_b = alt & timcapt3_out_en;
+  timcapt3_out_pin_a = (alt ^ 1u) & timcapt3_out_en;
+}
+
+void Vsim_top::port_mux_break_routes() {
+  if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>())) return;
+  const uint8_t alt = (port_mux_event_out_route >> 7) & 1u;
+  ocd_ext_break_pin_b = alt & ocd_ext_break;
+  ocd_ext_break_pin_a = (alt ^ 1u) & ocd_ext_break;
+}
+
+void Vsim_top::port_mux_ccl3_route() {
+  if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>() |
+        rise<net_base::clk_ccl + net::clk_ccl_seq>() | fall<net_base::rst_n_periph>()))
+    return;
+  constexpr unsigned kUnit = 3;
+  const unsigned enabled = (ccl_lut_oe >> kUnit) & 1u;
+  const unsigned route_alt = (port_mux_ccl_route >> kUnit) & 1u;
+  const unsigned forced_alt = sys_cfg_pin_cfg == 1;
+  const unsigned pin_a = enabled & (route_alt ^ 1u) & (forced_alt ^ 1u);
+  const unsigned pin_b = enabled & (route_alt | forced_alt);
+  ccl_out_pins_a = static_cast<uint8_t>((ccl_out_pins_a & ~(1u << kUnit)) | pin_a << kUnit);
+  ccl_out_pins_b = static_cast<uint8_t>((ccl_out_pins_b & ~(1u << kUnit)) | pin_b << kUnit);
+}
+
+void Vsim_top::port_mux_event_alt_route() {
+  if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() |
+        rise<net_base::clk_event_sys + net::clk_event_sys_main>() | rise<kSysCfgB>()))
+    return;
+  constexpr unsigned kPortC = 2, kPortCEvent = 11;
+  const unsigned on = ((port_mux_event_out_route >> kPortC) & 1u) & ((event_sys_user_events >> kPortCEvent) & 1u) &
+                      !restricted(sys_cfg_pin_cfg);
+  port_mux_event_out_alt_pins =
+      static_cast<uint8_t>((port_mux_event_out_alt_pins & ~(1u << kPortC)) | on << kPortC);
+}
+
+// The synchronised pin vector and the serial ports' pin words taken from it, on any sense clock edge
+// or port_sync_clr; then the port F level taken from the vector.
+void Vsim_top::port_mux_pin_vector() {
+  const uint8_t ports = port_sense_edges();
+  if (ports) {
+    uint64_t vec = ports_sync_vec;
+    for (unsigned p = 0; p < pins::kPorts; ++p) {
+      if (!((ports >> p) & 1u)) continue;
+      const uint64_t mask = ((uint64_t{1} << pins::kPortWidth[p]) - 1) << kLayout.port_first_bit[p];
+      vec = (vec & ~mask) | (uint64_t{this->*pins::kSyncBits[p]} << kLayout.port_first_bit[p] & mask);
+    }
+    ports_sync_vec = vec;
+    for (const PinWordSource& w : kPinWords) {
+      uint16_t word = this->*w.word;
+      for (unsigned i = 0; i < 6; ++i)
+        word = static_cast<uint16_t>((word & ~(1u << kPinWordBits[i])) |
+                                     ((vec >> w.vec_bit[i]) & 1u) << kPinWordBits[i]);
+      this->*w.word = word;
+    }
+  }
+  port_mux_pf_level_select(ports | rise<net_base::clk_dbg>(), ports);
+}
+
+// Port F level (pin 2 or pin 6 by the break route bit), on the pin vector's edges, from the vector
+// as this pass left it; the debug pin enable's clock also re-gates it.
+void Vsim_top::port_mux_pf_level_select(uint8_t gate_edges, uint8_t level_edges) {
+  if (!gate_edges) return;
+  if (level_edges) {
+    const unsigned pf_bit = ((port_mux_event_out_route >> 7) & 1u) ? kPortFPin2 : kPortFPin6;
+    port_mux_pf_level = static_cast<uint8_t>((ports_sync_vec >> pf_bit) & 1u);
+  }
+  port_mux_pf_level_gated = port_mux_pf_level & dbg_port_pin_en;
+}
+
+void Vsim_top::port_mux_timcapt_levels() {
+  if (!any_count_clk(*this, std::integer_sequence<unsigned, 0, 1, 2, 3>{})) return;
+  uint8_t levels = 0;
+  for (unsigned k = 0; k < 4; ++k) levels = static_cast<uint8_t>(levels | (this->*kTimcaptOut[k] & 1u) << k);
+  timcapt_out_levels = levels;
+}
+
+// Rows of the pass that hold port-multiplexer logic only.
+void Vsim_top::pass_pmux_1() { port_mux_spi_routes(); }
+void Vsim_top::pass_pmux_2() { port_mux_event_alt_route(); }
+void Vsim_top::pass_pmux_3() { port_mux_timcapt_levels(); }
+void Vsim_top::pass_pmux_4() {}  // nothing of the port multiplexer's own stands here
+
+}  // namespace kelto_a

@@ -1,0 +1,158 @@
+// Port pin input stages: two-flop synchronisers into each pin's sense clock domain, previous-value
+// flops, and on pins 2 and 6 the asynchronous edge catchers and request synchronisers; the port A
+// pin 2 and 6 levels and catcher clocks computed on every pass.
+#include <utility>
+
+#include "family_a/model/Vsim_top.h"
+#include "family_a/ports/pin_layout.h"
+
+namespace kelto_a {
+
+namespace {
+
+using pins::kLayout;
+constexpr unsigned kSyncClr = net_base::clk_misc_1329 + net::port_sync_clr;
+constexpr unsigned kPortA = 0;
+constexpr uint8_t kPortAAsyncPins[2] = {2, 6};
+
+uint8_t with_bit(uint8_t v, unsigned bit, unsigned b) {
+  return static_cast<uint8_t>((v & ~(1u << bit)) | (b & 1u) << bit);
+}
+
+}  // namespace
+
+template <unsigned Bit>
+void Vsim_top::pin_input_stage() {
+  constexpr pins::Pin p = kLayout.pin[Bit];
+  constexpr unsigned clk = net_base::clk_ports_pin + p.clk_net;
+  const uint8_t clk_edge = rise<clk>();
+  const uint8_t old_sync2 = pin_sync2[Bit];
+
+  // Synchroniser, cleared by port_sync_clr.
+  if (clk_edge | rise<kSyncClr>()) {
+    const uint8_t clr = clk_misc_1329[net::port_sync_clr];
+    pin_sync2[Bit] = clr ? 0 : pin_sync1[Bit];
+    pin_sync1[Bit] = clr ? 0 : pin_level[Bit];
+    uint8_t& bits = this->*pins::kSyncBits[p.port];
+    bits = with_bit(bits, p.pin, pin_sync2[Bit]);
+  }
+
+  if constexpr (p.async_net == pins::kNoAsync) {
+    // Previous value for the sense events, cleared by rst_sys.
+    if (clk_edge | rise<net_base::rst_sys>()) pin_prev[Bit] = old_sync2 & (rst_sys ^ 1u);
+  } else {
+    // Synchroniser of the asynchronous event request, cleared by its request clear.
+    constexpr unsigned req_clr = p.async_net + pins::kReqClr;
+    if (clk_edge | rise<net_base::clk_ports_pin + req_clr>()) {
+      const uint8_t clr = clk_ports_pin[req_clr];
+      const uint8_t s1 = pin_req_sync1[p.async_slot];
+      pin_req_sync2[p.async_slot] = clr ? 0 : s1;
+      pin_req_sync1[p.async_slot] = clr ? 0 : (this->*pins::kAsyncWords[p.async_slot].async_req != 0);
+      uint8_t& bits = this->*pins::kEventBits[p.port];
+      bits = with_bit(bits, p.pin, pin_req_sync2[p.async_slot]);
+    }
+  }
+}
+
+template <unsigned Bit>
+void Vsim_top::pin_edge_catchers() {
+  constexpr pins::Pin p = kLayout.pin[Bit];
+  static_assert(p.async_net != pins::kNoAsync, "only pins 2 and 6 catch edges");
+  constexpr unsigned first = net_base::clk_ports_pin + p.async_net;
+  if (rise<first + pins::kRiseClk>() | rise<first + pins::kRiseClr>())
+    pin_rise_seen[p.async_slot] = clk_ports_pin[p.async_net + pins::kRiseClr] ^ 1u;
+  if (rise<first + pins::kFallClk>() | rise<first + pins::kFallClr>())
+    pin_fall_seen[p.async_slot] = clk_ports_pin[p.async_net + pins::kFallClr] ^ 1u;
+}
+
+namespace {
+
+// Whether any net that clocks or clears a stage of the listed pins rose in this pass: all loads,
+// taken before any stage stores, so that a pass without pin edges skips the port at once.
+template <unsigned Bit>
+uint8_t pin_stage_edges(const Vsim_top& m) {
+  constexpr pins::Pin p = kLayout.pin[Bit];
+  if constexpr (p.async_net == pins::kNoAsync)
+    return m.rise<net_base::clk_ports_pin + p.clk_net>();
+  else
+    return m.rise<net_base::clk_ports_pin + p.clk_net>() |
+           m.rise<net_base::clk_ports_pin + p.async_net + pins::kReqClr>();
+}
+template <unsigned... Bit>
+uint8_t any_stage_edge(const Vsim_top& m) {
+  return static_cast<uint8_t>(m.rise<kSyncClr>() | m.rise<net_base::rst_sys>() | (0u | ... | pin_stage_edges<Bit>(m)));
+}
+template <unsigned First, std::size_t... I>
+void port_stages(Vsim_top& m, std::index_sequence<I...>) {
+  if (!any_stage_edge<(First + I)...>(m)) return;
+  (m.pin_input_stage<First + I>(), ...);
+}
+
+}  // namespace
+
+template <unsigned Port>
+void Vsim_top::port_input_stages() {
+  port_stages<kLayout.port_first_bit[Port]>(*this, std::make_index_sequence<pins::kPortWidth[Port]>{});
+}
+
+template <unsigned Port>
+void Vsim_top::port_edge_catchers() {
+  constexpr unsigned first = kLayout.port_first_bit[Port];
+  pin_edge_catchers<first + 2>();
+  if constexpr (pins::kPortWidth[Port] > 6) pin_edge_catchers<first + 6>();
+}
+
+void Vsim_top::porta_async_nets() {
+  for (unsigned i = 0; i < 2; ++i) {
+    const unsigned bit = kPortAAsyncPins[i];
+    const pins::Pin& p = kLayout.pin[kLayout.port_first_bit[kPortA] + bit];
+    const uint8_t level = static_cast<uint8_t>(((sim_wide_41 >> p.vec_bit) & 1u) ^ (port_pin_invert_eff[p.vec_bit] & 1u));
+    pin_level[p.vec_bit] = level;
+    porta_level_bits = with_bit(porta_level_bits, bit, level);
+    uint8_t* nets = clk_ports_pin + p.async_net;
+    const uint8_t hold = sys_reset_hold & 1u;
+    nets[pins::kReqClr] = (this->*pins::kAsyncWords[p.async_slot].clr_code != 0) & (hold ^ 1u);
+    const uint8_t sense_clk = clk_ports_pin[p.clk_net];
+    nets[pins::kRiseClk] = hold ? sense_clk : level;
+    nets[pins::kFallClk] = hold ? sense_clk : static_cast<uint8_t>(level ^ 1u);
+  }
+}
+
+void Vsim_top::porta_level_pin_stages() {
+  if (!any_stage_edge<0, 1, 3, 4, 5, 7>(*this)) return;
+  pin_input_stage<0>();
+  pin_input_stage<1>();
+  pin_input_stage<3>();
+  pin_input_stage<4>();
+  pin_input_stage<5>();
+  pin_input_stage<7>();
+}
+
+void Vsim_top::porta_async_pin_stages() {
+  if (!any_stage_edge<2, 6>(*this)) return;
+  pin_input_stage<2>();
+  pin_input_stage<6>();
+}
+
+template void Vsim_top::port_input_stages<0>();
+template void Vsim_top::port_input_stages<1>();
+template void Vsim_top::port_input_stages<2>();
+template void Vsim_top::port_input_stages<3>();
+template void Vsim_top::port_input_stages<4>();
+template void Vsim_top::port_input_stages<5>();
+template void Vsim_top::port_edge_catchers<0>();
+template void Vsim_top::port_edge_catchers<1>();
+template void Vsim_top::port_edge_catchers<2>();
+template void Vsim_top::port_edge_catchers<3>();
+template void Vsim_top::port_edge_catchers<4>();
+template void Vsim_top::port_edge_catchers<5>();
+
+// Each port's stages stand after the row that computes its sense clocks, its catchers after the
+// row that computes their clocks: port A's clocks come from row-144 logic of this file.
+void Vsim_top::pass_pins() {
+  port_edge_catchers<1>();  // B
+  port_edge_catchers<2>();  // C
+  port_edge_catchers<4>();  // E
+}
+
+}  // namespace kelto_a

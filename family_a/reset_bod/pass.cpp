@@ -1,0 +1,194 @@
+// Reset controller and brown-out/reference module: reset-source synchronisers, software reset,
+// reset-cause masks, register 0x0042, debug-reset chain and reset hold, the watchdog-run bit of the
+// reset state, brown-out registers and event flops with their synchroniser, reference levels.
+#include <utility>
+
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+// One reset-source synchroniser: its two stages, its clock and its asynchronous input.
+struct ResetSource {
+  uint8_t (SignalStore::*stages)[2];
+  unsigned clk;
+  unsigned input;  // net of clk_clkctrl
+};
+constexpr ResetSource kResetSources[9] = {
+    {&SignalStore::reset_ctrl_sync_a, net_base::clk_reset_ctrl + net::clk_rst_a, net::rst_in_a},
+    {&SignalStore::reset_ctrl_sync_b, net_base::clk_main, net::rst_in_b},
+    {&SignalStore::reset_ctrl_sync_c, net_base::clk_main, net::rst_in_c},
+    {&SignalStore::reset_ctrl_sync_d, net_base::clk_main, net::rst_in_d},
+    {&SignalStore::reset_ctrl_sync_e, net_base::clk_reset_ctrl + net::clk_rst_b0, net::rst_in_e},
+    {&SignalStore::reset_ctrl_sync_f, net_base::clk_reset_ctrl + net::clk_rst_b1, net::rst_in_f},
+    {&SignalStore::reset_ctrl_sync_g, net_base::clk_reset_ctrl + net::clk_rst_b2, net::rst_in_g},
+    {&SignalStore::reset_ctrl_sync_h, net_base::clk_reset_ctrl + net::clk_rst_b3, net::rst_in_h},
+    {&SignalStore::reset_ctrl_sync_i, net_base::clk_reset_ctrl + net::clk_rst_b4, net::rst_in_i},
+};
+
+// Set chain: held at 1 while its input is high, then shifts a 0 in on each clock.
+template <unsigned K>
+void reset_source_sync(Vsim_top& m) {
+  constexpr ResetSource r = kResetSources[K];
+  if (!(m.rise<r.clk>() | m.rise<net_base::clk_clkctrl + r.input>())) return;
+  uint8_t(&s)[2] = m.*r.stages;
+  const bool set = m.clk_clkctrl[r.input];
+  s[1] = set ? 1 : s[0];
+  s[0] = set ? 1 : 0;
+}
+
+template <std::size_t... K>
+void reset_source_syncs(Vsim_top& m, std::index_sequence<K...>) {
+  (reset_source_sync<K>(m), ...);
+}
+
+constexpr unsigned kBodEvtAClk = net_base::clk_bod_vref + net::bod_evt_a_clk;
+constexpr unsigned kBodEvtAClr = net_base::clk_bod_vref + net::bod_evt_a_clr;
+constexpr unsigned kBodEvtBClk = net_base::clk_bod_vref + net::bod_evt_b_clk;
+constexpr unsigned kBodEvtBClr = net_base::clk_bod_vref + net::bod_evt_b_clr;
+// Reference level of both fields while the fuse-derived reference enable is clear.
+constexpr uint8_t kVrefDefaultLevel = 2;
+
+constexpr unsigned kRstSwrstClr = net_base::clk_isynt_misc + net::rst_swrst_clr;
+constexpr unsigned kRstNDbgHold = net_base::clk_isynt_misc + net::rst_n_dbg_hold;
+constexpr unsigned kClkRstA = net_base::clk_reset_ctrl + net::clk_rst_a;
+constexpr unsigned kClkRstRegs = net_base::clk_reset_ctrl + net::clk_rst_regs;
+constexpr unsigned kClkSysCfgB = net_base::clk_sys_cfg + net::clk_sys_cfg_b;
+constexpr unsigned kBodB7Set = net_base::clk_bod_vref + net::bod_b7_set;
+// Register addresses of the reset controller and the brown-out module.
+constexpr uint16_t kAddrSwrst = 0x0041;
+constexpr uint16_t kAddrBodCtrl = 0x0080, kAddrBodLevel = 0x0081, kAddrBodReg2 = 0x0082;
+constexpr uint16_t kAddrBodReg4 = 0x0084, kAddrBodAux1 = 0x0091, kAddrBodAux2 = 0x0092;
+// Values the configuration clock gives the brown-out registers.
+constexpr uint8_t kBodReg2Reset = 4, kBodAux1Reset = 0x3E, kBodAux2Reset = 0x10;
+// Value of the check-protected NVM register that lets the debug interface hold the chip in reset.
+constexpr uint8_t kResetHoldKey = 10;
+constexpr uint8_t kCauseMask = 0x3F;
+
+uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }
+
+}  // namespace
+
+void Vsim_top::reset_source_syncs() {
+  kelto_a::reset_source_syncs(*this, std::make_index_sequence<9>{});
+}
+
+void Vsim_top::reset_wdt_run() {
+  if (!(rise<net_base::clk_main>() | rise<net_base::clk_isynt_misc + net::rst_swrst_clr>() |
+        rise<net_base::clk_wdt + net::clk_wdt_count>()))
+    return;
+  reset_ctrl_wdt_run = (wdt_period_ctrl & 0xFu) != 0 && wdt_enable_sync;
+}
+
+void Vsim_top::bod_event_flops() {
+  const uint8_t a_clk = rise<kBodEvtAClk>(), a_clr = rise<kBodEvtAClr>();
+  const uint8_t b_clk = rise<kBodEvtBClk>(), b_clr = rise<kBodEvtBClr>();
+  if (a_clk | a_clr) bod_evt_a = clk_bod_vref[net::bod_evt_a_clr] ^ 1u;
+  if (b_clk | b_clr) bod_evt_b = clk_bod_vref[net::bod_evt_b_clr] ^ 1u;
+  if (a_clk | a_clr | b_clk | b_clr) bod_evt = bod_evt_a | bod_evt_b;
+}
+
+void Vsim_top::bod_event_sync() {
+  if (!(rise<net_base::clk_main>() | rise<net_base::rst_sys>())) return;
+  const uint8_t s1 = bod_evt_s1;
+  bod_evt_s1 = rst_sys ? 0 : bod_evt;
+  bod_evt_s2 = rst_sys ? 0 : s1;
+}
+
+void Vsim_top::vref_levels() {
+  if (!(rise<net_base::clk_main>() | rise<net_base::clk_sys_cfg + net::clk_sys_cfg_a>() |
+        rise<net_base::clk_sys_cfg + net::clk_sys_cfg_b>()))
+    return;
+  vref_ac_level = sys_cfg_vref_sel_en ? vref_ac_level_reg : kVrefDefaultLevel;
+  vref_adc_level = sys_cfg_vref_sel_en ? vref_adc_level_reg : kVrefDefaultLevel;
+}
+
+void Vsim_top::reset_swrst_pulse() {
+  if (!(rise<net_base::clk_main>() | rise<kRstSwrstClr>())) return;
+  reset_ctrl_swrst = !clk_isynt_misc[net::rst_swrst_clr] && !rst_sys &&
+                     bus_port_write(kAddrSwrst) && bit(port_wdata, 0) && port_prot;
+}
+
+void Vsim_top::reset_cause_masks_and_0042() {
+  const uint8_t clk = rise<kClkRstRegs>();
+  const uint8_t d = port_wdata;
+  const uint8_t we_0042 = reset_ctrl_0042_wr_b0;
+  if (clk | rise<net_base::rst_sys>()) {
+    if (rst_sys || !reset_ctrl_cause_we) {
+      reset_ctrl_cause_set = reset_ctrl_cause_clr = 0;
+    } else if (port_type == 2) {
+      reset_ctrl_cause_set = d & kCauseMask;
+      reset_ctrl_cause_clr = ~d & kCauseMask;
+    } else {
+      reset_ctrl_cause_set = 0;
+      reset_ctrl_cause_clr = d & kCauseMask;
+    }
+    if (rst_sys)
+      reset_ctrl_0042 = 1;
+    else if (we_0042 && bit(d, 0))
+      reset_ctrl_0042 = 0;
+  }
+  if (clk | rise<kClkSysCfgB>()) {
+    if (clk_sys_cfg[net::clk_sys_cfg_b]) {
+      reset_ctrl_0042_b1 = reset_ctrl_0042_b2 = 0;
+    } else if (we_0042 && !rst_sys) {
+      reset_ctrl_0042_b1 = bit(d, 1);
+      reset_ctrl_0042_b2 = bit(d, 2);
+    }
+  }
+}
+
+void Vsim_top::reset_dbg_chain() {
+  if (!(rise<kClkRstA>() | rise<net_base::rst_dbg_status>())) return;
+  if (bit(rst_status, 10)) {
+    reset_ctrl_dbg_sync1 = reset_ctrl_dbg_sync2 = 1;
+  } else {
+    reset_ctrl_dbg_sync2 = reset_ctrl_dbg_sync1;
+    reset_ctrl_dbg_sync1 = reset_ctrl_dbg_in & 1u;
+  }
+}
+
+void Vsim_top::reset_hold() {
+  if (!(rise<net_base::clk_dbg_ctrl>() | fall<kRstNDbgHold>())) return;
+  if (!clk_isynt_misc[net::rst_n_dbg_hold])
+    sys_reset_hold = 0;
+  else if (nvmctrl_reg_a == kResetHoldKey && bit(dbg_port_wide, 3))
+    sys_reset_hold = 1;
+}
+
+void Vsim_top::bod_registers() {
+  const uint8_t main = rise<net_base::clk_main>();
+  const bool status_rst = bit(rst_status, 7) != 0;
+  const uint8_t d = port_wdata;
+  const bool attr = (port_attr & 1u) != 0;
+  if (main | rise<kBodB7Set>()) {
+    if (clk_bod_vref[net::bod_b7_set])
+      bod_reg4_b7 = 1;
+    else if (!status_rst && attr && bus_port_write(kAddrBodReg4))
+      bod_reg4_b7 = bit(d, 7);
+    else if (!status_rst && attr && bus_port_write(kAddrBodCtrl))
+      bod_reg4_b7 = 0;
+  }
+  if (main | rise<kClkSysCfgB>()) {
+    const bool cfg = clk_sys_cfg[net::clk_sys_cfg_b] != 0;
+    const bool ctrl_off = attr && bus_port_write(kAddrBodCtrl) && ((d >> 2) & 3u) == 0;
+    bod_off = !(status_rst || cfg) && (ctrl_off || bod_active_mode == 0);
+    if (cfg) {
+      bod_level = 0;
+      bod_reg2 = kBodReg2Reset;
+      bod_aux1 = bod_aux1_copy = kBodAux1Reset;
+      bod_aux2 = kBodAux2Reset;
+    } else if (!status_rst && attr) {
+      if (bus_port_write(kAddrBodLevel)) bod_level = d & 7u;
+      if (bus_port_write(kAddrBodReg2)) bod_reg2 = d & 7u;
+      if (bus_port_write(kAddrBodAux1)) bod_aux1 = bod_aux1_copy = d & 0x7Fu;
+      if (bus_port_write(kAddrBodAux2)) bod_aux2 = d & 0x1Fu;
+    }
+  }
+}
+
+// The watchdog-run bit of the reset state, after the sleep-controller and clock-request wiring.
+void Vsim_top::pass_rst() { reset_wdt_run(); }
+
+}  // namespace kelto_a

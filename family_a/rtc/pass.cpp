@@ -1,0 +1,159 @@
+// Real-time counter: control registers, synchronisation status, event flags, transfer words,
+// complement-coded selects, handshake bits, the periodic-timer prescaler and two synchronisers.
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+constexpr unsigned kRtc = net_base::clk_rtc;
+constexpr unsigned kRstPitCount = kRtc + net::rst_pit_count;
+constexpr unsigned kClkRtcRegs = kRtc + net::clk_rtc_regs;
+constexpr unsigned kClkRtcDomain = kRtc + net::clk_rtc_domain;
+constexpr unsigned kClkRtcCount = kRtc + net::clk_rtc_count;
+constexpr unsigned kClkRtcPit = kRtc + net::clk_rtc_pit;
+constexpr unsigned kClkRtcSync = net_base::clk_analog_cmp + net::clk_rtc_sync;
+// The periodic-timer prescaler: a 4-bit low part carrying into an 11-bit high part.
+constexpr uint16_t kPitCountMask = 0x7FFF;
+
+uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }
+
+}  // namespace
+
+// --- Main-clock side -----------------------------------------------------------------------------
+
+void Vsim_top::rtc_main_regs() {
+  const uint8_t main = rise<net_base::clk_main>();
+  const uint8_t d = port_wdata;
+  if (main) {
+    if (bit(rst_status, 7)) {
+      rtc_prescale = rtc_enable = rtc_run_stdby = rtc_periodic_period = rtc_periodic_enable = 0;
+    } else if (port_we) {
+      if (rtc_sel_ctrl && rtc_ctrl_synced) {
+        rtc_enable = bit(d, 0);
+        rtc_prescale = (d >> 3) & 0xFu;
+        rtc_run_stdby = bit(d, 7);
+      }
+      if (rtc_sel_pit_ctrl && rtc_periodic_synced) {
+        rtc_periodic_enable = bit(d, 0);
+        rtc_periodic_period = (d >> 3) & 0xFu;
+      }
+    }
+  }
+  if (rise<kClkRtcRegs>()) {
+    if (bit(rst_status, 7))
+      rtc_periodic_run_in_debug = 0;
+    else if (port_we && rtc_sel_pit_dbg)
+      rtc_periodic_run_in_debug = bit(d, 0);
+  }
+  if (main | rise<net_base::rst_sys>()) {
+    if (rst_sys) {
+      rtc_ovf_evt = rtc_cmp_evt = rtc_pit_evt = rtc_read_en = 0;
+    } else {
+      rtc_ovf_evt = rtc_overflow_sync ^ rtc_overflow_ack;
+      rtc_cmp_evt = rtc_cmp_sync ^ rtc_cmp_ack;
+      rtc_pit_evt = rtc_periodic_sync ^ rtc_periodic_ack;
+      rtc_read_en = (rtc_read_hold ^ 1u) & rtc_read_req;
+    }
+  }
+  // Synchronisation status from the handshake toggles the RTC-domain block stored on its clock.
+  if (rise<kClkRtcDomain>() | rise<net_base::rst_sys>()) {
+    if (rst_sys) {
+      rtc_ctrl_xdone_sync = rtc_periodic_xdone_sync = rtc_count_xdone_sync = 0;
+      rtc_reg6_xdone_sync = rtc_cmp_xdone_sync = rtc_period_xdone_sync = 0;
+    }
+    rtc_sync_status_wires();
+  }
+}
+
+void Vsim_top::rtc_sync_status_wires() {
+  rtc_ctrl_synced = rtc_ctrl_xdone_sync == rtc_ctrl_xreq;
+  rtc_periodic_synced = rtc_periodic_xdone_sync == rtc_periodic_xreq;
+  rtc_count_synced = rtc_count_xdone_sync == rtc_count_xreq;
+  rtc_busy_misc = rtc_reg6_xdone_sync == rtc_reg6_xreq;
+  rtc_cmp_synced = rtc_cmp_xdone_sync == rtc_cmp_xreq;
+  rtc_period_synced = rtc_period_xdone_sync == rtc_period_xreq;
+}
+
+// --- Counter side --------------------------------------------------------------------------------
+
+void Vsim_top::rtc_handshake_wires() {
+  rtc_count_tgl = rtc_count_xreq_meta ^ rtc_count_xreq_sync;
+  rtc_domain_en = rtc_ctrl_xreq_meta ^ rtc_ctrl_xreq_sync;
+}
+
+void Vsim_top::rtc_transfer_wires() {
+  rtc_count_xfer = static_cast<uint16_t>(~(rtc_count_xload ? rtc_count : 0u));
+  rtc_cmp_xfer = static_cast<uint16_t>(~(rtc_cmp_xload ? rtc_cmp : 0u));
+  rtc_period_xfer = static_cast<uint16_t>(~(rtc_period_xload ? rtc_period : 0u));
+  rtc_reg6_xfer = static_cast<uint8_t>(~(rtc_count_tgl ? rtc_reg6 : 0u));
+}
+
+void Vsim_top::rtc_count_back_wire() {
+  rtc_count_back = static_cast<uint16_t>(~(rtc_read_en ? rtc_count_rtcclk : 0u));
+}
+
+void Vsim_top::rtc_select_wires() {
+  rtc_prescale_code = rtc_domain_en ? static_cast<uint8_t>(15u - (rtc_prescale & 0xFu)) : 15u;
+  rtc_gate = (rtc_domain_en & rtc_stby_ok) ^ 1u;
+}
+
+void Vsim_top::rtc_pit_period_code_wire() {
+  rtc_pit_period_code =
+      rtc_pit_en_r ? static_cast<uint8_t>(15u - (rtc_periodic_period & 0xFu)) : 15u;
+}
+
+void Vsim_top::rtc_pit_wires() {
+  rtc_pit_run =
+      rtc_pit_mode ? (rtc_pit_src_b | rtc_pit_src_a) & 1u : (rtc_pit_src_b ^ 1u) & rtc_pit_src_a;
+  rtc_pit_any = (rtc_pit_en_rtcclk | rtc_en_rtcclk) & 1u;
+}
+
+void Vsim_top::rtc_pit_idle_wire() { rtc_pit_idle = (rtc_pit_busy | rtc_gate) ^ 1u; }
+
+void Vsim_top::rtc_pit_clk_en_wire() {
+  rtc_pit_clk_en = (clk_rtc[net::rst_pit_count] ^ 1u) & rtc_pit_clk_req;
+}
+
+// After the counter block: the periodic-timer prescaler (before the periodic-timer block that reads
+// it), the handshake bits, the transfer words and the selects.
+void Vsim_top::rtc_counter_side() {
+  const uint8_t main = rise<net_base::clk_main>(), count = rise<kClkRtcCount>();
+  const uint8_t rst_rtc_edge = rise<net_base::rst_rtc>();
+  if (rise<kClkRtcPit>() | rise<kRstPitCount>()) {
+    if (clk_rtc[net::rst_pit_count])
+      rtc_pit_count = 0;
+    else if (rtc_pit_run && rtc_pit_any)
+      rtc_pit_count = static_cast<uint16_t>((rtc_pit_count + 1u) & kPitCountMask);
+  }
+  if (count | rst_rtc_edge) rtc_handshake_wires();
+  if (main | count | rst_rtc_edge) {
+    rtc_transfer_wires();
+    rtc_select_wires();
+  }
+  if (rst_rtc_edge | count | rise<net_base::rst_sys>() | main) rtc_count_back_wire();
+}
+
+// After the periodic-timer block: its derived enables and period code.
+void Vsim_top::rtc_pit_side() {
+  const uint8_t pit = rise<kClkRtcPit>(), rst_rtc_edge = rise<net_base::rst_rtc>();
+  const uint8_t main = rise<net_base::clk_main>(), count = rise<kClkRtcCount>();
+  if (pit | rst_rtc_edge) rtc_pit_wires();
+  if (main | rst_rtc_edge | pit) rtc_pit_period_code_wire();
+  if (pit | rst_rtc_edge | main | count) rtc_pit_idle_wire();
+  if (rise<kRstPitCount>() | count) rtc_pit_clk_en_wire();
+}
+
+void Vsim_top::rtc_synchronisers() {
+  if (!(rise<kClkRtcSync>() | rise<net_base::rst_rtc>())) return;
+  if (rst_rtc) {
+    rtc_sync_a1 = rtc_sync_a2 = rtc_sync_b1 = rtc_sync_b2 = 0;
+    return;
+  }
+  rtc_sync_a2 = rtc_sync_a1;
+  rtc_sync_a1 = rtc_sync_a_in & 1u;
+  rtc_sync_b2 = rtc_sync_b1;
+  rtc_sync_b1 = rtc_sync_b_in & 1u;
+}
+
+}  // namespace kelto_a

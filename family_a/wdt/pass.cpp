@@ -1,0 +1,66 @@
+// Watchdog stages: control transfer, halted synchroniser, ripple prescaler, handshakes, enable.
+#include <utility>
+
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+constexpr unsigned kWdtCount = net_base::clk_wdt + net::clk_wdt_count;
+constexpr unsigned kRstWdt = net_base::clk_wdt + net::rst_wdt;
+constexpr unsigned kWdtRegs = net_base::clk_wdt_regs;
+constexpr unsigned kRstSwrstClr = net_base::clk_isynt_misc + net::rst_swrst_clr;
+constexpr unsigned kPrescBits = 14;
+
+// Bit k set: the k-th of the per-bit clocks starting at net First rose in this pass.
+template <unsigned First, std::size_t... K>
+uint32_t rising_bits(const Vsim_top& m, std::index_sequence<K...>) {
+  return ((static_cast<uint32_t>(m.rise<First + K>()) << K) | ...);
+}
+
+}  // namespace
+
+void Vsim_top::wdt_ctrl_xfer_wire() {
+  wdt_ctrl_xfer = static_cast<uint8_t>(~(wdt_period_ctrl & (wdt_new_ctrl ? 0xFFu : 0u)));
+}
+
+void Vsim_top::wdt_handshake_wires() {
+  wdt_sync_done = wdt_req_toggle0 == wdt_ack0_sync;
+  wdt_lock_done = wdt_req_toggle1 == wdt_ack1_sync;
+}
+
+void Vsim_top::wdt_stages() {
+  const uint8_t count = rise<kWdtCount>();
+  if (count | rise<kRstWdt>()) {
+    if (clk_wdt[net::rst_wdt])
+      wdt_ctrl_w = 0;
+    else if (wdt_new_ctrl)
+      wdt_ctrl_w = static_cast<uint8_t>(~wdt_ctrl_xfer);
+    wdt_new_ctrl = wdt_sync_toggle1 ^ wdt_sync_toggle1_d;
+  }
+  if (count | rise<kWdtRegs + net::rst_wdt_halt>()) {
+    const bool clr = clk_wdt_regs[net::rst_wdt_halt] != 0;
+    wdt_halt_s2 = clr ? 0 : wdt_halt_s1;
+    wdt_halt_s1 = clr ? 0 : ocd_cpu_halted & 1u;
+  }
+  if (count | rise<kRstSwrstClr>())
+    wdt_enable_sync = (clk_isynt_misc[net::rst_swrst_clr] ^ 1u) & wdt_enable_w;
+
+  // Ripple prescaler: every flop clocked in this pass takes its bit of the next-value word as it
+  // stood before the pass's clocks; the whole word is updated at once.
+  constexpr unsigned kCnt0 = kWdtRegs + net::clk_wdt_cnt0;
+  const uint32_t raw = direct_nets_steady<kCnt0, kPrescBits>()
+                           ? 0u
+                           : rising_bits<kCnt0>(*this, std::make_index_sequence<kPrescBits>{});
+  const uint32_t clocked = (wdt_ctrl_w & 0xFu) != 0 && !wdt_halt_s2 ? raw : raw & ~1u;
+  if (clk_wdt_regs[net::rst_wdt_cnt] && (raw | rise<kWdtRegs + net::rst_wdt_cnt>()))
+    wdt_presc = 0;
+  else if (clocked)
+    wdt_presc = static_cast<uint16_t>((wdt_presc & ~clocked) | (wdt_count_inv & clocked));
+
+  if (rise<net_base::clk_main>() | rise<net_base::rst_sys>()) wdt_handshake_wires();
+  if (rise<net_base::clk_main>() | rise<kRstWdt>() | count) wdt_ctrl_xfer_wire();
+}
+
+}  // namespace kelto_a
