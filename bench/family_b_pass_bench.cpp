@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "family_b/Vsim_top.h"
+#include "family_b/model/Vsim_top.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // configuration byte nv_config, shorter NVM time-out and a larger erase-verification range.
 // Included by family_b/config.h; include that header rather than this one.
 #pragma once
-#include "family_b/config.h"
+#include "family_b/model/config.h"
 
 namespace kelto_b {
 

@@ -4,7 +4,7 @@
 // groups, a second device-select input and the nine registers at 0xF0..0xF8.
 // Included by family_b/config.h; include that header rather than this one.
 #pragma once
-#include "family_b/config.h"
+#include "family_b/model/config.h"
 
 namespace kelto_b {
 

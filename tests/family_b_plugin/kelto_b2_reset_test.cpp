@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "family_b/Vsim_top.h"
+#include "family_b/model/Vsim_top.h"
 #include "frame/Model_device.h"
 
 namespace {

@@ -1,0 +1,366 @@
+// The I/O register map of the debug-access port as one constant table, built for the deliverable's
+// configuration: which modules and instances exist and how wide their registers are come from it.
+#include "family_b/access/io_map.h"
+
+#include "chip_common/wide_bits.h"
+#include "family_b/model/config.h"
+
+namespace kelto_b::io_map {
+namespace {
+
+// Shorthand for the signal behind a store field.
+#define SIG(name) sig<&SignalStore::name>
+
+// `width` bits at the same position in the data byte and in the signal.
+constexpr Field bits(unsigned lsb, unsigned width, const SignalRef* s, uint8_t access = kBoth) {
+  return Field{static_cast<uint8_t>(lsb), static_cast<uint8_t>(width), static_cast<uint8_t>(lsb), access, s};
+}
+// A register of one field at bits width-1..0.
+constexpr Field whole(unsigned width, const SignalRef* s) { return bits(0, width, s); }
+// `width` data bits from `data_lsb` to signal bits from `signal_lsb`.
+constexpr Field moved(unsigned data_lsb, unsigned width, unsigned signal_lsb, const SignalRef* s,
+                      uint8_t access = kBoth) {
+  return Field{static_cast<uint8_t>(data_lsb), static_cast<uint8_t>(width), static_cast<uint8_t>(signal_lsb),
+               access, s};
+}
+
+struct Map {
+  std::array<Register, 224> regs{};
+  unsigned count = 0;
+  std::array<int16_t, 256> index{};
+
+  constexpr void add(unsigned address, std::initializer_list<Field> fields, bool read_only = false) {
+    Register r{};
+    r.address = static_cast<uint8_t>(address);
+    r.read_only = read_only;
+    for (const Field& f : fields) r.fields[r.count++] = f;
+    index[address] = static_cast<int16_t>(count);
+    regs[count++] = r;
+  }
+  constexpr void add_read_only(unsigned address, std::initializer_list<Field> fields) { add(address, fields, true); }
+};
+
+// The signals of one 16-bit timer with input capture (timers 1, 3 and 4).
+struct Timer16 {
+  const SignalRef *out_mode_a, *out_mode_b, *wave_lo, *filter_en, *capt_rising, *wave_hi, *clk_sel, *foc_a,
+      *foc_b, *count, *count_copy, *capture, *ocra, *ocrb, *ovf_flag, *cmp_flags, *capt_flag, *ovf_ie, *cmp_ie,
+      *capt_ie;
+};
+
+constexpr void add_timer16(Map& m, unsigned base, unsigned flags_at, unsigned mask_at, const Timer16& t) {
+  m.add(flags_at, {moved(5, 1, 0, t.capt_flag), moved(1, 2, 0, t.cmp_flags), bits(0, 1, t.ovf_flag)});
+  m.add(mask_at, {moved(5, 1, 0, t.capt_ie), moved(1, 2, 0, t.cmp_ie), bits(0, 1, t.ovf_ie)});
+  m.add(base + 0x0, {moved(6, 2, 0, t.out_mode_a), moved(4, 2, 0, t.out_mode_b), bits(0, 2, t.wave_lo)});
+  m.add(base + 0x1, {moved(7, 1, 0, t.filter_en), moved(6, 1, 0, t.capt_rising), moved(3, 2, 0, t.wave_hi),
+                     bits(0, 3, t.clk_sel)});
+  m.add_read_only(base + 0x2, {moved(7, 1, 0, t.foc_a), moved(6, 1, 0, t.foc_b)});
+  // The counter bytes also load the copy the timer compares against; a read returns the counter.
+  m.add(base + 0x4, {whole(8, t.count), moved(0, 8, 0, t.count_copy, kPoke)});
+  m.add(base + 0x5, {moved(0, 8, 8, t.count), moved(0, 8, 8, t.count_copy, kPoke)});
+  m.add(base + 0x6, {whole(8, t.capture)});
+  m.add(base + 0x7, {moved(0, 8, 8, t.capture)});
+  m.add(base + 0x8, {whole(8, t.ocra)});
+  m.add(base + 0x9, {moved(0, 8, 8, t.ocra)});
+  m.add(base + 0xA, {whole(8, t.ocrb)});
+  m.add(base + 0xB, {moved(0, 8, 8, t.ocrb)});
+}
+
+// The signals of one serial port.
+struct Usart {
+  const SignalRef *status, *ctrl_b, *ctrl_c, *start_detect, *baud, *rx_word, *tx_word;
+};
+
+constexpr void add_usart(Map& m, unsigned base, const Usart& u) {
+  // Flags b7, b6 and the mode bits b1, b0 both ways; b5 and b2 only read; b4 and b3 are the frame
+  // error (inverted) and overrun bits of the received word.
+  m.add(base + 0, {bits(6, 2, u.status), bits(0, 2, u.status), bits(5, 1, u.status, kPeek),
+                   bits(2, 1, u.status, kPeek), moved(4, 1, 10, u.rx_word, kPeek | kInvert),
+                   moved(3, 1, 11, u.rx_word, kPeek)});
+  m.add(base + 1, {bits(2, 6, u.ctrl_b), moved(1, 1, 8, u.rx_word, kPeek), moved(0, 1, 8, u.tx_word)});
+  m.add(base + 2, {whole(8, u.ctrl_c)});
+  m.add(base + 3, {bits(5, 3, u.start_detect)});
+  m.add(base + 4, {whole(8, u.baud)});
+  m.add(base + 5, {moved(0, 4, 8, u.baud)});
+  m.add(base + 6, {moved(0, 8, 0, u.rx_word, kPeek), moved(0, 8, 0, u.tx_word, kPoke)});
+}
+
+// The signals of one two-wire interface.
+struct Twi {
+  const SignalRef *bit_rate, *status_code, *prescaler, *addr, *data, *ctrl, *ctrl_b7_inv, *addr_mask;
+};
+
+constexpr void add_twi(Map& m, unsigned base, const Twi& t) {
+  m.add(base + 0, {whole(8, t.bit_rate)});
+  m.add(base + 1, {moved(3, 5, 0, t.status_code), bits(0, 2, t.prescaler)});
+  m.add(base + 2, {whole(8, t.addr)});
+  m.add(base + 3, {whole(8, t.data)});
+  // The interrupt flag is held inverted: a write stores data bit 7 as it is, a read inverts it.
+  m.add(base + 4, {bits(2, 5, t.ctrl), bits(0, 1, t.ctrl), moved(7, 1, 0, t.ctrl_b7_inv, kBoth | kInvert)});
+  m.add(base + 5, {moved(1, 7, 0, t.addr_mask)});
+}
+
+// The signals of one SPI interface.
+struct Spi {
+  const SignalRef *ctrl, *status, *rx_buffer, *data;
+};
+
+constexpr void add_spi(Map& m, unsigned base, const Spi& s) {
+  m.add(base + 0, {whole(8, s.ctrl)});
+  m.add(base + 1, {bits(6, 2, s.status), bits(0, 1, s.status)});
+  m.add(base + 2, {moved(0, 8, 0, s.rx_buffer, kPeek), moved(0, 8, 0, s.data, kPoke)});
+}
+
+constexpr Map build() {
+  constexpr const Config& c = kConfig;
+  Map m{};
+  for (int16_t& i : m.index) i = -1;
+
+  // Ports.
+  if (c.has_port_a) {
+    m.add(0x20, {whole(8, SIG(port_a_pins))});
+    m.add(0x21, {whole(8, SIG(port_a_dir))});
+    m.add(0x22, {whole(8, SIG(port_a_out))});
+  }
+  m.add(0x23, {whole(8, SIG(port_b_pins))});
+  m.add(0x24, {whole(8, SIG(portb_dir))});
+  m.add(0x25, {whole(8, SIG(portb_out))});
+  m.add(0x26, {whole(c.port_c_bits, SIG(port_c_pins))});
+  m.add(0x27, {whole(c.port_c_bits, SIG(portc_dir))});
+  m.add(0x28, {whole(c.port_c_bits, SIG(portc_out))});
+  m.add(0x29, {whole(8, SIG(port_d_pins))});
+  m.add(0x2A, {whole(8, SIG(portd_dir))});
+  m.add(0x2B, {whole(8, SIG(portd_out))});
+  m.add(0x2C, {whole(c.port_e_bits, SIG(port_e_pins))});
+  m.add(0x2D, {whole(c.port_e_bits, SIG(porte_dir))});
+  m.add(0x2E, {whole(c.port_e_bits, SIG(porte_out))});
+
+  // Touch-controller auxiliary registers (the store keeps two bits of each).
+  if (c.has_touch) {
+    m.add(0x34, {whole(2, SIG(ptc_aux_reg))});
+    m.add(0x74, {whole(2, SIG(ptc_aux_ctrl))});
+  }
+
+  // Timer 0.
+  m.add(0x35, {moved(2, 1, 0, SIG(tim0_cmp_b_flag)), moved(1, 1, 0, SIG(tim0_cmp_a_flag)), whole(1, SIG(tim0_ovf_flag))});
+  m.add(0x6E, {moved(2, 1, 0, SIG(tim0_cmp_b_ie)), moved(1, 1, 0, SIG(tim0_cmp_a_ie)), whole(1, SIG(tim0_ovf_ie))});
+  m.add(0x44, {moved(6, 2, 0, SIG(tim0_out_mode_a)), moved(4, 2, 0, SIG(tim0_out_mode_b)), bits(0, 2, SIG(tim0_wave))});
+  m.add(0x45, {moved(3, 1, 2, SIG(tim0_wave)), bits(0, 3, SIG(tim0_clk_sel))});
+  m.add(0x46, {whole(8, SIG(tim0_count))});
+  m.add(0x47, {whole(8, SIG(tim0_ocra))});
+  m.add(0x48, {whole(8, SIG(tim0_ocrb))});
+
+  // Timers 1, 3 and 4.
+  add_timer16(m, 0x80, 0x36, 0x6F,
+              {SIG(tim1_out_mode_a), SIG(tim1_out_mode_b), SIG(tim1_wave_lo), SIG(tim1_filter_en),
+               SIG(tim1_capt_rising), SIG(tim1_wave_hi), SIG(tim1_clk_sel), SIG(tim1_foc_a), SIG(tim1_foc_b),
+               SIG(tim1_count), SIG(tim1_tcnt_copy), SIG(tim1_capture), SIG(tim1_ocra), SIG(tim1_ocrb),
+               SIG(tim1_ovf_flag), SIG(tim1_cmp_flags), SIG(tim1_capt_flag), SIG(tim1_ovf_ie), SIG(tim1_cmp_ie),
+               SIG(tim1_capt_ie)});
+  if (c.has_timer3)
+    add_timer16(m, 0x90, 0x38, 0x71,
+                {SIG(tim3_out_mode_a), SIG(tim3_out_mode_b), SIG(tim3_wave_lo), SIG(tim3_filter_en),
+                 SIG(tim3_capt_rising), SIG(tim3_wave_hi), SIG(tim3_clk_sel), SIG(tim3_foc_a), SIG(tim3_foc_b),
+                 SIG(tim3_count), SIG(tim3_tcnt_copy), SIG(tim3_capture), SIG(tim3_ocra), SIG(tim3_ocrb),
+                 SIG(tim3_ovf_flag), SIG(tim3_cmp_flags), SIG(tim3_capt_flag), SIG(tim3_ovf_ie),
+                 SIG(tim3_cmp_ie), SIG(tim3_capt_ie)});
+  if (c.has_timer4)
+    add_timer16(m, 0xA0, 0x39, 0x72,
+                {SIG(tim4_out_mode_a), SIG(tim4_out_mode_b), SIG(tim4_wave_lo), SIG(tim4_filter_en),
+                 SIG(tim4_capt_rising), SIG(tim4_wave_hi), SIG(tim4_clk_sel), SIG(tim4_foc_a), SIG(tim4_foc_b),
+                 SIG(tim4_count), SIG(tim4_tcnt_copy), SIG(tim4_capture), SIG(tim4_ocra), SIG(tim4_ocrb),
+                 SIG(tim4_ovf_flag), SIG(tim4_cmp_flags), SIG(tim4_capt_flag), SIG(tim4_ovf_ie),
+                 SIG(tim4_cmp_ie), SIG(tim4_capt_ie)});
+
+  // Timer 2 and its asynchronous status: bit 5 reads the applied mode and writes the request; bits
+  // 4..0 read the update-busy outputs and write the busy states of the five update machines.
+  m.add(0x37, {whole(3, SIG(tim2_int_flags))});
+  m.add(0x70, {whole(3, SIG(tim2_int_mask))});
+  m.add(0xB0, {moved(6, 2, 0, SIG(tim2_out_mode_a)), moved(4, 2, 0, SIG(tim2_out_mode_b)), bits(0, 2, SIG(tim2_wave))});
+  m.add(0xB1, {moved(3, 1, 2, SIG(tim2_wave)), bits(0, 3, SIG(tim2_clk_sel))});
+  m.add(0xB2, {whole(8, SIG(tim2_count))});
+  m.add(0xB3, {whole(8, SIG(tim2_ocra))});
+  m.add(0xB4, {whole(8, SIG(tim2_ocrb))});
+  m.add(0xB6, {moved(6, 1, 0, SIG(tim2_ext_clk)), moved(5, 1, 0, SIG(tim2_async), kPeek),
+               moved(5, 1, 0, SIG(tim2_async_wr), kPoke),
+               moved(4, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy)),
+               moved(3, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy)),
+               moved(2, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy)),
+               moved(1, 1, 0, SIG(tim2_busy_tccra), kPeek),
+               moved(1, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy), kPoke),
+               moved(0, 1, 0, SIG(tim2_busy_tccrb), kPeek),
+               moved(0, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy), kPoke)});
+  m.add(0x43, {bits(7, 1, SIG(tim_prescale_ctrl)), bits(0, 2, SIG(tim_prescale_ctrl))});
+
+  // External and pin-change interrupts.
+  m.add(0x3B, {whole(c.pc_groups, SIG(ext_irq_pc_flags))});
+  m.add_read_only(0x3C, {whole(c.ext_irq_inputs, SIG(ext_irq_flags))});
+  m.add(0x3D, {whole(c.ext_irq_inputs, SIG(ext_irq_mask))});
+  m.add(0x68, {whole(c.pc_groups, SIG(ext_irq_pc_enable))});
+  m.add(0x69, {whole(2 * c.ext_irq_inputs, SIG(ext_irq_sense))});
+  m.add(0x6B, {whole(c.pc_mask_bits[0], SIG(ext_irq_pc_mask0))});
+  m.add(0x6C, {whole(c.pc_mask_bits[1], SIG(ext_irq_pc_mask1))});
+  m.add(0x6D, {whole(c.pc_mask_bits[2], SIG(ext_irq_pc_mask2))});
+  if (c.pc_mask_bits[3]) m.add(0x73, {whole(c.pc_mask_bits[3], SIG(ext_irq_pc_mask3))});
+  if (c.pc_mask_bits[4]) m.add(0x75, {whole(c.pc_mask_bits[4], SIG(ext_irq_pc_mask4))});
+
+  // General-purpose registers and the single bit at 0x4F.
+  m.add(0x3E, {whole(8, SIG(gpio_reg0))});
+  m.add(0x4A, {whole(8, SIG(gpio_reg1))});
+  m.add(0x4B, {whole(8, SIG(gpio_reg2))});
+  m.add(0x4F, {whole(1, SIG(misc_bit_4f))});
+
+  // EEPROM interface: control, data and the address split over two registers.
+  m.add(0x3F, {moved(4, 2, 0, SIG(eeprom_ctrl_b45)), moved(3, 1, 0, SIG(eeprom_ctrl_b3)),
+               moved(2, 1, 0, SIG(eeprom_ctrl_b2)), whole(2, SIG(eeprom_ctrl_b01))});
+  m.add(0x40, {whole(8, SIG(eeprom_data))});
+  m.add(0x41, {whole(8, SIG(eeprom_addr))});
+  m.add(0x42, {moved(0, c.eeprom_addr_bits - 8, 8, SIG(eeprom_addr))});
+
+  // SPI interfaces.
+  add_spi(m, 0x4C, {SIG(spi0_ctrl), SIG(spi0_status), SIG(spi0_rx_buffer), SIG(spi0_data)});
+  if (c.spi_ports > 1) add_spi(m, 0xAC, {SIG(spi1_ctrl), SIG(spi1_status), SIG(spi1_rx_buffer), SIG(spi1_data)});
+
+  // Analog comparator.
+  m.add(0x50, {whole(8, SIG(analog_cmp_ctrl))});
+  m.add(0x7F, {whole(2, SIG(analog_cmp_digin_off))});
+
+  // Sleep, reset flags, MCU control, self-programming control.
+  m.add(0x53, {moved(1, 3, 0, SIG(sleep_mode_sm)), whole(1, SIG(sleep_mode_se))});
+  m.add(0x54, {moved(3, 1, 0, SIG(reset_flag_b3)), moved(2, 1, 0, SIG(reset_flag_b2)),
+               moved(1, 1, 0, SIG(reset_flag_b1)), whole(1, SIG(reset_flag_b0))});
+  m.add(0x55, {moved(6, 1, 0, SIG(mcu_ctrl_b6)), moved(5, 1, 0, SIG(mcu_ctrl_b5)), moved(4, 1, 0, SIG(mcu_ctrl_b4)),
+               moved(1, 1, 0, SIG(mcu_ctrl_b1)), whole(1, SIG(mcu_ctrl_b0))});
+  m.add(0x57, {moved(7, 1, 0, SIG(spm_ctrl_b7)), moved(6, 1, 0, SIG(spm_ctrl_b6)), moved(5, 1, 0, SIG(spm_ctrl_b5)),
+               moved(4, 1, 0, SIG(spm_ctrl_b4)), moved(3, 1, 0, SIG(spm_ctrl_b3)), moved(2, 1, 0, SIG(spm_ctrl_b2)),
+               moved(1, 1, 0, SIG(spm_ctrl_b1)), whole(1, SIG(spm_ctrl_b0))});
+
+  // CPU: stack pointer split over two registers, status register.
+  m.add(0x5D, {whole(8, SIG(core_sp))});
+  m.add(0x5E, {moved(0, c.sp_bits - 8, 8, SIG(core_sp))});
+  m.add(0x5F, {whole(8, SIG(core_sreg))});
+
+  // Watchdog: flag, enables and the 4-bit period whose bit 3 sits at data bit 5.
+  m.add(0x60, {bits(6, 2, SIG(wdt_ctrl)), bits(3, 2, SIG(wdt_ctrl)), whole(3, SIG(wdt_presc_sel)),
+               moved(5, 1, 3, SIG(wdt_presc_sel))});
+
+  // Clock control: prescaler (read the applied select, write the requested one), crystal monitor,
+  // power reduction, oscillator calibration.
+  m.add(0x61, {moved(7, 1, 0, SIG(clk_prescale_ce)), moved(0, 4, 0, SIG(clk_prescale_ps), kPeek),
+               moved(0, 4, 0, SIG(clk_prescale_ps_wr), kPoke)});
+  if (c.has_xosc_monitor) m.add(0x62, {moved(1, 1, 0, SIG(xosc_fail_status)), whole(1, SIG(xosc_ctrl_b0))});
+  if (c.has_power_reduce2) m.add(0x63, {whole(8, SIG(power_reduce2))});
+  m.add(0x64, {whole(8, SIG(power_reduce0))});
+  if (c.has_power_reduce1) m.add(0x65, {whole(c.power_reduce1_bits, SIG(power_reduce1))});
+  m.add(0x66, {moved(7, 1, 0, SIG(osc_calib_b7)), whole(7, SIG(osc_calib_val))});
+  m.add(0x76, {whole(3, SIG(misc_reg_76))});
+  m.add(0x77, {whole(6, SIG(misc_reg_77))});
+
+  // ADC interface: bit 6 of 0x7A reads the stored start request OR the conversion-start output and
+  // writes only the request; the 4-bit 0x7B field has its bit 3 at data bit 6.
+  m.add(0x78, {whole(8, SIG(adc_data_lo))});
+  m.add(0x79, {whole(2, SIG(adc_data_hi))});
+  m.add(0x7A, {bits(7, 1, SIG(adc_ctrl_a)), bits(0, 6, SIG(adc_ctrl_a)), moved(6, 1, 0, SIG(adc_start)),
+               moved(6, 1, 0, SIG(io__DOT__iadcif__DOT__adsc), kPeek)});
+  m.add(0x7B, {whole(3, SIG(adc_ctrl_b)), moved(6, 1, 3, SIG(adc_ctrl_b))});
+  m.add(0x7C, {bits(6, 2, SIG(adc_mux)), bits(5, 1, SIG(adc_mux)), bits(0, 4, SIG(adc_mux))});
+  m.add(0x7E, {whole(8, SIG(adc_digin_off))});
+
+  // Two-wire interfaces.
+  add_twi(m, 0xB8,
+          {SIG(i2c0_bit_rate), SIG(io__DOT__i2c0__DOT__ctrl__DOT__status_code_out), SIG(i2c0_prescaler),
+           SIG(i2c0_addr), SIG(i2c0_data), SIG(i2c0_ctrl), SIG(i2c0_ctrl_b7_inv), SIG(i2c0_addr_mask)});
+  if (c.twi_ports > 1)
+    add_twi(m, 0xD8,
+            {SIG(i2c1_bit_rate), SIG(io__DOT__i2c1__DOT__ctrl__DOT__status_code_out), SIG(i2c1_prescaler),
+             SIG(i2c1_addr), SIG(i2c1_data), SIG(i2c1_ctrl), SIG(i2c1_ctrl_b7_inv), SIG(i2c1_addr_mask)});
+
+  // Serial ports: the receive word is the read side of the data register, the transmit word its
+  // write side.
+  add_usart(m, 0xC0,
+            {SIG(usart0_status), SIG(usart0_ctrl_b), SIG(usart0_ctrl_c), SIG(usart0_start_detect), SIG(usart0_baud),
+             SIG(usart0_data), SIG(usart0_tx_data)});
+  if (c.usart_ports > 1)
+    add_usart(m, 0xC8,
+              {SIG(usart1_status), SIG(usart1_ctrl_b), SIG(usart1_ctrl_c), SIG(usart1_start_detect),
+               SIG(usart1_baud), SIG(usart1_data), SIG(usart1_tx_data)});
+
+  // Touch controller.
+  if (c.has_touch) {
+    m.add(0xE0, {whole(8, SIG(ptc_reg_e0))});
+    m.add(0xE1, {whole(8, SIG(ptc_reg_e1))});
+    m.add(0xE2, {whole(4, SIG(ptc_reg_e2))});
+    m.add(0xE3, {whole(8, SIG(ptc_reg_e3))});
+    m.add(0xE4, {whole(8, SIG(ptc_reg_e4))});
+    m.add(0xE5, {whole(8, SIG(ptc_reg_e5))});
+    m.add(0xE6, {whole(7, SIG(ptc_reg_e6))});
+    m.add(0xE7, {whole(7, SIG(ptc_reg_e7))});
+    m.add(0xE8, {whole(8, SIG(ptc_reg_e8))});
+    m.add(0xE9, {whole(8, SIG(ptc_reg_e9))});
+    m.add(0xEC, {whole(8, SIG(ptc_reg_ec))});
+    m.add(0xED, {whole(8, SIG(ptc_reg_ed))});
+    m.add(0xEE, {whole(8, SIG(ptc_reg_ee))});
+    m.add(0xEF, {whole(8, SIG(ptc_reg_ef))});
+    m.add(0xF0, {whole(8, SIG(ptc_reg_f0))});
+    m.add(0xF1, {whole(8, SIG(ptc_reg_f1))});
+    m.add(0xF2, {whole(8, SIG(ptc_reg_f2))});
+    m.add(0xF3, {whole(8, SIG(ptc_reg_f3))});
+    m.add(0xF4, {whole(8, SIG(ptc_reg_f4))});
+    m.add(0xF5, {whole(8, SIG(ptc_reg_f5))});
+    m.add(0xF6, {whole(8, SIG(ptc_reg_f6))});
+    m.add(0xF8, {whole(8, SIG(ptc_reg_f8))});
+    m.add(0xF9, {whole(8, SIG(ptc_reg_f9))});
+    m.add(0xFA, {whole(8, SIG(ptc_reg_fa))});
+    m.add(0xFC, {whole(8, SIG(ptc_reg_fc))});
+    m.add(0xFD, {whole(8, SIG(ptc_reg_fd))});
+    m.add(0xFE, {whole(8, SIG(ptc_reg_fe))});
+    m.add(0xFF, {whole(8, SIG(ptc_reg_ff))});
+  } else if (c.has_misc_io_regs) {
+    m.add(0xF0, {whole(8, SIG(misc_io_reg_f0))});
+    m.add(0xF1, {whole(8, SIG(misc_io_reg_f1))});
+    m.add(0xF2, {whole(8, SIG(misc_io_reg_f2))});
+    m.add(0xF3, {whole(8, SIG(misc_io_reg_f3))});
+    m.add(0xF4, {whole(8, SIG(misc_io_reg_f4))});
+    m.add(0xF5, {whole(8, SIG(misc_io_reg_f5))});
+    m.add(0xF6, {whole(8, SIG(misc_io_reg_f6))});
+    m.add(0xF7, {whole(8, SIG(misc_io_reg_f7))});
+    m.add(0xF8, {whole(8, SIG(misc_io_reg_f8))});
+  }
+  return m;
+}
+
+#undef SIG
+
+constexpr Map kMap = build();
+
+}  // namespace
+
+const Register* find(uint32_t address) {
+  if (address > 0xFF) return nullptr;
+  const int16_t i = kMap.index[address];
+  return i < 0 ? nullptr : &kMap.regs[static_cast<size_t>(i)];
+}
+
+uint32_t peek(const Register& reg, const SignalStore& s) {
+  uint32_t data = 0;
+  for (unsigned i = 0; i < reg.count; ++i) {
+    const Field& f = reg.fields[i];
+    if (!(f.access & kPeek)) continue;
+    const uint32_t m = chip::mask32(f.width);
+    uint32_t v = (f.signal->get(s) >> f.signal_lsb) & m;
+    if (f.access & kInvert) v ^= m;
+    data |= v << f.data_lsb;
+  }
+  return data;
+}
+
+void poke(const Register& reg, SignalStore& s, uint32_t data) {
+  for (unsigned i = 0; i < reg.count; ++i) {
+    const Field& f = reg.fields[i];
+    if (!(f.access & kPoke)) continue;
+    const uint32_t m = chip::mask32(f.width) << f.signal_lsb;
+    const uint32_t v = ((data >> f.data_lsb) << f.signal_lsb) & m;
+    f.signal->set(s, (f.signal->get(s) & ~m) | v);
+  }
+}
+
+}  // namespace kelto_b::io_map

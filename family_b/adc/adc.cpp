@@ -1,0 +1,8 @@
+// ADC trigger decode: blocks of the evaluation pass, empty until this module's logic fills them.
+#include "family_b/model/Vsim_top.h"
+
+namespace kelto_b {
+
+void Vsim_top::adc_trigger_decode() {}
+
+}  // namespace kelto_b

@@ -1,0 +1,33 @@
+// The family B chip model: the signal store, the blocks of its schedule and the export bodies of
+// its debug-access port, on the model object shared by the chip models.
+#pragma once
+#include <verilated.h>
+
+#include <cstdint>
+
+#include "chip_common/model_object.h"
+#include "family_b/model/signal_store.h"
+
+namespace kelto_b {
+
+class Vsim_top;
+
+// Symbol table of one model: its scope with the debug-access export bodies, and the
+// debug-variable registry beside that scope.
+using Vsim_top__Syms = chip::ModelSyms<Vsim_top>;
+
+class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
+ public:
+  explicit Vsim_top(const char* name);
+
+#include "chip_common/model_members.inc"
+
+  // Blocks of the evaluation schedule (initial block, settle halves, clocked and combinational
+  // blocks), declared by the schedule.
+#include "family_b/model/schedule_members.inc"
+
+  // Helpers of the debug-access port.
+#include "family_b/access/members.inc"
+};
+
+}  // namespace kelto_b

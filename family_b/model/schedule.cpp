@@ -1,0 +1,1404 @@
+// The evaluation schedule: one evaluation pass, which tests the clock and reset nets of the design
+// for edges, runs the clocked blocks whose edge came and the combinational blocks in one fixed
+// order, and ends by recording every watched net for the edge tests of the next pass. The change
+// test and the end-of-pass copies are in schedule_history.cpp.
+#include "family_b/model/Vsim_top.h"
+
+namespace kelto_b {
+namespace {
+
+// Edge terms on one-bit nets held in bytes: a net against its value at the end of the previous pass
+// (a direct net) or a held copy against the previous value of that copy (a held net).
+inline bool rise(uint8_t now, uint8_t before) { return (now & ~before & 1u) != 0; }
+inline bool fall(uint8_t now, uint8_t before) { return (~now & before & 1u) != 0; }
+// A rising edge on any stage of a ripple chain (every stage is its own clock net).
+template <size_t N>
+inline bool any_rise(const uint8_t (&now)[N], const uint8_t (&before)[N]) {
+  uint8_t edges = 0;
+  for (size_t i = 0; i < N; ++i) edges |= now[i] & ~before[i];
+  return (edges & 1u) != 0;
+}
+inline bool changed(uint8_t now, uint8_t before) { return ((now ^ before) & 1u) != 0; }
+
+}  // namespace
+
+// One pass. A direct net is tested with its value when its step is reached, so a step sees what an
+// earlier step of the same pass wrote. A held net is tested through its held copy, which only the
+// end of a pass updates: its edge is seen in the pass after the one in which it changed, and its
+// terms keep one value for the whole pass, so they are taken once here.
+void Vsim_top::_eval(Syms* symsp) {
+  const bool fall_held_nvm_ctl_reset_b = fall(held.nvm_ctl_reset_b, prev.nvm_ctl_reset_b);
+  const bool fall_held_ptc_acq_reset_n = fall(held.ptc_acq_reset_n, prev.ptc_acq_reset_n);
+  const bool fall_held_ptc_sync_reset_n = fall(held.ptc_sync_reset_n, prev.ptc_sync_reset_n);
+  const bool fall_held_ptc_wcomp_reset_n = fall(held.ptc_wcomp_reset_n, prev.ptc_wcomp_reset_n);
+  const bool rise_held_aux_count11_reset = rise(held.aux_count11_reset, prev.aux_count11_reset);
+  const bool rise_held_clk_ctrl_reset = rise(held.clk_ctrl_reset, prev.clk_ctrl_reset);
+  const bool rise_held_clk_div_hold = rise(held.clk_div_hold, prev.clk_div_hold);
+  const bool rise_held_clk_presc_rst = rise(held.clk_presc_rst, prev.clk_presc_rst);
+  const bool rise_held_ext_irq0_clear = rise(held.ext_irq0_clear, prev.ext_irq0_clear);
+  const bool rise_held_ext_irq1_clear = rise(held.ext_irq1_clear, prev.ext_irq1_clear);
+  const bool rise_held_i2c0_pd_ctrl_reset = rise(held.i2c0_pd_ctrl_reset, prev.i2c0_pd_ctrl_reset);
+  const bool rise_held_i2c0_pd_gclk_a = rise(held.i2c0_pd_gclk_a, prev.i2c0_pd_gclk_a);
+  const bool rise_held_i2c0_pd_gclk_b = rise(held.i2c0_pd_gclk_b, prev.i2c0_pd_gclk_b);
+  const bool rise_held_i2c0_pd_reset = rise(held.i2c0_pd_reset, prev.i2c0_pd_reset);
+  const bool rise_held_i2c1_pd_ctrl_reset = rise(held.i2c1_pd_ctrl_reset, prev.i2c1_pd_ctrl_reset);
+  const bool rise_held_i2c1_pd_gclk_a = rise(held.i2c1_pd_gclk_a, prev.i2c1_pd_gclk_a);
+  const bool rise_held_i2c1_pd_gclk_b = rise(held.i2c1_pd_gclk_b, prev.i2c1_pd_gclk_b);
+  const bool rise_held_i2c1_pd_reset = rise(held.i2c1_pd_reset, prev.i2c1_pd_reset);
+  const bool rise_held_io_i2c0_i2int_set_pd =
+      rise(held.io__DOT__i2c0__DOT__i2int_set_pd, prev.io__DOT__i2c0__DOT__i2int_set_pd);
+  const bool rise_held_io_i2c1_i2int_set_pd =
+      rise(held.io__DOT__i2c1__DOT__i2int_set_pd, prev.io__DOT__i2c1__DOT__i2int_set_pd);
+  const bool rise_held_ioscctrl_i_xosc_monitor_reset_xosc_sync =
+      rise(held.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync,
+           prev.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync);
+  const bool rise_held_moncom_reset = rise(held.moncom_reset, prev.moncom_reset);
+  const bool rise_held_nvm_ctl_reset_a = rise(held.nvm_ctl_reset_a, prev.nvm_ctl_reset_a);
+  const bool rise_held_nvm_ctl_reset_b = rise(held.nvm_ctl_reset_b, prev.nvm_ctl_reset_b);
+  const bool rise_held_nvm_ctl_reset_c = rise(held.nvm_ctl_reset_c, prev.nvm_ctl_reset_c);
+  const bool rise_held_nvm_ctl_reset_d = rise(held.nvm_ctl_reset_d, prev.nvm_ctl_reset_d);
+  const bool rise_held_nvm_ctl_reset_e = rise(held.nvm_ctl_reset_e, prev.nvm_ctl_reset_e);
+  const bool rise_held_nvm_dec_reset = rise(held.nvm_dec_reset, prev.nvm_dec_reset);
+  const bool rise_held_nvm_flag_reset = rise(held.nvm_flag_reset, prev.nvm_flag_reset);
+  const bool rise_held_nvm_op_time0 = rise(held.nvm_op_time0, prev.nvm_op_time0);
+  const bool rise_held_nvm_op_time1 = rise(held.nvm_op_time1, prev.nvm_op_time1);
+  const bool rise_held_nvm_op_time2 = rise(held.nvm_op_time2, prev.nvm_op_time2);
+  const bool rise_held_nvm_op_time3 = rise(held.nvm_op_time3, prev.nvm_op_time3);
+  const bool rise_held_nvm_op_time4 = rise(held.nvm_op_time4, prev.nvm_op_time4);
+  const bool rise_held_nvm_op_time5 = rise(held.nvm_op_time5, prev.nvm_op_time5);
+  const bool rise_held_nvm_reset = rise(held.nvm_reset, prev.nvm_reset);
+  const bool rise_held_presc_reset = rise(held.presc_reset, prev.presc_reset);
+  const bool rise_held_ptc_sync_clk = rise(held.ptc_sync_clk, prev.ptc_sync_clk);
+  const bool rise_held_reset_delay_a_clr = rise(held.reset_delay_a_clr, prev.reset_delay_a_clr);
+  const bool rise_held_reset_delay_b_reset =
+      rise(held.reset_delay_b_reset, prev.reset_delay_b_reset);
+  const bool rise_held_reset_req_latch = rise(held.reset_req_latch, prev.reset_req_latch);
+  const bool rise_held_rst_chain_a = rise(held.rst_chain_a, prev.rst_chain_a);
+  const bool rise_held_rst_chain_b = rise(held.rst_chain_b, prev.rst_chain_b);
+  const bool rise_held_rst_chain_c = rise(held.rst_chain_c, prev.rst_chain_c);
+  const bool rise_held_rst_chain_d = rise(held.rst_chain_d, prev.rst_chain_d);
+  const bool rise_held_rst_chain_e = rise(held.rst_chain_e, prev.rst_chain_e);
+  const bool rise_held_sertest_reset = rise(held.sertest_reset, prev.sertest_reset);
+  const bool rise_held_spi0_count_reset = rise(held.spi0_count_reset, prev.spi0_count_reset);
+  const bool rise_held_spi0_prog_reset = rise(held.spi0_prog_reset, prev.spi0_prog_reset);
+  const bool rise_held_spi1_count_reset = rise(held.spi1_count_reset, prev.spi1_count_reset);
+  const bool rise_held_spm_reset_a = rise(held.spm_reset_a, prev.spm_reset_a);
+  const bool rise_held_spm_reset_b = rise(held.spm_reset_b, prev.spm_reset_b);
+  const bool rise_held_spm_reset_c = rise(held.spm_reset_c, prev.spm_reset_c);
+  const bool rise_held_sys_reset = rise(held.sys_reset, prev.sys_reset);
+  const bool rise_held_tc_reset = rise(held.tc_reset, prev.tc_reset);
+  const bool rise_held_tim2_irq_req = rise(held.tim2_irq_req, prev.tim2_irq_req);
+  const bool rise_held_tim2_sync_clr = rise(held.tim2_sync_clr, prev.tim2_sync_clr);
+  const bool rise_held_twi0_rst = rise(held.twi0_rst, prev.twi0_rst);
+  const bool rise_held_twi1_rst = rise(held.twi1_rst, prev.twi1_rst);
+  const bool rise_held_usart0_evt_clr = rise(held.usart0_evt_clr, prev.usart0_evt_clr);
+  const bool rise_held_usart0_flag_reset = rise(held.usart0_flag_reset, prev.usart0_flag_reset);
+  const bool rise_held_usart1_evt_clr = rise(held.usart1_evt_clr, prev.usart1_evt_clr);
+  const bool rise_held_usart1_flag_reset = rise(held.usart1_flag_reset, prev.usart1_flag_reset);
+  const bool rise_held_wdt_clr_b = rise(held.wdt_clr_b, prev.wdt_clr_b);
+  const bool rise_held_xosc_mon_count_reset =
+      rise(held.xosc_mon_count_reset, prev.xosc_mon_count_reset);
+  const bool rise_held_xosc_mon_preset = rise(held.xosc_mon_preset, prev.xosc_mon_preset);
+  const bool rise_held_xosc_mon_reset = rise(held.xosc_mon_reset, prev.xosc_mon_reset);
+
+  if (rise_held_clk_ctrl_reset) {
+    step(PassStep::kClkCtrlFlagClear);
+    clk_ctrl_flag = 0;
+  }
+  step(PassStep::kClockController);
+  _combo__TOP__4(symsp);
+  if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
+    step(PassStep::kNvmTmoFlagStage);
+    nvm_tmo_flag_stage();
+  }
+  if (rise(i2c0_scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset) {
+    step(PassStep::kTwi0PdBitCount);
+    twi0_pd_bit_count();
+  }
+  if (fall(i2c0_scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset) {
+    step(PassStep::kTwi0PdCtrlState);
+    twi0_pd_ctrl_state();
+  }
+  if (rise(i2c1_scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset) {
+    step(PassStep::kTwi1PdBitCount);
+    twi1_pd_bit_count();
+  }
+  if (fall(i2c1_scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset) {
+    step(PassStep::kTwi1PdCtrlState);
+    twi1_pd_ctrl_state();
+  }
+  if (rise_held_ptc_sync_clk || fall_held_ptc_sync_reset_n) {
+    step(PassStep::kPtcCtrlSync);
+    ptc_ctrl_sync();
+  }
+  if (rise_held_nvm_op_time0) {
+    step(PassStep::kNvmArrayOp0End);
+    _sequent__TOP__15(symsp);
+  }
+  if (rise_held_nvm_op_time1) {
+    step(PassStep::kNvmArrayOp1End);
+    _sequent__TOP__16(symsp);
+  }
+  if (rise_held_nvm_op_time2) {
+    step(PassStep::kNvmArrayOp2End);
+    _sequent__TOP__17(symsp);
+  }
+  if (rise_held_nvm_op_time3) {
+    step(PassStep::kNvmArrayOp3End);
+    _sequent__TOP__18(symsp);
+  }
+  if (rise_held_nvm_op_time4) {
+    step(PassStep::kNvmArrayOp4End);
+    _sequent__TOP__19(symsp);
+  }
+  if (rise_held_nvm_op_time5) {
+    step(PassStep::kNvmArrayOp5End);
+    _sequent__TOP__20(symsp);
+  }
+  if (rise(clk_fast, prev.clk_fast)) {
+    step(PassStep::kNvmTimeouts);
+    nvm_timeouts();
+  }
+  if (rise_held_xosc_mon_preset || rise(clk_xosc_mon, prev.clk_xosc_mon)) {
+    step(PassStep::kXoscMonResetSync);
+    xosc_mon_reset_sync();
+  }
+  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_reset) {
+    step(PassStep::kXoscMonitor);
+    _sequent__TOP__23(symsp);
+  }
+  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset) {
+    step(PassStep::kXoscMonStartupCounter);
+    xosc_mon_startup_counter();
+  }
+  if (rise(clk_slow, prev.clk_slow) || rise_held_sys_reset) {
+    step(PassStep::kAuxCount15Update);
+    aux_count15_update();
+  }
+  if (rise_held_nvm_reset || rise(clk_sys_src, prev.clk_sys_src)) {
+    step(PassStep::kClkDivActiveUpdate);
+    clk_div_active_update();
+  }
+  if (rise_held_clk_div_hold || rise(clk_sys_src, prev.clk_sys_src)) {
+    step(PassStep::kClkDivTapUpdate);
+    clk_div_tap_update();
+  }
+  if (rise(clk_div_out, prev.clk_div_out) || rise_held_nvm_reset) {
+    step(PassStep::kClkCtrlSyncCUpdate);
+    clk_ctrl_sync_c_update();
+  }
+  if (rise(clk_switch, prev.clk_switch) || rise_held_nvm_reset) {
+    step(PassStep::kClkCtrlSyncAUpdate);
+    clk_ctrl_sync_a_update();
+  }
+  if (rise(clk_sys, prev.clk_sys) || rise_held_sys_reset) {
+    step(PassStep::kClkCtrlSyncBUpdate);
+    clk_ctrl_sync_b_update();
+  }
+  if (rise(clk_sys, prev.clk_sys) || rise_held_nvm_reset) {
+    step(PassStep::kClkCtrlSyncB2Update);
+    clk_ctrl_sync_b2_update();
+  }
+  if (rise_held_sys_reset || rise(clk_ptc_acq, prev.clk_ptc_acq)) {
+    step(PassStep::kPtcAcquisition);
+    _sequent__TOP__50(symsp);
+  }
+  if (rise(clk_ptc_acq, prev.clk_ptc_acq) || fall_held_ptc_acq_reset_n) {
+    step(PassStep::kPtcCompareStage);
+    ptc_compare_stage();
+  }
+  if (rise_held_xosc_mon_reset || rise(clk_main, prev.clk_main)) {
+    step(PassStep::kXoscMonMainSync);
+    xosc_mon_main_sync();
+  }
+  if (rise_held_nvm_reset || rise(clk_main, prev.clk_main)) {
+    step(PassStep::kNvmBusyHold);
+    nvm_busy_hold();
+  }
+  if (rise_held_reset_delay_b_reset || rise(clk_main, prev.clk_main)) {
+    step(PassStep::kStartDoneUpdate);
+    start_done_update();
+  }
+  if (rise_held_reset_req_latch || rise(clk_main, prev.clk_main)) {
+    step(PassStep::kNvmIdleDecode);
+    nvm_idle_decode();
+  }
+  if (rise_held_nvm_dec_reset || rise(clk_main, prev.clk_main)) {
+    step(PassStep::kNvmPagewriteDecodes);
+    nvm_pagewrite_decodes();
+  }
+  if (rise(clk_main, prev.clk_main)) {
+    step(PassStep::kPcRegister);
+    pc_register();
+  }
+  if (rise_held_tc_reset || rise(clk_test_halt, prev.clk_test_halt)) {
+    step(PassStep::kTcEnableFlag);
+    tc_enable_flag();
+  }
+  if (rise(clk_test_halt, prev.clk_test_halt)) {
+    step(PassStep::kTcStateCounter);
+    tc_state_counter();
+  }
+  if (fall(clk_test_halt, prev.clk_test_halt)) {
+    step(PassStep::kTcOutputLatches);
+    tc_output_latches();
+  }
+  if (rise(clk_tim_presc, prev.clk_tim_presc)) {
+    step(PassStep::kTim2IntFlagsUpdate);
+    tim2_int_flags_update();
+  }
+  if (rise(clk_presc, prev.clk_presc) || rise_held_clk_presc_rst) {
+    step(PassStep::kClkPrescaleWrite);
+    clk_prescale_write();
+  }
+  if (fall(clk_presc, prev.clk_presc) || rise_held_clk_presc_rst) {
+    step(PassStep::kClkPrescaleFallCopy);
+    clk_prescale_fall_copy();
+  }
+  if (rise(clk_presc, prev.clk_presc)) {
+    step(PassStep::kClkPrescaleChangeCount);
+    clk_prescale_change_count();
+  }
+  if (rise_held_reset_req_latch || rise(clk_presc, prev.clk_presc)) {
+    step(PassStep::kNvmCommandDecode);
+    nvm_command_decode();
+  }
+  if (rise_held_nvm_reset || rise(clk_presc, prev.clk_presc)) {
+    step(PassStep::kNvmStateDecodes);
+    nvm_state_decodes();
+  }
+  if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_flag_reset) {
+    step(PassStep::kNvmStartedFlag);
+    nvm_started_flag();
+  }
+  if (rise(clk_adc, prev.clk_adc)) {
+    step(PassStep::kAdcInterface);
+    _sequent__TOP__73(symsp);
+  }
+  if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
+    step(PassStep::kSpi1ClockSide);
+    spi1_clock_side();
+  }
+  if (rise(spi1_reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
+    step(PassStep::kSpi1FrontEnd);
+    spi1_front_end();
+  }
+  if (fall(clk_spi1, prev.clk_spi1)) {
+    step(PassStep::kSpi1DataSample);
+    spi1_data_sample();
+  }
+  if (rise_held_spi1_count_reset || rise(clk_spi1, prev.clk_spi1)) {
+    step(PassStep::kSpi1BitCounter);
+    spi1_bit_counter();
+  }
+  if (rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset) {
+    step(PassStep::kPtcRegisterFile);
+    _sequent__TOP__79(symsp);
+  }
+  if (rise_held_sys_reset || rise(clk_ptc, prev.clk_ptc) || rise(clk_ptc_acq, prev.clk_ptc_acq)) {
+    step(PassStep::kPtcPrescalerStage);
+    ptc_prescaler_stage();
+  }
+  if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
+    step(PassStep::kSpi0ClockSide);
+    spi0_clock_side();
+  }
+  if (fall(clk_spi0, prev.clk_spi0)) {
+    step(PassStep::kSpi0DataSample);
+    spi0_data_sample();
+  }
+  if (rise(clk_spi0, prev.clk_spi0)) {
+    step(PassStep::kSpi0FrontEnd);
+    spi0_front_end();
+  }
+  if (rise_held_spi0_prog_reset || rise(clk_spi0, prev.clk_spi0)) {
+    step(PassStep::kSpi0ProgEnable);
+    spi0_prog_enable();
+  }
+  if (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0)) {
+    step(PassStep::kSpi0BitCounterStage);
+    spi0_bit_counter_stage();
+  }
+  if (rise(clk_moncom, prev.clk_moncom)) {
+    step(PassStep::kMoncomLink);
+    moncom_link();
+  }
+  if (rise(clk_moncom, prev.clk_moncom) || rise_held_nvm_reset) {
+    step(PassStep::kMoncomBreakFlagUpdate);
+    moncom_break_flag_update();
+  }
+  if (rise(clk_io, prev.clk_io)) {
+    step(PassStep::kIoClockRegisters);
+    _sequent__TOP__89(symsp);
+  }
+  if (rise_held_moncom_reset || rise(clk_moncom_phy, prev.clk_moncom_phy)) {
+    step(PassStep::kMoncomPhyA);
+    _sequent__TOP__90(symsp);
+  }
+  if (rise(clk_moncom_phy, prev.clk_moncom_phy)) {
+    step(PassStep::kMoncomRxSyncUpdate);
+    moncom_rx_sync_update();
+  }
+  if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kPowerReductionRegs);
+    power_reduction_regs();
+  }
+  if (rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kCpuClockRegisters);
+    _sequent__TOP__93(symsp);
+  }
+  if (rise(clk_cpu, prev.clk_cpu) || rise_held_nvm_reset) {
+    step(PassStep::kOscCalCrcRegs);
+    osc_cal_crc_regs();
+  }
+  if (rise(clk_cpu, prev.clk_cpu) || rise_held_xosc_mon_reset) {
+    step(PassStep::kXoscFailCtrlReg);
+    xosc_fail_ctrl_reg();
+  }
+  if (fall(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kHwMultiplier);
+    hw_multiplier();
+  }
+  if (rise(clk_nvm, prev.clk_nvm)) {
+    step(PassStep::kNvmClockRegisters);
+    _sequent__TOP__98(symsp);
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_c) {
+    step(PassStep::kEepromAccessTimer);
+    eeprom_access_timer();
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_d) {
+    step(PassStep::kSpmAddrCapture);
+    spm_addr_capture();
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
+    step(PassStep::kNvmStateMachines);
+    _sequent__TOP__101(symsp);
+  }
+  if (fall(clk_nvm, prev.clk_nvm)) {
+    step(PassStep::kNvmFallLatch);
+    nvm_fall_latch();
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_b) {
+    step(PassStep::kSpmModeFlags);
+    spm_mode_flags();
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_a) {
+    step(PassStep::kBootLockViolation);
+    boot_lock_violation();
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_e) {
+    step(PassStep::kNvmInvDataLatch);
+    nvm_inv_data_latch();
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_c) {
+    step(PassStep::kSpmOpRequest);
+    spm_op_request();
+  }
+  if (rise_held_nvm_reset || fall(clk_nvm, prev.clk_nvm)) {
+    step(PassStep::kNvmFallRequests);
+    nvm_fall_requests();
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_a) {
+    step(PassStep::kNvmWaitCounter);
+    nvm_wait_counter();
+  }
+  if (rise_held_nvm_ctl_reset_b || rise_held_nvm_ctl_reset_a || fall(clk_nvm, prev.clk_nvm)) {
+    step(PassStep::kNvmReadyFlag);
+    nvm_ready_flag();
+  }
+  if (rise(clk_tim0, prev.clk_tim0)) {
+    step(PassStep::kTimer0);
+    _sequent__TOP__110(symsp);
+  }
+  if (rise(clk_twi0, prev.clk_twi0)) {
+    step(PassStep::kTwi0);
+    _sequent__TOP__111(symsp);
+  }
+  if (rise(clk_twi0, prev.clk_twi0) || rise_held_io_i2c0_i2int_set_pd) {
+    step(PassStep::kTwi0IntFlagEnable);
+    twi0_int_flag_enable();
+  }
+  if (rise(clk_twi1, prev.clk_twi1)) {
+    step(PassStep::kTwi1);
+    _sequent__TOP__114(symsp);
+  }
+  if (rise(clk_twi1, prev.clk_twi1) || rise_held_io_i2c1_i2int_set_pd) {
+    step(PassStep::kTwi1IntFlagEnable);
+    twi1_int_flag_enable();
+  }
+  if (rise(clk_tim1, prev.clk_tim1)) {
+    step(PassStep::kTimer1);
+    _sequent__TOP__117(symsp);
+  }
+  if (rise(clk_tim3, prev.clk_tim3)) {
+    step(PassStep::kTimer3);
+    _sequent__TOP__118(symsp);
+  }
+  if (rise(clk_tim4, prev.clk_tim4)) {
+    step(PassStep::kTimer4);
+    _sequent__TOP__119(symsp);
+  }
+  if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
+    step(PassStep::kTim2RegInterface);
+    tim2_reg_interface();
+  }
+  if (rise_held_tim2_irq_req || rise(clk_tim2, prev.clk_tim2)) {
+    step(PassStep::kTim2ReqSeenUpdate);
+    tim2_req_seen_update();
+  }
+  if (rise(clk_usart1, prev.clk_usart1)) {
+    step(PassStep::kUsart1);
+    _sequent__TOP__123(symsp);
+  }
+  if (rise(clk_usart1, prev.clk_usart1) || rise_held_usart1_flag_reset) {
+    step(PassStep::kUsart1WakeFlag);
+    usart1_wake_flag();
+  }
+  if (rise(clk_usart0, prev.clk_usart0)) {
+    step(PassStep::kUsart0);
+    _sequent__TOP__126(symsp);
+  }
+  if (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
+    step(PassStep::kUsart0WakeFlag);
+    usart0_wake_flag();
+  }
+  if (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kRstSyncAUpdate);
+    rst_sync_a_update();
+  }
+  if (rise_held_rst_chain_d || rise(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kRstSyncDUpdate);
+    rst_sync_d_update();
+  }
+  if (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kRstSyncCUpdate);
+    rst_sync_c_update();
+  }
+  if (rise_held_rst_chain_e || rise(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kWdtSleepHandshake);
+    wdt_sleep_handshake();
+  }
+  if (rise_held_sys_reset || rise(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kRstSyncSUpdate);
+    rst_sync_s_update();
+  }
+  if (rise_held_rst_chain_b || rise(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kWdtReqSync);
+    wdt_req_sync();
+  }
+  if (rise(clk_sertest, prev.clk_sertest) || rise_held_nvm_reset) {
+    step(PassStep::kSertestA);
+    _sequent__TOP__136(symsp);
+  }
+  if (rise(clk_sertest, prev.clk_sertest) || rise_held_sertest_reset) {
+    step(PassStep::kSertestStateUpdate);
+    sertest_state_update();
+  }
+  if (rise(clk_sertest, prev.clk_sertest)) {
+    step(PassStep::kSertestB);
+    _sequent__TOP__138(symsp);
+  }
+  if (rise(clk_sram, prev.clk_sram)) {
+    step(PassStep::kRegfileWritePort);
+    regfile_write_port();
+  }
+  if (fall(clk_sram, prev.clk_sram)) {
+    step(PassStep::kSramBankPorts);
+    sram_bank_ports();
+  }
+  if (rise(clk_sram, prev.clk_sram) || rise_held_aux_count11_reset) {
+    step(PassStep::kAuxCount11Update);
+    aux_count11_update();
+  }
+  if (rise(nvm_tmo_long, prev.nvm_tmo_long)) {
+    step(PassStep::kNvmRowLatchLoad);
+    nvm_row_latch_load();
+  }
+  if (fall_held_nvm_ctl_reset_b) {
+    step(PassStep::kNvmTimeRestart);
+    nvm_time_restart();
+  }
+  if (rise(nvm_tmo_short, prev.nvm_tmo_short)) {
+    step(PassStep::kNvmTmoQualClear);
+    nvm_tmo_qual = 0;
+  }
+  if (rise(fast_div_stage[1], prev.fast_div_stage[1]) || rise_held_nvm_reset) {
+    step(PassStep::kFastDivCountBit1);
+    fast_div_count_bit(1);
+  }
+  if (rise(fast_div_stage[2], prev.fast_div_stage[2]) || rise_held_nvm_reset) {
+    step(PassStep::kFastDivCountBit2);
+    fast_div_count_bit(2);
+  }
+  if (rise(fast_div_stage[0], prev.fast_div_stage[0]) || rise_held_nvm_reset) {
+    step(PassStep::kFastDivCountBit0);
+    fast_div_count_bit(0);
+  }
+  if (rise(src_div_stage[0], prev.src_div_stage[0]) || rise_held_clk_div_hold) {
+    step(PassStep::kSrcDivCountBit0);
+    src_div_count_bit(0);
+  }
+  if (rise(src_div_stage[1], prev.src_div_stage[1]) || rise_held_clk_div_hold) {
+    step(PassStep::kSrcDivCountBit1);
+    src_div_count_bit(1);
+  }
+  if (rise(src_div_stage[2], prev.src_div_stage[2]) || rise_held_clk_div_hold) {
+    step(PassStep::kSrcDivCountBit2);
+    src_div_count_bit(2);
+  }
+  if (rise(src_div_stage[3], prev.src_div_stage[3]) || rise_held_clk_div_hold) {
+    step(PassStep::kSrcDivCountBit3);
+    src_div_count_bit(3);
+  }
+  if (rise(src_div_stage[4], prev.src_div_stage[4]) || rise_held_clk_div_hold) {
+    step(PassStep::kSrcDivCountBit4);
+    src_div_count_bit(4);
+  }
+  if (rise(src_div_stage[5], prev.src_div_stage[5]) || rise_held_clk_div_hold) {
+    step(PassStep::kSrcDivCountBit5);
+    src_div_count_bit(5);
+  }
+  if (rise(src_div_stage[6], prev.src_div_stage[6]) || rise_held_clk_div_hold) {
+    step(PassStep::kSrcDivCountBit6);
+    src_div_count_bit(6);
+  }
+  if (rise(src_div_stage[7], prev.src_div_stage[7]) || rise_held_clk_div_hold) {
+    step(PassStep::kSrcDivCountBit7);
+    src_div_count_bit(7);
+  }
+  if (rise_held_xosc_mon_reset || rise(clk_xosc_mon, prev.clk_xosc_mon)) {
+    step(PassStep::kXoscEdgeDetect);
+    xosc_edge_detect();
+  }
+  step(PassStep::kCombo181);
+  _combo__TOP__181(symsp);
+  if (rise_held_clk_presc_rst || rise(clk_presc, prev.clk_presc)) {
+    step(PassStep::kClkPrescaleChangeEnable);
+    clk_prescale_change_enable();
+  }
+  if (rise_held_reset_delay_a_clr || rise(clk_main, prev.clk_main)) {
+    step(PassStep::kStartDelayOutput);
+    start_delay_output();
+  }
+  if (rise(spi1_reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
+    step(PassStep::kSpi1InstrDecode);
+    spi1_instr_decode();
+  }
+  if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
+    step(PassStep::kSpi1Sync);
+    spi1_sync();
+  }
+  if (rise(clk_spi1, prev.clk_spi1)) {
+    step(PassStep::kSpi1StatusCtrl);
+    spi1_status_ctrl();
+  }
+  if (fall_held_ptc_acq_reset_n || rise(clk_ptc_acq, prev.clk_ptc_acq)) {
+    step(PassStep::kPtcCompareResult);
+    ptc_compare_result();
+  }
+  if (fall_held_ptc_wcomp_reset_n || rise(clk_ptc_acq, prev.clk_ptc_acq)) {
+    step(PassStep::kPtcWindowCompare);
+    ptc_window_compare();
+  }
+  if (rise(clk_ptc_acq, prev.clk_ptc_acq) || rise_held_sys_reset) {
+    step(PassStep::kPtcResultCount);
+    ptc_result_count();
+  }
+  if (rise_held_ptc_sync_clk || rise_held_sys_reset || fall_held_ptc_sync_reset_n ||
+      rise(clk_ptc, prev.clk_ptc)) {
+    step(PassStep::kPtcTriggerFlag);
+    ptc_trigger_flag();
+  }
+  if (rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset) {
+    step(PassStep::kPtcModeBits);
+    ptc_mode_bits();
+  }
+  if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
+    step(PassStep::kSpi0Sync);
+    spi0_sync();
+  }
+  if (rise(clk_presc, prev.clk_presc) || rise_held_reset_req_latch) {
+    step(PassStep::kProgCommandFlag);
+    prog_command_flag();
+  }
+  if (rise(clk_spi0, prev.clk_spi0)) {
+    step(PassStep::kSpi0StatusCtrl);
+    spi0_status_ctrl();
+  }
+  if (rise_held_sys_reset || rise(clk_moncom, prev.clk_moncom)) {
+    step(PassStep::kMoncomBreakRequest);
+    moncom_break_request();
+  }
+  if (rise(clk_moncom, prev.clk_moncom)) {
+    step(PassStep::kMoncomShiftCommit);
+    moncom_shift_commit();
+  }
+  if (rise(clk_presc, prev.clk_presc) || rise_held_reset_req_latch || rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kNvmResetRequest);
+    nvm_reset_request();
+  }
+  if (rise_held_xosc_mon_reset || rise(clk_main, prev.clk_main)) {
+    step(PassStep::kXoscToggleCompare);
+    xosc_toggle_compare();
+  }
+  if (changed(nvm_strobe0, prev.nvm_strobe0)) {
+    step(PassStep::kNvmStrobe0Start);
+    _sequent__TOP__200(symsp);
+  }
+  if (changed(nvm_strobe4, prev.nvm_strobe4)) {
+    step(PassStep::kNvmStrobe4Start);
+    _sequent__TOP__201(symsp);
+  }
+  if (changed(nvm_strobe2, prev.nvm_strobe2)) {
+    step(PassStep::kNvmStrobe2Start);
+    _sequent__TOP__202(symsp);
+  }
+  if (changed(nvm_strobe5, prev.nvm_strobe5)) {
+    step(PassStep::kNvmStrobe5Start);
+    _sequent__TOP__203(symsp);
+  }
+  if (changed(nvm_strobe1, prev.nvm_strobe1)) {
+    step(PassStep::kNvmStrobe1Start);
+    _sequent__TOP__204(symsp);
+  }
+  if (changed(nvm_strobe3, prev.nvm_strobe3)) {
+    step(PassStep::kNvmStrobe3Start);
+    _sequent__TOP__205(symsp);
+  }
+  if (rise_held_nvm_op_time5 || rise_held_nvm_op_time2 || rise(clk_nvm, prev.clk_nvm)) {
+    step(PassStep::kLockCodeSnapshot);
+    lock_code_snapshot();
+  }
+  if (rise(clk_nvm, prev.clk_nvm)) {
+    step(PassStep::kSpmEepromCtrl);
+    spm_eeprom_ctrl();
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise(clk_presc, prev.clk_presc) || rise_held_nvm_reset) {
+    step(PassStep::kNvmBusyDecode);
+    nvm_busy_decode();
+  }
+  if (rise_held_nvm_op_time2 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
+    step(PassStep::kFuseOptionRegs);
+    fuse_option_regs();
+  }
+  if (rise_held_nvm_op_time2 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset ||
+      rise(clk_fast, prev.clk_fast)) {
+    step(PassStep::kFuseHighOption);
+    fuse_high_option();
+  }
+  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
+    step(PassStep::kNvmCtrlLatches);
+    nvm_ctrl_latches();
+  }
+  if (rise(i2c0_scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset) {
+    step(PassStep::kTwi0SclToggle);
+    twi0_scl_toggle();
+  }
+  if (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_rst) {
+    step(PassStep::kTwi0CtrlFlags);
+    twi0_ctrl_flags();
+  }
+  if (rise(i2c1_scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset) {
+    step(PassStep::kTwi1SclToggle);
+    twi1_scl_toggle();
+  }
+  if (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_rst) {
+    step(PassStep::kTwi1CtrlFlags);
+    twi1_ctrl_flags();
+  }
+  if (rise(clk_io, prev.clk_io)) {
+    step(PassStep::kTimerPinLevels);
+    timer_pin_levels();
+  }
+  if (rise(clk_tim1, prev.clk_tim1) || rise(clk_io, prev.clk_io)) {
+    step(PassStep::kTimer1NextState);
+    timer1_next_state();
+  }
+  if (rise(clk_tim3, prev.clk_tim3) || rise(clk_io, prev.clk_io)) {
+    step(PassStep::kTimer3NextState);
+    timer3_next_state();
+  }
+  if (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
+      rise(clk_tim0, prev.clk_tim0) || rise(clk_tim4, prev.clk_tim4)) {
+    step(PassStep::kTimerFlagSummary);
+    timer_flag_summary();
+  }
+  if (rise(clk_tim4, prev.clk_tim4) || rise(clk_io, prev.clk_io)) {
+    step(PassStep::kTimer4NextState);
+    timer4_next_state();
+  }
+  if (rise(clk_tim2, prev.clk_tim2) || rise_held_tim2_sync_clr) {
+    step(PassStep::kTim2AsyncTickUpdate);
+    tim2_async_tick_update();
+  }
+  if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kUsart1PinDir);
+    usart1_pin_dir();
+  }
+  if (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
+    step(PassStep::kUsart1StartStage);
+    usart1_start_stage();
+  }
+  if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset) {
+    step(PassStep::kUsart1StartEnable);
+    usart1_start_enable();
+  }
+  if (rise(clk_usart1, prev.clk_usart1)) {
+    step(PassStep::kUsart1CtrlBTxStage);
+    usart1_ctrl_b_tx_stage();
+  }
+  if (rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kCpuStagingRegs);
+    cpu_staging_regs();
+  }
+  if (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kUsart0PinDir);
+    usart0_pin_dir();
+  }
+  if (fall(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset) {
+    step(PassStep::kUsart0StartStage);
+    usart0_start_stage();
+  }
+  if (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset) {
+    step(PassStep::kUsart0StartEnable);
+    usart0_start_enable();
+  }
+  if (rise(clk_usart0, prev.clk_usart0)) {
+    step(PassStep::kUsart0CtrlBTxStage);
+    usart0_ctrl_b_tx_stage();
+  }
+  if (rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
+    step(PassStep::kSleepHandshakeCompare);
+    sleep_handshake_compare();
+  }
+  if (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kRstChainBUpdate);
+    rst_chain_b_update();
+  }
+  if (rise_held_wdt_clr_b || fall(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kWdtTimeout);
+    _sequent__TOP__233(symsp);
+  }
+  if (rise_held_moncom_reset || rise(clk_moncom_phy, prev.clk_moncom_phy)) {
+    step(PassStep::kMoncomPhyB);
+    _sequent__TOP__234(symsp);
+  }
+  if (rise(clk_presc_stage[0], prev.clk_presc_stage[0]) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescCountBit0);
+    clk_presc_count_bit(0);
+  }
+  if (rise(clk_presc_stage[1], prev.clk_presc_stage[1]) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescCountBit1);
+    clk_presc_count_bit(1);
+  }
+  if (rise(clk_presc_stage[2], prev.clk_presc_stage[2]) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescCountBit2);
+    clk_presc_count_bit(2);
+  }
+  if (rise(clk_presc_stage[3], prev.clk_presc_stage[3]) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescCountBit3);
+    clk_presc_count_bit(3);
+  }
+  if (rise(clk_presc_stage[4], prev.clk_presc_stage[4]) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescCountBit4);
+    clk_presc_count_bit(4);
+  }
+  if (rise(clk_presc_stage[5], prev.clk_presc_stage[5]) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescCountBit5);
+    clk_presc_count_bit(5);
+  }
+  if (rise(clk_presc_stage[6], prev.clk_presc_stage[6]) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescCountBit6);
+    clk_presc_count_bit(6);
+  }
+  if (rise(clk_presc_stage[7], prev.clk_presc_stage[7]) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescCountBit7);
+    clk_presc_count_bit(7);
+  }
+  if (rise(clk_presc_stage[8], prev.clk_presc_stage[8]) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescCountBit8);
+    clk_presc_count_bit(8);
+  }
+  if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
+    step(PassStep::kNvmTmoFlagsCommit);
+    nvm_tmo_flags_commit();
+  }
+  if (rise(fast_div_stage[1], prev.fast_div_stage[1]) ||
+      rise(fast_div_stage[0], prev.fast_div_stage[0]) ||
+      rise(fast_div_stage[2], prev.fast_div_stage[2]) || rise_held_nvm_reset) {
+    step(PassStep::kFastDivNextUpdate);
+    fast_div_next_update();
+  }
+  if (rise_held_nvm_reset || rise(clk_sys_src, prev.clk_sys_src)) {
+    step(PassStep::kSrcDivResetUpdate);
+    src_div_reset_update();
+  }
+  if (any_rise(src_div_stage, prev.src_div_stage) || rise_held_clk_div_hold) {
+    step(PassStep::kSrcDivNextUpdate);
+    src_div_next_update();
+  }
+  if (rise(model_state0, prev.model_state0)) {
+    step(PassStep::kPortPinsClear);
+    port_pins_clear();
+  }
+  if (rise(twi0_sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_a) {
+    step(PassStep::kTwi0PdStopDetect);
+    twi0_pd_stop_detect();
+  }
+  if (fall(twi0_sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_b) {
+    step(PassStep::kTwi0PdStartDetect);
+    twi0_pd_start_detect();
+  }
+  if (rise(twi1_sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_a) {
+    step(PassStep::kTwi1PdStopDetect);
+    twi1_pd_stop_detect();
+  }
+  if (fall(twi1_sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_b) {
+    step(PassStep::kTwi1PdStartDetect);
+    twi1_pd_start_detect();
+  }
+  if (rise(clk_tim2_async, prev.clk_tim2_async)) {
+    step(PassStep::kTimer2Async);
+    _sequent__TOP__253(symsp);
+  }
+  if (rise(clk_tim2_async, prev.clk_tim2_async) || rise_held_sys_reset) {
+    step(PassStep::kTim2IrqReqUpdate);
+    tim2_irq_req_update();
+  }
+  if (rise(clk_presc, prev.clk_presc)) {
+    step(PassStep::kClkPrescaleSelectCopy);
+    clk_prescale_select_copy();
+  }
+  step(PassStep::kCombo256);
+  _combo__TOP__256(symsp);
+  if (rise_held_clk_presc_rst || changed(clk_presc, prev.clk_presc)) {
+    step(PassStep::kClkPrescalePendingUpdate);
+    clk_prescale_pending_update();
+  }
+  if (rise_held_reset_delay_a_clr || fall(clk_main, prev.clk_main)) {
+    step(PassStep::kStartDelayTap);
+    start_delay_tap();
+  }
+  if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset) {
+    step(PassStep::kSpi1PhaseDecode);
+    spi1_phase_decode();
+  }
+  if (rise(clk_ptc_acq, prev.clk_ptc_acq) || rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset ||
+      fall_held_ptc_acq_reset_n) {
+    step(PassStep::kPtcStatusBit0);
+    ptc_status_bit0();
+  }
+  if (rise(clk_ptc_acq, prev.clk_ptc_acq) || rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset ||
+      fall_held_ptc_wcomp_reset_n) {
+    step(PassStep::kPtcStatusBit1);
+    ptc_status_bit1();
+  }
+  if (rise(clk_ptc_acq, prev.clk_ptc_acq) || rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset) {
+    step(PassStep::kPtcAcqCompare);
+    ptc_acq_compare();
+  }
+  if (rise_held_tc_reset || rise_held_reset_req_latch || rise(clk_presc, prev.clk_presc) ||
+      rise(clk_test_halt, prev.clk_test_halt)) {
+    step(PassStep::kProgModeGate);
+    prog_mode_gate();
+  }
+  if (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0)) {
+    step(PassStep::kSpi0BitCounterCommit);
+    spi0_bit_counter_commit();
+  }
+  if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
+    step(PassStep::kSpi0PhaseDecode);
+    spi0_phase_decode();
+  }
+  if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
+    step(PassStep::kSpi0ProgHold);
+    spi0_prog_hold();
+  }
+  if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_b) {
+    step(PassStep::kSpmBusyOrUpdate);
+    spm_busy_or_update();
+  }
+  if (rise(clk_twi0, prev.clk_twi0) || rise_held_sys_reset ||
+      rise(i2c0_scl_pin, prev.i2c0_scl_pin)) {
+    step(PassStep::kTwi0AddrMatch);
+    twi0_addr_match();
+  }
+  if (rise(clk_twi1, prev.clk_twi1) || rise_held_sys_reset ||
+      rise(i2c1_scl_pin, prev.i2c1_scl_pin)) {
+    step(PassStep::kTwi1AddrMatch);
+    twi1_addr_match();
+  }
+  if (rise(clk_io, prev.clk_io) || rise(clk_adc, prev.clk_adc) || rise(clk_tim0, prev.clk_tim0) ||
+      rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
+      rise(clk_tim4, prev.clk_tim4)) {
+    step(PassStep::kAdcTriggerDecode);
+    adc_trigger_decode();
+  }
+  if (rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
+    step(PassStep::kUsart1StartSync);
+    usart1_start_sync();
+  }
+  if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+      fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+    step(PassStep::kUsart1StartResult);
+    usart1_start_result();
+  }
+  if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
+    step(PassStep::kUsart1ClkOutDecode);
+    usart1_clk_out_decode();
+  }
+  if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset || rise_held_usart1_flag_reset) {
+    step(PassStep::kUsart1WakeRequest);
+    usart1_wake_request();
+  }
+  if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
+    step(PassStep::kDeviceConfigLookup);
+    device_config_lookup();
+  }
+  if (rise_held_nvm_reset || rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kCrcScanShift);
+    crc_scan_shift();
+  }
+  if (rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset) {
+    step(PassStep::kUsart0StartSync);
+    usart0_start_sync();
+  }
+  if (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) ||
+      fall(clk_usart0_sfd, prev.clk_usart0_sfd)) {
+    step(PassStep::kUsart0StartResult);
+    usart0_start_result();
+  }
+  if (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kUsart0ClkOutDecode);
+    usart0_clk_out_decode();
+  }
+  if (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
+    step(PassStep::kUsart0WakeRequest);
+    usart0_wake_request();
+  }
+  if (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kWdtResetStage);
+    wdt_reset_stage();
+  }
+  if (any_rise(clk_presc_stage, prev.clk_presc_stage) || rise_held_presc_reset) {
+    step(PassStep::kClkPrescNextValue);
+    _sequent__TOP__286(symsp);
+  }
+  if (rise(clk_twi0, prev.clk_twi0) || fall(twi0_sda_rst, prev.twi0_sda_rst) ||
+      rise_held_i2c0_pd_gclk_b) {
+    step(PassStep::kTwi0PdGclkAUpdate);
+    twi0_pd_gclk_a_update();
+  }
+  if (rise(clk_twi1, prev.clk_twi1) || fall(twi1_sda_rst, prev.twi1_sda_rst) ||
+      rise_held_i2c1_pd_gclk_b) {
+    step(PassStep::kTwi1PdGclkAUpdate);
+    twi1_pd_gclk_a_update();
+  }
+  if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
+    step(PassStep::kTim2SyncCommit);
+    tim2_sync_commit();
+  }
+  if (rise(clk_tim2_async, prev.clk_tim2_async)) {
+    step(PassStep::kTim2Flag0SetCopy);
+    tim2_flag0_set_copy();
+  }
+  if (rise(clk_tim2, prev.clk_tim2)) {
+    step(PassStep::kTim2IntMaskUpdate);
+    tim2_int_mask_update();
+  }
+  if (rise(reset_delay_a_clk, prev.reset_delay_a_clk) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit0);
+    reset_delay_a_bit(0);
+  }
+  step(PassStep::kCombo295);
+  _combo__TOP__295(symsp);
+  if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
+      rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kSpi1SsQualifier);
+    spi1_ss_qualifier();
+  }
+  if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise_held_spi1_count_reset) {
+    step(PassStep::kSpi1ByteComplete);
+    spi1_byte_complete();
+  }
+  if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
+      rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kSpi0SsQualifier);
+    spi0_ss_qualifier();
+  }
+  if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise_held_spi0_count_reset) {
+    step(PassStep::kSpi0ByteComplete);
+    spi0_byte_complete();
+  }
+  if (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
+      changed(i2c0_scl_pin, prev.i2c0_scl_pin) || changed(twi0_sda_rst, prev.twi0_sda_rst) ||
+      rise_held_i2c0_pd_ctrl_reset || rise_held_i2c0_pd_reset || rise(clk_twi0, prev.clk_twi0) ||
+      rise_held_sys_reset) {
+    step(PassStep::kTwi0PdDecode);
+    twi0_pd_decode();
+  }
+  if (rise_held_i2c1_pd_gclk_a || rise_held_i2c1_pd_gclk_b ||
+      changed(i2c1_scl_pin, prev.i2c1_scl_pin) || changed(twi1_sda_rst, prev.twi1_sda_rst) ||
+      rise_held_i2c1_pd_ctrl_reset || rise_held_i2c1_pd_reset || rise(clk_twi1, prev.clk_twi1) ||
+      rise_held_sys_reset) {
+    step(PassStep::kTwi1PdDecode);
+    twi1_pd_decode();
+  }
+  if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+      rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+    step(PassStep::kUsart1RxRequest);
+    usart1_rx_request();
+  }
+  if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart1, prev.clk_usart1) ||
+      fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+    step(PassStep::kUsart1WakeEnable);
+    usart1_wake_enable();
+  }
+  if (rise(clk_cpu, prev.clk_cpu) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
+    step(PassStep::kIrqVectorCrcEnd);
+    irq_vector_crc_end();
+  }
+  if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_op_time5 ||
+      rise_held_nvm_op_time2) {
+    step(PassStep::kLockCodeDecode);
+    lock_code_decode();
+  }
+  if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise(clk_sertest, prev.clk_sertest)) {
+    step(PassStep::kSertestDataReg);
+    sertest_data_reg();
+  }
+  if (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
+      rise(clk_usart0_sfd, prev.clk_usart0_sfd)) {
+    step(PassStep::kUsart0RxRequest);
+    usart0_rx_request();
+  }
+  if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart0, prev.clk_usart0) ||
+      fall(clk_usart0_sfd, prev.clk_usart0_sfd)) {
+    step(PassStep::kUsart0WakeEnable);
+    usart0_wake_enable();
+  }
+  if (rise(wdt_presc_stage[0], prev.wdt_presc_stage[0]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit0);
+    wdt_presc_count_bit(0);
+  }
+  if (rise(wdt_presc_stage[1], prev.wdt_presc_stage[1]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit1);
+    wdt_presc_count_bit(1);
+  }
+  if (rise(wdt_presc_stage[2], prev.wdt_presc_stage[2]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit2);
+    wdt_presc_count_bit(2);
+  }
+  if (rise(wdt_presc_stage[3], prev.wdt_presc_stage[3]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit3);
+    wdt_presc_count_bit(3);
+  }
+  if (rise(wdt_presc_stage[4], prev.wdt_presc_stage[4]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit4);
+    wdt_presc_count_bit(4);
+  }
+  if (rise(wdt_presc_stage[5], prev.wdt_presc_stage[5]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit5);
+    wdt_presc_count_bit(5);
+  }
+  if (rise(wdt_presc_stage[6], prev.wdt_presc_stage[6]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit6);
+    wdt_presc_count_bit(6);
+  }
+  if (rise(wdt_presc_stage[7], prev.wdt_presc_stage[7]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit7);
+    wdt_presc_count_bit(7);
+  }
+  if (rise(wdt_presc_stage[8], prev.wdt_presc_stage[8]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit8);
+    wdt_presc_count_bit(8);
+  }
+  if (rise(wdt_presc_stage[9], prev.wdt_presc_stage[9]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit9);
+    wdt_presc_count_bit(9);
+  }
+  if (rise(wdt_presc_stage[10], prev.wdt_presc_stage[10]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit10);
+    wdt_presc_count_bit(10);
+  }
+  if (rise(wdt_presc_stage[11], prev.wdt_presc_stage[11]) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescCountBit11);
+    wdt_presc_count_bit(11);
+  }
+  if (rise(clk_main, prev.clk_main) || rise_held_sys_reset) {
+    step(PassStep::kWdtIrqUpdate);
+    wdt_irq_update();
+  }
+  if (rise(clk_tim2, prev.clk_tim2) || rise(clk_tim_presc, prev.clk_tim_presc)) {
+    step(PassStep::kTim2IrqBits);
+    tim2_irq_bits();
+  }
+  if (rise(clk_rstdly[0], prev.clk_rstdly[0]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit1);
+    reset_delay_a_bit(1);
+  }
+  if (rise(clk_rstdly[1], prev.clk_rstdly[1]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit2);
+    reset_delay_a_bit(2);
+  }
+  if (rise(clk_rstdly[2], prev.clk_rstdly[2]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit3);
+    reset_delay_a_bit(3);
+  }
+  if (rise(clk_rstdly[3], prev.clk_rstdly[3]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit4);
+    reset_delay_a_bit(4);
+  }
+  if (rise(clk_rstdly[4], prev.clk_rstdly[4]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit5);
+    reset_delay_a_bit(5);
+  }
+  if (rise(clk_rstdly[5], prev.clk_rstdly[5]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit6);
+    reset_delay_a_bit(6);
+  }
+  if (rise(clk_rstdly[6], prev.clk_rstdly[6]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit7);
+    reset_delay_a_bit(7);
+  }
+  if (rise(clk_rstdly[7], prev.clk_rstdly[7]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit8);
+    reset_delay_a_bit(8);
+  }
+  if (rise(clk_rstdly[8], prev.clk_rstdly[8]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit9);
+    reset_delay_a_bit(9);
+  }
+  if (rise(clk_rstdly[9], prev.clk_rstdly[9]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit10);
+    reset_delay_a_bit(10);
+  }
+  if (rise(clk_rstdly[10], prev.clk_rstdly[10]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit11);
+    reset_delay_a_bit(11);
+  }
+  if (rise(clk_rstdly[11], prev.clk_rstdly[11]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit12);
+    reset_delay_a_bit(12);
+  }
+  if (rise(clk_rstdly[12], prev.clk_rstdly[12]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit13);
+    reset_delay_a_bit(13);
+  }
+  if (rise(clk_rstdly[13], prev.clk_rstdly[13]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit14);
+    reset_delay_a_bit(14);
+  }
+  if (rise(clk_rstdly[14], prev.clk_rstdly[14]) || rise_held_reset_delay_a_clr) {
+    step(PassStep::kResetDelayABit15);
+    reset_delay_a_bit(15);
+  }
+  if (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
+      rise_held_nvm_reset || rise_held_spi1_count_reset) {
+    step(PassStep::kSpi1WcolWindow);
+    spi1_wcol_window();
+  }
+  step(PassStep::kCombo339);
+  _combo__TOP__339(symsp);
+  if (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
+      rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
+    step(PassStep::kSpi0WcolWindow);
+    spi0_wcol_window();
+  }
+  if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_reset || rise(clk_usart0, prev.clk_usart0) ||
+      rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+      rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+    step(PassStep::kUsartBusyGate);
+    usart_busy_gate();
+  }
+  if (rise(clk_usart1, prev.clk_usart1) || rise(clk_usart0, prev.clk_usart0) ||
+      rise_held_sys_reset || rise(clk_usart0_sfd, prev.clk_usart0_sfd) ||
+      rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_usart0_flag_reset ||
+      rise_held_usart1_flag_reset) {
+    step(PassStep::kUsartRequestOr);
+    usart_request_or();
+  }
+  if (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt)) {
+    step(PassStep::kPrescResetUpdate);
+    presc_reset_update();
+  }
+  if (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset) {
+    step(PassStep::kWdtPrescNextValue);
+    _sequent__TOP__344(symsp);
+  }
+  if (rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kWdtCtrlReg);
+    wdt_ctrl_reg();
+  }
+  step(PassStep::kCombo346);
+  _combo__TOP__346(symsp);
+  if (rise_held_usart0_flag_reset || rise(clk_main, prev.clk_main) || rise_held_usart1_flag_reset ||
+      rise_held_nvm_dec_reset || rise(clk_usart0, prev.clk_usart0) ||
+      rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+      rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+    step(PassStep::kNvmPagewriteGate);
+    nvm_pagewrite_gate();
+  }
+  if (rise_held_nvm_op_time2 || rise(clk_fast, prev.clk_fast) || rise_held_nvm_op_time5 ||
+      rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
+    step(PassStep::kFuseConfigOutputs);
+    fuse_config_outputs();
+  }
+  if (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset ||
+      rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kWdtPrescTaps);
+    wdt_presc_taps();
+  }
+  if (rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
+    step(PassStep::kRstChainAUpdate);
+    rst_chain_a_update();
+  }
+  step(PassStep::kCombo351);
+  _combo__TOP__351(symsp);
+  if (rise(reset_delay_b_clk0, prev.reset_delay_b_clk[0]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit0);
+    reset_delay_b_bit(0);
+  }
+  if (rise_held_ioscctrl_i_xosc_monitor_reset_xosc_sync ||
+      rise(xosc_sync_clk, prev.xosc_sync_clk)) {
+    step(PassStep::kXoscChangeSync);
+    xosc_change_sync();
+  }
+  if (rise_held_usart0_evt_clr || rise(usart0_evt_clk, prev.usart0_evt_clk)) {
+    step(PassStep::kUsart0EventFlag);
+    usart0_event_flag();
+  }
+  if (rise_held_usart1_evt_clr || rise(usart1_evt_clk, prev.usart1_evt_clk)) {
+    step(PassStep::kUsart1EventFlag);
+    usart1_event_flag();
+  }
+  if (fall(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear) {
+    step(PassStep::kExtIrq1FallEdge);
+    ext_irq1_fall_edge();
+  }
+  if (rise(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear) {
+    step(PassStep::kExtIrq1RiseEdge);
+    ext_irq1_rise_edge();
+  }
+  if (fall(ext_irq0_pin, prev.ext_irq0_pin) || rise_held_ext_irq0_clear) {
+    step(PassStep::kExtIrq0FallEdge);
+    ext_irq0_fall_edge();
+  }
+  if (rise(ext_irq0_pin, prev.ext_irq0_pin) || rise_held_ext_irq0_clear) {
+    step(PassStep::kExtIrq0RiseEdge);
+    ext_irq0_rise_edge();
+  }
+  step(PassStep::kCombo360);
+  _combo__TOP__360(symsp);
+  if (rise_held_xosc_mon_count_reset || rise(clk_xosc_mon, prev.clk_xosc_mon)) {
+    step(PassStep::kXoscEdgeCounter);
+    xosc_edge_counter();
+  }
+  if (rise_held_usart0_evt_clr || rise(usart0_evt_clk, prev.usart0_evt_clk) ||
+      rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
+      rise(clk_usart0_sfd, prev.clk_usart0_sfd)) {
+    step(PassStep::kUsart0FlagResetUpdate);
+    usart0_flag_reset_update();
+  }
+  if (rise_held_sys_reset || rise(usart1_evt_clk, prev.usart1_evt_clk) ||
+      rise_held_usart1_evt_clr || rise(clk_usart1, prev.clk_usart1) ||
+      rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+    step(PassStep::kUsart1FlagResetUpdate);
+    usart1_flag_reset_update();
+  }
+  if (rise(clk_io, prev.clk_io)) {
+    step(PassStep::kExtIrqClearUpdate);
+    ext_irq_clear_update();
+  }
+  if (rise(reset_delay_b_clk1, prev.reset_delay_b_clk[1]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit1);
+    reset_delay_b_bit(1);
+  }
+  if (rise(reset_delay_b_clk2, prev.reset_delay_b_clk[2]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit2);
+    reset_delay_b_bit(2);
+  }
+  if (rise(reset_delay_b_clk3, prev.reset_delay_b_clk[3]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit3);
+    reset_delay_b_bit(3);
+  }
+  if (rise(reset_delay_b_clk4, prev.reset_delay_b_clk[4]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit4);
+    reset_delay_b_bit(4);
+  }
+  if (rise(reset_delay_b_clk5, prev.reset_delay_b_clk[5]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit5);
+    reset_delay_b_bit(5);
+  }
+  if (rise(reset_delay_b_clk6, prev.reset_delay_b_clk[6]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit6);
+    reset_delay_b_bit(6);
+  }
+  if (rise(reset_delay_b_clk7, prev.reset_delay_b_clk[7]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit7);
+    reset_delay_b_bit(7);
+  }
+  if (rise(reset_delay_b_clk8, prev.reset_delay_b_clk[8]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit8);
+    reset_delay_b_bit(8);
+  }
+  if (rise(reset_delay_b_clk9, prev.reset_delay_b_clk[9]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit9);
+    reset_delay_b_bit(9);
+  }
+  if (rise(reset_delay_b_clk10, prev.reset_delay_b_clk[10]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit10);
+    reset_delay_b_bit(10);
+  }
+  if (rise(reset_delay_b_clk11, prev.reset_delay_b_clk[11]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit11);
+    reset_delay_b_bit(11);
+  }
+  if (rise(reset_delay_b_clk12, prev.reset_delay_b_clk[12]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit12);
+    reset_delay_b_bit(12);
+  }
+  if (rise(reset_delay_b_clk13, prev.reset_delay_b_clk[13]) || rise_held_reset_delay_b_reset) {
+    step(PassStep::kResetDelayBBit13);
+    reset_delay_b_bit(13);
+  }
+  step(PassStep::kResetClockMonitorOutputs);
+  reset_clock_monitor_outputs();
+  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_preset) {
+    step(PassStep::kXoscMonCountResetUpdate);
+    xosc_mon_count_reset_update();
+  }
+  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
+      rise_held_ioscctrl_i_xosc_monitor_reset_xosc_sync ||
+      rise(xosc_sync_clk, prev.xosc_sync_clk)) {
+    step(PassStep::kXoscChangeFlag);
+    xosc_change_flag();
+  }
+  if (rise(clk_cpu, prev.clk_cpu)) {
+    step(PassStep::kIrqAckDecode);
+    irq_ack_decode();
+  }
+  if (rise(clk_presc, prev.clk_presc) || rise_held_reset_req_latch) {
+    step(PassStep::kSysResetUpdate);
+    sys_reset_update();
+  }
+  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
+      rise_held_xosc_mon_reset) {
+    step(PassStep::kXoscMonStateUpdate);
+    xosc_mon_state_update();
+  }
+
+  step(PassStep::kRecordPrevious);
+  uint8_t changed_nets = recordPreviousValues();
+  step(PassStep::kRecordHeld);
+  changed_nets |= recordHeldCopies();
+  m_passChanged |= changed_nets;
+}
+
+// The settle halves of the first evaluation; the combinational network's settle evaluation fills
+// them.
+void Vsim_top::_settle__TOP__5(Syms*) {}
+void Vsim_top::_settle__TOP__165(Syms*) {}
+
+}  // namespace kelto_b

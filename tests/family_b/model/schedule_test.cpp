@@ -1,0 +1,586 @@
+// The evaluation pass of the family B model: which steps run for which edges of the watched nets
+// (direct and held), the end-of-pass copies, the change test and the evaluation loop's limit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "family_b/model/Vsim_top.h"
+#include "frame/dbg_vars.h"
+#include "tests/support/sim_time.h"
+
+namespace kelto_b {
+
+// Steps print as their place in the pass.
+void PrintTo(Vsim_top::PassStep s, std::ostream* os) { *os << "step " << static_cast<int>(s); }
+
+namespace {
+
+using Step = Vsim_top::PassStep;
+
+// Steps that run in every pass, in their order.
+const std::vector<Step> kAlwaysSteps = {
+    Step::kClockController, Step::kCombo181,  Step::kCombo256,
+    Step::kCombo295,        Step::kCombo339,  Step::kCombo346,
+    Step::kCombo351,        Step::kCombo360,  Step::kResetClockMonitorOutputs,
+    Step::kRecordPrevious,  Step::kRecordHeld};
+
+class FamilyBPass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim_test::set_sim_time(10.0);
+    probe = std::make_unique<Vsim_top::PassProbe>();
+    fresh();
+  }
+  void TearDown() override { sim_test::set_sim_time(0.0); }
+
+  // A new model, constructed after the old one is gone (both would be named "TOP").
+  void fresh() {
+    model.reset();
+    model = std::make_unique<Vsim_top>("TOP");
+  }
+
+  // First evaluation, after which nothing is left to change.
+  void settle() {
+    model->eval();
+    ASSERT_EQ(model->_change_request(model->m_symsp), 0u);
+  }
+
+  // One pass with the probe attached; the steps it ran, in order.
+  std::vector<Step> pass() {
+    probe->count = 0;
+    model->m_passProbe = probe.get();
+    model->_eval(model->m_symsp);
+    model->m_passProbe = nullptr;
+    EXPECT_FALSE(probe->overflowed);
+    return std::vector<Step>(probe->steps, probe->steps + probe->count);
+  }
+
+  // Passes one eval() runs (first evaluation included).
+  size_t passesOfEval() {
+    probe->count = 0;
+    model->m_passProbe = probe.get();
+    model->eval();
+    model->m_passProbe = nullptr;
+    return static_cast<size_t>(std::count(probe->steps, probe->steps + probe->count, Step::kRecordPrevious));
+  }
+
+  static size_t runs(const std::vector<Step>& log, Step s) {
+    return static_cast<size_t>(std::count(log.begin(), log.end(), s));
+  }
+
+  std::unique_ptr<Vsim_top> model;
+  std::unique_ptr<Vsim_top::PassProbe> probe;
+};
+
+TEST_F(FamilyBPass, OnlyTheAlwaysStepsRunWhenNoWatchedNetChanges) {
+  settle();
+  EXPECT_EQ(pass(), kAlwaysSteps);
+  EXPECT_EQ(model->_change_request(model->m_symsp), 0u);
+  EXPECT_EQ(passesOfEval(), 1u);
+}
+
+// Before the first pass every previous value is 1 and every held copy 0: no rise term holds, and every
+// fall term on a net (or held copy) at 0 and every change term on a net at 0 does.
+TEST_F(FamilyBPass, FirstPassRunsTheFallAndChangeTermsOfNetsAtZero) {
+  const std::vector<Step> expected = {Step::kClockController,
+                                      Step::kTwi0PdCtrlState,
+                                      Step::kTwi1PdCtrlState,
+                                      Step::kPtcCtrlSync,
+                                      Step::kPtcCompareStage,
+                                      Step::kTcOutputLatches,
+                                      Step::kClkPrescaleFallCopy,
+                                      Step::kSpi1DataSample,
+                                      Step::kSpi0DataSample,
+                                      Step::kHwMultiplier,
+                                      Step::kNvmFallLatch,
+                                      Step::kNvmFallRequests,
+                                      Step::kNvmReadyFlag,
+                                      Step::kSramBankPorts,
+                                      Step::kNvmTimeRestart,
+                                      Step::kCombo181,
+                                      Step::kPtcCompareResult,
+                                      Step::kPtcWindowCompare,
+                                      Step::kPtcTriggerFlag,
+                                      Step::kNvmStrobe0Start,
+                                      Step::kNvmStrobe4Start,
+                                      Step::kNvmStrobe2Start,
+                                      Step::kNvmStrobe5Start,
+                                      Step::kNvmStrobe1Start,
+                                      Step::kNvmStrobe3Start,
+                                      Step::kUsart1StartStage,
+                                      Step::kUsart0StartStage,
+                                      Step::kWdtTimeout,
+                                      Step::kTwi0PdStartDetect,
+                                      Step::kTwi1PdStartDetect,
+                                      Step::kCombo256,
+                                      Step::kClkPrescalePendingUpdate,
+                                      Step::kStartDelayTap,
+                                      Step::kPtcStatusBit0,
+                                      Step::kPtcStatusBit1,
+                                      Step::kUsart1StartResult,
+                                      Step::kUsart0StartResult,
+                                      Step::kTwi0PdGclkAUpdate,
+                                      Step::kTwi1PdGclkAUpdate,
+                                      Step::kCombo295,
+                                      Step::kTwi0PdDecode,
+                                      Step::kTwi1PdDecode,
+                                      Step::kUsart1WakeEnable,
+                                      Step::kUsart0WakeEnable,
+                                      Step::kCombo339,
+                                      Step::kCombo346,
+                                      Step::kCombo351,
+                                      Step::kExtIrq1FallEdge,
+                                      Step::kExtIrq0FallEdge,
+                                      Step::kCombo360,
+                                      Step::kResetClockMonitorOutputs,
+                                      Step::kRecordPrevious,
+                                      Step::kRecordHeld};
+  EXPECT_EQ(pass(), expected);
+  // From the end of that pass on, the previous values follow the nets.
+  EXPECT_EQ(model->prev.clk_cpu, 0);
+  EXPECT_EQ(model->prev.nvm_strobe3, 0);
+  EXPECT_EQ(model->prev.sys_reset, 0);  // held net: the previous value of its held copy
+  EXPECT_EQ(pass(), kAlwaysSteps);
+}
+
+TEST_F(FamilyBPass, FirstPassSeesNoEdgeOnANetThatIsAlreadyOne) {
+  model->clk_cpu = 1;
+  model->nvm_strobe2 = 1;
+  model->nvm_tmo_long = 1;
+  const std::vector<Step> log = pass();
+  EXPECT_EQ(runs(log, Step::kHwMultiplier), 0u);       // fall clk_cpu
+  EXPECT_EQ(runs(log, Step::kCpuClockRegisters), 0u);  // rise clk_cpu
+  EXPECT_EQ(runs(log, Step::kNvmStrobe2Start), 0u);    // change of a strobe that is 1
+  EXPECT_EQ(runs(log, Step::kNvmStrobe0Start), 1u);
+  EXPECT_EQ(runs(log, Step::kNvmRowLatchLoad), 0u);  // rise nvm_tmo_long
+}
+
+struct NetCase {
+  const char* name;
+  uint8_t& (*net)(Vsim_top&);
+  std::vector<Step> steps;  // steps guarded by a rise of the net
+};
+
+// Direct nets: a rise is seen by the steps of the same pass.
+TEST_F(FamilyBPass, DirectNetEdgeRunsItsStepsInTheSamePass) {
+  const std::vector<NetCase> cases = {
+      {"clk_main",
+       [](Vsim_top& m) -> uint8_t& { return m.clk_main; },
+       {Step::kXoscMonMainSync, Step::kNvmBusyHold, Step::kStartDoneUpdate, Step::kNvmIdleDecode,
+        Step::kNvmPagewriteDecodes, Step::kPcRegister, Step::kStartDelayOutput, Step::kXoscToggleCompare,
+        Step::kWdtIrqUpdate, Step::kNvmPagewriteGate}},
+      {"clk_cpu",
+       [](Vsim_top& m) -> uint8_t& { return m.clk_cpu; },
+       {Step::kPowerReductionRegs, Step::kCpuClockRegisters, Step::kOscCalCrcRegs,
+        Step::kXoscFailCtrlReg,    Step::kNvmResetRequest,   Step::kUsart1PinDir,
+        Step::kCpuStagingRegs,     Step::kUsart0PinDir,      Step::kSleepHandshakeCompare,
+        Step::kUsart1ClkOutDecode, Step::kCrcScanShift,      Step::kUsart0ClkOutDecode,
+        Step::kSpi1SsQualifier,    Step::kSpi0SsQualifier,   Step::kUsart1WakeEnable,
+        Step::kIrqVectorCrcEnd,    Step::kUsart0WakeEnable,  Step::kSpi1WcolWindow,
+        Step::kSpi0WcolWindow,     Step::kWdtCtrlReg,        Step::kWdtPrescTaps,
+        Step::kRstChainAUpdate,    Step::kIrqAckDecode}},
+      {"clk_src0 (bit 0 of the clock sources)",
+       [](Vsim_top& m) -> uint8_t& { return m.clk_fast; },
+       {Step::kNvmTimeouts, Step::kFuseHighOption, Step::kFuseConfigOutputs}},
+      {"clk_wdt_osc",
+       [](Vsim_top& m) -> uint8_t& { return m.clk_wdt; },
+       {Step::kRstSyncAUpdate, Step::kRstSyncDUpdate, Step::kRstSyncCUpdate, Step::kWdtSleepHandshake,
+        Step::kRstSyncSUpdate, Step::kWdtReqSync, Step::kRstChainBUpdate, Step::kWdtResetStage,
+        Step::kPrescResetUpdate}},
+      {"model_state0", [](Vsim_top& m) -> uint8_t& { return m.model_state0; }, {Step::kPortPinsClear}},
+      {"nvm_tmo_long", [](Vsim_top& m) -> uint8_t& { return m.nvm_tmo_long; }, {Step::kNvmRowLatchLoad}},
+      {"nvm_tmo_short", [](Vsim_top& m) -> uint8_t& { return m.nvm_tmo_short; }, {Step::kNvmTmoQualClear}},
+      {"clk_presc_stage[8]",
+       [](Vsim_top& m) -> uint8_t& { return m.clk_presc_stage[8]; },
+       {Step::kClkPrescCountBit8, Step::kClkPrescNextValue}},
+      {"wdt_presc_stage[11]",
+       [](Vsim_top& m) -> uint8_t& { return m.wdt_presc_stage[11]; },
+       {Step::kWdtPrescCountBit11, Step::kWdtPrescNextValue, Step::kWdtPrescTaps}},
+      {"src_div_stage[7]",
+       [](Vsim_top& m) -> uint8_t& { return m.src_div_stage[7]; },
+       {Step::kSrcDivCountBit7, Step::kSrcDivNextUpdate}},
+      {"fast_div_stage[0]",
+       [](Vsim_top& m) -> uint8_t& { return m.fast_div_stage[0]; },
+       {Step::kFastDivCountBit0, Step::kFastDivNextUpdate}},
+      {"reset_delay_a stage 0",
+       [](Vsim_top& m) -> uint8_t& { return m.reset_delay_a_clk; },
+       {Step::kResetDelayABit0}},
+      {"reset_delay_a stage 15",
+       [](Vsim_top& m) -> uint8_t& { return m.clk_rstdly[14]; },
+       {Step::kResetDelayABit15}},
+      {"reset_delay_b stage 0",
+       [](Vsim_top& m) -> uint8_t& { return m.reset_delay_b_clk0; },
+       {Step::kResetDelayBBit0}},
+      {"reset_delay_b stage 13",
+       [](Vsim_top& m) -> uint8_t& { return m.reset_delay_b_clk13; },
+       {Step::kResetDelayBBit13}},
+      {"xosc_sync_clk",
+       [](Vsim_top& m) -> uint8_t& { return m.xosc_sync_clk; },
+       {Step::kXoscChangeSync, Step::kXoscChangeFlag}},
+  };
+  for (const NetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    settle();
+    c.net(*model) = 1;
+    std::vector<Step> log = pass();
+    std::vector<Step> clocked;
+    for (Step s : log)
+      if (std::find(kAlwaysSteps.begin(), kAlwaysSteps.end(), s) == kAlwaysSteps.end()) clocked.push_back(s);
+    EXPECT_EQ(clocked, c.steps);
+    EXPECT_EQ(pass(), kAlwaysSteps);  // the edge is consumed
+  }
+}
+
+// Held nets: the edge is seen one pass late, through the held copy, and the change test asks for that
+// pass.
+TEST_F(FamilyBPass, HeldNetEdgeRunsItsStepsInTheNextPass) {
+  const std::vector<NetCase> cases = {
+      {"sys_reset",
+       [](Vsim_top& m) -> uint8_t& { return m.sys_reset; },
+       {Step::kAuxCount15Update,      Step::kClkCtrlSyncBUpdate,   Step::kPtcAcquisition,
+        Step::kPtcRegisterFile,       Step::kPtcPrescalerStage,    Step::kPowerReductionRegs,
+        Step::kRstSyncSUpdate,        Step::kPtcResultCount,       Step::kPtcTriggerFlag,
+        Step::kPtcModeBits,           Step::kMoncomBreakRequest,   Step::kTwi0SclToggle,
+        Step::kTwi1SclToggle,         Step::kUsart1StartStage,     Step::kUsart1StartEnable,
+        Step::kUsart0StartStage,      Step::kUsart0StartEnable,    Step::kSleepHandshakeCompare,
+        Step::kTim2IrqReqUpdate,      Step::kPtcStatusBit0,        Step::kPtcStatusBit1,
+        Step::kPtcAcqCompare,         Step::kTwi0AddrMatch,        Step::kTwi1AddrMatch,
+        Step::kUsart1StartSync,       Step::kUsart1StartResult,    Step::kUsart1ClkOutDecode,
+        Step::kUsart1WakeRequest,     Step::kUsart0StartSync,      Step::kUsart0StartResult,
+        Step::kUsart0WakeRequest,     Step::kTwi0PdDecode,         Step::kTwi1PdDecode,
+        Step::kUsart1RxRequest,       Step::kUsart1WakeEnable,     Step::kUsart0RxRequest,
+        Step::kUsart0WakeEnable,      Step::kWdtIrqUpdate,         Step::kUsartBusyGate,
+        Step::kUsartRequestOr,        Step::kNvmPagewriteGate,     Step::kRstChainAUpdate,
+        Step::kUsart0FlagResetUpdate, Step::kUsart1FlagResetUpdate}},
+      {"nvm_cmd_reset",
+       [](Vsim_top& m) -> uint8_t& { return m.reset_req_latch; },
+       {Step::kNvmIdleDecode, Step::kNvmCommandDecode, Step::kProgCommandFlag, Step::kNvmResetRequest,
+        Step::kProgModeGate, Step::kSysResetUpdate}},
+      {"nvm_op_trig3", [](Vsim_top& m) -> uint8_t& { return m.nvm_op_time3; }, {Step::kNvmArrayOp3End}},
+      {"nvm_op_trig2",
+       [](Vsim_top& m) -> uint8_t& { return m.nvm_op_time2; },
+       {Step::kNvmArrayOp2End, Step::kLockCodeSnapshot, Step::kFuseOptionRegs, Step::kFuseHighOption,
+        Step::kLockCodeDecode, Step::kFuseConfigOutputs}},
+      {"clk_ctrl_reset", [](Vsim_top& m) -> uint8_t& { return m.clk_ctrl_reset; }, {Step::kClkCtrlFlagClear}},
+      {"wdt_reset", [](Vsim_top& m) -> uint8_t& { return m.wdt_clr_b; }, {Step::kWdtTimeout}},
+      {"presc_reset",
+       [](Vsim_top& m) -> uint8_t& { return m.presc_reset; },
+       {Step::kClkPrescCountBit0,  Step::kClkPrescCountBit1, Step::kClkPrescCountBit2,
+        Step::kClkPrescCountBit3,  Step::kClkPrescCountBit4, Step::kClkPrescCountBit5,
+        Step::kClkPrescCountBit6,  Step::kClkPrescCountBit7, Step::kClkPrescCountBit8,
+        Step::kClkPrescNextValue,  Step::kWdtPrescCountBit0, Step::kWdtPrescCountBit1,
+        Step::kWdtPrescCountBit2,  Step::kWdtPrescCountBit3, Step::kWdtPrescCountBit4,
+        Step::kWdtPrescCountBit5,  Step::kWdtPrescCountBit6, Step::kWdtPrescCountBit7,
+        Step::kWdtPrescCountBit8,  Step::kWdtPrescCountBit9, Step::kWdtPrescCountBit10,
+        Step::kWdtPrescCountBit11, Step::kWdtPrescNextValue, Step::kWdtPrescTaps}},
+      {"src_div_reset",
+       [](Vsim_top& m) -> uint8_t& { return m.clk_div_hold; },
+       {Step::kClkDivTapUpdate, Step::kSrcDivCountBit0, Step::kSrcDivCountBit1, Step::kSrcDivCountBit2,
+        Step::kSrcDivCountBit3, Step::kSrcDivCountBit4, Step::kSrcDivCountBit5, Step::kSrcDivCountBit6,
+        Step::kSrcDivCountBit7, Step::kSrcDivNextUpdate}},
+      {"ioscctrl.i_xosc_monitor.reset_xosc_sync",
+       [](Vsim_top& m) -> uint8_t& { return m.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync; },
+       {Step::kXoscChangeSync, Step::kXoscChangeFlag}},
+      {"ext_irq0_clear",
+       [](Vsim_top& m) -> uint8_t& { return m.ext_irq0_clear; },
+       {Step::kExtIrq0FallEdge, Step::kExtIrq0RiseEdge}},
+  };
+  for (const NetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    settle();
+    c.net(*model) = 1;
+    EXPECT_EQ(pass(), kAlwaysSteps);
+    EXPECT_NE(model->_change_request(model->m_symsp), 0u);
+    std::vector<Step> log = pass();
+    std::vector<Step> clocked;
+    for (Step s : log)
+      if (std::find(kAlwaysSteps.begin(), kAlwaysSteps.end(), s) == kAlwaysSteps.end()) clocked.push_back(s);
+    EXPECT_EQ(clocked, c.steps);
+    EXPECT_EQ(model->_change_request(model->m_symsp), 0u);
+    EXPECT_EQ(pass(), kAlwaysSteps);
+  }
+}
+
+TEST_F(FamilyBPass, FallTermsOfHeldActiveLowResets) {
+  settle();
+  model->ptc_acq_reset_n = 1;  // release first: no step runs on a rising active-low reset
+  pass();
+  EXPECT_EQ(pass(), kAlwaysSteps);
+  model->ptc_acq_reset_n = 0;
+  EXPECT_EQ(pass(), kAlwaysSteps);
+  const std::vector<Step> log = pass();
+  EXPECT_EQ(runs(log, Step::kPtcCompareStage), 1u);
+  EXPECT_EQ(runs(log, Step::kPtcCompareResult), 1u);
+  EXPECT_EQ(runs(log, Step::kPtcStatusBit0), 1u);
+  EXPECT_EQ(runs(log, Step::kPtcStatusBit1), 0u);  // its reset is ptc_wcomp_reset_n
+  EXPECT_EQ(runs(log, Step::kPtcAcqCompare), 0u);  // only on the clock and sys_reset terms
+}
+
+// A step that several terms guard runs once however many of them hold.
+TEST_F(FamilyBPass, StepWithSeveralTermsRunsOnce) {
+  settle();
+  for (uint8_t* net : {&model->clk_io, &model->clk_adc, &model->clk_tim0, &model->clk_tim1, &model->clk_tim3,
+                       &model->clk_tim4, &model->clk_spi0, &model->clk_nvm})
+    *net = 1;
+  const std::vector<Step> log = pass();
+  EXPECT_EQ(runs(log, Step::kAdcTriggerDecode), 1u);
+  EXPECT_EQ(runs(log, Step::kTimerFlagSummary), 1u);
+  EXPECT_EQ(runs(log, Step::kSpi0ProgHold), 1u);
+}
+
+TEST_F(FamilyBPass, HeldAndDirectTermsOfOneStepTogetherRunItOnce) {
+  settle();
+  model->nvm_reset = 1;  // io_reset, held
+  pass();
+  model->clk_spi1 = 1;
+  model->clk_io = 1;
+  model->clk_cpu = 1;
+  const std::vector<Step> log = pass();
+  EXPECT_EQ(runs(log, Step::kSpi1SsQualifier), 1u);
+  EXPECT_EQ(runs(log, Step::kSpi1WcolWindow), 1u);
+  // The part of a step that only its clock term runs follows it.
+  EXPECT_EQ(runs(log, Step::kSpi1Sync), 1u);
+  EXPECT_EQ(runs(log, Step::kSpi1StatusCtrl), 1u);
+  const auto sync = std::find(log.begin(), log.end(), Step::kSpi1Sync);
+  EXPECT_EQ(*(sync + 1), Step::kSpi1StatusCtrl);
+}
+
+TEST_F(FamilyBPass, ResetTermAloneSkipsThePartOnlyTheClockRuns) {
+  settle();
+  model->nvm_reset = 1;
+  pass();
+  std::vector<Step> log = pass();
+  EXPECT_EQ(runs(log, Step::kSpi1Sync), 1u);
+  EXPECT_EQ(runs(log, Step::kSpi1StatusCtrl), 0u);
+
+  model->sys_reset = 1;
+  pass();
+  log = pass();
+  EXPECT_EQ(runs(log, Step::kUsart0StartEnable), 1u);
+  EXPECT_EQ(runs(log, Step::kUsart0CtrlBTxStage), 0u);
+  EXPECT_EQ(runs(log, Step::kPtcStatusBit1), 1u);
+  EXPECT_EQ(runs(log, Step::kPtcAcqCompare), 1u);
+}
+
+TEST_F(FamilyBPass, RippleCounterBitsAreSeparateStepsInBitOrder) {
+  settle();
+  for (auto& stage : model->clk_presc_stage) stage = 1;
+  model->fast_div_stage[0] = model->fast_div_stage[1] = model->fast_div_stage[2] = 1;
+  const std::vector<Step> log = pass();
+  std::vector<Step> presc, fast;
+  for (Step s : log) {
+    if (s >= Step::kClkPrescCountBit0 && s <= Step::kClkPrescCountBit8) presc.push_back(s);
+    if (s >= Step::kFastDivCountBit1 && s <= Step::kFastDivCountBit0) fast.push_back(s);
+  }
+  EXPECT_EQ(presc, (std::vector<Step>{
+                       Step::kClkPrescCountBit0, Step::kClkPrescCountBit1, Step::kClkPrescCountBit2,
+                       Step::kClkPrescCountBit3, Step::kClkPrescCountBit4, Step::kClkPrescCountBit5,
+                       Step::kClkPrescCountBit6, Step::kClkPrescCountBit7, Step::kClkPrescCountBit8}));
+  // The fast divider's bits are taken in the order 1, 2, 0.
+  EXPECT_EQ(fast,
+            (std::vector<Step>{Step::kFastDivCountBit1, Step::kFastDivCountBit2, Step::kFastDivCountBit0}));
+  EXPECT_EQ(runs(log, Step::kClkPrescNextValue), 1u);
+  EXPECT_EQ(runs(log, Step::kFastDivNextUpdate), 1u);
+}
+
+TEST_F(FamilyBPass, EveryChangedNvmStrobeStartsItsOperationInEitherDirection) {
+  settle();
+  model->nvm_strobe5 = 1;
+  model->nvm_strobe1 = 1;
+  std::vector<Step> log = pass();
+  std::vector<Step> starts;
+  for (Step s : log)
+    if (s >= Step::kNvmStrobe0Start && s <= Step::kNvmStrobe3Start) starts.push_back(s);
+  EXPECT_EQ(starts, (std::vector<Step>{Step::kNvmStrobe5Start, Step::kNvmStrobe1Start}));
+
+  model->nvm_strobe5 = 0;  // falling is a change as well
+  log = pass();
+  EXPECT_EQ(runs(log, Step::kNvmStrobe5Start), 1u);
+  EXPECT_EQ(runs(log, Step::kNvmStrobe1Start), 0u);
+}
+
+// A block that writes a direct net earlier in the pass is seen by the later steps of that pass.
+TEST_F(FamilyBPass, NetWrittenByAnEarlierStepIsSeenInTheSamePass) {
+  settle();
+  struct Writes {
+    static void hook(Vsim_top& m, Step s, void*) {
+      if (s == Step::kCombo181) m.twi0_sda_rst = 1;  // the two-wire 0 power-down clock
+      if (s == Step::kCombo351) m.ext_irq0_pin = 1;
+    }
+  };
+  probe->hook = &Writes::hook;
+  const std::vector<Step> log = pass();
+  EXPECT_EQ(runs(log, Step::kTwi0PdStopDetect), 1u);
+  EXPECT_EQ(runs(log, Step::kTwi0PdDecode), 1u);
+  EXPECT_EQ(runs(log, Step::kExtIrq0RiseEdge), 1u);
+  EXPECT_EQ(runs(log, Step::kExtIrq0FallEdge), 0u);
+  probe->hook = nullptr;
+  EXPECT_EQ(pass(), kAlwaysSteps);
+}
+
+// sys_reset written near the end of a pass reaches its steps in the next pass through the held copy,
+// and the change test asks for that pass.
+TEST_F(FamilyBPass, HeldNetWrittenInAPassIsSeenInTheNextOne) {
+  settle();
+  struct Writes {
+    static void hook(Vsim_top& m, Step s, void*) {
+      if (s == Step::kCombo360) m.sys_reset = 1;
+    }
+  };
+  probe->hook = &Writes::hook;
+  std::vector<Step> log = pass();
+  probe->hook = nullptr;
+  EXPECT_EQ(runs(log, Step::kAuxCount15Update), 0u);
+  EXPECT_NE(model->_change_request(model->m_symsp), 0u);
+  log = pass();
+  EXPECT_EQ(runs(log, Step::kAuxCount15Update), 1u);
+}
+
+TEST_F(FamilyBPass, EndOfPassCopiesPreviousValuesThenHeldCopies) {
+  settle();
+  model->clk_main = 1;
+  model->sys_reset = 1;
+  pass();
+  EXPECT_EQ(model->prev.clk_main, 1);
+  EXPECT_EQ(model->held.sys_reset, 1);
+  EXPECT_EQ(model->prev.sys_reset, 0);  // the held copy as it was before this pass
+  pass();
+  EXPECT_EQ(model->prev.sys_reset, 1);
+
+  model->clk_main = 0;
+  model->reset_delay_b_clk7 = 1;
+  model->clk_rstdly[3] = 1;
+  model->wdt_presc_stage[5] = 1;
+  pass();
+  EXPECT_EQ(model->prev.clk_main, 0);
+  EXPECT_EQ(model->prev.reset_delay_b_clk[7], 1);
+  EXPECT_EQ(model->prev.clk_rstdly[3], 1);
+  EXPECT_EQ(model->prev.wdt_presc_stage[5], 1);
+}
+
+TEST_F(FamilyBPass, ClockControlFlagIsClearedBeforeTheClockController) {
+  settle();
+  model->clk_ctrl_flag = 1;
+  model->clk_ctrl_reset = 1;
+  pass();
+  EXPECT_EQ(model->clk_ctrl_flag, 1);
+  const std::vector<Step> log = pass();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], Step::kClkCtrlFlagClear);
+  EXPECT_EQ(log[1], Step::kClockController);
+  EXPECT_EQ(model->clk_ctrl_flag, 0);
+}
+
+TEST_F(FamilyBPass, ShortNvmTimeoutClearsItsQualifier) {
+  settle();
+  model->nvm_tmo_qual = 1;
+  model->nvm_tmo_short = 1;
+  pass();
+  EXPECT_EQ(model->nvm_tmo_qual, 0);
+}
+
+// The change test: any watched net, the initial block's toggle, the second page buffer and the row
+// latches; it answers each change once.
+TEST_F(FamilyBPass, ChangeTestAnswersEachChangeOnce) {
+  struct ChangeCase {
+    const char* name;
+    void (*change)(Vsim_top&);
+  };
+  const ChangeCase cases[] = {
+      {"direct net", [](Vsim_top& m) { m.clk_tim2_async = 1; }},
+      {"held net", [](Vsim_top& m) { m.tc_reset = 1; }},
+      {"stage clock", [](Vsim_top& m) { m.src_div_stage[7] = 1; }},
+      {"falling net", [](Vsim_top& m) { m.reset_delay_b_clk13 = 1; }},
+      {"init_toggle", [](Vsim_top& m) { m.init_toggle ^= 1; }},
+      {"last page-buffer word", [](Vsim_top& m) { m.flash_pagebuf2.back() = 0x1234; }},
+      {"row latch", [](Vsim_top& m) { m.nvm_row_latch[3] = 0x5A; }},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    settle();
+    c.change(*model);
+    pass();
+    EXPECT_NE(model->_change_request(model->m_symsp), 0u);
+    EXPECT_EQ(model->_change_request(model->m_symsp), 0u);
+    pass();
+    EXPECT_EQ(model->_change_request(model->m_symsp), 0u);
+  }
+}
+
+TEST_F(FamilyBPass, EvalRepeatsPassesUntilTheChangeTestIsQuiet) {
+  // The first evaluation: the initial block's toggle makes the first settle pass report a change, so
+  // at least two settle passes run, then one evaluation pass.
+  EXPECT_GE(passesOfEval(), 3u);
+  EXPECT_EQ(model->init_toggle, 1);
+  EXPECT_EQ(passesOfEval(), 1u);
+
+  model->clk_cpu = 1;  // direct: its edge and the pass that finds nothing more
+  EXPECT_EQ(passesOfEval(), 2u);
+  model->sys_reset = 1;  // held: the pass that takes the copy and the pass that sees the edge
+  EXPECT_EQ(passesOfEval(), 2u);
+  EXPECT_EQ(passesOfEval(), 1u);
+}
+
+// Toggles clk_main at the clock controller of every pass while the pass count is below a limit.
+struct Toggler {
+  size_t passes = 0;
+  size_t toggle_until;
+  static void hook(Vsim_top& m, Vsim_top::PassStep s, void* context) {
+    auto* t = static_cast<Toggler*>(context);
+    if (s != Vsim_top::PassStep::kClockController) return;
+    if (++t->passes <= t->toggle_until) m.clk_main ^= 1;
+  }
+};
+
+TEST_F(FamilyBPass, EvalReturnsWhenThePassLimitIsJustEnough) {
+  settle();
+  Toggler t;
+  t.toggle_until = 99;  // pass 99 still changes; pass 100 finds nothing
+  probe->hook = &Toggler::hook;
+  probe->context = &t;
+  model->m_passProbe = probe.get();
+  model->eval();
+  model->m_passProbe = nullptr;
+  EXPECT_EQ(t.passes, 100u);
+}
+
+using FamilyBPassDeathTest = FamilyBPass;
+
+TEST_F(FamilyBPassDeathTest, EvalStopsTheProcessAfterTheHundredthChangingPass) {
+  settle();
+  EXPECT_DEATH(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);  // the runtime reports fatal errors on stdout
+        Toggler t;
+        t.toggle_until = 100;  // the 101st pass reports no change; the limit holds regardless
+        probe->hook = &Toggler::hook;
+        probe->context = &t;
+        model->m_passProbe = probe.get();
+        model->eval();
+      },
+      "Verilated model didn't converge");
+}
+
+TEST_F(FamilyBPassDeathTest, FirstEvaluationStopsTheProcessWhenSettlingNeverEnds) {
+  EXPECT_DEATH(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        Toggler t;
+        t.toggle_until = ~size_t{0};
+        probe->hook = &Toggler::hook;
+        probe->context = &t;
+        model->m_passProbe = probe.get();
+        model->eval();
+      },
+      "Verilated model didn't DC converge");
+}
+
+}  // namespace
+}  // namespace kelto_b
