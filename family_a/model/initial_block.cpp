@@ -2,7 +2,9 @@
 // zeros. The non-volatile memories and the NVM controller's memory-port registers start erased
 // (all ones), the clock inputs count their first half period from the time of the first evaluation,
 // the tick operation gets its main-oscillator half periods, and the counters and port input
-// registers start at 0. Runs once per model, before the first settle pass.
+// registers start at 0, and the boot routine's constant table is filled in. Runs once per model,
+// before the first settle pass.
+#include "family_a/memories/boot_rom_image.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -59,9 +61,13 @@ void Vsim_top::_initial__TOP__1(Syms*) {
   sim_clk_t_last4 = kFirstEvalTime;
   for (unsigned i = 0; i < 4; ++i) sim_osc_half_period[i] = kOscHalfPeriod[i];
 
-  // boot_rom_words and boot_rom_word_valid, the boot routine behind the window at 0x1800, are
-  // encoded with the CPU's instruction set and written here once that exists; until then the
-  // table keeps its power-up zeros and the window reads 0.
+  // The boot routine's table holds the routine last word first (entry 0 is its last word); the
+  // window load reverses it again, so the routine starts at 0x1800.
+  const std::size_t last = boot_rom_words.size() - 1;
+  for (std::size_t i = 0; i <= last; ++i) {
+    boot_rom_words[i] = boot_routine::words[last - i];
+    boot_rom_word_valid[i] = boot_routine::valid[last - i];
+  }
 }
 
 }  // namespace kelto_a
