@@ -36,7 +36,7 @@ struct DeviceSet {
   const DeviceEntry* table;
   uint8_t makerCode;
   uint8_t fuse4Preset;  // fuse byte 4 (fuse-space 0x1284)
-  uint8_t lockPreset;   // lock byte (fuse-space 0x128A): the unlocked code
+  uint8_t lockPreset;   // lock byte (fuse-space 0x128A)
 };
 
 // The device identification constants of this deliverable live here and nowhere else.
@@ -52,11 +52,21 @@ constexpr DeviceEntry kKeltoA2Devices[] = {
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
 };
 
-// The smaller build's devices arrive with its own binding; until then it knows none.
-constexpr DeviceEntry kNoDevices[] = {{nullptr, 0, 0, 0, 0, 0, 0, 0, 0}};
+// The smaller build: 16 KB and 8 KB parts, each also in a 28-pin package that differs from its
+// base part only in the pin-layout field of information-row byte 4 (and in its name).
+constexpr DeviceEntry kKeltoA1Devices[] = {
+    {"KeltoA-05", 0x4000, 0x100, 0x400, 0xA4, 0x05, 0xFF, 0xF7, 0},
+    {"KeltoA-06", 0x4000, 0x100, 0x400, 0xA4, 0x06, 0xFF, 0xE7, 0},
+    {"KeltoA-06_ssop28", 0x4000, 0x100, 0x400, 0xA4, 0x06, 0xFF, 0xD7, 0},
+    {"KeltoA-07", 0x2000, 0x80, 0x200, 0xA3, 0x07, 0xEA, 0xF7, 0},
+    {"KeltoA-08", 0x2000, 0x80, 0x200, 0xA3, 0x08, 0xEA, 0xE7, 0},
+    {"KeltoA-08_ssop28", 0x2000, 0x80, 0x200, 0xA3, 0x08, 0xEA, 0xD7, 0},
+    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0},
+};
 
+// The smaller build ships locked (0xC5) with fuse byte 4 cleared.
 constexpr DeviceSet kDeviceSet = (KELTO_A_BUILD == 2) ? DeviceSet{kKeltoA2Devices, kMakerCode, 0xFF, 0x3B}
-                                                      : DeviceSet{kNoDevices, kMakerCode, 0xFF, 0x3B};
+                                                      : DeviceSet{kKeltoA1Devices, kMakerCode, 0x00, 0xC5};
 
 // SRAM ends at the top of the first 16 KB of the data space.
 constexpr uint32_t kDataSpaceTop = 0x4000;
