@@ -160,6 +160,7 @@ unsigned kField(unsigned k) { return ((k & 0xF0) << 4) | (k & 0x0F); }
 unsigned dispField(unsigned q) { return ((q & 0x20) << 8) | ((q & 0x18) << 7) | (q & 0x07); }
 
 unsigned offset(int64_t target, int64_t address, int64_t reach, const char* what) {
+  field(target, 0, 0xFFFF, (std::string(what) + " target address").c_str());
   int64_t off = relativeOffset(target, address);
   if (off < -reach || off > reach - 1)
     fail(std::string(what) + fmt(" target out of reach: offset %lld, allowed ", off) +

@@ -185,7 +185,7 @@ std::pair<int64_t, int64_t> fieldsOf(Form f, uint16_t w, uint16_t w2) {
 
 TEST(Encoder, EveryFormLandsInItsRowOnlyWithOperandsInTheirFields) {
   std::set<Op> covered;
-  const int64_t address = 0x400;
+  const int64_t address = 0x1000;  // every sampled relative target lies within 0-0xFFFF
   for (const Expect& x : kExpect) {
     SCOPED_TRACE(tisk_asm::info(x.op).mnemonic + std::string(" #") +
                  std::to_string(static_cast<int>(x.op)));

@@ -177,6 +177,8 @@ TEST(FrontEnd, EveryErrorIsReportedWithItsLine) {
       {".org 100\nbrset C, 165", "line 2: branch target out of reach: offset 64, allowed -64-63"},
       {"rjump 2049", "line 1: relative target out of reach: offset 2048, allowed -2048-2047"},
       {"rjump missing", "line 1: undefined symbol 'missing'"},
+      {".org 5\nrjump -1", "line 2: relative target address -1 out of range 0x0-0xFFFF"},
+      {"brset C, 0x10000", "line 1: branch target address 0x10000 out of range 0x0-0xFFFF"},
       {"a: nop\na: nop", "line 2: 'a' already defined (line 1)"},
       {".equ a, 1\na: nop", "line 2: 'a' already defined (line 1)"},
       {"r5: nop", "line 1: 'r5' is reserved"},
