@@ -11,14 +11,6 @@ namespace {
 constexpr bool bit(uint64_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
 }  // namespace
 
-// Bit n of the decode vector: class word bits 0..31, attribute word bits 32..63, the extra
-// attribute bit at 64.
-bool Vsim_top::core_dec(unsigned n) const {
-  if (n < 32) return bit(core_op_class, n);
-  if (n < 64) return bit(core_op_attr, n - 32);
-  return n == 64 && core_op_ext;
-}
-
 void Vsim_top::cpu_core_next(CpuCoreNext& n) const {
   const bool reset = sys_reset;
   const bool stall = core_wait_ext;  // the external wait terms hold the core

@@ -12,13 +12,16 @@ void Vsim_top::cpu_predecode() {
   // A held cycle and reset present a word whose high byte is 0, which decodes as no operation.
   const bool masked = (core_busy != 0 && core_cycle_hold) || sys_reset;
   const uint16_t w = masked ? static_cast<uint16_t>(core_instr & 0x00FF) : core_instr;
-  core_instr_dec = w;
-  const uint32_t k = cpu_decode::op_class(w);
-  const uint32_t a = cpu_decode::op_attr(w);
-  const bool ext = cpu_decode::op_ext(w) != 0;
-  core_op_class = k;
-  core_op_attr = a;
-  core_op_ext = ext;
+  // The class and attribute words change only with the word (and are 0 for the power-up word 0).
+  if (w != core_instr_dec) {
+    core_instr_dec = w;
+    core_op_class = cpu_decode::op_class(w);
+    core_op_attr = cpu_decode::op_attr(w);
+    core_op_ext = cpu_decode::op_ext(w) != 0;
+  }
+  const uint32_t k = core_op_class;
+  const uint32_t a = core_op_attr;
+  const bool ext = core_op_ext;
 
   // Bits 19..21 belong to the core block; bits 0 and 8 keep their value through a masked cycle.
   constexpr uint32_t kKeptAlways = 0x7u << 19;

@@ -77,13 +77,16 @@ void Vsim_top::io_read_ports_late() {
 void Vsim_top::io_write_side() {
   const bool reset = sys_reset;
   const bool wr2 = core_io_wr_req2;
+  const bool was_writing = watch_io_k1;
   watch_io_k1 = ((core_io_wr || wr2) && !watch_io_k2) || reset;
   io_wr_src_reg = reset || core_rr_sel || (watch_io_k1 && !(wr2 && !bit(core_op_attr, 14)));
   const bool bitio = core_bitio_wr;
   io_wr_data = (io_wr_src_reg && !bitio) ? core_wdata : (!io_wr_src_reg && bitio) ? core_bitop_wdata : 0;
 
   const bool k1 = watch_io_k1;
-  for (const io_read_ports::WriteSelect& s : io_read_ports::kWriteSelects) {
+  // Every select needs the strobe: without it in this pass and the last, they are all still 0.
+  if (k1 || was_writing) {
+    for (const io_read_ports::WriteSelect& s : io_read_ports::kWriteSelects) {
     const bool at = io_addr == s.bus;
     bool v;
     switch (s.kind) {
@@ -95,6 +98,7 @@ void Vsim_top::io_write_side() {
       default: v = false; break;
     }
     this->*s.field = v;
+    }
   }
   io_acc_4e = io_addr == 0x2E && (k1 || watch_io_k2);
   io_acc_ae = io_addr == 0xAE && (k1 || watch_io_k2);
