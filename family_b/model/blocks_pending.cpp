@@ -5,7 +5,6 @@
 namespace kelto_b {
 
 // Clocked and combinational blocks of the modules.
-void Vsim_top::_combo__TOP__4(Syms*) {}
 void Vsim_top::_sequent__TOP__15(Syms*) {}
 void Vsim_top::_sequent__TOP__16(Syms*) {}
 void Vsim_top::_sequent__TOP__17(Syms*) {}
@@ -18,7 +17,6 @@ void Vsim_top::_sequent__TOP__73(Syms*) {}
 void Vsim_top::_sequent__TOP__79(Syms*) {}
 void Vsim_top::_sequent__TOP__89(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}
-void Vsim_top::_sequent__TOP__98(Syms*) {}
 void Vsim_top::_sequent__TOP__101(Syms*) {}
 void Vsim_top::_sequent__TOP__110(Syms*) {}
 void Vsim_top::_sequent__TOP__111(Syms*) {}
@@ -40,7 +38,6 @@ void Vsim_top::_sequent__TOP__233(Syms*) {}
 void Vsim_top::_sequent__TOP__234(Syms*) {}
 void Vsim_top::_sequent__TOP__253(Syms*) {}
 void Vsim_top::_sequent__TOP__286(Syms*) {}
-void Vsim_top::_combo__TOP__339(Syms*) {}
 void Vsim_top::_sequent__TOP__344(Syms*) {}
 void Vsim_top::_combo__TOP__360(Syms*) {}
 

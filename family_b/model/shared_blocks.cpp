@@ -1,33 +1,55 @@
 // Blocks of the evaluation pass that span several modules: each is the ordered list of the module
 // functions it evaluates. The order inside a block is the order in which one function's outputs
-// become another's inputs.
+// become another's inputs; what a later step of the pass writes a block sees in the next pass (the
+// change test asks for that pass).
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
 
-// Rising CPU clock: the core's registers and the port registers take their next values together,
-// all formed from the values before the edge.
+// Clock controller: every clock net of the chip from the clock sources, first in every pass.
+void Vsim_top::_combo__TOP__4(Syms*) {
+  clock_sources();
+  system_clock();
+  module_clocks();
+  ripple_stage_clocks();
+}
+
+// Rising CPU clock: the core's registers, the port registers and the system registers take their next
+// values together, all formed from the values before the edge.
 void Vsim_top::_sequent__TOP__93(Syms*) {
   CpuCoreNext core;
   PortRegsNext ports;
+  SystemRegsNext system;
   cpu_core_next(core);
   port_regs_next(ports);
+  system_regs_next(system);
   cpu_core_commit(core);
   port_regs_commit(ports);
+  system_regs_commit(system);
 }
 
-// Instruction pre-decode.
-void Vsim_top::_combo__TOP__181(Syms*) { cpu_predecode(); }
+// Instruction pre-decode; the reset controller and the NVM controller's power-on preset and
+// operation-time nets.
+void Vsim_top::_combo__TOP__181(Syms*) {
+  cpu_predecode();
+  reset_control();
+  nvm_startup_nets();
+}
 
 // The save request of the return-address sequencer (it reads the acknowledge of this edge).
 void Vsim_top::_combo__TOP__256(Syms*) { cpu_save_request(); }
 
-// Operand and memory path of the core: the sequencer and data address first, the register read
-// ports and adder from their outputs.
+// Reset of the NVM controller registers and start-up delay counter A; the operand and memory path of
+// the core: the sequencer and data address first, the register read ports and adder from their outputs.
 void Vsim_top::_combo__TOP__295(Syms*) {
+  nvm_reset_nets();
+  reset_delay_views();
   cpu_memory_path();
   cpu_operand_path();
 }
+
+// Pads of the ports with the first override level of the peripherals.
+void Vsim_top::_combo__TOP__339(Syms*) { port_pads(); }
 
 // I/O bus address and the early read ports, the write side, the interrupt request vector.
 void Vsim_top::_combo__TOP__346(Syms*) {
@@ -37,9 +59,16 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   irq_request_vector();
 }
 
-// Boot-section decode, the late read ports and the merge, the result stage, the fetched word and
-// the sequencing of the core.
+// Fuse latches and decode, the debug monitor's enables, clock-source control, the power sequencer and
+// the pins the chip's modes take over; then the boot-section decode, the late read ports and the
+// merge, the result stage, the fetched word and the sequencing of the core.
 void Vsim_top::_combo__TOP__351(Syms*) {
+  fuse_latches();
+  moncom_enables();
+  fuse_decode();
+  clock_control();
+  power_sequencer();
+  pin_takeover();
   boot_section_decode();
   io_read_ports_late();
   cpu_result_stage();

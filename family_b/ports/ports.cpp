@@ -3,6 +3,5 @@
 
 namespace kelto_b {
 
-void Vsim_top::port_pins_clear() {}
 
 }  // namespace kelto_b

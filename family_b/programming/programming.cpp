@@ -3,7 +3,6 @@
 
 namespace kelto_b {
 
-void Vsim_top::prog_command_flag() {}
 void Vsim_top::prog_mode_gate() {}
 
 }  // namespace kelto_b

@@ -3,10 +3,5 @@
 
 namespace kelto_b {
 
-void Vsim_top::spm_addr_capture() {}
-void Vsim_top::spm_mode_flags() {}
-void Vsim_top::spm_op_request() {}
-void Vsim_top::spm_eeprom_ctrl() {}
-void Vsim_top::spm_busy_or_update() {}
 
 }  // namespace kelto_b
