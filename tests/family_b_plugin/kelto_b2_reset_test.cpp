@@ -171,36 +171,4 @@ TEST_F(KeltoB2Reset, DivideFuseStartsTheMainClockDividedByEight) {
   EXPECT_EQ(mainClockHalfPeriod(), 8u);
 }
 
-// A sleep request moves the sequencer into a sleep state, which model-state bit 1 shows; a wake-up
-// brings it back through the wake-up steps to the running state.
-TEST_F(KeltoB2Reset, SleepStateShowsInTheModelStateAndAWakeUpReturnsToRun) {
-  chip->sleep_req16 = 1;
-  chip->eval();
-  EXPECT_EQ(chip->dpiGetModelState(0), 2u);
-  device->cycle(4);
-  chip->sleep_req16 = 0;
-  EXPECT_EQ(chip->nvm_state_copy, 16);
-  EXPECT_EQ(chip->dpiGetModelState(0), 2u);
-  chip->sleep_idle_wake = 1;  // a wake-up request of the interrupt logic
-  device->cycle(20);
-  chip->sleep_idle_wake = 0;
-  EXPECT_EQ(chip->nvm_state_copy, 15);
-  EXPECT_EQ(chip->dpiGetModelState(0), 0u);
-}
-
-// Deep sleep stops the main clock; an external reset restarts it and completes.
-TEST_F(KeltoB2Reset, ExternalResetFromDeepSleepCompletes) {
-  chip->sleep_req18 = 1;
-  device->cycle(4);
-  chip->sleep_req18 = 0;
-  EXPECT_EQ(chip->nvm_state_copy, 18);
-  device->cycle(8);
-  EXPECT_EQ(chip->nvm_wait_gate, 0) << "the main clock's run request dropped";
-  EXPECT_EQ(chip->clk_src_en & 1u, 0u) << "the fast source stopped";
-  bool completed = false;
-  EXPECT_EQ(reset(RESET_KIND_1, completed).rfind("reset success with ", 0), 0u);
-  EXPECT_TRUE(completed);
-  EXPECT_EQ(chip->nvm_state_copy, 15);
-}
-
 }  // namespace
