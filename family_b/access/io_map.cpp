@@ -65,23 +65,26 @@ constexpr void add_timer16(Map& m, unsigned base, unsigned flags_at, unsigned ma
   m.add(base + 0xB, {moved(0, 8, 8, t.ocrb)});
 }
 
-// The signals of one serial port.
-struct Usart {
-  const SignalRef *status, *ctrl_b, *ctrl_c, *start_detect, *baud, *rx_word, *tx_word;
-};
-
-constexpr void add_usart(Map& m, unsigned base, const Usart& u) {
+// The registers of serial port K.
+template <unsigned K>
+constexpr void add_usart(Map& m, unsigned base) {
+  constexpr const SignalRef* status = unit_sig<&SignalStore::usart, K, &Usart::status>;
+  constexpr const SignalRef* ctrl_b = unit_sig<&SignalStore::usart, K, &Usart::ctrl_b>;
+  constexpr const SignalRef* ctrl_c = unit_sig<&SignalStore::usart, K, &Usart::ctrl_c>;
+  constexpr const SignalRef* start_detect = unit_sig<&SignalStore::usart, K, &Usart::start_detect>;
+  constexpr const SignalRef* baud = unit_sig<&SignalStore::usart, K, &Usart::baud>;
+  constexpr const SignalRef* rx_word = unit_sig<&SignalStore::usart, K, &Usart::data>;
+  constexpr const SignalRef* tx_word = unit_sig<&SignalStore::usart, K, &Usart::tx_data>;
   // Flags b7, b6 and the mode bits b1, b0 both ways; b5 and b2 only read; b4 and b3 are the frame
   // error (inverted) and overrun bits of the received word.
-  m.add(base + 0, {bits(6, 2, u.status), bits(0, 2, u.status), bits(5, 1, u.status, kPeek),
-                   bits(2, 1, u.status, kPeek), moved(4, 1, 10, u.rx_word, kPeek | kInvert),
-                   moved(3, 1, 11, u.rx_word, kPeek)});
-  m.add(base + 1, {bits(2, 6, u.ctrl_b), moved(1, 1, 8, u.rx_word, kPeek), moved(0, 1, 8, u.tx_word)});
-  m.add(base + 2, {whole(8, u.ctrl_c)});
-  m.add(base + 3, {bits(5, 3, u.start_detect)});
-  m.add(base + 4, {whole(8, u.baud)});
-  m.add(base + 5, {moved(0, 4, 8, u.baud)});
-  m.add(base + 6, {moved(0, 8, 0, u.rx_word, kPeek), moved(0, 8, 0, u.tx_word, kPoke)});
+  m.add(base + 0, {bits(6, 2, status), bits(0, 2, status), bits(5, 1, status, kPeek), bits(2, 1, status, kPeek),
+                   moved(4, 1, 10, rx_word, kPeek | kInvert), moved(3, 1, 11, rx_word, kPeek)});
+  m.add(base + 1, {bits(2, 6, ctrl_b), moved(1, 1, 8, rx_word, kPeek), moved(0, 1, 8, tx_word)});
+  m.add(base + 2, {whole(8, ctrl_c)});
+  m.add(base + 3, {bits(5, 3, start_detect)});
+  m.add(base + 4, {whole(8, baud)});
+  m.add(base + 5, {moved(0, 4, 8, baud)});
+  m.add(base + 6, {moved(0, 8, 0, rx_word, kPeek), moved(0, 8, 0, tx_word, kPoke)});
 }
 
 // The signals of one two-wire interface.
@@ -276,13 +279,8 @@ constexpr Map build() {
 
   // Serial ports: the receive word is the read side of the data register, the transmit word its
   // write side.
-  add_usart(m, 0xC0,
-            {SIG(usart0_status), SIG(usart0_ctrl_b), SIG(usart0_ctrl_c), SIG(usart0_start_detect), SIG(usart0_baud),
-             SIG(usart0_data), SIG(usart0_tx_data)});
-  if (c.usart_ports > 1)
-    add_usart(m, 0xC8,
-              {SIG(usart1_status), SIG(usart1_ctrl_b), SIG(usart1_ctrl_c), SIG(usart1_start_detect),
-               SIG(usart1_baud), SIG(usart1_data), SIG(usart1_tx_data)});
+  add_usart<0>(m, 0xC0);
+  if (c.usart_ports > 1) add_usart<1>(m, 0xC8);
 
   // Touch controller.
   if (c.has_touch) {

@@ -453,7 +453,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_usart1_flag_reset) {
     step(PassStep::kUsart1WakeFlag);
-    usart1_wake_flag();
+    usart_wake_flag(usart[1]);
   }
   if (rise(clk_usart0, prev.clk_usart0)) {
     step(PassStep::kUsart0);
@@ -461,7 +461,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
     step(PassStep::kUsart0WakeFlag);
-    usart0_wake_flag();
+    usart_wake_flag(usart[0]);
   }
   if (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt)) {
     step(PassStep::kRstSyncAUpdate);
@@ -734,19 +734,19 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kUsart1PinDir);
-    usart1_pin_dir();
+    usart_pin_dir(usart[1]);
   }
   if (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart1StartStage);
-    usart1_start_stage();
+    usart_start_stage(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset) {
     step(PassStep::kUsart1StartEnable);
-    usart1_start_enable();
+    usart_start_enable(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1)) {
     step(PassStep::kUsart1CtrlBTxStage);
-    usart1_ctrl_b_tx_stage();
+    usart_ctrl_b_tx_stage(usart[1]);
   }
   if (rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCpuStagingRegs);
@@ -754,19 +754,19 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kUsart0PinDir);
-    usart0_pin_dir();
+    usart_pin_dir(usart[0]);
   }
   if (fall(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart0StartStage);
-    usart0_start_stage();
+    usart_start_stage(usart[0]);
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset) {
     step(PassStep::kUsart0StartEnable);
-    usart0_start_enable();
+    usart_start_enable(usart[0]);
   }
   if (rise(clk_usart0, prev.clk_usart0)) {
     step(PassStep::kUsart0CtrlBTxStage);
-    usart0_ctrl_b_tx_stage();
+    usart_ctrl_b_tx_stage(usart[0]);
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
     step(PassStep::kSleepHandshakeCompare);
@@ -937,20 +937,20 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart1StartSync);
-    usart1_start_sync();
+    usart_start_sync(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
       fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
     step(PassStep::kUsart1StartResult);
-    usart1_start_result();
+    usart_start_result(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
     step(PassStep::kUsart1ClkOutDecode);
-    usart1_clk_out_decode();
+    usart_clk_out_decode(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset || rise_held_usart1_flag_reset) {
     step(PassStep::kUsart1WakeRequest);
-    usart1_wake_request();
+    usart_wake_request(usart[1]);
   }
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kDeviceConfigLookup);
@@ -962,20 +962,20 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart0StartSync);
-    usart0_start_sync();
+    usart_start_sync(usart[0]);
   }
   if (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) ||
       fall(clk_usart0_sfd, prev.clk_usart0_sfd)) {
     step(PassStep::kUsart0StartResult);
-    usart0_start_result();
+    usart_start_result(usart[0]);
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kUsart0ClkOutDecode);
-    usart0_clk_out_decode();
+    usart_clk_out_decode(usart[0]);
   }
   if (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
     step(PassStep::kUsart0WakeRequest);
-    usart0_wake_request();
+    usart_wake_request(usart[0]);
   }
   if (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt)) {
     step(PassStep::kWdtResetStage);
@@ -1048,12 +1048,12 @@ void Vsim_top::_eval(Syms* symsp) {
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
       rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
     step(PassStep::kUsart1RxRequest);
-    usart1_rx_request();
+    usart_rx_request(usart[1]);
   }
   if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart1, prev.clk_usart1) ||
       fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
     step(PassStep::kUsart1WakeEnable);
-    usart1_wake_enable();
+    usart_wake_enable(usart[1]);
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kIrqVectorCrcEnd);
@@ -1071,12 +1071,12 @@ void Vsim_top::_eval(Syms* symsp) {
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
       rise(clk_usart0_sfd, prev.clk_usart0_sfd)) {
     step(PassStep::kUsart0RxRequest);
-    usart0_rx_request();
+    usart_rx_request(usart[0]);
   }
   if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart0, prev.clk_usart0) ||
       fall(clk_usart0_sfd, prev.clk_usart0_sfd)) {
     step(PassStep::kUsart0WakeEnable);
-    usart0_wake_enable();
+    usart_wake_enable(usart[0]);
   }
   if (rise(wdt_presc_stage[0], prev.wdt_presc_stage[0]) || rise_held_presc_reset) {
     step(PassStep::kWdtPrescCountBit0);
@@ -1265,13 +1265,13 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kXoscChangeSync);
     xosc_change_sync();
   }
-  if (rise_held_usart0_evt_clr || rise(usart0_evt_clk, prev.usart0_evt_clk)) {
+  if (rise_held_usart0_evt_clr || rise(usart[0].evt_clk, prev.usart0_evt_clk)) {
     step(PassStep::kUsart0EventFlag);
-    usart0_event_flag();
+    usart_event_flag(usart[0]);
   }
-  if (rise_held_usart1_evt_clr || rise(usart1_evt_clk, prev.usart1_evt_clk)) {
+  if (rise_held_usart1_evt_clr || rise(usart[1].evt_clk, prev.usart1_evt_clk)) {
     step(PassStep::kUsart1EventFlag);
-    usart1_event_flag();
+    usart_event_flag(usart[1]);
   }
   if (fall(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear) {
     step(PassStep::kExtIrq1FallEdge);
@@ -1295,17 +1295,17 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kXoscEdgeCounter);
     xosc_edge_counter();
   }
-  if (rise_held_usart0_evt_clr || rise(usart0_evt_clk, prev.usart0_evt_clk) ||
+  if (rise_held_usart0_evt_clr || rise(usart[0].evt_clk, prev.usart0_evt_clk) ||
       rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
       rise(clk_usart0_sfd, prev.clk_usart0_sfd)) {
     step(PassStep::kUsart0FlagResetUpdate);
-    usart0_flag_reset_update();
+    usart_flag_reset_update(usart[0]);
   }
-  if (rise_held_sys_reset || rise(usart1_evt_clk, prev.usart1_evt_clk) ||
+  if (rise_held_sys_reset || rise(usart[1].evt_clk, prev.usart1_evt_clk) ||
       rise_held_usart1_evt_clr || rise(clk_usart1, prev.clk_usart1) ||
       rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
     step(PassStep::kUsart1FlagResetUpdate);
-    usart1_flag_reset_update();
+    usart_flag_reset_update(usart[1]);
   }
   if (rise(clk_io, prev.clk_io)) {
     step(PassStep::kExtIrqClearUpdate);

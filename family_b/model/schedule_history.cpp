@@ -137,10 +137,10 @@ uint8_t Vsim_top::recordPreviousValues() {
   changed |= copy(prev.twi0_sda_rst, twi0_sda_rst);
   prev.twi1_rst = held.twi1_rst;
   changed |= copy(prev.twi1_sda_rst, twi1_sda_rst);
-  changed |= copy(prev.usart0_evt_clk, usart0_evt_clk);
+  changed |= copy(prev.usart0_evt_clk, usart[0].evt_clk);
   prev.usart0_evt_clr = held.usart0_evt_clr;
   prev.usart0_flag_reset = held.usart0_flag_reset;
-  changed |= copy(prev.usart1_evt_clk, usart1_evt_clk);
+  changed |= copy(prev.usart1_evt_clk, usart[1].evt_clk);
   prev.usart1_evt_clr = held.usart1_evt_clr;
   prev.usart1_flag_reset = held.usart1_flag_reset;
   prev.wdt_clr_b = held.wdt_clr_b;
@@ -233,10 +233,10 @@ uint8_t Vsim_top::recordHeldCopies() {
   changed |= copy(held.tim2_sync_clr, tim2_sync_clr);
   changed |= copy(held.twi0_rst, twi0_rst);
   changed |= copy(held.twi1_rst, twi1_rst);
-  changed |= copy(held.usart0_evt_clr, usart0_evt_clr);
-  changed |= copy(held.usart0_flag_reset, usart0_flag_reset);
-  changed |= copy(held.usart1_evt_clr, usart1_evt_clr);
-  changed |= copy(held.usart1_flag_reset, usart1_flag_reset);
+  changed |= copy(held.usart0_evt_clr, usart[0].evt_clr);
+  changed |= copy(held.usart0_flag_reset, usart[0].flag_reset);
+  changed |= copy(held.usart1_evt_clr, usart[1].evt_clr);
+  changed |= copy(held.usart1_flag_reset, usart[1].flag_reset);
   changed |= copy(held.wdt_clr_b, wdt_clr_b);
   changed |= copy(held.xosc_mon_count_reset, xosc_mon_count_reset);
   changed |= copy(held.xosc_mon_preset, xosc_mon_preset);

@@ -140,14 +140,14 @@ const Plain kPlain[] = {
     {0xBA, true, 0xFF, V(s.i2c0_addr)},
     {0xBB, true, 0xFF, V(s.i2c0_data)},
     {0xBD, true, 0xFE, V(s.i2c0_addr_mask << 1)},
-    {0xC2, true, 0xFF, V(s.usart0_ctrl_c)},
-    {0xC3, true, 0xE0, V(s.usart0_start_detect)},
-    {0xC4, true, 0xFF, V(s.usart0_baud & 0xFF)},
-    {0xC5, true, 0x0F, V(s.usart0_baud >> 8)},
-    {0xCA, c.usart_ports > 1, 0xFF, V(s.usart1_ctrl_c)},
-    {0xCB, c.usart_ports > 1, 0xE0, V(s.usart1_start_detect)},
-    {0xCC, c.usart_ports > 1, 0xFF, V(s.usart1_baud & 0xFF)},
-    {0xCD, c.usart_ports > 1, 0x0F, V(s.usart1_baud >> 8)},
+    {0xC2, true, 0xFF, V(s.usart[0].ctrl_c)},
+    {0xC3, true, 0xE0, V(s.usart[0].start_detect)},
+    {0xC4, true, 0xFF, V(s.usart[0].baud & 0xFF)},
+    {0xC5, true, 0x0F, V(s.usart[0].baud >> 8)},
+    {0xCA, c.usart_ports > 1, 0xFF, V(s.usart[1].ctrl_c)},
+    {0xCB, c.usart_ports > 1, 0xE0, V(s.usart[1].start_detect)},
+    {0xCC, c.usart_ports > 1, 0xFF, V(s.usart[1].baud & 0xFF)},
+    {0xCD, c.usart_ports > 1, 0x0F, V(s.usart[1].baud >> 8)},
     {0xD8, c.twi_ports > 1, 0xFF, V(s.i2c1_bit_rate)},
     {0xD9, c.twi_ports > 1, 0xFB, V(s.io__DOT__i2c1__DOT__ctrl__DOT__status_code_out << 3 | s.i2c1_prescaler)},
     {0xDA, c.twi_ports > 1, 0xFF, V(s.i2c1_addr)},
@@ -320,10 +320,10 @@ TEST_F(IoMap, DataRegistersReadOneSignalAndWriteAnother) {
   EXPECT_EQ(peek(0x4E), 0x33u);
 
   // Serial data: the receive word is read, the transmit word's low byte written (bit 8 kept).
-  s().usart0_tx_data = 0x100;
-  s().usart0_data = 0x44;
+  s().usart[0].tx_data = 0x100;
+  s().usart[0].data = 0x44;
   EXPECT_EQ(poke(0xC6, 0x5A), 1u);
-  EXPECT_EQ(s().usart0_tx_data, 0x15A);
+  EXPECT_EQ(s().usart[0].tx_data, 0x15A);
   EXPECT_EQ(peek(0xC6), 0x44u);
 
   // Clock prescaler: the applied select is read, the requested one written.
@@ -369,21 +369,21 @@ TEST_F(IoMap, TwoWireInterruptFlagIsHeldInverted) {
 TEST_F(IoMap, SerialStatusAndControlMixStoredAndReceivedBits) {
   EXPECT_EQ(peek(0xC0), 0x10u);  // frame-error bit reads inverted
   EXPECT_EQ(poke(0xC0, 0xFF), 1u);
-  EXPECT_EQ(s().usart0_status, 0xC3);  // b5, b4, b3, b2 are not written
-  s().usart0_status = 0xFF;
+  EXPECT_EQ(s().usart[0].status, 0xC3);  // b5, b4, b3, b2 are not written
+  s().usart[0].status = 0xFF;
   EXPECT_EQ(peek(0xC0), 0xF7u);  // b3 reads receive-word bit 11, not the stored bit
 
-  s().usart0_tx_data = 0;
+  s().usart[0].tx_data = 0;
   EXPECT_EQ(poke(0xC1, 0xFF), 1u);
-  EXPECT_EQ(s().usart0_ctrl_b, 0xFC);
-  EXPECT_EQ(s().usart0_tx_data, 0x100);
-  s().usart0_ctrl_b = 0xFF;
+  EXPECT_EQ(s().usart[0].ctrl_b, 0xFC);
+  EXPECT_EQ(s().usart[0].tx_data, 0x100);
+  s().usart[0].ctrl_b = 0xFF;
   EXPECT_EQ(peek(0xC1), 0xFDu);  // b1 reads receive-word bit 8
   if (c.usart_ports > 1) {
     EXPECT_EQ(poke(0xC9, 0x01), 1u);
-    EXPECT_EQ(s().usart1_tx_data, 0x100);
+    EXPECT_EQ(s().usart[1].tx_data, 0x100);
     EXPECT_EQ(poke(0xCE, 0x22), 1u);
-    EXPECT_EQ(s().usart1_tx_data, 0x122);
+    EXPECT_EQ(s().usart[1].tx_data, 0x122);
     EXPECT_EQ(peek(0xC8), 0x10u);
   }
 }
