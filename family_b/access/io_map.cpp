@@ -87,19 +87,25 @@ constexpr void add_usart(Map& m, unsigned base) {
   m.add(base + 6, {moved(0, 8, 0, rx_word, kPeek), moved(0, 8, 0, tx_word, kPoke)});
 }
 
-// The signals of one two-wire interface.
-struct Twi {
-  const SignalRef *bit_rate, *status_code, *prescaler, *addr, *data, *ctrl, *ctrl_b7_inv, *addr_mask;
-};
-
-constexpr void add_twi(Map& m, unsigned base, const Twi& t) {
-  m.add(base + 0, {whole(8, t.bit_rate)});
-  m.add(base + 1, {moved(3, 5, 0, t.status_code), bits(0, 2, t.prescaler)});
-  m.add(base + 2, {whole(8, t.addr)});
-  m.add(base + 3, {whole(8, t.data)});
+// The registers of two-wire interface K.
+template <unsigned K>
+constexpr void add_twi(Map& m, unsigned base) {
+  constexpr const SignalRef* bit_rate = unit_sig<&SignalStore::i2c, K, &I2c::bit_rate>;
+  constexpr const SignalRef* status_code = K == 0 ? SIG(io__DOT__i2c0__DOT__ctrl__DOT__status_code_out)
+                                                  : SIG(io__DOT__i2c1__DOT__ctrl__DOT__status_code_out);
+  constexpr const SignalRef* prescaler = unit_sig<&SignalStore::i2c, K, &I2c::prescaler>;
+  constexpr const SignalRef* addr = unit_sig<&SignalStore::i2c, K, &I2c::addr>;
+  constexpr const SignalRef* data = unit_sig<&SignalStore::i2c, K, &I2c::data>;
+  constexpr const SignalRef* ctrl = unit_sig<&SignalStore::i2c, K, &I2c::ctrl>;
+  constexpr const SignalRef* ctrl_b7_inv = unit_sig<&SignalStore::i2c, K, &I2c::ctrl_b7_inv>;
+  constexpr const SignalRef* addr_mask = unit_sig<&SignalStore::i2c, K, &I2c::addr_mask>;
+  m.add(base + 0, {whole(8, bit_rate)});
+  m.add(base + 1, {moved(3, 5, 0, status_code), bits(0, 2, prescaler)});
+  m.add(base + 2, {whole(8, addr)});
+  m.add(base + 3, {whole(8, data)});
   // The interrupt flag is held inverted: a write stores data bit 7 as it is, a read inverts it.
-  m.add(base + 4, {bits(2, 5, t.ctrl), bits(0, 1, t.ctrl), moved(7, 1, 0, t.ctrl_b7_inv, kBoth | kInvert)});
-  m.add(base + 5, {moved(1, 7, 0, t.addr_mask)});
+  m.add(base + 4, {bits(2, 5, ctrl), bits(0, 1, ctrl), moved(7, 1, 0, ctrl_b7_inv, kBoth | kInvert)});
+  m.add(base + 5, {moved(1, 7, 0, addr_mask)});
 }
 
 // The signals of one SPI interface.
@@ -269,13 +275,8 @@ constexpr Map build() {
   m.add(0x7E, {whole(8, SIG(adc_digin_off))});
 
   // Two-wire interfaces.
-  add_twi(m, 0xB8,
-          {SIG(i2c0_bit_rate), SIG(io__DOT__i2c0__DOT__ctrl__DOT__status_code_out), SIG(i2c0_prescaler),
-           SIG(i2c0_addr), SIG(i2c0_data), SIG(i2c0_ctrl), SIG(i2c0_ctrl_b7_inv), SIG(i2c0_addr_mask)});
-  if (c.twi_ports > 1)
-    add_twi(m, 0xD8,
-            {SIG(i2c1_bit_rate), SIG(io__DOT__i2c1__DOT__ctrl__DOT__status_code_out), SIG(i2c1_prescaler),
-             SIG(i2c1_addr), SIG(i2c1_data), SIG(i2c1_ctrl), SIG(i2c1_ctrl_b7_inv), SIG(i2c1_addr_mask)});
+  add_twi<0>(m, 0xB8);
+  if (c.twi_ports > 1) add_twi<1>(m, 0xD8);
 
   // Serial ports: the receive word is the read side of the data register, the transmit word its
   // write side.

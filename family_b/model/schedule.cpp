@@ -111,21 +111,21 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kNvmTmoFlagStage);
     nvm_tmo_flag_stage();
   }
-  if (rise(i2c0_scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset) {
+  if (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset) {
     step(PassStep::kTwi0PdBitCount);
-    twi0_pd_bit_count();
+    twi_pd_bit_count(0);
   }
-  if (fall(i2c0_scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset) {
+  if (fall(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset) {
     step(PassStep::kTwi0PdCtrlState);
-    twi0_pd_ctrl_state();
+    twi_pd_ctrl_state(0);
   }
-  if (rise(i2c1_scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset) {
+  if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset) {
     step(PassStep::kTwi1PdBitCount);
-    twi1_pd_bit_count();
+    twi_pd_bit_count(1);
   }
-  if (fall(i2c1_scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset) {
+  if (fall(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset) {
     step(PassStep::kTwi1PdCtrlState);
-    twi1_pd_ctrl_state();
+    twi_pd_ctrl_state(1);
   }
   if (rise_held_ptc_sync_clk || fall_held_ptc_sync_reset_n) {
     step(PassStep::kPtcCtrlSync);
@@ -417,7 +417,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_twi0, prev.clk_twi0) || rise_held_io_i2c0_i2int_set_pd) {
     step(PassStep::kTwi0IntFlagEnable);
-    twi0_int_flag_enable();
+    twi_int_flag_enable(0);
   }
   if (rise(clk_twi1, prev.clk_twi1)) {
     step(PassStep::kTwi1);
@@ -425,7 +425,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_twi1, prev.clk_twi1) || rise_held_io_i2c1_i2int_set_pd) {
     step(PassStep::kTwi1IntFlagEnable);
-    twi1_int_flag_enable();
+    twi_int_flag_enable(1);
   }
   if (rise(clk_tim1, prev.clk_tim1)) {
     step(PassStep::kTimer1);
@@ -691,21 +691,21 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kNvmCtrlLatches);
     nvm_ctrl_latches();
   }
-  if (rise(i2c0_scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset) {
+  if (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset) {
     step(PassStep::kTwi0SclToggle);
-    twi0_scl_toggle();
+    twi_scl_toggle(0);
   }
   if (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_rst) {
     step(PassStep::kTwi0CtrlFlags);
-    twi0_ctrl_flags();
+    twi_ctrl_flags(0);
   }
-  if (rise(i2c1_scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset) {
+  if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset) {
     step(PassStep::kTwi1SclToggle);
-    twi1_scl_toggle();
+    twi_scl_toggle(1);
   }
   if (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_rst) {
     step(PassStep::kTwi1CtrlFlags);
-    twi1_ctrl_flags();
+    twi_ctrl_flags(1);
   }
   if (rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimerPinLevels);
@@ -844,19 +844,19 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(twi0_sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_a) {
     step(PassStep::kTwi0PdStopDetect);
-    twi0_pd_stop_detect();
+    twi_pd_stop_detect(0);
   }
   if (fall(twi0_sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_b) {
     step(PassStep::kTwi0PdStartDetect);
-    twi0_pd_start_detect();
+    twi_pd_start_detect(0);
   }
   if (rise(twi1_sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_a) {
     step(PassStep::kTwi1PdStopDetect);
-    twi1_pd_stop_detect();
+    twi_pd_stop_detect(1);
   }
   if (fall(twi1_sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_b) {
     step(PassStep::kTwi1PdStartDetect);
-    twi1_pd_start_detect();
+    twi_pd_start_detect(1);
   }
   if (rise(clk_tim2_async, prev.clk_tim2_async)) {
     step(PassStep::kTimer2Async);
@@ -920,14 +920,14 @@ void Vsim_top::_eval(Syms* symsp) {
     spm_busy_or_update();
   }
   if (rise(clk_twi0, prev.clk_twi0) || rise_held_sys_reset ||
-      rise(i2c0_scl_pin, prev.i2c0_scl_pin)) {
+      rise(i2c[0].scl_pin, prev.i2c0_scl_pin)) {
     step(PassStep::kTwi0AddrMatch);
-    twi0_addr_match();
+    twi_addr_match(0);
   }
   if (rise(clk_twi1, prev.clk_twi1) || rise_held_sys_reset ||
-      rise(i2c1_scl_pin, prev.i2c1_scl_pin)) {
+      rise(i2c[1].scl_pin, prev.i2c1_scl_pin)) {
     step(PassStep::kTwi1AddrMatch);
-    twi1_addr_match();
+    twi_addr_match(1);
   }
   if (rise(clk_io, prev.clk_io) || rise(clk_adc, prev.clk_adc) || rise(clk_tim0, prev.clk_tim0) ||
       rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
@@ -988,12 +988,12 @@ void Vsim_top::_eval(Syms* symsp) {
   if (rise(clk_twi0, prev.clk_twi0) || fall(twi0_sda_rst, prev.twi0_sda_rst) ||
       rise_held_i2c0_pd_gclk_b) {
     step(PassStep::kTwi0PdGclkAUpdate);
-    twi0_pd_gclk_a_update();
+    twi_pd_gclk_a_update(0);
   }
   if (rise(clk_twi1, prev.clk_twi1) || fall(twi1_sda_rst, prev.twi1_sda_rst) ||
       rise_held_i2c1_pd_gclk_b) {
     step(PassStep::kTwi1PdGclkAUpdate);
-    twi1_pd_gclk_a_update();
+    twi_pd_gclk_a_update(1);
   }
   if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
     step(PassStep::kTim2SyncCommit);
@@ -1032,18 +1032,18 @@ void Vsim_top::_eval(Syms* symsp) {
     spi0_byte_complete();
   }
   if (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
-      changed(i2c0_scl_pin, prev.i2c0_scl_pin) || changed(twi0_sda_rst, prev.twi0_sda_rst) ||
+      changed(i2c[0].scl_pin, prev.i2c0_scl_pin) || changed(twi0_sda_rst, prev.twi0_sda_rst) ||
       rise_held_i2c0_pd_ctrl_reset || rise_held_i2c0_pd_reset || rise(clk_twi0, prev.clk_twi0) ||
       rise_held_sys_reset) {
     step(PassStep::kTwi0PdDecode);
-    twi0_pd_decode();
+    twi_pd_decode(0);
   }
   if (rise_held_i2c1_pd_gclk_a || rise_held_i2c1_pd_gclk_b ||
-      changed(i2c1_scl_pin, prev.i2c1_scl_pin) || changed(twi1_sda_rst, prev.twi1_sda_rst) ||
+      changed(i2c[1].scl_pin, prev.i2c1_scl_pin) || changed(twi1_sda_rst, prev.twi1_sda_rst) ||
       rise_held_i2c1_pd_ctrl_reset || rise_held_i2c1_pd_reset || rise(clk_twi1, prev.clk_twi1) ||
       rise_held_sys_reset) {
     step(PassStep::kTwi1PdDecode);
-    twi1_pd_decode();
+    twi_pd_decode(1);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
       rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {

@@ -135,11 +135,11 @@ const Plain kPlain[] = {
     {0xB2, true, 0xFF, V(s.tim2_count)},
     {0xB3, true, 0xFF, V(s.tim2_ocra)},
     {0xB4, true, 0xFF, V(s.tim2_ocrb)},
-    {0xB8, true, 0xFF, V(s.i2c0_bit_rate)},
-    {0xB9, true, 0xFB, V(s.io__DOT__i2c0__DOT__ctrl__DOT__status_code_out << 3 | s.i2c0_prescaler)},
-    {0xBA, true, 0xFF, V(s.i2c0_addr)},
-    {0xBB, true, 0xFF, V(s.i2c0_data)},
-    {0xBD, true, 0xFE, V(s.i2c0_addr_mask << 1)},
+    {0xB8, true, 0xFF, V(s.i2c[0].bit_rate)},
+    {0xB9, true, 0xFB, V(s.io__DOT__i2c0__DOT__ctrl__DOT__status_code_out << 3 | s.i2c[0].prescaler)},
+    {0xBA, true, 0xFF, V(s.i2c[0].addr)},
+    {0xBB, true, 0xFF, V(s.i2c[0].data)},
+    {0xBD, true, 0xFE, V(s.i2c[0].addr_mask << 1)},
     {0xC2, true, 0xFF, V(s.usart[0].ctrl_c)},
     {0xC3, true, 0xE0, V(s.usart[0].start_detect)},
     {0xC4, true, 0xFF, V(s.usart[0].baud & 0xFF)},
@@ -148,11 +148,11 @@ const Plain kPlain[] = {
     {0xCB, c.usart_ports > 1, 0xE0, V(s.usart[1].start_detect)},
     {0xCC, c.usart_ports > 1, 0xFF, V(s.usart[1].baud & 0xFF)},
     {0xCD, c.usart_ports > 1, 0x0F, V(s.usart[1].baud >> 8)},
-    {0xD8, c.twi_ports > 1, 0xFF, V(s.i2c1_bit_rate)},
-    {0xD9, c.twi_ports > 1, 0xFB, V(s.io__DOT__i2c1__DOT__ctrl__DOT__status_code_out << 3 | s.i2c1_prescaler)},
-    {0xDA, c.twi_ports > 1, 0xFF, V(s.i2c1_addr)},
-    {0xDB, c.twi_ports > 1, 0xFF, V(s.i2c1_data)},
-    {0xDD, c.twi_ports > 1, 0xFE, V(s.i2c1_addr_mask << 1)},
+    {0xD8, c.twi_ports > 1, 0xFF, V(s.i2c[1].bit_rate)},
+    {0xD9, c.twi_ports > 1, 0xFB, V(s.io__DOT__i2c1__DOT__ctrl__DOT__status_code_out << 3 | s.i2c[1].prescaler)},
+    {0xDA, c.twi_ports > 1, 0xFF, V(s.i2c[1].addr)},
+    {0xDB, c.twi_ports > 1, 0xFF, V(s.i2c[1].data)},
+    {0xDD, c.twi_ports > 1, 0xFE, V(s.i2c[1].addr_mask << 1)},
     {0xE0, c.has_touch, 0xFF, V(s.ptc_reg_e0)},
     {0xE1, c.has_touch, 0xFF, V(s.ptc_reg_e1)},
     {0xE2, c.has_touch, 0x0F, V(s.ptc_reg_e2)},
@@ -353,16 +353,16 @@ TEST_F(IoMap, TimerCounterBytesAlsoLoadTheirCopies) {
 TEST_F(IoMap, TwoWireInterruptFlagIsHeldInverted) {
   EXPECT_EQ(peek(0xBC), 0x80u);  // every signal 0
   EXPECT_EQ(poke(0xBC, 0x80), 1u);
-  EXPECT_EQ(s().i2c0_ctrl_b7_inv, 1);
+  EXPECT_EQ(s().i2c[0].ctrl_b7_inv, 1);
   EXPECT_EQ(peek(0xBC), 0x00u);
   EXPECT_EQ(poke(0xBC, 0x7F), 1u);
-  EXPECT_EQ(s().i2c0_ctrl, 0x7D);  // bit 1 does not exist
-  EXPECT_EQ(s().i2c0_ctrl_b7_inv, 0);
+  EXPECT_EQ(s().i2c[0].ctrl, 0x7D);  // bit 1 does not exist
+  EXPECT_EQ(s().i2c[0].ctrl_b7_inv, 0);
   EXPECT_EQ(peek(0xBC), 0xFDu);
   if (c.twi_ports > 1) {
     EXPECT_EQ(poke(0xDC, 0x80), 1u);
-    EXPECT_EQ(s().i2c1_ctrl_b7_inv, 1);
-    EXPECT_EQ(s().i2c0_ctrl_b7_inv, 0);
+    EXPECT_EQ(s().i2c[1].ctrl_b7_inv, 1);
+    EXPECT_EQ(s().i2c[0].ctrl_b7_inv, 0);
   }
 }
 
