@@ -108,15 +108,16 @@ constexpr void add_twi(Map& m, unsigned base) {
   m.add(base + 5, {moved(1, 7, 0, addr_mask)});
 }
 
-// The signals of one SPI interface.
-struct Spi {
-  const SignalRef *ctrl, *status, *rx_buffer, *data;
-};
-
-constexpr void add_spi(Map& m, unsigned base, const Spi& s) {
-  m.add(base + 0, {whole(8, s.ctrl)});
-  m.add(base + 1, {bits(6, 2, s.status), bits(0, 1, s.status)});
-  m.add(base + 2, {moved(0, 8, 0, s.rx_buffer, kPeek), moved(0, 8, 0, s.data, kPoke)});
+// The registers of SPI interface K.
+template <unsigned K>
+constexpr void add_spi(Map& m, unsigned base) {
+  constexpr const SignalRef* ctrl = unit_sig<&SignalStore::spi, K, &Spi::ctrl>;
+  constexpr const SignalRef* status = unit_sig<&SignalStore::spi, K, &Spi::status>;
+  constexpr const SignalRef* rx_buffer = unit_sig<&SignalStore::spi, K, &Spi::rx_buffer>;
+  constexpr const SignalRef* data = unit_sig<&SignalStore::spi, K, &Spi::data>;
+  m.add(base + 0, {whole(8, ctrl)});
+  m.add(base + 1, {bits(6, 2, status), bits(0, 1, status)});
+  m.add(base + 2, {moved(0, 8, 0, rx_buffer, kPeek), moved(0, 8, 0, data, kPoke)});
 }
 
 constexpr Map build() {
@@ -226,8 +227,8 @@ constexpr Map build() {
   m.add(0x42, {moved(0, c.eeprom_addr_bits - 8, 8, SIG(eeprom_addr))});
 
   // SPI interfaces.
-  add_spi(m, 0x4C, {SIG(spi0_ctrl), SIG(spi0_status), SIG(spi0_rx_buffer), SIG(spi0_data)});
-  if (c.spi_ports > 1) add_spi(m, 0xAC, {SIG(spi1_ctrl), SIG(spi1_status), SIG(spi1_rx_buffer), SIG(spi1_data)});
+  add_spi<0>(m, 0x4C);
+  if (c.spi_ports > 1) add_spi<1>(m, 0xAC);
 
   // Analog comparator.
   m.add(0x50, {whole(8, SIG(analog_cmp_ctrl))});

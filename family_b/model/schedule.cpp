@@ -277,15 +277,15 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1ClockSide);
-    spi1_clock_side();
+    spi_clock_side(spi[1]);
   }
-  if (rise(spi1_reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
+  if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1FrontEnd);
-    spi1_front_end();
+    spi_front_end(spi[1]);
   }
   if (fall(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1DataSample);
-    spi1_data_sample();
+    spi_data_sample(spi[1]);
   }
   if (rise_held_spi1_count_reset || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1BitCounter);
@@ -301,15 +301,15 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0ClockSide);
-    spi0_clock_side();
+    spi_clock_side(spi[0]);
   }
   if (fall(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0DataSample);
-    spi0_data_sample();
+    spi_data_sample(spi[0]);
   }
   if (rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0FrontEnd);
-    spi0_front_end();
+    spi_front_end(spi[0]);
   }
   if (rise_held_spi0_prog_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0ProgEnable);
@@ -581,17 +581,17 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kStartDelayOutput);
     start_delay_output();
   }
-  if (rise(spi1_reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
+  if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1InstrDecode);
     spi1_instr_decode();
   }
   if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1Sync);
-    spi1_sync();
+    spi_sync(spi[1]);
   }
   if (rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1StatusCtrl);
-    spi1_status_ctrl();
+    spi_status_ctrl(spi[1]);
   }
   if (fall_held_ptc_acq_reset_n || rise(clk_ptc_acq, prev.clk_ptc_acq)) {
     step(PassStep::kPtcCompareResult);
@@ -616,7 +616,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0Sync);
-    spi0_sync();
+    spi_sync(spi[0]);
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_reset_req_latch) {
     step(PassStep::kProgCommandFlag);
@@ -624,7 +624,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0StatusCtrl);
-    spi0_status_ctrl();
+    spi_status_ctrl(spi[0]);
   }
   if (rise_held_sys_reset || rise(clk_moncom, prev.clk_moncom)) {
     step(PassStep::kMoncomBreakRequest);
@@ -882,7 +882,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset) {
     step(PassStep::kSpi1PhaseDecode);
-    spi1_phase_decode();
+    spi_phase_decode(spi[1]);
   }
   if (rise(clk_ptc_acq, prev.clk_ptc_acq) || rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset ||
       fall_held_ptc_acq_reset_n) {
@@ -909,7 +909,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
     step(PassStep::kSpi0PhaseDecode);
-    spi0_phase_decode();
+    spi_phase_decode(spi[0]);
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kSpi0ProgHold);
@@ -1016,20 +1016,20 @@ void Vsim_top::_eval(Syms* symsp) {
   if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kSpi1SsQualifier);
-    spi1_ss_qualifier();
+    spi_ss_qualifier(spi[1]);
   }
   if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise_held_spi1_count_reset) {
     step(PassStep::kSpi1ByteComplete);
-    spi1_byte_complete();
+    spi_byte_complete(spi[1]);
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kSpi0SsQualifier);
-    spi0_ss_qualifier();
+    spi_ss_qualifier(spi[0]);
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise_held_spi0_count_reset) {
     step(PassStep::kSpi0ByteComplete);
-    spi0_byte_complete();
+    spi_byte_complete(spi[0]);
   }
   if (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
       changed(i2c[0].scl_pin, prev.i2c0_scl_pin) || changed(twi0_sda_rst, prev.twi0_sda_rst) ||
@@ -1197,14 +1197,14 @@ void Vsim_top::_eval(Syms* symsp) {
   if (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
       rise_held_nvm_reset || rise_held_spi1_count_reset) {
     step(PassStep::kSpi1WcolWindow);
-    spi1_wcol_window();
+    spi_wcol_window(spi[1]);
   }
   step(PassStep::kCombo339);
   _combo__TOP__339(symsp);
   if (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
       rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
     step(PassStep::kSpi0WcolWindow);
-    spi0_wcol_window();
+    spi_wcol_window(spi[0]);
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_reset || rise(clk_usart0, prev.clk_usart0) ||
       rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||

@@ -125,7 +125,7 @@ uint8_t Vsim_top::recordPreviousValues() {
   prev.spi0_count_reset = held.spi0_count_reset;
   prev.spi0_prog_reset = held.spi0_prog_reset;
   prev.spi1_count_reset = held.spi1_count_reset;
-  changed |= copy(prev.spi1_reset, spi1_reset);
+  changed |= copy(prev.spi1_reset, spi[1].reset);
   prev.spm_reset_a = held.spm_reset_a;
   prev.spm_reset_b = held.spm_reset_b;
   prev.spm_reset_c = held.spm_reset_c;
@@ -221,9 +221,9 @@ uint8_t Vsim_top::recordHeldCopies() {
   changed |= copy(held.rst_chain_d, rst_chain_d);
   changed |= copy(held.rst_chain_e, rst_chain_e);
   changed |= copy(held.sertest_reset, sertest_reset);
-  changed |= copy(held.spi0_count_reset, spi0_count_reset);
-  changed |= copy(held.spi0_prog_reset, spi0_prog_reset);
-  changed |= copy(held.spi1_count_reset, spi1_count_reset);
+  changed |= copy(held.spi0_count_reset, spi[0].count_reset);
+  changed |= copy(held.spi0_prog_reset, spi[0].prog_reset);
+  changed |= copy(held.spi1_count_reset, spi[1].count_reset);
   changed |= copy(held.spm_reset_a, spm_reset_a);
   changed |= copy(held.spm_reset_b, spm_reset_b);
   changed |= copy(held.spm_reset_c, spm_reset_c);

@@ -62,8 +62,8 @@ const Plain kPlain[] = {
     {0x48, true, 0xFF, V(s.tim0_ocrb)},
     {0x4A, true, 0xFF, V(s.gpio_reg1)},
     {0x4B, true, 0xFF, V(s.gpio_reg2)},
-    {0x4C, true, 0xFF, V(s.spi0_ctrl)},
-    {0x4D, true, 0xC1, V(s.spi0_status)},
+    {0x4C, true, 0xFF, V(s.spi[0].ctrl)},
+    {0x4D, true, 0xC1, V(s.spi[0].status)},
     {0x4F, true, 0x01, V(s.misc_bit_4f)},
     {0x50, true, 0xFF, V(s.analog_cmp_ctrl)},
     {0x53, true, 0x0F, V(s.sleep_mode_sm << 1 | s.sleep_mode_se)},
@@ -128,8 +128,8 @@ const Plain kPlain[] = {
     {0xA9, c.has_timer4, 0xFF, V(s.tim4_ocra >> 8)},
     {0xAA, c.has_timer4, 0xFF, V(s.tim4_ocrb & 0xFF)},
     {0xAB, c.has_timer4, 0xFF, V(s.tim4_ocrb >> 8)},
-    {0xAC, c.spi_ports > 1, 0xFF, V(s.spi1_ctrl)},
-    {0xAD, c.spi_ports > 1, 0xC1, V(s.spi1_status)},
+    {0xAC, c.spi_ports > 1, 0xFF, V(s.spi[1].ctrl)},
+    {0xAD, c.spi_ports > 1, 0xC1, V(s.spi[1].status)},
     {0xB0, true, 0xF3, V(s.tim2_out_mode_a << 6 | s.tim2_out_mode_b << 4 | (s.tim2_wave & 3))},
     {0xB1, true, 0x0F, V((s.tim2_wave >> 2) << 3 | s.tim2_clk_sel)},
     {0xB2, true, 0xFF, V(s.tim2_count)},
@@ -313,10 +313,10 @@ TEST_F(IoMap, EepromAddressAndStackPointerHalvesLeaveTheOtherHalf) {
 
 TEST_F(IoMap, DataRegistersReadOneSignalAndWriteAnother) {
   // SPI data: the received byte is read, the byte to send is written.
-  s().spi0_rx_buffer = 0x33;
+  s().spi[0].rx_buffer = 0x33;
   EXPECT_EQ(poke(0x4E, 0x5A), 1u);
-  EXPECT_EQ(s().spi0_data, 0x5A);
-  EXPECT_EQ(s().spi0_rx_buffer, 0x33);
+  EXPECT_EQ(s().spi[0].data, 0x5A);
+  EXPECT_EQ(s().spi[0].rx_buffer, 0x33);
   EXPECT_EQ(peek(0x4E), 0x33u);
 
   // Serial data: the receive word is read, the transmit word's low byte written (bit 8 kept).
