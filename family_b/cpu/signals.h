@@ -41,18 +41,10 @@ struct CpuSignals {
   chip::store_t<4> core_busy;
   chip::store_t<1> core_carry_in;
   chip::store_t<1> core_carry_out;
-  chip::store_t<1> core_chg;
-  chip::store_t<1> core_chg_a;
-  chip::store_t<1> core_chg_a_q;
-  chip::store_t<1> core_chg_b;
-  chip::store_t<1> core_chg_b_q;
   chip::store_t<1> core_cmp_eq;
   chip::store_t<27> core_ctrl_vec;
   chip::store_t<1> core_cycle_hold;
   chip::store_t<12> core_daddr;
-  uint32_t core_decode[chip::wide_words<66>];
-  chip::store_t<1> core_defer;
-  chip::store_t<1> core_defer_q;
   chip::store_t<16> core_ea;
   chip::store_t<1> core_fetch_next;
   chip::store_t<1> core_fetch_q;
@@ -91,6 +83,7 @@ struct CpuSignals {
   chip::store_t<16> core_pair_src;
   chip::store_t<kConfig.pc_bits> core_pc;
   chip::store_t<8> core_pc_data;
+  chip::store_t<kConfig.pc_bits> core_pc_exec;
   chip::store_t<1> core_pc_hold;
   chip::store_t<kConfig.pc_bits> core_pc_load;
   chip::store_t<kConfig.pc_bits> core_pc_next;
@@ -149,7 +142,6 @@ struct CpuSignals {
   chip::store_t<1> core_wr_any;
   chip::store_t<1> core_wr_hi;
   chip::store_t<1> core_wr_lo;
-  chip::store_t<1> cpu_run_qual;
   chip::store_t<64> cycle_count;
   chip::store_t<64> lifetime_count;
   chip::store_t<1> mul_bit15;

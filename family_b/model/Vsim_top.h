@@ -28,6 +28,9 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
 
   // Helpers of the debug-access port.
 #include "family_b/access/members.inc"
+
+  // Functions of the core, its I/O bus and its interrupt request vector.
+#include "family_b/cpu/members.inc"
 };
 
 }  // namespace kelto_b

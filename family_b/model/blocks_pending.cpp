@@ -18,7 +18,6 @@ void Vsim_top::_sequent__TOP__73(Syms*) {}
 void Vsim_top::_sequent__TOP__79(Syms*) {}
 void Vsim_top::_sequent__TOP__89(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}
-void Vsim_top::_sequent__TOP__93(Syms*) {}
 void Vsim_top::_sequent__TOP__98(Syms*) {}
 void Vsim_top::_sequent__TOP__101(Syms*) {}
 void Vsim_top::_sequent__TOP__110(Syms*) {}
@@ -31,7 +30,6 @@ void Vsim_top::_sequent__TOP__123(Syms*) {}
 void Vsim_top::_sequent__TOP__126(Syms*) {}
 void Vsim_top::_sequent__TOP__136(Syms*) {}
 void Vsim_top::_sequent__TOP__138(Syms*) {}
-void Vsim_top::_combo__TOP__181(Syms*) {}
 void Vsim_top::_sequent__TOP__200(Syms*) {}
 void Vsim_top::_sequent__TOP__201(Syms*) {}
 void Vsim_top::_sequent__TOP__202(Syms*) {}
@@ -41,13 +39,9 @@ void Vsim_top::_sequent__TOP__205(Syms*) {}
 void Vsim_top::_sequent__TOP__233(Syms*) {}
 void Vsim_top::_sequent__TOP__234(Syms*) {}
 void Vsim_top::_sequent__TOP__253(Syms*) {}
-void Vsim_top::_combo__TOP__256(Syms*) {}
 void Vsim_top::_sequent__TOP__286(Syms*) {}
-void Vsim_top::_combo__TOP__295(Syms*) {}
 void Vsim_top::_combo__TOP__339(Syms*) {}
 void Vsim_top::_sequent__TOP__344(Syms*) {}
-void Vsim_top::_combo__TOP__346(Syms*) {}
-void Vsim_top::_combo__TOP__351(Syms*) {}
 void Vsim_top::_combo__TOP__360(Syms*) {}
 
 }  // namespace kelto_b

@@ -13,11 +13,6 @@ struct SpmSignals {
   chip::store_t<1> iflshifrww_addr_in_maxboot;
   chip::store_t<1> iflshifrww_exec_in_app;
   chip::store_t<1> iflshifrww_exec_in_boot;
-  chip::store_t<1> iflshifrww_instr_in_boot;
-  chip::store_t<1> iflshifrww_instr_not_boot;
-  chip::store_t<1> iflshifrww_pc_in_boot;
-  chip::store_t<1> iflshifrww_pc_in_boot_max;
-  chip::store_t<1> iflshifrww_pc_not_boot;
   chip::store_t<1> io__DOT__iflshifrww__DOT__ioclrtmout;
   chip::store_t<3> io__DOT__iflshifrww__DOT__ntstate;
   chip::store_t<7> io__DOT__iflshifrww__DOT__pc_bootmask;

@@ -105,7 +105,6 @@ TEST(FamilyBStore, ClockResetAndTriggerNetsStartLow) {
   for (uint8_t b : s->wdt_presc_stage) EXPECT_EQ(b, 0);
   for (uint8_t b : s->src_div_stage) EXPECT_EQ(b, 0);
   for (uint8_t b : s->fast_div_stage) EXPECT_EQ(b, 0);
-  for (uint32_t w : s->core_decode) EXPECT_EQ(w, 0u);
 }
 
 // The first pass must see no rising edge: previous values 1, held copies 0.
@@ -140,7 +139,8 @@ TEST(FamilyBStore, MemoriesAndWidthsFollowTheBuild) {
   EXPECT_EQ(s->core_regs.size(), 16u);
   EXPECT_EQ(sizeof(s->flash_words[0]), 2u);
   EXPECT_EQ(sizeof(s->cycle_count), 8u);
-  EXPECT_EQ(sizeof(s->core_decode), 12u);  // 66 bits in three words
+  EXPECT_EQ(sizeof(s->core_op_class), 4u);  // the decode vector: class and attribute words and one bit
+  EXPECT_EQ(sizeof(s->core_op_attr), 4u);
   EXPECT_EQ(sizeof(s->irq_req_vec), kConfig.irq_vectors > 32 ? 8u : 4u);
 }
 

@@ -1,0 +1,123 @@
+// Instruction pre-decode tables of the core: the class word, the attribute word and the extra
+// attribute bit, each bit the OR of its opcode patterns (word AND mask == value), and the per-cycle
+// control word. Pure functions of the instruction word, so that the decode block and the tests
+// share one copy.
+#pragma once
+
+#include <cstdint>
+
+namespace kelto_b::cpu_decode {
+
+struct Pattern {
+  uint16_t mask;
+  uint16_t value;
+  uint8_t bit;
+};
+
+// Class word: exactly one bit for the words of rows 0..30; row 31 the indirect loads.
+inline constexpr Pattern kClassPatterns[] = {
+    {0xEC00, 0x0C00, 0},  {0xFF00, 0x9600, 1},  {0xFC00, 0x2000, 2},  {0xF000, 0x7000, 3},
+    {0xFE0F, 0x9405, 4},  {0xFE00, 0xF800, 5},  {0xF800, 0xF000, 6},  {0xFF0F, 0x9408, 7},
+    {0xFE00, 0xFA00, 8},  {0xFD00, 0x9800, 9},  {0xFE0F, 0x9400, 10}, {0xF000, 0x3000, 11},
+    {0xF000, 0x4000, 11}, {0xF000, 0x5000, 11}, {0xFC00, 0x1000, 12}, {0xEC00, 0x0400, 13},
+    {0xEC00, 0x0800, 13}, {0xFE0F, 0x940A, 14}, {0xFC00, 0x2400, 15}, {0xFE0F, 0x9403, 16},
+    {0xFE0F, 0x9406, 17}, {0xFC00, 0x2C00, 18}, {0xFF00, 0x0100, 19}, {0xFE0F, 0x9401, 20},
+    {0xFC00, 0x2800, 21}, {0xF000, 0x6000, 22}, {0xFE0F, 0x9407, 23}, {0xFD00, 0x9900, 24},
+    {0xFF00, 0x9700, 25}, {0xFC00, 0xFC00, 26}, {0xFE0F, 0x9402, 27}, {0xFE0F, 0x9409, 28},
+    {0xFE0C, 0x940C, 29}, {0xF000, 0xC000, 30}, {0xF000, 0xD000, 30}, {0xD200, 0x8000, 31},
+    {0xFE07, 0x9001, 31}, {0xFE07, 0x9002, 31}, {0xFE0E, 0x900C, 31}, {0xFE0D, 0x900C, 31},
+};
+
+// Attribute word, bits 0..31; bit 32 is the extra attribute bit.
+inline constexpr Pattern kAttrPatterns[] = {
+    {0xD200, 0x8200, 0},  {0xFE07, 0x9201, 0},  {0xFE07, 0x9202, 0},  {0xFE0E, 0x920C, 0},
+    {0xFE0D, 0x920C, 0},  {0xFE0F, 0x9000, 1},  {0xFE0F, 0x9200, 2},  {0xFE0C, 0x9004, 3},
+    {0xFFEF, 0x95C8, 3},  {0xFE0D, 0x9005, 4},  {0xFFEF, 0x95C8, 5},  {0xFE0F, 0x900F, 6},
+    {0xFE0F, 0x920F, 7},  {0xFF8F, 0x9508, 8},  {0xFFFF, 0x95A8, 9},  {0xFFFF, 0x9588, 10},
+    {0xFC07, 0x9002, 11}, {0xFC0F, 0x900E, 11}, {0xF000, 0x8000, 12}, {0xF000, 0xA000, 12},
+    {0xF800, 0xB000, 13}, {0xF800, 0xB800, 14}, {0xF000, 0xE000, 15}, {0xFC07, 0x9001, 16},
+    {0xFC0F, 0x900D, 16}, {0xF000, 0x2000, 17}, {0xF000, 0x4000, 17}, {0xF000, 0x5000, 17},
+    {0xF000, 0x6000, 17}, {0xF000, 0x7000, 17}, {0xF800, 0x0800, 17}, {0xF800, 0x1800, 17},
+    {0xFE00, 0xF800, 17}, {0xFF00, 0x0100, 17}, {0xFE0C, 0x9400, 17}, {0xFE0E, 0x9406, 17},
+    {0xFE07, 0x9402, 17}, {0xFE0D, 0x9405, 17}, {0xFC0F, 0x900C, 18}, {0xFC0F, 0x900D, 18},
+    {0xFC0F, 0x900E, 18}, {0xD008, 0x8008, 19}, {0xFC0F, 0x9009, 19}, {0xFC0F, 0x900A, 19},
+    {0xD008, 0x8000, 20}, {0xFC0F, 0x9001, 20}, {0xFC0F, 0x9002, 20}, {0xFE0C, 0x940C, 21},
+    {0xFC0F, 0x9000, 21}, {0xF000, 0x3000, 22}, {0xF000, 0x4000, 22}, {0xF000, 0x5000, 22},
+    {0xF000, 0x6000, 22}, {0xF000, 0x7000, 22}, {0xF000, 0xE000, 22}, {0xF000, 0x8000, 23},
+    {0xF000, 0xA000, 23}, {0xF000, 0xD000, 23}, {0xFC07, 0x9001, 23}, {0xFC07, 0x9002, 23},
+    {0xFE0C, 0x900C, 23}, {0xFE0C, 0x920C, 23}, {0xFC0F, 0x9000, 23}, {0xFE0E, 0x940E, 23},
+    {0xFF0F, 0x9509, 23}, {0xFF8E, 0x9508, 23}, {0xFE1F, 0x9419, 24}, {0xFFEF, 0x95E8, 25},
+    {0xFFFF, 0x9598, 26}, {0xFC00, 0x9C00, 27}, {0xFF00, 0x0200, 28}, {0xFF88, 0x0300, 29},
+    {0xFF88, 0x0308, 30}, {0xFF88, 0x0380, 31}, {0xFF88, 0x0388, 32},
+};
+
+template <size_t N>
+constexpr uint64_t match_all(const Pattern (&table)[N], uint16_t w) {
+  uint64_t v = 0;
+  for (const Pattern& p : table)
+    if ((w & p.mask) == p.value) v |= uint64_t{1} << p.bit;
+  return v;
+}
+
+constexpr uint32_t op_class(uint16_t w) { return static_cast<uint32_t>(match_all(kClassPatterns, w)); }
+constexpr uint32_t op_attr(uint16_t w) { return static_cast<uint32_t>(match_all(kAttrPatterns, w)); }
+constexpr uint8_t op_ext(uint16_t w) { return static_cast<uint8_t>(match_all(kAttrPatterns, w) >> 32); }
+
+constexpr bool bit(uint32_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
+
+// Per-cycle control word of one instruction. `cycle` is the cycle number within the instruction
+// (0, 1, then 2 and later alike); `w` is the decoded word. Bits 19..21 are not set here.
+//
+// The adder result select (bit 8) and the constant carry-in (bit 0) follow the current
+// instruction in every cycle, so that a logic operation or a copy after an add never returns the
+// sum and a subtract never inherits a carry-in from the instruction before it. Bit 5 also selects
+// the bit-replaced operand for the bit load from T, and chains the zero flag of the carry forms of
+// subtract and compare (as it does for the second byte of a register-pair subtract), so that a
+// multi-byte compare or subtract reports zero only when every byte was zero.
+constexpr uint32_t control_word(uint32_t k, uint32_t a, bool ext, unsigned cycle, uint16_t w) {
+  const bool c0 = cycle == 0, c1 = cycle == 1, c2 = cycle >= 2;
+  const bool w12 = bit(w, 12);
+  const bool mul = ((a >> 27) & 0x1Fu) != 0 || ext;
+  const bool carry_sub = (bit(k, 11) || bit(k, 13)) && !w12;
+  uint32_t c = 0;
+  auto set = [&c](unsigned n, bool on) {
+    if (on) c |= 1u << n;
+  };
+  set(0, bit(k, 16) || bit(k, 20) || ((bit(k, 11) || bit(k, 13)) && w12));
+  set(1, bit(k, 11) || bit(k, 13) || (!c2 && bit(k, 25)));
+  set(2, bit(k, 2) || bit(k, 3) || bit(k, 15) || bit(k, 21) || bit(k, 22));
+  set(3, bit(k, 4) || bit(k, 17) || bit(k, 23));
+  set(4, bit(k, 10) || bit(k, 20));
+  set(5, (c0 && bit(k, 5)) || (c1 && bit(k, 25)) || carry_sub);
+  set(6, bit(k, 2) || bit(k, 3));
+  set(7, bit(k, 21) || bit(k, 22));
+  set(8, bit(k, 0) || bit(k, 1) || bit(k, 10) || bit(k, 11) || bit(k, 13) || bit(k, 14) || bit(k, 16) ||
+             bit(k, 20) || bit(k, 25));
+  set(9, c0 && (bit(k, 1) || bit(k, 25)));
+  set(10, !c0 && (bit(k, 1) || bit(k, 25)));
+  set(11, !c0 && bit(k, 1));
+  set(12, c0 && bit(k, 28) && bit(a, 23));
+  set(13, c0 && (bit(a, 0) || bit(k, 31) || ((bit(a, 1) || bit(a, 2)) && bit(a, 21))));
+  set(14, c0 && (bit(a, 0) || bit(k, 31)));
+  set(15, !c0 && bit(k, 29) && bit(a, 21) && bit(a, 23));
+  set(16, !c0 && bit(k, 29) && bit(a, 21));
+  set(17, c0 && bit(k, 30) && bit(a, 23));
+  set(18, c0 && ((bit(a, 8) && bit(a, 23)) || bit(k, 28) || (bit(k, 29) && bit(a, 21)) || bit(k, 30)));
+  set(22, c0 && mul);
+  set(23, !c0 && mul);
+  set(24, c0 && (bit(a, 28) || bit(a, 29) || bit(a, 31) || ext));
+  set(25, c0 && (bit(a, 28) || bit(a, 31)));
+  set(26, bit(a, 30) || bit(a, 31) || ext);
+  return c;
+}
+
+// The pointer offset of an indirect data access: +1, -1, a displacement, or 0.
+constexpr uint16_t pointer_offset(uint32_t a, uint16_t w) {
+  if (bit(a, 4) || (w & 0xFC0F) == 0x900D || (w & 0xFC07) == 0x9001) return 1;
+  if ((w & 0xFE07) == 0x9002 || (w & 0xFE07) == 0x9202 || (w & 0xFC0F) == 0x900E) return 0xFFFF;
+  if ((w & 0xD200) == 0x8000 || (w & 0xD200) == 0x8200)
+    return static_cast<uint16_t>(((w >> 8) & 0x20) | ((w >> 7) & 0x18) | (w & 0x07));
+  return 0;
+}
+
+}  // namespace kelto_b::cpu_decode

@@ -1,0 +1,92 @@
+// Instruction pre-decode of the core: the word presented to the decoder, the class and attribute
+// words, the per-cycle control word and the single control lines that the rest of the core, the
+// I/O bus and the interrupt logic read, and the sleep requests of the sleep instruction.
+#include "family_b/model/Vsim_top.h"
+#include "family_b/cpu/decode_tables.h"
+
+namespace kelto_b {
+
+using cpu_decode::bit;
+
+void Vsim_top::cpu_predecode() {
+  // A held cycle and reset present a word whose high byte is 0, which decodes as no operation.
+  const bool masked = (core_busy != 0 && core_cycle_hold) || sys_reset;
+  const uint16_t w = masked ? static_cast<uint16_t>(core_instr & 0x00FF) : core_instr;
+  // The class and attribute words change only with the word (and are 0 for the power-up word 0).
+  if (w != core_instr_dec) {
+    core_instr_dec = w;
+    core_op_class = cpu_decode::op_class(w);
+    core_op_attr = cpu_decode::op_attr(w);
+    core_op_ext = cpu_decode::op_ext(w) != 0;
+  }
+  const uint32_t k = core_op_class;
+  const uint32_t a = core_op_attr;
+  const bool ext = core_op_ext;
+
+  // Bits 19..21 belong to the core block; bits 0 and 8 keep their value through a masked cycle.
+  constexpr uint32_t kKeptAlways = 0x7u << 19;
+  constexpr uint32_t kKeptWhenMasked = (1u << 0) | (1u << 8);
+  const uint32_t fresh = cpu_decode::control_word(k, a, ext, core_busy, w);
+  const uint32_t kept = core_ctrl_vec & (kKeptAlways | (masked ? kKeptWhenMasked : 0u));
+  const uint32_t c = (fresh & ~(kKeptAlways | (masked ? kKeptWhenMasked : 0u))) | kept;
+  core_ctrl_vec = c;
+
+  core_ptr_offset = cpu_decode::pointer_offset(a, w);
+  core_op_gate = static_cast<uint8_t>(1u << ((w >> 4) & 7));
+  core_bit_val = bit(w, 14) ? ((core_sreg >> 6) & 1) : ((w >> 9) & 1);
+  const bool busy0 = core_busy == 0;
+  core_branch_taken = bit(k, 6) && busy0 && (bit(w, 10) != bit(core_sreg, w & 7));
+  const bool carry = core_sreg & 1;
+  if (bit(c, 10))
+    core_carry_in = !(carry != bit(c, 11));
+  else if (bit(c, 9))
+    core_carry_in = bit(w, 8);
+  else if ((!bit(w, 12) && bit(c, 1)) || (bit(w, 12) && bit(k, 0)))
+    core_carry_in = !(bit(w, 12) != carry);
+  else
+    core_carry_in = bit(c, 0);
+
+  core_bitio_rmw = bit(k, 9) && busy0;
+  core_bitio_wr = core_bitop2 && !sys_reset;
+  core_io_wr_req2 = !sys_reset && (bit(a, 14) || core_bitop2);
+  core_pm_wr = bit(a, 8) && busy0;
+  core_pm_rd2 = bit(a, 3) && core_busy == 1;
+  core_sleep_ok = bit(a, 10) && busy0;
+  core_sleep_exec = bit(a, 10) && core_sleep_ok;
+  moncom_break = bit(a, 26) && moncom_run_state != 1 && moncom_run_mode == 7;
+
+  core_wr_lo = ((bit(k, 0) || bit(k, 1)) && busy0) || bit(c, 11);
+  core_wr_any = bit(c, 4) || bit(c, 1) || bit(c, 3) || core_wr_lo;
+  core_wr_hi = bit(k, 16) || bit(k, 14) || bit(c, 2) || core_wr_any;
+  const bool c23 = bit(c, 23);
+  core_mem_sel = static_cast<uint8_t>((c23 || core_wr_any) | ((c23 || core_wr_hi) << 1) |
+                                      (core_wr_hi ? 0x1C : 0) | (core_wr_any << 5));
+  core_alu_flag = (bit(a, 17) && busy0) || c23;
+
+  uint8_t seq = core_seq_flags & 0x3;
+  seq |= (bit(c, 10) || bit(c, 13) || bit(c, 15)) << 2;
+  seq |= (busy0 ? bit(a, 8) : bit(core_seq_flags, 3)) << 3;
+  core_seq_flags = seq;
+
+  // A return in its first cycle asks the stack sequencer to restore the program counter.
+  core_pop_req = bit(a, 8) && busy0;
+
+  // The sleep instruction with the sleep enable set requests the state of its sleep mode.
+  const bool sleeping = core_sleep_exec && (sleep_mode_copy & 1);
+  const unsigned mode = (sleep_mode_copy >> 1) & 7;
+  sleep_req16 = sleeping && mode == 0;
+  sleep_req17 = sleeping && mode == 1;
+  sleep_req18 = sleeping && mode == 2;
+  sleep_req19 = sleeping && mode == 3;
+  sleep_req20 = sleeping && mode == 6;
+  sleep_req21 = sleeping && mode == 7;
+  sleep_req_any = sleep_req16 | sleep_req17 | sleep_req18 | sleep_req19 | sleep_req20 | sleep_req21;
+}
+
+// The save request of the stack sequencer: a call in the cycle that starts its push, or an
+// interrupt acknowledge.
+void Vsim_top::cpu_save_request() {
+  core_push_req = ((core_ctrl_vec >> 12) & 1) | ((core_ctrl_vec >> 15) & 1) | ((core_ctrl_vec >> 17) & 1) | irq_ack;
+}
+
+}  // namespace kelto_b

@@ -1,0 +1,111 @@
+// The core's I/O bus: the bus address of the cycle, the read ports of the modules with their
+// enables, the merged read data, and the write side: strobe, write data, register write selects
+// and the strobes of registers whose access has an effect.
+#include "family_b/model/Vsim_top.h"
+#include "family_b/io_bus/io_read_ports.h"
+#include "family_b/access/io_map.h"
+
+namespace kelto_b {
+
+namespace {
+constexpr bool bit(uint64_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
+// Data address of a bus address: bus 0x00..0x3F are data 0x20..0x5F.
+constexpr unsigned data_address(unsigned bus) { return bus < 0x40 ? bus + 0x20 : bus; }
+}  // namespace
+
+void Vsim_top::io_address_decode() {
+  const uint32_t a = core_op_attr, k = core_op_class;
+  const uint16_t w = core_instr_dec;
+  const uint8_t low = core_daddr & 0xFF;
+  if (bit(a, 13) || bit(a, 14))
+    io_addr = static_cast<uint8_t>(((w >> 5) & 0x30) | (w & 0x0F));
+  else if (bit(k, 9) || bit(k, 24))
+    io_addr = (w >> 3) & 0x1F;
+  else if (core_bitop2)
+    io_addr = core_bitop_addr;
+  else if ((core_io_wr || core_io_rd) && low >= 0x20 && low < 0x60)
+    io_addr = low < 0x40 ? (low & 0x1F) : ((low & 0x1F) | 0x20);
+  else
+    io_addr = low;
+}
+
+// The read value of a data address as the core sees it. Rows where the core reads other signals
+// than the debugger does are handled here; every other row is the debugger's composition.
+uint8_t Vsim_top::io_read_value(unsigned data) const {
+  switch (data) {
+    case 0x23: case 0x26: case 0x29: case 0x2C:
+      return 0;  // pin samples on the I/O clock: not registered yet
+    case 0x54:
+      return static_cast<uint8_t>(reset_flag_b0 | (reset_flag_b1 << 1) | (reset_flag_b2 << 2) | (reset_flag_b3 << 3) |
+                                  (reset_flag_b4 << 4));
+    case 0x82: case 0x92: case 0xA2:
+      return 0;  // force-compare strobes read 0
+    default:
+      break;
+  }
+  const io_map::Register* reg = io_map::find(data);
+  return reg ? static_cast<uint8_t>(io_map::peek(*reg, *this)) : 0;
+}
+
+// One read port: its enable and data while the core reads one of its addresses.
+void Vsim_top::io_read_port(unsigned first, unsigned last) {
+  const unsigned data = data_address(io_addr);
+  const uint8_t port = io_read_ports::kPortOf[data];
+  if (!watch_io_k2 || port < first || port > last) return;
+  uint8_t v = io_read_value(data);
+  if (core_bitio_rmw) v &= static_cast<uint8_t>(~io_read_ports::kRmwZero[data]);
+  io_port_en[port] = 1;
+  io_port_data[port] = v;
+}
+
+void Vsim_top::io_read_ports_early() {
+  for (unsigned i = 0; i < io_read_ports::kPorts; ++i) {
+    io_port_en[i] = 0;
+    io_port_data[i] = 0;
+  }
+  io_read_port(0, 16);
+  io_read_port(24, 29);
+}
+
+void Vsim_top::io_read_ports_late() {
+  io_read_port(17, 23);
+  uint8_t v = 0;
+  for (unsigned i = 0; i < io_read_ports::kPorts; ++i) v |= io_port_data[i];
+  io_rd_data = v;
+}
+
+void Vsim_top::io_write_side() {
+  const bool reset = sys_reset;
+  const bool wr2 = core_io_wr_req2;
+  const bool was_writing = watch_io_k1;
+  watch_io_k1 = ((core_io_wr || wr2) && !watch_io_k2) || reset;
+  io_wr_src_reg = reset || core_rr_sel || (watch_io_k1 && !(wr2 && !bit(core_op_attr, 14)));
+  const bool bitio = core_bitio_wr;
+  io_wr_data = (io_wr_src_reg && !bitio) ? core_wdata : (!io_wr_src_reg && bitio) ? core_bitop_wdata : 0;
+
+  const bool k1 = watch_io_k1;
+  // Every select needs the strobe: without it in this pass and the last, they are all still 0.
+  if (k1 || was_writing) {
+    for (const io_read_ports::WriteSelect& s : io_read_ports::kWriteSelects) {
+    const bool at = io_addr == s.bus;
+    bool v;
+    switch (s.kind) {
+      case io_read_ports::kWithReset: v = k1 && (at || reset); break;
+      case io_read_ports::kNoReset: v = k1 && at; break;
+      case io_read_ports::kNotInReset: v = k1 && !reset && at; break;
+      case io_read_ports::kEepromAddress: v = k1 && !reset && !bit(eeprom_ctrl_b01, 1) && at; break;
+      case io_read_ports::kMonitorData: v = k1 && moncom_data_en && at; break;
+      default: v = false; break;
+    }
+    this->*s.field = v;
+    }
+  }
+  io_acc_4e = io_addr == 0x2E && (k1 || watch_io_k2);
+  io_acc_ae = io_addr == 0xAE && (k1 || watch_io_k2);
+  io_rsel_c6 = watch_io_k2 && io_addr == 0xC6;
+  io_rsel_ce = watch_io_k2 && io_addr == 0xCE;
+  io_rsel_ed = watch_io_k2 && (io_addr & 0xFD) == 0xED;
+  io_rsel_51 = moncom_data_en && watch_io_k2 && io_addr == 0x31;
+}
+
+}  // namespace kelto_b

@@ -1,0 +1,266 @@
+// Blocks of the core driven one at a time as the pass drives them: the multiplier, the status
+// register and stack pointer rules of the clocked core, the SRAM bank decode, the boot-section
+// decode, the interrupt priority, and the I/O bus address, masking and write selects.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "family_b/cpu/decode_tables.h"
+#include "family_b/model/Vsim_top.h"
+#include "tests/support/sim_time.h"
+
+namespace kelto_b {
+namespace {
+
+class CoreBlocks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim_test::set_sim_time(10.0);
+    m = std::make_unique<Vsim_top>("TOP");
+    m->sp_mask = 0xFFF;
+  }
+  void TearDown() override {
+    m.reset();
+    sim_test::set_sim_time(0.0);
+  }
+  // Decode `word` in cycle `busy` as the pre-decode block does.
+  void decode(uint16_t word, unsigned busy = 0) {
+    m->core_instr = word;
+    m->core_busy = static_cast<uint8_t>(busy);
+    m->cpu_predecode();
+  }
+  std::unique_ptr<Vsim_top> m;
+};
+
+// The six multiplies over every operand pair: the product of the operands read signed or
+// unsigned as the form says, doubled for the fractional forms, and bit 15 of the plain product.
+TEST_F(CoreBlocks, MultiplierSixFormsOverAllOperandPairs) {
+  struct Form {
+    const char* what;
+    uint16_t word;
+    bool a_signed, b_signed, frac;
+  };
+  const Form forms[] = {{"unsigned", 0x9C00, false, false, false}, {"signed", 0x0200, true, true, false},
+                        {"signed by unsigned", 0x0300, true, false, false},
+                        {"fractional unsigned", 0x0308, false, false, true},
+                        {"fractional signed", 0x0380, true, true, true},
+                        {"fractional signed by unsigned", 0x0388, true, false, true}};
+  for (const Form& f : forms) {
+    decode(f.word);
+    unsigned bad = 0;
+    for (unsigned a = 0; a < 256; ++a)
+      for (unsigned b = 0; b < 256; ++b) {
+        m->core_opa = static_cast<uint16_t>(0xAB00 | a);
+        m->core_opb = static_cast<uint16_t>(0xCD00 | b);
+        m->hw_multiplier();
+        const int32_t x = f.a_signed ? static_cast<int8_t>(a) : static_cast<int32_t>(a);
+        const int32_t y = f.b_signed ? static_cast<int8_t>(b) : static_cast<int32_t>(b);
+        const uint32_t p = static_cast<uint32_t>(x * y);
+        const uint16_t expect = static_cast<uint16_t>(f.frac ? p << 1 : p);
+        if (m->mul_result != expect || m->mul_bit15 != ((p >> 15) & 1)) ++bad;
+      }
+    EXPECT_EQ(bad, 0u) << f.what;
+  }
+  // Outside its first cycle a multiply keeps the latched operands.
+  decode(0x9C00);
+  m->core_opa = 3, m->core_opb = 5;
+  m->hw_multiplier();
+  decode(0x9C00, 1);
+  m->core_opa = 7;
+  m->hw_multiplier();
+  EXPECT_EQ(m->mul_result, 15);
+}
+
+// Status bits 0..6: the arithmetic result, a write of 0x5F, a set/clear instruction, the bit
+// store into T; two sources at once give 0. Bit 7: an acknowledge clears it even when set.
+TEST_F(CoreBlocks, StatusRegisterSelectCodes) {
+  Vsim_top::CpuCoreNext n{};
+  m->core_sreg = 0x00;
+  m->core_mem_sel = 0x03;  // carry and zero from the result
+  m->core_flags_next = 0x03;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sreg, 0x03);
+  m->io_wsel_5f = 1;  // and a write of the status register at once: both bits 0
+  m->io_wr_data = 0x0F;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sreg & 0x0F, 0x0C);
+  m->core_mem_sel = 0;
+  m->io_wsel_5f = 0;
+  decode(0x9468);  // set T
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sreg, 0x40);
+  decode(0xFA03);  // bit store: T := bit 3 of r0
+  m->core_opa = 0x08;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sreg, 0x40);
+  m->irq_i_next = 1;  // set I in the cycle of an acknowledge: cleared
+  m->irq_ack = 1;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sreg & 0x80, 0);
+}
+
+TEST_F(CoreBlocks, StackPointerResetWritesAndStall) {
+  Vsim_top::CpuCoreNext n{};
+  m->sys_reset = 1;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sp, 0x8FF);
+  m->half_sp = 1;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sp, 0x4FF);
+  m->sys_reset = 0;
+  m->sp_mask = 0x7FF;
+  m->core_sp = 0x4FF;
+  m->io_wsel_5e = 1;
+  m->io_wr_data = 0x0F;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sp, 0x7FF);
+  m->core_wait_ext = 1;  // a held core masks the pointer and drops the write
+  m->core_sp = 0xFFF;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sp, 0x7FF);
+}
+
+TEST_F(CoreBlocks, DataAddressAndBankDecode) {
+  struct Case {
+    uint16_t addr;
+    bool smallio, half_ram;
+    bool io;
+    unsigned bank, offset;
+  };
+  const Case cases[] = {{0x0FF, false, false, true, 3, 0x1FF}, {0x0FF, true, false, false, 3, 0x1FF},
+                        {0x2FF, false, false, false, 0, 0x1FF}, {0x300, false, false, false, 1, 0},
+                        {0x8FF, false, true, true, 3, 0x1FF},   {0x060, true, false, false, 3, 0x160}};
+  decode(0x9000, 1);  // a direct load in its data cycle reads the address from its second word
+  for (const Case& c : cases) {
+    m->core_instr2 = c.addr;
+    m->smallio = c.smallio;
+    m->half_ram = c.half_ram;
+    m->cpu_memory_path();
+    EXPECT_EQ(m->core_io_rd, c.io) << std::hex << c.addr;
+    EXPECT_EQ(m->sram_addr, c.offset) << std::hex << c.addr;
+    const uint8_t re_n[4] = {m->sram_bank0_re_n, m->sram_bank1_re_n, m->sram_bank2_re_n, m->sram_bank3_re_n};
+    for (unsigned b = 0; b < 4; ++b) EXPECT_EQ(re_n[b], !(b == c.bank && !c.io)) << std::hex << c.addr << " bank " << b;
+  }
+  m->sys_reset = 1;  // no bank is read or written in reset
+  m->cpu_memory_path();
+  EXPECT_EQ(m->sram_bank3_re_n, 1);
+}
+
+// The high fuse as the host writes it (stored inverted): the reset vector and the boot section.
+TEST_F(CoreBlocks, BootSectionFromTheHighFuse) {
+  if (kConfig.build != 2) GTEST_SKIP() << "kelto_b2's flash size";
+  struct Case {
+    uint8_t host_fuse;
+    uint16_t reset_vector;
+    uint8_t bootmask;
+  };
+  const Case cases[] = {{0xD9, 0x0000, 0x0F}, {0xD8, 0x3800, 0x0F}, {0xDE, 0x3F00, 0x01}};
+  for (const Case& c : cases) {
+    m->fuse_high_latch = static_cast<uint8_t>(~c.host_fuse);
+    m->boot_section_decode();
+    EXPECT_EQ(m->core__DOT__apc__DOT__np__DOT__nxpcreset, c.reset_vector) << std::hex << int(c.host_fuse);
+    EXPECT_EQ(m->io__DOT__iflshifrww__DOT__pc_bootmask, c.bootmask) << std::hex << int(c.host_fuse);
+  }
+  for (auto [pc, in_boot] : {std::pair<uint16_t, bool>{0x3F00, true}, {0x3FFF, true}, {0x3EFF, false}}) {
+    m->core_pc_load = pc;
+    m->boot_section_decode();
+    EXPECT_EQ(m->iflshifrww_addr_in_boot, in_boot) << std::hex << pc;
+    EXPECT_EQ(m->iflshifrww_addr_in_app, !in_boot) << std::hex << pc;
+  }
+  // Vectors moved to the boot section: the section start ORed into the vector address.
+  m->fuse_high_latch = static_cast<uint8_t>(~0xDC);  // boot-size code 1
+  m->irq_vector_addr = 2;
+  m->boot_reset_sel = 1;
+  m->boot_section_decode();
+  EXPECT_EQ(m->core_irq_vector, 0x3E02);
+  m->boot_reset_sel = 0;
+  m->boot_section_decode();
+  EXPECT_EQ(m->core_irq_vector, 2);
+}
+
+TEST_F(CoreBlocks, LowestPendingVectorWins) {
+  if (kConfig.build != 2) GTEST_SKIP() << "kelto_b2's vector table";
+  m->wdt_irq_req = 1;
+  m->usart0_rxc_irq = 1;
+  m->irq_request_vector();
+  EXPECT_EQ(m->irq_next_vector, 6);
+  m->wdt_irq_req = 0;
+  m->usart0_rxc_irq = 0;
+  m->tim0_ovf_flag = 1, m->tim0_ovf_ie = 1;
+  m->tim4_ovf_flag = 1, m->tim4_ovf_ie = 1;
+  m->irq_request_vector();
+  EXPECT_EQ(m->irq_next_vector, 16);
+  m->tim0_ovf_ie = 0;  // a flag without its enable requests nothing
+  m->irq_request_vector();
+  EXPECT_EQ(m->irq_next_vector, 44);
+  m->nvm_busy = 1;  // EEPROM ready waits for the controller
+  m->eeprom_ctrl_b3 = 1;
+  m->tim4_ovf_flag = 0;
+  m->irq_request_vector();
+  EXPECT_EQ(m->irq_next_vector, 0);
+  m->nvm_busy = 0;
+  m->irq_request_vector();
+  EXPECT_EQ(m->irq_next_vector, 22);
+}
+
+TEST_F(CoreBlocks, GlobalEnableWaitsOneInstruction) {
+  decode(0x9478);  // set I: the next value is 1, but no interrupt in this cycle
+  m->irq_request_vector();
+  EXPECT_EQ(m->irq_i_next, 1);
+  EXPECT_EQ(m->irq_global_en, 0);
+  m->core_sreg = 0x80;
+  decode(0x94F8);  // clear I: none in its cycle either
+  m->irq_request_vector();
+  EXPECT_EQ(m->irq_global_en, 0);
+}
+
+TEST_F(CoreBlocks, IoAddressReadMaskAndWriteSelects) {
+  decode(0x9000, 1);  // direct load of 0x125: only the low byte is decoded
+  m->core_daddr = 0x125;
+  m->core_io_rd = 1;
+  m->io_address_decode();
+  EXPECT_EQ(m->io_addr, 0x05);
+  decode(0xB409);  // I/O input of bus address 0x29: data 0x49, no register there
+  m->io_address_decode();
+  EXPECT_EQ(m->io_addr, 0x29);
+  m->watch_io_k2 = 1;
+  m->io_read_ports_early();
+  m->io_read_ports_late();
+  EXPECT_EQ(m->io_rd_data, 0);
+  // A bit set on the timer 0 flags reads them as 0, so the write-back clears no other flag.
+  m->tim0_ovf_flag = 1;
+  m->tim0_cmp_b_flag = 1;
+  decode(0x9A00 | (0x15 << 3) | 1);
+  m->io_address_decode();
+  m->io_read_ports_early();
+  m->io_read_ports_late();
+  EXPECT_EQ(m->io_rd_data, 0);
+  decode(0xB000 | (0x10 << 5) | 0x5);  // the same register through an I/O input
+  m->io_address_decode();
+  m->io_read_ports_early();
+  m->io_read_ports_late();
+  EXPECT_EQ(m->io_rd_data, 0x05);
+  // Reset: the strobe is held, every select with the reset term is 1, the others 0.
+  m->watch_io_k2 = 0;
+  m->sys_reset = 1;
+  decode(0);
+  m->io_write_side();
+  EXPECT_EQ(m->watch_io_k1, 1);
+  EXPECT_EQ(m->io_wsel_44, 1);
+  EXPECT_EQ(m->io_wsel_5f, 1);
+  EXPECT_EQ(m->io_wsel_3f, 0);
+  EXPECT_EQ(m->io_wsel_b0, 0);
+  EXPECT_EQ(m->io_wr_data, 0);
+  // The EEPROM address is not written while a write is in progress.
+  m->sys_reset = 0;
+  m->core_io_wr = 1;
+  m->io_addr = 0x21;
+  m->io_write_side();
+  EXPECT_EQ(m->io_wsel_41, 1);
+  m->eeprom_ctrl_b01 = 2;
+  m->io_write_side();
+  EXPECT_EQ(m->io_wsel_41, 0);
+}
+
+}  // namespace
+}  // namespace kelto_b
