@@ -5,7 +5,6 @@
 namespace kelto_a {
 
 struct CpuSignals {
-  uint16_t cpu_addr_word;
   uint8_t cpu_alu_a;
   uint8_t cpu_alu_b;
   uint8_t cpu_alu_cin;
@@ -20,23 +19,14 @@ struct CpuSignals {
   uint8_t cpu_bus_act_q;
   uint8_t cpu_bus_attr;  // 6 bits
   uint8_t cpu_bus_req_q;
-  uint8_t cpu_bus_wr_q;
   uint8_t cpu_call_taken;
-  uint16_t cpu_data_addr;
-  uint8_t cpu_data_req_early;
   uint16_t cpu_data_resp;  // 10 bits
   uint8_t cpu_data_stall;
-  uint8_t cpu_dbg_hold;
   uint8_t cpu_decode_en;
-  uint32_t cpu_decode_flags;  // 24 bits
-  uint8_t cpu_decode_gate;
   uint32_t cpu_decode_state[3];  // 76 bits
   uint8_t cpu_disp;  // 6 bits
   uint8_t cpu_exec_commit;
   uint8_t cpu_exec_phase;  // 4 bits
-  uint8_t cpu_exec_sect_a;
-  uint8_t cpu_exec_sect_b;
-  uint8_t cpu_fetch_accept;
   uint8_t cpu_fetch_aux2_q;
   uint8_t cpu_fetch_aux_q;
   uint8_t cpu_fetch_req;
@@ -69,20 +59,16 @@ struct CpuSignals {
   uint16_t cpu_instr_hold;
   uint16_t cpu_instr_next;
   uint8_t cpu_instr_valid;
-  uint8_t cpu_io_bit_q;
   uint8_t cpu_io_wr;
   uint8_t cpu_irq_ack_q;
   uint8_t cpu_irq_enter;
   uint8_t cpu_irq_req;
   uint8_t cpu_irq_return;
   uint8_t cpu_jump_taken;
-  uint8_t cpu_line_advance;
   uint8_t cpu_line_fetch_allow;
-  uint8_t cpu_line_fetch_ok;
   uint8_t cpu_line_fill;
   uint8_t cpu_line_gate_en;
   uint8_t cpu_line_inval;
-  uint8_t cpu_line_miss;
   uint8_t cpu_line_miss_early;
   uint8_t cpu_line_pos_next;  // 5 bits
   uint8_t cpu_line_rel_inside;
@@ -100,8 +86,6 @@ struct CpuSignals {
   uint16_t cpu_opnd_d;
   uint16_t cpu_opnd_r;
   uint16_t cpu_pc;
-  uint8_t cpu_pc_ge_both_ends;
-  uint8_t cpu_pc_ge_end8;
   uint8_t cpu_pc_hold;
   uint16_t cpu_pc_next;
   uint16_t cpu_pc_step;
@@ -113,13 +97,10 @@ struct CpuSignals {
   uint16_t cpu_ptr_next;
   uint8_t cpu_ptr_sel;  // 5 bits
   uint8_t cpu_ptr_update;
-  uint8_t cpu_push;
   uint8_t cpu_push_byte;
   uint8_t cpu_push_step;  // 3 bits
   uint16_t cpu_pword;
-  uint8_t cpu_refill_q;
   uint8_t cpu_reg_d_addr;  // 5 bits
-  uint8_t cpu_reg_pair_wr;
   uint8_t cpu_reg_r_addr;  // 5 bits
   uint16_t cpu_reg_resp;  // 9 bits
   uint8_t cpu_reg_wr_data;
@@ -129,7 +110,6 @@ struct CpuSignals {
   uint16_t cpu_result_word;
   uint8_t cpu_ret;
   uint8_t cpu_reti_pending;
-  uint8_t cpu_seq_busy;
   uint8_t cpu_seq_code;  // 3 bits
   uint8_t cpu_seq_next;
   uint8_t cpu_seq_pop;
@@ -142,24 +122,16 @@ struct CpuSignals {
   uint32_t cpu_sio_slots[8];  // 248 bits
   uint8_t cpu_sio_wdata;
   uint32_t cpu_sio_word;  // 31 bits
-  uint8_t cpu_skip;
   uint8_t cpu_skipio_bit;
-  uint8_t cpu_skipio_hold;
-  uint8_t cpu_sleep;
   uint16_t cpu_sp;
   uint8_t cpu_sp_hi_wr;
   uint8_t cpu_sp_lo_wr;
   uint8_t cpu_special_strobe;  // 3 bits
-  uint8_t cpu_spl_window;
   uint8_t cpu_sreg;
   uint8_t cpu_sreg_next;
   uint8_t cpu_sreg_wr;
   uint8_t cpu_stall;
   uint8_t cpu_stall_a;
-  uint16_t cpu_state_word;  // 10 bits
-  uint8_t cpu_stk_go;
-  uint8_t cpu_stk_pop_en_q;
-  uint8_t cpu_stk_popping;
   uint8_t cpu_stk_state;  // 3 bits
   uint16_t cpu_table16[16];
   uint8_t cpu_table16_index;  // 4 bits
@@ -174,7 +146,6 @@ struct CpuSignals {
   uint8_t cpu_watch_reg_addr;  // 5 bits
   uint8_t cpu_watch_reg_kind;
   uint16_t cpu_wb_word;
-  uint8_t cpu_wire_a;
   uint8_t cpu_word_skip;
   uint64_t cycle_counter;
   uint8_t halt_or_dbg;
@@ -188,31 +159,19 @@ struct CpuSignals {
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t cpu_attr_in_a;
   uint8_t cpu_attr_in_b;
-  uint16_t cpu_bus_act;  // 10 bits
   uint16_t cpu_bus_wr_a;  // 9 bits
   uint16_t cpu_bus_wr_b;  // 9 bits
-  uint8_t cpu_busy;
-  uint8_t cpu_data_wait_reg;
   uint8_t cpu_exec_q_a;
   uint8_t cpu_exec_q_b;
   uint8_t cpu_exec_q_d;
-  uint8_t cpu_fetch_accepted;
   uint8_t cpu_fetch_aux;
   uint8_t cpu_fetch_aux2;
-  uint16_t cpu_fetch_raw;
   uint8_t cpu_fetch_refill;
-  uint8_t cpu_fetch_second;
   uint8_t cpu_fetch_stall_a;
   uint8_t cpu_fetch_stall_b;
-  uint8_t cpu_fetch_two_word;
   uint8_t cpu_fetch_valid;
-  uint16_t cpu_fetch_word_in;
   uint8_t cpu_flush_req;
   uint8_t cpu_io_bit;
-  uint8_t cpu_irq_ack;
-  uint8_t cpu_line_fetch_ok_reg;
-  uint16_t cpu_line_map;
-  uint8_t cpu_line_valid;
   uint8_t cpu_pc_hold_req;
   uint8_t cpu_phase_more;
   uint16_t cpu_ptr_base;
@@ -221,23 +180,18 @@ struct CpuSignals {
   uint8_t cpu_sect_a;
   uint8_t cpu_sect_b;
   uint8_t cpu_seq_in_a;
-  uint8_t cpu_seq_in_b;
   uint8_t cpu_seq_in_c;
   uint8_t cpu_seq_in_d;
   uint8_t cpu_seq_next_reg;
   uint16_t cpu_sio_resp_gpio;  // 9 bits
   uint8_t cpu_skip_reg;
-  uint8_t cpu_skipio_block;
-  uint8_t cpu_skipio_req;
   uint16_t cpu_sp_next;
   uint8_t cpu_spl_open_a;
   uint8_t cpu_spl_open_b;
-  uint8_t cpu_stall_req;
   uint8_t cpu_stk_adj;
   uint8_t cpu_t16_clr;
   uint8_t cpu_t16_mark;
   uint8_t cpu_win_close_a;
-  uint8_t cpu_win_close_d;
   uint8_t cpu_win_keep;
   uint8_t cpu_wr_high;
   uint8_t sm_req_a;

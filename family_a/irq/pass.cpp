@@ -79,8 +79,8 @@ void Vsim_top::irq_handover() {
   // Vector-placement flags.
   const uint8_t ctrl_cpu = rise<net_base::clk_irq_ctrl>() | rise<net_base::clk_cpu>();
   if (ctrl_cpu) {
-    irq_vec_boot_hit = cpu_exec_sect_a & irq_vec_in_boot;
-    irq_vec_boot_none = (cpu_exec_sect_a | irq_vec_in_boot) ^ 1u;
+    irq_vec_boot_hit = cpu_attr_in_a & irq_vec_in_boot;
+    irq_vec_boot_none = (cpu_attr_in_a | irq_vec_in_boot) ^ 1u;
   }
   if (ctrl_cpu | rise<net_base::clk_main>()) {
     irq_vec_changed = !(irq_vec_boot_none == irq_boot_nor_q && irq_vec_boot_hit == irq_boot_and_q);

@@ -33,6 +33,10 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
 
   // Helpers of the debug-access port.
 #include "family_a/access/members.inc"
+
+  // Functions of the CPU and the SRAM that the blocks of the schedule call.
+#include "family_a/cpu/members.inc"
+#include "family_a/memories/members.inc"
 };
 
 }  // namespace kelto_a

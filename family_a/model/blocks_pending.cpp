@@ -5,22 +5,12 @@
 
 namespace kelto_a {
 
-// Settle evaluation of the first evaluation, in two halves; the combinational network fills them.
-void Vsim_top::_settle__TOP__4(Syms*) {}
-void Vsim_top::_settle__TOP__149(Syms*) {}
-
 // Called blocks of the evaluation pass; their modules fill them.
 // main-clock registers with asynchronous reset (clock controller, brown-out, RTC interface, NVM,
 // sys_cfg, port direction)
 void Vsim_top::_sequent__TOP__2(Syms*) {}
 // clock gating: the per-module gated clock nets and clock requests
 void Vsim_top::_combo__TOP__3(Syms*) {}
-// main-clock registers: cycle and lifetime counters, I/O register writes of the ports, SPI,
-// gpio_regs and the RTC, brown-out, watchdog and interrupt-controller interfaces
-void Vsim_top::_sequent__TOP__6(Syms*) {}
-void Vsim_top::_sequent__TOP__20(Syms*) {}  // write port of sram_bank0
-void Vsim_top::_sequent__TOP__21(Syms*) {}  // write port of sram_bank1
-void Vsim_top::_sequent__TOP__22(Syms*) {}  // write port of sram_bank2
 void Vsim_top::_sequent__TOP__38(Syms*) {}  // waveform timer
 void Vsim_top::_sequent__TOP__41(Syms*) {}  // serial port 3 main logic
 void Vsim_top::_sequent__TOP__44(Syms*) {}  // serial port 2 main logic
@@ -49,8 +39,6 @@ void Vsim_top::_sequent__TOP__98(Syms*) {}  // capture timer 1 counter
 void Vsim_top::_sequent__TOP__100(Syms*) {}  // capture timer 2 counter
 void Vsim_top::_sequent__TOP__102(Syms*) {}  // analog comparator registers and flag
 void Vsim_top::_sequent__TOP__103(Syms*) {}  // CCL sequential units and edge detectors
-// port pin and pad logic, peripheral output multiplexing, SRAM bank clock enables
-void Vsim_top::_combo__TOP__150(Syms*) {}
 void Vsim_top::_sequent__TOP__155(Syms*) {}  // two-wire interface bus-state and bit logic, part 2
 void Vsim_top::_sequent__TOP__156(Syms*) {}  // ADC register writes and result handling
 void Vsim_top::_multiclk__TOP__162(Syms*) {}  // waveform outputs routed to the selected port
@@ -82,16 +70,12 @@ void Vsim_top::_sequent__TOP__318(Syms*) {}  // two-wire interface bit logic, pa
 void Vsim_top::_combo__TOP__319(Syms*) {}
 void Vsim_top::_sequent__TOP__330(Syms*) {}  // two-wire interface interrupt flags and status
 void Vsim_top::_sequent__TOP__342(Syms*) {}  // watchdog
-void Vsim_top::_sequent__TOP__349(Syms*) {}  // CPU execute and write-back
 void Vsim_top::_sequent__TOP__352(Syms*) {}  // debug-port address pointer and repeat counter
 void Vsim_top::_sequent__TOP__353(Syms*) {}  // debug-port physical-layer control bits
 void Vsim_top::_sequent__TOP__356(Syms*) {}  // NVM controller command execution
 void Vsim_top::_sequent__TOP__366(Syms*) {}  // CPU/debug bookkeeping registers
 void Vsim_top::_sequent__TOP__367(Syms*) {}  // debug register block b
 void Vsim_top::_sequent__TOP__368(Syms*) {}  // debug register block a
-// interrupt-controller, two-wire and CPU-side wiring, debug-port and CRC clocks
-void Vsim_top::_combo__TOP__396(Syms*) {}
-void Vsim_top::_sequent__TOP__409(Syms*) {}  // CPU instruction fetch and decode
 void Vsim_top::_sequent__TOP__410(Syms*) {}  // boot ROM window load
 void Vsim_top::_sequent__TOP__411(Syms*) {}  // NVM controller status synchronisers
 void Vsim_top::_sequent__TOP__439(Syms*) {}  // debug-port receive/transmit bit logic
@@ -99,30 +83,22 @@ void Vsim_top::_sequent__TOP__440(Syms*) {}  // debug-port instruction and hands
 void Vsim_top::_sequent__TOP__443(Syms*) {}  // RTC counter, compare and period
 void Vsim_top::_sequent__TOP__445(Syms*) {}  // RTC periodic interrupt timer
 void Vsim_top::_sequent__TOP__447(Syms*) {}  // CRC scan registers and control
-void Vsim_top::_combo__TOP__449(Syms*) {}  // debug, CPU, two-wire and watchdog wiring; clk_main
 void Vsim_top::_sequent__TOP__451(Syms*) {}  // debug-port synchronisers and flags
 void Vsim_top::_sequent__TOP__454(Syms*) {}  // debug-port status decode
 void Vsim_top::_sequent__TOP__462(Syms*) {}  // CPU/debug run-state word
 void Vsim_top::_multiclk__TOP__463(Syms*) {}  // multi-clock configuration words of the debug side
 void Vsim_top::_multiclk__TOP__473(Syms*) {}  // RTC multi-clock status bits
 void Vsim_top::_multiclk__TOP__474(Syms*) {}  // RTC multi-clock status bit
-void Vsim_top::_combo__TOP__479(Syms*) {}  // RTC, clock-controller and CPU wiring
 void Vsim_top::_multiclk__TOP__483(Syms*) {}  // debug-port multi-clock status bits
 void Vsim_top::_sequent__TOP__495(Syms*) {}  // NVM page-buffer writes and address latch
-// combinational wiring (debug-port clocks among its outputs)
-void Vsim_top::_combo__TOP__497(Syms*) {}
 void Vsim_top::_combo__TOP__504(Syms*) {}  // port pin wiring
 void Vsim_top::_sequent__TOP__533(Syms*) {}  // sys_cfg configuration registers
-void Vsim_top::_combo__TOP__539(Syms*) {}  // reset controller, ports, event system and CPU wiring
 void Vsim_top::_multiclk__TOP__551(Syms*) {}  // port-multiplexer and event-output routing bits
 void Vsim_top::_multiclk__TOP__553(Syms*) {}  // debug-port multi-clock request bits
 void Vsim_top::_multiclk__TOP__554(Syms*) {}  // CRC scan multi-clock status
 void Vsim_top::_multiclk__TOP__556(Syms*) {}  // interrupt-controller multi-clock interrupt status
-void Vsim_top::_combo__TOP__596(Syms*) {}  // reset generation, reference and brown-out
 void Vsim_top::_multiclk__TOP__619(Syms*) {}  // debug-port multi-clock status byte
 void Vsim_top::_combo__TOP__642(Syms*) {}  // data-bus address decode and write strobes
-// data-bus interface with four masters and priority decode
-void Vsim_top::_combo__TOP__655(Syms*) {}
 void Vsim_top::_combo__TOP__658(Syms*) {}  // SPI, waveform-timer and port wiring
 // port pin input/output paths, serial pin logic, CCL outputs
 void Vsim_top::_combo__TOP__661(Syms*) {}

@@ -115,6 +115,13 @@ struct Config {
   bool stored_sib_block;    // identification block held in sib_block and returned by dpiGetSib
   bool sar_adc;             // successive-approximation conversion data path of the ADC
   bool ccl_seq_out_rule;    // CCL sequential-unit output by rule instead of its lookup table
+
+  // CPU constants, the same in every build.
+  // The three keys of the protected-write window, in window order (states 1, 2 and 4); the boot
+  // image and the programs run on the model write these bytes to the unlock register.
+  uint8_t cpu_protect_keys[3] = {0x5A, 0xA7, 0x3C};
+  uint16_t cpu_boot_entry = 0x0C00;  // program word of the boot window, masked by the flash size
+  uint16_t cpu_sp_reset = 0x3FFF;    // stack pointer after reset
 };
 
 inline constexpr PageMapRule kPageMapIdentity{0x0000, 0, 0xFFFF};
@@ -122,7 +129,7 @@ inline constexpr PageMapRule kPageMapIdentity{0x0000, 0, 0xFFFF};
 inline constexpr Config kKeltoA2{
     "kelto_a2",
     24576, 64, 128, 64, 64, 64, 64,
-    3, 1024, {1024, 1024, 1024}, {0x2800, 0x3000, 0x3800}, 0x2800,
+    3, 1024, {1024, 1024, 1024}, {0x3800, 0x3000, 0x2800}, 0x2800,
     359, 152, 0x166,
     15, 16, 1, 18, 15, 9, 6, 1, 6, 7, 6,
     16, 6, 9, 6, 13,

@@ -199,11 +199,8 @@ void Vsim_top::pass_nvm_clk_dbg_2() {}
 // selects the vectors.
 void Vsim_top::pass_clk_irq_dbg_glue() { irq_pending_and_cpu_req(); }
 
-// clk_dbg stages and CPU-clock registers, before the CPU and debug-port blocks of those clocks.
-void Vsim_top::pass_clk_rtc_dbg_glue() {
-  dbg_clk_domain();
-  cpu_clock_regs();
-}
+// clk_dbg stages, before the debug-port blocks of that clock.
+void Vsim_top::pass_clk_rtc_dbg_glue() { dbg_clk_domain(); }
 
 // Holds nothing: every debug/CPU, bus and watchdog item is built in an earlier row.
 void Vsim_top::pass_dbg_glue() {}
@@ -258,11 +255,13 @@ void Vsim_top::pass_nvm_clk_dbg_1() {
   dbg_phy_compare();
 }
 
-// NVM tick divider after the status block that holds its toggle; the NVM wires of the debug
+// CPU-clock registers, after the fetch/decode block whose new decoded word they register; NVM
+// tick divider after the status block that holds its toggle; the NVM wires of the debug
 // register-block clocks; the debug-control domain registers, before the handshake blocks move what
 // they sample; the data-bus request register, after the boot ROM window load that reads its
 // index.
 void Vsim_top::pass_nvm_clk_dbg_glue() {
+  cpu_clock_regs();
   nvmctrl_tick_divider();
   nvmctrl_dbg_regs_derived();
   dbg_ctrl_domain();

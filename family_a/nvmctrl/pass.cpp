@@ -307,7 +307,7 @@ void Vsim_top::nvmctrl_addr_wires() {
 void Vsim_top::nvmctrl_sect_block_wire() {
   const unsigned hi = nvmctrl_addr >> 8;
   const bool in8 = (hi < sys_cfg_sect_end8 || sys_cfg_sect_end8 == 0) && nvmctrl_flash_target;
-  const bool in7 = nvmctrl_addr_sect7_ok && cpu_exec_sect_a && !cpu_exec_sect_b;
+  const bool in7 = nvmctrl_addr_sect7_ok && cpu_attr_in_a && !cpu_attr_in_b;
   nvmctrl_sect_block =
       nvmctrl_cmd_err_a || nvmctrl_cmd_err_b || (!nvmctrl_cmd_flag_b && (in8 || in7));
 }

@@ -58,12 +58,19 @@ TEST_F(DebugPassTest, RequesterQualifiers) {
   EXPECT_EQ(m->dbg_cpu_resume, 0);
   m->rst_status = 0;
   m->reset_ctrl_0042 = 0;
-  m->cpu_stall_req = 1;
+  // An interrupt request with interrupts enabled: the CPU enters it at this edge.
+  m->cpu_sreg = 0x80;
+  m->irq_cpu_req = 1;
+  settle();
+  ASSERT_EQ(m->cpu_irq_enter, 1);
   pulse(kCpu);
   EXPECT_EQ(m->isynt_req_type0_ok, 1) << "holds after reset";
   EXPECT_EQ(m->dbg_cpu_stall, 1);
-  m->cpu_hold = 1;
-  m->cpu_stall_req = 0;
+  // While the fetch block holds (the sleep controller's wait) the acknowledge keeps its value.
+  m->slpbus_cpuwait = 1;
+  m->irq_cpu_req = 0;
+  settle();
+  ASSERT_EQ(m->cpu_hold, 1);
   pulse(kCpu);
   EXPECT_EQ(m->dbg_cpu_stall, 1) << "held while the fetch block holds";
 }
@@ -173,26 +180,9 @@ TEST_F(DebugPassTest, RunControlDecodesAndCpuStallTerms) {
   EXPECT_EQ(m->dbg_halt_any, 0);
   m->ocd_run_state = 0x10 | 1;
   m->ocd_req_bit = 1;
-  m->cpu_decode_state[2] = 2;  // bit 65
   pulse(kDbg);
   EXPECT_EQ(m->dbg_stall_rel, 1);
   EXPECT_EQ(m->dbg_halt_any, 1);
-  EXPECT_EQ(m->cpu_stall_a, 0) << "stall terms follow clk_ocd and clk_cpu";
-  pulse(kCpu);
-  EXPECT_EQ(m->cpu_stall_a, 1);
-  EXPECT_EQ(m->cpu_stall, 1);
-  EXPECT_EQ(m->cpu_state_word >> 9 & 1, 1);
-}
-
-TEST_F(DebugPassTest, CpuStateWordKeepsTheNetworkBits) {
-  m->cpu_state_word = 0x067;                     // bits 0 to 2, 5 and 6 belong to the network
-  m->cpu_decode_state[1] = 1u << 20 | 1u << 16;  // bits 52 and 48
-  m->cpu_fetch_aux_q = 1;
-  pulse(kCpu);
-  EXPECT_EQ(m->cpu_state_word, 0x067 | 1u << 3 | 1u << 4 | 1u << 7);
-  m->cpu_exec_phase = 1;
-  pulse(kCpu);
-  EXPECT_EQ(m->cpu_state_word, 0x067 | 1u << 3) << "b4 and b7 cleared outside phase 0";
 }
 
 }  // namespace

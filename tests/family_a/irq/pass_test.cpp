@@ -100,7 +100,7 @@ TEST_F(IrqPassTest, CpuRequestAndVectorAddress) {
 }
 
 TEST_F(IrqPassTest, VectorPlacementFlags) {
-  m->cpu_exec_sect_a = 1;
+  m->cpu_attr_in_a = 1;
   m->irq_vec_in_boot = 1;
   m->irq_vec_chk_en = 1;
   m->nvmctrl_boot_lock = 1;

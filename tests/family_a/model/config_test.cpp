@@ -46,7 +46,8 @@ TEST_P(ConfigTest, SramBanksFillTheDataSpaceUpTo0x4000) {
   for (unsigned k = 0; k < 3; ++k) {
     if (k < c().sram_banks) {
       EXPECT_EQ(c().sram_bank_words_of[k], c().sram_bank_words) << "bank " << k;
-      EXPECT_EQ(c().sram_bank_base[k], c().sram_data_first + 2 * c().sram_bank_words * k) << "bank " << k;
+      // Bank 0 serves the top of the data space; each further bank the 2 KB below.
+      EXPECT_EQ(c().sram_bank_base[k], 0x4000u - 2 * c().sram_bank_words * (k + 1)) << "bank " << k;
     } else {
       EXPECT_EQ(c().sram_bank_words_of[k], 0u) << "bank " << k;
     }

@@ -96,6 +96,8 @@ TEST_F(PassTest, FirstPassRunsNoRisingEdgeAndThePowerUpFallingEdges) {
 
 TEST_F(PassTest, FirstPassWithEveryNetHighStillRunsNoRisingEdge) {
   std::memset(nets(), 1, kClockNetCount);
+  // The pass gates the bank clocks from the main clock with the bank selects.
+  m->sram_bank0_sel_q = m->sram_bank1_sel_q = m->sram_bank2_sel_q = 1;
   EXPECT_EQ(pass(), in_pass_order(kPowerUpResets));
   // The copies now hold 1 and the previous values their old copies (0): every sampled net rises
   // in the second pass, and nothing tested directly does.
@@ -264,7 +266,9 @@ TEST_F(PassTest, EndOfPassCopiesTestedValuesThenRefreshesSampledCopies) {
 
 TEST_F(PassTest, SramBankWritePortsRunOnlyInBuildsWithTheBank) {
   quiet();
-  m->clk_sram_bank0 = m->clk_sram_bank1 = m->clk_sram_bank2 = 1;
+  // Each bank clock is the main clock gated by the bank's select.
+  m->sram_bank0_sel_q = m->sram_bank1_sel_q = m->sram_bank2_sel_q = 1;
+  m->clk_main = 1;
   pass();
   const Blocks ran = pass();
   for (uint16_t b : {20, 21, 22})
