@@ -5,7 +5,6 @@
 namespace kelto_b {
 
 // Clocked and combinational blocks of the modules.
-void Vsim_top::_combo__TOP__4(Syms*) {}
 void Vsim_top::_sequent__TOP__15(Syms*) {}
 void Vsim_top::_sequent__TOP__16(Syms*) {}
 void Vsim_top::_sequent__TOP__17(Syms*) {}
@@ -18,7 +17,12 @@ void Vsim_top::_sequent__TOP__73(Syms*) {}
 void Vsim_top::_sequent__TOP__79(Syms*) {}
 void Vsim_top::_sequent__TOP__89(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}
-void Vsim_top::_sequent__TOP__93(Syms*) {}
+// CPU-clock registers: every next value from the values before the edge, then the commit.
+void Vsim_top::_sequent__TOP__93(Syms*) {
+  SystemRegsNext system;
+  system_regs_next(system);
+  system_regs_commit(system);
+}
 void Vsim_top::_sequent__TOP__98(Syms*) {}
 void Vsim_top::_sequent__TOP__101(Syms*) {}
 void Vsim_top::_sequent__TOP__110(Syms*) {}
@@ -31,7 +35,6 @@ void Vsim_top::_sequent__TOP__123(Syms*) {}
 void Vsim_top::_sequent__TOP__126(Syms*) {}
 void Vsim_top::_sequent__TOP__136(Syms*) {}
 void Vsim_top::_sequent__TOP__138(Syms*) {}
-void Vsim_top::_combo__TOP__181(Syms*) {}
 void Vsim_top::_sequent__TOP__200(Syms*) {}
 void Vsim_top::_sequent__TOP__201(Syms*) {}
 void Vsim_top::_sequent__TOP__202(Syms*) {}
@@ -43,11 +46,9 @@ void Vsim_top::_sequent__TOP__234(Syms*) {}
 void Vsim_top::_sequent__TOP__253(Syms*) {}
 void Vsim_top::_combo__TOP__256(Syms*) {}
 void Vsim_top::_sequent__TOP__286(Syms*) {}
-void Vsim_top::_combo__TOP__295(Syms*) {}
 void Vsim_top::_combo__TOP__339(Syms*) {}
 void Vsim_top::_sequent__TOP__344(Syms*) {}
 void Vsim_top::_combo__TOP__346(Syms*) {}
-void Vsim_top::_combo__TOP__351(Syms*) {}
 void Vsim_top::_combo__TOP__360(Syms*) {}
 
 }  // namespace kelto_b
