@@ -106,7 +106,7 @@ void Vsim_top::_eval(Syms* symsp) {
     clk_ctrl_flag = 0;
   }
   step(PassStep::kClockController);
-  _combo__TOP__4(symsp);
+  if (combinational()) _combo__TOP__4(symsp);
   if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
     step(PassStep::kNvmTmoFlagStage);
     nvm_tmo_flag_stage();
@@ -574,7 +574,7 @@ void Vsim_top::_eval(Syms* symsp) {
     xosc_edge_detect();
   }
   step(PassStep::kCombo181);
-  _combo__TOP__181(symsp);
+  if (combinational()) _combo__TOP__181(symsp);
   if (rise_held_clk_presc_rst || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kClkPrescaleChangeEnable);
     clk_prescale_change_enable();
@@ -873,7 +873,7 @@ void Vsim_top::_eval(Syms* symsp) {
     clk_prescale_select_copy();
   }
   step(PassStep::kCombo256);
-  _combo__TOP__256(symsp);
+  if (combinational()) _combo__TOP__256(symsp);
   if (rise_held_clk_presc_rst || changed(clk_presc, prev.clk_presc)) {
     step(PassStep::kClkPrescalePendingUpdate);
     clk_prescale_pending_update();
@@ -1014,7 +1014,7 @@ void Vsim_top::_eval(Syms* symsp) {
     reset_delay_a_bit(0);
   }
   step(PassStep::kCombo295);
-  _combo__TOP__295(symsp);
+  if (combinational()) _combo__TOP__295(symsp);
   if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kSpi1SsQualifier);
@@ -1202,7 +1202,7 @@ void Vsim_top::_eval(Syms* symsp) {
     spi1_wcol_window();
   }
   step(PassStep::kCombo339);
-  _combo__TOP__339(symsp);
+  if (combinational()) _combo__TOP__339(symsp);
   if (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
       rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
     step(PassStep::kSpi0WcolWindow);
@@ -1234,7 +1234,7 @@ void Vsim_top::_eval(Syms* symsp) {
     wdt_ctrl_reg();
   }
   step(PassStep::kCombo346);
-  _combo__TOP__346(symsp);
+  if (combinational()) _combo__TOP__346(symsp);
   if (rise_held_usart0_flag_reset || rise(clk_main, prev.clk_main) || rise_held_usart1_flag_reset ||
       rise_held_nvm_dec_reset || rise(clk_usart0, prev.clk_usart0) ||
       rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
@@ -1257,7 +1257,7 @@ void Vsim_top::_eval(Syms* symsp) {
     rst_chain_a_update();
   }
   step(PassStep::kCombo351);
-  _combo__TOP__351(symsp);
+  if (combinational()) _combo__TOP__351(symsp);
   if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit0);
     reset_delay_b_bit(0);
@@ -1292,7 +1292,7 @@ void Vsim_top::_eval(Syms* symsp) {
     ext_irq0_rise_edge();
   }
   step(PassStep::kCombo360);
-  _combo__TOP__360(symsp);
+  if (combinational()) _combo__TOP__360(symsp);
   if (rise_held_xosc_mon_count_reset || rise(clk_xosc_mon, prev.clk_xosc_mon)) {
     step(PassStep::kXoscEdgeCounter);
     xosc_edge_counter();

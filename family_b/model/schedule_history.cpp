@@ -247,14 +247,14 @@ uint64_t Vsim_top::_change_request(Syms*) {
     m_chgRowLatch = nvm_row_latch;
     changed = 1;
   }
-  changed |= clock_reset_inputs_changed();
+  if (combinational()) changed |= clock_reset_inputs_changed();
   return changed;
 }
 
 // The clock controller and the reset, NVM start-up and sequencer blocks read registers and nets that
 // steps later in the same pass write (stop registers, run requests, selects, the prescaler's stages,
 // the sequencer's next state, the reset request). They are packed into three words and compared with
-// their copies from the previous change test.
+// their copies from the previous change test. They matter only where the blocks run.
 uint8_t Vsim_top::clock_reset_inputs_changed() {
   uint64_t w[3] = {};
   unsigned at = 0;
