@@ -249,8 +249,10 @@ constexpr Map build() {
   m.add(0x5E, {moved(0, c.sp_bits - 8, 8, SIG(core_sp))});
   m.add(0x5F, {whole(8, SIG(core_sreg))});
 
-  // Watchdog: flag, enables and the 4-bit period whose bit 3 sits at data bit 5.
-  m.add(0x60, {bits(6, 2, SIG(wdt_ctrl)), bits(3, 2, SIG(wdt_ctrl)), whole(3, SIG(wdt_presc_sel)),
+  // Watchdog: interrupt flag and enable, change enable and watchdog enable (wdt_ctrl bits 4 and 3),
+  // and the 4-bit period whose bit 3 sits at data bit 5.
+  m.add(0x60, {moved(7, 1, 0, SIG(wdt_int_flag)), moved(6, 1, 0, SIG(wdt_int_en)), bits(3, 2, SIG(wdt_ctrl)),
+               whole(3, SIG(wdt_presc_sel)),
                moved(5, 1, 3, SIG(wdt_presc_sel))});
 
   // Clock control: prescaler (read the applied select, write the requested one), crystal monitor,

@@ -25,7 +25,6 @@ struct AdcSignals {
   chip::store_t<8> adc_chan_onehot;
   chip::store_t<8> adc_chan_onehot_q;
   chip::store_t<4> adc_chan_sel;
-  chip::store_t<1> adc_clk_en;
   chip::store_t<1> adc_cmp_in;
   chip::store_t<1> adc_cmp_pin;
   chip::store_t<8> adc_ctrl_a;

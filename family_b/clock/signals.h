@@ -16,7 +16,6 @@ struct ClockNetsSignals {
   chip::store_t<1> clk_ctl_req;
   chip::store_t<1> clk_ctrl_flag;
   chip::store_t<1> clk_ctrl_reset;
-  chip::store_t<1> clk_ctrl_sync_c_q;
   chip::store_t<1> clk_deep_stop;
   chip::store_t<8> clk_div_count;
   chip::store_t<1> clk_div_fuse;
@@ -49,7 +48,6 @@ struct ClockNetsSignals {
   chip::store_t<6> clk_presc_chain;
   chip::store_t<1> clk_presc_clear;
   chip::store_t<9> clk_presc_count;
-  chip::store_t<1> clk_presc_en;
   chip::store_t<1> clk_presc_load;
   chip::store_t<1> clk_presc_loaded;
   chip::store_t<9> clk_presc_next;
@@ -58,16 +56,11 @@ struct ClockNetsSignals {
   chip::store_t<1> clk_presc_pending_r;
   chip::store_t<1> clk_presc_rst;
   chip::store_t<1> clk_presc_stage[9];  // stage clocks, element k clocks bit k
-  chip::store_t<1> clk_presc_stage1;
-  chip::store_t<1> clk_presc_stage2;
-  chip::store_t<1> clk_presc_stage3;
-  chip::store_t<1> clk_presc_stage4;
-  chip::store_t<1> clk_presc_stage5;
   chip::store_t<7> clk_presc_tap;
   chip::store_t<4> clk_prescale_act;
-  chip::store_t<4> clk_prescale_act_reg;
   chip::store_t<1> clk_prescale_ce;
   chip::store_t<2> clk_prescale_ce_count;
+  chip::store_t<2> clk_prescale_ce_count_next;  // staged on the prescaler-clock edge, committed after the change enable
   chip::store_t<1> clk_prescale_load;
   chip::store_t<4> clk_prescale_ps;
   chip::store_t<4> clk_prescale_ps_prev;
@@ -92,12 +85,7 @@ struct ClockNetsSignals {
   chip::store_t<3> clk_src_en;
   chip::store_t<1> clk_src_ok;
   double clk_src_stamp[3];  // time of the last toggle of each clock source
-  chip::store_t<1> clk_stop_ok;
   chip::store_t<1> clk_switch;
-  chip::store_t<1> clk_sync_b1;
-  chip::store_t<1> clk_sync_b2;
-  chip::store_t<1> clk_sync_b3;
-  chip::store_t<1> clk_sync_b_in;
   chip::store_t<1> clk_sys;
   chip::store_t<1> clk_sys_pre;
   chip::store_t<1> clk_sys_src;
@@ -119,15 +107,10 @@ struct ClockNetsSignals {
   chip::store_t<1> clk_wdt_count;
   chip::store_t<1> clk_xosc_mon;
   chip::store_t<1> clk_xosc_mon_gated;
-  chip::store_t<1> clksel_fast;
-  chip::store_t<1> clksel_lf;
-  chip::store_t<1> clksel_none;
-  chip::store_t<1> clksel_slow;
   chip::store_t<3> fast_div_count;
   chip::store_t<1> fast_div_enable;
   chip::store_t<3> fast_div_next;
   chip::store_t<1> fast_div_stage[3];  // stage clocks, element k clocks bit k
-  chip::store_t<1> lf_src_en;
   chip::store_t<1> osc_aux_req;
   chip::store_t<1> osc_calib_b7;
   chip::store_t<7> osc_calib_val;
@@ -147,9 +130,7 @@ struct ClockNetsSignals {
   chip::store_t<1> osc_sel_e;
   chip::store_t<1> osc_sel_f;
   chip::store_t<1> osc_sel_mid;
-  chip::store_t<1> osc_sleep_stop;
   chip::store_t<1> presc_reset;
-  chip::store_t<1> reset_delay_b_clk0;  // start-up delay clock: clocks bit 0 of reset_delay_b
   chip::store_t<15> slow_count;
   chip::store_t<1> slow_osc_en;
   chip::store_t<1> slow_osc_req;

@@ -27,7 +27,6 @@ struct FusesSignals {
   chip::store_t<8> fuse_opt_a;
   chip::store_t<8> fuse_opt_b;
   chip::store_t<8> fuse_opt_hi;
-  chip::store_t<8> fuse_opt_misc;
   chip::store_t<1> fuse_opt_range;
   chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_0__illegal_lb_state;
   chip::store_t<4> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_0__lockbits_int_repr;

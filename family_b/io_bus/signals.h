@@ -11,7 +11,6 @@ struct IoBusSignals {
   chip::store_t<1> io_acc_4e;
   chip::store_t<1> io_acc_ae;
   chip::store_t<8> io_addr;
-  chip::store_t<1> io_clk_stop;
   chip::store_t<8> io_port_data[30];
   chip::store_t<1> io_port_en[30];
   chip::store_t<8> io_rd_data;

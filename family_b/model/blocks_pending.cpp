@@ -5,7 +5,6 @@
 namespace kelto_b {
 
 // Clocked and combinational blocks of the modules.
-void Vsim_top::_combo__TOP__4(Syms*) {}
 void Vsim_top::_sequent__TOP__15(Syms*) {}
 void Vsim_top::_sequent__TOP__16(Syms*) {}
 void Vsim_top::_sequent__TOP__17(Syms*) {}

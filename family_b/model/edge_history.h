@@ -68,13 +68,13 @@ struct WatchedNetHistory {
   uint8_t ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync;
   uint8_t model_state0;
   uint8_t moncom_reset;
-  uint8_t nvm_ctl_reset_a;
-  uint8_t nvm_ctl_reset_b;
+  uint8_t rst_req_por;
+  uint8_t nvm_stamp_trig;
   uint8_t nvm_ctl_reset_c;
   uint8_t nvm_ctl_reset_d;
   uint8_t nvm_ctl_reset_e;
   uint8_t nvm_dec_reset;
-  uint8_t nvm_flag_reset;
+  uint8_t wake_event;
   uint8_t nvm_op_time0;
   uint8_t nvm_op_time1;
   uint8_t nvm_op_time2;
@@ -136,7 +136,7 @@ struct WatchedNetHistory {
   uint8_t fast_div_stage[3];
   uint8_t reset_delay_a_clk;      // stage 0 of reset_delay_a
   uint8_t clk_rstdly[15];         // stages 1..15 of reset_delay_a
-  uint8_t reset_delay_b_clk[14];  // stages 0..13 of reset_delay_b (nets reset_delay_b_clk0..13)
+  uint8_t reset_delay_b_clk[13];  // stages 1..13 of reset_delay_b (stage 0 runs on clk_xosc_mon)
 };
 
 // Held copies of the held nets, one bit each; 0 at power-up.
@@ -159,13 +159,13 @@ struct HeldNetCopies {
   uint8_t io__DOT__i2c1__DOT__i2int_set_pd;
   uint8_t ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync;
   uint8_t moncom_reset;
-  uint8_t nvm_ctl_reset_a;
-  uint8_t nvm_ctl_reset_b;
+  uint8_t rst_req_por;
+  uint8_t nvm_stamp_trig;
   uint8_t nvm_ctl_reset_c;
   uint8_t nvm_ctl_reset_d;
   uint8_t nvm_ctl_reset_e;
   uint8_t nvm_dec_reset;
-  uint8_t nvm_flag_reset;
+  uint8_t wake_event;
   uint8_t nvm_op_time0;
   uint8_t nvm_op_time1;
   uint8_t nvm_op_time2;

@@ -27,7 +27,7 @@ inline bool changed(uint8_t now, uint8_t before) { return ((now ^ before) & 1u) 
 // end of a pass updates: its edge is seen in the pass after the one in which it changed, and its
 // terms keep one value for the whole pass, so they are taken once here.
 void Vsim_top::_eval(Syms* symsp) {
-  const bool fall_held_nvm_ctl_reset_b = fall(held.nvm_ctl_reset_b, prev.nvm_ctl_reset_b);
+  const bool fall_held_nvm_ctl_reset_b = fall(held.nvm_stamp_trig, prev.nvm_stamp_trig);
   const bool fall_held_ptc_acq_reset_n = fall(held.ptc_acq_reset_n, prev.ptc_acq_reset_n);
   const bool fall_held_ptc_sync_reset_n = fall(held.ptc_sync_reset_n, prev.ptc_sync_reset_n);
   const bool fall_held_ptc_wcomp_reset_n = fall(held.ptc_wcomp_reset_n, prev.ptc_wcomp_reset_n);
@@ -53,13 +53,13 @@ void Vsim_top::_eval(Syms* symsp) {
       rise(held.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync,
            prev.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync);
   const bool rise_held_moncom_reset = rise(held.moncom_reset, prev.moncom_reset);
-  const bool rise_held_nvm_ctl_reset_a = rise(held.nvm_ctl_reset_a, prev.nvm_ctl_reset_a);
-  const bool rise_held_nvm_ctl_reset_b = rise(held.nvm_ctl_reset_b, prev.nvm_ctl_reset_b);
+  const bool rise_held_nvm_ctl_reset_a = rise(held.rst_req_por, prev.rst_req_por);
+  const bool rise_held_nvm_ctl_reset_b = rise(held.nvm_stamp_trig, prev.nvm_stamp_trig);
   const bool rise_held_nvm_ctl_reset_c = rise(held.nvm_ctl_reset_c, prev.nvm_ctl_reset_c);
   const bool rise_held_nvm_ctl_reset_d = rise(held.nvm_ctl_reset_d, prev.nvm_ctl_reset_d);
   const bool rise_held_nvm_ctl_reset_e = rise(held.nvm_ctl_reset_e, prev.nvm_ctl_reset_e);
   const bool rise_held_nvm_dec_reset = rise(held.nvm_dec_reset, prev.nvm_dec_reset);
-  const bool rise_held_nvm_flag_reset = rise(held.nvm_flag_reset, prev.nvm_flag_reset);
+  const bool rise_held_nvm_flag_reset = rise(held.wake_event, prev.wake_event);
   const bool rise_held_nvm_op_time0 = rise(held.nvm_op_time0, prev.nvm_op_time0);
   const bool rise_held_nvm_op_time1 = rise(held.nvm_op_time1, prev.nvm_op_time1);
   const bool rise_held_nvm_op_time2 = rise(held.nvm_op_time2, prev.nvm_op_time2);
@@ -106,7 +106,7 @@ void Vsim_top::_eval(Syms* symsp) {
     clk_ctrl_flag = 0;
   }
   step(PassStep::kClockController);
-  _combo__TOP__4(symsp);
+  if (combinational()) _combo__TOP__4(symsp);
   if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
     step(PassStep::kNvmTmoFlagStage);
     nvm_tmo_flag_stage();
@@ -131,23 +131,25 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kPtcCtrlSync);
     ptc_ctrl_sync();
   }
-  if (rise_held_nvm_op_time0) {
+  // End phases, in the order the operations end; the time net of an operation carries the number of
+  // its strobe (0 page, 1 EEPROM, 2 erase, 3 alternate page, 4 fuse and lock bits, 5 chip erase).
+  if (rise_held_nvm_op_time1) {
     step(PassStep::kNvmArrayOp0End);
     _sequent__TOP__15(symsp);
   }
-  if (rise_held_nvm_op_time1) {
+  if (rise_held_nvm_op_time3) {
     step(PassStep::kNvmArrayOp1End);
     _sequent__TOP__16(symsp);
   }
-  if (rise_held_nvm_op_time2) {
+  if (rise_held_nvm_op_time4) {
     step(PassStep::kNvmArrayOp2End);
     _sequent__TOP__17(symsp);
   }
-  if (rise_held_nvm_op_time3) {
+  if (rise_held_nvm_op_time0) {
     step(PassStep::kNvmArrayOp3End);
     _sequent__TOP__18(symsp);
   }
-  if (rise_held_nvm_op_time4) {
+  if (rise_held_nvm_op_time2) {
     step(PassStep::kNvmArrayOp4End);
     _sequent__TOP__19(symsp);
   }
@@ -572,7 +574,7 @@ void Vsim_top::_eval(Syms* symsp) {
     xosc_edge_detect();
   }
   step(PassStep::kCombo181);
-  _combo__TOP__181(symsp);
+  if (combinational()) _combo__TOP__181(symsp);
   if (rise_held_clk_presc_rst || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kClkPrescaleChangeEnable);
     clk_prescale_change_enable();
@@ -666,7 +668,7 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kNvmStrobe3Start);
     _sequent__TOP__205(symsp);
   }
-  if (rise_held_nvm_op_time5 || rise_held_nvm_op_time2 || rise(clk_nvm, prev.clk_nvm)) {
+  if (rise_held_nvm_op_time5 || rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kLockCodeSnapshot);
     lock_code_snapshot();
   }
@@ -678,11 +680,11 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kNvmBusyDecode);
     nvm_busy_decode();
   }
-  if (rise_held_nvm_op_time2 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
+  if (rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
     step(PassStep::kFuseOptionRegs);
     fuse_option_regs();
   }
-  if (rise_held_nvm_op_time2 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset ||
+  if (rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset ||
       rise(clk_fast, prev.clk_fast)) {
     step(PassStep::kFuseHighOption);
     fuse_high_option();
@@ -871,7 +873,7 @@ void Vsim_top::_eval(Syms* symsp) {
     clk_prescale_select_copy();
   }
   step(PassStep::kCombo256);
-  _combo__TOP__256(symsp);
+  if (combinational()) _combo__TOP__256(symsp);
   if (rise_held_clk_presc_rst || changed(clk_presc, prev.clk_presc)) {
     step(PassStep::kClkPrescalePendingUpdate);
     clk_prescale_pending_update();
@@ -1012,7 +1014,7 @@ void Vsim_top::_eval(Syms* symsp) {
     reset_delay_a_bit(0);
   }
   step(PassStep::kCombo295);
-  _combo__TOP__295(symsp);
+  if (combinational()) _combo__TOP__295(symsp);
   if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kSpi1SsQualifier);
@@ -1060,7 +1062,7 @@ void Vsim_top::_eval(Syms* symsp) {
     irq_vector_crc_end();
   }
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_op_time5 ||
-      rise_held_nvm_op_time2) {
+      rise_held_nvm_op_time4) {
     step(PassStep::kLockCodeDecode);
     lock_code_decode();
   }
@@ -1200,7 +1202,7 @@ void Vsim_top::_eval(Syms* symsp) {
     spi_wcol_window(spi[1]);
   }
   step(PassStep::kCombo339);
-  _combo__TOP__339(symsp);
+  if (combinational()) _combo__TOP__339(symsp);
   if (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
       rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
     step(PassStep::kSpi0WcolWindow);
@@ -1232,7 +1234,7 @@ void Vsim_top::_eval(Syms* symsp) {
     wdt_ctrl_reg();
   }
   step(PassStep::kCombo346);
-  _combo__TOP__346(symsp);
+  if (combinational()) _combo__TOP__346(symsp);
   if (rise_held_usart0_flag_reset || rise(clk_main, prev.clk_main) || rise_held_usart1_flag_reset ||
       rise_held_nvm_dec_reset || rise(clk_usart0, prev.clk_usart0) ||
       rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
@@ -1240,7 +1242,7 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kNvmPagewriteGate);
     nvm_pagewrite_gate();
   }
-  if (rise_held_nvm_op_time2 || rise(clk_fast, prev.clk_fast) || rise_held_nvm_op_time5 ||
+  if (rise_held_nvm_op_time4 || rise(clk_fast, prev.clk_fast) || rise_held_nvm_op_time5 ||
       rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
     step(PassStep::kFuseConfigOutputs);
     fuse_config_outputs();
@@ -1255,8 +1257,8 @@ void Vsim_top::_eval(Syms* symsp) {
     rst_chain_a_update();
   }
   step(PassStep::kCombo351);
-  _combo__TOP__351(symsp);
-  if (rise(reset_delay_b_clk0, prev.reset_delay_b_clk[0]) || rise_held_reset_delay_b_reset) {
+  if (combinational()) _combo__TOP__351(symsp);
+  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit0);
     reset_delay_b_bit(0);
   }
@@ -1290,7 +1292,7 @@ void Vsim_top::_eval(Syms* symsp) {
     ext_irq0_rise_edge();
   }
   step(PassStep::kCombo360);
-  _combo__TOP__360(symsp);
+  if (combinational()) _combo__TOP__360(symsp);
   if (rise_held_xosc_mon_count_reset || rise(clk_xosc_mon, prev.clk_xosc_mon)) {
     step(PassStep::kXoscEdgeCounter);
     xosc_edge_counter();
@@ -1311,55 +1313,55 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kExtIrqClearUpdate);
     ext_irq_clear_update();
   }
-  if (rise(reset_delay_b_clk1, prev.reset_delay_b_clk[1]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[0], prev.reset_delay_b_clk[0]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit1);
     reset_delay_b_bit(1);
   }
-  if (rise(reset_delay_b_clk2, prev.reset_delay_b_clk[2]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[1], prev.reset_delay_b_clk[1]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit2);
     reset_delay_b_bit(2);
   }
-  if (rise(reset_delay_b_clk3, prev.reset_delay_b_clk[3]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[2], prev.reset_delay_b_clk[2]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit3);
     reset_delay_b_bit(3);
   }
-  if (rise(reset_delay_b_clk4, prev.reset_delay_b_clk[4]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[3], prev.reset_delay_b_clk[3]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit4);
     reset_delay_b_bit(4);
   }
-  if (rise(reset_delay_b_clk5, prev.reset_delay_b_clk[5]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[4], prev.reset_delay_b_clk[4]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit5);
     reset_delay_b_bit(5);
   }
-  if (rise(reset_delay_b_clk6, prev.reset_delay_b_clk[6]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[5], prev.reset_delay_b_clk[5]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit6);
     reset_delay_b_bit(6);
   }
-  if (rise(reset_delay_b_clk7, prev.reset_delay_b_clk[7]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[6], prev.reset_delay_b_clk[6]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit7);
     reset_delay_b_bit(7);
   }
-  if (rise(reset_delay_b_clk8, prev.reset_delay_b_clk[8]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[7], prev.reset_delay_b_clk[7]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit8);
     reset_delay_b_bit(8);
   }
-  if (rise(reset_delay_b_clk9, prev.reset_delay_b_clk[9]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[8], prev.reset_delay_b_clk[8]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit9);
     reset_delay_b_bit(9);
   }
-  if (rise(reset_delay_b_clk10, prev.reset_delay_b_clk[10]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[9], prev.reset_delay_b_clk[9]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit10);
     reset_delay_b_bit(10);
   }
-  if (rise(reset_delay_b_clk11, prev.reset_delay_b_clk[11]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[10], prev.reset_delay_b_clk[10]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit11);
     reset_delay_b_bit(11);
   }
-  if (rise(reset_delay_b_clk12, prev.reset_delay_b_clk[12]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[11], prev.reset_delay_b_clk[11]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit12);
     reset_delay_b_bit(12);
   }
-  if (rise(reset_delay_b_clk13, prev.reset_delay_b_clk[13]) || rise_held_reset_delay_b_reset) {
+  if (rise(reset_delay_b_clk[12], prev.reset_delay_b_clk[12]) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit13);
     reset_delay_b_bit(13);
   }

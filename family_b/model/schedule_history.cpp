@@ -86,13 +86,13 @@ uint8_t Vsim_top::recordPreviousValues() {
       held.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync;
   changed |= copy(prev.model_state0, model_state0);
   prev.moncom_reset = held.moncom_reset;
-  prev.nvm_ctl_reset_a = held.nvm_ctl_reset_a;
-  prev.nvm_ctl_reset_b = held.nvm_ctl_reset_b;
+  prev.rst_req_por = held.rst_req_por;
+  prev.nvm_stamp_trig = held.nvm_stamp_trig;
   prev.nvm_ctl_reset_c = held.nvm_ctl_reset_c;
   prev.nvm_ctl_reset_d = held.nvm_ctl_reset_d;
   prev.nvm_ctl_reset_e = held.nvm_ctl_reset_e;
   prev.nvm_dec_reset = held.nvm_dec_reset;
-  prev.nvm_flag_reset = held.nvm_flag_reset;
+  prev.wake_event = held.wake_event;
   prev.nvm_op_time0 = held.nvm_op_time0;
   prev.nvm_op_time1 = held.nvm_op_time1;
   prev.nvm_op_time2 = held.nvm_op_time2;
@@ -154,20 +154,7 @@ uint8_t Vsim_top::recordPreviousValues() {
   changed |= copy_all(prev.fast_div_stage, fast_div_stage);
   changed |= copy(prev.reset_delay_a_clk, reset_delay_a_clk);
   changed |= copy_all(prev.clk_rstdly, clk_rstdly);
-  changed |= copy(prev.reset_delay_b_clk[0], reset_delay_b_clk0);
-  changed |= copy(prev.reset_delay_b_clk[1], reset_delay_b_clk1);
-  changed |= copy(prev.reset_delay_b_clk[2], reset_delay_b_clk2);
-  changed |= copy(prev.reset_delay_b_clk[3], reset_delay_b_clk3);
-  changed |= copy(prev.reset_delay_b_clk[4], reset_delay_b_clk4);
-  changed |= copy(prev.reset_delay_b_clk[5], reset_delay_b_clk5);
-  changed |= copy(prev.reset_delay_b_clk[6], reset_delay_b_clk6);
-  changed |= copy(prev.reset_delay_b_clk[7], reset_delay_b_clk7);
-  changed |= copy(prev.reset_delay_b_clk[8], reset_delay_b_clk8);
-  changed |= copy(prev.reset_delay_b_clk[9], reset_delay_b_clk9);
-  changed |= copy(prev.reset_delay_b_clk[10], reset_delay_b_clk10);
-  changed |= copy(prev.reset_delay_b_clk[11], reset_delay_b_clk11);
-  changed |= copy(prev.reset_delay_b_clk[12], reset_delay_b_clk12);
-  changed |= copy(prev.reset_delay_b_clk[13], reset_delay_b_clk13);
+  changed |= copy_all(prev.reset_delay_b_clk, reset_delay_b_clk);
   return changed;
 }
 
@@ -193,13 +180,13 @@ uint8_t Vsim_top::recordHeldCopies() {
   changed |= copy(held.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync,
                   ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync);
   changed |= copy(held.moncom_reset, moncom_reset);
-  changed |= copy(held.nvm_ctl_reset_a, nvm_ctl_reset_a);
-  changed |= copy(held.nvm_ctl_reset_b, nvm_ctl_reset_b);
+  changed |= copy(held.rst_req_por, rst_req_por);
+  changed |= copy(held.nvm_stamp_trig, nvm_stamp_trig);
   changed |= copy(held.nvm_ctl_reset_c, nvm_ctl_reset_c);
   changed |= copy(held.nvm_ctl_reset_d, nvm_ctl_reset_d);
   changed |= copy(held.nvm_ctl_reset_e, nvm_ctl_reset_e);
   changed |= copy(held.nvm_dec_reset, nvm_dec_reset);
-  changed |= copy(held.nvm_flag_reset, nvm_flag_reset);
+  changed |= copy(held.wake_event, wake_event);
   changed |= copy(held.nvm_op_time0, nvm_op_time0);
   changed |= copy(held.nvm_op_time1, nvm_op_time1);
   changed |= copy(held.nvm_op_time2, nvm_op_time2);
@@ -259,6 +246,49 @@ uint64_t Vsim_top::_change_request(Syms*) {
   if (nvm_row_latch != m_chgRowLatch) {
     m_chgRowLatch = nvm_row_latch;
     changed = 1;
+  }
+  if (combinational()) changed |= clock_reset_inputs_changed();
+  return changed;
+}
+
+// The clock controller and the reset, NVM start-up and sequencer blocks read registers and nets that
+// steps later in the same pass write (stop registers, run requests, selects, the prescaler's stages,
+// the sequencer's next state, the reset request). They are packed into three words and compared with
+// their copies from the previous change test. They matter only where the blocks run.
+uint8_t Vsim_top::clock_reset_inputs_changed() {
+  uint64_t w[3] = {};
+  unsigned at = 0;
+  auto put = [&](uint64_t v, unsigned bits) {
+    w[at >> 6] |= (v & ((uint64_t{1} << bits) - 1u)) << (at & 63u);
+    at += bits;
+  };
+  put(osc_sel_a | osc_sel_b << 1 | osc_sel_c << 2 | osc_sel_d << 3 | osc_sel_e << 4 | osc_req_e << 5, 6);
+  put(clk_src_en, 3);
+  put(clk_prescale_act, 4);
+  put(clk_deep_stop | reset_hold << 1 | nvm_wait_gate << 2 | clk_main_run << 3 | clk_div_run << 4, 5);
+  put(clk_div_tap | nvm_hold << 1 | nvm_q16 << 2 | nvm_q18 << 3 | clk_req_idle << 4 | nvm_busy_n << 5, 6);
+  put(xosc_switch_delay, 4);
+  put(clk_run_sync, 2);
+  put(nvm_pagewrite_b | xosc_fail_flag << 1 | reset_req_any << 2 | start_tap_q << 3, 4);
+  put(nvm_reset_req | clk_presc_load << 1 | seq_tim2_run << 2 | seq_ptc_clk_req << 3, 4);
+  put(power_state_next, 5);
+  put(reset_delay_sel, 5);
+  put(clk_div_count, 8);  // 63 bits: first word
+  at = 64;
+  put(fast_div_count, 3);
+  put(wdt_presc_count, 12);
+  put(power_reduce0, 8);
+  put(power_reduce1, 8);
+  put(reset_delay_b_ff, 14);
+  put(reset_delay_a_ff, 16);  // 61 bits: second word
+  at = 128;
+  put(nvm_tmo_flags, 6);
+  put(nvm_wait_count, 13);
+  put(nvm_rows_loaded | nvm_rows_loaded_d << 1 | wdt_clk_stopped << 2, 3);
+  uint8_t changed = 0;
+  for (unsigned i = 0; i < 3; ++i) {
+    changed |= static_cast<uint8_t>(w[i] != m_chgClockReset[i]);
+    m_chgClockReset[i] = w[i];
   }
   return changed;
 }

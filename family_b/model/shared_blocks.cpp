@@ -10,10 +10,13 @@ namespace kelto_b {
 void Vsim_top::_sequent__TOP__93(Syms*) {
   CpuCoreNext core;
   PortRegsNext ports;
+  SystemRegsNext system;
   cpu_core_next(core);
   port_regs_next(ports);
+  system_regs_next(system);
   cpu_core_commit(core);
   port_regs_commit(ports);
+  system_regs_commit(system);
 }
 
 // Instruction pre-decode.

@@ -3,26 +3,13 @@
 
 namespace kelto_b {
 
-void Vsim_top::nvm_tmo_flag_stage() {}
-void Vsim_top::nvm_timeouts() {}
-void Vsim_top::nvm_busy_hold() {}
-void Vsim_top::nvm_idle_decode() {}
-void Vsim_top::nvm_pagewrite_decodes() {}
-void Vsim_top::nvm_command_decode() {}
-void Vsim_top::nvm_state_decodes() {}
-void Vsim_top::nvm_started_flag() {}
 void Vsim_top::eeprom_access_timer() {}
 void Vsim_top::nvm_fall_latch() {}
 void Vsim_top::nvm_inv_data_latch() {}
 void Vsim_top::nvm_fall_requests() {}
 void Vsim_top::nvm_wait_counter() {}
 void Vsim_top::nvm_ready_flag() {}
-void Vsim_top::nvm_row_latch_load() {}
-void Vsim_top::nvm_time_restart() {}
-void Vsim_top::nvm_reset_request() {}
-void Vsim_top::nvm_busy_decode() {}
 void Vsim_top::nvm_ctrl_latches() {}
-void Vsim_top::nvm_tmo_flags_commit() {}
 void Vsim_top::crc_scan_shift() {}
 // CPU clock: the vector address of the acknowledged interrupt, the sequencer-busy flag of the core,
 // the end of the flash check count and the vector placement in the boot section.

@@ -220,7 +220,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_addr_own;
   chip::store_t<14> nvm_addr_to_ctl;
   chip::store_t<1> nvm_alt_page;
-  chip::store_t<1> nvm_array_idle;
   chip::store_t<8> nvm_bus_byte;
   chip::store_t<1> nvm_busy;
   chip::store_t<1> nvm_busy_alt;
@@ -243,18 +242,13 @@ struct NvmSignals {
   chip::store_t<8> nvm_byte_a;
   chip::store_t<8> nvm_byte_b;
   chip::store_t<16> nvm_cal_word;
-  chip::store_t<8> nvm_cfg0;
-  chip::store_t<8> nvm_cfg1;
   chip::store_t<8> nvm_cfg11;
   chip::store_t<8> nvm_cfg16;
   chip::store_t<8> nvm_cfg17;
   chip::store_t<8> nvm_cfg18;
   chip::store_t<8> nvm_cfg19;
-  chip::store_t<8> nvm_cfg2;
-  chip::store_t<8> nvm_cfg3;
   chip::store_t<8> nvm_cfg67;
   chip::store_t<8> nvm_cfg9;
-  chip::store_t<8> nvm_cfg_latch;
   chip::store_t<1> nvm_cfg_load;
   chip::store_t<1> nvm_cfg_load_req;
   chip::store_t<1> nvm_cfg_locked;
@@ -264,7 +258,6 @@ struct NvmSignals {
   chip::store_t<16> nvm_cfg_word;
   chip::store_t<1> nvm_clk_latch;
   chip::store_t<1> nvm_clk_req;
-  chip::store_t<1> nvm_clk_stop;
   chip::store_t<13> nvm_cmd;
   chip::store_t<1> nvm_cmd_any;
   chip::store_t<1> nvm_cmd_ok;
@@ -273,8 +266,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_cpu_hold;
   chip::store_t<1> nvm_ctl_access;
   chip::store_t<14> nvm_ctl_addr;
-  chip::store_t<1> nvm_ctl_reset_a;
-  chip::store_t<1> nvm_ctl_reset_b;
   chip::store_t<1> nvm_ctl_reset_c;
   chip::store_t<1> nvm_ctl_reset_d;
   chip::store_t<1> nvm_ctl_reset_e;
@@ -304,11 +295,9 @@ struct NvmSignals {
   chip::store_t<1> nvm_fill_inhibit;
   chip::store_t<1> nvm_fl_avail;
   chip::store_t<1> nvm_flag_copy;
-  chip::store_t<1> nvm_flag_reset;
   chip::store_t<1> nvm_flag_src;
   chip::store_t<1> nvm_flush_term;
   chip::store_t<1> nvm_free;
-  chip::store_t<1> nvm_fuse_blank;
   chip::store_t<1> nvm_fuse_rd;
   chip::store_t<1> nvm_fuse_rd_hi;
   chip::store_t<1> nvm_fuse_rd_hi_q;
@@ -350,7 +339,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_ld_c2;
   chip::store_t<1> nvm_ld_c3;
   chip::store_t<1> nvm_ld_c4;
-  chip::store_t<1> nvm_loaded;
   chip::store_t<3> nvm_lock_sel;
   chip::store_t<1> nvm_no_prog;
   chip::store_t<1> nvm_not_busy;
@@ -367,7 +355,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_op_time3;
   chip::store_t<1> nvm_op_time4;
   chip::store_t<1> nvm_op_time5;
-  chip::store_t<13> nvm_op_timer;
   chip::store_t<14> nvm_page_base;
   chip::store_t<1> nvm_page_low_sel;
   chip::store_t<8> nvm_page_num;
@@ -376,14 +363,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_pagebuf_sel;
   chip::store_t<1> nvm_pagewrite_b;
   chip::store_t<1> nvm_pagewrite_dec;
-  chip::store_t<8> nvm_param0;
-  chip::store_t<8> nvm_param1;
-  chip::store_t<8> nvm_param2;
-  chip::store_t<8> nvm_param3;
-  chip::store_t<8> nvm_param4;
-  chip::store_t<8> nvm_param5;
-  chip::store_t<8> nvm_param6;
-  chip::store_t<8> nvm_param7;
   chip::store_t<1> nvm_param_load;
   chip::store_t<1> nvm_pend_a;
   chip::store_t<1> nvm_pend_b;
@@ -402,7 +381,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_pw_inhibit;
   chip::store_t<1> nvm_pwr_ready;
   chip::store_t<1> nvm_q16;
-  chip::store_t<1> nvm_q16b;
   chip::store_t<1> nvm_q18;
   chip::store_t<1> nvm_q20;
   chip::store_t<1> nvm_q21;
@@ -460,9 +438,7 @@ struct NvmSignals {
   chip::store_t<1> nvm_stamp_arm;
   chip::store_t<1> nvm_stamp_trig;
   chip::store_t<1> nvm_started;
-  chip::store_t<1> nvm_state_a;
   chip::store_t<1> nvm_state_b;
-  chip::store_t<1> nvm_state_c;
   chip::store_t<5> nvm_state_copy;
   chip::store_t<6> nvm_state_word;
   chip::store_t<13> nvm_step_count;
@@ -480,6 +456,7 @@ struct NvmSignals {
   chip::store_t<1> nvm_tick;
   chip::store_t<64> nvm_time_start;
   chip::store_t<6> nvm_tmo_flags;
+  chip::store_t<6> nvm_tmo_flags_next;  // staged on a rise of a controller reset, committed after
   chip::store_t<1> nvm_tmo_long;
   chip::store_t<1> nvm_tmo_mid;
   chip::store_t<1> nvm_tmo_qual;

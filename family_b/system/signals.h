@@ -9,8 +9,6 @@
 namespace kelto_b {
 
 struct SystemSignals {
-  chip::store_t<1> cpu_clk_en;
-  chip::store_t<1> deep_sleep_q;
   chip::store_t<1> ext_reset_disable;
   chip::store_t<1> ext_reset_req;
   chip::store_t<1> init_toggle;
@@ -35,7 +33,6 @@ struct SystemSignals {
   chip::store_t<6> misc_reg_77;
   chip::store_t<1> model_state0;
   chip::store_t<1> model_state1;
-  chip::store_t<1> not_state_18_20;
   chip::store_t<8> power_reduce0;
   chip::store_t<kConfig.power_reduce1_bits> power_reduce1;
   chip::store_t<8> power_reduce2;
@@ -47,19 +44,7 @@ struct SystemSignals {
   chip::store_t<1> reset_delay_a_clr;
   chip::store_t<16> reset_delay_a_ff;
   chip::store_t<14> reset_delay_b;
-  chip::store_t<1> reset_delay_b_clk1;
-  chip::store_t<1> reset_delay_b_clk10;
-  chip::store_t<1> reset_delay_b_clk11;
-  chip::store_t<1> reset_delay_b_clk12;
-  chip::store_t<1> reset_delay_b_clk13;
-  chip::store_t<1> reset_delay_b_clk2;
-  chip::store_t<1> reset_delay_b_clk3;
-  chip::store_t<1> reset_delay_b_clk4;
-  chip::store_t<1> reset_delay_b_clk5;
-  chip::store_t<1> reset_delay_b_clk6;
-  chip::store_t<1> reset_delay_b_clk7;
-  chip::store_t<1> reset_delay_b_clk8;
-  chip::store_t<1> reset_delay_b_clk9;
+  chip::store_t<1> reset_delay_b_clk[13];  // stage clocks of reset_delay_b bits 1..13 (element k clocks bit k + 1)
   chip::store_t<14> reset_delay_b_ff;
   chip::store_t<1> reset_delay_b_reset;
   chip::store_t<1> reset_delay_en;
@@ -91,8 +76,6 @@ struct SystemSignals {
   chip::store_t<1> rst_ctrl_flag;
   chip::store_t<3> rst_req;
   chip::store_t<1> rst_req_por;
-  chip::store_t<1> rst_src_a;
-  chip::store_t<1> rst_src_b;
   chip::store_t<1> rst_sync_a1;
   chip::store_t<1> rst_sync_a2;
   chip::store_t<1> rst_sync_c1;
@@ -103,13 +86,12 @@ struct SystemSignals {
   chip::store_t<1> rst_sync_s2;
   chip::store_t<1> seq_deep_sleep;
   chip::store_t<1> seq_pc_step;
+  chip::store_t<1> seq_reached14;
   chip::store_t<1> seq_ptc_clk_req;
   chip::store_t<1> seq_sleep;
   chip::store_t<1> seq_sleep_18_20;
   chip::store_t<1> seq_tim2_run;
-  chip::store_t<1> sleep_blocked;
   chip::store_t<1> sleep_bod_gate;
-  chip::store_t<1> sleep_entered;
   chip::store_t<1> sleep_hs_a;
   chip::store_t<1> sleep_hs_b;
   chip::store_t<1> sleep_hs_pending;
@@ -132,11 +114,9 @@ struct SystemSignals {
   chip::store_t<1> start_done_d;
   chip::store_t<1> start_tap;
   chip::store_t<1> start_tap_q;
-  chip::store_t<1> startup_done;
   chip::store_t<5> startup_time_code;
   chip::store_t<1> sys_reset;
   chip::store_t<1> sys_reset_n;
-  chip::store_t<1> wake_delay_req;
   chip::store_t<1> wake_event;
   chip::store_t<1> wake_hold_n;
   chip::store_t<1> wake_irq_any;

@@ -38,7 +38,6 @@ struct Timer2Signals {
   chip::store_t<1> tim2_bottom;
   chip::store_t<1> tim2_busy_tccra;
   chip::store_t<1> tim2_busy_tccrb;
-  chip::store_t<1> tim2_clk_en;
   chip::store_t<3> tim2_clk_sel;
   chip::store_t<1> tim2_cmp_a_flag;
   chip::store_t<1> tim2_cmp_a_ie;

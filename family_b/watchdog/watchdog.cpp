@@ -8,7 +8,6 @@ void Vsim_top::wdt_req_sync() {}
 void Vsim_top::wdt_reset_stage() {}
 void Vsim_top::wdt_presc_count_bit(unsigned) {}
 void Vsim_top::wdt_irq_update() {}
-void Vsim_top::wdt_ctrl_reg() {}
 void Vsim_top::wdt_presc_taps() {}
 
 }  // namespace kelto_b

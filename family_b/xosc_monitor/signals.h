@@ -31,8 +31,6 @@ struct XoscMonitorSignals {
   chip::store_t<1> xosc_fail_flag;
   chip::store_t<1> xosc_fail_rise;
   chip::store_t<1> xosc_fail_status;
-  chip::store_t<1> xosc_fail_sync;
-  chip::store_t<1> xosc_failed;
   chip::store_t<2> xosc_hold_count;
   chip::store_t<1> xosc_mon_ack;
   chip::store_t<1> xosc_mon_ack_edge;

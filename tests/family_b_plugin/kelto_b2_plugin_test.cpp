@@ -1,6 +1,6 @@
 // The kelto_b2 plug-in as a host sees it: device names, device and core properties, fuse and lock
 // presets, the warning for a missing name, a name it does not know, and the reset sequence's
-// diagnostic lines while the chip logic does not yet bring the chip into reset.
+// diagnostic lines.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -67,7 +67,8 @@ unsigned long intProperty(Model* device, int key) {
   return value;
 }
 
-constexpr const char* kNoResetLine = "reset failed: chip did not enter reset after 10 cycles\n";
+// The power-on reset at creation: the chip runs its NVM start-up and start-up delays and leaves reset.
+constexpr const char* kResetLine = "reset success with 45 cycles\n";
 
 // One KeltoB-03 device shared by the tests that only read it.
 class KeltoB03 : public ::testing::Test {
@@ -131,21 +132,23 @@ TEST_F(KeltoB03, FuseAndLockSegmentsHoldThePresets) {
   EXPECT_EQ(lock[0], 0xFF);
 }
 
-// The chip logic does not bring the chip into reset yet: the bounded wait reports it, the device
-// stays usable and its signature keeps its earlier value.
-TEST_F(KeltoB03, ResetThatNeverStartsIsReportedAndReturns) {
+// Creation resets the chip and records the signature. A brown-out request is ignored while the
+// preset extended fuse leaves the detector off, so the bounded wait reports that the chip never
+// entered reset; kinds without a request line fail at once. The device stays usable and keeps its
+// signature.
+TEST_F(KeltoB03, ResetKindsThatTheChipIgnoresAreReportedAndReturn) {
   ASSERT_NE(device, nullptr);
-  EXPECT_EQ(printed, kNoResetLine);
-  EXPECT_EQ(intProperty(device, 1), 0u);
+  EXPECT_EQ(printed, kResetLine);
+  EXPECT_EQ(intProperty(device, 1), 0x4BB203u);
   testing::internal::CaptureStdout();
   EXPECT_EQ(device->reset(RESET_KIND_2), 0);
   EXPECT_EQ(device->reset(static_cast<ResetType>(5)), 0);
   EXPECT_EQ(device->reset(static_cast<ResetType>(-1)), 0);
   std::fflush(stdout);
   EXPECT_EQ(bindingLines(testing::internal::GetCapturedStdout()),
-            std::string(kNoResetLine) + "reset failed: unknown reset kind 5\n" +
-                "reset failed: unknown reset kind 4294967295\n");
-  EXPECT_EQ(intProperty(device, 1), 0u);
+            std::string("reset failed: chip did not enter reset after 1010 cycles\n") +
+                "reset failed: unknown reset kind 5\n" + "reset failed: unknown reset kind 4294967295\n");
+  EXPECT_EQ(intProperty(device, 1), 0x4BB203u);
 }
 
 TEST(KeltoB2Names, AreMatchedWithoutRegardToCase) {
@@ -156,7 +159,7 @@ TEST(KeltoB2Names, AreMatchedWithoutRegardToCase) {
     ASSERT_NE(device, nullptr) << name;
     EXPECT_EQ(deviceName(device), "KeltoB-03") << name;
     EXPECT_NE(device->getCore(0), nullptr) << name;
-    EXPECT_EQ(printed, kNoResetLine) << name;
+    EXPECT_EQ(printed, kResetLine) << name;
     plugin().dtor(device);
   }
 }
@@ -167,7 +170,7 @@ TEST(KeltoB2Names, AMissingNameTakesTheFirstDeviceWithAWarning) {
     std::string printed;
     Model* device = create(name, printed);
     ASSERT_NE(device, nullptr);
-    EXPECT_EQ(printed, std::string("Warning: No device specifed, assuming KeltoB-03\n") + kNoResetLine);
+    EXPECT_EQ(printed, std::string("Warning: No device specifed, assuming KeltoB-03\n") + kResetLine);
     EXPECT_EQ(deviceName(device), "KeltoB-03");
     EXPECT_NE(device->getCore(0), nullptr);
     EXPECT_EQ(intProperty(device, 5), 0x8000u);
@@ -192,7 +195,10 @@ TEST(KeltoB2Names, AnUnknownNameGivesADeviceWithoutACore) {
   EXPECT_EQ(device->getIntProperty(5, &value, nullptr), -1);
   std::strcpy(name, "changed");
   EXPECT_EQ(deviceName(device), "KeltoB-01");
-  EXPECT_EQ(printed, kNoResetLine) << "no warning, only the reset that runs whatever the lookup found";
+  // No warning, only the reset that runs whatever the lookup found: without the presets every fuse
+  // reads unprogrammed, which selects a crystal this model does not drive, so the chip never leaves
+  // reset and the wait ends at its bound.
+  EXPECT_EQ(printed, "reset failed with 1000000 cycles\n");
   plugin().dtor(device);
 }
 

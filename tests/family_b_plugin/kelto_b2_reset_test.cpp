@@ -1,7 +1,7 @@
-// The kelto_b2 device binding in-process: what the configuration leaves in the model, and the
-// reset sequence against a stand-in for the chip's reset logic (a cycle callback that raises and
-// drops the model's reset state). The stand-in also holds model-state bit 1, so a cycle ends after
-// one tick even though no main clock runs yet.
+// The kelto_b2 device binding in-process, against the chip's own clock and reset logic: what the
+// configuration leaves in the model, the reset kinds and the reset flags they set, the fuses that make
+// the chip ignore a kind or never leave reset, and the main clock that the fuses and the clock
+// prescale register select.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,22 +15,8 @@ namespace {
 
 using kelto_b::Vsim_top;
 
-struct ResetLogic {
-  Vsim_top* chip = nullptr;
-  int enterAfter = 1;    // cycles with a raised request before the chip is in reset
-  int leaveAfter = 5;    // cycles after the release before it leaves reset; negative: never
-  int requested = 0, released = 0;
-
-  static void onCycle(Model*, void* user) {
-    ResetLogic& r = *static_cast<ResetLogic*>(user);
-    Vsim_top& m = *r.chip;
-    if (m.rst_req) {
-      if (++r.requested >= r.enterAfter && r.enterAfter >= 0) m.model_state0 = 1;
-    } else if (m.model_state0) {
-      if (r.leaveAfter >= 0 && ++r.released >= r.leaveAfter) m.model_state0 = 0;
-    }
-  }
-};
+constexpr uint32_t kFuseLow = 0, kFuseHigh = 1, kFuseExt = 2;
+constexpr const char* kNotEntered = "reset failed: chip did not enter reset after 1010 cycles\n";
 
 class KeltoB2Reset : public ::testing::Test {
  protected:
@@ -40,10 +26,6 @@ class KeltoB2Reset : public ::testing::Test {
     std::fflush(stdout);
     creationOutput = testing::internal::GetCapturedStdout();
     chip = static_cast<Vsim_top*>(device->m_model);
-    chip->model_state1 = 1;
-    chip->moncom_signature = 0xB203;
-    logic.chip = chip;
-    device->addCycleCallback(&ResetLogic::onCycle, &logic);
   }
   // Runs a reset and answers what it printed.
   std::string reset(ResetType kind, bool& completed) {
@@ -52,58 +34,141 @@ class KeltoB2Reset : public ::testing::Test {
     std::fflush(stdout);
     return testing::internal::GetCapturedStdout();
   }
+  // Writes a fuse byte as the host sees it; the fuse latches take it at the next edge of the NVM or
+  // fast source clock, within the cycle that follows.
+  void fuse(uint32_t selector, uint32_t host_value) {
+    chip->dpiPokeFuses(&selector, &host_value);
+    device->cycle(1);
+  }
+  uint32_t io(uint32_t address) {
+    const uint32_t type = 1;
+    uint32_t count = 1, value = 0;
+    chip->dpiPeekMemory(&address, &count, &type, &value, 0);
+    return value;
+  }
+  void pokeIo(uint32_t address, uint32_t value) {
+    const uint32_t type = 1;
+    uint32_t count = 1;
+    chip->dpiPokeMemory(&address, &count, &type, &value, 0);
+  }
+  // The main clock's half period once it runs steadily, in time steps: a cycle is two half periods.
+  unsigned mainClockHalfPeriod() {
+    device->cycle(2);
+    const double before = Model_device::m_timeStamp;
+    device->cycle(1);
+    return static_cast<unsigned>((Model_device::m_timeStamp - before) / chip->dpiGetTimeStep() / 2.0 + 0.5);
+  }
+
   std::unique_ptr<Model_device> device;
   std::string creationOutput;
   Vsim_top* chip = nullptr;
-  ResetLogic logic;
 };
 
-TEST_F(KeltoB2Reset, ConfigurationSelectsTheDeviceAndWritesThePresets) {
+TEST_F(KeltoB2Reset, CreationLeavesResetWithTheSignatureOfTheDevice) {
+  EXPECT_EQ(creationOutput, "reset success with 45 cycles\n");
   EXPECT_EQ(chip->dev_sel, 3);
   EXPECT_EQ(chip->fuse_low, 0x3D);  // stored inverted
   EXPECT_EQ(chip->fuse_high, 0x26);
   EXPECT_EQ(chip->fuse_ext, 0xF8);
   EXPECT_EQ(chip->lock_code, 0xCCC);
   EXPECT_EQ(device->m_cores.size(), 1u);
-  EXPECT_NE(creationOutput.find("reset failed: chip did not enter reset after 10 cycles\n"), std::string::npos);
-}
-
-TEST_F(KeltoB2Reset, CompletedResetReportsItsCyclesAndSetsTheSignature) {
-  bool completed = false;
-  EXPECT_EQ(reset(RESET_POWER_ON, completed), "reset success with 5 cycles\n");
-  EXPECT_TRUE(completed);
-  EXPECT_EQ(chip->rst_req, 0) << "the request is released";
   EXPECT_EQ(device->m_signature, 0x4BB203u);
-
-  // Entering reset may take longer than the ten request cycles: the wait covers it.
-  logic = ResetLogic{chip, 25, 0};
-  chip->moncom_signature = 0xB213;
-  EXPECT_EQ(reset(RESET_KIND_1, completed), "reset success with 1 cycles\n");
-  EXPECT_TRUE(completed);
-  EXPECT_EQ(logic.requested, 25);
-  EXPECT_EQ(device->m_signature, 0x4BB213u);
+  EXPECT_EQ(chip->dpiGetModelState(0), 0u);
+  EXPECT_EQ(chip->power_state_next, 15);
+  EXPECT_EQ(io(0x54), 0x01u) << "power-on flag only";
 }
 
-TEST_F(KeltoB2Reset, ChipThatNeverEntersResetEndsTheWait) {
-  logic.enterAfter = -1;
+TEST_F(KeltoB2Reset, PowerOnAndExternalResetsCompleteAndSetTheirFlags) {
+  bool completed = false;
+  EXPECT_EQ(reset(RESET_KIND_1, completed).rfind("reset success with ", 0), 0u);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(io(0x54), 0x03u) << "the external-reset flag joins the power-on flag";
+  EXPECT_EQ(reset(RESET_POWER_ON, completed).rfind("reset success with ", 0), 0u);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(io(0x54), 0x01u) << "power-on clears the other flags";
+  EXPECT_EQ(chip->rst_req, 0) << "the request is released";
+}
+
+TEST_F(KeltoB2Reset, BrownOutResetNeedsABrownOutLevel) {
   bool completed = true;
-  EXPECT_EQ(reset(RESET_POWER_ON, completed), "reset failed: chip did not enter reset after 1010 cycles\n");
+  EXPECT_EQ(reset(RESET_KIND_2, completed), kNotEntered) << "the preset leaves the detector off";
   EXPECT_FALSE(completed);
   EXPECT_EQ(chip->rst_req, 0) << "the request is not left raised";
-  EXPECT_EQ(device->m_signature, 0u);
+  fuse(kFuseExt, 0xFD);  // brown-out level 2
+  EXPECT_EQ(reset(RESET_KIND_2, completed).rfind("reset success with ", 0), 0u);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(io(0x54), 0x05u);
 }
 
-// Fuses that keep the chip in reset: the wait ends after a million cycles with the failure line,
-// and the signature keeps its earlier value.
-TEST_F(KeltoB2Reset, ChipThatNeverLeavesResetEndsTheWait) {
-  bool completed = false;
-  reset(RESET_POWER_ON, completed);
-  ASSERT_TRUE(completed);
-  logic = ResetLogic{chip, 1, -1};
-  chip->moncom_signature = 0x1111;
+TEST_F(KeltoB2Reset, ExternalResetIsIgnoredWhileTheHighFuseDisablesIt) {
+  fuse(kFuseHigh, 0x59);  // bit 7 programmed
+  bool completed = true;
+  EXPECT_EQ(reset(RESET_KIND_1, completed), kNotEntered);
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(reset(RESET_POWER_ON, completed).rfind("reset success with ", 0), 0u);
+}
+
+// A clock-select code whose source this model never drives stops the main clock: a running chip's
+// cycle ends after the frame's tick limit with its warning, and a reset never completes and ends at
+// the bound of the wait. The signature keeps its value.
+TEST_F(KeltoB2Reset, DeadClockCodeStopsTheChipAndBothWaitsReturn) {
+  const uint32_t low = kFuseLow, crystal = 0xCF;  // select code 0: a crystal
+  chip->dpiPokeFuses(&low, &crystal);
+  testing::internal::CaptureStdout();
+  device->cycle(1);
+  std::fflush(stdout);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Warning: main clock did not change within"),
+            std::string::npos);
+  bool completed = true;
   EXPECT_EQ(reset(RESET_POWER_ON, completed), "reset failed with 1000000 cycles\n");
   EXPECT_FALSE(completed);
   EXPECT_EQ(device->m_signature, 0x4BB203u);
+}
+
+// Main-clock half period by clock-select code (low fuse byte as the host writes it), in time steps.
+TEST_F(KeltoB2Reset, ClockSelectCodeSetsTheMainClock) {
+  struct Case {
+    uint8_t low_fuse;
+    unsigned half_period;
+  };
+  const Case cases[] = {{0xF2, 1}, {0xF3, 63}, {0xF5, 250}, {0xF4, 250}};  // codes 13, 12, 10, 11
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.low_fuse));
+    fuse(kFuseLow, c.low_fuse);
+    bool completed = false;
+    reset(RESET_POWER_ON, completed);
+    ASSERT_TRUE(completed);
+    EXPECT_EQ(chip->clk_sel_code, static_cast<uint8_t>(~c.low_fuse & 0xF));
+    EXPECT_EQ(mainClockHalfPeriod(), c.half_period);
+  }
+  // Code 15: the external clock on port B pin 6 is the main clock.
+  fuse(kFuseLow, 0xF0);
+  for (uint8_t level : {1, 0, 1}) {
+    pokeIo(0x23, static_cast<uint32_t>(level) << 6);
+    chip->eval();
+    EXPECT_EQ(chip->clk_main, level);
+  }
+}
+
+// Prescaler select as stored at 0x61: 0 passes the source, 1..8 divide by 2^s, 9..15 like 1..7.
+TEST_F(KeltoB2Reset, PrescaleSelectDividesTheMainClock) {
+  for (uint8_t s = 0; s < 16; ++s) {
+    SCOPED_TRACE(static_cast<unsigned>(s));
+    pokeIo(0x61, s);
+    const unsigned divisor = s == 0 ? 1 : s <= 8 ? 1u << s : 1u << (s - 8);
+    EXPECT_EQ(mainClockHalfPeriod(), divisor);
+    EXPECT_EQ(io(0x61), static_cast<uint32_t>(s));
+  }
+}
+
+// Low-fuse bit 7 programmed: the prescaler's reset value acts and reads as 3, divide by 8.
+TEST_F(KeltoB2Reset, DivideFuseStartsTheMainClockDividedByEight) {
+  fuse(kFuseLow, 0x42);
+  bool completed = false;
+  reset(RESET_POWER_ON, completed);
+  ASSERT_TRUE(completed);
+  EXPECT_EQ(io(0x61), 3u);
+  EXPECT_EQ(mainClockHalfPeriod(), 8u);
 }
 
 }  // namespace

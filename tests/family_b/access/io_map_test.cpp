@@ -76,7 +76,9 @@ const Plain kPlain[] = {
     {0x5D, true, 0xFF, V(s.core_sp & 0xFF)},
     {0x5E, true, mask(c.sp_bits - 8), V(s.core_sp >> 8)},
     {0x5F, true, 0xFF, V(s.core_sreg)},
-    {0x60, true, 0xFF, V((s.wdt_ctrl & 0xD8) | (s.wdt_presc_sel & 7) | (s.wdt_presc_sel >> 3) << 5)},
+    {0x60, true, 0xFF,
+     V(s.wdt_int_flag << 7 | s.wdt_int_en << 6 | (s.wdt_ctrl & 0x18) | (s.wdt_presc_sel & 7) |
+       (s.wdt_presc_sel >> 3) << 5)},
     {0x62, c.has_xosc_monitor, 0x03, V(s.xosc_fail_status << 1 | s.xosc_ctrl_b0)},
     {0x63, c.has_power_reduce2, 0xFF, V(s.power_reduce2)},
     {0x64, true, 0xFF, V(s.power_reduce0)},

@@ -33,6 +33,7 @@ class FamilyBPass : public ::testing::Test {
   void SetUp() override {
     sim_test::set_sim_time(10.0);
     probe = std::make_unique<Vsim_top::PassProbe>();
+    probe->skip_combinational = true;  // the pass alone: see settle()
     fresh();
   }
   void TearDown() override { sim_test::set_sim_time(0.0); }
@@ -43,10 +44,23 @@ class FamilyBPass : public ::testing::Test {
     model = std::make_unique<Vsim_top>("TOP");
   }
 
-  // First evaluation, after which nothing is left to change.
+  // First evaluation, after which nothing is left to change. These tests look at the pass alone: the
+  // combinational blocks stay out of it, so the nets they would compute keep what a test sets.
   void settle() {
+    model->m_passProbe = probe.get();
     model->eval();
-    ASSERT_EQ(model->_change_request(model->m_symsp), 0u);
+    model->m_passProbe = nullptr;
+    probe->count = 0;
+    probe->overflowed = false;
+    ASSERT_EQ(changeRequest(), 0u);
+  }
+
+  // The change test as the pass alone sees it (the inputs of the combinational blocks left out).
+  uint64_t changeRequest() {
+    model->m_passProbe = probe.get();
+    const uint64_t changed = model->_change_request(model->m_symsp);
+    model->m_passProbe = nullptr;
+    return changed;
   }
 
   // One pass with the probe attached; the steps it ran, in order.
@@ -79,7 +93,7 @@ class FamilyBPass : public ::testing::Test {
 TEST_F(FamilyBPass, OnlyTheAlwaysStepsRunWhenNoWatchedNetChanges) {
   settle();
   EXPECT_EQ(pass(), kAlwaysSteps);
-  EXPECT_EQ(model->_change_request(model->m_symsp), 0u);
+  EXPECT_EQ(changeRequest(), 0u);
   EXPECT_EQ(passesOfEval(), 1u);
 }
 
@@ -212,11 +226,13 @@ TEST_F(FamilyBPass, DirectNetEdgeRunsItsStepsInTheSamePass) {
       {"reset_delay_a stage 15",
        [](Vsim_top& m) -> uint8_t& { return m.clk_rstdly[14]; },
        {Step::kResetDelayABit15}},
-      {"reset_delay_b stage 0",
-       [](Vsim_top& m) -> uint8_t& { return m.reset_delay_b_clk0; },
-       {Step::kResetDelayBBit0}},
+      {"clk_xosc_mon (also the clock of reset_delay_b stage 0)",
+       [](Vsim_top& m) -> uint8_t& { return m.clk_xosc_mon; },
+       {Step::kXoscMonResetSync, Step::kXoscMonitor, Step::kXoscMonStartupCounter, Step::kXoscEdgeDetect,
+        Step::kResetDelayBBit0, Step::kXoscEdgeCounter, Step::kXoscMonCountResetUpdate,
+        Step::kXoscChangeFlag, Step::kXoscMonStateUpdate}},
       {"reset_delay_b stage 13",
-       [](Vsim_top& m) -> uint8_t& { return m.reset_delay_b_clk13; },
+       [](Vsim_top& m) -> uint8_t& { return m.reset_delay_b_clk[12]; },
        {Step::kResetDelayBBit13}},
       {"xosc_sync_clk",
        [](Vsim_top& m) -> uint8_t& { return m.xosc_sync_clk; },
@@ -261,9 +277,10 @@ TEST_F(FamilyBPass, HeldNetEdgeRunsItsStepsInTheNextPass) {
        [](Vsim_top& m) -> uint8_t& { return m.reset_req_latch; },
        {Step::kNvmIdleDecode, Step::kNvmCommandDecode, Step::kProgCommandFlag, Step::kNvmResetRequest,
         Step::kProgModeGate, Step::kSysResetUpdate}},
-      {"nvm_op_trig3", [](Vsim_top& m) -> uint8_t& { return m.nvm_op_time3; }, {Step::kNvmArrayOp3End}},
-      {"nvm_op_trig2",
-       [](Vsim_top& m) -> uint8_t& { return m.nvm_op_time2; },
+      // End nets carry the number of their strobe; the end phases run in the order operations end.
+      {"page end (nvm_op_trig3)", [](Vsim_top& m) -> uint8_t& { return m.nvm_op_time0; }, {Step::kNvmArrayOp3End}},
+      {"fuse end (nvm_op_trig2)",
+       [](Vsim_top& m) -> uint8_t& { return m.nvm_op_time4; },
        {Step::kNvmArrayOp2End, Step::kLockCodeSnapshot, Step::kFuseOptionRegs, Step::kFuseHighOption,
         Step::kLockCodeDecode, Step::kFuseConfigOutputs}},
       {"clk_ctrl_reset", [](Vsim_top& m) -> uint8_t& { return m.clk_ctrl_reset; }, {Step::kClkCtrlFlagClear}},
@@ -296,13 +313,18 @@ TEST_F(FamilyBPass, HeldNetEdgeRunsItsStepsInTheNextPass) {
     settle();
     c.net(*model) = 1;
     EXPECT_EQ(pass(), kAlwaysSteps);
-    EXPECT_NE(model->_change_request(model->m_symsp), 0u);
+    EXPECT_NE(changeRequest(), 0u);
     std::vector<Step> log = pass();
     std::vector<Step> clocked;
     for (Step s : log)
       if (std::find(kAlwaysSteps.begin(), kAlwaysSteps.end(), s) == kAlwaysSteps.end()) clocked.push_back(s);
     EXPECT_EQ(clocked, c.steps);
-    EXPECT_EQ(model->_change_request(model->m_symsp), 0u);
+    if (&c.net(*model) == &model->reset_req_latch) {
+      // The request latch's edge sets the internal reset at once, a held net that asks for a pass.
+      EXPECT_EQ(model->sys_reset, 1);
+      continue;
+    }
+    EXPECT_EQ(changeRequest(), 0u);
     EXPECT_EQ(pass(), kAlwaysSteps);
   }
 }
@@ -437,7 +459,7 @@ TEST_F(FamilyBPass, HeldNetWrittenInAPassIsSeenInTheNextOne) {
   std::vector<Step> log = pass();
   probe->hook = nullptr;
   EXPECT_EQ(runs(log, Step::kAuxCount15Update), 0u);
-  EXPECT_NE(model->_change_request(model->m_symsp), 0u);
+  EXPECT_NE(changeRequest(), 0u);
   log = pass();
   EXPECT_EQ(runs(log, Step::kAuxCount15Update), 1u);
 }
@@ -454,7 +476,7 @@ TEST_F(FamilyBPass, EndOfPassCopiesPreviousValuesThenHeldCopies) {
   EXPECT_EQ(model->prev.sys_reset, 1);
 
   model->clk_main = 0;
-  model->reset_delay_b_clk7 = 1;
+  model->reset_delay_b_clk[7] = 1;
   model->clk_rstdly[3] = 1;
   model->wdt_presc_stage[5] = 1;
   pass();
@@ -496,7 +518,7 @@ TEST_F(FamilyBPass, ChangeTestAnswersEachChangeOnce) {
       {"direct net", [](Vsim_top& m) { m.clk_tim2_async = 1; }},
       {"held net", [](Vsim_top& m) { m.tc_reset = 1; }},
       {"stage clock", [](Vsim_top& m) { m.src_div_stage[7] = 1; }},
-      {"falling net", [](Vsim_top& m) { m.reset_delay_b_clk13 = 1; }},
+      {"falling net", [](Vsim_top& m) { m.reset_delay_b_clk[12] = 1; }},
       {"init_toggle", [](Vsim_top& m) { m.init_toggle ^= 1; }},
       {"last page-buffer word", [](Vsim_top& m) { m.flash_pagebuf2.back() = 0x1234; }},
       {"row latch", [](Vsim_top& m) { m.nvm_row_latch[3] = 0x5A; }},
@@ -507,10 +529,10 @@ TEST_F(FamilyBPass, ChangeTestAnswersEachChangeOnce) {
     settle();
     c.change(*model);
     pass();
-    EXPECT_NE(model->_change_request(model->m_symsp), 0u);
-    EXPECT_EQ(model->_change_request(model->m_symsp), 0u);
+    EXPECT_NE(changeRequest(), 0u);
+    EXPECT_EQ(changeRequest(), 0u);
     pass();
-    EXPECT_EQ(model->_change_request(model->m_symsp), 0u);
+    EXPECT_EQ(changeRequest(), 0u);
   }
 }
 

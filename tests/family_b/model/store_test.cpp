@@ -115,7 +115,7 @@ TEST(FamilyBStore, WatchedNetsStartWithPreviousValueOneAndHeldCopiesZero) {
   EXPECT_EQ(s->prev.sys_reset, 1);
   EXPECT_EQ(s->prev.nvm_op_time3, 1);
   EXPECT_EQ(s->prev.clk_rstdly[14], 1);
-  EXPECT_EQ(s->prev.reset_delay_b_clk[13], 1);
+  EXPECT_EQ(s->prev.reset_delay_b_clk[12], 1);
   EXPECT_EQ(s->held.sys_reset, 0);
   EXPECT_EQ(s->held.nvm_op_time3, 0);
   const auto* held = reinterpret_cast<const unsigned char*>(&s->held);

@@ -1,0 +1,98 @@
+// Clock-source and prescaler control: the effective clock-select code from the low fuse, the
+// oscillator selects with the start-up delay code they imply, the fuse-dependent reset value of the
+// prescale register, the prescaler's tap, the keep requests and the source enables.
+#include "family_b/model/Vsim_top.h"
+
+namespace kelto_b {
+namespace {
+
+inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k) & 1u); }
+
+// Clock-select code that a detected crystal failure forces: the fast internal source.
+constexpr uint8_t kSelFailSafe = 13;
+// With the divide fuse programmed the prescale register's stored 0 reads and acts as 3 (divide by 8).
+constexpr uint8_t kDivFuseXor = 3;
+
+// Start-up delay code by clock-select code and start-up bits (bits 5..4 of the low fuse latch).
+constexpr uint8_t kStartupCode[16][4] = {
+    {28, 20, 4, 27}, {19, 3, 26, 18}, {28, 20, 4, 27}, {19, 3, 26, 18},  // 0..3
+    {28, 20, 4, 27}, {19, 3, 26, 18}, {28, 20, 4, 27}, {19, 3, 26, 18},  // 4..7
+    {28, 20, 4, 27}, {19, 3, 26, 18}, {29, 29, 21, 5}, {27, 27, 19, 3},  // 8..11
+    {24, 24, 16, 0}, {24, 24, 16, 0}, {28, 20, 4, 27}, {24, 24, 16, 0},  // 12..15
+};
+
+// One-hot tap of the prescaler chain by bits 2..0 of the active select.
+constexpr uint8_t kPrescTap[8] = {0x40, 0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20};
+
+}  // namespace
+
+void Vsim_top::clock_control() {
+  const uint8_t code = xosc_fail_flag ? kSelFailSafe : static_cast<uint8_t>(fuse_low_latch & 0xFu);
+  clk_sel_code = code;
+  clk_div_fuse = static_cast<uint8_t>(bit(fuse_low_latch, 7) | xosc_fail_flag);
+  const uint8_t x = clk_div_fuse ? kDivFuseXor : 0;
+  clk_prescale_ps = static_cast<uint8_t>(clk_prescale_ps_wr ^ x);
+  clk_prescale_act = static_cast<uint8_t>(clk_prescale_ps_prev ^ x);
+  clk_prescale_wdata = static_cast<uint8_t>((io_wr_data & 0xFu) ^ x);
+
+  // Tap and chain over the next value of the prescaler's toggle stages.
+  const unsigned sel = clk_prescale_act & 7u;
+  clk_presc_tap = kPrescTap[sel];
+  if (tc_test4_act && sel == 0) {
+    clk_presc_chain = static_cast<uint8_t>((clk_presc_chain & 0x3Eu) | bit(src_div_next, 0));
+  } else {
+    unsigned chain = bit(clk_presc_tap, 0) ? bit(src_div_next, 1) : bit(src_div_next, 0);
+    for (unsigned k = 1; k < 6; ++k) {
+      const unsigned stage = bit(clk_presc_tap, k) ? bit(src_div_next, k + 1) : bit(chain, k - 1);
+      chain |= stage << k;
+    }
+    clk_presc_chain = static_cast<uint8_t>(chain);
+  }
+
+  // Oscillator selects and start-up code; every select rests in the test and programming modes
+  // (test mode 4 forces the crystal select).
+  const bool modes = tc_par_prog || tc_test3_on || tc_test5_on || icrcgen_request;
+  const bool crystal = code <= 7 || code == 14;
+  osc_sel_a = static_cast<uint8_t>(!modes && code == 13);
+  osc_sel_b = static_cast<uint8_t>(!modes && code == 15);
+  osc_sel_c = static_cast<uint8_t>(!modes && (code == 8 || code == 9));
+  osc_sel_d = static_cast<uint8_t>(!modes && code == 12);
+  osc_sel_e = static_cast<uint8_t>(!modes && (code == 10 || code == 11));
+  osc_sel_f = static_cast<uint8_t>((!modes && crystal) || (modes && tc_test4_act));
+  startup_time_code = modes ? 0 : kStartupCode[code][(fuse_low_latch >> 4) & 3u];
+
+  // Keep requests.
+  moncom_en = static_cast<uint8_t>(bit(fuse_high_latch, 6) & ~moncom_active & ((lock_prog_bits & 3u) == 0));
+  clk_keep_run = static_cast<uint8_t>(moncom_en | clk_keep_b | clk_keep_c | clk_keep_d | seq_tim2_run |
+                                      seq_ptc_clk_req);
+  const uint8_t stop_ok = nvm_pagewrite_b;  // the sequencer lets the system clock stop
+  clk_keep = static_cast<uint8_t>((~stop_ok & 1u) | clk_keep_run);
+  osc_lf_async = static_cast<uint8_t>(tim2_async & nvm_q20);
+
+  // Source requests; source 0 is the fast internal source.
+  const uint8_t por = nvm_reset;
+  osc_sel_mid = static_cast<uint8_t>(osc_sel_a | osc_sel_d);
+  osc_req_a = static_cast<uint8_t>(tc_par_prog | clk_hold_req | (osc_sel_a & clk_keep));
+  clk_src_en = static_cast<uint8_t>((clk_src_en & 6u) | osc_req_a);
+  osc_aux_req = static_cast<uint8_t>(osc_sel_mid & osc_lf_async & tim2_ext_clk);
+  osc_req_b = static_cast<uint8_t>(tc_par_prog | (osc_sel_b & clk_keep) | osc_aux_req);
+  osc_lf_path = static_cast<uint8_t>(osc_sel_mid & osc_lf_async & ~tim2_ext_clk & ~pc_load_hold & 1u);
+  osc_req_e = static_cast<uint8_t>(~por & ((osc_sel_e & clk_keep) | osc_lf_path) & 1u);
+  osc_req_f = static_cast<uint8_t>(~por & osc_sel_f & clk_keep & 1u);
+  osc_lf_req = static_cast<uint8_t>(~por & (((osc_sel_c | osc_sel_e | osc_sel_f) & clk_keep) | osc_lf_path) & 1u);
+  osc_mode = osc_lf_req ? 2 : osc_req_b ? 1 : 0;
+
+  // Further clock nets.
+  const unsigned low = fuse_low_latch & 0xFu;
+  const bool ext_or_pin = low == 0xF || (low >> 1) == 4;
+  clk_sel_nocfd_direct = static_cast<uint8_t>(!cfd && (!bit(fuse_low_latch, 3) || ext_or_pin));
+  clk_sel_pin_clk = static_cast<uint8_t>(clk_sel_nocfd_direct &&
+                                         ((bit(port_b_pins, 6) && low == 0xF) || (low >> 1) == 4));
+  clk_deep_stop = static_cast<uint8_t>(nvm_in_prog & ~moncom_en & 1u);
+  wake_hold_n = static_cast<uint8_t>(!((nvm_reset_req && sleep_bod_gate && !sleep_tim2_sync_run) || sys_reset));
+  clk_xosc_mon_gated = static_cast<uint8_t>(~wake_hold_n & ~clk_xosc_mon & 1u);
+  ptc_clk_req_b = static_cast<uint8_t>(bit(ptc_reg_e0, 1) && power_state_next != 20);
+  clk_ctl_req = static_cast<uint8_t>(tc_par_prog | (~por & (sleep_bod_gate | clk_ctl_hold | seq_ptc_clk_req) & 1u));
+}
+
+}  // namespace kelto_b

@@ -1,0 +1,112 @@
+// Clock system nets: the source enables and source clocks, the system-clock source multiplexer, the
+// divided and switched system clock, the run gate that makes the main clock, every gated module
+// clock and the stage clocks of the ripple counters. The clock controller evaluates these first in
+// every pass, from the registers as the previous pass left them.
+#include "family_b/model/Vsim_top.h"
+
+namespace kelto_b {
+namespace {
+
+inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k) & 1u); }
+
+}  // namespace
+
+// The stop term of a module clock that a power-reduction bit gates (0 where the build has none).
+uint8_t Vsim_top::power_reduction_stop(PowerReductionBit b) const {
+  switch (b.reg) {
+    case 0: return bit(power_reduce0, b.bit);
+    case 1: return bit(power_reduce1, b.bit);
+    case 2:
+      if constexpr (kConfig.has_power_reduce2) return bit(power_reduce2, b.bit);
+      return 0;
+    default: return 0;
+  }
+}
+
+// Source enables and the three source clocks. The slow oscillator runs while the chip is in reset,
+// while the watchdog holds its clock and while the clock path or the crystal monitor asks for it.
+void Vsim_top::clock_sources() {
+  slow_osc_req = static_cast<uint8_t>(((~nvm_pagewrite_b & osc_sel_d) | clk_prog_override |
+                                       (bit(ptc_reg_e9, 7) & bit(ptc_reg_e0, 1))) & 1u);
+  slow_osc_en = static_cast<uint8_t>((~(wdt_clk_stopped & ~sys_reset) | slow_osc_req) & 1u);
+  clk_src_en = static_cast<uint8_t>((clk_src_en & 1u) | slow_osc_en << 1 | osc_req_e << 2);
+
+  const uint8_t run = static_cast<uint8_t>(~nvm_reset & 1u);
+  clk_fast = bit(clk_src, 0);
+  clk_xosc_mon = static_cast<uint8_t>(bit(clk_src, 1) & slow_osc_en & run);
+  clk_lf_gated = static_cast<uint8_t>(bit(clk_src, 2) & osc_req_e & run);
+  clk_slow = static_cast<uint8_t>((clk_xosc_mon | ~slow_osc_req) & 1u);
+}
+
+// Source multiplexer, system prescaler output, programming override, crystal-failure switch-over
+// and the run gate. A selected source that is held, or a select code whose source this model never
+// drives, leaves the system clock at a constant level.
+void Vsim_top::system_clock() {
+  clk_src_ok = static_cast<uint8_t>((nvm_wait_gate | bit(clk_run_sync, 1)) & 1u);
+  const uint8_t fast = clk_fast, o = clk_prog_override;
+  const uint8_t selected = static_cast<uint8_t>((osc_sel_a & fast) | (osc_sel_e & clk_lf_gated) |
+                                                (osc_sel_d & clk_slow) | osc_sel_c);
+  clk_sys_src = static_cast<uint8_t>(((osc_sel_b & bit(port_b_pins, 6)) | ~clk_src_ok | (o & fast) |
+                                      (~o & selected)) & 1u);
+
+  clk_div_out = clk_prescale_act == 0 ? clk_sys_src : static_cast<uint8_t>(~clk_div_tap & 1u);
+  clk_div_gated = static_cast<uint8_t>((clk_div_out | ~clk_div_run) & 1u);
+  clk_sys_pre = o ? clk_sys_src : clk_div_gated;
+  clk_switch = static_cast<uint8_t>(clk_sys_pre & xosc_fail_flag);
+  clk_sys = xosc_fail_flag ? static_cast<uint8_t>(clk_sys_pre & bit(xosc_switch_delay, 3)) : clk_sys_pre;
+  clk_main = static_cast<uint8_t>(clk_sys & (nvm_wait_gate | clk_main_run));
+}
+
+// Gated module clocks. A stopped clock is held high, so a gate that opens or closes while the main
+// clock is high makes no edge.
+void Vsim_top::module_clocks() {
+  constexpr PowerReductionMap pr = kConfig.power_reduction;
+  const uint8_t main = clk_main, halt = test_clk_halt;
+  clk_cpu = static_cast<uint8_t>((main | halt | nvm_cpu_hold | ~nvm_q16) & 1u);
+  clk_nvm = static_cast<uint8_t>(main | halt | nvm_busy_n);
+  clk_sram = nvm_addr_own ? clk_nvm : clk_cpu;
+  clk_io = static_cast<uint8_t>(main | halt | clk_req_idle);
+  clk_presc = static_cast<uint8_t>((main | halt | ~nvm_hold) & 1u);
+  const uint8_t adc_stop = static_cast<uint8_t>(~nvm_q18 & 1u);
+  clk_adc = static_cast<uint8_t>(main | halt | adc_stop | power_reduction_stop(pr.adc));
+  clk_tim_presc = static_cast<uint8_t>(main | halt | adc_stop | power_reduction_stop(pr.tim2));
+  clk_spi0 = static_cast<uint8_t>(main | halt | clk_deep_stop | power_reduction_stop(pr.spi0));
+  clk_spi1 = static_cast<uint8_t>(main | halt | clk_deep_stop | power_reduction_stop(pr.spi1));
+  clk_moncom = static_cast<uint8_t>(main | clk_deep_stop);
+  clk_ptc = static_cast<uint8_t>(main | halt | clk_req_idle | power_reduction_stop(pr.touch));
+  clk_ptc_acq = static_cast<uint8_t>((clk_sys & bit(clk_run_sync, 1)) | halt);
+
+  const uint8_t io = clk_io;
+  clk_tim0 = static_cast<uint8_t>(io | power_reduction_stop(pr.tim0));
+  clk_tim1 = static_cast<uint8_t>(io | power_reduction_stop(pr.tim1));
+  clk_tim2 = static_cast<uint8_t>(io | power_reduction_stop(pr.tim2));
+  clk_tim3 = static_cast<uint8_t>(io | power_reduction_stop(pr.tim3));
+  clk_tim4 = static_cast<uint8_t>(io | power_reduction_stop(pr.tim4));
+  clk_twi0 = static_cast<uint8_t>(io | power_reduction_stop(pr.twi0));
+  clk_twi1 = static_cast<uint8_t>(io | power_reduction_stop(pr.twi1));
+  clk_usart0 = static_cast<uint8_t>(io | power_reduction_stop(pr.usart0));
+  clk_usart1 = static_cast<uint8_t>(io | power_reduction_stop(pr.usart1));
+  clk_usart0_sfd = static_cast<uint8_t>((clk_sys_src | halt | power_reduction_stop(pr.usart0) |
+                                         ~bit(usart0_start_detect, 5)) & 1u);
+  clk_usart1_sfd = static_cast<uint8_t>((clk_sys_src | halt | power_reduction_stop(pr.usart1) |
+                                         ~bit(usart1_start_detect, 5)) & 1u);
+
+  clk_moncom_phy = static_cast<uint8_t>((main | reset_hold | ~sys_reset) & 1u);
+  clk_test_halt = static_cast<uint8_t>((main | ~test_clk_mode) & 1u);
+  clk_sertest = static_cast<uint8_t>(((osc_sel_b ? main : bit(port_b_pins, 6)) | ~sertest_clk_req) & 1u);
+  clk_wdt = test_clk_mode ? io : static_cast<uint8_t>(clk_xosc_mon | wdt_clk_stopped);
+  clk_wdt_count = static_cast<uint8_t>(~(clk_wdt ^ sertest_req_e) & 1u);
+}
+
+// Stage clocks of the ripple counters: stage 0 runs on its source clock, stage k on the fall of
+// stage k - 1. The 9-bit prescaler counter has no clock in this design, so its stage nets rest.
+void Vsim_top::ripple_stage_clocks() {
+  src_div_stage[0] = clk_sys_src;
+  for (unsigned k = 1; k < 8; ++k) src_div_stage[k] = static_cast<uint8_t>(~bit(clk_div_count, k - 1) & 1u);
+  fast_div_stage[0] = clk_fast;
+  for (unsigned k = 1; k < 3; ++k) fast_div_stage[k] = static_cast<uint8_t>(~bit(fast_div_count, k - 1) & 1u);
+  wdt_presc_stage[0] = clk_wdt_count;
+  for (unsigned k = 1; k < 12; ++k) wdt_presc_stage[k] = static_cast<uint8_t>(~bit(wdt_presc_count, k - 1) & 1u);
+}
+
+}  // namespace kelto_b

@@ -1,0 +1,138 @@
+// Reset controller: the reset-request latch and the internal reset that follows it, the two
+// start-up delay counters that must run out before a reset ends, the reset flags of data 0x54
+// that power-on and the CPU's writes act on, and the wake-up request that ends a sleep state.
+#include "family_b/model/Vsim_top.h"
+
+namespace kelto_b {
+namespace {
+
+inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k) & 1u); }
+template <typename T>
+inline void put_bit(T& v, unsigned k, unsigned b) {
+  v = static_cast<T>((v & ~(T{1} << k)) | (T(b & 1u) << k));
+}
+
+// Delay-A tap by bits 2..0 of the delay select.
+constexpr uint8_t kDelayATap[8] = {2, 4, 1, 3, 7, 8, 7, 8};
+// Delay-B taps: the short wake-up delay, and the two start-up delays selected by bit 3.
+constexpr unsigned kDelayBWakeTap = 3, kDelayBShortTap = 9, kDelayBLongTap = 13;
+
+}  // namespace
+
+// Level logic of the reset controller, every pass.
+void Vsim_top::reset_control() {
+  model_state0 = sys_reset;
+  rst_req_por = bit(rst_req, 0);
+
+  // Reset-request latch: any source sets it; it clears once the chip is in reset and both delays
+  // have run out. Setting wins.
+  reset_release = static_cast<uint8_t>(sys_reset & start_tap_q);
+  if (reset_req_any)
+    reset_req_latch = 1;
+  else if (reset_release)
+    reset_req_latch = 0;
+
+  reset_delay_req = static_cast<uint8_t>(nvm_reset_req | reset_req_latch);
+  reset_delay_en = static_cast<uint8_t>(!(reset_req_any || nvm_q18) && (!nvm_started || sys_reset));
+  reset_delay_a_clr = static_cast<uint8_t>(~reset_delay_en & 1u);
+  reset_delay_b_reset = static_cast<uint8_t>(!(reset_delay_en && reset_delay_req));
+  // Delay A counts falling main-clock edges once delay B has run out.
+  reset_delay_a_clk = static_cast<uint8_t>(!((reset_delay_req && !start_done) || clk_main));
+
+  // Delay B: bit 0 runs on the slow clock, bit k on the fall of bit k - 1.
+  reset_delay_b = static_cast<uint16_t>((reset_delay_b & 1u) | (reset_delay_b_ff & 0x3FFEu));
+  for (unsigned k = 1; k < 14; ++k) reset_delay_b_clk[k - 1] = static_cast<uint8_t>(~bit(reset_delay_b, k - 1) & 1u);
+
+  // Reset flags: power-on sets flag 0 and clears the others; a CPU write of 0 clears a flag outside
+  // reset.
+  const uint8_t por = nvm_reset;
+  if (por)
+    reset_flag_b0 = 1;
+  else if (bit(reset_flag_clr, 0) && !sys_reset)
+    reset_flag_b0 = 0;
+  reset_flag_clr1 = static_cast<uint8_t>((bit(reset_flag_clr, 1) & ~sys_reset & 1u) | por);
+  reset_flag_clr2 = static_cast<uint8_t>((bit(reset_flag_clr, 2) & ~sys_reset & 1u) | por);
+  reset_flag_clr3 = static_cast<uint8_t>((bit(reset_flag_clr, 3) & ~sys_reset & 1u) | por);
+  reset_flag_clr4 = static_cast<uint8_t>((bit(reset_flag_clr, 4) & ~sys_reset & 1u) | por);
+  if (moncom_reset_req)
+    reset_flag_b4 = 1;
+  else if (reset_flag_clr4)
+    reset_flag_b4 = 0;
+
+  sleep_release = static_cast<uint8_t>(!nvm_started || reset_req_latch);
+  pc_async_load = static_cast<uint8_t>(~pc_load_hold & 1u);
+  clk_presc_rst = static_cast<uint8_t>((~xosc_fail_status & xosc_fail_flag & 1u) | por);
+
+  // Wake-up: the interrupt requests that may end a sleep.
+  wake_irq_any = static_cast<uint8_t>(
+      tim2_irq_a | tim2_irq_b | tim2_irq_ovf | usart0_rxc_irq | usart1_rxc_irq |
+      (bit(usart0_start_detect, 7) & bit(usart0_start_detect, 6)) |
+      (bit(usart1_start_detect, 7) & bit(usart1_start_detect, 6)) | i2c0_irq | i2c1_irq | wdt_irq_req |
+      (ext_irq_req != 0) | ((wdt_hs_toggle ^ wdt_hs_b) & wdt_int_en) | (ptc_irq_req != 0) |
+      (~bit(tim2_irq_stretch, 1) & 1u));
+  wake_req = static_cast<uint8_t>((!tc_wake_block_a && !tc_wake_block_b && irq_global_en &&
+                                   !irq_vec_change_block && wake_irq_any) ||
+                                  moncom_wake_req);
+  wake_req_light = static_cast<uint8_t>(wake_req | sleep_idle_wake);
+  const uint8_t deep = static_cast<uint8_t>(nvm_dec18 | nvm_dec19 | nvm_dec20 | nvm_dec21);
+  wake_event = static_cast<uint8_t>((deep & wake_req) | (wake_req_light & (nvm_dec16 | nvm_dec17)));
+  // The page-write decodes restart with every reset request and every wake-up.
+  nvm_dec_reset = static_cast<uint8_t>(reset_req_latch | wake_event);
+  sleep_tim2_sync_run = static_cast<uint8_t>(~reset_delay_en & (nvm_dec19 | nvm_dec21) & tim2_sync_run & 1u);
+}
+
+// Delay B done: at once, or when its tap is reached (the short tap while a wake-up delay is
+// requested).
+void Vsim_top::start_done_update() {
+  start_done_d = static_cast<uint8_t>(!reset_delay_b_reset && start_done);
+  if (reset_delay_b_reset) {
+    start_done = 0;
+    return;
+  }
+  uint8_t tap;
+  if (nvm_reset_req)
+    tap = bit(reset_delay_b, kDelayBWakeTap);
+  else if (!bit(reset_delay_sel, 4))
+    tap = 1;
+  else
+    tap = bit(reset_delay_b, bit(reset_delay_sel, 3) ? kDelayBLongTap : kDelayBShortTap);
+  if (tap) start_done = 1;
+}
+
+// Delay A tap, taken on the falling main clock; its register on the rising one.
+void Vsim_top::start_delay_tap() {
+  start_tap = static_cast<uint8_t>(!reset_delay_a_clr && bit(reset_delay_a, kDelayATap[reset_delay_sel & 7u]));
+}
+
+void Vsim_top::start_delay_output() { start_tap_q = static_cast<uint8_t>(!reset_delay_a_clr && start_tap); }
+
+// Delay counters: each stage toggles on its clock and is held at 0 while its clear is high.
+void Vsim_top::reset_delay_a_bit(unsigned k) {
+  const uint8_t next = reset_delay_a_clr ? 0 : static_cast<uint8_t>(~bit(reset_delay_a_ff, k) & 1u);
+  put_bit(reset_delay_a_ff, k, next);
+  if (k == 0) put_bit(reset_delay_a, 0, next);
+}
+
+void Vsim_top::reset_delay_b_bit(unsigned k) {
+  const uint8_t next = reset_delay_b_reset ? 0 : static_cast<uint8_t>(~bit(reset_delay_b_ff, k) & 1u);
+  put_bit(reset_delay_b_ff, k, next);
+  if (k == 0) put_bit(reset_delay_b, 0, next);
+}
+
+// Delay counter A as a vector (bit 0 is its own register, the upper bits the stage flip-flops) and
+// the stage clocks of its ripple chain: stage k toggles when bit k - 1 falls.
+void Vsim_top::reset_delay_views() {
+  reset_delay_a = static_cast<uint16_t>((reset_delay_a & 1u) | (reset_delay_a_ff & 0xFFFEu));
+  for (unsigned k = 1; k < 16; ++k) clk_rstdly[k - 1] = static_cast<uint8_t>(~bit(reset_delay_a, k - 1) & 1u);
+}
+
+// Wake-up delay request: a deep sleep state with MCU control bit 6 set.
+void Vsim_top::nvm_reset_request() {
+  nvm_reset_req = static_cast<uint8_t>((nvm_dec18 | nvm_dec19 | nvm_dec20 | nvm_dec21) & mcu_ctrl_b6);
+}
+
+// Internal reset: follows the reset request and the sequencer's hold at the prescaler clock, and
+// rises at once with the request latch.
+void Vsim_top::sys_reset_update() { sys_reset = static_cast<uint8_t>(~sys_reset_n & 1u); }
+
+}  // namespace kelto_b
