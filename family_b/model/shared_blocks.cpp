@@ -5,6 +5,14 @@
 
 namespace kelto_b {
 
+// Clock controller: every clock net of the chip from the clock sources, first in every pass.
+void Vsim_top::_combo__TOP__4(Syms*) {
+  clock_sources();
+  system_clock();
+  module_clocks();
+  ripple_stage_clocks();
+}
+
 // Rising CPU clock: the core's registers and the port registers take their next values together,
 // all formed from the values before the edge.
 void Vsim_top::_sequent__TOP__93(Syms*) {
@@ -19,15 +27,23 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
   system_regs_commit(system);
 }
 
-// Instruction pre-decode.
-void Vsim_top::_combo__TOP__181(Syms*) { cpu_predecode(); }
+// Reset controller, the NVM controller's power-on preset and operation-time nets, then the
+// instruction pre-decode (its input is masked while the core is held in reset).
+void Vsim_top::_combo__TOP__181(Syms*) {
+  reset_control();
+  nvm_startup_nets();
+  cpu_predecode();
+}
 
 // The save request of the return-address sequencer (it reads the acknowledge of this edge).
 void Vsim_top::_combo__TOP__256(Syms*) { cpu_save_request(); }
 
-// Operand and memory path of the core: the sequencer and data address first, the register read
+// Reset of the NVM controller registers and the start-up delay counter with its stage clocks; then
+// the operand and memory path of the core: the sequencer and data address first, the register read
 // ports and adder from their outputs.
 void Vsim_top::_combo__TOP__295(Syms*) {
+  nvm_reset_nets();
+  reset_delay_views();
   cpu_memory_path();
   cpu_operand_path();
 }
@@ -40,9 +56,15 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   irq_request_vector();
 }
 
-// Boot-section decode, the late read ports and the merge, the result stage, the fetched word and
-// the sequencing of the core.
+// Fuse latches and decode, the debug monitor's enables, clock-source control and the power
+// sequencer first (the core reads them in the same pass); then the boot-section decode, the late
+// read ports and the merge, the result stage, the fetched word and the sequencing of the core.
 void Vsim_top::_combo__TOP__351(Syms*) {
+  fuse_latches();
+  moncom_enables();
+  fuse_decode();
+  clock_control();
+  power_sequencer();
   boot_section_decode();
   io_read_ports_late();
   cpu_result_stage();

@@ -20,6 +20,5 @@ void Vsim_top::irq_vector_crc_end() {
   crc_done = crc_count == (quarter_flash ? 15 : half_flash ? 30 : 17);
   boot_reset_sel = !all_boot && mcu_ctrl_b1;
 }
-void Vsim_top::nvm_pagewrite_gate() {}
 
 }  // namespace kelto_b
