@@ -33,6 +33,10 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
 
   // Helpers of the debug-access port.
 #include "family_a/access/members.inc"
+
+  // Combinational functions and clocked blocks of the modules, by hardware.
+#include "family_a/dbus/members.inc"
+#include "family_a/sys_cfg/members.inc"
 };
 
 }  // namespace kelto_a

@@ -5,19 +5,12 @@
 
 namespace kelto_a {
 
-// Settle evaluation of the first evaluation, in two halves; the combinational network fills them.
-void Vsim_top::_settle__TOP__4(Syms*) {}
-void Vsim_top::_settle__TOP__149(Syms*) {}
-
 // Called blocks of the evaluation pass; their modules fill them.
 // main-clock registers with asynchronous reset (clock controller, brown-out, RTC interface, NVM,
 // sys_cfg, port direction)
 void Vsim_top::_sequent__TOP__2(Syms*) {}
 // clock gating: the per-module gated clock nets and clock requests
 void Vsim_top::_combo__TOP__3(Syms*) {}
-// main-clock registers: cycle and lifetime counters, I/O register writes of the ports, SPI,
-// gpio_regs and the RTC, brown-out, watchdog and interrupt-controller interfaces
-void Vsim_top::_sequent__TOP__6(Syms*) {}
 void Vsim_top::_sequent__TOP__20(Syms*) {}  // write port of sram_bank0
 void Vsim_top::_sequent__TOP__21(Syms*) {}  // write port of sram_bank1
 void Vsim_top::_sequent__TOP__22(Syms*) {}  // write port of sram_bank2
@@ -35,7 +28,6 @@ void Vsim_top::_sequent__TOP__69(Syms*) {}  // oscillator start-up down-counter
 void Vsim_top::_sequent__TOP__77(Syms*) {}  // interrupt-controller registers
 void Vsim_top::_sequent__TOP__78(Syms*) {}  // event-system channel generators and user multiplexers
 void Vsim_top::_sequent__TOP__79(Syms*) {}  // port-multiplexer routing registers
-void Vsim_top::_sequent__TOP__80(Syms*) {}  // synchroniser stage of configuration and status bits
 void Vsim_top::_sequent__TOP__81(Syms*) {}  // ADC core state machine
 void Vsim_top::_sequent__TOP__84(Syms*) {}  // RTC counter-domain logic
 void Vsim_top::_sequent__TOP__85(Syms*) {}  // RTC register and status bits
@@ -89,8 +81,6 @@ void Vsim_top::_sequent__TOP__356(Syms*) {}  // NVM controller command execution
 void Vsim_top::_sequent__TOP__366(Syms*) {}  // CPU/debug bookkeeping registers
 void Vsim_top::_sequent__TOP__367(Syms*) {}  // debug register block b
 void Vsim_top::_sequent__TOP__368(Syms*) {}  // debug register block a
-// interrupt-controller, two-wire and CPU-side wiring, debug-port and CRC clocks
-void Vsim_top::_combo__TOP__396(Syms*) {}
 void Vsim_top::_sequent__TOP__409(Syms*) {}  // CPU instruction fetch and decode
 void Vsim_top::_sequent__TOP__410(Syms*) {}  // boot ROM window load
 void Vsim_top::_sequent__TOP__411(Syms*) {}  // NVM controller status synchronisers
@@ -112,17 +102,12 @@ void Vsim_top::_sequent__TOP__495(Syms*) {}  // NVM page-buffer writes and addre
 // combinational wiring (debug-port clocks among its outputs)
 void Vsim_top::_combo__TOP__497(Syms*) {}
 void Vsim_top::_combo__TOP__504(Syms*) {}  // port pin wiring
-void Vsim_top::_sequent__TOP__533(Syms*) {}  // sys_cfg configuration registers
 void Vsim_top::_combo__TOP__539(Syms*) {}  // reset controller, ports, event system and CPU wiring
 void Vsim_top::_multiclk__TOP__551(Syms*) {}  // port-multiplexer and event-output routing bits
 void Vsim_top::_multiclk__TOP__553(Syms*) {}  // debug-port multi-clock request bits
 void Vsim_top::_multiclk__TOP__554(Syms*) {}  // CRC scan multi-clock status
 void Vsim_top::_multiclk__TOP__556(Syms*) {}  // interrupt-controller multi-clock interrupt status
-void Vsim_top::_combo__TOP__596(Syms*) {}  // reset generation, reference and brown-out
 void Vsim_top::_multiclk__TOP__619(Syms*) {}  // debug-port multi-clock status byte
-void Vsim_top::_combo__TOP__642(Syms*) {}  // data-bus address decode and write strobes
-// data-bus interface with four masters and priority decode
-void Vsim_top::_combo__TOP__655(Syms*) {}
 void Vsim_top::_combo__TOP__658(Syms*) {}  // SPI, waveform-timer and port wiring
 // port pin input/output paths, serial pin logic, CCL outputs
 void Vsim_top::_combo__TOP__661(Syms*) {}
