@@ -90,26 +90,23 @@ TEST_F(WdtPassTest, BusCounterFirstFlopWaitsForItsSynchronisedEnable) {
 }
 
 TEST_F(WdtPassTest, SramMixWordFoldsRequestAddressAndBanks) {
-  m->dbusif_slave_words[0] = 0xFFFFF800u;  // bits 31:11 set
+  // A debug-port read of SRAM 0x281F with write data 0xFFFF: bits 31:11 of slave 0's word set.
+  m->dbg_bus_req_word = uint64_t{0x281F} << 27 | uint64_t{0xFFFF} << 11 | 1u << 10;
+  settle();
   m->sram_addr = 0x1FFF;
   m->sram_bank_req = 5;
   pulse(net_base::clk_isynt_misc + 5);
   EXPECT_EQ(m->sram_mix_word, static_cast<uint16_t>(0x1FFFFF ^ 5 ^ 0x7FF));
 }
 
-// The data-bus request register: a request word with the given address, data, kind bits.
+// The data-bus request register: a debug-port access to the I/O registers with the given address,
+// 16-bit write data (a write of the even byte) and strobes, carrying the protected-write attribute.
 class BusRequestTest : public PassLogicTest {
  protected:
   void request(uint16_t addr, uint16_t data, bool write, bool read) {
-    uint32_t* w = m->dbusif_slave_words;
-    for (unsigned i = 0; i < 6; ++i) w[i] = 0;
-    chip::set_field(w, 113, 12, addr);
-    chip::set_field(w, 97, 16, data);
-    chip::set_field(w, 94, 2, write ? 1 : 0);
-    chip::set_bit(w, 96, read);
-    chip::set_bit(w, 88, true);
-    m->dbusif_io_wr_req = write;
-    m->dbusif_io_rd_req = read;
+    m->dbg_bus_req_word = uint64_t{addr} << 27 | uint64_t{data} << 11 | uint64_t{read} << 10 |
+                          uint64_t{write} << 8 | 1u << 2;
+    settle();
     pulse(net_base::clk_boot_rom_load);
   }
 };
@@ -130,18 +127,19 @@ TEST_F(BusRequestTest, WriteDataComesFromTheByteLaneOfTheAddress) {
   EXPECT_EQ(m->port_we, 0);
 }
 
-TEST_F(BusRequestTest, ReadDataIsLatchedFromTheSelectedBlockAndResetKeepsTypeAndSelect) {
+TEST_F(BusRequestTest, ReadDataIsLatchedFromTheSelectedBlockAndResetClearsTheAccess) {
   m->dbusif_rd_count = 1;
-  request(0x0050, 0, false, true);
+  request(0x0008, 0, false, true);  // port C's fast view, slot 2
   EXPECT_EQ(m->dbusif_rd_pend, 1);
-  m->bus_io_slot_sel = 2;
+  EXPECT_EQ(m->bus_io_slot_sel, 2);
   chip::set_field(m->bus_periph_resp, 2 * 9, 9, 0x1AB);
-  request(0x0050, 0, false, false);
+  request(0x0008, 0, false, false);
   EXPECT_EQ(m->dbusif_rdata, 0xD5) << "bits 8:1 of the block's entry";
   m->bus_io_write |= 0x1FFu;
   m->rst_status = 0x80;
   pulse(net_base::clk_boot_rom_load);
-  EXPECT_EQ(m->bus_io_write, 0x103u);
+  EXPECT_EQ(m->bus_io_write, 0u)
+      << "the register keeps only master code and select, which the decode takes from the cleared grant";
   EXPECT_EQ(m->dbusif_rdata | m->dbusif_rd_pend, 0);
 }
 
