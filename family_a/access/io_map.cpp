@@ -23,8 +23,18 @@ uint64_t accessElement(SignalStore& store, const uint64_t* write) {
   return signal;
 }
 
+template <auto Array, std::size_t Index, auto Member>
+uint64_t accessUnit(SignalStore& store, const uint64_t* write) {
+  auto& signal = (store.*Array)[Index].*Member;
+  if (write) signal = static_cast<std::remove_reference_t<decltype(signal)>>(*write);
+  return signal;
+}
+
 #define SIG(name) (&access<&SignalStore::name>)
 #define SIGE(name, index) (&accessElement<&SignalStore::name, index>)
+// Signal `name` of instance k of a repeated unit (array `arr` of `Type`).
+#define UNIT_SIG(arr, Type, k, name) (&accessUnit<&SignalStore::arr, k, &Type::name>)
+#define USIG(k, name) UNIT_SIG(usart, Usart, k, name)
 
 constexpr Field rw(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb = 0) {
   return Field{s, sig_lsb, reg_lsb, width, kRead | kWrite, nullptr, 0, 0};
@@ -50,7 +60,8 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
 }
 
 // A whole-byte (or narrower, from bit 0) register of one signal.
-#define REG(addr, name, width) Register{addr, Rule::kStore, {rw(SIG(name), 0, width)}}
+#define REG(addr, name, width) SREG(addr, SIG(name), width)
+#define SREG(addr, signal, width) Register{addr, Rule::kStore, {rw(signal, 0, width)}}
 // The low or high byte of a 16-bit signal.
 #define LO(addr, name) Register{addr, Rule::kStore, {rw(SIG(name), 0, 8, 0)}}
 #define HI(addr, name) Register{addr, Rule::kStore, {rw(SIG(name), 0, 8, 8)}}
@@ -58,9 +69,9 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
 // One port: fast-access group, register block and pin-control registers (pins the port lacks hold
 // nothing).
 #define PIN(p, blk, n, pins)                                                                        \
-  Register{static_cast<uint16_t>((blk) + 0x10 + (n)), Rule::kStore,                                \
-           {(n) < (pins) ? rw(SIG(p##_pin_sense), 0, 3, 3 * (n)) : Field{},                        \
-            (n) < (pins) ? rw(SIG(p##_pullup), 3, 1, n) : Field{},                                 \
+  Register{static_cast<uint16_t>((blk) + 0x10 + (n)), Rule::kStore,                                 \
+           {(n) < (pins) ? rw(SIG(p##_pin_sense), 0, 3, 3 * (n)) : Field{},                         \
+            (n) < (pins) ? rw(SIG(p##_pullup), 3, 1, n) : Field{},                                  \
             (n) < (pins) ? rw(SIG(p##_invert), 7, 1, n) : Field{}}}
 #define PORT(p, fast, blk, pins)                                                                    \
   REG(fast + 0, p##_dir_bits, pins), REG(fast + 1, p##_out_bits, pins),                             \
@@ -78,35 +89,35 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
 
 // One serial port.
 #define USART(u, b)                                                                                 \
-  Register{b + 0x0, Rule::kStore, {rw(SIG(u##_rx_word), 0, 8, 0)}},                                 \
+  Register{b + 0x0, Rule::kStore, {rw(USIG(u, rx_word), 0, 8, 0)}},                                 \
       Register{b + 0x1, Rule::kStore,                                                               \
-               {rw(SIG(u##_rx_word), 0, 1, 8), roIf(SIG(u##_rx_word), 1, 1, 9, SIG(u##_parity_mode), 1, 1), \
-                wo(SIG(u##_rx_word), 1, 1, 9), roNot(SIG(u##_rx_word), 2, 10),                     \
-                wo(SIG(u##_rx_word), 2, 1, 10), rw(SIG(u##_rx_word), 6, 1, 11),                     \
-                rw(SIG(u##_rx_valid), 7, 1)}},                                                      \
-      Register{b + 0x2, Rule::kStore, {rw(SIG(u##_tx_data), 0, 8, 0)}},                             \
-      Register{b + 0x3, Rule::kStore, {rw(SIG(u##_tx_data), 0, 1, 8)}},                             \
+               {rw(USIG(u, rx_word), 0, 1, 8), roIf(USIG(u, rx_word), 1, 1, 9, USIG(u, parity_mode), 1, 1), \
+                wo(USIG(u, rx_word), 1, 1, 9), roNot(USIG(u, rx_word), 2, 10),                      \
+                wo(USIG(u, rx_word), 2, 1, 10), rw(USIG(u, rx_word), 6, 1, 11),                     \
+                rw(USIG(u, rx_valid), 7, 1)}},                                                      \
+      Register{b + 0x2, Rule::kStore, {rw(USIG(u, tx_data), 0, 8, 0)}},                             \
+      Register{b + 0x3, Rule::kStore, {rw(USIG(u, tx_data), 0, 1, 8)}},                             \
       Register{b + 0x4, Rule::kStore,                                                               \
-               {rw(SIG(u##_wait_break), 0, 1), rw(SIG(u##_break_flag), 1, 1),                       \
-                rw(SIG(u##_sync_err_flag), 3, 1), rw(SIG(u##_rx_start_flag), 4, 1),                 \
-                rw(SIG(u##_tx_empty_flag), 5, 1), rw(SIG(u##_tx_done_flag), 6, 1),                  \
-                rw(SIG(u##_rx_done_flag), 7, 1)}},                                                  \
+               {rw(USIG(u, wait_break), 0, 1), rw(USIG(u, break_flag), 1, 1),                       \
+                rw(USIG(u, sync_err_flag), 3, 1), rw(USIG(u, rx_start_flag), 4, 1),                 \
+                rw(USIG(u, tx_empty_flag), 5, 1), rw(USIG(u, tx_done_flag), 6, 1),                  \
+                rw(USIG(u, rx_done_flag), 7, 1)}},                                                  \
       Register{b + 0x5, Rule::kStore,                                                               \
-               {rw(SIG(u##_de_mode), 0, 2), rw(SIG(u##_autobaud_err_ie), 2, 1),                     \
-                rw(SIG(u##_loopback), 3, 1), rw(SIG(u##_rx_start_ie), 4, 1),                        \
-                rw(SIG(u##_tx_empty_ie), 5, 1), rw(SIG(u##_tx_done_ie), 6, 1),                      \
-                rw(SIG(u##_rx_done_ie), 7, 1)}},                                                    \
+               {rw(USIG(u, de_mode), 0, 2), rw(USIG(u, autobaud_err_ie), 2, 1),                     \
+                rw(USIG(u, loopback), 3, 1), rw(USIG(u, rx_start_ie), 4, 1),                        \
+                rw(USIG(u, tx_empty_ie), 5, 1), rw(USIG(u, tx_done_ie), 6, 1),                      \
+                rw(USIG(u, rx_done_ie), 7, 1)}},                                                    \
       Register{b + 0x6, Rule::kStore,                                                               \
-               {rw(SIG(u##_multiproc), 0, 1), rw(SIG(u##_rx_mode), 1, 2),                           \
-                rw(SIG(u##_open_drain), 3, 1), rw(SIG(u##_start_detect_en), 4, 1),                  \
-                rw(SIG(u##_rxtx_ctrl_b5), 5, 1), rw(SIG(u##_tx_en), 6, 1), rw(SIG(u##_rx_en), 7, 1)}}, \
+               {rw(USIG(u, multiproc), 0, 1), rw(USIG(u, rx_mode), 1, 2),                           \
+                rw(USIG(u, open_drain), 3, 1), rw(USIG(u, start_detect_en), 4, 1),                  \
+                rw(USIG(u, rxtx_ctrl_b5), 5, 1), rw(USIG(u, tx_en), 6, 1), rw(USIG(u, rx_en), 7, 1)}}, \
       Register{b + 0x7, Rule::kStore,                                                               \
-               {rw(SIG(u##_char_size), 0, 3), rw(SIG(u##_stop_bits), 3, 1),                         \
-                rw(SIG(u##_parity_mode), 4, 2), rw(SIG(u##_comm_mode), 6, 2)}},                     \
-      REG(b + 0x8, u##_baud_div_lo, 8), REG(b + 0x9, u##_baud_div_hi, 8),                           \
-      Register{b + 0xB, Rule::kStore, {rw(SIG(u##_run_in_debug), 0, 1), rw(SIG(u##_debug_ctrl_b7), 7, 1)}}, \
-      REG(b + 0xC, u##_ir_event_in, 1), REG(b + 0xD, u##_tx_pulse_len, 8),                          \
-      REG(b + 0xE, u##_rx_pulse_len, 8)
+               {rw(USIG(u, char_size), 0, 3), rw(USIG(u, stop_bits), 3, 1),                         \
+                rw(USIG(u, parity_mode), 4, 2), rw(USIG(u, comm_mode), 6, 2)}},                     \
+      SREG(b + 0x8, USIG(u, baud_div_lo), 8), SREG(b + 0x9, USIG(u, baud_div_hi), 8),               \
+      Register{b + 0xB, Rule::kStore, {rw(USIG(u, run_in_debug), 0, 1), rw(USIG(u, debug_ctrl_b7), 7, 1)}}, \
+      SREG(b + 0xC, USIG(u, ir_event_in), 1), SREG(b + 0xD, USIG(u, tx_pulse_len), 8),              \
+      SREG(b + 0xE, USIG(u, rx_pulse_len), 8)
 
 // One capture timer.
 #define TIMCAPT(t, b)                                                                               \
@@ -269,7 +280,7 @@ constexpr Register kTable[] = {
     REG(0x0687, analog_cmp_status, 8),
 
     // Serial ports.
-    USART(usart0, 0x0800), USART(usart1, 0x0820), USART(usart2, 0x0840), USART(usart3, 0x0860),
+    USART(0, 0x0800), USART(1, 0x0820), USART(2, 0x0840), USART(3, 0x0860),
 
     // Two-wire interface and serial-peripheral interface.
     Register{0x08A0, Rule::kStore,

@@ -24,15 +24,12 @@ constexpr unsigned kSpiClientBit[3] = {7, 17, 27};
 
 // Serial-port pin words: the six registered bits of each word and the pin-vector bits they take.
 constexpr unsigned kPinWordBits[6] = {1, 3, 7, 9, 11, 15};
-struct PinWordSource {
-  uint16_t SignalStore::*word;
-  uint8_t vec_bit[6];
-};
-constexpr PinWordSource kPinWords[4] = {
-    {&SignalStore::usart0_pin_word, {0, 1, 2, 4, 5, 6}},        // port A
-    {&SignalStore::usart1_pin_word, {14, 15, 16, 18, 19, 20}},  // port C
-    {&SignalStore::usart2_pin_word, {34, 35, 36, 38, 39, 40}},  // port F
-    {&SignalStore::usart3_pin_word, {8, 9, 10, 12, 13, 10}},    // port B: no pin 6, pin 2 twice
+// Serial port k's pin word takes the pin-vector bits kPinWordSource[k].
+constexpr uint8_t kPinWordSource[4][6] = {
+    {0, 1, 2, 4, 5, 6},        // port A
+    {14, 15, 16, 18, 19, 20},  // port C
+    {34, 35, 36, 38, 39, 40},  // port F
+    {8, 9, 10, 12, 13, 10},    // port B: no pin 6, pin 2 twice
 };
 
 // Port F pins 2 and 6 in the pin vector.
@@ -165,12 +162,12 @@ void Vsim_top::port_mux_pin_vector() {
       vec = (vec & ~mask) | (uint64_t{this->*pins::kSyncBits[p]} << kLayout.port_first_bit[p] & mask);
     }
     ports_sync_vec = vec;
-    for (const PinWordSource& w : kPinWords) {
-      uint16_t word = this->*w.word;
+    for (unsigned k = 0; k < 4; ++k) {
+      uint16_t word = usart[k].pin_word;
       for (unsigned i = 0; i < 6; ++i)
         word = static_cast<uint16_t>((word & ~(1u << kPinWordBits[i])) |
-                                     ((vec >> w.vec_bit[i]) & 1u) << kPinWordBits[i]);
-      this->*w.word = word;
+                                     ((vec >> kPinWordSource[k][i]) & 1u) << kPinWordBits[i]);
+      usart[k].pin_word = word;
     }
   }
   port_mux_pf_level_select(ports | rise<net_base::clk_dbg>(), ports);

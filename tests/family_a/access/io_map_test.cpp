@@ -239,9 +239,9 @@ TEST_F(IoMap, RegistersStoreIntoTheirSignals) {
       {0x01B8, 0x09, [](const SignalStore& s) { return s.event_sys_user24_chan == 0x09; }},
       {0x01C4, 0x44, [](const SignalStore& s) { return s.ccl_seq_ctrl3 == 0x44; }},
       {0x01CC, 0xAB, [](const SignalStore& s) { return s.ccl_lut_cfg[1] == 0xAB000000u && s.ccl_lut_cfg[0] == 0; }},
-      {0x0847, 0x30, [](const SignalStore& s) { return s.usart2_parity_mode == 3; }},
-      {0x0864, 0x80, [](const SignalStore& s) { return s.usart3_rx_done_flag == 1; }},
-      {0x0825, 0x03, [](const SignalStore& s) { return s.usart1_de_mode == 3; }},
+      {0x0847, 0x30, [](const SignalStore& s) { return s.usart[2].parity_mode == 3; }},
+      {0x0864, 0x80, [](const SignalStore& s) { return s.usart[3].rx_done_flag == 1; }},
+      {0x0825, 0x03, [](const SignalStore& s) { return s.usart[1].de_mode == 3; }},
       {0x0A2B, 0x9C, [](const SignalStore& s) { return s.wave_timer_cmp1 == 0x9C00; }},
       {0x0A3C, 0x9C, [](const SignalStore& s) { return s.wave_timer_cmp2_buf == 0x009C; }},
       {0x0AAA, 0x21, [](const SignalStore& s) { return s.timcapt2_count == 0x0021; }},
@@ -341,15 +341,15 @@ TEST_F(IoMap, SynchronisationStatusReadsInverted) {
 
 TEST_F(IoMap, SerialPortReceiveHighByte) {
   EXPECT_EQ(write(0x0801, 0x04), 1u);
-  EXPECT_EQ(store().usart0_rx_word, 0x400);
+  EXPECT_EQ(store().usart[0].rx_word, 0x400);
   EXPECT_EQ(read(0x0801) & 0x04, 0u);
   EXPECT_EQ(write(0x0801, 0xC3), 1u);
-  EXPECT_EQ(store().usart0_rx_word, 0xB00);
-  EXPECT_EQ(store().usart0_rx_valid, 1);
+  EXPECT_EQ(store().usart[0].rx_word, 0xB00);
+  EXPECT_EQ(store().usart[0].rx_valid, 1);
   EXPECT_EQ(read(0x0801), 0xC5u) << "b1 hidden while parity bit 1 is clear";
-  store().usart0_parity_mode = 2;
+  store().usart[0].parity_mode = 2;
   EXPECT_EQ(read(0x0801), 0xC7u);
-  store().usart0_rx_word = 0x0FF;
+  store().usart[0].rx_word = 0x0FF;
   EXPECT_EQ(read(0x0800), 0xFFu);
 }
 
@@ -418,9 +418,9 @@ TEST_F(IoMap, PartialFieldsKeepTheOtherSignalBits) {
   EXPECT_EQ(write(0x0148, 0x12), 1u);
   EXPECT_EQ(write(0x0149, 0x34), 1u);
   EXPECT_EQ(store().rtc_count, 0x3412);
-  store().usart0_rx_word = 0x0A5;
+  store().usart[0].rx_word = 0x0A5;
   EXPECT_EQ(write(0x0801, 0x00), 1u);
-  EXPECT_EQ(store().usart0_rx_word, 0x0A5) << "the low byte is 0x0800's";
+  EXPECT_EQ(store().usart[0].rx_word, 0x0A5) << "the low byte is 0x0800's";
 }
 
 }  // namespace

@@ -163,13 +163,13 @@ TEST_F(PortMuxPassTest, PinVectorAndSerialPinWordsFollowTheSenseClocks) {
   EXPECT_EQ(m->ports_sync_vec, 0u) << "a level change waits for a sense clock edge";
   pulse(net_base::clk_ports_pin + 0);  // port A pin 0
   EXPECT_EQ(m->ports_sync_vec, 0xA5u) << "only port A's slice";
-  EXPECT_EQ(m->usart0_pin_word, (1u << 1) | (1u << 7) | (1u << 11)) << "pins 0, 2 and 5 of port A";
+  EXPECT_EQ(m->usart[0].pin_word, (1u << 1) | (1u << 7) | (1u << 11)) << "pins 0, 2 and 5 of port A";
   pulse(net_base::clk_ports_pin + 18);  // port B pin 0: the second run of nets
-  EXPECT_EQ(m->usart3_pin_word, (1u << 7) | (1u << 15)) << "port B pin 2 in bits 7 and 15";
+  EXPECT_EQ(m->usart[3].pin_word, (1u << 7) | (1u << 15)) << "port B pin 2 in bits 7 and 15";
   m->pin_level[34 + 2] = m->pin_level[34 + 6] = 1;
   pulse(net_base::clk_ports_pin + 74);  // port F pin 0: the last run
   EXPECT_EQ(m->ports_sync_vec >> 34, 0x44u);
-  EXPECT_EQ(m->usart2_pin_word, (1u << 7) | (1u << 15));
+  EXPECT_EQ(m->usart[2].pin_word, (1u << 7) | (1u << 15));
   EXPECT_EQ(m->port_mux_pf_level, 1) << "port F pin 6";
   EXPECT_EQ(m->port_mux_pf_level_gated, 0);
   m->dbg_port_pin_en = 1;
@@ -186,7 +186,7 @@ TEST_F(PortMuxPassTest, PinVectorAndSerialPinWordsFollowTheSenseClocks) {
   // port_sync_clr empties every synchroniser; the vector follows.
   drive(net_base::clk_misc_1329 + 0, 1);
   EXPECT_EQ(m->ports_sync_vec, 0u);
-  EXPECT_EQ(m->usart0_pin_word | m->usart1_pin_word | m->usart2_pin_word | m->usart3_pin_word, 0);
+  EXPECT_EQ(m->usart[0].pin_word | m->usart[1].pin_word | m->usart[2].pin_word | m->usart[3].pin_word, 0);
 }
 
 TEST_F(PortMuxPassTest, CaptureTimerOutputLevelsOnAnyCounterClock) {
