@@ -35,6 +35,7 @@ uint64_t accessUnit(SignalStore& store, const uint64_t* write) {
 // Signal `name` of instance k of a repeated unit (array `arr` of `Type`).
 #define UNIT_SIG(arr, Type, k, name) (&accessUnit<&SignalStore::arr, k, &Type::name>)
 #define USIG(k, name) UNIT_SIG(usart, Usart, k, name)
+#define TSIG(k, name) UNIT_SIG(timcapt, Timcapt, k, name)
 
 constexpr Field rw(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb = 0) {
   return Field{s, sig_lsb, reg_lsb, width, kRead | kWrite, nullptr, 0, 0};
@@ -63,8 +64,10 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
 #define REG(addr, name, width) SREG(addr, SIG(name), width)
 #define SREG(addr, signal, width) Register{addr, Rule::kStore, {rw(signal, 0, width)}}
 // The low or high byte of a 16-bit signal.
-#define LO(addr, name) Register{addr, Rule::kStore, {rw(SIG(name), 0, 8, 0)}}
-#define HI(addr, name) Register{addr, Rule::kStore, {rw(SIG(name), 0, 8, 8)}}
+#define LO(addr, name) SLO(addr, SIG(name))
+#define HI(addr, name) SHI(addr, SIG(name))
+#define SLO(addr, signal) Register{addr, Rule::kStore, {rw(signal, 0, 8, 0)}}
+#define SHI(addr, signal) Register{addr, Rule::kStore, {rw(signal, 0, 8, 8)}}
 
 // One port: fast-access group, register block and pin-control registers (pins the port lacks hold
 // nothing).
@@ -91,7 +94,8 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
 #define USART(u, b)                                                                                 \
   Register{b + 0x0, Rule::kStore, {rw(USIG(u, rx_word), 0, 8, 0)}},                                 \
       Register{b + 0x1, Rule::kStore,                                                               \
-               {rw(USIG(u, rx_word), 0, 1, 8), roIf(USIG(u, rx_word), 1, 1, 9, USIG(u, parity_mode), 1, 1), \
+               {rw(USIG(u, rx_word), 0, 1, 8),                                                      \
+                roIf(USIG(u, rx_word), 1, 1, 9, USIG(u, parity_mode), 1, 1),                        \
                 wo(USIG(u, rx_word), 1, 1, 9), roNot(USIG(u, rx_word), 2, 10),                      \
                 wo(USIG(u, rx_word), 2, 1, 10), rw(USIG(u, rx_word), 6, 1, 11),                     \
                 rw(USIG(u, rx_valid), 7, 1)}},                                                      \
@@ -115,22 +119,24 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
                {rw(USIG(u, char_size), 0, 3), rw(USIG(u, stop_bits), 3, 1),                         \
                 rw(USIG(u, parity_mode), 4, 2), rw(USIG(u, comm_mode), 6, 2)}},                     \
       SREG(b + 0x8, USIG(u, baud_div_lo), 8), SREG(b + 0x9, USIG(u, baud_div_hi), 8),               \
-      Register{b + 0xB, Rule::kStore, {rw(USIG(u, run_in_debug), 0, 1), rw(USIG(u, debug_ctrl_b7), 7, 1)}}, \
+      Register{b + 0xB, Rule::kStore,                                                               \
+               {rw(USIG(u, run_in_debug), 0, 1), rw(USIG(u, debug_ctrl_b7), 7, 1)}},                \
       SREG(b + 0xC, USIG(u, ir_event_in), 1), SREG(b + 0xD, USIG(u, tx_pulse_len), 8),              \
       SREG(b + 0xE, USIG(u, rx_pulse_len), 8)
 
 // One capture timer.
 #define TIMCAPT(t, b)                                                                               \
   Register{b + 0x0, Rule::kStore,                                                                   \
-           {rw(SIG(t##_enable), 0, 1), rw(SIG(t##_sync_upd), 4, 1), rw(SIG(t##_run_stdby), 6, 1)}}, \
+           {rw(TSIG(t, enable), 0, 1), rw(TSIG(t, sync_upd), 4, 1), rw(TSIG(t, run_stdby), 6, 1)}}, \
       Register{b + 0x1, Rule::kStore,                                                               \
-               {rw(SIG(t##_mode), 0, 1, 0), wZero(SIG(t##_mode), 1, 2), rw(SIG(t##_out_en), 4, 1),  \
-                rw(SIG(t##_out_init), 5, 1), rw(SIG(t##_async), 6, 1)}},                            \
+               {rw(TSIG(t, mode), 0, 1, 0), wZero(TSIG(t, mode), 1, 2), rw(TSIG(t, out_en), 4, 1),  \
+                rw(TSIG(t, out_init), 5, 1), rw(TSIG(t, async), 6, 1)}},                            \
       Register{b + 0x4, Rule::kStore,                                                               \
-               {rw(SIG(t##_capt_ev_en), 0, 1), rw(SIG(t##_ev_edge), 4, 1), rw(SIG(t##_filter), 6, 1)}}, \
-      REG(b + 0x5, t##_irq_en, 1), REG(b + 0x6, t##_irq_flag, 1), REG(b + 0x7, t##_running, 1),     \
-      REG(b + 0x8, t##_run_in_debug, 1), REG(b + 0x9, t##_temp, 8), LO(b + 0xA, t##_count),         \
-      HI(b + 0xB, t##_count), LO(b + 0xC, t##_capt_cmp), HI(b + 0xD, t##_capt_cmp)
+               {rw(TSIG(t, capt_ev_en), 0, 1), rw(TSIG(t, ev_edge), 4, 1), rw(TSIG(t, filter), 6, 1)}}, \
+      SREG(b + 0x5, TSIG(t, irq_en), 1), SREG(b + 0x6, TSIG(t, irq_flag), 1),                       \
+      SREG(b + 0x7, TSIG(t, running), 1), SREG(b + 0x8, TSIG(t, run_in_debug), 1),                  \
+      SREG(b + 0x9, TSIG(t, temp), 8), SLO(b + 0xA, TSIG(t, count)), SHI(b + 0xB, TSIG(t, count)),  \
+      SLO(b + 0xC, TSIG(t, capt_cmp)), SHI(b + 0xD, TSIG(t, capt_cmp))
 
 // Eight 1-bit signals named name_b0 .. name_b7 in bits 7:0.
 #define BITS8(addr, n)                                                                              \
@@ -357,7 +363,7 @@ constexpr Register kTable[] = {
     HI(0x0A3B, wave_timer_cmp1_buf), LO(0x0A3C, wave_timer_cmp2_buf), HI(0x0A3D, wave_timer_cmp2_buf),
 
     // Capture timers.
-    TIMCAPT(timcapt0, 0x0A80), TIMCAPT(timcapt1, 0x0A90), TIMCAPT(timcapt2, 0x0AA0), TIMCAPT(timcapt3, 0x0AB0),
+    TIMCAPT(0, 0x0A80), TIMCAPT(1, 0x0A90), TIMCAPT(2, 0x0AA0), TIMCAPT(3, 0x0AB0),
 
     // System configuration, on-chip debug registers, NVM controller.
     BITS8(0x0F00, sys_cfg_reg0),

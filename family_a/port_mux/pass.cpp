@@ -35,9 +35,6 @@ constexpr uint8_t kPinWordSource[4][6] = {
 // Port F pins 2 and 6 in the pin vector.
 constexpr unsigned kPortFPin2 = 36, kPortFPin6 = 40;
 
-// Capture-timer output values, bit k from timer k.
-constexpr uint8_t SignalStore::*kTimcaptOut[4] = {&SignalStore::timcapt0_out, &SignalStore::timcapt1_out,
-                                                  &SignalStore::timcapt2_out, &SignalStore::timcapt3_out};
 constexpr unsigned kTimcaptCountClk[4] = {
     net_base::clk_timcapt + net::timcapt0_count_clk, net_base::clk_timcapt + net::timcapt1_count_clk,
     net_base::clk_timcapt + net::timcapt2_count_clk, net_base::clk_timcapt + net::timcapt3_count_clk};
@@ -98,24 +95,24 @@ void Vsim_top::port_mux_timcapt_routes() {
     port_mux_tc_sel1 = ((route >> 1) & 1u) && sys_cfg_pin_cfg != 1;
     port_mux_tc_sel2 = ((route >> 2) & 1u) && !restricted(sys_cfg_pin_cfg);
   }
-  const auto pins_of = [](uint8_t sel, uint8_t out_en, uint8_t& pin_a, uint8_t& pin_b) {
-    pin_b = sel & out_en;
-    pin_a = (sel ^ 1u) & out_en;
+  const auto pins_of = [](uint8_t sel, Timcapt& t) {
+    t.out_pin_b = sel & t.out_en;
+    t.out_pin_a = (sel ^ 1u) & t.out_en;
   };
   if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt0_reg_clk>())
-    pins_of(port_mux_tc_sel0, timcapt0_out_en, timcapt0_out_pin_a, timcapt0_out_pin_b);
+    pins_of(port_mux_tc_sel0, timcapt[0]);
   if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt1_reg_clk>())
-    pins_of(port_mux_tc_sel1, timcapt1_out_en, timcapt1_out_pin_a, timcapt1_out_pin_b);
+    pins_of(port_mux_tc_sel1, timcapt[1]);
   if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt2_reg_clk>())
-    pins_of(port_mux_tc_sel2, timcapt2_out_en, timcapt2_out_pin_a, timcapt2_out_pin_b);
+    pins_of(port_mux_tc_sel2, timcapt[2]);
 }
 
 // Timer 3's alternate pin follows its route bit in every pin configuration.
 void Vsim_top::port_mux_timcapt3_route() {
   if (!(rise<net_base::clk_port_mux>() | rise<net_base::clk_timcapt + net::timcapt3_reg_clk>())) return;
   const uint8_t alt = (port_mux_timcapt_route >> 3) & 1u;
-  timcapt3_out_pin_b = alt & timcapt3_out_en;
-  timcapt3_out_pin_a = (alt ^ 1u) & timcapt3_out_en;
+  timcapt[3].out_pin_b = alt & timcapt[3].out_en;
+  timcapt[3].out_pin_a = (alt ^ 1u) & timcapt[3].out_en;
 }
 
 void Vsim_top::port_mux_break_routes() {
@@ -187,7 +184,7 @@ void Vsim_top::port_mux_pf_level_select(uint8_t gate_edges, uint8_t level_edges)
 void Vsim_top::port_mux_timcapt_levels() {
   if (!any_count_clk(*this, std::integer_sequence<unsigned, 0, 1, 2, 3>{})) return;
   uint8_t levels = 0;
-  for (unsigned k = 0; k < 4; ++k) levels = static_cast<uint8_t>(levels | (this->*kTimcaptOut[k] & 1u) << k);
+  for (unsigned k = 0; k < 4; ++k) levels = static_cast<uint8_t>(levels | (timcapt[k].out & 1u) << k);
   timcapt_out_levels = levels;
 }
 

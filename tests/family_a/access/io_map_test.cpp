@@ -244,8 +244,8 @@ TEST_F(IoMap, RegistersStoreIntoTheirSignals) {
       {0x0825, 0x03, [](const SignalStore& s) { return s.usart[1].de_mode == 3; }},
       {0x0A2B, 0x9C, [](const SignalStore& s) { return s.wave_timer_cmp1 == 0x9C00; }},
       {0x0A3C, 0x9C, [](const SignalStore& s) { return s.wave_timer_cmp2_buf == 0x009C; }},
-      {0x0AAA, 0x21, [](const SignalStore& s) { return s.timcapt2_count == 0x0021; }},
-      {0x0ABD, 0x21, [](const SignalStore& s) { return s.timcapt3_capt_cmp == 0x2100; }},
+      {0x0AAA, 0x21, [](const SignalStore& s) { return s.timcapt[2].count == 0x0021; }},
+      {0x0ABD, 0x21, [](const SignalStore& s) { return s.timcapt[3].capt_cmp == 0x2100; }},
       {0x0F00, 0x80, [](const SignalStore& s) { return s.sys_cfg_reg0_b7 == 1 && s.sys_cfg_reg0_b0 == 0; }},
       {0x1007, 0x5E, [](const SignalStore& s) { return s.nvmctrl_data == 0x5E00; }},
       {0x1009, 0x5E, [](const SignalStore& s) { return s.nvmctrl_addr == 0x5E00; }},
@@ -354,14 +354,14 @@ TEST_F(IoMap, SerialPortReceiveHighByte) {
 }
 
 TEST_F(IoMap, CaptureTimerModeKeepsOnlyItsLowBit) {
-  store().timcapt0_mode = 6;
+  store().timcapt[0].mode = 6;
   EXPECT_EQ(write(0x0A81, 0x07), 1u);
-  EXPECT_EQ(store().timcapt0_mode, 1);
+  EXPECT_EQ(store().timcapt[0].mode, 1);
   EXPECT_EQ(read(0x0A81), 0x01u);
-  store().timcapt3_mode = 7;
+  store().timcapt[3].mode = 7;
   EXPECT_EQ(write(0x0AB1, 0x70), 1u);
-  EXPECT_EQ(store().timcapt3_mode, 0);
-  EXPECT_EQ(store().timcapt3_out_en, 1);
+  EXPECT_EQ(store().timcapt[3].mode, 0);
+  EXPECT_EQ(store().timcapt[3].out_en, 1);
 }
 
 TEST_F(IoMap, AdcResultBytesAlsoStoreTheResult) {

@@ -57,16 +57,16 @@ TEST_F(PortMuxPassTest, PinConfigurationRestrictsTheAlternatePins) {
   m->port_mux_event_out_route = 1u << 2;
   m->event_sys_user_events = 1u << 11;
   m->ccl_lut_oe = 1u << 3;
-  m->timcapt0_out_en = m->timcapt1_out_en = m->timcapt2_out_en = m->timcapt3_out_en = 1;
+  m->timcapt[0].out_en = m->timcapt[1].out_en = m->timcapt[2].out_en = m->timcapt[3].out_en = 1;
   for (const Case& c : table) {
     SCOPED_TRACE(int{c.pin_cfg});
     m->sys_cfg_pin_cfg = c.pin_cfg;
     pulse(kSysCfgA);
     pulse(net_base::clk_port_mux);
-    const uint8_t b[4] = {m->timcapt0_out_pin_b, m->timcapt1_out_pin_b, m->timcapt2_out_pin_b,
-                          m->timcapt3_out_pin_b};
-    const uint8_t a[4] = {m->timcapt0_out_pin_a, m->timcapt1_out_pin_a, m->timcapt2_out_pin_a,
-                          m->timcapt3_out_pin_a};
+    const uint8_t b[4] = {m->timcapt[0].out_pin_b, m->timcapt[1].out_pin_b, m->timcapt[2].out_pin_b,
+                          m->timcapt[3].out_pin_b};
+    const uint8_t a[4] = {m->timcapt[0].out_pin_a, m->timcapt[1].out_pin_a, m->timcapt[2].out_pin_a,
+                          m->timcapt[3].out_pin_a};
     for (unsigned k = 0; k < 4; ++k) {
       EXPECT_EQ(b[k], (c.alt >> k) & 1u) << "timer " << k;
       EXPECT_EQ(a[k], ((c.alt >> k) & 1u) ^ 1u) << "timer " << k;
@@ -78,13 +78,13 @@ TEST_F(PortMuxPassTest, PinConfigurationRestrictsTheAlternatePins) {
 }
 
 TEST_F(PortMuxPassTest, RoutesUpdateOnlyOnTheirClocks) {
-  m->timcapt3_out_en = 1;
+  m->timcapt[3].out_en = 1;
   m->port_mux_timcapt_route = 8;
   m->ocd_ext_break = 1;
   settle();
-  EXPECT_EQ(m->timcapt3_out_pin_b | m->ocd_ext_break_pin_a, 0);
+  EXPECT_EQ(m->timcapt[3].out_pin_b | m->ocd_ext_break_pin_a, 0);
   pulse(net_base::clk_timcapt + 15);
-  EXPECT_EQ(m->timcapt3_out_pin_b, 1) << "timer 3's register clock";
+  EXPECT_EQ(m->timcapt[3].out_pin_b, 1) << "timer 3's register clock";
   EXPECT_EQ(m->ocd_ext_break_pin_a, 0) << "not a clock of the break pins";
   pulse(net_base::clk_sys_cfg + 1);
   EXPECT_EQ(m->ocd_ext_break_pin_a, 1);
@@ -190,13 +190,13 @@ TEST_F(PortMuxPassTest, PinVectorAndSerialPinWordsFollowTheSenseClocks) {
 }
 
 TEST_F(PortMuxPassTest, CaptureTimerOutputLevelsOnAnyCounterClock) {
-  m->timcapt0_out = 1;
-  m->timcapt2_out = 1;
+  m->timcapt[0].out = 1;
+  m->timcapt[2].out = 1;
   settle();
   EXPECT_EQ(m->timcapt_out_levels, 0);
   pulse(net_base::clk_timcapt + 16);  // timer 3's counter clock
   EXPECT_EQ(m->timcapt_out_levels, 0b0101);
-  m->timcapt3_out = 1;
+  m->timcapt[3].out = 1;
   pulse(net_base::clk_timcapt + 15);  // a register clock
   EXPECT_EQ(m->timcapt_out_levels, 0b0101);
 }
