@@ -36,6 +36,8 @@ uint64_t accessUnit(SignalStore& store, const uint64_t* write) {
 #define UNIT_SIG(arr, Type, k, name) (&accessUnit<&SignalStore::arr, k, &Type::name>)
 #define USIG(k, name) UNIT_SIG(usart, Usart, k, name)
 #define TSIG(k, name) UNIT_SIG(timcapt, Timcapt, k, name)
+#define CHAN_SIG(k, name) UNIT_SIG(event_sys_chan, EventChannel, k, name)
+#define USER_SIG(k, name) UNIT_SIG(event_sys_user, EventUser, k, name)
 
 constexpr Field rw(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb = 0) {
   return Field{s, sig_lsb, reg_lsb, width, kRead | kWrite, nullptr, 0, 0};
@@ -237,23 +239,23 @@ constexpr Register kTable[] = {
 
     // Event system, configurable logic, port multiplexer.
     LO(0x0180, event_sys_sw_event), HI(0x0181, event_sys_sw_event),
-    REG(0x0190, event_sys_chan0_gen, 8), REG(0x0191, event_sys_chan1_gen, 8),
-    REG(0x0192, event_sys_chan2_gen, 8), REG(0x0193, event_sys_chan3_gen, 8),
-    REG(0x0194, event_sys_chan4_gen, 8), REG(0x0195, event_sys_chan5_gen, 8),
-    REG(0x0196, event_sys_chan6_gen, 8), REG(0x0197, event_sys_chan7_gen, 8),
-    REG(0x01A0, event_sys_user0_chan, 4), REG(0x01A1, event_sys_user1_chan, 4),
-    REG(0x01A2, event_sys_user2_chan, 4), REG(0x01A3, event_sys_user3_chan, 4),
-    REG(0x01A4, event_sys_user4_chan, 4), REG(0x01A5, event_sys_user5_chan, 4),
-    REG(0x01A6, event_sys_user6_chan, 4), REG(0x01A7, event_sys_user7_chan, 4),
-    REG(0x01A8, event_sys_user8_chan, 4), REG(0x01A9, event_sys_user9_chan, 4),
-    REG(0x01AA, event_sys_user10_chan, 4), REG(0x01AB, event_sys_user11_chan, 4),
-    REG(0x01AC, event_sys_user12_chan, 4), REG(0x01AD, event_sys_user13_chan, 4),
-    REG(0x01AE, event_sys_user14_chan, 4), REG(0x01AF, event_sys_user15_chan, 4),
-    REG(0x01B0, event_sys_user16_chan, 4), REG(0x01B1, event_sys_user17_chan, 4),
-    REG(0x01B2, event_sys_user18_chan, 4), REG(0x01B3, event_sys_user19_chan, 4),
-    REG(0x01B4, event_sys_user20_chan, 4), REG(0x01B5, event_sys_user21_chan, 4),
-    REG(0x01B6, event_sys_user22_chan, 4), REG(0x01B7, event_sys_user23_chan, 4),
-    REG(0x01B8, event_sys_user24_chan, 4),
+    SREG(0x0190, CHAN_SIG(0, gen), 8), SREG(0x0191, CHAN_SIG(1, gen), 8),
+    SREG(0x0192, CHAN_SIG(2, gen), 8), SREG(0x0193, CHAN_SIG(3, gen), 8),
+    SREG(0x0194, CHAN_SIG(4, gen), 8), SREG(0x0195, CHAN_SIG(5, gen), 8),
+    SREG(0x0196, CHAN_SIG(6, gen), 8), SREG(0x0197, CHAN_SIG(7, gen), 8),
+    SREG(0x01A0, USER_SIG(0, chan), 4), SREG(0x01A1, USER_SIG(1, chan), 4),
+    SREG(0x01A2, USER_SIG(2, chan), 4), SREG(0x01A3, USER_SIG(3, chan), 4),
+    SREG(0x01A4, USER_SIG(4, chan), 4), SREG(0x01A5, USER_SIG(5, chan), 4),
+    SREG(0x01A6, USER_SIG(6, chan), 4), SREG(0x01A7, USER_SIG(7, chan), 4),
+    SREG(0x01A8, USER_SIG(8, chan), 4), SREG(0x01A9, USER_SIG(9, chan), 4),
+    SREG(0x01AA, USER_SIG(10, chan), 4), SREG(0x01AB, USER_SIG(11, chan), 4),
+    SREG(0x01AC, USER_SIG(12, chan), 4), SREG(0x01AD, USER_SIG(13, chan), 4),
+    SREG(0x01AE, USER_SIG(14, chan), 4), SREG(0x01AF, USER_SIG(15, chan), 4),
+    SREG(0x01B0, USER_SIG(16, chan), 4), SREG(0x01B1, USER_SIG(17, chan), 4),
+    SREG(0x01B2, USER_SIG(18, chan), 4), SREG(0x01B3, USER_SIG(19, chan), 4),
+    SREG(0x01B4, USER_SIG(20, chan), 4), SREG(0x01B5, USER_SIG(21, chan), 4),
+    SREG(0x01B6, USER_SIG(22, chan), 4), SREG(0x01B7, USER_SIG(23, chan), 4),
+    SREG(0x01B8, USER_SIG(24, chan), 4),
     REG(0x01C0, ccl_ctrl, 8),
     // Sequencer controls 0 and 1 are 4-bit registers of the logic block; 2 and 3 are 8 bits.
     REG(0x01C1, ccl_seq_ctrl0, 4), REG(0x01C2, ccl_seq_ctrl1, 4),

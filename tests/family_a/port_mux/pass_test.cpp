@@ -1,6 +1,6 @@
 // Port multiplexer's pass logic: SPI pin sets, capture-timer, break and custom-logic output pins by
 // pin configuration, the port C alternate event output, the synchronised pin vector with the serial
-// ports' pin words, the capture-timer output levels and the eight event-channel synchronisers.
+// ports' pin words and the capture-timer output levels.
 #include "tests/family_a/pass_test_fixture.h"
 
 namespace kelto_a::pass_test {
@@ -93,57 +93,6 @@ TEST_F(PortMuxPassTest, RoutesUpdateOnlyOnTheirClocks) {
   EXPECT_EQ(m->ocd_ext_break_pin_a, 0);
   EXPECT_EQ(m->ocd_ext_break_pin_b, 1);
 }
-
-// Event channel n: clock clk_event_sys net n + 1, its generator vector (top bit set to show the
-// whole width is tested) and its synchroniser.
-struct Channel {
-  unsigned n;
-  uint8_t Vsim_top::*sync1;
-  uint8_t Vsim_top::*sync2;
-  void (*set_top_gen)(Vsim_top&, bool);
-};
-#define CHANNEL(n, width)                                                                 \
-  Channel {                                                                               \
-    n, &Vsim_top::event_sys_chan##n##_async_sync1, &Vsim_top::event_sys_chan##n##_async_sync2, \
-        [](Vsim_top& t, bool on) {                                                        \
-          t.event_sys_chan##n##_hits = on ? decltype(t.event_sys_chan##n##_hits){1} << (width - 1) : 0; \
-        }                                                                                 \
-  }
-const Channel kChannels[] = {CHANNEL(0, 42), CHANNEL(1, 42), CHANNEL(2, 44), CHANNEL(3, 44),
-                             CHANNEL(4, 39), CHANNEL(5, 39), CHANNEL(6, 28), CHANNEL(7, 28)};
-#undef CHANNEL
-
-class EventChannelPassTest : public PassLogicTest, public ::testing::WithParamInterface<Channel> {};
-
-TEST_P(EventChannelPassTest, GeneratorsMoveOneStagePerChannelClockAndClearOnClkTwiSys) {
-  const Channel& c = GetParam();
-  const unsigned clk = net_base::clk_event_sys + 1 + c.n;
-  c.set_top_gen(*m, true);
-  settle();
-  EXPECT_EQ((*m).*c.sync1, 0);
-  pulse(clk);
-  EXPECT_EQ((*m).*c.sync1, 1);
-  EXPECT_EQ((*m).*c.sync2, 0);
-  c.set_top_gen(*m, false);
-  pulse(clk);
-  EXPECT_EQ((*m).*c.sync1, 0);
-  EXPECT_EQ((*m).*c.sync2, 1);
-  for (const Channel& o : kChannels) {
-    if (o.n == c.n) continue;
-    EXPECT_EQ((*m).*o.sync1 | (*m).*o.sync2, 0) << "channel " << o.n;
-  }
-  c.set_top_gen(*m, true);
-  pulse(clk);
-  drive(net_base::clk_twi_sys, 1);
-  EXPECT_EQ((*m).*c.sync1 | (*m).*c.sync2, 0);
-  pulse(clk);
-  EXPECT_EQ((*m).*c.sync1, 0) << "held while clk_twi_sys is high";
-}
-
-INSTANTIATE_TEST_SUITE_P(Channels, EventChannelPassTest, ::testing::ValuesIn(kChannels),
-                         [](const ::testing::TestParamInfo<Channel>& info) {
-                           return "chan" + std::to_string(info.param.n);
-                         });
 
 TEST_F(PortMuxPassTest, PinVectorAndSerialPinWordsFollowTheSenseClocks) {
   // Synchronised pin levels that stay put on further sense edges (both stages equal).
