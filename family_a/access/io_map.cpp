@@ -35,6 +35,7 @@ uint64_t accessUnit(SignalStore& store, const uint64_t* write) {
 // Signal `name` of instance k of a repeated unit (array `arr` of `Type`).
 #define UNIT_SIG(arr, Type, k, name) (&accessUnit<&SignalStore::arr, k, &Type::name>)
 #define USIG(k, name) UNIT_SIG(usart, Usart, k, name)
+#define PSIG(k, name) UNIT_SIG(port, Port, k, name)
 #define TSIG(k, name) UNIT_SIG(timcapt, Timcapt, k, name)
 #define CHAN_SIG(k, name) UNIT_SIG(event_sys_chan, EventChannel, k, name)
 #define USER_SIG(k, name) UNIT_SIG(event_sys_user, EventUser, k, name)
@@ -75,20 +76,20 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
 // nothing).
 #define PIN(p, blk, n, pins)                                                                        \
   Register{static_cast<uint16_t>((blk) + 0x10 + (n)), Rule::kStore,                                 \
-           {(n) < (pins) ? rw(SIG(p##_pin_sense), 0, 3, 3 * (n)) : Field{},                         \
-            (n) < (pins) ? rw(SIG(p##_pullup), 3, 1, n) : Field{},                                  \
-            (n) < (pins) ? rw(SIG(p##_invert), 7, 1, n) : Field{}}}
+           {(n) < (pins) ? rw(PSIG(p, pin_sense), 0, 3, 3 * (n)) : Field{},                         \
+            (n) < (pins) ? rw(PSIG(p, pullup), 3, 1, n) : Field{},                                  \
+            (n) < (pins) ? rw(PSIG(p, invert), 7, 1, n) : Field{}}}
 #define PORT(p, fast, blk, pins)                                                                    \
-  REG(fast + 0, p##_dir_bits, pins), REG(fast + 1, p##_out_bits, pins),                             \
-      REG(fast + 2, p##_in_bits, pins), REG(fast + 3, p##_flag_bits, pins),                         \
-      REG(blk + 0, p##_dir_bits, pins),                                                             \
-      Register{blk + 1, Rule::kSetBits, {rw(SIG(p##_dir_bits), 0, pins)}},                          \
-      Register{blk + 2, Rule::kClearBits, {rw(SIG(p##_dir_bits), 0, pins)}},                        \
-      REG(blk + 3, p##_dir_bits, pins), REG(blk + 4, p##_out_bits, pins),                           \
-      Register{blk + 5, Rule::kSetBits, {rw(SIG(p##_out_bits), 0, pins)}},                          \
-      Register{blk + 6, Rule::kClearBits, {rw(SIG(p##_out_bits), 0, pins)}},                        \
-      REG(blk + 7, p##_out_bits, pins), REG(blk + 8, p##_in_bits, pins),                            \
-      REG(blk + 9, p##_flag_bits, pins), REG(blk + 10, p##_port_ctrl, 1),                           \
+  SREG(fast + 0, PSIG(p, dir_bits), pins), SREG(fast + 1, PSIG(p, out_bits), pins),                 \
+      SREG(fast + 2, PSIG(p, in_bits), pins), SREG(fast + 3, PSIG(p, flag_bits), pins),             \
+      SREG(blk + 0, PSIG(p, dir_bits), pins),                                                       \
+      Register{blk + 1, Rule::kSetBits, {rw(PSIG(p, dir_bits), 0, pins)}},                          \
+      Register{blk + 2, Rule::kClearBits, {rw(PSIG(p, dir_bits), 0, pins)}},                        \
+      SREG(blk + 3, PSIG(p, dir_bits), pins), SREG(blk + 4, PSIG(p, out_bits), pins),               \
+      Register{blk + 5, Rule::kSetBits, {rw(PSIG(p, out_bits), 0, pins)}},                          \
+      Register{blk + 6, Rule::kClearBits, {rw(PSIG(p, out_bits), 0, pins)}},                        \
+      SREG(blk + 7, PSIG(p, out_bits), pins), SREG(blk + 8, PSIG(p, in_bits), pins),                \
+      SREG(blk + 9, PSIG(p, flag_bits), pins), SREG(blk + 10, PSIG(p, port_ctrl), 1),               \
       PIN(p, blk, 0, pins), PIN(p, blk, 1, pins), PIN(p, blk, 2, pins), PIN(p, blk, 3, pins),       \
       PIN(p, blk, 4, pins), PIN(p, blk, 5, pins), PIN(p, blk, 6, pins), PIN(p, blk, 7, pins)
 
@@ -148,12 +149,12 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
 
 constexpr Register kTable[] = {
     // Ports A to F.
-    PORT(porta, 0x0000, 0x0400, 8),
-    PORT(portb, 0x0004, 0x0420, 6),
-    PORT(portc, 0x0008, 0x0440, 8),
-    PORT(portd, 0x000C, 0x0460, 8),
-    PORT(porte, 0x0010, 0x0480, 4),
-    PORT(portf, 0x0014, 0x04A0, 7),
+    PORT(0, 0x0000, 0x0400, 8),
+    PORT(1, 0x0004, 0x0420, 6),
+    PORT(2, 0x0008, 0x0440, 8),
+    PORT(3, 0x000C, 0x0460, 8),
+    PORT(4, 0x0010, 0x0480, 4),
+    PORT(5, 0x0014, 0x04A0, 7),
 
     // General-purpose and CPU registers.
     REG(0x001C, gp_reg0, 8), REG(0x001D, gp_reg1, 8), REG(0x001E, gp_reg2, 8), REG(0x001F, gp_reg3, 8),

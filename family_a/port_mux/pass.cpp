@@ -156,7 +156,7 @@ void Vsim_top::port_mux_pin_vector() {
     for (unsigned p = 0; p < pins::kPorts; ++p) {
       if (!((ports >> p) & 1u)) continue;
       const uint64_t mask = ((uint64_t{1} << pins::kPortWidth[p]) - 1) << kLayout.port_first_bit[p];
-      vec = (vec & ~mask) | (uint64_t{this->*pins::kSyncBits[p]} << kLayout.port_first_bit[p] & mask);
+      vec = (vec & ~mask) | (uint64_t{port[p].sync_bits} << kLayout.port_first_bit[p] & mask);
     }
     ports_sync_vec = vec;
     for (unsigned k = 0; k < 4; ++k) {

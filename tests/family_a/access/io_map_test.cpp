@@ -213,15 +213,15 @@ TEST_F(IoMap, RegistersStoreIntoTheirSignals) {
     uint8_t data;
     bool (*check)(const SignalStore&);
   } cases[] = {
-      {0x0004, 0xFF, [](const SignalStore& s) { return s.portb_dir_bits == 0x3F; }},
-      {0x0012, 0xFF, [](const SignalStore& s) { return s.porte_in_bits == 0x0F; }},
-      {0x0488, 0x0A, [](const SignalStore& s) { return s.porte_in_bits == 0x0A; }},
-      {0x04A8, 0xFF, [](const SignalStore& s) { return s.portf_in_bits == 0x7F; }},
+      {0x0004, 0xFF, [](const SignalStore& s) { return s.port[1].dir_bits == 0x3F; }},
+      {0x0012, 0xFF, [](const SignalStore& s) { return s.port[4].in_bits == 0x0F; }},
+      {0x0488, 0x0A, [](const SignalStore& s) { return s.port[4].in_bits == 0x0A; }},
+      {0x04A8, 0xFF, [](const SignalStore& s) { return s.port[5].in_bits == 0x7F; }},
       {0x04B6, 0x8D,
        [](const SignalStore& s) {
-         return s.portf_pin_sense == (5u << 18) && s.portf_pullup == 0x40 && s.portf_invert == 0x40;
+         return s.port[5].pin_sense == (5u << 18) && s.port[5].pullup == 0x40 && s.port[5].invert == 0x40;
        }},
-      {0x0413, 0x07, [](const SignalStore& s) { return s.porta_pin_sense == (7u << 9); }},
+      {0x0413, 0x07, [](const SignalStore& s) { return s.port[0].pin_sense == (7u << 9); }},
       {0x003E, 0x12, [](const SignalStore& s) { return s.cpu_sp == 0x1200; }},
       {0x0075, 0x8A,
        [](const SignalStore& s) {
@@ -261,28 +261,28 @@ TEST_F(IoMap, RegistersStoreIntoTheirSignals) {
 }
 
 TEST_F(IoMap, SetAndClearViewsOfThePorts) {
-  store().porta_dir_bits = 0xA0;
+  store().port[0].dir_bits = 0xA0;
   EXPECT_EQ(write(0x0401, 0x0F), 1u);
-  EXPECT_EQ(store().porta_dir_bits, 0xAF);
+  EXPECT_EQ(store().port[0].dir_bits, 0xAF);
   EXPECT_EQ(read(0x0401), 0xAFu);
   EXPECT_EQ(read(0x0402), 0xAFu);
   EXPECT_EQ(write(0x0402, 0x0F), 1u);
-  EXPECT_EQ(store().porta_dir_bits, 0xA0);
+  EXPECT_EQ(store().port[0].dir_bits, 0xA0);
   EXPECT_EQ(write(0x0403, 0x0F), 1u);
-  EXPECT_EQ(store().porta_dir_bits, 0x0F);
+  EXPECT_EQ(store().port[0].dir_bits, 0x0F);
 
-  store().portb_out_bits = 0x01;
+  store().port[1].out_bits = 0x01;
   EXPECT_EQ(write(0x0425, 0xFF), 1u);  // only the port's six pins exist
-  EXPECT_EQ(store().portb_out_bits, 0x3F);
+  EXPECT_EQ(store().port[1].out_bits, 0x3F);
   EXPECT_EQ(write(0x0426, 0x21), 1u);
-  EXPECT_EQ(store().portb_out_bits, 0x1E);
+  EXPECT_EQ(store().port[1].out_bits, 0x1E);
   EXPECT_EQ(read(0x0005), 0x1Eu);
 
-  store().porta_flag_bits = 0x00;
+  store().port[0].flag_bits = 0x00;
   EXPECT_EQ(write(0x0409, 0xFF), 1u);  // flags take the byte, they are not cleared by ones
-  EXPECT_EQ(store().porta_flag_bits, 0xFF);
+  EXPECT_EQ(store().port[0].flag_bits, 0xFF);
   EXPECT_EQ(write(0x0409, 0x00), 1u);
-  EXPECT_EQ(store().porta_flag_bits, 0x00);
+  EXPECT_EQ(store().port[0].flag_bits, 0x00);
 }
 
 TEST_F(IoMap, PinControlOfMissingPinsHoldsNothing) {

@@ -96,15 +96,14 @@ TEST_F(PortMuxPassTest, RoutesUpdateOnlyOnTheirClocks) {
 
 TEST_F(PortMuxPassTest, PinVectorAndSerialPinWordsFollowTheSenseClocks) {
   // Synchronised pin levels that stay put on further sense edges (both stages equal).
-  const auto hold_pins = [this](unsigned first_bit, unsigned width, unsigned bits,
-                                uint8_t Vsim_top::*sync_bits) {
+  const auto hold_pins = [this](unsigned first_bit, unsigned width, unsigned bits, unsigned port) {
     for (unsigned n = 0; n < width; ++n)
       m->pin_sync1[first_bit + n] = m->pin_sync2[first_bit + n] = (bits >> n) & 1u;
-    (*m).*sync_bits = static_cast<uint8_t>(bits);
+    m->port[port].sync_bits = static_cast<uint8_t>(bits);
   };
-  hold_pins(0, 8, 0xA5, &Vsim_top::porta_sync_bits);
-  hold_pins(8, 6, 0x04, &Vsim_top::portb_sync_bits);   // pin 2
-  hold_pins(34, 7, 0x44, &Vsim_top::portf_sync_bits);  // pins 2 and 6
+  hold_pins(0, 8, 0xA5, 0);
+  hold_pins(8, 6, 0x04, 1);   // port B pin 2
+  hold_pins(34, 7, 0x44, 5);  // port F pins 2 and 6
   m->pin_level[8 + 2] = 1;
   for (unsigned n = 0; n < 8; ++n) m->pin_level[n] = (0xA5 >> n) & 1u;
   m->sim_wide_41 = 0xA5 & 0x44;  // port A pins 2 and 6 take their levels from the pin inputs
