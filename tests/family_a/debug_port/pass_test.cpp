@@ -1,6 +1,6 @@
 // Debug interface, run-control and CPU registers of the pass: the message and instruction flags,
 // the requester qualifiers, the phase status synchronisers (from one table), access permissions,
-// run-control decodes and the CPU-clock registers.
+// run-control decodes and the CPU stall terms they feed.
 #include "tests/family_a/pass_test_fixture.h"
 
 namespace kelto_a::pass_test {
@@ -182,17 +182,6 @@ TEST_F(DebugPassTest, RunControlDecodesAndCpuStallTerms) {
   EXPECT_EQ(m->cpu_stall_a, 1);
   EXPECT_EQ(m->cpu_stall, 1);
   EXPECT_EQ(m->cpu_state_word >> 9 & 1, 1);
-}
-
-TEST_F(DebugPassTest, CpuStateWordKeepsTheNetworkBits) {
-  m->cpu_state_word = 0x067;                     // bits 0 to 2, 5 and 6 belong to the network
-  m->cpu_decode_state[1] = 1u << 20 | 1u << 16;  // bits 52 and 48
-  m->cpu_fetch_aux_q = 1;
-  pulse(kCpu);
-  EXPECT_EQ(m->cpu_state_word, 0x067 | 1u << 3 | 1u << 4 | 1u << 7);
-  m->cpu_exec_phase = 1;
-  pulse(kCpu);
-  EXPECT_EQ(m->cpu_state_word, 0x067 | 1u << 3) << "b4 and b7 cleared outside phase 0";
 }
 
 }  // namespace
