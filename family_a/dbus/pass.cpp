@@ -1,7 +1,5 @@
 // Data-bus interface request register with the peripheral-bus port fields, grant state and read
 // latch; the bus-clock counter with its enable synchroniser; the SRAM front end's address word.
-#include <utility>
-
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -31,12 +29,6 @@ constexpr unsigned kBusCntBits = 3;
 // Bits of the master request word folded into the SRAM front end's address word.
 constexpr unsigned kSramMixLsb = 11, kSramMixWidth = 21;
 constexpr uint16_t kSramMixAddrMask = 0x7FF;
-
-// Bit k set: the k-th of the per-bit clocks starting at net First rose in this pass.
-template <unsigned First, std::size_t... K>
-uint32_t rising_bits(const Vsim_top& m, std::index_sequence<K...>) {
-  return ((static_cast<uint32_t>(m.rise<First + K>()) << K) | ...);
-}
 
 }  // namespace
 
@@ -127,8 +119,7 @@ void Vsim_top::bus_clock_counter() {
     bus_cnt_en = clr ? 0 : bus_cnt_en_s1;
     bus_cnt_en_s1 = clr ? 0 : (rst_dbg | bus_cnt_req) & 1u;
   }
-  const uint32_t raw =
-      rising_bits<kBus + net::clk_bus_cnt0>(*this, std::make_index_sequence<kBusCntBits>{});
+  const uint32_t raw = rising_bits<kBus + net::clk_bus_cnt0, kBusCntBits>();
   const uint32_t clocked = bus_cnt_en ? raw : raw & ~1u;
   if (clk_isynt_bus[net::rst_bus_cnt] && (raw | rise<kBus + net::rst_bus_cnt>()))
     bus_cnt = 0;

@@ -4,6 +4,7 @@
 #include <verilated.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "chip_common/model_object.h"
 #include "family_a/model/signal_store.h"
