@@ -23,8 +23,22 @@ uint64_t accessElement(SignalStore& store, const uint64_t* write) {
   return signal;
 }
 
+template <auto Array, std::size_t Index, auto Member>
+uint64_t accessUnit(SignalStore& store, const uint64_t* write) {
+  auto& signal = (store.*Array)[Index].*Member;
+  if (write) signal = static_cast<std::remove_reference_t<decltype(signal)>>(*write);
+  return signal;
+}
+
 #define SIG(name) (&access<&SignalStore::name>)
 #define SIGE(name, index) (&accessElement<&SignalStore::name, index>)
+// Signal `name` of instance k of a repeated unit (array `arr` of `Type`).
+#define UNIT_SIG(arr, Type, k, name) (&accessUnit<&SignalStore::arr, k, &Type::name>)
+#define USIG(k, name) UNIT_SIG(usart, Usart, k, name)
+#define PSIG(k, name) UNIT_SIG(port, Port, k, name)
+#define TSIG(k, name) UNIT_SIG(timcapt, Timcapt, k, name)
+#define CHAN_SIG(k, name) UNIT_SIG(event_sys_chan, EventChannel, k, name)
+#define USER_SIG(k, name) UNIT_SIG(event_sys_user, EventUser, k, name)
 
 constexpr Field rw(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb = 0) {
   return Field{s, sig_lsb, reg_lsb, width, kRead | kWrite, nullptr, 0, 0};
@@ -50,76 +64,82 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
 }
 
 // A whole-byte (or narrower, from bit 0) register of one signal.
-#define REG(addr, name, width) Register{addr, Rule::kStore, {rw(SIG(name), 0, width)}}
+#define REG(addr, name, width) SREG(addr, SIG(name), width)
+#define SREG(addr, signal, width) Register{addr, Rule::kStore, {rw(signal, 0, width)}}
 // The low or high byte of a 16-bit signal.
-#define LO(addr, name) Register{addr, Rule::kStore, {rw(SIG(name), 0, 8, 0)}}
-#define HI(addr, name) Register{addr, Rule::kStore, {rw(SIG(name), 0, 8, 8)}}
+#define LO(addr, name) SLO(addr, SIG(name))
+#define HI(addr, name) SHI(addr, SIG(name))
+#define SLO(addr, signal) Register{addr, Rule::kStore, {rw(signal, 0, 8, 0)}}
+#define SHI(addr, signal) Register{addr, Rule::kStore, {rw(signal, 0, 8, 8)}}
 
 // One port: fast-access group, register block and pin-control registers (pins the port lacks hold
 // nothing).
 #define PIN(p, blk, n, pins)                                                                        \
-  Register{static_cast<uint16_t>((blk) + 0x10 + (n)), Rule::kStore,                                \
-           {(n) < (pins) ? rw(SIG(p##_pin_sense), 0, 3, 3 * (n)) : Field{},                        \
-            (n) < (pins) ? rw(SIG(p##_pullup), 3, 1, n) : Field{},                                 \
-            (n) < (pins) ? rw(SIG(p##_invert), 7, 1, n) : Field{}}}
+  Register{static_cast<uint16_t>((blk) + 0x10 + (n)), Rule::kStore,                                 \
+           {(n) < (pins) ? rw(PSIG(p, pin_sense), 0, 3, 3 * (n)) : Field{},                         \
+            (n) < (pins) ? rw(PSIG(p, pullup), 3, 1, n) : Field{},                                  \
+            (n) < (pins) ? rw(PSIG(p, invert), 7, 1, n) : Field{}}}
 #define PORT(p, fast, blk, pins)                                                                    \
-  REG(fast + 0, p##_dir_bits, pins), REG(fast + 1, p##_out_bits, pins),                             \
-      REG(fast + 2, p##_in_bits, pins), REG(fast + 3, p##_flag_bits, pins),                         \
-      REG(blk + 0, p##_dir_bits, pins),                                                             \
-      Register{blk + 1, Rule::kSetBits, {rw(SIG(p##_dir_bits), 0, pins)}},                          \
-      Register{blk + 2, Rule::kClearBits, {rw(SIG(p##_dir_bits), 0, pins)}},                        \
-      REG(blk + 3, p##_dir_bits, pins), REG(blk + 4, p##_out_bits, pins),                           \
-      Register{blk + 5, Rule::kSetBits, {rw(SIG(p##_out_bits), 0, pins)}},                          \
-      Register{blk + 6, Rule::kClearBits, {rw(SIG(p##_out_bits), 0, pins)}},                        \
-      REG(blk + 7, p##_out_bits, pins), REG(blk + 8, p##_in_bits, pins),                            \
-      REG(blk + 9, p##_flag_bits, pins), REG(blk + 10, p##_port_ctrl, 1),                           \
+  SREG(fast + 0, PSIG(p, dir_bits), pins), SREG(fast + 1, PSIG(p, out_bits), pins),                 \
+      SREG(fast + 2, PSIG(p, in_bits), pins), SREG(fast + 3, PSIG(p, flag_bits), pins),             \
+      SREG(blk + 0, PSIG(p, dir_bits), pins),                                                       \
+      Register{blk + 1, Rule::kSetBits, {rw(PSIG(p, dir_bits), 0, pins)}},                          \
+      Register{blk + 2, Rule::kClearBits, {rw(PSIG(p, dir_bits), 0, pins)}},                        \
+      SREG(blk + 3, PSIG(p, dir_bits), pins), SREG(blk + 4, PSIG(p, out_bits), pins),               \
+      Register{blk + 5, Rule::kSetBits, {rw(PSIG(p, out_bits), 0, pins)}},                          \
+      Register{blk + 6, Rule::kClearBits, {rw(PSIG(p, out_bits), 0, pins)}},                        \
+      SREG(blk + 7, PSIG(p, out_bits), pins), SREG(blk + 8, PSIG(p, in_bits), pins),                \
+      SREG(blk + 9, PSIG(p, flag_bits), pins), SREG(blk + 10, PSIG(p, port_ctrl), 1),               \
       PIN(p, blk, 0, pins), PIN(p, blk, 1, pins), PIN(p, blk, 2, pins), PIN(p, blk, 3, pins),       \
       PIN(p, blk, 4, pins), PIN(p, blk, 5, pins), PIN(p, blk, 6, pins), PIN(p, blk, 7, pins)
 
 // One serial port.
 #define USART(u, b)                                                                                 \
-  Register{b + 0x0, Rule::kStore, {rw(SIG(u##_rx_word), 0, 8, 0)}},                                 \
+  Register{b + 0x0, Rule::kStore, {rw(USIG(u, rx_word), 0, 8, 0)}},                                 \
       Register{b + 0x1, Rule::kStore,                                                               \
-               {rw(SIG(u##_rx_word), 0, 1, 8), roIf(SIG(u##_rx_word), 1, 1, 9, SIG(u##_parity_mode), 1, 1), \
-                wo(SIG(u##_rx_word), 1, 1, 9), roNot(SIG(u##_rx_word), 2, 10),                     \
-                wo(SIG(u##_rx_word), 2, 1, 10), rw(SIG(u##_rx_word), 6, 1, 11),                     \
-                rw(SIG(u##_rx_valid), 7, 1)}},                                                      \
-      Register{b + 0x2, Rule::kStore, {rw(SIG(u##_tx_data), 0, 8, 0)}},                             \
-      Register{b + 0x3, Rule::kStore, {rw(SIG(u##_tx_data), 0, 1, 8)}},                             \
+               {rw(USIG(u, rx_word), 0, 1, 8),                                                      \
+                roIf(USIG(u, rx_word), 1, 1, 9, USIG(u, parity_mode), 1, 1),                        \
+                wo(USIG(u, rx_word), 1, 1, 9), roNot(USIG(u, rx_word), 2, 10),                      \
+                wo(USIG(u, rx_word), 2, 1, 10), rw(USIG(u, rx_word), 6, 1, 11),                     \
+                rw(USIG(u, rx_valid), 7, 1)}},                                                      \
+      Register{b + 0x2, Rule::kStore, {rw(USIG(u, tx_data), 0, 8, 0)}},                             \
+      Register{b + 0x3, Rule::kStore, {rw(USIG(u, tx_data), 0, 1, 8)}},                             \
       Register{b + 0x4, Rule::kStore,                                                               \
-               {rw(SIG(u##_wait_break), 0, 1), rw(SIG(u##_break_flag), 1, 1),                       \
-                rw(SIG(u##_sync_err_flag), 3, 1), rw(SIG(u##_rx_start_flag), 4, 1),                 \
-                rw(SIG(u##_tx_empty_flag), 5, 1), rw(SIG(u##_tx_done_flag), 6, 1),                  \
-                rw(SIG(u##_rx_done_flag), 7, 1)}},                                                  \
+               {rw(USIG(u, wait_break), 0, 1), rw(USIG(u, break_flag), 1, 1),                       \
+                rw(USIG(u, sync_err_flag), 3, 1), rw(USIG(u, rx_start_flag), 4, 1),                 \
+                rw(USIG(u, tx_empty_flag), 5, 1), rw(USIG(u, tx_done_flag), 6, 1),                  \
+                rw(USIG(u, rx_done_flag), 7, 1)}},                                                  \
       Register{b + 0x5, Rule::kStore,                                                               \
-               {rw(SIG(u##_de_mode), 0, 2), rw(SIG(u##_autobaud_err_ie), 2, 1),                     \
-                rw(SIG(u##_loopback), 3, 1), rw(SIG(u##_rx_start_ie), 4, 1),                        \
-                rw(SIG(u##_tx_empty_ie), 5, 1), rw(SIG(u##_tx_done_ie), 6, 1),                      \
-                rw(SIG(u##_rx_done_ie), 7, 1)}},                                                    \
+               {rw(USIG(u, de_mode), 0, 2), rw(USIG(u, autobaud_err_ie), 2, 1),                     \
+                rw(USIG(u, loopback), 3, 1), rw(USIG(u, rx_start_ie), 4, 1),                        \
+                rw(USIG(u, tx_empty_ie), 5, 1), rw(USIG(u, tx_done_ie), 6, 1),                      \
+                rw(USIG(u, rx_done_ie), 7, 1)}},                                                    \
       Register{b + 0x6, Rule::kStore,                                                               \
-               {rw(SIG(u##_multiproc), 0, 1), rw(SIG(u##_rx_mode), 1, 2),                           \
-                rw(SIG(u##_open_drain), 3, 1), rw(SIG(u##_start_detect_en), 4, 1),                  \
-                rw(SIG(u##_rxtx_ctrl_b5), 5, 1), rw(SIG(u##_tx_en), 6, 1), rw(SIG(u##_rx_en), 7, 1)}}, \
+               {rw(USIG(u, multiproc), 0, 1), rw(USIG(u, rx_mode), 1, 2),                           \
+                rw(USIG(u, open_drain), 3, 1), rw(USIG(u, start_detect_en), 4, 1),                  \
+                rw(USIG(u, rxtx_ctrl_b5), 5, 1), rw(USIG(u, tx_en), 6, 1), rw(USIG(u, rx_en), 7, 1)}}, \
       Register{b + 0x7, Rule::kStore,                                                               \
-               {rw(SIG(u##_char_size), 0, 3), rw(SIG(u##_stop_bits), 3, 1),                         \
-                rw(SIG(u##_parity_mode), 4, 2), rw(SIG(u##_comm_mode), 6, 2)}},                     \
-      REG(b + 0x8, u##_baud_div_lo, 8), REG(b + 0x9, u##_baud_div_hi, 8),                           \
-      Register{b + 0xB, Rule::kStore, {rw(SIG(u##_run_in_debug), 0, 1), rw(SIG(u##_debug_ctrl_b7), 7, 1)}}, \
-      REG(b + 0xC, u##_ir_event_in, 1), REG(b + 0xD, u##_tx_pulse_len, 8),                          \
-      REG(b + 0xE, u##_rx_pulse_len, 8)
+               {rw(USIG(u, char_size), 0, 3), rw(USIG(u, stop_bits), 3, 1),                         \
+                rw(USIG(u, parity_mode), 4, 2), rw(USIG(u, comm_mode), 6, 2)}},                     \
+      SREG(b + 0x8, USIG(u, baud_div_lo), 8), SREG(b + 0x9, USIG(u, baud_div_hi), 8),               \
+      Register{b + 0xB, Rule::kStore,                                                               \
+               {rw(USIG(u, run_in_debug), 0, 1), rw(USIG(u, debug_ctrl_b7), 7, 1)}},                \
+      SREG(b + 0xC, USIG(u, ir_event_in), 1), SREG(b + 0xD, USIG(u, tx_pulse_len), 8),              \
+      SREG(b + 0xE, USIG(u, rx_pulse_len), 8)
 
 // One capture timer.
 #define TIMCAPT(t, b)                                                                               \
   Register{b + 0x0, Rule::kStore,                                                                   \
-           {rw(SIG(t##_enable), 0, 1), rw(SIG(t##_sync_upd), 4, 1), rw(SIG(t##_run_stdby), 6, 1)}}, \
+           {rw(TSIG(t, enable), 0, 1), rw(TSIG(t, sync_upd), 4, 1), rw(TSIG(t, run_stdby), 6, 1)}}, \
       Register{b + 0x1, Rule::kStore,                                                               \
-               {rw(SIG(t##_mode), 0, 1, 0), wZero(SIG(t##_mode), 1, 2), rw(SIG(t##_out_en), 4, 1),  \
-                rw(SIG(t##_out_init), 5, 1), rw(SIG(t##_async), 6, 1)}},                            \
+               {rw(TSIG(t, mode), 0, 1, 0), wZero(TSIG(t, mode), 1, 2), rw(TSIG(t, out_en), 4, 1),  \
+                rw(TSIG(t, out_init), 5, 1), rw(TSIG(t, async), 6, 1)}},                            \
       Register{b + 0x4, Rule::kStore,                                                               \
-               {rw(SIG(t##_capt_ev_en), 0, 1), rw(SIG(t##_ev_edge), 4, 1), rw(SIG(t##_filter), 6, 1)}}, \
-      REG(b + 0x5, t##_irq_en, 1), REG(b + 0x6, t##_irq_flag, 1), REG(b + 0x7, t##_running, 1),     \
-      REG(b + 0x8, t##_run_in_debug, 1), REG(b + 0x9, t##_temp, 8), LO(b + 0xA, t##_count),         \
-      HI(b + 0xB, t##_count), LO(b + 0xC, t##_capt_cmp), HI(b + 0xD, t##_capt_cmp)
+               {rw(TSIG(t, capt_ev_en), 0, 1), rw(TSIG(t, ev_edge), 4, 1), rw(TSIG(t, filter), 6, 1)}}, \
+      SREG(b + 0x5, TSIG(t, irq_en), 1), SREG(b + 0x6, TSIG(t, irq_flag), 1),                       \
+      SREG(b + 0x7, TSIG(t, running), 1), SREG(b + 0x8, TSIG(t, run_in_debug), 1),                  \
+      SREG(b + 0x9, TSIG(t, temp), 8), SLO(b + 0xA, TSIG(t, count)), SHI(b + 0xB, TSIG(t, count)),  \
+      SLO(b + 0xC, TSIG(t, capt_cmp)), SHI(b + 0xD, TSIG(t, capt_cmp))
 
 // Eight 1-bit signals named name_b0 .. name_b7 in bits 7:0.
 #define BITS8(addr, n)                                                                              \
@@ -129,12 +149,12 @@ constexpr Field roIf(Access s, uint8_t reg_lsb, uint8_t width, uint8_t sig_lsb, 
 
 constexpr Register kTable[] = {
     // Ports A to F.
-    PORT(porta, 0x0000, 0x0400, 8),
-    PORT(portb, 0x0004, 0x0420, 6),
-    PORT(portc, 0x0008, 0x0440, 8),
-    PORT(portd, 0x000C, 0x0460, 8),
-    PORT(porte, 0x0010, 0x0480, 4),
-    PORT(portf, 0x0014, 0x04A0, 7),
+    PORT(0, 0x0000, 0x0400, 8),
+    PORT(1, 0x0004, 0x0420, 6),
+    PORT(2, 0x0008, 0x0440, 8),
+    PORT(3, 0x000C, 0x0460, 8),
+    PORT(4, 0x0010, 0x0480, 4),
+    PORT(5, 0x0014, 0x04A0, 7),
 
     // General-purpose and CPU registers.
     REG(0x001C, gp_reg0, 8), REG(0x001D, gp_reg1, 8), REG(0x001E, gp_reg2, 8), REG(0x001F, gp_reg3, 8),
@@ -220,23 +240,23 @@ constexpr Register kTable[] = {
 
     // Event system, configurable logic, port multiplexer.
     LO(0x0180, event_sys_sw_event), HI(0x0181, event_sys_sw_event),
-    REG(0x0190, event_sys_chan0_gen, 8), REG(0x0191, event_sys_chan1_gen, 8),
-    REG(0x0192, event_sys_chan2_gen, 8), REG(0x0193, event_sys_chan3_gen, 8),
-    REG(0x0194, event_sys_chan4_gen, 8), REG(0x0195, event_sys_chan5_gen, 8),
-    REG(0x0196, event_sys_chan6_gen, 8), REG(0x0197, event_sys_chan7_gen, 8),
-    REG(0x01A0, event_sys_user0_chan, 4), REG(0x01A1, event_sys_user1_chan, 4),
-    REG(0x01A2, event_sys_user2_chan, 4), REG(0x01A3, event_sys_user3_chan, 4),
-    REG(0x01A4, event_sys_user4_chan, 4), REG(0x01A5, event_sys_user5_chan, 4),
-    REG(0x01A6, event_sys_user6_chan, 4), REG(0x01A7, event_sys_user7_chan, 4),
-    REG(0x01A8, event_sys_user8_chan, 4), REG(0x01A9, event_sys_user9_chan, 4),
-    REG(0x01AA, event_sys_user10_chan, 4), REG(0x01AB, event_sys_user11_chan, 4),
-    REG(0x01AC, event_sys_user12_chan, 4), REG(0x01AD, event_sys_user13_chan, 4),
-    REG(0x01AE, event_sys_user14_chan, 4), REG(0x01AF, event_sys_user15_chan, 4),
-    REG(0x01B0, event_sys_user16_chan, 4), REG(0x01B1, event_sys_user17_chan, 4),
-    REG(0x01B2, event_sys_user18_chan, 4), REG(0x01B3, event_sys_user19_chan, 4),
-    REG(0x01B4, event_sys_user20_chan, 4), REG(0x01B5, event_sys_user21_chan, 4),
-    REG(0x01B6, event_sys_user22_chan, 4), REG(0x01B7, event_sys_user23_chan, 4),
-    REG(0x01B8, event_sys_user24_chan, 4),
+    SREG(0x0190, CHAN_SIG(0, gen), 8), SREG(0x0191, CHAN_SIG(1, gen), 8),
+    SREG(0x0192, CHAN_SIG(2, gen), 8), SREG(0x0193, CHAN_SIG(3, gen), 8),
+    SREG(0x0194, CHAN_SIG(4, gen), 8), SREG(0x0195, CHAN_SIG(5, gen), 8),
+    SREG(0x0196, CHAN_SIG(6, gen), 8), SREG(0x0197, CHAN_SIG(7, gen), 8),
+    SREG(0x01A0, USER_SIG(0, chan), 4), SREG(0x01A1, USER_SIG(1, chan), 4),
+    SREG(0x01A2, USER_SIG(2, chan), 4), SREG(0x01A3, USER_SIG(3, chan), 4),
+    SREG(0x01A4, USER_SIG(4, chan), 4), SREG(0x01A5, USER_SIG(5, chan), 4),
+    SREG(0x01A6, USER_SIG(6, chan), 4), SREG(0x01A7, USER_SIG(7, chan), 4),
+    SREG(0x01A8, USER_SIG(8, chan), 4), SREG(0x01A9, USER_SIG(9, chan), 4),
+    SREG(0x01AA, USER_SIG(10, chan), 4), SREG(0x01AB, USER_SIG(11, chan), 4),
+    SREG(0x01AC, USER_SIG(12, chan), 4), SREG(0x01AD, USER_SIG(13, chan), 4),
+    SREG(0x01AE, USER_SIG(14, chan), 4), SREG(0x01AF, USER_SIG(15, chan), 4),
+    SREG(0x01B0, USER_SIG(16, chan), 4), SREG(0x01B1, USER_SIG(17, chan), 4),
+    SREG(0x01B2, USER_SIG(18, chan), 4), SREG(0x01B3, USER_SIG(19, chan), 4),
+    SREG(0x01B4, USER_SIG(20, chan), 4), SREG(0x01B5, USER_SIG(21, chan), 4),
+    SREG(0x01B6, USER_SIG(22, chan), 4), SREG(0x01B7, USER_SIG(23, chan), 4),
+    SREG(0x01B8, USER_SIG(24, chan), 4),
     REG(0x01C0, ccl_ctrl, 8),
     // Sequencer controls 0 and 1 are 4-bit registers of the logic block; 2 and 3 are 8 bits.
     REG(0x01C1, ccl_seq_ctrl0, 4), REG(0x01C2, ccl_seq_ctrl1, 4),
@@ -269,7 +289,7 @@ constexpr Register kTable[] = {
     REG(0x0687, analog_cmp_status, 8),
 
     // Serial ports.
-    USART(usart0, 0x0800), USART(usart1, 0x0820), USART(usart2, 0x0840), USART(usart3, 0x0860),
+    USART(0, 0x0800), USART(1, 0x0820), USART(2, 0x0840), USART(3, 0x0860),
 
     // Two-wire interface and serial-peripheral interface.
     Register{0x08A0, Rule::kStore,
@@ -346,7 +366,7 @@ constexpr Register kTable[] = {
     HI(0x0A3B, wave_timer_cmp1_buf), LO(0x0A3C, wave_timer_cmp2_buf), HI(0x0A3D, wave_timer_cmp2_buf),
 
     // Capture timers.
-    TIMCAPT(timcapt0, 0x0A80), TIMCAPT(timcapt1, 0x0A90), TIMCAPT(timcapt2, 0x0AA0), TIMCAPT(timcapt3, 0x0AB0),
+    TIMCAPT(0, 0x0A80), TIMCAPT(1, 0x0A90), TIMCAPT(2, 0x0AA0), TIMCAPT(3, 0x0AB0),
 
     // System configuration, on-chip debug registers, NVM controller.
     BITS8(0x0F00, sys_cfg_reg0),

@@ -9,32 +9,6 @@ namespace kelto_a {
 
 namespace {
 
-// The fields of one look-up-table unit that the pass reads and writes.
-struct CclUnitFields {
-  uint8_t SignalStore::*filter;
-  uint8_t SignalStore::*aux;
-  uint8_t SignalStore::*sample;
-  uint8_t SignalStore::*aux_in;
-  uint8_t SignalStore::*out_ff;
-  uint8_t SignalStore::*catch_a;
-  uint8_t SignalStore::*catch_b;
-  uint8_t SignalStore::*edge;
-  uint8_t SignalStore::*flag_src_a;
-  uint8_t SignalStore::*flag_src_b;
-};
-
-#define KELTO_A_CCL_UNIT(n)                                                                  \
-  CclUnitFields {                                                                            \
-    &SignalStore::ccl_in##n##_filter, &SignalStore::ccl_in##n##_aux,                        \
-        &SignalStore::ccl_in##n##_sample, &SignalStore::ccl_in##n##_aux_in,                 \
-        &SignalStore::ccl_lut##n##_out_ff, &SignalStore::ccl_lut##n##_catch_a,              \
-        &SignalStore::ccl_lut##n##_catch_b, &SignalStore::ccl_lut##n##_edge,                \
-        &SignalStore::ccl_lut##n##_flag_src_a, &SignalStore::ccl_lut##n##_flag_src_b        \
-  }
-constexpr CclUnitFields kCclUnits[4] = {KELTO_A_CCL_UNIT(0), KELTO_A_CCL_UNIT(1),
-                                        KELTO_A_CCL_UNIT(2), KELTO_A_CCL_UNIT(3)};
-#undef KELTO_A_CCL_UNIT
-
 // Nets of clk_ccl: per unit a filter clock and its active-low reset; per unit four catcher nets
 // (a clock, a clear, b clock, b clear); per sequential unit an active-low reset and a clock.
 constexpr unsigned kFilterNets = net::ccl_in0_clk, kCatcherNets = 7, kSeqNets = 31;
@@ -52,20 +26,20 @@ constexpr unsigned catcher_net(unsigned which) { return net_base::clk_ccl + kCat
 void Vsim_top::ccl_input_filters() {
   const auto unit = [this](auto n_const) {
     constexpr unsigned n = decltype(n_const)::value;
-    constexpr CclUnitFields f = kCclUnits[n];
+    CclInput& in = ccl_in[n];
     if (!(rise<filter_clk<n>()>() | fall<filter_clk<n>() + 1>())) return;
     if (!clk_ccl[kFilterNets + 2 * n + 1]) {
-      this->*f.filter = 0;
-      this->*f.aux = 0;
+      in.filter = 0;
+      in.aux = 0;
       return;
     }
     // Shift the new sample in; the filtered value (bit 3) moves only when the two older samples agree.
-    const unsigned q = this->*f.filter;
+    const unsigned q = in.filter;
     const unsigned b1 = q & 1u, b2 = (q >> 1) & 1u, b3 = ((q >> 1) & 1u) == ((q >> 2) & 1u)
                                                             ? (q >> 2) & 1u
                                                             : (q >> 3) & 1u;
-    this->*f.filter = static_cast<uint8_t>((this->*f.sample & 1u) | b1 << 1 | b2 << 2 | b3 << 3);
-    this->*f.aux = this->*f.aux_in;
+    in.filter = static_cast<uint8_t>((in.sample & 1u) | b1 << 1 | b2 << 2 | b3 << 3);
+    in.aux = in.aux_in;
   };
   unit(std::integral_constant<unsigned, 0>{});
   unit(std::integral_constant<unsigned, 1>{});
@@ -78,7 +52,7 @@ void Vsim_top::ccl_output_flops() {
   const auto unit = [this, periph_fall](auto n_const) {
     constexpr unsigned n = decltype(n_const)::value;
     if (rise<filter_clk<n>()>() | periph_fall)
-      this->*kCclUnits[n].out_ff = static_cast<uint8_t>(ccl_lut_cfg[n] & 1u & rst_n_periph);
+      ccl_lut[n].out_ff = static_cast<uint8_t>(ccl_lut_cfg[n] & 1u & rst_n_periph);
   };
   unit(std::integral_constant<unsigned, 0>{});
   unit(std::integral_constant<unsigned, 1>{});
@@ -89,13 +63,13 @@ void Vsim_top::ccl_output_flops() {
 void Vsim_top::ccl_edge_catchers() {
   const auto unit = [this](auto n_const) {
     constexpr unsigned n = decltype(n_const)::value;
-    constexpr CclUnitFields f = kCclUnits[n];
+    CclLut& lut = ccl_lut[n];
     const uint8_t a_clk = rise<catcher_net<n>(0)>(), a_clr = rise<catcher_net<n>(1)>();
     const uint8_t b_clk = rise<catcher_net<n>(2)>(), b_clr = rise<catcher_net<n>(3)>();
     constexpr unsigned nets = kCatcherNets + 4 * n;
-    if (a_clk | a_clr) this->*f.catch_a = clk_ccl[nets + 1] ^ 1u;
-    if (b_clk | b_clr) this->*f.catch_b = clk_ccl[nets + 3] ^ 1u;
-    if (a_clk | a_clr | b_clk | b_clr) this->*f.edge = this->*f.catch_a | this->*f.catch_b;
+    if (a_clk | a_clr) lut.catch_a = clk_ccl[nets + 1] ^ 1u;
+    if (b_clk | b_clr) lut.catch_b = clk_ccl[nets + 3] ^ 1u;
+    if (a_clk | a_clr | b_clk | b_clr) lut.edge = lut.catch_a | lut.catch_b;
   };
   unit(std::integral_constant<unsigned, 0>{});
   unit(std::integral_constant<unsigned, 1>{});
@@ -109,12 +83,12 @@ void Vsim_top::ccl_edge_requests() {
                          rise<net_base::clk_adc + 3>() | fall<net_base::rst_n_periph>();
   const auto unit = [this, common](auto n_const) {
     constexpr unsigned n = decltype(n_const)::value;
-    constexpr CclUnitFields f = kCclUnits[n];
+    const CclLut& lut = ccl_lut[n];
     if (!(common | rise<catcher_net<n>(0)>() | rise<catcher_net<n>(1)>() |
           rise<catcher_net<n>(2)>() | rise<catcher_net<n>(3)>()))
       return uint8_t{0};
     const unsigned on = ((ccl_irq_mode >> (2 * n)) & 3u) != 0;
-    const unsigned req = on & (this->*f.flag_src_a | this->*f.edge | this->*f.flag_src_b);
+    const unsigned req = on & (lut.flag_src_a | lut.edge | lut.flag_src_b);
     ccl_edge_req = static_cast<uint8_t>((ccl_edge_req & ~(1u << n)) | req << n);
     return uint8_t{1};
   };

@@ -4,6 +4,56 @@
 
 namespace kelto_a {
 
+// One sequential unit, fed by a pair of look-up-table units; the store holds the two as ccl_seq[0]
+// and ccl_seq[1].
+struct CclSeq {
+  uint8_t dlatch;
+  uint8_t rslatch;
+  uint8_t rst_n;
+};
+
+// The input stage of one look-up-table unit; the store holds the four as ccl_in[0] to ccl_in[3].
+struct CclInput {
+  uint8_t aux;
+  uint8_t filter;  // 4 bits
+
+  // Known only from the logic that reads them; widths as that logic reads them.
+  uint8_t aux_in;
+  uint8_t sample;
+};
+
+// One look-up-table unit; the store holds the four as ccl_lut[0] to ccl_lut[3].
+struct CclLut {
+  uint8_t catch_a;
+  uint8_t catch_b;
+  uint8_t clk_osc;
+  uint8_t clk_osc_sel;  // 2 bits
+  uint8_t clk_sel;
+  uint8_t clk_src;  // 3 bits
+  uint8_t edge;
+  uint8_t en_q;
+  uint8_t filt;  // 4 bits; the unit's filter register (its filtered output is filt_out)
+  uint8_t filt_out;
+  uint8_t filt_prev;
+  uint8_t filt_sel;  // 2 bits
+  uint8_t in;  // 3 bits
+  uint8_t in_a;  // 3 bits
+  uint8_t in_b;  // 3 bits
+  uint8_t in_grp2;  // 3 bits
+  uint8_t in_pre;  // 3 bits
+  uint8_t out_ff;
+  uint8_t raw;
+  uint8_t rst_n;
+  uint8_t truth;
+
+  // Known only from the logic that reads them; widths as that logic reads them.
+  uint8_t clk_ext;
+  uint8_t edge_q;
+  uint8_t flag_src_a;
+  uint8_t flag_src_b;
+  uint8_t in_grp3;  // 3 bits
+};
+
 struct CclSignals {
   uint8_t ccl_any_sel;
   uint32_t ccl_aux_zero[4];  // 128 bits, constant 0
@@ -33,14 +83,7 @@ struct CclSignals {
   uint8_t ccl_edge_sync3;
   uint8_t ccl_grp2_src0;  // 3 bits
   uint8_t ccl_grp2_src1;  // 3 bits
-  uint8_t ccl_in0_aux;
-  uint8_t ccl_in0_filter;  // 4 bits
-  uint8_t ccl_in1_aux;
-  uint8_t ccl_in1_filter;  // 4 bits
-  uint8_t ccl_in2_aux;
-  uint8_t ccl_in2_filter;  // 4 bits
-  uint8_t ccl_in3_aux;
-  uint8_t ccl_in3_filter;  // 4 bits
+  CclInput ccl_in[4];
   uint8_t ccl_insel[12];  // 12 x 4 bits
   uint8_t ccl_insel8_in0;
   uint8_t ccl_insel8_in1;
@@ -55,90 +98,7 @@ struct CclSignals {
   uint8_t ccl_irq_mode_wr;  // 2 bits
   uint8_t ccl_irq_req;  // 4 bits
   uint8_t ccl_latch_en;  // 4 bits
-  uint8_t ccl_lut0_catch_a;
-  uint8_t ccl_lut0_catch_b;
-  uint8_t ccl_lut0_clk_osc;
-  uint8_t ccl_lut0_clk_osc_sel;  // 2 bits
-  uint8_t ccl_lut0_clk_sel;
-  uint8_t ccl_lut0_clk_src;  // 3 bits
-  uint8_t ccl_lut0_edge;
-  uint8_t ccl_lut0_en_q;
-  uint8_t ccl_lut0_filt;  // 4 bits; filter register of look-up table 0 (its filtered output is ccl_lut0_filt_out)
-  uint8_t ccl_lut0_filt_out;
-  uint8_t ccl_lut0_filt_prev;
-  uint8_t ccl_lut0_filt_sel;  // 2 bits
-  uint8_t ccl_lut0_in;  // 3 bits
-  uint8_t ccl_lut0_in_a;  // 3 bits
-  uint8_t ccl_lut0_in_b;  // 3 bits
-  uint8_t ccl_lut0_in_grp2;  // 3 bits
-  uint8_t ccl_lut0_in_pre;  // 3 bits
-  uint8_t ccl_lut0_out_ff;
-  uint8_t ccl_lut0_raw;
-  uint8_t ccl_lut0_rst_n;
-  uint8_t ccl_lut0_truth;
-  uint8_t ccl_lut1_catch_a;
-  uint8_t ccl_lut1_catch_b;
-  uint8_t ccl_lut1_clk_osc;
-  uint8_t ccl_lut1_clk_osc_sel;  // 2 bits
-  uint8_t ccl_lut1_clk_sel;
-  uint8_t ccl_lut1_clk_src;  // 3 bits
-  uint8_t ccl_lut1_edge;
-  uint8_t ccl_lut1_en_q;
-  uint8_t ccl_lut1_filt;  // 4 bits; filter register of look-up table 1 (its filtered output is ccl_lut1_filt_out)
-  uint8_t ccl_lut1_filt_out;
-  uint8_t ccl_lut1_filt_prev;
-  uint8_t ccl_lut1_filt_sel;  // 2 bits
-  uint8_t ccl_lut1_in;  // 3 bits
-  uint8_t ccl_lut1_in_a;  // 3 bits
-  uint8_t ccl_lut1_in_b;  // 3 bits
-  uint8_t ccl_lut1_in_grp2;  // 3 bits
-  uint8_t ccl_lut1_in_pre;  // 3 bits
-  uint8_t ccl_lut1_out_ff;
-  uint8_t ccl_lut1_raw;
-  uint8_t ccl_lut1_rst_n;
-  uint8_t ccl_lut1_truth;
-  uint8_t ccl_lut2_catch_a;
-  uint8_t ccl_lut2_catch_b;
-  uint8_t ccl_lut2_clk_osc;
-  uint8_t ccl_lut2_clk_osc_sel;  // 2 bits
-  uint8_t ccl_lut2_clk_sel;
-  uint8_t ccl_lut2_clk_src;  // 3 bits
-  uint8_t ccl_lut2_edge;
-  uint8_t ccl_lut2_en_q;
-  uint8_t ccl_lut2_filt;  // 4 bits; filter register of look-up table 2 (its filtered output is ccl_lut2_filt_out)
-  uint8_t ccl_lut2_filt_out;
-  uint8_t ccl_lut2_filt_prev;
-  uint8_t ccl_lut2_filt_sel;  // 2 bits
-  uint8_t ccl_lut2_in;  // 3 bits
-  uint8_t ccl_lut2_in_a;  // 3 bits
-  uint8_t ccl_lut2_in_b;  // 3 bits
-  uint8_t ccl_lut2_in_grp2;  // 3 bits
-  uint8_t ccl_lut2_in_pre;  // 3 bits
-  uint8_t ccl_lut2_out_ff;
-  uint8_t ccl_lut2_raw;
-  uint8_t ccl_lut2_rst_n;
-  uint8_t ccl_lut2_truth;
-  uint8_t ccl_lut3_catch_a;
-  uint8_t ccl_lut3_catch_b;
-  uint8_t ccl_lut3_clk_osc;
-  uint8_t ccl_lut3_clk_osc_sel;  // 2 bits
-  uint8_t ccl_lut3_clk_sel;
-  uint8_t ccl_lut3_clk_src;  // 3 bits
-  uint8_t ccl_lut3_edge;
-  uint8_t ccl_lut3_en_q;
-  uint8_t ccl_lut3_filt;  // 4 bits; filter register of look-up table 3 (its filtered output is ccl_lut3_filt_out)
-  uint8_t ccl_lut3_filt_out;
-  uint8_t ccl_lut3_filt_prev;
-  uint8_t ccl_lut3_filt_sel;  // 2 bits
-  uint8_t ccl_lut3_in;  // 3 bits
-  uint8_t ccl_lut3_in_a;  // 3 bits
-  uint8_t ccl_lut3_in_b;  // 3 bits
-  uint8_t ccl_lut3_in_grp2;  // 3 bits
-  uint8_t ccl_lut3_in_pre;  // 3 bits
-  uint8_t ccl_lut3_out_ff;
-  uint8_t ccl_lut3_raw;
-  uint8_t ccl_lut3_rst_n;
-  uint8_t ccl_lut3_truth;
+  CclLut ccl_lut[4];
   uint32_t ccl_lut_cfg[4];
   uint32_t ccl_lut_cfg_q[8];
   uint8_t ccl_lut_clk_use;
@@ -163,12 +123,7 @@ struct CclSignals {
   uint8_t ccl_reg_sel5;  // 2 bits
   uint8_t ccl_reg_sel7;
   uint8_t ccl_run;
-  uint8_t ccl_seq0_dlatch;
-  uint8_t ccl_seq0_rslatch;
-  uint8_t ccl_seq0_rst_n;
-  uint8_t ccl_seq1_dlatch;
-  uint8_t ccl_seq1_rslatch;
-  uint8_t ccl_seq1_rst_n;
+  CclSeq ccl_seq[2];
   uint8_t ccl_seq_ctrl0;  // 4 bits
   uint8_t ccl_seq_ctrl1;  // 4 bits
   uint8_t ccl_seq_ctrl2;
@@ -190,34 +145,6 @@ struct CclSignals {
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t ccl_clk_alt;  // 4 bits
-  uint8_t ccl_in0_aux_in;
-  uint8_t ccl_in0_sample;
-  uint8_t ccl_in1_aux_in;
-  uint8_t ccl_in1_sample;
-  uint8_t ccl_in2_aux_in;
-  uint8_t ccl_in2_sample;
-  uint8_t ccl_in3_aux_in;
-  uint8_t ccl_in3_sample;
-  uint8_t ccl_lut0_clk_ext;
-  uint8_t ccl_lut0_edge_q;
-  uint8_t ccl_lut0_flag_src_a;
-  uint8_t ccl_lut0_flag_src_b;
-  uint8_t ccl_lut0_in_grp3;  // 3 bits
-  uint8_t ccl_lut1_clk_ext;
-  uint8_t ccl_lut1_edge_q;
-  uint8_t ccl_lut1_flag_src_a;
-  uint8_t ccl_lut1_flag_src_b;
-  uint8_t ccl_lut1_in_grp3;  // 3 bits
-  uint8_t ccl_lut2_clk_ext;
-  uint8_t ccl_lut2_edge_q;
-  uint8_t ccl_lut2_flag_src_a;
-  uint8_t ccl_lut2_flag_src_b;
-  uint8_t ccl_lut2_in_grp3;  // 3 bits
-  uint8_t ccl_lut3_clk_ext;
-  uint8_t ccl_lut3_edge_q;
-  uint8_t ccl_lut3_flag_src_a;
-  uint8_t ccl_lut3_flag_src_b;
-  uint8_t ccl_lut3_in_grp3;  // 3 bits
   uint8_t ccl_seq_in0[2];  // per sequential unit
   uint8_t ccl_seq_in1[2];  // per sequential unit
 };

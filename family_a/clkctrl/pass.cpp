@@ -145,12 +145,6 @@ void osc_chains(Vsim_top& m, std::index_sequence<K...>) {
   (osc_chain<Table, K>(m), ...);
 }
 
-// Rising edges of the Bits direct nets from position First, bit k for net First + k.
-template <unsigned First, std::size_t... K>
-uint32_t rise_mask(const Vsim_top& m, std::index_sequence<K...>) {
-  return ((static_cast<uint32_t>(m.template rise<First + K>()) << K) | ...);
-}
-
 // One pass of a ripple counter: flop k runs on the rising edge of net Clk0 + k, every flop on the
 // rising edge of the reset net Rst. A flop that runs is cleared while Rst is high, else takes bit k
 // of the next-value word, which the combinational network computed from the counter before these
@@ -158,8 +152,7 @@ uint32_t rise_mask(const Vsim_top& m, std::index_sequence<K...>) {
 template <unsigned Clk0, unsigned Bits, unsigned Rst>
 uint32_t ripple_flops(const Vsim_top& m, uint32_t count, uint32_t next, bool stage0_on) {
   constexpr uint32_t all = (Bits >= 32 ? 0u : (1u << Bits)) - 1u;
-  const uint32_t run =
-      m.rise<Rst>() ? all : rise_mask<Clk0>(m, std::make_index_sequence<Bits>{});
+  const uint32_t run = m.rise<Rst>() ? all : m.rising_bits<Clk0, Bits>();
   if (level<Rst>(m)) return count & ~run & all;
   const uint32_t take = stage0_on ? run : run & ~1u;
   return ((count & ~take) | (next & take)) & all;

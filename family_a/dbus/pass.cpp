@@ -1,7 +1,5 @@
 // Data-bus interface request register with the peripheral-bus port fields, grant state and read
 // latch; the bus-clock counter with its enable synchroniser; the SRAM front end's address word.
-#include <utility>
-
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -32,12 +30,6 @@ constexpr unsigned kBusCntBits = 3;
 constexpr unsigned kSramMixLsb = 11, kSramMixWidth = 21;
 constexpr uint16_t kSramMixAddrMask = 0x7FF;
 
-// Bit k set: the k-th of the per-bit clocks starting at net First rose in this pass.
-template <unsigned First, std::size_t... K>
-uint32_t rising_bits(const Vsim_top& m, std::index_sequence<K...>) {
-  return ((static_cast<uint32_t>(m.rise<First + K>()) << K) | ...);
-}
-
 }  // namespace
 
 // --- Data-bus request register and peripheral-bus port -------------------------------------------
@@ -49,7 +41,7 @@ void Vsim_top::dbus_request_register() {
     dbusif_grant0 = dbusif_grant1 = dbusif_grant2 = dbusif_grant3 = 0;
     dbusif_grants = 0;
     dbusif_pend0 = dbusif_pend1 = dbusif_pend2 = dbusif_pend3 = 0;
-    dbusif_state = dbusif_rdata = dbusif_kind = dbusif_rd_pend = 0;
+    dbusif_flash_rd_sel = dbusif_rdata = bus_io_grant = dbusif_rd_pend = 0;
     bus_io_write &= kIoWriteKeptInReset;
     port_mirror();
     return;
@@ -64,14 +56,14 @@ void Vsim_top::dbus_request_register() {
   dbusif_grants = static_cast<uint16_t>(dbusif_grant0 | dbusif_grant1 << 3 | dbusif_grant2 << 6 |
                                         dbusif_grant3 << 9);
   auto pend = [this](unsigned k, uint64_t master_word) -> uint8_t {
-    return chip::get_bit(dbus_req_bits, kPendBit[k]) && ((master_word >> 8) & 7u) != 0;
+    return chip::get_bit(dbusif_slave_resp, kPendBit[k]) && ((master_word >> 8) & 7u) != 0;
   };
   dbusif_pend0 = pend(0, dbusif_slave0_word);
   dbusif_pend1 = pend(1, dbusif_slave1_word);
   dbusif_pend2 = pend(2, dbusif_slave2_word);
   dbusif_pend3 = pend(3, dbusif_slave3_word);
   if (chip::get_bit(req, kReqStateBit))
-    dbusif_state = ((dbus_status_word >> 10) & 1u) & dbusif_state_in;
+    dbusif_flash_rd_sel = ((dbusif_flash_port >> 10) & 1u) & dbusif_flash_sel;
   if (dbusif_rd_pend && ((bus_io_write >> kIoRe) & 1u)) {
     const unsigned entry = bus_io_slot_sel;
     dbusif_rdata =
@@ -97,7 +89,7 @@ void Vsim_top::dbus_request_register() {
     }
   }
   const bool rd = dbusif_io_rd_req != 0, wr = dbusif_io_wr_req != 0;
-  dbusif_kind = (rd || wr) ? static_cast<uint8_t>((dbusif_access >> 6) & 7u) : 0;
+  bus_io_grant = (rd || wr) ? static_cast<uint8_t>((dbusif_grant_next >> 6) & 7u) : 0;
   io = (io & ~(1u << kIoRe | 1u << kIoWe)) | uint32_t{rd} << kIoRe | uint32_t{wr} << kIoWe;
   bus_io_write = io & kIoWriteMask;
   port_mirror();
@@ -127,8 +119,7 @@ void Vsim_top::bus_clock_counter() {
     bus_cnt_en = clr ? 0 : bus_cnt_en_s1;
     bus_cnt_en_s1 = clr ? 0 : (rst_dbg | bus_cnt_req) & 1u;
   }
-  const uint32_t raw =
-      rising_bits<kBus + net::clk_bus_cnt0>(*this, std::make_index_sequence<kBusCntBits>{});
+  const uint32_t raw = rising_bits<kBus + net::clk_bus_cnt0, kBusCntBits>();
   const uint32_t clocked = bus_cnt_en ? raw : raw & ~1u;
   if (clk_isynt_bus[net::rst_bus_cnt] && (raw | rise<kBus + net::rst_bus_cnt>()))
     bus_cnt = 0;

@@ -22,36 +22,33 @@ struct DbusSignals {
   uint64_t dbusif_const64;
   uint16_t dbusif_fetch_addr;
   uint64_t dbusif_fetch_port;  // 43 bits
-  uint32_t dbusif_fetch_port_resp;  // 18 bits
   uint64_t dbusif_fetch_req;  // 43 bits
   uint8_t dbusif_flash_hit;  // 3 bits
   uint64_t dbusif_flash_port;  // 43 bits
   uint32_t dbusif_flash_port_resp;  // 18 bits
   uint8_t dbusif_flash_sel;
-  uint8_t dbusif_grant0;  // 3 bits
+  uint8_t dbusif_grant0;  // 3 bits; registered grant of slave k's priority decoder (grant0..grant3)
   uint8_t dbusif_grant1;  // 3 bits
   uint8_t dbusif_grant2;  // 3 bits
   uint8_t dbusif_grant3;  // 3 bits
   uint16_t dbusif_grant_next;  // 12 bits
-  uint16_t dbusif_grant_word;  // 12 bits
-  uint16_t dbusif_grants;  // 12 bits
+  uint16_t dbusif_grants;  // 12 bits; the four registered grants, slave k at bits 3k+2..3k
   uint8_t dbusif_io_busy;
   uint8_t dbusif_io_rd_req;
   uint16_t dbusif_io_resp;  // 9 bits
   uint8_t dbusif_io_spare;  // 3 bits
   uint8_t dbusif_io_wr_req;
-  uint8_t dbusif_kind;  // 3 bits
   uint64_t dbusif_master_resp;  // 54 bits
   uint32_t dbusif_master_words[5];  // 129 bits
   uint64_t dbusif_nvm_port;  // 43 bits
   uint32_t dbusif_nvm_port_resp;  // 18 bits
-  uint8_t dbusif_pend0;
+  uint8_t dbusif_pend0;  // hold bit of slave k's decoder: its slave waited with an active word (pend0..pend3)
   uint8_t dbusif_pend1;
   uint8_t dbusif_pend2;
   uint8_t dbusif_pend3;
   uint32_t dbusif_port_words[17];  // 516 bits
   uint8_t dbusif_rd_pend;
-  uint8_t dbusif_rdata;
+  uint8_t dbusif_rdata;  // I/O read byte held by the I/O bus register
   uint16_t dbusif_sel_by_master;  // 12 bits
   uint16_t dbusif_sel_by_slave;  // 12 bits
   uint32_t dbusif_slave0_resp;  // 18 bits
@@ -66,7 +63,6 @@ struct DbusSignals {
   uint32_t dbusif_slave_resp[3];  // 72 bits
   uint8_t dbusif_slave_wait[4];  // 4 x 3 bits
   uint32_t dbusif_slave_words[6];  // 172 bits
-  uint8_t dbusif_state;
   uint16_t dbusif_wait_by_master;  // 12 bits
   uint16_t dbusif_wait_by_slave;  // 12 bits
   uint16_t dbusif_wire_a;
@@ -81,14 +77,17 @@ struct DbusSignals {
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t bus_cnt_next;  // 3 bits
   uint8_t bus_cnt_req;
-  uint8_t bus_io_grant;  // 3 bits
-  uint16_t dbusif_access;  // 12 bits
-  uint8_t dbusif_flash_rd_sel;
-  uint8_t dbusif_io_rdata_hold_valid;
-  uint8_t dbusif_rd_count;  // 3 bits
-  uint8_t dbusif_state_in;
+  uint8_t bus_io_grant;  // 3 bits; one-hot master that owns the I/O bus register's access
+  uint8_t dbusif_flash_rd_sel;  // the slave-3 read in flight is the flash port's
+  uint8_t dbusif_io_rdata_hold_valid;  // dbusif_rdata answers the I/O port instead of the slot (never set)
+  uint8_t dbusif_rd_count;  // 3 bits; outstanding I/O reads to latch into dbusif_rdata (none: reads answer from the slot)
   uint8_t dbusif_wire_b;
   uint16_t periph_presc_count;
+
+  // Not signals: the inputs bus_periph_word was last built from, so an unchanged access does not
+  // rebuild the 43 slots.
+  uint32_t bus_periph_common;
+  uint8_t bus_periph_sel_slot;
 };
 
 }  // namespace kelto_a

@@ -47,8 +47,6 @@ struct GlueSignals {
   uint8_t rst_twi_hold;
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint32_t dbus_req_bits[3];  // 72 bits
-  uint64_t dbus_status_word;  // 43 bits
   uint16_t gpio_regs_resp;  // 9 bits
   uint8_t isynt_clk_src_a;
   uint8_t isynt_evt_gen02;

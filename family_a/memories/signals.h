@@ -6,6 +6,19 @@
 
 namespace kelto_a {
 
+// The port signals of one SRAM bank; the store holds the three as sram_bank[0] to sram_bank[2], and
+// the configuration says which banks a build has (their word arrays, below, are sized by it).
+struct SramBank {
+  uint16_t addr;  // 10 bits
+  uint16_t lane_mask;
+  uint8_t odd;
+  uint16_t rdata;
+  uint16_t rdata_q;
+  uint8_t sel_q;
+  uint16_t wdata;
+  uint16_t wmask;
+};
+
 struct MemorySignals {
   uint32_t boot_rom_image[512];  // 16384 bits
   uint16_t boot_rom_index;  // 9 bits
@@ -18,30 +31,7 @@ struct MemorySignals {
   uint32_t flash_loop_index;
   uint32_t sib_block[8];  // 256 bits
   uint16_t sram_addr;  // 13 bits
-  uint16_t sram_bank0_addr;  // 10 bits
-  uint16_t sram_bank0_lane_mask;
-  uint8_t sram_bank0_odd;
-  uint16_t sram_bank0_rdata;
-  uint16_t sram_bank0_rdata_q;
-  uint8_t sram_bank0_sel_q;
-  uint16_t sram_bank0_wdata;
-  uint16_t sram_bank0_wmask;
-  uint16_t sram_bank1_addr;  // 10 bits
-  uint16_t sram_bank1_lane_mask;
-  uint8_t sram_bank1_odd;
-  uint16_t sram_bank1_rdata;
-  uint16_t sram_bank1_rdata_q;
-  uint8_t sram_bank1_sel_q;
-  uint16_t sram_bank1_wdata;
-  uint16_t sram_bank1_wmask;
-  uint16_t sram_bank2_addr;  // 10 bits
-  uint16_t sram_bank2_lane_mask;
-  uint8_t sram_bank2_odd;
-  uint16_t sram_bank2_rdata;
-  uint16_t sram_bank2_rdata_q;
-  uint8_t sram_bank2_sel_q;
-  uint16_t sram_bank2_wdata;
-  uint16_t sram_bank2_wmask;
+  SramBank sram_bank[3];
   uint8_t sram_bank_acc;  // 4 bits
   uint8_t sram_bank_en;  // 4 bits
   uint8_t sram_bank_rd;  // 4 bits

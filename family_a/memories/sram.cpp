@@ -9,73 +9,44 @@ namespace {
 // Offsets below one bank's size select lane 3 (bank 0), like the offsets of bank 0 itself.
 constexpr unsigned kBankBytes = 2048;
 
-// The fields of bank K: lane 3 - K of the lane vectors and of the read bus.
+// The word array of bank K (sized by the build's configuration; absent banks have none).
 template <unsigned K>
-struct Bank;
-template <>
-struct Bank<0> {
-  static constexpr auto addr = &MemorySignals::sram_bank0_addr;
-  static constexpr auto lane_mask = &MemorySignals::sram_bank0_lane_mask;
-  static constexpr auto wmask = &MemorySignals::sram_bank0_wmask;
-  static constexpr auto wdata = &MemorySignals::sram_bank0_wdata;
-  static constexpr auto rdata = &MemorySignals::sram_bank0_rdata;
-  static constexpr auto rdata_q = &MemorySignals::sram_bank0_rdata_q;
-  static constexpr auto odd = &MemorySignals::sram_bank0_odd;
-  static constexpr auto sel_q = &MemorySignals::sram_bank0_sel_q;
-  static constexpr auto words = &MemorySignals::sram_bank0_words;
-};
-template <>
-struct Bank<1> {
-  static constexpr auto addr = &MemorySignals::sram_bank1_addr;
-  static constexpr auto lane_mask = &MemorySignals::sram_bank1_lane_mask;
-  static constexpr auto wmask = &MemorySignals::sram_bank1_wmask;
-  static constexpr auto wdata = &MemorySignals::sram_bank1_wdata;
-  static constexpr auto rdata = &MemorySignals::sram_bank1_rdata;
-  static constexpr auto rdata_q = &MemorySignals::sram_bank1_rdata_q;
-  static constexpr auto odd = &MemorySignals::sram_bank1_odd;
-  static constexpr auto sel_q = &MemorySignals::sram_bank1_sel_q;
-  static constexpr auto words = &MemorySignals::sram_bank1_words;
-};
-template <>
-struct Bank<2> {
-  static constexpr auto addr = &MemorySignals::sram_bank2_addr;
-  static constexpr auto lane_mask = &MemorySignals::sram_bank2_lane_mask;
-  static constexpr auto wmask = &MemorySignals::sram_bank2_wmask;
-  static constexpr auto wdata = &MemorySignals::sram_bank2_wdata;
-  static constexpr auto rdata = &MemorySignals::sram_bank2_rdata;
-  static constexpr auto rdata_q = &MemorySignals::sram_bank2_rdata_q;
-  static constexpr auto odd = &MemorySignals::sram_bank2_odd;
-  static constexpr auto sel_q = &MemorySignals::sram_bank2_sel_q;
-  static constexpr auto words = &MemorySignals::sram_bank2_words;
-};
+auto& bank_words(MemorySignals& m) {
+  if constexpr (K == 0)
+    return m.sram_bank0_words;
+  else if constexpr (K == 1)
+    return m.sram_bank1_words;
+  else
+    return m.sram_bank2_words;
+}
 
 template <unsigned K>
 void front_end_lane(MemorySignals& m, uint16_t word) {
-  using B = Bank<K>;
+  SramBank& b = m.sram_bank[K];
   constexpr unsigned l = 3 - K;
-  m.*B::addr = word;
-  m.*B::lane_mask = (m.sram_bank_rd_en >> l & 1u)
+  b.addr = word;
+  b.lane_mask = (m.sram_bank_rd_en >> l & 1u)
                         ? 0xFFFFu
                         : static_cast<uint16_t>(((m.sram_bank_wr_en >> (2 * l) & 1u) ? 0x00FFu : 0) |
                                                 ((m.sram_bank_wr_en >> (2 * l + 1) & 1u) ? 0xFF00u : 0));
-  m.*B::wmask = m.*B::lane_mask;
+  b.wmask = b.lane_mask;
 }
 
 template <unsigned K>
 void write_port(MemorySignals& m) {
-  using B = Bank<K>;
+  SramBank& b = m.sram_bank[K];
   constexpr unsigned l = 3 - K;
   if (m.sram_bank_en >> l & 1u) {
-    uint16_t& cell = (m.*B::words)[m.*B::addr];
+    uint16_t& cell = bank_words<K>(m)[b.addr];
     if (m.sram_bank_wr_en >> (2 * l) & 3u)
-      cell = static_cast<uint16_t>((cell & ~(m.*B::wmask)) | (m.*B::wdata & m.*B::wmask));
+      cell = static_cast<uint16_t>((cell & ~b.wmask) | (b.wdata & b.wmask));
     else
-      m.*B::rdata = cell;
-    m.*B::odd = m.sram_addr & 1u;
+      b.rdata = cell;
+    b.odd = m.sram_addr & 1u;
   }
-  const uint16_t r = m.*B::rdata;
-  m.*B::rdata_q = r;
-  const uint16_t out = m.*B::odd ? static_cast<uint16_t>(r >> 8 | r << 8) : r;
+  const uint16_t r = b.rdata;
+  b.rdata_q = r;
+  const uint16_t out = b.odd ? static_cast<uint16_t>(r >> 8 | r << 8) : r;
   m.sram_rdata_bus = (m.sram_rdata_bus & ~(uint64_t{0xFFFF} << 16 * l)) | uint64_t{out} << 16 * l;
 }
 
@@ -105,16 +76,14 @@ void Vsim_top::sram_front_end() {
 // Write data of the banks, from the slave-0 request word.
 void Vsim_top::sram_write_data() {
   const uint16_t data = static_cast<uint16_t>(dbusif_slave0_word >> 11);
-  sram_bank0_wdata = data;
-  if constexpr (kConfig.sram_banks > 1) sram_bank1_wdata = data;
-  if constexpr (kConfig.sram_banks > 2) sram_bank2_wdata = data;
+  for (unsigned k = 0; k < kConfig.sram_banks; ++k) sram_bank[k].wdata = data;
 }
 
 // Bank clocks: the main clock gated by each bank's select, registered on the main clock.
 void Vsim_top::sram_bank_clocks() {
   const uint8_t c = clk_main & 1u;
-  const uint8_t clk = static_cast<uint8_t>((sram_bank_clk & 1u) | (c & sram_bank0_sel_q) << 3 |
-                                           (c & sram_bank1_sel_q) << 2 | (c & sram_bank2_sel_q) << 1);
+  const uint8_t clk = static_cast<uint8_t>((sram_bank_clk & 1u) | (c & sram_bank[0].sel_q) << 3 |
+                                           (c & sram_bank[1].sel_q) << 2 | (c & sram_bank[2].sel_q) << 1);
   sram_bank_clk = clk;
   clk_sram_bank0 = clk >> 3 & 1u;
   clk_sram_bank1 = clk >> 2 & 1u;

@@ -4,6 +4,7 @@
 #include <verilated.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "chip_common/model_object.h"
 #include "family_a/model/signal_store.h"
@@ -37,6 +38,9 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
   // Functions of the CPU and the SRAM that the blocks of the schedule call.
 #include "family_a/cpu/members.inc"
 #include "family_a/memories/members.inc"
+  // Functions of the data bus and the system configuration.
+#include "family_a/dbus/members.inc"
+#include "family_a/sys_cfg/members.inc"
 };
 
 }  // namespace kelto_a

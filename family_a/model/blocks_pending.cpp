@@ -25,7 +25,6 @@ void Vsim_top::_sequent__TOP__69(Syms*) {}  // oscillator start-up down-counter
 void Vsim_top::_sequent__TOP__77(Syms*) {}  // interrupt-controller registers
 void Vsim_top::_sequent__TOP__78(Syms*) {}  // event-system channel generators and user multiplexers
 void Vsim_top::_sequent__TOP__79(Syms*) {}  // port-multiplexer routing registers
-void Vsim_top::_sequent__TOP__80(Syms*) {}  // synchroniser stage of configuration and status bits
 void Vsim_top::_sequent__TOP__81(Syms*) {}  // ADC core state machine
 void Vsim_top::_sequent__TOP__84(Syms*) {}  // RTC counter-domain logic
 void Vsim_top::_sequent__TOP__85(Syms*) {}  // RTC register and status bits
@@ -92,13 +91,11 @@ void Vsim_top::_multiclk__TOP__474(Syms*) {}  // RTC multi-clock status bit
 void Vsim_top::_multiclk__TOP__483(Syms*) {}  // debug-port multi-clock status bits
 void Vsim_top::_sequent__TOP__495(Syms*) {}  // NVM page-buffer writes and address latch
 void Vsim_top::_combo__TOP__504(Syms*) {}  // port pin wiring
-void Vsim_top::_sequent__TOP__533(Syms*) {}  // sys_cfg configuration registers
 void Vsim_top::_multiclk__TOP__551(Syms*) {}  // port-multiplexer and event-output routing bits
 void Vsim_top::_multiclk__TOP__553(Syms*) {}  // debug-port multi-clock request bits
 void Vsim_top::_multiclk__TOP__554(Syms*) {}  // CRC scan multi-clock status
 void Vsim_top::_multiclk__TOP__556(Syms*) {}  // interrupt-controller multi-clock interrupt status
 void Vsim_top::_multiclk__TOP__619(Syms*) {}  // debug-port multi-clock status byte
-void Vsim_top::_combo__TOP__642(Syms*) {}  // data-bus address decode and write strobes
 void Vsim_top::_combo__TOP__658(Syms*) {}  // SPI, waveform-timer and port wiring
 // port pin input/output paths, serial pin logic, CCL outputs
 void Vsim_top::_combo__TOP__661(Syms*) {}

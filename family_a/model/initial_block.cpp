@@ -46,12 +46,7 @@ void Vsim_top::_initial__TOP__1(Syms*) {
   nvmctrl_pb_check_flag = 0;
   nvmctrl_timer_clear = 0;
 
-  porta_in_bits = 0;
-  portb_in_bits = 0;
-  portc_in_bits = 0;
-  portd_in_bits = 0;
-  porte_in_bits = 0;
-  portf_in_bits = 0;
+  for (Port& p : port) p.in_bits = 0;
   cycle_counter = 0;
   lifetime_counter = 0;
 

@@ -176,7 +176,7 @@ inline constexpr auto __Vtable4_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec_
     lut_rules::make_table<uint8_t, 128>(lut_rules::pridec_next);
 
 // --- NVM controller: check value compared with the written check word (16 bits) -----------------
-// Index: b0 `sys_cfg_reg0_b0`, b1 `nvmctrl_cfg_sel`, b2 `sys_cfg_reg0_b4`.
+// Index: b0 `sys_cfg_reg0_b0`, b1 `sys_cfg_code_match`, b2 `sys_cfg_reg0_b4`.
 #if KELTO_A_BUILD == 2
 inline constexpr auto __Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val =
     lut_rules::xor_check_values_kelto_a2;

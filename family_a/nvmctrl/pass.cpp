@@ -301,7 +301,7 @@ void Vsim_top::nvmctrl_addr_wires() {
   nvmctrl_addr_sig = static_cast<uint16_t>(addr - kSigRowBase) < kSigRowSpan &&
                      isynt_req_type2_ok && !nvmctrl_flash_target && (addr & kSigRowHalf) == 0;
   nvmctrl_ctrl_field =
-      static_cast<uint8_t>((((sys_cfg_reg0_b4 ^ 1u) & nvmctrl_cfg_sel) | 6u) & nvmctrl_reg_c_b53);
+      static_cast<uint8_t>((((sys_cfg_reg0_b4 ^ 1u) & sys_cfg_code_match) | 6u) & nvmctrl_reg_c_b53);
 }
 
 void Vsim_top::nvmctrl_sect_block_wire() {
@@ -345,7 +345,7 @@ void Vsim_top::nvmctrl_row_write_ok_wire() {
 
 void Vsim_top::nvmctrl_check_value_wire() {
   const unsigned index =
-      (sys_cfg_reg0_b4 & 1u) << 2 | (nvmctrl_cfg_sel & 1u) << 1 | (sys_cfg_reg0_b0 & 1u);
+      (sys_cfg_reg0_b4 & 1u) << 2 | (sys_cfg_code_match & 1u) << 1 | (sys_cfg_reg0_b0 & 1u);
   i_nvmctrl_chip__DOT__xor_check_val =
       __Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val[index];
 }

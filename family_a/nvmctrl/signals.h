@@ -247,7 +247,7 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_row_write_ok;
   uint8_t nvmctrl_rst_sync_a;
   uint8_t nvmctrl_rst_sync_b;
-  uint32_t nvmctrl_rword_hold;  // 18 bits
+  uint32_t nvmctrl_rword_hold;  // 18 bits; also the fetch port's response: bits 17:2 the word, bit 1 wait
   uint8_t nvmctrl_sect_block;
   uint8_t nvmctrl_sect_check;
   uint8_t nvmctrl_sect_ok;
@@ -341,7 +341,6 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_boot_rd_guard;
   uint8_t nvmctrl_boot_sect;
   uint64_t nvmctrl_bus_word;
-  uint8_t nvmctrl_cfg_sel;
   uint8_t nvmctrl_cfg_valid_q;
   uint8_t nvmctrl_cmd_err_a;
   uint8_t nvmctrl_cmd_err_b;

@@ -28,7 +28,7 @@ struct OcdSignals {
   uint8_t ocd_idle_cond_c;
   uint8_t ocd_msg;
   uint8_t ocd_msg_full;
-  uint8_t ocd_msg_status0;
+  uint8_t ocd_msg_status0;  // the debugger has taken the message byte (read as 0x0F19 b0 with ocd_msg_full)
   uint8_t ocd_next_state;  // 3 bits
   uint8_t ocd_reg_addr;  // 6 bits
   uint8_t ocd_ret_event;

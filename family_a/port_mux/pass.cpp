@@ -24,23 +24,17 @@ constexpr unsigned kSpiClientBit[3] = {7, 17, 27};
 
 // Serial-port pin words: the six registered bits of each word and the pin-vector bits they take.
 constexpr unsigned kPinWordBits[6] = {1, 3, 7, 9, 11, 15};
-struct PinWordSource {
-  uint16_t SignalStore::*word;
-  uint8_t vec_bit[6];
-};
-constexpr PinWordSource kPinWords[4] = {
-    {&SignalStore::usart0_pin_word, {0, 1, 2, 4, 5, 6}},        // port A
-    {&SignalStore::usart1_pin_word, {14, 15, 16, 18, 19, 20}},  // port C
-    {&SignalStore::usart2_pin_word, {34, 35, 36, 38, 39, 40}},  // port F
-    {&SignalStore::usart3_pin_word, {8, 9, 10, 12, 13, 10}},    // port B: no pin 6, pin 2 twice
+// Serial port k's pin word takes the pin-vector bits kPinWordSource[k].
+constexpr uint8_t kPinWordSource[4][6] = {
+    {0, 1, 2, 4, 5, 6},        // port A
+    {14, 15, 16, 18, 19, 20},  // port C
+    {34, 35, 36, 38, 39, 40},  // port F
+    {8, 9, 10, 12, 13, 10},    // port B: no pin 6, pin 2 twice
 };
 
 // Port F pins 2 and 6 in the pin vector.
 constexpr unsigned kPortFPin2 = 36, kPortFPin6 = 40;
 
-// Capture-timer output values, bit k from timer k.
-constexpr uint8_t SignalStore::*kTimcaptOut[4] = {&SignalStore::timcapt0_out, &SignalStore::timcapt1_out,
-                                                  &SignalStore::timcapt2_out, &SignalStore::timcapt3_out};
 constexpr unsigned kTimcaptCountClk[4] = {
     net_base::clk_timcapt + net::timcapt0_count_clk, net_base::clk_timcapt + net::timcapt1_count_clk,
     net_base::clk_timcapt + net::timcapt2_count_clk, net_base::clk_timcapt + net::timcapt3_count_clk};
@@ -101,24 +95,24 @@ void Vsim_top::port_mux_timcapt_routes() {
     port_mux_tc_sel1 = ((route >> 1) & 1u) && sys_cfg_pin_cfg != 1;
     port_mux_tc_sel2 = ((route >> 2) & 1u) && !restricted(sys_cfg_pin_cfg);
   }
-  const auto pins_of = [](uint8_t sel, uint8_t out_en, uint8_t& pin_a, uint8_t& pin_b) {
-    pin_b = sel & out_en;
-    pin_a = (sel ^ 1u) & out_en;
+  const auto pins_of = [](uint8_t sel, Timcapt& t) {
+    t.out_pin_b = sel & t.out_en;
+    t.out_pin_a = (sel ^ 1u) & t.out_en;
   };
   if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt0_reg_clk>())
-    pins_of(port_mux_tc_sel0, timcapt0_out_en, timcapt0_out_pin_a, timcapt0_out_pin_b);
+    pins_of(port_mux_tc_sel0, timcapt[0]);
   if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt1_reg_clk>())
-    pins_of(port_mux_tc_sel1, timcapt1_out_en, timcapt1_out_pin_a, timcapt1_out_pin_b);
+    pins_of(port_mux_tc_sel1, timcapt[1]);
   if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt2_reg_clk>())
-    pins_of(port_mux_tc_sel2, timcapt2_out_en, timcapt2_out_pin_a, timcapt2_out_pin_b);
+    pins_of(port_mux_tc_sel2, timcapt[2]);
 }
 
 // Timer 3's alternate pin follows its route bit in every pin configuration.
 void Vsim_top::port_mux_timcapt3_route() {
   if (!(rise<net_base::clk_port_mux>() | rise<net_base::clk_timcapt + net::timcapt3_reg_clk>())) return;
   const uint8_t alt = (port_mux_timcapt_route >> 3) & 1u;
-  timcapt3_out_pin_b = alt & timcapt3_out_en;
-  timcapt3_out_pin_a = (alt ^ 1u) & timcapt3_out_en;
+  timcapt[3].out_pin_b = alt & timcapt[3].out_en;
+  timcapt[3].out_pin_a = (alt ^ 1u) & timcapt[3].out_en;
 }
 
 void Vsim_top::port_mux_break_routes() {
@@ -162,15 +156,15 @@ void Vsim_top::port_mux_pin_vector() {
     for (unsigned p = 0; p < pins::kPorts; ++p) {
       if (!((ports >> p) & 1u)) continue;
       const uint64_t mask = ((uint64_t{1} << pins::kPortWidth[p]) - 1) << kLayout.port_first_bit[p];
-      vec = (vec & ~mask) | (uint64_t{this->*pins::kSyncBits[p]} << kLayout.port_first_bit[p] & mask);
+      vec = (vec & ~mask) | (uint64_t{port[p].sync_bits} << kLayout.port_first_bit[p] & mask);
     }
     ports_sync_vec = vec;
-    for (const PinWordSource& w : kPinWords) {
-      uint16_t word = this->*w.word;
+    for (unsigned k = 0; k < 4; ++k) {
+      uint16_t word = usart[k].pin_word;
       for (unsigned i = 0; i < 6; ++i)
         word = static_cast<uint16_t>((word & ~(1u << kPinWordBits[i])) |
-                                     ((vec >> w.vec_bit[i]) & 1u) << kPinWordBits[i]);
-      this->*w.word = word;
+                                     ((vec >> kPinWordSource[k][i]) & 1u) << kPinWordBits[i]);
+      usart[k].pin_word = word;
     }
   }
   port_mux_pf_level_select(ports | rise<net_base::clk_dbg>(), ports);
@@ -190,7 +184,7 @@ void Vsim_top::port_mux_pf_level_select(uint8_t gate_edges, uint8_t level_edges)
 void Vsim_top::port_mux_timcapt_levels() {
   if (!any_count_clk(*this, std::integer_sequence<unsigned, 0, 1, 2, 3>{})) return;
   uint8_t levels = 0;
-  for (unsigned k = 0; k < 4; ++k) levels = static_cast<uint8_t>(levels | (this->*kTimcaptOut[k] & 1u) << k);
+  for (unsigned k = 0; k < 4; ++k) levels = static_cast<uint8_t>(levels | (timcapt[k].out & 1u) << k);
   timcapt_out_levels = levels;
 }
 

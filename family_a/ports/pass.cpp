@@ -33,7 +33,7 @@ void Vsim_top::pin_input_stage() {
     const uint8_t clr = clk_misc_1329[net::port_sync_clr];
     pin_sync2[Bit] = clr ? 0 : pin_sync1[Bit];
     pin_sync1[Bit] = clr ? 0 : pin_level[Bit];
-    uint8_t& bits = this->*pins::kSyncBits[p.port];
+    uint8_t& bits = port[p.port].sync_bits;
     bits = with_bit(bits, p.pin, pin_sync2[Bit]);
   }
 
@@ -47,8 +47,8 @@ void Vsim_top::pin_input_stage() {
       const uint8_t clr = clk_ports_pin[req_clr];
       const uint8_t s1 = pin_req_sync1[p.async_slot];
       pin_req_sync2[p.async_slot] = clr ? 0 : s1;
-      pin_req_sync1[p.async_slot] = clr ? 0 : (this->*pins::kAsyncWords[p.async_slot].async_req != 0);
-      uint8_t& bits = this->*pins::kEventBits[p.port];
+      pin_req_sync1[p.async_slot] = clr ? 0 : (pins::async_request(*this, p) != 0);
+      uint8_t& bits = port[p.port].event_bits;
       bits = with_bit(bits, p.pin, pin_req_sync2[p.async_slot]);
     }
   }
@@ -111,7 +111,7 @@ void Vsim_top::porta_async_nets() {
     porta_level_bits = with_bit(porta_level_bits, bit, level);
     uint8_t* nets = clk_ports_pin + p.async_net;
     const uint8_t hold = sys_reset_hold & 1u;
-    nets[pins::kReqClr] = (this->*pins::kAsyncWords[p.async_slot].clr_code != 0) & (hold ^ 1u);
+    nets[pins::kReqClr] = (pins::async_clear(*this, p) != 0) & (hold ^ 1u);
     const uint8_t sense_clk = clk_ports_pin[p.clk_net];
     nets[pins::kRiseClk] = hold ? sense_clk : level;
     nets[pins::kFallClk] = hold ? sense_clk : static_cast<uint8_t>(level ^ 1u);

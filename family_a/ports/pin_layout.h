@@ -66,31 +66,18 @@ constexpr Layout make_layout() {
 inline constexpr Layout kLayout = make_layout();
 static_assert(kLayout.nets == 91 && kLayout.async_pins == 10, "41 pins on 91 nets, 10 with catchers");
 
-// The port vectors written per pin: synchronised levels and pin events, ports A to F.
-inline constexpr uint8_t SignalStore::*kSyncBits[kPorts] = {
-    &SignalStore::porta_sync_bits, &SignalStore::portb_sync_bits, &SignalStore::portc_sync_bits,
-    &SignalStore::portd_sync_bits, &SignalStore::porte_sync_bits, &SignalStore::portf_sync_bits};
-inline constexpr uint8_t SignalStore::*kEventBits[kPorts] = {
-    &SignalStore::porta_event_bits, &SignalStore::portb_event_bits, &SignalStore::portc_event_bits,
-    &SignalStore::portd_event_bits, &SignalStore::porte_event_bits, &SignalStore::portf_event_bits};
-
-// Per pin 2 and 6, by asynchronous slot: the pending-event word and the clear word that the
-// combinational network forms for it.
-struct AsyncPinWords {
-  uint8_t SignalStore::*async_req;
-  uint8_t SignalStore::*clr_code;
-};
-inline constexpr AsyncPinWords kAsyncWords[10] = {
-    {&SignalStore::porta_pin2_async, &SignalStore::porta_sense_clr2},
-    {&SignalStore::porta_pin6_async, &SignalStore::porta_sense_clr6},
-    {&SignalStore::portb_pin2_async, &SignalStore::portb_sense_clr2},
-    {&SignalStore::portc_pin2_async, &SignalStore::portc_sense_clr2},
-    {&SignalStore::portc_pin6_async, &SignalStore::portc_sense_clr6},
-    {&SignalStore::portd_p2_evt_src, &SignalStore::port_sense_clr_a},
-    {&SignalStore::portd_p6_evt_src, &SignalStore::port_sense_clr_b},
-    {&SignalStore::porte_pin2_async, &SignalStore::porte_sense_clr2},
-    {&SignalStore::portf_pin2_async, &SignalStore::portf_sense_clr2},
-    {&SignalStore::portf_pin6_async, &SignalStore::portf_sense_clr6},
-};
+// Pins 2 and 6: the pending-event word of the pin, and the clear word that the combinational network
+// forms for it. Port D's pins take theirs from its event-source words and the shared sense clears.
+inline constexpr unsigned kPortD = 3;
+inline uint8_t async_request(const SignalStore& s, const Pin& p) {
+  if (p.port == kPortD) return p.pin == 2 ? s.portd_p2_evt_src : s.portd_p6_evt_src;
+  const Port& q = s.port[p.port];
+  return p.pin == 2 ? q.pin2_async : q.pin6_async;
+}
+inline uint8_t async_clear(const SignalStore& s, const Pin& p) {
+  if (p.port == kPortD) return p.pin == 2 ? s.port_sense_clr_a : s.port_sense_clr_b;
+  const Port& q = s.port[p.port];
+  return p.pin == 2 ? q.sense_clr2 : q.sense_clr6;
+}
 
 }  // namespace kelto_a::pins

@@ -4,6 +4,64 @@
 
 namespace kelto_a {
 
+// One port: port[0] is port A, ..., port[5] port F. The ports differ in width (A 8 pins, B 6, C 8,
+// D 8, E 4, F 7; pin_layout.h) and in a few signals: the structure holds every signal that two or
+// more ports have (a port lacking one leaves it 0; its comment names the ports that have it), and a
+// signal of one port only stays a field of its own below.
+struct Port {
+  uint8_t async_sense;  // one bit per pin (not port D)
+  uint8_t dir_bits;  // one bit per pin
+  uint8_t event_bits;  // one bit per pin
+  uint16_t fast_resp;  // 9 bits (not port D)
+  uint16_t fast_sio_resp;  // 9 bits (not port D)
+  uint8_t flag_bits;  // one bit per pin
+  uint8_t in_bits;  // one bit per pin
+  uint8_t invert;  // one bit per pin
+  uint8_t oe_cand[8];  // per pin: output-enable candidates (field width + 1); one entry per pin (ports A, B, C, D only)
+  uint64_t oe_ovr_req;  // bits by port: A 33, B 17, C 30, D 22, E 13, F 31
+  uint8_t oe_req_fld[8];  // per pin: field of the output-enable override requests; one entry per pin
+  uint8_t oe_sel[8];  // per pin: selected output enable; one entry per pin
+  uint8_t out_bits;  // one bit per pin
+  uint8_t out_cand[8];  // per pin: override values below, default output on top; one entry per pin (not port D)
+  uint32_t out_ovr_req;  // bits by port: A 23, B 11, C 17, D 13, E 8, F 17
+  uint32_t out_ovr_val;  // bits by port: A 23, B 11, C 17, E 8, F 17 (not port D)
+  uint8_t out_req_fld[8];  // per pin: field of the output override requests; one entry per pin
+  uint8_t out_sel[8];  // per pin: selected output value; one entry per pin
+  uint8_t out_val_fld[8];  // per pin: field of the output override values; one entry per pin (not port D)
+  uint8_t pad_en_a[8];  // per pin: pad enable constant a; one entry per pin
+  uint8_t pad_en_b[8];  // per pin: pad enable constant b; one entry per pin
+  uint8_t pad_oe;  // one bit per pin
+  uint8_t pad_out;  // one bit per pin
+  uint8_t pin2_async;  // 2 bits (not port D)
+  uint8_t pin6_async;  // 2 bits (ports A, C, F only)
+  uint8_t pin_gather;  // one bit per pin (not port D)
+  uint32_t pin_sense;  // bits by port: A 24, B 18, C 24, D 24, E 12, F 21
+  uint8_t port_ctrl;
+  uint8_t pullup;  // one bit per pin
+  uint16_t reg_resp;  // 9 bits (not port D)
+  uint8_t req_bits;  // one bit per pin
+  uint8_t sense_clk_en[8];  // per pin: sense clock enable latch; one entry per pin (not port D)
+  uint8_t sense_clr2;  // 2 bits (not port D)
+  uint8_t sense_clr6;  // 2 bits (ports A, C, F only)
+  uint8_t sense_en[8];  // per pin: sense enable; one entry per pin (not port D)
+  uint32_t sense_ovr_req;  // bits by port: A 17, B 18, C 16, E 12, F 17 (not port D)
+  uint8_t sense_req_fld[8];  // per pin: field of the sense requests; one entry per pin (not port D)
+  uint8_t sense_set;  // one bit per pin (not port D)
+  uint8_t sync_bits;  // one bit per pin
+  uint8_t pin2_val;  // ports B, C, E, F only
+  uint8_t pin_val[8];  // per pin: synchronised level of each synchronous pin; one entry per pin (ports B, C, E, F only)
+  uint8_t sense_det[8];  // per pin: sense condition of each synchronous pin; one entry per pin (ports B, C, E, F only)
+  uint8_t val_vec;  // bits by port: B 8, C 8, E 8, F 7 (ports B, C, E, F only)
+  uint8_t pin6_val;  // ports C, F only
+  uint8_t inv_src[8];  // per pin: 2 bits; one entry per pin (ports A, B, F only)
+  uint8_t pin2_q;  // 2 bits (not port D)
+  uint8_t pin2_t;  // not port D
+  uint8_t pin6_q;  // 2 bits (ports A, C, F only)
+  uint8_t pin6_t;  // ports A, C, F only
+  uint8_t sense_cand[8];  // per pin: sense candidates (field width + 1); one entry per pin (not port D)
+  uint8_t wake_reg;  // bits by port: A 8, B 8, C 8, E 8, F 7 (not port D)
+};
+
 struct PortSignals {
   uint64_t pin_aux_vec;  // 41 bits
   uint8_t pin_aux_vec_b40;
@@ -52,201 +110,20 @@ struct PortSignals {
   uint8_t port_type;  // 2 bits
   uint8_t port_wdata;
   uint8_t port_we;
-  uint8_t porta_async_sense;
-  uint8_t porta_dir_bits;
-  uint8_t porta_event_bits;
-  uint16_t porta_fast_resp;  // 9 bits
-  uint16_t porta_fast_sio_resp;  // 9 bits
-  uint8_t porta_flag_bits;
-  uint8_t porta_in_bits;
+  Port port[6];
+  // Signals that only one port has.
   uint8_t porta_in_vec;
-  uint8_t porta_invert;
   uint8_t porta_level_bits;
-  uint8_t porta_oe_cand[8];  // per pin: output-enable candidates (field width + 1)
-  uint64_t porta_oe_ovr_req;  // 33 bits
   uint64_t porta_oe_ovr_val;  // 33 bits
-  uint8_t porta_oe_req_fld[8];  // per pin: field of the output-enable override requests
-  uint8_t porta_oe_sel[8];  // per pin: selected output enable
   uint8_t porta_oe_val_fld[8];  // per pin: field of the output-enable values
-  uint8_t porta_out_bits;
-  uint8_t porta_out_cand[8];  // per pin: override values below, default output on top
-  uint32_t porta_out_ovr_req;  // 23 bits
-  uint32_t porta_out_ovr_val;  // 23 bits
-  uint8_t porta_out_req_fld[8];  // per pin: field of the output override requests
-  uint8_t porta_out_sel[8];  // per pin: selected output value
-  uint8_t porta_out_val_fld[8];  // per pin: field of the output override values
-  uint8_t porta_pad_en_a[8];  // per pin: pad enable constant a
-  uint8_t porta_pad_en_b[8];  // per pin: pad enable constant b
-  uint8_t porta_pad_oe;
-  uint8_t porta_pad_out;
-  uint8_t porta_pin2_async;  // 2 bits
-  uint8_t porta_pin6_async;  // 2 bits
-  uint8_t porta_pin_gather;
   uint8_t porta_pin_in[8];  // per pin (pins 0, 1, 3, 4, 5, 7 used)
-  uint32_t porta_pin_sense;  // 24 bits
-  uint8_t porta_port_ctrl;
-  uint8_t porta_pullup;
-  uint16_t porta_reg_resp;  // 9 bits
-  uint8_t porta_req_bits;
-  uint8_t porta_sense_clk_en[8];  // per pin: sense clock enable latch
-  uint8_t porta_sense_clr2;  // 2 bits
-  uint8_t porta_sense_clr6;  // 2 bits
-  uint8_t porta_sense_en[8];  // per pin: sense enable
   uint8_t porta_sense_evt[8];  // per pin (pins 0, 1, 3, 4, 5, 7 used)
-  uint32_t porta_sense_ovr_req;  // 17 bits
-  uint8_t porta_sense_req_fld[8];  // per pin: field of the sense requests
-  uint8_t porta_sense_set;
-  uint8_t porta_sync_bits;
-  uint8_t portb_async_sense;  // 6 bits
-  uint8_t portb_dir_bits;  // 6 bits
-  uint8_t portb_event_bits;  // 6 bits
-  uint16_t portb_fast_resp;  // 9 bits
-  uint16_t portb_fast_sio_resp;  // 9 bits
-  uint8_t portb_flag_bits;  // 6 bits
-  uint8_t portb_in_bits;  // 6 bits
-  uint8_t portb_invert;  // 6 bits
-  uint32_t portb_oe_ovr_req;  // 17 bits
-  uint8_t portb_oe_req_fld[6];  // per pin: field of the output-enable override requests
-  uint8_t portb_oe_sel[6];  // per pin: selected output enable
-  uint8_t portb_out_bits;  // 6 bits
-  uint8_t portb_out_cand[6];  // per pin: override values below, default output on top
-  uint16_t portb_out_ovr_req;  // 11 bits
-  uint16_t portb_out_ovr_val;  // 11 bits
-  uint8_t portb_out_req_fld[6];  // per pin: field of the output override requests
-  uint8_t portb_out_sel[6];  // per pin: selected output value
-  uint8_t portb_out_val_fld[6];  // per pin: field of the output override values
-  uint8_t portb_pad_en_a[6];  // per pin: pad enable constant a
-  uint8_t portb_pad_en_b[6];  // per pin: pad enable constant b
-  uint8_t portb_pad_oe;  // 6 bits
-  uint8_t portb_pad_out;  // 6 bits
-  uint8_t portb_pin2_async;  // 2 bits
-  uint8_t portb_pin2_val;
-  uint8_t portb_pin_gather;  // 6 bits
-  uint32_t portb_pin_sense;  // 18 bits
-  uint8_t portb_pin_val[6];  // per pin: synchronised level of each synchronous pin
-  uint8_t portb_port_ctrl;
-  uint8_t portb_pullup;  // 6 bits
-  uint16_t portb_reg_resp;  // 9 bits
-  uint8_t portb_req_bits;  // 6 bits
-  uint8_t portb_sense_clk_en[6];  // per pin: sense clock enable latch
-  uint8_t portb_sense_clr2;  // 2 bits
-  uint8_t portb_sense_det[6];  // per pin: sense condition of each synchronous pin
-  uint8_t portb_sense_en[6];  // per pin: sense enable
-  uint32_t portb_sense_ovr_req;  // 18 bits
-  uint8_t portb_sense_req_fld[6];  // per pin: field of the sense requests
-  uint8_t portb_sense_set;  // 6 bits
-  uint8_t portb_sync_bits;  // 6 bits
-  uint8_t portb_val_vec;
-  uint8_t portc_async_sense;
-  uint8_t portc_dir_bits;
-  uint8_t portc_event_bits;
-  uint16_t portc_fast_resp;  // 9 bits
-  uint16_t portc_fast_sio_resp;  // 9 bits
-  uint8_t portc_flag_bits;
-  uint8_t portc_in_bits;
-  uint8_t portc_invert;
-  uint32_t portc_oe_ovr_req;  // 30 bits
-  uint8_t portc_oe_req_fld[8];  // per pin: field of the output-enable override requests
-  uint8_t portc_oe_sel[8];  // per pin: selected output enable
-  uint8_t portc_out_bits;
-  uint8_t portc_out_cand[8];  // per pin: override values below, default output on top
-  uint32_t portc_out_ovr_req;  // 17 bits
-  uint32_t portc_out_ovr_val;  // 17 bits
-  uint8_t portc_out_req_fld[8];  // per pin: field of the output override requests
-  uint8_t portc_out_sel[8];  // per pin: selected output value
-  uint8_t portc_out_val_fld[8];  // per pin: field of the output override values
-  uint8_t portc_pad_en_a[8];  // per pin: pad enable constant a
-  uint8_t portc_pad_en_b[8];  // per pin: pad enable constant b
-  uint8_t portc_pad_oe;
-  uint8_t portc_pad_out;
-  uint8_t portc_pin2_async;  // 2 bits
-  uint8_t portc_pin2_val;
-  uint8_t portc_pin6_async;  // 2 bits
-  uint8_t portc_pin6_val;
-  uint8_t portc_pin_gather;
-  uint32_t portc_pin_sense;  // 24 bits
-  uint8_t portc_pin_val[8];  // per pin: synchronised level of each synchronous pin
-  uint8_t portc_port_ctrl;
-  uint8_t portc_pullup;
-  uint16_t portc_reg_resp;  // 9 bits
-  uint8_t portc_req_bits;
-  uint8_t portc_sense_clk_en[8];  // per pin: sense clock enable latch
-  uint8_t portc_sense_clr2;  // 2 bits
-  uint8_t portc_sense_clr6;  // 2 bits
-  uint8_t portc_sense_det[8];  // per pin: sense condition of each synchronous pin
-  uint8_t portc_sense_en[8];  // per pin: sense enable
-  uint16_t portc_sense_ovr_req;
-  uint8_t portc_sense_req_fld[8];  // per pin: field of the sense requests
-  uint8_t portc_sense_set;
-  uint8_t portc_sync_bits;
-  uint8_t portc_val_vec;
   uint8_t portd_async_req;
-  uint8_t portd_dir_bits;
-  uint8_t portd_event_bits;
-  uint8_t portd_flag_bits;
-  uint8_t portd_in_bits;
-  uint8_t portd_invert;
-  uint32_t portd_oe_ovr_req;  // 22 bits
-  uint8_t portd_oe_req_fld[8];  // per pin: field of the output-enable override requests
-  uint8_t portd_oe_sel[8];  // per pin: selected output enable
-  uint8_t portd_out_bits;
-  uint16_t portd_out_ovr_req;  // 13 bits
-  uint8_t portd_out_req_fld[8];  // per pin: field of the output override requests
-  uint8_t portd_out_sel[8];  // per pin: selected output value
   uint8_t portd_p2_evt_src;  // 2 bits
   uint8_t portd_p6_evt_src;  // 2 bits
-  uint8_t portd_pad_en_a[8];  // per pin: pad enable constant a
-  uint8_t portd_pad_en_b[8];  // per pin: pad enable constant b
-  uint8_t portd_pad_oe;
-  uint8_t portd_pad_out;
   uint8_t portd_pin_events;
   uint8_t portd_pin_evt_en;  // one bit per port D pin
   uint8_t portd_pin_out_cand[8];  // per port D pin: output-value candidates
-  uint32_t portd_pin_sense;  // 24 bits
-  uint8_t portd_port_ctrl;
-  uint8_t portd_pullup;
-  uint8_t portd_req_bits;
-  uint8_t portd_sync_bits;
-  uint8_t porte_async_sense;  // 4 bits
-  uint8_t porte_dir_bits;  // 4 bits
-  uint8_t porte_event_bits;  // 4 bits
-  uint16_t porte_fast_resp;  // 9 bits
-  uint16_t porte_fast_sio_resp;  // 9 bits
-  uint8_t porte_flag_bits;  // 4 bits
-  uint8_t porte_in_bits;  // 4 bits
-  uint8_t porte_invert;  // 4 bits
-  uint16_t porte_oe_ovr_req;  // 13 bits
-  uint8_t porte_oe_req_fld[4];  // per pin: field of the output-enable override requests
-  uint8_t porte_oe_sel[4];  // per pin: selected output enable
-  uint8_t porte_out_bits;  // 4 bits
-  uint8_t porte_out_cand[4];  // per pin: override values below, default output on top
-  uint8_t porte_out_ovr_req;
-  uint8_t porte_out_ovr_val;
-  uint8_t porte_out_req_fld[4];  // per pin: field of the output override requests
-  uint8_t porte_out_sel[4];  // per pin: selected output value
-  uint8_t porte_out_val_fld[4];  // per pin: field of the output override values
-  uint8_t porte_pad_en_a[4];  // per pin: pad enable constant a
-  uint8_t porte_pad_en_b[4];  // per pin: pad enable constant b
-  uint8_t porte_pad_oe;  // 4 bits
-  uint8_t porte_pad_out;  // 4 bits
-  uint8_t porte_pin2_async;  // 2 bits
-  uint8_t porte_pin2_val;
-  uint8_t porte_pin_gather;  // 4 bits
-  uint16_t porte_pin_sense;  // 12 bits
-  uint8_t porte_pin_val[4];  // per pin: synchronised level of each synchronous pin
-  uint8_t porte_port_ctrl;
-  uint8_t porte_pullup;  // 4 bits
-  uint16_t porte_reg_resp;  // 9 bits
-  uint8_t porte_req_bits;  // 4 bits
-  uint8_t porte_sense_clk_en[4];  // per pin: sense clock enable latch
-  uint8_t porte_sense_clr2;  // 2 bits
-  uint8_t porte_sense_det[4];  // per pin: sense condition of each synchronous pin
-  uint8_t porte_sense_en[4];  // per pin: sense enable
-  uint16_t porte_sense_ovr_req;  // 12 bits
-  uint8_t porte_sense_req_fld[4];  // per pin: field of the sense requests
-  uint8_t porte_sense_set;  // 4 bits
-  uint8_t porte_sync_bits;  // 4 bits
-  uint8_t porte_val_vec;
   uint8_t portf_alt_pin0;  // 5 bits
   uint8_t portf_alt_pin1;  // 3 bits
   uint8_t portf_alt_pin2;  // 5 bits
@@ -255,58 +132,17 @@ struct PortSignals {
   uint8_t portf_alt_pin5;  // 3 bits
   uint8_t portf_alt_pin6;  // 7 bits
   uint32_t portf_alt_word;
-  uint8_t portf_async_sense;  // 7 bits
-  uint8_t portf_dir_bits;  // 7 bits
-  uint8_t portf_event_bits;  // 7 bits
-  uint16_t portf_fast_resp;  // 9 bits
-  uint16_t portf_fast_sio_resp;  // 9 bits
-  uint8_t portf_flag_bits;  // 7 bits
-  uint8_t portf_in_bits;  // 7 bits
   uint8_t portf_inv_bit[7];  // per pin: invert bit
   uint16_t portf_inv_ovr_req;  // 10 bits
   uint8_t portf_inv_req_fld[7];  // per pin: field of the invert requests
   uint8_t portf_inv_sel_done[7];  // per pin: constant
-  uint8_t portf_invert;  // 7 bits
-  uint32_t portf_oe_ovr_req;  // 31 bits
-  uint8_t portf_oe_req_fld[7];  // per pin: field of the output-enable override requests
-  uint8_t portf_oe_sel[7];  // per pin: selected output enable
-  uint8_t portf_out_bits;  // 7 bits
-  uint8_t portf_out_cand[7];  // per pin: override values below, default output on top
-  uint32_t portf_out_ovr_req;  // 17 bits
-  uint32_t portf_out_ovr_val;  // 17 bits
-  uint8_t portf_out_req_fld[7];  // per pin: field of the output override requests
-  uint8_t portf_out_sel[7];  // per pin: selected output value
-  uint8_t portf_out_val_fld[7];  // per pin: field of the output override values
-  uint8_t portf_pad_en_a[7];  // per pin: pad enable constant a
-  uint8_t portf_pad_en_b[7];  // per pin: pad enable constant b
-  uint8_t portf_pad_oe;  // 7 bits
-  uint8_t portf_pad_out;  // 7 bits
-  uint8_t portf_pin2_async;  // 2 bits
   uint8_t portf_pin2_inv;
-  uint8_t portf_pin2_val;
-  uint8_t portf_pin6_async;  // 2 bits
   uint8_t portf_pin6_inv;
-  uint8_t portf_pin6_val;
   uint8_t portf_pin_code[7];  // per pin: 6, 4, 6, 5, 5, 4, 8 bits
-  uint8_t portf_pin_gather;  // 7 bits
   uint8_t portf_pin_pad_cfg[7];  // per pin: 6, 4, 6, 5, 5, 4, 8 bits
-  uint32_t portf_pin_sense;  // 21 bits
-  uint8_t portf_pin_val[7];  // per pin (pins 0, 1, 3, 4, 5 used)
-  uint8_t portf_port_ctrl;
-  uint8_t portf_pullup;  // 7 bits
-  uint16_t portf_reg_resp;  // 9 bits
-  uint8_t portf_req_bits;  // 7 bits
-  uint8_t portf_sense_clk_en[7];  // per pin: sense clock enable latch
-  uint8_t portf_sense_clr2;  // 2 bits
-  uint8_t portf_sense_clr6;  // 2 bits
-  uint8_t portf_sense_det[7];  // per pin (pins 0, 1, 3, 4, 5 used)
-  uint8_t portf_sense_en[7];  // per pin: sense enable
-  uint32_t portf_sense_ovr_req;  // 17 bits
-  uint8_t portf_sense_req_fld[7];  // per pin: field of the sense requests
   uint8_t portf_sense_sel_done[7];  // per pin: constant
-  uint8_t portf_sense_set;  // 7 bits
-  uint8_t portf_sync_bits;  // 7 bits
-  uint8_t portf_val_vec;  // 7 bits
+  uint8_t porta_fast_in_bits;
+  uint8_t porta_pin0_hold;
   uint32_t ports_blk_word[6];  // 186 bits
   uint64_t ports_dir_vec;  // 41 bits
   uint8_t ports_irq_summary;  // 6 bits
@@ -323,40 +159,6 @@ struct PortSignals {
   uint8_t pin_ovr_f2_req;
   uint8_t pin_ovr_f6_req;
   uint8_t pin_ovr_f26_val;
-  uint8_t porta_fast_in_bits;
-  uint8_t porta_inv_src[8];  // per pin: 2 bits
-  uint8_t porta_pin0_hold;
-  uint8_t porta_pin2_q;  // 2 bits
-  uint8_t porta_pin2_t;
-  uint8_t porta_pin6_q;  // 2 bits
-  uint8_t porta_pin6_t;
-  uint8_t porta_sense_cand[8];  // per pin: sense candidates (field width + 1)
-  uint8_t porta_wake_reg;
-  uint8_t portb_inv_src[6];  // per pin: 2 bits
-  uint8_t portb_oe_cand[6];  // per pin: output-enable candidates
-  uint8_t portb_pin2_q;  // 2 bits
-  uint8_t portb_pin2_t;
-  uint8_t portb_sense_cand[6];  // per pin: sense candidates (field width + 1)
-  uint8_t portb_wake_reg;
-  uint8_t portc_oe_cand[8];  // per pin: output-enable candidates
-  uint8_t portc_pin2_q;  // 2 bits
-  uint8_t portc_pin2_t;
-  uint8_t portc_pin6_q;  // 2 bits
-  uint8_t portc_pin6_t;
-  uint8_t portc_sense_cand[8];  // per pin: sense candidates (field width + 1)
-  uint8_t portc_wake_reg;
-  uint8_t portd_oe_cand[8];  // per pin: 3 bits
-  uint8_t porte_pin2_q;  // 2 bits
-  uint8_t porte_pin2_t;
-  uint8_t porte_sense_cand[4];  // per pin: sense candidates (field width + 1)
-  uint8_t porte_wake_reg;
-  uint8_t portf_inv_src[7];  // per pin: 2 bits
-  uint8_t portf_pin2_q;  // 2 bits
-  uint8_t portf_pin2_t;
-  uint8_t portf_pin6_q;  // 2 bits
-  uint8_t portf_pin6_t;
-  uint8_t portf_sense_cand[7];  // per pin: 4 bits
-  uint8_t portf_wake_reg;  // 7 bits
 };
 
 }  // namespace kelto_a

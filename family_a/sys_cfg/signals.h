@@ -9,7 +9,7 @@ namespace kelto_a {
 struct SysCfgSignals {
   uint16_t sys_cfg_bus_resp;  // 9 bits
   uint8_t sys_cfg_clk_off;
-  uint8_t sys_cfg_code_match;
+  uint8_t sys_cfg_code_match;  // 0x0F15 b0: the last configuration-load write there was the fixed code
   uint16_t sys_cfg_ee_addr_mask;  // derived page map a, also called sys_cfg_page_map_a
   uint8_t sys_cfg_ee_mask;  // also called sys_cfg_size_mask2
   chip::store_t<kConfig.sys_cfg_size_mask1_bits> sys_cfg_ee_page_mask;  // also called sys_cfg_size_mask1; width from the build
@@ -44,10 +44,10 @@ struct SysCfgSignals {
   uint8_t sys_cfg_reg12_b2;
   uint8_t sys_cfg_reg13_allow;
   uint8_t sys_cfg_reg13_b3;
-  uint8_t sys_cfg_reg13_b5;
-  uint8_t sys_cfg_reg13_b6;
-  uint8_t sys_cfg_reg13_b7;
-  uint8_t sys_cfg_reg14_b0_n;
+  uint8_t sys_cfg_reg13_b5;  // enables the I/O select of capture timer 3 (slot 31)
+  uint8_t sys_cfg_reg13_b6;  // enables the I/O select of serial port 2 (slot 36)
+  uint8_t sys_cfg_reg13_b7;  // enables the I/O select of serial port 3 (slot 37)
+  uint8_t sys_cfg_reg14_b0_n;  // 0x0F14 b0, stored inverted
   uint8_t sys_cfg_reg14_b2;
   uint8_t sys_cfg_reg_c_b0;
   uint8_t sys_cfg_reg_c_b1;
@@ -63,17 +63,14 @@ struct SysCfgSignals {
   uint8_t sys_cfg_size_sel_small;
   chip::store_t<kConfig.sys_cfg_size_small_bits> sys_cfg_size_small;  // width from the build
   uint8_t sys_cfg_timer_cfg_bit;
-  uint8_t sys_cfg_vec_one_word;
+  uint8_t sys_cfg_vec_one_word;  // 0x0F14 b3
   uint8_t sys_cfg_vref_sel_en;
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint16_t sys_cfg_addr_mask_a;
   uint16_t sys_cfg_addr_mask_b;
   uint8_t sys_cfg_flag_a;
-  uint8_t sys_cfg_flag_c;
   uint8_t sys_cfg_flag_d;
-  uint8_t sys_cfg_info_wr_en;
-  uint8_t sys_cfg_reg_14_b3;
   uint8_t sys_cfg_row0_lim_a;  // 2 bits
   uint8_t sys_cfg_row0_lim_b;  // 2 bits
   uint8_t sys_cfg_row0_lim_c;  // 2 bits

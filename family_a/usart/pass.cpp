@@ -6,32 +6,6 @@ namespace kelto_a {
 
 namespace {
 
-// The fields of one serial port that its pass logic reads and writes.
-struct UsartPassFields {
-  uint8_t SignalStore::*sof_seen;
-  uint8_t SignalStore::*wake_sync1;
-  uint8_t SignalStore::*wake_sync2;
-  uint8_t SignalStore::*pin_req_a_sync;
-  uint8_t SignalStore::*pin_req_b_sync;
-  uint8_t SignalStore::*pin_req_a;
-  uint8_t SignalStore::*pin_req_b;
-  uint8_t SignalStore::*start_detect_en;
-  uint8_t SignalStore::*rx_sync1;
-  uint8_t SignalStore::*rx_sync2;
-};
-
-#define KELTO_A_USART_FIELDS(k)                                                          \
-  UsartPassFields {                                                                      \
-    &SignalStore::usart##k##_sof_seen, &SignalStore::usart##k##_wake_sync1,             \
-        &SignalStore::usart##k##_wake_sync2, &SignalStore::usart##k##_pin_req_a_sync,   \
-        &SignalStore::usart##k##_pin_req_b_sync, &SignalStore::usart##k##_pin_req_a,    \
-        &SignalStore::usart##k##_pin_req_b, &SignalStore::usart##k##_start_detect_en,   \
-        &SignalStore::usart##k##_rx_sync1, &SignalStore::usart##k##_rx_sync2            \
-  }
-constexpr UsartPassFields kUsartFields[4] = {KELTO_A_USART_FIELDS(0), KELTO_A_USART_FIELDS(1),
-                                             KELTO_A_USART_FIELDS(2), KELTO_A_USART_FIELDS(3)};
-#undef KELTO_A_USART_FIELDS
-
 // Each port owns five nets of clk_usart: frame-format clock, main clock, start-of-frame clock,
 // start-of-frame clear, wake reset.
 constexpr unsigned kUsartNets = 5;
@@ -46,44 +20,44 @@ constexpr unsigned kRstHoldClearBit = 7, kRstClearBit = 8, kSleepStateBit = 2;
 
 template <unsigned K>
 void Vsim_top::usart_pass_flops() {
-  constexpr UsartPassFields f = kUsartFields[K];
+  Usart& u = usart[K];
   constexpr unsigned first = net_base::clk_usart + K * kUsartNets;
   const uint8_t sof_clr = clk_usart[K * kUsartNets + kSofClr];
   const uint8_t wake_rst = clk_usart[K * kUsartNets + kWakeRst];
   const uint8_t main_edge = rise<first + kMainClk>();
 
   // Start-of-frame detector: a start edge sets it, the clear net holds it at 0.
-  if (rise<first + kSofClk>() | rise<first + kSofClr>()) this->*f.sof_seen = sof_clr ^ 1u;
+  if (rise<first + kSofClk>() | rise<first + kSofClr>()) u.sof_seen = sof_clr ^ 1u;
 
   // Wake synchroniser: shifts 1 in on the main clock, held at 0 by the wake reset.
   if (main_edge | rise<first + kWakeRst>()) {
-    const uint8_t s1 = this->*f.wake_sync1;
-    this->*f.wake_sync2 = wake_rst ? 0 : s1;
-    this->*f.wake_sync1 = wake_rst ? 0 : 1;
+    const uint8_t s1 = u.wake_sync1;
+    u.wake_sync2 = wake_rst ? 0 : s1;
+    u.wake_sync1 = wake_rst ? 0 : 1;
   }
 
   // Pin requests sampled by the main clock, cleared by clk_twi_sys.
   if (main_edge | rise<net_base::clk_twi_sys>()) {
     const uint8_t keep = clk_twi_sys ^ 1u;
-    this->*f.pin_req_a_sync = this->*f.pin_req_a & keep;
-    this->*f.pin_req_b_sync = this->*f.pin_req_b & keep;
+    u.pin_req_a_sync = u.pin_req_a & keep;
+    u.pin_req_b_sync = u.pin_req_b & keep;
   }
 }
 
 template <unsigned K>
 void Vsim_top::usart_clear_nets() {
-  constexpr UsartPassFields f = kUsartFields[K];
+  const Usart& u = usart[K];
   const uint8_t rst_clear = (rst_status >> kRstClearBit) & 1u;
   uint8_t sof_clr, wake_rst;
   if (sys_reset_hold) {
     sof_clr = (rst_status >> kRstHoldClearBit) & 1u;
     wake_rst = 0;
   } else {
-    const uint8_t rx1 = this->*f.rx_sync1;
-    const uint8_t rx_fell = this->*f.rx_sync2 & (rx1 ^ 1u);
-    sof_clr = static_cast<uint8_t>((this->*f.start_detect_en ^ 1u) | rx1 |
+    const uint8_t rx1 = u.rx_sync1;
+    const uint8_t rx_fell = u.rx_sync2 & (rx1 ^ 1u);
+    sof_clr = static_cast<uint8_t>((u.start_detect_en ^ 1u) | rx1 |
                                    ((sleepctrl_out_b >> kSleepStateBit) & 1u) | rst_clear);
-    wake_rst = static_cast<uint8_t>((this->*f.sof_seen & (rx_fell ^ 1u)) | rst_clear);
+    wake_rst = static_cast<uint8_t>((u.sof_seen & (rx_fell ^ 1u)) | rst_clear);
   }
   clk_usart[K * kUsartNets + kSofClr] = sof_clr;
   clk_usart[K * kUsartNets + kWakeRst] = wake_rst;

@@ -1,6 +1,4 @@
 // Watchdog stages: control transfer, halted synchroniser, ripple prescaler, handshakes, enable.
-#include <utility>
-
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -12,12 +10,6 @@ constexpr unsigned kRstWdt = net_base::clk_wdt + net::rst_wdt;
 constexpr unsigned kWdtRegs = net_base::clk_wdt_regs;
 constexpr unsigned kRstSwrstClr = net_base::clk_isynt_misc + net::rst_swrst_clr;
 constexpr unsigned kPrescBits = 14;
-
-// Bit k set: the k-th of the per-bit clocks starting at net First rose in this pass.
-template <unsigned First, std::size_t... K>
-uint32_t rising_bits(const Vsim_top& m, std::index_sequence<K...>) {
-  return ((static_cast<uint32_t>(m.rise<First + K>()) << K) | ...);
-}
 
 }  // namespace
 
@@ -52,7 +44,7 @@ void Vsim_top::wdt_stages() {
   constexpr unsigned kCnt0 = kWdtRegs + net::clk_wdt_cnt0;
   const uint32_t raw = direct_nets_steady<kCnt0, kPrescBits>()
                            ? 0u
-                           : rising_bits<kCnt0>(*this, std::make_index_sequence<kPrescBits>{});
+                           : rising_bits<kCnt0, kPrescBits>();
   const uint32_t clocked = (wdt_ctrl_w & 0xFu) != 0 && !wdt_halt_s2 ? raw : raw & ~1u;
   if (clk_wdt_regs[net::rst_wdt_cnt] && (raw | rise<kWdtRegs + net::rst_wdt_cnt>()))
     wdt_presc = 0;

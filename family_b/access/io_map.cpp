@@ -65,49 +65,59 @@ constexpr void add_timer16(Map& m, unsigned base, unsigned flags_at, unsigned ma
   m.add(base + 0xB, {moved(0, 8, 8, t.ocrb)});
 }
 
-// The signals of one serial port.
-struct Usart {
-  const SignalRef *status, *ctrl_b, *ctrl_c, *start_detect, *baud, *rx_word, *tx_word;
-};
-
-constexpr void add_usart(Map& m, unsigned base, const Usart& u) {
+// The registers of serial port K.
+template <unsigned K>
+constexpr void add_usart(Map& m, unsigned base) {
+  constexpr const SignalRef* status = unit_sig<&SignalStore::usart, K, &Usart::status>;
+  constexpr const SignalRef* ctrl_b = unit_sig<&SignalStore::usart, K, &Usart::ctrl_b>;
+  constexpr const SignalRef* ctrl_c = unit_sig<&SignalStore::usart, K, &Usart::ctrl_c>;
+  constexpr const SignalRef* start_detect = unit_sig<&SignalStore::usart, K, &Usart::start_detect>;
+  constexpr const SignalRef* baud = unit_sig<&SignalStore::usart, K, &Usart::baud>;
+  constexpr const SignalRef* rx_word = unit_sig<&SignalStore::usart, K, &Usart::data>;
+  constexpr const SignalRef* tx_word = unit_sig<&SignalStore::usart, K, &Usart::tx_data>;
   // Flags b7, b6 and the mode bits b1, b0 both ways; b5 and b2 only read; b4 and b3 are the frame
   // error (inverted) and overrun bits of the received word.
-  m.add(base + 0, {bits(6, 2, u.status), bits(0, 2, u.status), bits(5, 1, u.status, kPeek),
-                   bits(2, 1, u.status, kPeek), moved(4, 1, 10, u.rx_word, kPeek | kInvert),
-                   moved(3, 1, 11, u.rx_word, kPeek)});
-  m.add(base + 1, {bits(2, 6, u.ctrl_b), moved(1, 1, 8, u.rx_word, kPeek), moved(0, 1, 8, u.tx_word)});
-  m.add(base + 2, {whole(8, u.ctrl_c)});
-  m.add(base + 3, {bits(5, 3, u.start_detect)});
-  m.add(base + 4, {whole(8, u.baud)});
-  m.add(base + 5, {moved(0, 4, 8, u.baud)});
-  m.add(base + 6, {moved(0, 8, 0, u.rx_word, kPeek), moved(0, 8, 0, u.tx_word, kPoke)});
+  m.add(base + 0, {bits(6, 2, status), bits(0, 2, status), bits(5, 1, status, kPeek), bits(2, 1, status, kPeek),
+                   moved(4, 1, 10, rx_word, kPeek | kInvert), moved(3, 1, 11, rx_word, kPeek)});
+  m.add(base + 1, {bits(2, 6, ctrl_b), moved(1, 1, 8, rx_word, kPeek), moved(0, 1, 8, tx_word)});
+  m.add(base + 2, {whole(8, ctrl_c)});
+  m.add(base + 3, {bits(5, 3, start_detect)});
+  m.add(base + 4, {whole(8, baud)});
+  m.add(base + 5, {moved(0, 4, 8, baud)});
+  m.add(base + 6, {moved(0, 8, 0, rx_word, kPeek), moved(0, 8, 0, tx_word, kPoke)});
 }
 
-// The signals of one two-wire interface.
-struct Twi {
-  const SignalRef *bit_rate, *status_code, *prescaler, *addr, *data, *ctrl, *ctrl_b7_inv, *addr_mask;
-};
-
-constexpr void add_twi(Map& m, unsigned base, const Twi& t) {
-  m.add(base + 0, {whole(8, t.bit_rate)});
-  m.add(base + 1, {moved(3, 5, 0, t.status_code), bits(0, 2, t.prescaler)});
-  m.add(base + 2, {whole(8, t.addr)});
-  m.add(base + 3, {whole(8, t.data)});
+// The registers of two-wire interface K.
+template <unsigned K>
+constexpr void add_twi(Map& m, unsigned base) {
+  constexpr const SignalRef* bit_rate = unit_sig<&SignalStore::i2c, K, &I2c::bit_rate>;
+  constexpr const SignalRef* status_code = K == 0 ? SIG(io__DOT__i2c0__DOT__ctrl__DOT__status_code_out)
+                                                  : SIG(io__DOT__i2c1__DOT__ctrl__DOT__status_code_out);
+  constexpr const SignalRef* prescaler = unit_sig<&SignalStore::i2c, K, &I2c::prescaler>;
+  constexpr const SignalRef* addr = unit_sig<&SignalStore::i2c, K, &I2c::addr>;
+  constexpr const SignalRef* data = unit_sig<&SignalStore::i2c, K, &I2c::data>;
+  constexpr const SignalRef* ctrl = unit_sig<&SignalStore::i2c, K, &I2c::ctrl>;
+  constexpr const SignalRef* ctrl_b7_inv = unit_sig<&SignalStore::i2c, K, &I2c::ctrl_b7_inv>;
+  constexpr const SignalRef* addr_mask = unit_sig<&SignalStore::i2c, K, &I2c::addr_mask>;
+  m.add(base + 0, {whole(8, bit_rate)});
+  m.add(base + 1, {moved(3, 5, 0, status_code), bits(0, 2, prescaler)});
+  m.add(base + 2, {whole(8, addr)});
+  m.add(base + 3, {whole(8, data)});
   // The interrupt flag is held inverted: a write stores data bit 7 as it is, a read inverts it.
-  m.add(base + 4, {bits(2, 5, t.ctrl), bits(0, 1, t.ctrl), moved(7, 1, 0, t.ctrl_b7_inv, kBoth | kInvert)});
-  m.add(base + 5, {moved(1, 7, 0, t.addr_mask)});
+  m.add(base + 4, {bits(2, 5, ctrl), bits(0, 1, ctrl), moved(7, 1, 0, ctrl_b7_inv, kBoth | kInvert)});
+  m.add(base + 5, {moved(1, 7, 0, addr_mask)});
 }
 
-// The signals of one SPI interface.
-struct Spi {
-  const SignalRef *ctrl, *status, *rx_buffer, *data;
-};
-
-constexpr void add_spi(Map& m, unsigned base, const Spi& s) {
-  m.add(base + 0, {whole(8, s.ctrl)});
-  m.add(base + 1, {bits(6, 2, s.status), bits(0, 1, s.status)});
-  m.add(base + 2, {moved(0, 8, 0, s.rx_buffer, kPeek), moved(0, 8, 0, s.data, kPoke)});
+// The registers of SPI interface K.
+template <unsigned K>
+constexpr void add_spi(Map& m, unsigned base) {
+  constexpr const SignalRef* ctrl = unit_sig<&SignalStore::spi, K, &Spi::ctrl>;
+  constexpr const SignalRef* status = unit_sig<&SignalStore::spi, K, &Spi::status>;
+  constexpr const SignalRef* rx_buffer = unit_sig<&SignalStore::spi, K, &Spi::rx_buffer>;
+  constexpr const SignalRef* data = unit_sig<&SignalStore::spi, K, &Spi::data>;
+  m.add(base + 0, {whole(8, ctrl)});
+  m.add(base + 1, {bits(6, 2, status), bits(0, 1, status)});
+  m.add(base + 2, {moved(0, 8, 0, rx_buffer, kPeek), moved(0, 8, 0, data, kPoke)});
 }
 
 constexpr Map build() {
@@ -217,8 +227,8 @@ constexpr Map build() {
   m.add(0x42, {moved(0, c.eeprom_addr_bits - 8, 8, SIG(eeprom_addr))});
 
   // SPI interfaces.
-  add_spi(m, 0x4C, {SIG(spi0_ctrl), SIG(spi0_status), SIG(spi0_rx_buffer), SIG(spi0_data)});
-  if (c.spi_ports > 1) add_spi(m, 0xAC, {SIG(spi1_ctrl), SIG(spi1_status), SIG(spi1_rx_buffer), SIG(spi1_data)});
+  add_spi<0>(m, 0x4C);
+  if (c.spi_ports > 1) add_spi<1>(m, 0xAC);
 
   // Analog comparator.
   m.add(0x50, {whole(8, SIG(analog_cmp_ctrl))});
@@ -268,23 +278,13 @@ constexpr Map build() {
   m.add(0x7E, {whole(8, SIG(adc_digin_off))});
 
   // Two-wire interfaces.
-  add_twi(m, 0xB8,
-          {SIG(i2c0_bit_rate), SIG(io__DOT__i2c0__DOT__ctrl__DOT__status_code_out), SIG(i2c0_prescaler),
-           SIG(i2c0_addr), SIG(i2c0_data), SIG(i2c0_ctrl), SIG(i2c0_ctrl_b7_inv), SIG(i2c0_addr_mask)});
-  if (c.twi_ports > 1)
-    add_twi(m, 0xD8,
-            {SIG(i2c1_bit_rate), SIG(io__DOT__i2c1__DOT__ctrl__DOT__status_code_out), SIG(i2c1_prescaler),
-             SIG(i2c1_addr), SIG(i2c1_data), SIG(i2c1_ctrl), SIG(i2c1_ctrl_b7_inv), SIG(i2c1_addr_mask)});
+  add_twi<0>(m, 0xB8);
+  if (c.twi_ports > 1) add_twi<1>(m, 0xD8);
 
   // Serial ports: the receive word is the read side of the data register, the transmit word its
   // write side.
-  add_usart(m, 0xC0,
-            {SIG(usart0_status), SIG(usart0_ctrl_b), SIG(usart0_ctrl_c), SIG(usart0_start_detect), SIG(usart0_baud),
-             SIG(usart0_data), SIG(usart0_tx_data)});
-  if (c.usart_ports > 1)
-    add_usart(m, 0xC8,
-              {SIG(usart1_status), SIG(usart1_ctrl_b), SIG(usart1_ctrl_c), SIG(usart1_start_detect),
-               SIG(usart1_baud), SIG(usart1_data), SIG(usart1_tx_data)});
+  add_usart<0>(m, 0xC0);
+  if (c.usart_ports > 1) add_usart<1>(m, 0xC8);
 
   // Touch controller.
   if (c.has_touch) {

@@ -33,6 +33,21 @@ struct Signal {
 template <auto Member>
 constexpr const SignalRef* sig = &Signal<Member>::ref;
 
+// A field of instance K of a unit the chip repeats, held in an array of the store.
+template <auto Units, unsigned K, auto Member>
+struct UnitSignal {
+  static uint32_t get(const SignalStore& s) { return static_cast<uint32_t>((s.*Units)[K].*Member); }
+  static void set(SignalStore& s, uint32_t v) {
+    auto& field = (s.*Units)[K].*Member;
+    field = static_cast<std::remove_reference_t<decltype(field)>>(v);
+  }
+  static constexpr SignalRef ref{&get, &set};
+};
+
+// The signal behind a field of one instance, e.g. unit_sig<&SignalStore::usart, 1, &Usart::status>.
+template <auto Units, unsigned K, auto Member>
+constexpr const SignalRef* unit_sig = &UnitSignal<Units, K, Member>::ref;
+
 // How a field takes part in a debug access.
 enum Access : uint8_t {
   kPeek = 1,        // a read returns the field

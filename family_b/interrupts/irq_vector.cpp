@@ -10,8 +10,8 @@ constexpr bool bit(uint64_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
 }  // namespace
 
 uint64_t Vsim_top::irq_requests() const {
-  const bool spi0 = bit(spi0_status, 7) && bit(spi0_ctrl, 7);
-  const bool spi1 = bit(spi1_status, 7) && bit(spi1_ctrl, 7);
+  const bool spi0 = bit(spi[0].status, 7) && bit(spi[0].ctrl, 7);
+  const bool spi1 = bit(spi[1].status, 7) && bit(spi[1].ctrl, 7);
   const bool ee_ready = eeprom_ctrl_b3 && !nvm_busy;
   const bool spm_ready = spm_ctrl_b7 && !nvm_busy;
   // Requests by vector number, vector 1 first.
@@ -20,14 +20,14 @@ uint64_t Vsim_top::irq_requests() const {
       bit(ext_irq_pc_req, 2), wdt_irq_req != 0, tim2_irq_a != 0, tim2_irq_b != 0, tim2_irq_ovf != 0,
       tim1_capt_flag && tim1_capt_ie, bit(tim1_cmp_flags, 0) && bit(tim1_cmp_ie, 0),
       bit(tim1_cmp_flags, 1) && bit(tim1_cmp_ie, 1), tim1_ovf_flag && tim1_ovf_ie, tim0_cmp_a_flag && tim0_cmp_a_ie,
-      tim0_cmp_b_flag && tim0_cmp_b_ie, tim0_ovf_flag && tim0_ovf_ie, spi0, usart0_rxc_irq != 0,
-      bit(usart0_status, 5) && bit(usart0_ctrl_b, 5), bit(usart0_status, 6) && bit(usart0_ctrl_b, 6),
+      tim0_cmp_b_flag && tim0_cmp_b_ie, tim0_ovf_flag && tim0_ovf_ie, spi0, usart[0].rxc_irq != 0,
+      bit(usart[0].status, 5) && bit(usart[0].ctrl_b, 5), bit(usart[0].status, 6) && bit(usart[0].ctrl_b, 6),
       bit(adc_ctrl_a, 4) && bit(adc_ctrl_a, 3), ee_ready, bit(analog_cmp_ctrl, 4) && bit(analog_cmp_ctrl, 3),
-      i2c0_irq != 0, spm_ready, usart0_start_irq != 0, bit(ext_irq_pc_req, 3), usart1_rxc_irq != 0,
-      bit(usart1_status, 5) && bit(usart1_ctrl_b, 5), bit(usart1_status, 6) && bit(usart1_ctrl_b, 6),
-      usart1_start_irq != 0, tim3_capt_flag && tim3_capt_ie, bit(tim3_cmp_flags, 0) && bit(tim3_cmp_ie, 0),
+      i2c[0].irq != 0, spm_ready, usart[0].start_irq != 0, bit(ext_irq_pc_req, 3), usart[1].rxc_irq != 0,
+      bit(usart[1].status, 5) && bit(usart[1].ctrl_b, 5), bit(usart[1].status, 6) && bit(usart[1].ctrl_b, 6),
+      usart[1].start_irq != 0, tim3_capt_flag && tim3_capt_ie, bit(tim3_cmp_flags, 0) && bit(tim3_cmp_ie, 0),
       bit(tim3_cmp_flags, 1) && bit(tim3_cmp_ie, 1), tim3_ovf_flag && tim3_ovf_ie, xosc_ctrl_b0 && xosc_fail_status,
-      bit(ptc_irq_req, 0), bit(ptc_irq_req, 1), spi1, i2c1_irq != 0, tim4_capt_flag && tim4_capt_ie,
+      bit(ptc_irq_req, 0), bit(ptc_irq_req, 1), spi1, i2c[1].irq != 0, tim4_capt_flag && tim4_capt_ie,
       bit(tim4_cmp_flags, 0) && bit(tim4_cmp_ie, 0), bit(tim4_cmp_flags, 1) && bit(tim4_cmp_ie, 1),
       tim4_ovf_flag && tim4_ovf_ie,
   };

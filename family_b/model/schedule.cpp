@@ -111,21 +111,21 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kNvmTmoFlagStage);
     nvm_tmo_flag_stage();
   }
-  if (rise(i2c0_scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset) {
+  if (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset) {
     step(PassStep::kTwi0PdBitCount);
-    twi0_pd_bit_count();
+    twi_pd_bit_count(0);
   }
-  if (fall(i2c0_scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset) {
+  if (fall(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset) {
     step(PassStep::kTwi0PdCtrlState);
-    twi0_pd_ctrl_state();
+    twi_pd_ctrl_state(0);
   }
-  if (rise(i2c1_scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset) {
+  if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset) {
     step(PassStep::kTwi1PdBitCount);
-    twi1_pd_bit_count();
+    twi_pd_bit_count(1);
   }
-  if (fall(i2c1_scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset) {
+  if (fall(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset) {
     step(PassStep::kTwi1PdCtrlState);
-    twi1_pd_ctrl_state();
+    twi_pd_ctrl_state(1);
   }
   if (rise_held_ptc_sync_clk || fall_held_ptc_sync_reset_n) {
     step(PassStep::kPtcCtrlSync);
@@ -279,15 +279,15 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1ClockSide);
-    spi1_clock_side();
+    spi_clock_side(spi[1]);
   }
-  if (rise(spi1_reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
+  if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1FrontEnd);
-    spi1_front_end();
+    spi_front_end(spi[1]);
   }
   if (fall(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1DataSample);
-    spi1_data_sample();
+    spi_data_sample(spi[1]);
   }
   if (rise_held_spi1_count_reset || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1BitCounter);
@@ -303,15 +303,15 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0ClockSide);
-    spi0_clock_side();
+    spi_clock_side(spi[0]);
   }
   if (fall(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0DataSample);
-    spi0_data_sample();
+    spi_data_sample(spi[0]);
   }
   if (rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0FrontEnd);
-    spi0_front_end();
+    spi_front_end(spi[0]);
   }
   if (rise_held_spi0_prog_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0ProgEnable);
@@ -419,7 +419,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_twi0, prev.clk_twi0) || rise_held_io_i2c0_i2int_set_pd) {
     step(PassStep::kTwi0IntFlagEnable);
-    twi0_int_flag_enable();
+    twi_int_flag_enable(0);
   }
   if (rise(clk_twi1, prev.clk_twi1)) {
     step(PassStep::kTwi1);
@@ -427,7 +427,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_twi1, prev.clk_twi1) || rise_held_io_i2c1_i2int_set_pd) {
     step(PassStep::kTwi1IntFlagEnable);
-    twi1_int_flag_enable();
+    twi_int_flag_enable(1);
   }
   if (rise(clk_tim1, prev.clk_tim1)) {
     step(PassStep::kTimer1);
@@ -455,7 +455,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_usart1_flag_reset) {
     step(PassStep::kUsart1WakeFlag);
-    usart1_wake_flag();
+    usart_wake_flag(usart[1]);
   }
   if (rise(clk_usart0, prev.clk_usart0)) {
     step(PassStep::kUsart0);
@@ -463,7 +463,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
     step(PassStep::kUsart0WakeFlag);
-    usart0_wake_flag();
+    usart_wake_flag(usart[0]);
   }
   if (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt)) {
     step(PassStep::kRstSyncAUpdate);
@@ -583,17 +583,17 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kStartDelayOutput);
     start_delay_output();
   }
-  if (rise(spi1_reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
+  if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1InstrDecode);
     spi1_instr_decode();
   }
   if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1Sync);
-    spi1_sync();
+    spi_sync(spi[1]);
   }
   if (rise(clk_spi1, prev.clk_spi1)) {
     step(PassStep::kSpi1StatusCtrl);
-    spi1_status_ctrl();
+    spi_status_ctrl(spi[1]);
   }
   if (fall_held_ptc_acq_reset_n || rise(clk_ptc_acq, prev.clk_ptc_acq)) {
     step(PassStep::kPtcCompareResult);
@@ -618,7 +618,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0Sync);
-    spi0_sync();
+    spi_sync(spi[0]);
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_reset_req_latch) {
     step(PassStep::kProgCommandFlag);
@@ -626,7 +626,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0StatusCtrl);
-    spi0_status_ctrl();
+    spi_status_ctrl(spi[0]);
   }
   if (rise_held_sys_reset || rise(clk_moncom, prev.clk_moncom)) {
     step(PassStep::kMoncomBreakRequest);
@@ -693,21 +693,21 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kNvmCtrlLatches);
     nvm_ctrl_latches();
   }
-  if (rise(i2c0_scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset) {
+  if (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset) {
     step(PassStep::kTwi0SclToggle);
-    twi0_scl_toggle();
+    twi_scl_toggle(0);
   }
   if (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_rst) {
     step(PassStep::kTwi0CtrlFlags);
-    twi0_ctrl_flags();
+    twi_ctrl_flags(0);
   }
-  if (rise(i2c1_scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset) {
+  if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset) {
     step(PassStep::kTwi1SclToggle);
-    twi1_scl_toggle();
+    twi_scl_toggle(1);
   }
   if (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_rst) {
     step(PassStep::kTwi1CtrlFlags);
-    twi1_ctrl_flags();
+    twi_ctrl_flags(1);
   }
   if (rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimerPinLevels);
@@ -736,19 +736,19 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kUsart1PinDir);
-    usart1_pin_dir();
+    usart_pin_dir(usart[1]);
   }
   if (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart1StartStage);
-    usart1_start_stage();
+    usart_start_stage(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset) {
     step(PassStep::kUsart1StartEnable);
-    usart1_start_enable();
+    usart_start_enable(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1)) {
     step(PassStep::kUsart1CtrlBTxStage);
-    usart1_ctrl_b_tx_stage();
+    usart_ctrl_b_tx_stage(usart[1]);
   }
   if (rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCpuStagingRegs);
@@ -756,19 +756,19 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kUsart0PinDir);
-    usart0_pin_dir();
+    usart_pin_dir(usart[0]);
   }
   if (fall(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart0StartStage);
-    usart0_start_stage();
+    usart_start_stage(usart[0]);
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset) {
     step(PassStep::kUsart0StartEnable);
-    usart0_start_enable();
+    usart_start_enable(usart[0]);
   }
   if (rise(clk_usart0, prev.clk_usart0)) {
     step(PassStep::kUsart0CtrlBTxStage);
-    usart0_ctrl_b_tx_stage();
+    usart_ctrl_b_tx_stage(usart[0]);
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
     step(PassStep::kSleepHandshakeCompare);
@@ -846,19 +846,19 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(twi0_sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_a) {
     step(PassStep::kTwi0PdStopDetect);
-    twi0_pd_stop_detect();
+    twi_pd_stop_detect(0);
   }
   if (fall(twi0_sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_b) {
     step(PassStep::kTwi0PdStartDetect);
-    twi0_pd_start_detect();
+    twi_pd_start_detect(0);
   }
   if (rise(twi1_sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_a) {
     step(PassStep::kTwi1PdStopDetect);
-    twi1_pd_stop_detect();
+    twi_pd_stop_detect(1);
   }
   if (fall(twi1_sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_b) {
     step(PassStep::kTwi1PdStartDetect);
-    twi1_pd_start_detect();
+    twi_pd_start_detect(1);
   }
   if (rise(clk_tim2_async, prev.clk_tim2_async)) {
     step(PassStep::kTimer2Async);
@@ -884,7 +884,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset) {
     step(PassStep::kSpi1PhaseDecode);
-    spi1_phase_decode();
+    spi_phase_decode(spi[1]);
   }
   if (rise(clk_ptc_acq, prev.clk_ptc_acq) || rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset ||
       fall_held_ptc_acq_reset_n) {
@@ -911,7 +911,7 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
     step(PassStep::kSpi0PhaseDecode);
-    spi0_phase_decode();
+    spi_phase_decode(spi[0]);
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kSpi0ProgHold);
@@ -922,14 +922,14 @@ void Vsim_top::_eval(Syms* symsp) {
     spm_busy_or_update();
   }
   if (rise(clk_twi0, prev.clk_twi0) || rise_held_sys_reset ||
-      rise(i2c0_scl_pin, prev.i2c0_scl_pin)) {
+      rise(i2c[0].scl_pin, prev.i2c0_scl_pin)) {
     step(PassStep::kTwi0AddrMatch);
-    twi0_addr_match();
+    twi_addr_match(0);
   }
   if (rise(clk_twi1, prev.clk_twi1) || rise_held_sys_reset ||
-      rise(i2c1_scl_pin, prev.i2c1_scl_pin)) {
+      rise(i2c[1].scl_pin, prev.i2c1_scl_pin)) {
     step(PassStep::kTwi1AddrMatch);
-    twi1_addr_match();
+    twi_addr_match(1);
   }
   if (rise(clk_io, prev.clk_io) || rise(clk_adc, prev.clk_adc) || rise(clk_tim0, prev.clk_tim0) ||
       rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
@@ -939,20 +939,20 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart1StartSync);
-    usart1_start_sync();
+    usart_start_sync(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
       fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
     step(PassStep::kUsart1StartResult);
-    usart1_start_result();
+    usart_start_result(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
     step(PassStep::kUsart1ClkOutDecode);
-    usart1_clk_out_decode();
+    usart_clk_out_decode(usart[1]);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset || rise_held_usart1_flag_reset) {
     step(PassStep::kUsart1WakeRequest);
-    usart1_wake_request();
+    usart_wake_request(usart[1]);
   }
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kDeviceConfigLookup);
@@ -964,20 +964,20 @@ void Vsim_top::_eval(Syms* symsp) {
   }
   if (rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart0StartSync);
-    usart0_start_sync();
+    usart_start_sync(usart[0]);
   }
   if (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) ||
       fall(clk_usart0_sfd, prev.clk_usart0_sfd)) {
     step(PassStep::kUsart0StartResult);
-    usart0_start_result();
+    usart_start_result(usart[0]);
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kUsart0ClkOutDecode);
-    usart0_clk_out_decode();
+    usart_clk_out_decode(usart[0]);
   }
   if (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
     step(PassStep::kUsart0WakeRequest);
-    usart0_wake_request();
+    usart_wake_request(usart[0]);
   }
   if (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt)) {
     step(PassStep::kWdtResetStage);
@@ -990,12 +990,12 @@ void Vsim_top::_eval(Syms* symsp) {
   if (rise(clk_twi0, prev.clk_twi0) || fall(twi0_sda_rst, prev.twi0_sda_rst) ||
       rise_held_i2c0_pd_gclk_b) {
     step(PassStep::kTwi0PdGclkAUpdate);
-    twi0_pd_gclk_a_update();
+    twi_pd_gclk_a_update(0);
   }
   if (rise(clk_twi1, prev.clk_twi1) || fall(twi1_sda_rst, prev.twi1_sda_rst) ||
       rise_held_i2c1_pd_gclk_b) {
     step(PassStep::kTwi1PdGclkAUpdate);
-    twi1_pd_gclk_a_update();
+    twi_pd_gclk_a_update(1);
   }
   if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
     step(PassStep::kTim2SyncCommit);
@@ -1018,44 +1018,44 @@ void Vsim_top::_eval(Syms* symsp) {
   if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kSpi1SsQualifier);
-    spi1_ss_qualifier();
+    spi_ss_qualifier(spi[1]);
   }
   if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise_held_spi1_count_reset) {
     step(PassStep::kSpi1ByteComplete);
-    spi1_byte_complete();
+    spi_byte_complete(spi[1]);
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kSpi0SsQualifier);
-    spi0_ss_qualifier();
+    spi_ss_qualifier(spi[0]);
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise_held_spi0_count_reset) {
     step(PassStep::kSpi0ByteComplete);
-    spi0_byte_complete();
+    spi_byte_complete(spi[0]);
   }
   if (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
-      changed(i2c0_scl_pin, prev.i2c0_scl_pin) || changed(twi0_sda_rst, prev.twi0_sda_rst) ||
+      changed(i2c[0].scl_pin, prev.i2c0_scl_pin) || changed(twi0_sda_rst, prev.twi0_sda_rst) ||
       rise_held_i2c0_pd_ctrl_reset || rise_held_i2c0_pd_reset || rise(clk_twi0, prev.clk_twi0) ||
       rise_held_sys_reset) {
     step(PassStep::kTwi0PdDecode);
-    twi0_pd_decode();
+    twi_pd_decode(0);
   }
   if (rise_held_i2c1_pd_gclk_a || rise_held_i2c1_pd_gclk_b ||
-      changed(i2c1_scl_pin, prev.i2c1_scl_pin) || changed(twi1_sda_rst, prev.twi1_sda_rst) ||
+      changed(i2c[1].scl_pin, prev.i2c1_scl_pin) || changed(twi1_sda_rst, prev.twi1_sda_rst) ||
       rise_held_i2c1_pd_ctrl_reset || rise_held_i2c1_pd_reset || rise(clk_twi1, prev.clk_twi1) ||
       rise_held_sys_reset) {
     step(PassStep::kTwi1PdDecode);
-    twi1_pd_decode();
+    twi_pd_decode(1);
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
       rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
     step(PassStep::kUsart1RxRequest);
-    usart1_rx_request();
+    usart_rx_request(usart[1]);
   }
   if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart1, prev.clk_usart1) ||
       fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
     step(PassStep::kUsart1WakeEnable);
-    usart1_wake_enable();
+    usart_wake_enable(usart[1]);
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kIrqVectorCrcEnd);
@@ -1073,12 +1073,12 @@ void Vsim_top::_eval(Syms* symsp) {
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
       rise(clk_usart0_sfd, prev.clk_usart0_sfd)) {
     step(PassStep::kUsart0RxRequest);
-    usart0_rx_request();
+    usart_rx_request(usart[0]);
   }
   if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart0, prev.clk_usart0) ||
       fall(clk_usart0_sfd, prev.clk_usart0_sfd)) {
     step(PassStep::kUsart0WakeEnable);
-    usart0_wake_enable();
+    usart_wake_enable(usart[0]);
   }
   if (rise(wdt_presc_stage[0], prev.wdt_presc_stage[0]) || rise_held_presc_reset) {
     step(PassStep::kWdtPrescCountBit0);
@@ -1199,14 +1199,14 @@ void Vsim_top::_eval(Syms* symsp) {
   if (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
       rise_held_nvm_reset || rise_held_spi1_count_reset) {
     step(PassStep::kSpi1WcolWindow);
-    spi1_wcol_window();
+    spi_wcol_window(spi[1]);
   }
   step(PassStep::kCombo339);
   if (combinational()) _combo__TOP__339(symsp);
   if (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
       rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
     step(PassStep::kSpi0WcolWindow);
-    spi0_wcol_window();
+    spi_wcol_window(spi[0]);
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_reset || rise(clk_usart0, prev.clk_usart0) ||
       rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
@@ -1267,13 +1267,13 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kXoscChangeSync);
     xosc_change_sync();
   }
-  if (rise_held_usart0_evt_clr || rise(usart0_evt_clk, prev.usart0_evt_clk)) {
+  if (rise_held_usart0_evt_clr || rise(usart[0].evt_clk, prev.usart0_evt_clk)) {
     step(PassStep::kUsart0EventFlag);
-    usart0_event_flag();
+    usart_event_flag(usart[0]);
   }
-  if (rise_held_usart1_evt_clr || rise(usart1_evt_clk, prev.usart1_evt_clk)) {
+  if (rise_held_usart1_evt_clr || rise(usart[1].evt_clk, prev.usart1_evt_clk)) {
     step(PassStep::kUsart1EventFlag);
-    usart1_event_flag();
+    usart_event_flag(usart[1]);
   }
   if (fall(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear) {
     step(PassStep::kExtIrq1FallEdge);
@@ -1297,17 +1297,17 @@ void Vsim_top::_eval(Syms* symsp) {
     step(PassStep::kXoscEdgeCounter);
     xosc_edge_counter();
   }
-  if (rise_held_usart0_evt_clr || rise(usart0_evt_clk, prev.usart0_evt_clk) ||
+  if (rise_held_usart0_evt_clr || rise(usart[0].evt_clk, prev.usart0_evt_clk) ||
       rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
       rise(clk_usart0_sfd, prev.clk_usart0_sfd)) {
     step(PassStep::kUsart0FlagResetUpdate);
-    usart0_flag_reset_update();
+    usart_flag_reset_update(usart[0]);
   }
-  if (rise_held_sys_reset || rise(usart1_evt_clk, prev.usart1_evt_clk) ||
+  if (rise_held_sys_reset || rise(usart[1].evt_clk, prev.usart1_evt_clk) ||
       rise_held_usart1_evt_clr || rise(clk_usart1, prev.clk_usart1) ||
       rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
     step(PassStep::kUsart1FlagResetUpdate);
-    usart1_flag_reset_update();
+    usart_flag_reset_update(usart[1]);
   }
   if (rise(clk_io, prev.clk_io)) {
     step(PassStep::kExtIrqClearUpdate);

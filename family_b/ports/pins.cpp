@@ -58,12 +58,12 @@ void Vsim_top::pin_constants() {
 void Vsim_top::port_pads() {
   // SPI units: host when enabled as host with its client-select pin high or an output; selected as
   // client when enabled with that pin low.
-  const unsigned en0 = bit(spi0_ctrl, kSpiEnable), master0 = bit(spi0_ctrl, kSpiMaster);
+  const unsigned en0 = bit(spi[0].ctrl, kSpiEnable), master0 = bit(spi[0].ctrl, kSpiMaster);
   const unsigned ss0 = bit(port_b_pins, 2), ss0_dir = bit(portb_dir, 2);
   const unsigned act0 = en0 & master0 & (ss0 | ss0_dir);
   const unsigned client0 = en0 & ~ss0 & ~(master0 & ss0_dir) & 1u;
-  const unsigned mosi_hold0 = ~(spi0_state_a & ~spi0_state_b) & 1u;
-  const unsigned mosi0 = en0 & master0 & (spi0_sdo | (~bit(spi0_ctrl, kSpiPhase) & mosi_hold0)) & 1u;
+  const unsigned mosi_hold0 = ~(spi[0].state_a & ~spi[0].state_b) & 1u;
+  const unsigned mosi0 = en0 & master0 & (spi[0].sdo | (~bit(spi[0].ctrl, kSpiPhase) & mosi_hold0)) & 1u;
   unsigned b_en = 0, b_dir = 0, b_val_en = 0, b_val = 0;
   b_en |= (en0 & ~master0 & 1u) << 2;
   b_en |= (en0 & ~act0 & 1u) << 3;
@@ -71,10 +71,10 @@ void Vsim_top::port_pads() {
   b_val |= mosi0 << 3;
   b_en |= (en0 & ~client0 & 1u) << 4;
   b_val_en |= client0 << 4;
-  b_val |= (spi0_sdo & 1u) << 4;
+  b_val |= (spi[0].sdo & 1u) << 4;
   b_en |= (en0 & ~act0 & 1u) << 5;
   b_val_en |= act0 << 5;
-  b_val |= (spi0_sck_out & 1u) << 5;
+  b_val |= (spi[0].sck_out & 1u) << 5;
   port_b_ovr_en = static_cast<uint8_t>(b_en);
   port_b_ovr_dir = static_cast<uint8_t>(b_dir);
   port_b_ovr_val_en = static_cast<uint8_t>(b_val_en);
@@ -82,24 +82,24 @@ void Vsim_top::port_pads() {
 
   unsigned c_en = 0, c_val_en = 0, c_val = 0, e_en = 0, e_dir = 0, e_val_en = 0, e_val = 0;
   if constexpr (kConfig.spi_ports > 1) {
-    const unsigned en1 = bit(spi1_ctrl, kSpiEnable), master1 = bit(spi1_ctrl, kSpiMaster);
+    const unsigned en1 = bit(spi[1].ctrl, kSpiEnable), master1 = bit(spi[1].ctrl, kSpiMaster);
     const unsigned ss1 = bit(port_e_pins, 2), ss1_dir = bit(porte_dir, 2);
     const unsigned act1 = en1 & master1 & (ss1 | ss1_dir);
     const unsigned client1 = en1 & ~ss1 & ~(master1 & ss1_dir) & 1u;
-    const unsigned mosi1 = (spi1_sdo | (master1 & ~bit(spi1_ctrl, kSpiPhase) & spi1_mosi_hold)) & 1u;
+    const unsigned mosi1 = (spi[1].sdo | (master1 & ~bit(spi[1].ctrl, kSpiPhase) & spi[1].mosi_hold)) & 1u;
     c_en |= (en1 & ~client1 & 1u) | (en1 & ~act1 & 1u) << 1;
     c_val_en |= client1 | act1 << 1;
-    c_val |= (spi1_sdo & 1u) | (spi1_sck_out & 1u) << 1;
+    c_val |= (spi[1].sdo & 1u) | (spi[1].sck_out & 1u) << 1;
     e_en |= (en1 & ~master1 & 1u) << 2 | (en1 & ~act1 & 1u) << 3;
     e_val_en |= act1 << 3;
     e_val |= mosi1 << 3;
   }
   // Two-wire interfaces: an enabled interface's lines reach the pins only through the second level.
-  const unsigned twi0 = bit(i2c0_ctrl, kTwiEnable);
+  const unsigned twi0 = bit(i2c[0].ctrl, kTwiEnable);
   c_en |= (twi0 << 4) | (twi0 << 5);
   c_val_en |= (twi0 << 4) | (twi0 << 5);
   c_val |= (twi0_sda_out & twi0) << 4 | (twi0_scl_out & twi0) << 5;
-  const unsigned twi1 = kConfig.twi_ports > 1 ? bit(i2c1_ctrl, kTwiEnable) : 0u;
+  const unsigned twi1 = kConfig.twi_ports > 1 ? bit(i2c[1].ctrl, kTwiEnable) : 0u;
   const unsigned e0 = misc_bit_4f | twi1;  // comparator output or the second interface's data line
   e_en |= e0 | twi1 << 1;
   e_dir |= ~twi1 & 1u;
@@ -182,12 +182,12 @@ void Vsim_top::pin_takeover() {
     b_val_en |= p;
     b_val = (b_val & ~p) | (clk_main & 1u) << kClockOutPin;
   }
-  if (spi0_pgm_enabled) {  // serial programming answers on the SPI 0 data output
+  if (spi[0].pgm_enabled) {  // serial programming answers on the SPI 0 data output
     const unsigned p = 1u << kProgDataOutPin;
     b_en |= p;
     b_dir |= p;
     b_val_en |= p;
-    b_val = (b_val & ~p) | (spi0_sdo & 1u) << kProgDataOutPin;
+    b_val = (b_val & ~p) | (spi[0].sdo & 1u) << kProgDataOutPin;
   }
   if (prog_par_mode && !prog_hv_serial) {  // parallel programming: ready on D1, the read byte out
     const unsigned p = 1u << kReadyPin;
@@ -234,12 +234,12 @@ void Vsim_top::pin_takeover() {
   ext_irq0_pin = bit(seen_d, 2);
   ext_irq1_pin = bit(seen_d, 3);
   if (clk_usart0) {
-    usart0_pin_d0 = bit(seen_d, 0);
-    usart0_pin_d4 = bit(seen_d, 4);
+    usart[0].pin_d0 = bit(seen_d, 0);
+    usart[0].pin_d4 = bit(seen_d, 4);
   }
   if (clk_usart1) {
-    usart1_pin_b4 = bit(port_b_pin_net, 4);
-    usart1_pin_b5 = bit(port_b_pin_net, 5);
+    usart[1].pin_b4 = bit(port_b_pin_net, 4);
+    usart[1].pin_b5 = bit(port_b_pin_net, 5);
   }
   pc_irq_change_b = static_cast<uint8_t>((ext_irq_pc_mask0 & (pin_prev_b ^ seen_b)) != 0);
   pc_irq_change_c = static_cast<uint8_t>((ext_irq_pc_mask1 & (pin_prev_c ^ seen_c)) != 0);

@@ -37,10 +37,10 @@ void Vsim_top::power_sequencer() {
   tc_par_prog = static_cast<uint8_t>(tc__DOT__parprogen_unqual & test_en_pin);
   tc_test_on = static_cast<uint8_t>(
       (tc__DOT__testmode3_unqual | tc__DOT__testmode4_unqual | tc__DOT__testmode5_unqual) & test_en_latch);
-  test_prog_active = static_cast<uint8_t>(tc_test_on | icrcgen_request | tc_par_prog | spi0_pgm_enabled);
+  test_prog_active = static_cast<uint8_t>(tc_test_on | icrcgen_request | tc_par_prog | spi[0].pgm_enabled);
   nvm_reset_ext = static_cast<uint8_t>(nvm_pend_a | nvm_pend_b | (nvm_busy & nvm_pend_c) | (nvm_pend_d & nvm_pend_e));
 
-  const bool prog = tc_par_prog || spi0_pgm_enabled;
+  const bool prog = tc_par_prog || spi[0].pgm_enabled;
   const bool bod = bod_reset_req && !(tc__DOT__testmode5_unqual && test_en_latch);
   const bool held_sources = moncom_reset_req || ext_reset_req || (nvm_reset_ext && sys_reset) || bod;
   reset_req_any = static_cast<uint8_t>(nvm_reset || wdt_reset_req || (held_sources && !prog) ||
@@ -126,7 +126,7 @@ void Vsim_top::nvm_pagewrite_decodes() {
   nvm_pagewrite_b = static_cast<uint8_t>(!nvm_pw_block && !d && nvm_started && in(m, 18, 19));
   nvm_pagewrite_dec = static_cast<uint8_t>(!d && nvm_started && in(m, 18, 21) &&
                                            !(moncom_en || nvm_busy_dec || nvm_pw_inhibit ||
-                                             usart0_irq_any || usart1_irq_any));
+                                             usart[0].irq_any || usart[1].irq_any));
 }
 
 // Prescaler-clock registers: the sequencer state and its decodes, the internal reset's first stage.

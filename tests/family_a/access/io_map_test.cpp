@@ -213,15 +213,15 @@ TEST_F(IoMap, RegistersStoreIntoTheirSignals) {
     uint8_t data;
     bool (*check)(const SignalStore&);
   } cases[] = {
-      {0x0004, 0xFF, [](const SignalStore& s) { return s.portb_dir_bits == 0x3F; }},
-      {0x0012, 0xFF, [](const SignalStore& s) { return s.porte_in_bits == 0x0F; }},
-      {0x0488, 0x0A, [](const SignalStore& s) { return s.porte_in_bits == 0x0A; }},
-      {0x04A8, 0xFF, [](const SignalStore& s) { return s.portf_in_bits == 0x7F; }},
+      {0x0004, 0xFF, [](const SignalStore& s) { return s.port[1].dir_bits == 0x3F; }},
+      {0x0012, 0xFF, [](const SignalStore& s) { return s.port[4].in_bits == 0x0F; }},
+      {0x0488, 0x0A, [](const SignalStore& s) { return s.port[4].in_bits == 0x0A; }},
+      {0x04A8, 0xFF, [](const SignalStore& s) { return s.port[5].in_bits == 0x7F; }},
       {0x04B6, 0x8D,
        [](const SignalStore& s) {
-         return s.portf_pin_sense == (5u << 18) && s.portf_pullup == 0x40 && s.portf_invert == 0x40;
+         return s.port[5].pin_sense == (5u << 18) && s.port[5].pullup == 0x40 && s.port[5].invert == 0x40;
        }},
-      {0x0413, 0x07, [](const SignalStore& s) { return s.porta_pin_sense == (7u << 9); }},
+      {0x0413, 0x07, [](const SignalStore& s) { return s.port[0].pin_sense == (7u << 9); }},
       {0x003E, 0x12, [](const SignalStore& s) { return s.cpu_sp == 0x1200; }},
       {0x0075, 0x8A,
        [](const SignalStore& s) {
@@ -235,17 +235,17 @@ TEST_F(IoMap, RegistersStoreIntoTheirSignals) {
       {0x0121, 0xC3, [](const SignalStore& s) { return s.crc_ctrl_word == 0xC300; }},
       {0x0149, 0x34, [](const SignalStore& s) { return s.rtc_count == 0x3400; }},
       {0x0181, 0x81, [](const SignalStore& s) { return s.event_sys_sw_event == 0x8100; }},
-      {0x0195, 0x66, [](const SignalStore& s) { return s.event_sys_chan5_gen == 0x66; }},
-      {0x01B8, 0x09, [](const SignalStore& s) { return s.event_sys_user24_chan == 0x09; }},
+      {0x0195, 0x66, [](const SignalStore& s) { return s.event_sys_chan[5].gen == 0x66; }},
+      {0x01B8, 0x09, [](const SignalStore& s) { return s.event_sys_user[24].chan == 0x09; }},
       {0x01C4, 0x44, [](const SignalStore& s) { return s.ccl_seq_ctrl3 == 0x44; }},
       {0x01CC, 0xAB, [](const SignalStore& s) { return s.ccl_lut_cfg[1] == 0xAB000000u && s.ccl_lut_cfg[0] == 0; }},
-      {0x0847, 0x30, [](const SignalStore& s) { return s.usart2_parity_mode == 3; }},
-      {0x0864, 0x80, [](const SignalStore& s) { return s.usart3_rx_done_flag == 1; }},
-      {0x0825, 0x03, [](const SignalStore& s) { return s.usart1_de_mode == 3; }},
+      {0x0847, 0x30, [](const SignalStore& s) { return s.usart[2].parity_mode == 3; }},
+      {0x0864, 0x80, [](const SignalStore& s) { return s.usart[3].rx_done_flag == 1; }},
+      {0x0825, 0x03, [](const SignalStore& s) { return s.usart[1].de_mode == 3; }},
       {0x0A2B, 0x9C, [](const SignalStore& s) { return s.wave_timer_cmp1 == 0x9C00; }},
       {0x0A3C, 0x9C, [](const SignalStore& s) { return s.wave_timer_cmp2_buf == 0x009C; }},
-      {0x0AAA, 0x21, [](const SignalStore& s) { return s.timcapt2_count == 0x0021; }},
-      {0x0ABD, 0x21, [](const SignalStore& s) { return s.timcapt3_capt_cmp == 0x2100; }},
+      {0x0AAA, 0x21, [](const SignalStore& s) { return s.timcapt[2].count == 0x0021; }},
+      {0x0ABD, 0x21, [](const SignalStore& s) { return s.timcapt[3].capt_cmp == 0x2100; }},
       {0x0F00, 0x80, [](const SignalStore& s) { return s.sys_cfg_reg0_b7 == 1 && s.sys_cfg_reg0_b0 == 0; }},
       {0x1007, 0x5E, [](const SignalStore& s) { return s.nvmctrl_data == 0x5E00; }},
       {0x1009, 0x5E, [](const SignalStore& s) { return s.nvmctrl_addr == 0x5E00; }},
@@ -261,28 +261,28 @@ TEST_F(IoMap, RegistersStoreIntoTheirSignals) {
 }
 
 TEST_F(IoMap, SetAndClearViewsOfThePorts) {
-  store().porta_dir_bits = 0xA0;
+  store().port[0].dir_bits = 0xA0;
   EXPECT_EQ(write(0x0401, 0x0F), 1u);
-  EXPECT_EQ(store().porta_dir_bits, 0xAF);
+  EXPECT_EQ(store().port[0].dir_bits, 0xAF);
   EXPECT_EQ(read(0x0401), 0xAFu);
   EXPECT_EQ(read(0x0402), 0xAFu);
   EXPECT_EQ(write(0x0402, 0x0F), 1u);
-  EXPECT_EQ(store().porta_dir_bits, 0xA0);
+  EXPECT_EQ(store().port[0].dir_bits, 0xA0);
   EXPECT_EQ(write(0x0403, 0x0F), 1u);
-  EXPECT_EQ(store().porta_dir_bits, 0x0F);
+  EXPECT_EQ(store().port[0].dir_bits, 0x0F);
 
-  store().portb_out_bits = 0x01;
+  store().port[1].out_bits = 0x01;
   EXPECT_EQ(write(0x0425, 0xFF), 1u);  // only the port's six pins exist
-  EXPECT_EQ(store().portb_out_bits, 0x3F);
+  EXPECT_EQ(store().port[1].out_bits, 0x3F);
   EXPECT_EQ(write(0x0426, 0x21), 1u);
-  EXPECT_EQ(store().portb_out_bits, 0x1E);
+  EXPECT_EQ(store().port[1].out_bits, 0x1E);
   EXPECT_EQ(read(0x0005), 0x1Eu);
 
-  store().porta_flag_bits = 0x00;
+  store().port[0].flag_bits = 0x00;
   EXPECT_EQ(write(0x0409, 0xFF), 1u);  // flags take the byte, they are not cleared by ones
-  EXPECT_EQ(store().porta_flag_bits, 0xFF);
+  EXPECT_EQ(store().port[0].flag_bits, 0xFF);
   EXPECT_EQ(write(0x0409, 0x00), 1u);
-  EXPECT_EQ(store().porta_flag_bits, 0x00);
+  EXPECT_EQ(store().port[0].flag_bits, 0x00);
 }
 
 TEST_F(IoMap, PinControlOfMissingPinsHoldsNothing) {
@@ -341,27 +341,27 @@ TEST_F(IoMap, SynchronisationStatusReadsInverted) {
 
 TEST_F(IoMap, SerialPortReceiveHighByte) {
   EXPECT_EQ(write(0x0801, 0x04), 1u);
-  EXPECT_EQ(store().usart0_rx_word, 0x400);
+  EXPECT_EQ(store().usart[0].rx_word, 0x400);
   EXPECT_EQ(read(0x0801) & 0x04, 0u);
   EXPECT_EQ(write(0x0801, 0xC3), 1u);
-  EXPECT_EQ(store().usart0_rx_word, 0xB00);
-  EXPECT_EQ(store().usart0_rx_valid, 1);
+  EXPECT_EQ(store().usart[0].rx_word, 0xB00);
+  EXPECT_EQ(store().usart[0].rx_valid, 1);
   EXPECT_EQ(read(0x0801), 0xC5u) << "b1 hidden while parity bit 1 is clear";
-  store().usart0_parity_mode = 2;
+  store().usart[0].parity_mode = 2;
   EXPECT_EQ(read(0x0801), 0xC7u);
-  store().usart0_rx_word = 0x0FF;
+  store().usart[0].rx_word = 0x0FF;
   EXPECT_EQ(read(0x0800), 0xFFu);
 }
 
 TEST_F(IoMap, CaptureTimerModeKeepsOnlyItsLowBit) {
-  store().timcapt0_mode = 6;
+  store().timcapt[0].mode = 6;
   EXPECT_EQ(write(0x0A81, 0x07), 1u);
-  EXPECT_EQ(store().timcapt0_mode, 1);
+  EXPECT_EQ(store().timcapt[0].mode, 1);
   EXPECT_EQ(read(0x0A81), 0x01u);
-  store().timcapt3_mode = 7;
+  store().timcapt[3].mode = 7;
   EXPECT_EQ(write(0x0AB1, 0x70), 1u);
-  EXPECT_EQ(store().timcapt3_mode, 0);
-  EXPECT_EQ(store().timcapt3_out_en, 1);
+  EXPECT_EQ(store().timcapt[3].mode, 0);
+  EXPECT_EQ(store().timcapt[3].out_en, 1);
 }
 
 TEST_F(IoMap, AdcResultBytesAlsoStoreTheResult) {
@@ -418,9 +418,9 @@ TEST_F(IoMap, PartialFieldsKeepTheOtherSignalBits) {
   EXPECT_EQ(write(0x0148, 0x12), 1u);
   EXPECT_EQ(write(0x0149, 0x34), 1u);
   EXPECT_EQ(store().rtc_count, 0x3412);
-  store().usart0_rx_word = 0x0A5;
+  store().usart[0].rx_word = 0x0A5;
   EXPECT_EQ(write(0x0801, 0x00), 1u);
-  EXPECT_EQ(store().usart0_rx_word, 0x0A5) << "the low byte is 0x0800's";
+  EXPECT_EQ(store().usart[0].rx_word, 0x0A5) << "the low byte is 0x0800's";
 }
 
 }  // namespace

@@ -5,76 +5,58 @@
 namespace kelto_a::pass_test {
 namespace {
 
-// One look-up-table unit: its filter clock and reset (clk_ccl nets 23 + 2n, 24 + 2n), its four
-// catcher nets (clk_ccl nets 7 + 4n .. 10 + 4n: a clock, a clear, b clock, b clear) and fields.
+// One look-up-table unit: its index, its filter clock and reset (clk_ccl nets 23 + 2n, 24 + 2n) and
+// its four catcher nets (clk_ccl nets 7 + 4n .. 10 + 4n: a clock, a clear, b clock, b clear).
 struct Unit {
   unsigned n;
-  uint8_t Vsim_top::*filter;
-  uint8_t Vsim_top::*aux;
-  uint8_t Vsim_top::*sample;
-  uint8_t Vsim_top::*aux_in;
-  uint8_t Vsim_top::*out_ff;
-  uint8_t Vsim_top::*catch_a;
-  uint8_t Vsim_top::*catch_b;
-  uint8_t Vsim_top::*edge;
-  uint8_t Vsim_top::*flag_src_a;
-  uint8_t Vsim_top::*flag_src_b;
   unsigned filter_clk() const { return net_base::clk_ccl + 23 + 2 * n; }
   unsigned filter_rst_n() const { return filter_clk() + 1; }
   unsigned catcher(unsigned i) const { return net_base::clk_ccl + 7 + 4 * n + i; }
 };
-#define UNIT(n)                                                                                   \
-  Unit {                                                                                          \
-    n, &Vsim_top::ccl_in##n##_filter, &Vsim_top::ccl_in##n##_aux, &Vsim_top::ccl_in##n##_sample, \
-        &Vsim_top::ccl_in##n##_aux_in, &Vsim_top::ccl_lut##n##_out_ff,                           \
-        &Vsim_top::ccl_lut##n##_catch_a, &Vsim_top::ccl_lut##n##_catch_b,                        \
-        &Vsim_top::ccl_lut##n##_edge, &Vsim_top::ccl_lut##n##_flag_src_a,                        \
-        &Vsim_top::ccl_lut##n##_flag_src_b                                                        \
-  }
-const Unit kUnits[] = {UNIT(0), UNIT(1), UNIT(2), UNIT(3)};
-#undef UNIT
+const Unit kUnits[] = {{0}, {1}, {2}, {3}};
 
 class CclUnitPassTest : public PassLogicTest, public ::testing::WithParamInterface<Unit> {
  protected:
-  uint8_t& f(uint8_t Vsim_top::*field) { return (*m).*field; }
+  // The unit's input stage and its look-up-table signals.
+  CclInput& in() { return m->ccl_in[GetParam().n]; }
+  CclLut& lut() { return m->ccl_lut[GetParam().n]; }
   void release_filter_reset() { drive(GetParam().filter_rst_n(), 1); }
   void sample(uint8_t v) {
-    f(GetParam().sample) = v;
+    in().sample = v;
     pulse(GetParam().filter_clk());
   }
 };
 
 TEST_P(CclUnitPassTest, FilterPassesOnlyAgreeingSamples) {
-  const Unit& u = GetParam();
   release_filter_reset();
   sample(1);  // a one-sample glitch
-  EXPECT_EQ(f(u.filter), 0b0001);
+  EXPECT_EQ(in().filter, 0b0001);
   sample(0);
-  EXPECT_EQ(f(u.filter), 0b0010);
+  EXPECT_EQ(in().filter, 0b0010);
   sample(0);
-  EXPECT_EQ(f(u.filter), 0b0100);
+  EXPECT_EQ(in().filter, 0b0100);
   sample(0);
-  EXPECT_EQ(f(u.filter), 0b0000) << "bits 1 and 2 disagreed: the filtered bit kept 0";
+  EXPECT_EQ(in().filter, 0b0000) << "bits 1 and 2 disagreed: the filtered bit kept 0";
   sample(1);
   sample(1);
-  EXPECT_EQ(f(u.filter), 0b0011);
+  EXPECT_EQ(in().filter, 0b0011);
   sample(1);
-  EXPECT_EQ(f(u.filter), 0b0111) << "bits 1 and 2 disagreed before this edge";
+  EXPECT_EQ(in().filter, 0b0111) << "bits 1 and 2 disagreed before this edge";
   sample(1);
-  EXPECT_EQ(f(u.filter), 0b1111);
+  EXPECT_EQ(in().filter, 0b1111);
 }
 
 TEST_P(CclUnitPassTest, FilterResetClearsByLevel) {
   const Unit& u = GetParam();
   release_filter_reset();
-  f(u.aux_in) = 1;
+  in().aux_in = 1;
   sample(1);
-  EXPECT_EQ(f(u.aux), 1);
+  EXPECT_EQ(in().aux, 1);
   drive(u.filter_rst_n(), 0);
-  EXPECT_EQ(f(u.filter), 0);
-  EXPECT_EQ(f(u.aux), 0);
+  EXPECT_EQ(in().filter, 0);
+  EXPECT_EQ(in().aux, 0);
   sample(1);
-  EXPECT_EQ(f(u.filter), 0) << "held clear while the reset is low";
+  EXPECT_EQ(in().filter, 0) << "held clear while the reset is low";
 }
 
 TEST_P(CclUnitPassTest, RegisteredOutputTakesTableBitZeroAndClearsOnPeripheralReset) {
@@ -82,21 +64,21 @@ TEST_P(CclUnitPassTest, RegisteredOutputTakesTableBitZeroAndClearsOnPeripheralRe
   drive(net_base::rst_n_periph, 1);
   m->ccl_lut_cfg[u.n] = 0xFFFFFFFEu;
   pulse(u.filter_clk());
-  EXPECT_EQ(f(u.out_ff), 0);
+  EXPECT_EQ(lut().out_ff, 0);
   m->ccl_lut_cfg[u.n] = 1;
   settle();
-  EXPECT_EQ(f(u.out_ff), 0) << "only on its edges";
+  EXPECT_EQ(lut().out_ff, 0) << "only on its edges";
   pulse(u.filter_clk());
-  EXPECT_EQ(f(u.out_ff), 1);
+  EXPECT_EQ(lut().out_ff, 1);
   drive(net_base::rst_n_periph, 0);
-  EXPECT_EQ(f(u.out_ff), 0);
+  EXPECT_EQ(lut().out_ff, 0);
 }
 
 TEST_P(CclUnitPassTest, CatchersFeedTheEdgeRequestOnlyWithTheInterruptModeSet) {
   const Unit& u = GetParam();
   pulse(u.catcher(0));
-  EXPECT_EQ(f(u.catch_a), 1);
-  EXPECT_EQ(f(u.edge), 1);
+  EXPECT_EQ(lut().catch_a, 1);
+  EXPECT_EQ(lut().edge, 1);
   EXPECT_EQ(m->ccl_edge_req, 0) << "interrupt mode 0";
   m->ccl_irq_mode = static_cast<uint16_t>(2u << (2 * u.n));
   settle();
@@ -107,17 +89,17 @@ TEST_P(CclUnitPassTest, CatchersFeedTheEdgeRequestOnlyWithTheInterruptModeSet) {
   // Clear a: the request stays while b or a flag source holds it.
   pulse(u.catcher(2));
   drive(u.catcher(1), 1);
-  EXPECT_EQ(f(u.catch_a), 0);
-  EXPECT_EQ(f(u.edge), 1);
+  EXPECT_EQ(lut().catch_a, 0);
+  EXPECT_EQ(lut().edge, 1);
   drive(u.catcher(3), 1);
-  EXPECT_EQ(f(u.edge), 0);
+  EXPECT_EQ(lut().edge, 0);
   EXPECT_EQ(m->ccl_edge_req, 0);
   EXPECT_EQ(m->irq_wake_vec, 0u);
-  f(u.flag_src_b) = 1;
+  lut().flag_src_b = 1;
   pulse(net_base::clk_adc + 3);
   EXPECT_EQ(m->ccl_edge_req, 1u << u.n);
-  f(u.flag_src_b) = 0;
-  f(u.flag_src_a) = 1;
+  lut().flag_src_b = 0;
+  lut().flag_src_a = 1;
   pulse(net_base::clk_ccl + net::clk_ccl_seq);
   EXPECT_EQ(m->ccl_edge_req, 1u << u.n);
 }

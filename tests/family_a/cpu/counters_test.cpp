@@ -39,12 +39,12 @@ TEST(MainClockCounters, CountOutsideResetAndDifferInTheirReset) {
 
 TEST(MainClockCounters, CopiesPinsAndSelects) {
   auto m = std::make_unique<Vsim_top>("TOP");
-  m->porta_in_bits = 1;
-  m->portb_in_bits = 2;
-  m->portc_in_bits = 3;
-  m->portd_in_bits = 4;
-  m->porte_in_bits = 5;
-  m->portf_in_bits = 6;
+  m->port[0].in_bits = 1;
+  m->port[1].in_bits = 2;
+  m->port[2].in_bits = 3;
+  m->port[3].in_bits = 4;
+  m->port[4].in_bits = 5;
+  m->port[5].in_bits = 6;
   m->cpu_hold = 1;
   m->bus_io_write = 1u << 8;
   m->sram_bank_en = 0xE;
@@ -54,7 +54,7 @@ TEST(MainClockCounters, CopiesPinsAndSelects) {
   EXPECT_EQ(m->sim_wide_41, 0x194100C201u);
   EXPECT_EQ(m->sim_instr_pending, 1);
   EXPECT_EQ(m->sim_bus_wr_valid, 1);
-  EXPECT_EQ(m->sram_bank0_sel_q, 1) << "whatever the resets say";
+  EXPECT_EQ(m->sram_bank[0].sel_q, 1) << "whatever the resets say";
   EXPECT_EQ(m->sram_rd_sel_q, 0) << "cleared by the peripheral reset";
   m->rst_status = 0;
   m->cpu_main_clock_counters();

@@ -184,6 +184,8 @@ class FlowEventTest : public pass_test::PassLogicTest {
     m->cpu_instr_empty = 0;
     m->cpu_exec_phase = 0;
     m->cpu_fetch_aux_q = 1;
+    // The word arrives on the fetch port's response, which the bus passes on to the core.
+    m->nvmctrl_rword_hold = uint32_t{w} << 2;
     m->cpu_fetch_resp = uint32_t{w} << 2;
     settle();
     ASSERT_EQ(m->cpu_fetch_refill, 1) << "req " << +m->cpu_fetch_req << " en " << +m->cpu_decode_en << " seq "

@@ -1,6 +1,6 @@
 // Debug interface, run-control and CPU registers of the pass: the message and instruction flags,
 // the requester qualifiers, the phase status synchronisers (from one table), access permissions,
-// run-control decodes and the CPU-clock registers.
+// run-control decodes and the CPU stall terms they feed.
 #include "tests/family_a/pass_test_fixture.h"
 
 namespace kelto_a::pass_test {

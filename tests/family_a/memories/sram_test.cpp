@@ -22,7 +22,7 @@ class SramTest : public ::testing::TestWithParam<unsigned> {
     }
   }
   uint16_t rdata() const {
-    return bank() == 0 ? m->sram_bank0_rdata : bank() == 1 ? m->sram_bank1_rdata : m->sram_bank2_rdata;
+    return bank() == 0 ? m->sram_bank[0].rdata : bank() == 1 ? m->sram_bank[1].rdata : m->sram_bank[2].rdata;
   }
   uint16_t bus() const { return static_cast<uint16_t>(m->sram_rdata_bus >> (16 * (3 - bank()))); }
   // The offset of byte `byte` of word `word` in this bank, as the data path forms it.
@@ -111,15 +111,15 @@ TEST(SramFrontEnd, LanesHoldAndLowOffsets) {
   chip::set_field(m->dbusif_slave_words, 0, 43, read_at_0x100);
   m->sram_front_end();
   EXPECT_EQ(m->sram_bank_sel, 3) << "offsets below one bank use lane 3";
-  EXPECT_EQ(m->sram_bank0_addr, 0x080);
-  EXPECT_EQ(m->sram_bank0_lane_mask, 0xFFFF);
+  EXPECT_EQ(m->sram_bank[0].addr, 0x080);
+  EXPECT_EQ(m->sram_bank[0].lane_mask, 0xFFFF);
   m->sys_reset_hold = 1;
   m->sram_front_end();
   EXPECT_EQ(m->sram_bank_en, 0);
   EXPECT_EQ(m->sram_bank_wr_en, 0);
-  EXPECT_EQ(m->sram_bank0_wmask, 0);
-  EXPECT_EQ(m->sram_bank1_wmask, 0);
-  EXPECT_EQ(m->sram_bank2_wmask, 0);
+  EXPECT_EQ(m->sram_bank[0].wmask, 0);
+  EXPECT_EQ(m->sram_bank[1].wmask, 0);
+  EXPECT_EQ(m->sram_bank[2].wmask, 0);
 }
 
 // The bank clocks are the main clock gated by the selects registered on the main clock.
@@ -127,7 +127,7 @@ TEST(SramFrontEnd, BankClocksFollowTheSelects) {
   auto m = std::make_unique<Vsim_top>("TOP");
   m->sram_bank_en = 0xE;
   m->cpu_main_clock_counters();
-  EXPECT_EQ(m->sram_bank0_sel_q, 1);
+  EXPECT_EQ(m->sram_bank[0].sel_q, 1);
   m->clk_main = 1;
   m->sram_bank_clocks();
   EXPECT_EQ(m->clk_sram_bank0, 1);

@@ -53,8 +53,8 @@ TEST_F(InitialBlock, ArraysHaveTheSizesOfTheBuild) {
 
 TEST_F(InitialBlock, SetsTheRegistersAndTimesOfTimeZero) {
   m->cycle_counter = m->lifetime_counter = 0x1234;
-  m->porta_in_bits = 0xFF;
-  m->portf_in_bits = 0x7F;
+  m->port[0].in_bits = 0xFF;
+  m->port[5].in_bits = 0x7F;
   m->nvmctrl_timer = 7;
   m->nvmctrl_pb_check_flag = m->nvmctrl_timer_clear = 1;
   m->_initial__TOP__1(m->m_symsp);
@@ -71,8 +71,8 @@ TEST_F(InitialBlock, SetsTheRegistersAndTimesOfTimeZero) {
   EXPECT_EQ(m->nvmctrl_timer_clear, 0);
   EXPECT_EQ(m->cycle_counter, 0u);
   EXPECT_EQ(m->lifetime_counter, 0u);
-  EXPECT_EQ(m->porta_in_bits, 0);
-  EXPECT_EQ(m->portf_in_bits, 0);
+  EXPECT_EQ(m->port[0].in_bits, 0);
+  EXPECT_EQ(m->port[5].in_bits, 0);
 
   EXPECT_EQ(m->sim_clk_t_last0, 10.0);
   EXPECT_EQ(m->sim_clk_t_last1, 10.0);

@@ -97,7 +97,7 @@ TEST_F(PassTest, FirstPassRunsNoRisingEdgeAndThePowerUpFallingEdges) {
 TEST_F(PassTest, FirstPassWithEveryNetHighStillRunsNoRisingEdge) {
   std::memset(nets(), 1, kClockNetCount);
   // The pass gates the bank clocks from the main clock with the bank selects.
-  m->sram_bank0_sel_q = m->sram_bank1_sel_q = m->sram_bank2_sel_q = 1;
+  m->sram_bank[0].sel_q = m->sram_bank[1].sel_q = m->sram_bank[2].sel_q = 1;
   EXPECT_EQ(pass(), in_pass_order(kPowerUpResets));
   // The copies now hold 1 and the previous values their old copies (0): every sampled net rises
   // in the second pass, and nothing tested directly does.
@@ -267,7 +267,7 @@ TEST_F(PassTest, EndOfPassCopiesTestedValuesThenRefreshesSampledCopies) {
 TEST_F(PassTest, SramBankWritePortsRunOnlyInBuildsWithTheBank) {
   quiet();
   // Each bank clock is the main clock gated by the bank's select.
-  m->sram_bank0_sel_q = m->sram_bank1_sel_q = m->sram_bank2_sel_q = 1;
+  m->sram_bank[0].sel_q = m->sram_bank[1].sel_q = m->sram_bank[2].sel_q = 1;
   m->clk_main = 1;
   pass();
   const Blocks ran = pass();

@@ -1,6 +1,6 @@
 // Port multiplexer's pass logic: SPI pin sets, capture-timer, break and custom-logic output pins by
 // pin configuration, the port C alternate event output, the synchronised pin vector with the serial
-// ports' pin words, the capture-timer output levels and the eight event-channel synchronisers.
+// ports' pin words and the capture-timer output levels.
 #include "tests/family_a/pass_test_fixture.h"
 
 namespace kelto_a::pass_test {
@@ -57,16 +57,16 @@ TEST_F(PortMuxPassTest, PinConfigurationRestrictsTheAlternatePins) {
   m->port_mux_event_out_route = 1u << 2;
   m->event_sys_user_events = 1u << 11;
   m->ccl_lut_oe = 1u << 3;
-  m->timcapt0_out_en = m->timcapt1_out_en = m->timcapt2_out_en = m->timcapt3_out_en = 1;
+  m->timcapt[0].out_en = m->timcapt[1].out_en = m->timcapt[2].out_en = m->timcapt[3].out_en = 1;
   for (const Case& c : table) {
     SCOPED_TRACE(int{c.pin_cfg});
     m->sys_cfg_pin_cfg = c.pin_cfg;
     pulse(kSysCfgA);
     pulse(net_base::clk_port_mux);
-    const uint8_t b[4] = {m->timcapt0_out_pin_b, m->timcapt1_out_pin_b, m->timcapt2_out_pin_b,
-                          m->timcapt3_out_pin_b};
-    const uint8_t a[4] = {m->timcapt0_out_pin_a, m->timcapt1_out_pin_a, m->timcapt2_out_pin_a,
-                          m->timcapt3_out_pin_a};
+    const uint8_t b[4] = {m->timcapt[0].out_pin_b, m->timcapt[1].out_pin_b, m->timcapt[2].out_pin_b,
+                          m->timcapt[3].out_pin_b};
+    const uint8_t a[4] = {m->timcapt[0].out_pin_a, m->timcapt[1].out_pin_a, m->timcapt[2].out_pin_a,
+                          m->timcapt[3].out_pin_a};
     for (unsigned k = 0; k < 4; ++k) {
       EXPECT_EQ(b[k], (c.alt >> k) & 1u) << "timer " << k;
       EXPECT_EQ(a[k], ((c.alt >> k) & 1u) ^ 1u) << "timer " << k;
@@ -78,13 +78,13 @@ TEST_F(PortMuxPassTest, PinConfigurationRestrictsTheAlternatePins) {
 }
 
 TEST_F(PortMuxPassTest, RoutesUpdateOnlyOnTheirClocks) {
-  m->timcapt3_out_en = 1;
+  m->timcapt[3].out_en = 1;
   m->port_mux_timcapt_route = 8;
   m->ocd_ext_break = 1;
   settle();
-  EXPECT_EQ(m->timcapt3_out_pin_b | m->ocd_ext_break_pin_a, 0);
+  EXPECT_EQ(m->timcapt[3].out_pin_b | m->ocd_ext_break_pin_a, 0);
   pulse(net_base::clk_timcapt + 15);
-  EXPECT_EQ(m->timcapt3_out_pin_b, 1) << "timer 3's register clock";
+  EXPECT_EQ(m->timcapt[3].out_pin_b, 1) << "timer 3's register clock";
   EXPECT_EQ(m->ocd_ext_break_pin_a, 0) << "not a clock of the break pins";
   pulse(net_base::clk_sys_cfg + 1);
   EXPECT_EQ(m->ocd_ext_break_pin_a, 1);
@@ -94,68 +94,16 @@ TEST_F(PortMuxPassTest, RoutesUpdateOnlyOnTheirClocks) {
   EXPECT_EQ(m->ocd_ext_break_pin_b, 1);
 }
 
-// Event channel n: clock clk_event_sys net n + 1, its generator vector (top bit set to show the
-// whole width is tested) and its synchroniser.
-struct Channel {
-  unsigned n;
-  uint8_t Vsim_top::*sync1;
-  uint8_t Vsim_top::*sync2;
-  void (*set_top_gen)(Vsim_top&, bool);
-};
-#define CHANNEL(n, width)                                                                 \
-  Channel {                                                                               \
-    n, &Vsim_top::event_sys_chan##n##_async_sync1, &Vsim_top::event_sys_chan##n##_async_sync2, \
-        [](Vsim_top& t, bool on) {                                                        \
-          t.event_sys_chan##n##_hits = on ? decltype(t.event_sys_chan##n##_hits){1} << (width - 1) : 0; \
-        }                                                                                 \
-  }
-const Channel kChannels[] = {CHANNEL(0, 42), CHANNEL(1, 42), CHANNEL(2, 44), CHANNEL(3, 44),
-                             CHANNEL(4, 39), CHANNEL(5, 39), CHANNEL(6, 28), CHANNEL(7, 28)};
-#undef CHANNEL
-
-class EventChannelPassTest : public PassLogicTest, public ::testing::WithParamInterface<Channel> {};
-
-TEST_P(EventChannelPassTest, GeneratorsMoveOneStagePerChannelClockAndClearOnClkTwiSys) {
-  const Channel& c = GetParam();
-  const unsigned clk = net_base::clk_event_sys + 1 + c.n;
-  c.set_top_gen(*m, true);
-  settle();
-  EXPECT_EQ((*m).*c.sync1, 0);
-  pulse(clk);
-  EXPECT_EQ((*m).*c.sync1, 1);
-  EXPECT_EQ((*m).*c.sync2, 0);
-  c.set_top_gen(*m, false);
-  pulse(clk);
-  EXPECT_EQ((*m).*c.sync1, 0);
-  EXPECT_EQ((*m).*c.sync2, 1);
-  for (const Channel& o : kChannels) {
-    if (o.n == c.n) continue;
-    EXPECT_EQ((*m).*o.sync1 | (*m).*o.sync2, 0) << "channel " << o.n;
-  }
-  c.set_top_gen(*m, true);
-  pulse(clk);
-  drive(net_base::clk_twi_sys, 1);
-  EXPECT_EQ((*m).*c.sync1 | (*m).*c.sync2, 0);
-  pulse(clk);
-  EXPECT_EQ((*m).*c.sync1, 0) << "held while clk_twi_sys is high";
-}
-
-INSTANTIATE_TEST_SUITE_P(Channels, EventChannelPassTest, ::testing::ValuesIn(kChannels),
-                         [](const ::testing::TestParamInfo<Channel>& info) {
-                           return "chan" + std::to_string(info.param.n);
-                         });
-
 TEST_F(PortMuxPassTest, PinVectorAndSerialPinWordsFollowTheSenseClocks) {
   // Synchronised pin levels that stay put on further sense edges (both stages equal).
-  const auto hold_pins = [this](unsigned first_bit, unsigned width, unsigned bits,
-                                uint8_t Vsim_top::*sync_bits) {
+  const auto hold_pins = [this](unsigned first_bit, unsigned width, unsigned bits, unsigned port) {
     for (unsigned n = 0; n < width; ++n)
       m->pin_sync1[first_bit + n] = m->pin_sync2[first_bit + n] = (bits >> n) & 1u;
-    (*m).*sync_bits = static_cast<uint8_t>(bits);
+    m->port[port].sync_bits = static_cast<uint8_t>(bits);
   };
-  hold_pins(0, 8, 0xA5, &Vsim_top::porta_sync_bits);
-  hold_pins(8, 6, 0x04, &Vsim_top::portb_sync_bits);   // pin 2
-  hold_pins(34, 7, 0x44, &Vsim_top::portf_sync_bits);  // pins 2 and 6
+  hold_pins(0, 8, 0xA5, 0);
+  hold_pins(8, 6, 0x04, 1);   // port B pin 2
+  hold_pins(34, 7, 0x44, 5);  // port F pins 2 and 6
   m->pin_level[8 + 2] = 1;
   for (unsigned n = 0; n < 8; ++n) m->pin_level[n] = (0xA5 >> n) & 1u;
   m->sim_wide_41 = 0xA5 & 0x44;  // port A pins 2 and 6 take their levels from the pin inputs
@@ -163,13 +111,13 @@ TEST_F(PortMuxPassTest, PinVectorAndSerialPinWordsFollowTheSenseClocks) {
   EXPECT_EQ(m->ports_sync_vec, 0u) << "a level change waits for a sense clock edge";
   pulse(net_base::clk_ports_pin + 0);  // port A pin 0
   EXPECT_EQ(m->ports_sync_vec, 0xA5u) << "only port A's slice";
-  EXPECT_EQ(m->usart0_pin_word, (1u << 1) | (1u << 7) | (1u << 11)) << "pins 0, 2 and 5 of port A";
+  EXPECT_EQ(m->usart[0].pin_word, (1u << 1) | (1u << 7) | (1u << 11)) << "pins 0, 2 and 5 of port A";
   pulse(net_base::clk_ports_pin + 18);  // port B pin 0: the second run of nets
-  EXPECT_EQ(m->usart3_pin_word, (1u << 7) | (1u << 15)) << "port B pin 2 in bits 7 and 15";
+  EXPECT_EQ(m->usart[3].pin_word, (1u << 7) | (1u << 15)) << "port B pin 2 in bits 7 and 15";
   m->pin_level[34 + 2] = m->pin_level[34 + 6] = 1;
   pulse(net_base::clk_ports_pin + 74);  // port F pin 0: the last run
   EXPECT_EQ(m->ports_sync_vec >> 34, 0x44u);
-  EXPECT_EQ(m->usart2_pin_word, (1u << 7) | (1u << 15));
+  EXPECT_EQ(m->usart[2].pin_word, (1u << 7) | (1u << 15));
   EXPECT_EQ(m->port_mux_pf_level, 1) << "port F pin 6";
   EXPECT_EQ(m->port_mux_pf_level_gated, 0);
   m->dbg_port_pin_en = 1;
@@ -186,17 +134,17 @@ TEST_F(PortMuxPassTest, PinVectorAndSerialPinWordsFollowTheSenseClocks) {
   // port_sync_clr empties every synchroniser; the vector follows.
   drive(net_base::clk_misc_1329 + 0, 1);
   EXPECT_EQ(m->ports_sync_vec, 0u);
-  EXPECT_EQ(m->usart0_pin_word | m->usart1_pin_word | m->usart2_pin_word | m->usart3_pin_word, 0);
+  EXPECT_EQ(m->usart[0].pin_word | m->usart[1].pin_word | m->usart[2].pin_word | m->usart[3].pin_word, 0);
 }
 
 TEST_F(PortMuxPassTest, CaptureTimerOutputLevelsOnAnyCounterClock) {
-  m->timcapt0_out = 1;
-  m->timcapt2_out = 1;
+  m->timcapt[0].out = 1;
+  m->timcapt[2].out = 1;
   settle();
   EXPECT_EQ(m->timcapt_out_levels, 0);
   pulse(net_base::clk_timcapt + 16);  // timer 3's counter clock
   EXPECT_EQ(m->timcapt_out_levels, 0b0101);
-  m->timcapt3_out = 1;
+  m->timcapt[3].out = 1;
   pulse(net_base::clk_timcapt + 15);  // a register clock
   EXPECT_EQ(m->timcapt_out_levels, 0b0101);
 }

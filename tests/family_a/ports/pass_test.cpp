@@ -9,48 +9,38 @@ namespace {
 // The ports as clk_ports_pin lays them out: each port's run of nets (sense clocks of pins 0-2, five
 // nets of pin 2, sense clocks of pins 3-6, five nets of pin 6, sense clock of pin 7), its first bit
 // in the 41-bit pin vector, its width and its vectors.
-struct Port {
+struct PortNets {
   char name;
   unsigned first_net, first_bit, width;
-  uint8_t Vsim_top::*sync_bits;
-  uint8_t Vsim_top::*event_bits;
-  uint8_t Vsim_top::*async_req[2];  // pins 2 and 6
-  uint8_t Vsim_top::*clr_code[2];
-  unsigned async_slot[2];           // index of pins 2 and 6 in the per-catcher arrays
+  unsigned async_slot[2];  // index of pins 2 and 6 in the per-catcher arrays
+  unsigned index() const { return static_cast<unsigned>(name - 'A'); }
+  bool has_pin(unsigned n) const { return n < width; }
 };
-const Port kPorts[] = {
-    {'A', 0, 0, 8, &Vsim_top::porta_sync_bits, &Vsim_top::porta_event_bits,
-     {&Vsim_top::porta_pin2_async, &Vsim_top::porta_pin6_async},
-     {&Vsim_top::porta_sense_clr2, &Vsim_top::porta_sense_clr6}, {0, 1}},
-    {'B', 18, 8, 6, &Vsim_top::portb_sync_bits, &Vsim_top::portb_event_bits,
-     {&Vsim_top::portb_pin2_async, nullptr}, {&Vsim_top::portb_sense_clr2, nullptr}, {2, 0}},
-    {'C', 29, 14, 8, &Vsim_top::portc_sync_bits, &Vsim_top::portc_event_bits,
-     {&Vsim_top::portc_pin2_async, &Vsim_top::portc_pin6_async},
-     {&Vsim_top::portc_sense_clr2, &Vsim_top::portc_sense_clr6}, {3, 4}},
-    {'D', 47, 22, 8, &Vsim_top::portd_sync_bits, &Vsim_top::portd_event_bits,
-     {&Vsim_top::portd_p2_evt_src, &Vsim_top::portd_p6_evt_src},
-     {&Vsim_top::port_sense_clr_a, &Vsim_top::port_sense_clr_b}, {5, 6}},
-    {'E', 65, 30, 4, &Vsim_top::porte_sync_bits, &Vsim_top::porte_event_bits,
-     {&Vsim_top::porte_pin2_async, nullptr}, {&Vsim_top::porte_sense_clr2, nullptr}, {7, 0}},
-    {'F', 74, 34, 7, &Vsim_top::portf_sync_bits, &Vsim_top::portf_event_bits,
-     {&Vsim_top::portf_pin2_async, &Vsim_top::portf_pin6_async},
-     {&Vsim_top::portf_sense_clr2, &Vsim_top::portf_sense_clr6}, {8, 9}},
+const PortNets kPorts[] = {
+    {'A', 0, 0, 8, {0, 1}}, {'B', 18, 8, 6, {2, 0}},  {'C', 29, 14, 8, {3, 4}},
+    {'D', 47, 22, 8, {5, 6}}, {'E', 65, 30, 4, {7, 0}}, {'F', 74, 34, 7, {8, 9}},
 };
 
 // Offset of pin n's sense clock within its port's run.
 unsigned sense_offset(unsigned n) { return n <= 2 ? n : n <= 6 ? n + 5 : n + 10; }
-unsigned sense_clk(const Port& p, unsigned n) { return net_base::clk_ports_pin + p.first_net + sense_offset(n); }
+unsigned sense_clk(const PortNets& p, unsigned n) { return net_base::clk_ports_pin + p.first_net + sense_offset(n); }
 // Net i (0 request clear, 1 rise clock, 2 rise clear, 3 fall clock, 4 fall clear) of pin 2 or 6.
-unsigned async_net(const Port& p, unsigned pin, unsigned i) {
+unsigned async_net(const PortNets& p, unsigned pin, unsigned i) {
   return net_base::clk_ports_pin + p.first_net + (pin == 2 ? 3 : 12) + i;
 }
 constexpr unsigned kSyncClr = net_base::clk_misc_1329 + 0;
 
-class PortPinsPassTest : public PassLogicTest, public ::testing::WithParamInterface<Port> {
+class PortPinsPassTest : public PassLogicTest, public ::testing::WithParamInterface<PortNets> {
  protected:
+  Port& port() { return m->port[GetParam().index()]; }
+  // The pending-event word of pin 2 (i = 0) or 6 (i = 1): port D's come from its event-source words.
+  uint8_t& async_req(unsigned i) {
+    if (GetParam().name == 'D') return i == 0 ? m->portd_p2_evt_src : m->portd_p6_evt_src;
+    return i == 0 ? port().pin2_async : port().pin6_async;
+  }
   // The pin's input level: port A pins 2 and 6 take it from the pin input vector, every pass.
   void set_level(unsigned n, uint8_t v) {
-    const Port& p = GetParam();
+    const PortNets& p = GetParam();
     if (p.name == 'A' && (n == 2 || n == 6))
       m->sim_wide_41 = (m->sim_wide_41 & ~(uint64_t{1} << n)) | uint64_t{v} << n;
     else
@@ -59,7 +49,7 @@ class PortPinsPassTest : public PassLogicTest, public ::testing::WithParamInterf
 };
 
 TEST_P(PortPinsPassTest, EveryPinSynchronisesOneStagePerSenseEdgeIntoItsPortVector) {
-  const Port& p = GetParam();
+  const PortNets& p = GetParam();
   for (unsigned n = 0; n < p.width; ++n) {
     SCOPED_TRACE(n);
     const unsigned bit = p.first_bit + n;
@@ -70,17 +60,17 @@ TEST_P(PortPinsPassTest, EveryPinSynchronisesOneStagePerSenseEdgeIntoItsPortVect
     pulse(sense_clk(p, n));
     EXPECT_EQ(m->pin_sync1[bit], 1);
     EXPECT_EQ(m->pin_sync2[bit], 0);
-    EXPECT_EQ((*m).*p.sync_bits, 0);
+    EXPECT_EQ(port().sync_bits, 0);
     set_level(n, 0);
     pulse(sense_clk(p, n));
     EXPECT_EQ(m->pin_sync1[bit], 0);
     EXPECT_EQ(m->pin_sync2[bit], 1);
-    EXPECT_EQ((*m).*p.sync_bits, 1u << n) << "the pin's own bit";
+    EXPECT_EQ(port().sync_bits, 1u << n) << "the pin's own bit";
     if (has_prev) {
       EXPECT_EQ(m->pin_prev[bit], 0) << "took the second stage from before the edge";
     }
     pulse(sense_clk(p, n));
-    EXPECT_EQ((*m).*p.sync_bits, 0);
+    EXPECT_EQ(port().sync_bits, 0);
     if (has_prev) {
       EXPECT_EQ(m->pin_prev[bit], 1) << "the change shows for exactly one sense period";
       pulse(sense_clk(p, n));
@@ -90,7 +80,7 @@ TEST_P(PortPinsPassTest, EveryPinSynchronisesOneStagePerSenseEdgeIntoItsPortVect
 }
 
 TEST_P(PortPinsPassTest, PortSyncClearEmptiesBothStagesAndTheNextEdgeRefillsOneStage) {
-  const Port& p = GetParam();
+  const PortNets& p = GetParam();
   const unsigned bit = p.first_bit + 1;
   set_level(1, 1);
   pulse(sense_clk(p, 1));
@@ -98,7 +88,7 @@ TEST_P(PortPinsPassTest, PortSyncClearEmptiesBothStagesAndTheNextEdgeRefillsOneS
   ASSERT_EQ(m->pin_sync2[bit], 1);
   drive(kSyncClr, 1);
   EXPECT_EQ(m->pin_sync1[bit] | m->pin_sync2[bit], 0);
-  EXPECT_EQ((*m).*p.sync_bits, 0);
+  EXPECT_EQ(port().sync_bits, 0);
   pulse(sense_clk(p, 1));
   EXPECT_EQ(m->pin_sync1[bit], 0) << "held while port_sync_clr is high";
   drive(kSyncClr, 0);
@@ -108,7 +98,7 @@ TEST_P(PortPinsPassTest, PortSyncClearEmptiesBothStagesAndTheNextEdgeRefillsOneS
 }
 
 TEST_P(PortPinsPassTest, SystemResetClearsThePreviousValues) {
-  const Port& p = GetParam();
+  const PortNets& p = GetParam();
   const unsigned bit = p.first_bit;
   m->pin_sync2[bit] = 1;
   pulse(sense_clk(p, 0));
@@ -121,38 +111,38 @@ TEST_P(PortPinsPassTest, SystemResetClearsThePreviousValues) {
 }
 
 TEST_P(PortPinsPassTest, RequestSynchroniserReachesTheEventBitsTwoSenseEdgesLaterUntilCleared) {
-  const Port& p = GetParam();
+  const PortNets& p = GetParam();
   for (unsigned i = 0; i < 2; ++i) {
-    if (p.async_req[i] == nullptr) continue;
+    if (!p.has_pin(i == 0 ? 2 : 6)) continue;
     const unsigned pin = i == 0 ? 2 : 6;
     const unsigned slot = p.async_slot[i];
     SCOPED_TRACE(pin);
-    (*m).*p.async_req[i] = 2;  // an edge was caught
+    async_req(i) = 2;  // an edge was caught
     pulse(sense_clk(p, pin));
     EXPECT_EQ(m->pin_req_sync1[slot], 1);
-    EXPECT_EQ((*m).*p.event_bits, 0);
+    EXPECT_EQ(port().event_bits, 0);
     pulse(sense_clk(p, pin));
     EXPECT_EQ(m->pin_req_sync2[slot], 1);
-    EXPECT_EQ((*m).*p.event_bits, 1u << pin);
+    EXPECT_EQ(port().event_bits, 1u << pin);
     // The request clear (for port A formed from the flag word, else driven) empties both stages.
     if (p.name == 'A') {
-      (*m).*p.clr_code[i] = 1;
+      (i == 0 ? port().sense_clr2 : port().sense_clr6) = 1;
       settle();
       settle();
     } else {
       drive(async_net(p, pin, 0), 1);
     }
     EXPECT_EQ(m->pin_req_sync1[slot] | m->pin_req_sync2[slot], 0);
-    EXPECT_EQ((*m).*p.event_bits, 0);
+    EXPECT_EQ(port().event_bits, 0);
     pulse(sense_clk(p, pin));
     EXPECT_EQ(m->pin_req_sync1[slot], 0) << "held while the clear is high";
     if (p.name == 'A') {
-      (*m).*p.clr_code[i] = 0;
+      (i == 0 ? port().sense_clr2 : port().sense_clr6) = 0;
       settle();
     } else {
       drive(async_net(p, pin, 0), 0);
     }
-    (*m).*p.async_req[i] = 0;
+    async_req(i) = 0;
   }
 }
 
@@ -161,9 +151,9 @@ TEST_P(PortPinsPassTest, RequestSynchroniserReachesTheEventBitsTwoSenseEdgesLate
 class PortCatcherPassTest : public PortPinsPassTest {};
 
 TEST_P(PortCatcherPassTest, CatchersSetOnTheirClockAndClearByLevel) {
-  const Port& p = GetParam();
+  const PortNets& p = GetParam();
   for (unsigned i = 0; i < 2; ++i) {
-    if (p.async_req[i] == nullptr) continue;
+    if (!p.has_pin(i == 0 ? 2 : 6)) continue;
     const unsigned pin = i == 0 ? 2 : 6;
     const unsigned slot = p.async_slot[i];
     SCOPED_TRACE(pin);
@@ -182,7 +172,7 @@ TEST_P(PortCatcherPassTest, CatchersSetOnTheirClockAndClearByLevel) {
   }
 }
 
-std::string port_name(const ::testing::TestParamInfo<Port>& info) { return std::string("port") + info.param.name; }
+std::string port_name(const ::testing::TestParamInfo<PortNets>& info) { return std::string("port") + info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Ports, PortPinsPassTest, ::testing::ValuesIn(kPorts), port_name);
 INSTANTIATE_TEST_SUITE_P(Ports, PortCatcherPassTest, ::testing::ValuesIn(kPorts + 1, std::end(kPorts)), port_name);
 
@@ -215,7 +205,7 @@ TEST_F(PortAPinsPassTest, ShortPinPulseIsCaughtWhileTheSenseClockStands) {
 
 TEST_F(PortAPinsPassTest, ResetHoldClocksTheCatchersFromTheSenseClockAndKeepsTheRequestClearLow) {
   const unsigned sense = net_base::clk_ports_pin + 2;  // port A pin 2: nets 2 (sense) and 3 to 7
-  m->porta_sense_clr2 = 2;  // rst_sys in the clear word
+  m->port[0].sense_clr2 = 2;  // rst_sys in the clear word
   settle();
   EXPECT_EQ(m->clk_ports_pin[3], 1);
   EXPECT_EQ(m->clk_ports_pin[6], 1) << "pin low: the fall clock is high";
@@ -236,14 +226,14 @@ TEST_F(PortAPinsPassTest, ResetHoldClocksTheCatchersFromTheSenseClockAndKeepsThe
 }
 
 TEST_F(PortAPinsPassTest, FlagClearsThePendingRequestOutsideTheResetHold) {
-  m->porta_pin6_async = 2;
+  m->port[0].pin6_async = 2;
   pulse(net_base::clk_ports_pin + 11);
   pulse(net_base::clk_ports_pin + 11);
-  ASSERT_EQ(m->porta_event_bits, 1u << 6);
-  m->porta_sense_clr6 = 1;  // the pin's interrupt flag
+  ASSERT_EQ(m->port[0].event_bits, 1u << 6);
+  m->port[0].sense_clr6 = 1;  // the pin's interrupt flag
   settle();
   settle();
-  EXPECT_EQ(m->porta_event_bits, 0);
+  EXPECT_EQ(m->port[0].event_bits, 0);
   EXPECT_EQ(m->pin_req_sync1[1], 0);
 }
 

@@ -62,8 +62,8 @@ const Plain kPlain[] = {
     {0x48, true, 0xFF, V(s.tim0_ocrb)},
     {0x4A, true, 0xFF, V(s.gpio_reg1)},
     {0x4B, true, 0xFF, V(s.gpio_reg2)},
-    {0x4C, true, 0xFF, V(s.spi0_ctrl)},
-    {0x4D, true, 0xC1, V(s.spi0_status)},
+    {0x4C, true, 0xFF, V(s.spi[0].ctrl)},
+    {0x4D, true, 0xC1, V(s.spi[0].status)},
     {0x4F, true, 0x01, V(s.misc_bit_4f)},
     {0x50, true, 0xFF, V(s.analog_cmp_ctrl)},
     {0x53, true, 0x0F, V(s.sleep_mode_sm << 1 | s.sleep_mode_se)},
@@ -130,31 +130,31 @@ const Plain kPlain[] = {
     {0xA9, c.has_timer4, 0xFF, V(s.tim4_ocra >> 8)},
     {0xAA, c.has_timer4, 0xFF, V(s.tim4_ocrb & 0xFF)},
     {0xAB, c.has_timer4, 0xFF, V(s.tim4_ocrb >> 8)},
-    {0xAC, c.spi_ports > 1, 0xFF, V(s.spi1_ctrl)},
-    {0xAD, c.spi_ports > 1, 0xC1, V(s.spi1_status)},
+    {0xAC, c.spi_ports > 1, 0xFF, V(s.spi[1].ctrl)},
+    {0xAD, c.spi_ports > 1, 0xC1, V(s.spi[1].status)},
     {0xB0, true, 0xF3, V(s.tim2_out_mode_a << 6 | s.tim2_out_mode_b << 4 | (s.tim2_wave & 3))},
     {0xB1, true, 0x0F, V((s.tim2_wave >> 2) << 3 | s.tim2_clk_sel)},
     {0xB2, true, 0xFF, V(s.tim2_count)},
     {0xB3, true, 0xFF, V(s.tim2_ocra)},
     {0xB4, true, 0xFF, V(s.tim2_ocrb)},
-    {0xB8, true, 0xFF, V(s.i2c0_bit_rate)},
-    {0xB9, true, 0xFB, V(s.io__DOT__i2c0__DOT__ctrl__DOT__status_code_out << 3 | s.i2c0_prescaler)},
-    {0xBA, true, 0xFF, V(s.i2c0_addr)},
-    {0xBB, true, 0xFF, V(s.i2c0_data)},
-    {0xBD, true, 0xFE, V(s.i2c0_addr_mask << 1)},
-    {0xC2, true, 0xFF, V(s.usart0_ctrl_c)},
-    {0xC3, true, 0xE0, V(s.usart0_start_detect)},
-    {0xC4, true, 0xFF, V(s.usart0_baud & 0xFF)},
-    {0xC5, true, 0x0F, V(s.usart0_baud >> 8)},
-    {0xCA, c.usart_ports > 1, 0xFF, V(s.usart1_ctrl_c)},
-    {0xCB, c.usart_ports > 1, 0xE0, V(s.usart1_start_detect)},
-    {0xCC, c.usart_ports > 1, 0xFF, V(s.usart1_baud & 0xFF)},
-    {0xCD, c.usart_ports > 1, 0x0F, V(s.usart1_baud >> 8)},
-    {0xD8, c.twi_ports > 1, 0xFF, V(s.i2c1_bit_rate)},
-    {0xD9, c.twi_ports > 1, 0xFB, V(s.io__DOT__i2c1__DOT__ctrl__DOT__status_code_out << 3 | s.i2c1_prescaler)},
-    {0xDA, c.twi_ports > 1, 0xFF, V(s.i2c1_addr)},
-    {0xDB, c.twi_ports > 1, 0xFF, V(s.i2c1_data)},
-    {0xDD, c.twi_ports > 1, 0xFE, V(s.i2c1_addr_mask << 1)},
+    {0xB8, true, 0xFF, V(s.i2c[0].bit_rate)},
+    {0xB9, true, 0xFB, V(s.io__DOT__i2c0__DOT__ctrl__DOT__status_code_out << 3 | s.i2c[0].prescaler)},
+    {0xBA, true, 0xFF, V(s.i2c[0].addr)},
+    {0xBB, true, 0xFF, V(s.i2c[0].data)},
+    {0xBD, true, 0xFE, V(s.i2c[0].addr_mask << 1)},
+    {0xC2, true, 0xFF, V(s.usart[0].ctrl_c)},
+    {0xC3, true, 0xE0, V(s.usart[0].start_detect)},
+    {0xC4, true, 0xFF, V(s.usart[0].baud & 0xFF)},
+    {0xC5, true, 0x0F, V(s.usart[0].baud >> 8)},
+    {0xCA, c.usart_ports > 1, 0xFF, V(s.usart[1].ctrl_c)},
+    {0xCB, c.usart_ports > 1, 0xE0, V(s.usart[1].start_detect)},
+    {0xCC, c.usart_ports > 1, 0xFF, V(s.usart[1].baud & 0xFF)},
+    {0xCD, c.usart_ports > 1, 0x0F, V(s.usart[1].baud >> 8)},
+    {0xD8, c.twi_ports > 1, 0xFF, V(s.i2c[1].bit_rate)},
+    {0xD9, c.twi_ports > 1, 0xFB, V(s.io__DOT__i2c1__DOT__ctrl__DOT__status_code_out << 3 | s.i2c[1].prescaler)},
+    {0xDA, c.twi_ports > 1, 0xFF, V(s.i2c[1].addr)},
+    {0xDB, c.twi_ports > 1, 0xFF, V(s.i2c[1].data)},
+    {0xDD, c.twi_ports > 1, 0xFE, V(s.i2c[1].addr_mask << 1)},
     {0xE0, c.has_touch, 0xFF, V(s.ptc_reg_e0)},
     {0xE1, c.has_touch, 0xFF, V(s.ptc_reg_e1)},
     {0xE2, c.has_touch, 0x0F, V(s.ptc_reg_e2)},
@@ -315,17 +315,17 @@ TEST_F(IoMap, EepromAddressAndStackPointerHalvesLeaveTheOtherHalf) {
 
 TEST_F(IoMap, DataRegistersReadOneSignalAndWriteAnother) {
   // SPI data: the received byte is read, the byte to send is written.
-  s().spi0_rx_buffer = 0x33;
+  s().spi[0].rx_buffer = 0x33;
   EXPECT_EQ(poke(0x4E, 0x5A), 1u);
-  EXPECT_EQ(s().spi0_data, 0x5A);
-  EXPECT_EQ(s().spi0_rx_buffer, 0x33);
+  EXPECT_EQ(s().spi[0].data, 0x5A);
+  EXPECT_EQ(s().spi[0].rx_buffer, 0x33);
   EXPECT_EQ(peek(0x4E), 0x33u);
 
   // Serial data: the receive word is read, the transmit word's low byte written (bit 8 kept).
-  s().usart0_tx_data = 0x100;
-  s().usart0_data = 0x44;
+  s().usart[0].tx_data = 0x100;
+  s().usart[0].data = 0x44;
   EXPECT_EQ(poke(0xC6, 0x5A), 1u);
-  EXPECT_EQ(s().usart0_tx_data, 0x15A);
+  EXPECT_EQ(s().usart[0].tx_data, 0x15A);
   EXPECT_EQ(peek(0xC6), 0x44u);
 
   // Clock prescaler: the applied select is read, the requested one written.
@@ -355,37 +355,37 @@ TEST_F(IoMap, TimerCounterBytesAlsoLoadTheirCopies) {
 TEST_F(IoMap, TwoWireInterruptFlagIsHeldInverted) {
   EXPECT_EQ(peek(0xBC), 0x80u);  // every signal 0
   EXPECT_EQ(poke(0xBC, 0x80), 1u);
-  EXPECT_EQ(s().i2c0_ctrl_b7_inv, 1);
+  EXPECT_EQ(s().i2c[0].ctrl_b7_inv, 1);
   EXPECT_EQ(peek(0xBC), 0x00u);
   EXPECT_EQ(poke(0xBC, 0x7F), 1u);
-  EXPECT_EQ(s().i2c0_ctrl, 0x7D);  // bit 1 does not exist
-  EXPECT_EQ(s().i2c0_ctrl_b7_inv, 0);
+  EXPECT_EQ(s().i2c[0].ctrl, 0x7D);  // bit 1 does not exist
+  EXPECT_EQ(s().i2c[0].ctrl_b7_inv, 0);
   EXPECT_EQ(peek(0xBC), 0xFDu);
   if (c.twi_ports > 1) {
     EXPECT_EQ(poke(0xDC, 0x80), 1u);
-    EXPECT_EQ(s().i2c1_ctrl_b7_inv, 1);
-    EXPECT_EQ(s().i2c0_ctrl_b7_inv, 0);
+    EXPECT_EQ(s().i2c[1].ctrl_b7_inv, 1);
+    EXPECT_EQ(s().i2c[0].ctrl_b7_inv, 0);
   }
 }
 
 TEST_F(IoMap, SerialStatusAndControlMixStoredAndReceivedBits) {
   EXPECT_EQ(peek(0xC0), 0x10u);  // frame-error bit reads inverted
   EXPECT_EQ(poke(0xC0, 0xFF), 1u);
-  EXPECT_EQ(s().usart0_status, 0xC3);  // b5, b4, b3, b2 are not written
-  s().usart0_status = 0xFF;
+  EXPECT_EQ(s().usart[0].status, 0xC3);  // b5, b4, b3, b2 are not written
+  s().usart[0].status = 0xFF;
   EXPECT_EQ(peek(0xC0), 0xF7u);  // b3 reads receive-word bit 11, not the stored bit
 
-  s().usart0_tx_data = 0;
+  s().usart[0].tx_data = 0;
   EXPECT_EQ(poke(0xC1, 0xFF), 1u);
-  EXPECT_EQ(s().usart0_ctrl_b, 0xFC);
-  EXPECT_EQ(s().usart0_tx_data, 0x100);
-  s().usart0_ctrl_b = 0xFF;
+  EXPECT_EQ(s().usart[0].ctrl_b, 0xFC);
+  EXPECT_EQ(s().usart[0].tx_data, 0x100);
+  s().usart[0].ctrl_b = 0xFF;
   EXPECT_EQ(peek(0xC1), 0xFDu);  // b1 reads receive-word bit 8
   if (c.usart_ports > 1) {
     EXPECT_EQ(poke(0xC9, 0x01), 1u);
-    EXPECT_EQ(s().usart1_tx_data, 0x100);
+    EXPECT_EQ(s().usart[1].tx_data, 0x100);
     EXPECT_EQ(poke(0xCE, 0x22), 1u);
-    EXPECT_EQ(s().usart1_tx_data, 0x122);
+    EXPECT_EQ(s().usart[1].tx_data, 0x122);
     EXPECT_EQ(peek(0xC8), 0x10u);
   }
 }

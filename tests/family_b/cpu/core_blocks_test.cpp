@@ -181,11 +181,11 @@ TEST_F(CoreBlocks, BootSectionFromTheHighFuse) {
 TEST_F(CoreBlocks, LowestPendingVectorWins) {
   if (kConfig.build != 2) GTEST_SKIP() << "kelto_b2's vector table";
   m->wdt_irq_req = 1;
-  m->usart0_rxc_irq = 1;
+  m->usart[0].rxc_irq = 1;
   m->irq_request_vector();
   EXPECT_EQ(m->irq_next_vector, 6);
   m->wdt_irq_req = 0;
-  m->usart0_rxc_irq = 0;
+  m->usart[0].rxc_irq = 0;
   m->tim0_ovf_flag = 1, m->tim0_ovf_ie = 1;
   m->tim4_ovf_flag = 1, m->tim4_ovf_ie = 1;
   m->irq_request_vector();

@@ -94,9 +94,12 @@ TEST(FamilyBStore, ClockResetAndTriggerNetsStartLow) {
       {"nvm_tmo_short", &SignalStore::nvm_tmo_short}, {"nvm_op_time0", &SignalStore::nvm_op_time0},
       {"nvm_op_time5", &SignalStore::nvm_op_time5}, {"nvm_strobe0", &SignalStore::nvm_strobe0},
       {"nvm_strobe5", &SignalStore::nvm_strobe5}, {"init_toggle", &SignalStore::init_toggle},
-      {"i2c0_pd_gclk_a", &SignalStore::i2c0_pd_gclk_a}, {"i2c1_pd_gclk_b", &SignalStore::i2c1_pd_gclk_b},
   };
   for (const Net& n : nets) EXPECT_EQ((*s).*n.field, 0) << n.name;
+  for (const I2c& twi : s->i2c) {
+    EXPECT_EQ(twi.pd_gclk_a, 0);
+    EXPECT_EQ(twi.pd_gclk_b, 0);
+  }
   for (double stamp : s->clk_src_stamp) EXPECT_EQ(stamp, 0.0);
   for (uint8_t b : s->clk_presc_stage) EXPECT_EQ(b, 0);
   for (uint8_t b : s->wdt_presc_stage) EXPECT_EQ(b, 0);

@@ -1,0 +1,154 @@
+// Data-bus crossbar: the three masters' request words (CPU data access, CPU instruction fetch,
+// debug port), the address decode to one of four slaves, one fixed-priority decoder per slave with
+// its registered grant and hold, the wait and busy matrices and the word each slave sees.
+#include "family_a/dbus/bus_word.h"
+#include "family_a/model/Vsim_top.h"
+#include "family_a/model/lookup_tables.h"
+
+namespace kelto_a {
+
+namespace {
+
+using namespace bus_word;
+
+constexpr unsigned kMasters = 3, kSlaves = 4;
+enum : unsigned { kSram = 0, kDbgWindow = 1, kIo = 2, kNvm = 3 };
+enum : unsigned { kCpuData = 0, kFetch = 1, kDebug = 2 };
+
+// The CPU's data-access word: address 33:18, write data 17:10, read 9, write 8, attributes 7:0.
+constexpr unsigned kBdwAddrLsb = 18, kBdwDataLsb = 10, kBdwRd = 9, kBdwWr = 8;
+
+// Decoder windows of the data space.
+constexpr uint16_t kNvmRowsFirst = 0x1000, kNvmRowsMask = 0xF800;  // 0x1000-0x17FF
+constexpr uint16_t kDbgWindowBase = 0x0F80, kDbgWindowCmpMask = 0xFFC0;
+// Fetches into slave 0 move address bits 12:11 up by one, into the boot window and the SRAM.
+constexpr uint16_t kFetchBankField = 0x1800, kFetchBankStep = 0x0800;
+
+bool in_flash(uint16_t a) { return (a >> 14) != 0; }  // 0x4000-0xFFFF
+
+// One-hot slave selected by master `m` at address `a`, with the address's flash-window hit.
+struct Decode {
+  uint8_t sel;
+  bool flash;
+};
+
+Decode decode(unsigned m, uint16_t a, uint8_t present, uint64_t masks, bool fetch_to_sram) {
+  Decode d{1u << kSram, in_flash(a)};
+  if (d.flash || (a & kNvmRowsMask) == kNvmRowsFirst) d.sel = present & (1u << kNvm);
+  const uint16_t io_mask = static_cast<uint16_t>(masks >> (16 * kIo));
+  if ((a & ~io_mask & 0xFFFFu) == 0) d.sel = present & (1u << kIo);
+  if (m == kDebug) {
+    const uint16_t win_mask = static_cast<uint16_t>(masks >> (16 * kDbgWindow));
+    if ((a & ~win_mask & kDbgWindowCmpMask) == kDbgWindowBase) d.sel = present & (1u << kDbgWindow);
+  }
+  if (m == kFetch) d.sel = fetch_to_sram ? 1u << kSram : 1u << kNvm;
+  return d;
+}
+
+}  // namespace
+
+void Vsim_top::dbusif_crossbar() {
+  const bool periph_rst = (rst_status >> 7) & 1u;
+
+  // Master words.
+  uint64_t mw[kMasters];
+  {
+    const uint64_t bdw = bus_data_word;
+    const uint64_t byte = (bdw >> kBdwDataLsb) & 0xFFu;
+    const bool odd = (bdw >> kBdwAddrLsb) & 1u;
+    const bool wr = ((bdw >> kBdwWr) & 1u) && !periph_rst;
+    mw[kCpuData] = ((bdw >> kBdwAddrLsb) & 0xFFFFu) << kAddrLsb | (byte << 8 | byte) << kWdataLsb |
+                   ((bdw >> kBdwRd) & 1u) << kRd | uint64_t{wr && odd} << kWrHi |
+                   uint64_t{wr && !odd} << kWrLo | (bdw & 0xFCu) | (bdw & kMidMask);
+  }
+  {
+    const uint64_t f = dbusif_fetch_req & kMask;
+    mw[kFetch] = with_bit((f & ~uint64_t{kMidMask}) | kFetch, kRd, rd(f) && !boot_attr(f));
+  }
+  mw[kDebug] = (dbg_bus_req_word & kMask & ~uint64_t{kMidMask}) | kDebug;
+
+  // Per-slave copies: the fetch reaches slave 0 with address bits 12:11 plus one; the debug window
+  // serves the debug port only and the I/O slave has no fetch path.
+  uint64_t copy[kSlaves][kMasters];
+  for (unsigned s = 0; s < kSlaves; ++s)
+    for (unsigned m = 0; m < kMasters; ++m) copy[s][m] = mw[m];
+  {
+    const uint16_t a = addr(mw[kFetch]);
+    copy[kSram][kFetch] = with_addr(
+        mw[kFetch],
+        static_cast<uint16_t>((a & ~kFetchBankField) | ((a + kFetchBankStep) & kFetchBankField)));
+  }
+  copy[kDbgWindow][kCpuData] = copy[kDbgWindow][kFetch] = copy[kIo][kFetch] = 0;
+
+  // Address decode.
+  uint16_t by_master = 0, by_slave = 0;
+  uint8_t flash_hit = 0;
+  for (unsigned m = 0; m < kMasters; ++m) {
+    const Decode d = decode(m, addr(mw[m]), dbusif_const4 & 0xFu, dbusif_const64,
+                            sys_cfg_timer_cfg_bit != 0);
+    flash_hit |= uint8_t{d.flash} << m;
+    by_master |= static_cast<uint16_t>(d.sel) << (4 * m);
+    for (unsigned s = 0; s < kSlaves; ++s)
+      by_slave |= static_cast<uint16_t>((d.sel >> s) & 1u) << (3 * s + m);
+  }
+  dbusif_flash_hit = flash_hit;
+  dbusif_sel_by_master = by_master;
+  dbusif_sel_by_slave = by_slave;
+
+  // Requests, priority decoders, matrices and slave words.
+  uint8_t* const next_of[kSlaves] = {
+      i_dbusif__DOT__pridec__BRA__0__KET____DOT__i_sbus__DOT__master_next,
+      i_dbusif__DOT__pridec__BRA__1__KET____DOT__i_sbus__DOT__master_next,
+      i_dbusif__DOT__pridec__BRA__2__KET____DOT__i_sbus__DOT__master_next,
+      i_dbusif__DOT__pridec__BRA__3__KET____DOT__i_sbus__DOT__master_next};
+  const std::array<uint8_t, 128>* const table[kSlaves] = {
+      &__Vtable1_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__0__KET____DOT__i_sbus__DOT__master_next,
+      &__Vtable2_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__1__KET____DOT__i_sbus__DOT__master_next,
+      &__Vtable3_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__2__KET____DOT__i_sbus__DOT__master_next,
+      &__Vtable4_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__3__KET____DOT__i_sbus__DOT__master_next};
+  const uint8_t grant[kSlaves] = {dbusif_grant0, dbusif_grant1, dbusif_grant2, dbusif_grant3};
+  const uint8_t hold[kSlaves] = {dbusif_pend0, dbusif_pend1, dbusif_pend2, dbusif_pend3};
+  uint64_t* const slave_word[kSlaves] = {&dbusif_slave0_word, &dbusif_slave1_word,
+                                         &dbusif_slave2_word, &dbusif_slave3_word};
+  uint16_t grant_next = 0, wait_by_slave = 0, busy_by_slave = 0;
+  for (unsigned s = 0; s < kSlaves; ++s) {
+    uint8_t req = 0;
+    for (unsigned m = 0; m < kMasters; ++m)
+      req |= uint8_t{active(copy[s][m]) && ((by_slave >> (3 * s + m)) & 1u)} << m;
+    dbusif_slave_req[s] = req;
+    dbusif_slave_m2_active[s] = active(copy[s][kDebug]);
+    const unsigned index = (req << 4 | (grant[s] & 7u) << 1 | (hold[s] & 1u)) & 0x7Fu;
+    const uint8_t next = (*table[s])[index] & 7u;
+    next_of[s][0] = next;
+    const uint8_t wait = req & ~next & 7u;
+    const uint8_t busy = chip::get_bit(dbusif_slave_resp, kRespBits * s + kRespWait) ? next : 0;
+    dbusif_slave_wait[s] = wait;
+    dbusif_slave_busy[s] = busy;
+    grant_next |= static_cast<uint16_t>(next) << (3 * s);
+    wait_by_slave |= static_cast<uint16_t>(wait) << (3 * s);
+    busy_by_slave |= static_cast<uint16_t>(busy) << (3 * s);
+    uint64_t word = 0;
+    for (unsigned m = 0; m < kMasters; ++m)
+      if ((next >> m) & 1u) word |= copy[s][m];
+    *slave_word[s] = word;
+  }
+  dbusif_grant_next = grant_next;
+  dbusif_wait_by_slave = wait_by_slave;
+  dbusif_busy_by_slave = busy_by_slave;
+  uint16_t wait_by_master = 0, busy_by_master = 0;
+  for (unsigned s = 0; s < kSlaves; ++s)
+    for (unsigned m = 0; m < kMasters; ++m) {
+      wait_by_master |= static_cast<uint16_t>((wait_by_slave >> (3 * s + m)) & 1u) << (4 * m + s);
+      busy_by_master |= static_cast<uint16_t>((busy_by_slave >> (3 * s + m)) & 1u) << (4 * m + s);
+    }
+  dbusif_wait_by_master = wait_by_master;
+  dbusif_busy_by_master = busy_by_master;
+
+  // The packed master words and per-slave copies.
+  for (unsigned m = 0; m < kMasters; ++m) chip::set_field(dbusif_master_words, kBits * m, kBits, mw[m]);
+  for (unsigned s = 0; s < kSlaves; ++s)
+    for (unsigned m = 0; m < kMasters; ++m)
+      chip::set_field(dbusif_port_words, kBits * (3 * s + m), kBits, copy[s][m]);
+}
+
+}  // namespace kelto_a

@@ -1,0 +1,81 @@
+// Analog comparator's output stages in the pass: result, synchronisers, edge catchers and interrupt
+// flag.
+#include "chip_common/wide_bits.h"
+#include "tests/family_a/pass_test_fixture.h"
+
+namespace kelto_a::pass_test {
+namespace {
+
+// Comparator: register clock (clk_analog_cmp net 1), synchroniser clock and catcher nets (clk_ccl
+// nets 0 to 4).
+constexpr unsigned kCmpRegs = net_base::clk_analog_cmp + 1, kCmpClk = net_base::clk_ccl + 0;
+
+using ComparatorPassTest = PassLogicTest;
+
+TEST_F(ComparatorPassTest, EnabledAndInvertedReadsOneTwoSynchroniserEdgesLater) {
+  m->analog_cmp_config = 1;
+  m->analog_cmp_input_sel = 0x80;
+  settle();
+  EXPECT_EQ(m->analog_cmp_out_raw, 0) << "only on the register clock";
+  pulse(kCmpRegs);
+  EXPECT_EQ(m->analog_cmp_out_raw, 1);
+  pulse(kCmpClk);
+  EXPECT_EQ(m->analog_cmp_status >> 4 & 1, 0);
+  pulse(kCmpClk);
+  EXPECT_EQ(m->analog_cmp_status >> 4 & 3, 1) << "state bit 4 set, bit 5 zero";
+  drive(net_base::rst_sys, 1);
+  EXPECT_EQ(m->analog_cmp_out_sync1 | m->analog_cmp_out_sync2, 0);
+  EXPECT_EQ(m->analog_cmp_status >> 4 & 1, 0);
+}
+
+TEST_F(ComparatorPassTest, InterruptFlagIsSetByAnEdgeAndWrittenOrClearedByTheBus) {
+  // An edge caught on catcher a reaches the flag two synchroniser edges later.
+  pulse(net_base::clk_ccl + 1);
+  EXPECT_EQ(m->analog_cmp_edge, 1);
+  pulse(kCmpClk);
+  EXPECT_EQ(m->analog_cmp_status & 1, 0);
+  pulse(kCmpClk);
+  EXPECT_EQ(m->analog_cmp_status & 1, 0) << "reads the second stage from before the edge";
+  pulse(kCmpClk);
+  EXPECT_EQ(m->analog_cmp_status & 1, 1);
+  drive(net_base::clk_ccl + 2, 1);
+  EXPECT_EQ(m->analog_cmp_catch_a, 0);
+  EXPECT_EQ(m->analog_cmp_edge, 0);
+  pulse(kCmpClk);
+  pulse(kCmpClk);
+  ASSERT_EQ(m->analog_cmp_edge_sync2, 0);
+  // A selected bus write with data bit 1034 set clears it.
+  m->analog_cmp_status_sel = 1;
+  chip::set_bit(m->bus_periph_word, 1032, true);
+  chip::set_bit(m->bus_periph_word, 1034, true);
+  pulse(kCmpClk);
+  EXPECT_EQ(m->analog_cmp_status & 1, 0);
+  // With the field at bits 1024:1023 equal to 2 the write loads bit 1034 directly.
+  chip::set_field(m->bus_periph_word, 1023, 2, 2);
+  pulse(kCmpClk);
+  EXPECT_EQ(m->analog_cmp_status & 1, 1);
+  chip::set_bit(m->bus_periph_word, 1034, false);
+  pulse(kCmpClk);
+  EXPECT_EQ(m->analog_cmp_status & 1, 0);
+  // Reset-status bit 7 forces it to 0.
+  chip::set_bit(m->bus_periph_word, 1034, true);
+  m->rst_status = 1u << 7;
+  pulse(kCmpClk);
+  EXPECT_EQ(m->analog_cmp_status & 1, 0);
+}
+
+TEST_F(ComparatorPassTest, InterruptRequestBitIsFlagAndEnable) {
+  m->analog_cmp_status = 1;
+  m->irq_req_vec = 1;
+  settle();
+  EXPECT_EQ(m->irq_req_vec, 1u) << "only on the comparator's clocks";
+  m->analog_cmp_irq_en = 1;
+  pulse(kCmpRegs);
+  EXPECT_EQ(m->irq_req_vec, uint64_t{1} << 20 | 1) << "vector 21, other bits kept";
+  m->analog_cmp_irq_en = 0;
+  drive(net_base::rst_sys, 1);
+  EXPECT_EQ(m->irq_req_vec, 1u);
+}
+
+}  // namespace
+}  // namespace kelto_a::pass_test
