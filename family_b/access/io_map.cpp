@@ -40,29 +40,44 @@ struct Map {
   constexpr void add_read_only(unsigned address, std::initializer_list<Field> fields) { add(address, fields, true); }
 };
 
-// The signals of one 16-bit timer with input capture (timers 1, 3 and 4).
-struct Timer16 {
-  const SignalRef *out_mode_a, *out_mode_b, *wave_lo, *filter_en, *capt_rising, *wave_hi, *clk_sel, *foc_a,
-      *foc_b, *count, *count_copy, *capture, *ocra, *ocrb, *ovf_flag, *cmp_flags, *capt_flag, *ovf_ie, *cmp_ie,
-      *capt_ie;
-};
-
-constexpr void add_timer16(Map& m, unsigned base, unsigned flags_at, unsigned mask_at, const Timer16& t) {
-  m.add(flags_at, {moved(5, 1, 0, t.capt_flag), moved(1, 2, 0, t.cmp_flags), bits(0, 1, t.ovf_flag)});
-  m.add(mask_at, {moved(5, 1, 0, t.capt_ie), moved(1, 2, 0, t.cmp_ie), bits(0, 1, t.ovf_ie)});
-  m.add(base + 0x0, {moved(6, 2, 0, t.out_mode_a), moved(4, 2, 0, t.out_mode_b), bits(0, 2, t.wave_lo)});
-  m.add(base + 0x1, {moved(7, 1, 0, t.filter_en), moved(6, 1, 0, t.capt_rising), moved(3, 2, 0, t.wave_hi),
-                     bits(0, 3, t.clk_sel)});
-  m.add_read_only(base + 0x2, {moved(7, 1, 0, t.foc_a), moved(6, 1, 0, t.foc_b)});
+// The registers of the 16-bit timer at tim16[K].
+template <unsigned K>
+constexpr void add_timer16(Map& m, unsigned base, unsigned flags_at, unsigned mask_at) {
+  constexpr const SignalRef* out_mode_a = unit_sig<&SignalStore::tim16, K, &Timer16::out_mode_a>;
+  constexpr const SignalRef* out_mode_b = unit_sig<&SignalStore::tim16, K, &Timer16::out_mode_b>;
+  constexpr const SignalRef* wave_lo = unit_sig<&SignalStore::tim16, K, &Timer16::wave_lo>;
+  constexpr const SignalRef* filter_en = unit_sig<&SignalStore::tim16, K, &Timer16::filter_en>;
+  constexpr const SignalRef* capt_rising = unit_sig<&SignalStore::tim16, K, &Timer16::capt_rising>;
+  constexpr const SignalRef* wave_hi = unit_sig<&SignalStore::tim16, K, &Timer16::wave_hi>;
+  constexpr const SignalRef* clk_sel = unit_sig<&SignalStore::tim16, K, &Timer16::clk_sel>;
+  constexpr const SignalRef* foc_a = unit_sig<&SignalStore::tim16, K, &Timer16::foc_a>;
+  constexpr const SignalRef* foc_b = unit_sig<&SignalStore::tim16, K, &Timer16::foc_b>;
+  constexpr const SignalRef* count = unit_sig<&SignalStore::tim16, K, &Timer16::count>;
+  constexpr const SignalRef* count_copy = unit_sig<&SignalStore::tim16, K, &Timer16::tcnt_copy>;
+  constexpr const SignalRef* capture = unit_sig<&SignalStore::tim16, K, &Timer16::capture>;
+  constexpr const SignalRef* ocra = unit_sig<&SignalStore::tim16, K, &Timer16::ocra>;
+  constexpr const SignalRef* ocrb = unit_sig<&SignalStore::tim16, K, &Timer16::ocrb>;
+  constexpr const SignalRef* ovf_flag = unit_sig<&SignalStore::tim16, K, &Timer16::ovf_flag>;
+  constexpr const SignalRef* cmp_flags = unit_sig<&SignalStore::tim16, K, &Timer16::cmp_flags>;
+  constexpr const SignalRef* capt_flag = unit_sig<&SignalStore::tim16, K, &Timer16::capt_flag>;
+  constexpr const SignalRef* ovf_ie = unit_sig<&SignalStore::tim16, K, &Timer16::ovf_ie>;
+  constexpr const SignalRef* cmp_ie = unit_sig<&SignalStore::tim16, K, &Timer16::cmp_ie>;
+  constexpr const SignalRef* capt_ie = unit_sig<&SignalStore::tim16, K, &Timer16::capt_ie>;
+  m.add(flags_at, {moved(5, 1, 0, capt_flag), moved(1, 2, 0, cmp_flags), bits(0, 1, ovf_flag)});
+  m.add(mask_at, {moved(5, 1, 0, capt_ie), moved(1, 2, 0, cmp_ie), bits(0, 1, ovf_ie)});
+  m.add(base + 0x0, {moved(6, 2, 0, out_mode_a), moved(4, 2, 0, out_mode_b), bits(0, 2, wave_lo)});
+  m.add(base + 0x1, {moved(7, 1, 0, filter_en), moved(6, 1, 0, capt_rising), moved(3, 2, 0, wave_hi),
+                     bits(0, 3, clk_sel)});
+  m.add_read_only(base + 0x2, {moved(7, 1, 0, foc_a), moved(6, 1, 0, foc_b)});
   // The counter bytes also load the copy the timer compares against; a read returns the counter.
-  m.add(base + 0x4, {whole(8, t.count), moved(0, 8, 0, t.count_copy, kPoke)});
-  m.add(base + 0x5, {moved(0, 8, 8, t.count), moved(0, 8, 8, t.count_copy, kPoke)});
-  m.add(base + 0x6, {whole(8, t.capture)});
-  m.add(base + 0x7, {moved(0, 8, 8, t.capture)});
-  m.add(base + 0x8, {whole(8, t.ocra)});
-  m.add(base + 0x9, {moved(0, 8, 8, t.ocra)});
-  m.add(base + 0xA, {whole(8, t.ocrb)});
-  m.add(base + 0xB, {moved(0, 8, 8, t.ocrb)});
+  m.add(base + 0x4, {whole(8, count), moved(0, 8, 0, count_copy, kPoke)});
+  m.add(base + 0x5, {moved(0, 8, 8, count), moved(0, 8, 8, count_copy, kPoke)});
+  m.add(base + 0x6, {whole(8, capture)});
+  m.add(base + 0x7, {moved(0, 8, 8, capture)});
+  m.add(base + 0x8, {whole(8, ocra)});
+  m.add(base + 0x9, {moved(0, 8, 8, ocra)});
+  m.add(base + 0xA, {whole(8, ocrb)});
+  m.add(base + 0xB, {moved(0, 8, 8, ocrb)});
 }
 
 // The registers of serial port K.
@@ -160,26 +175,9 @@ constexpr Map build() {
   m.add(0x48, {whole(8, SIG(tim0_ocrb))});
 
   // Timers 1, 3 and 4.
-  add_timer16(m, 0x80, 0x36, 0x6F,
-              {SIG(tim1_out_mode_a), SIG(tim1_out_mode_b), SIG(tim1_wave_lo), SIG(tim1_filter_en),
-               SIG(tim1_capt_rising), SIG(tim1_wave_hi), SIG(tim1_clk_sel), SIG(tim1_foc_a), SIG(tim1_foc_b),
-               SIG(tim1_count), SIG(tim1_tcnt_copy), SIG(tim1_capture), SIG(tim1_ocra), SIG(tim1_ocrb),
-               SIG(tim1_ovf_flag), SIG(tim1_cmp_flags), SIG(tim1_capt_flag), SIG(tim1_ovf_ie), SIG(tim1_cmp_ie),
-               SIG(tim1_capt_ie)});
-  if (c.has_timer3)
-    add_timer16(m, 0x90, 0x38, 0x71,
-                {SIG(tim3_out_mode_a), SIG(tim3_out_mode_b), SIG(tim3_wave_lo), SIG(tim3_filter_en),
-                 SIG(tim3_capt_rising), SIG(tim3_wave_hi), SIG(tim3_clk_sel), SIG(tim3_foc_a), SIG(tim3_foc_b),
-                 SIG(tim3_count), SIG(tim3_tcnt_copy), SIG(tim3_capture), SIG(tim3_ocra), SIG(tim3_ocrb),
-                 SIG(tim3_ovf_flag), SIG(tim3_cmp_flags), SIG(tim3_capt_flag), SIG(tim3_ovf_ie),
-                 SIG(tim3_cmp_ie), SIG(tim3_capt_ie)});
-  if (c.has_timer4)
-    add_timer16(m, 0xA0, 0x39, 0x72,
-                {SIG(tim4_out_mode_a), SIG(tim4_out_mode_b), SIG(tim4_wave_lo), SIG(tim4_filter_en),
-                 SIG(tim4_capt_rising), SIG(tim4_wave_hi), SIG(tim4_clk_sel), SIG(tim4_foc_a), SIG(tim4_foc_b),
-                 SIG(tim4_count), SIG(tim4_tcnt_copy), SIG(tim4_capture), SIG(tim4_ocra), SIG(tim4_ocrb),
-                 SIG(tim4_ovf_flag), SIG(tim4_cmp_flags), SIG(tim4_capt_flag), SIG(tim4_ovf_ie),
-                 SIG(tim4_cmp_ie), SIG(tim4_capt_ie)});
+  add_timer16<kTimer1>(m, 0x80, 0x36, 0x6F);
+  if (c.has_timer3) add_timer16<kTimer3>(m, 0x90, 0x38, 0x71);
+  if (c.has_timer4) add_timer16<kTimer4>(m, 0xA0, 0x39, 0x72);
 
   // Timer 2 and its asynchronous status: bit 5 reads the applied mode and writes the request; bits
   // 4..0 read the update-busy outputs and write the busy states of the five update machines.

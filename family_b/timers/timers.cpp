@@ -4,9 +4,7 @@
 namespace kelto_b {
 
 void Vsim_top::timer_pin_levels() {}
-void Vsim_top::timer1_next_state() {}
-void Vsim_top::timer3_next_state() {}
+void Vsim_top::timer16_next_state(Timer16&) {}
 void Vsim_top::timer_flag_summary() {}
-void Vsim_top::timer4_next_state() {}
 
 }  // namespace kelto_b

@@ -45,10 +45,10 @@ const Plain kPlain[] = {
     {0x2E, true, mask(c.port_e_bits), V(s.porte_out)},
     {0x34, c.has_touch, 0x03, V(s.ptc_aux_reg)},
     {0x35, true, 0x07, V(s.tim0_cmp_b_flag << 2 | s.tim0_cmp_a_flag << 1 | s.tim0_ovf_flag)},
-    {0x36, true, 0x27, V(s.tim1_capt_flag << 5 | s.tim1_cmp_flags << 1 | s.tim1_ovf_flag)},
+    {0x36, true, 0x27, V(s.tim16[kTimer1].capt_flag << 5 | s.tim16[kTimer1].cmp_flags << 1 | s.tim16[kTimer1].ovf_flag)},
     {0x37, true, 0x07, V(s.tim2_int_flags)},
-    {0x38, c.has_timer3, 0x27, V(s.tim3_capt_flag << 5 | s.tim3_cmp_flags << 1 | s.tim3_ovf_flag)},
-    {0x39, c.has_timer4, 0x27, V(s.tim4_capt_flag << 5 | s.tim4_cmp_flags << 1 | s.tim4_ovf_flag)},
+    {0x38, c.has_timer3, 0x27, V(s.tim16[kTimer3].capt_flag << 5 | s.tim16[kTimer3].cmp_flags << 1 | s.tim16[kTimer3].ovf_flag)},
+    {0x39, c.has_timer4, 0x27, V(s.tim16[kTimer4].capt_flag << 5 | s.tim16[kTimer4].cmp_flags << 1 | s.tim16[kTimer4].ovf_flag)},
     {0x3B, true, mask(c.pc_groups), V(s.ext_irq_pc_flags)},
     {0x3D, true, mask(c.ext_irq_inputs), V(s.ext_irq_mask)},
     {0x3E, true, 0xFF, V(s.gpio_reg0)},
@@ -90,10 +90,10 @@ const Plain kPlain[] = {
     {0x6C, true, mask(c.pc_mask_bits[1]), V(s.ext_irq_pc_mask1)},
     {0x6D, true, mask(c.pc_mask_bits[2]), V(s.ext_irq_pc_mask2)},
     {0x6E, true, 0x07, V(s.tim0_cmp_b_ie << 2 | s.tim0_cmp_a_ie << 1 | s.tim0_ovf_ie)},
-    {0x6F, true, 0x27, V(s.tim1_capt_ie << 5 | s.tim1_cmp_ie << 1 | s.tim1_ovf_ie)},
+    {0x6F, true, 0x27, V(s.tim16[kTimer1].capt_ie << 5 | s.tim16[kTimer1].cmp_ie << 1 | s.tim16[kTimer1].ovf_ie)},
     {0x70, true, 0x07, V(s.tim2_int_mask)},
-    {0x71, c.has_timer3, 0x27, V(s.tim3_capt_ie << 5 | s.tim3_cmp_ie << 1 | s.tim3_ovf_ie)},
-    {0x72, c.has_timer4, 0x27, V(s.tim4_capt_ie << 5 | s.tim4_cmp_ie << 1 | s.tim4_ovf_ie)},
+    {0x71, c.has_timer3, 0x27, V(s.tim16[kTimer3].capt_ie << 5 | s.tim16[kTimer3].cmp_ie << 1 | s.tim16[kTimer3].ovf_ie)},
+    {0x72, c.has_timer4, 0x27, V(s.tim16[kTimer4].capt_ie << 5 | s.tim16[kTimer4].cmp_ie << 1 | s.tim16[kTimer4].ovf_ie)},
     {0x73, c.pc_mask_bits[3] != 0, mask(c.pc_mask_bits[3]), V(s.ext_irq_pc_mask3)},
     {0x74, c.has_touch, 0x03, V(s.ptc_aux_ctrl)},
     {0x75, c.pc_mask_bits[4] != 0, mask(c.pc_mask_bits[4]), V(s.ext_irq_pc_mask4)},
@@ -106,30 +106,30 @@ const Plain kPlain[] = {
     {0x7E, true, 0xFF, V(s.adc_digin_off)},
     {0x7F, true, 0x03, V(s.analog_cmp_digin_off)},
     // Timers 1, 3 and 4 (the counter bytes are checked on their own below).
-    {0x80, true, 0xF3, V(s.tim1_out_mode_a << 6 | s.tim1_out_mode_b << 4 | s.tim1_wave_lo)},
-    {0x81, true, 0xDF, V(s.tim1_filter_en << 7 | s.tim1_capt_rising << 6 | s.tim1_wave_hi << 3 | s.tim1_clk_sel)},
-    {0x86, true, 0xFF, V(s.tim1_capture & 0xFF)},
-    {0x87, true, 0xFF, V(s.tim1_capture >> 8)},
-    {0x88, true, 0xFF, V(s.tim1_ocra & 0xFF)},
-    {0x89, true, 0xFF, V(s.tim1_ocra >> 8)},
-    {0x8A, true, 0xFF, V(s.tim1_ocrb & 0xFF)},
-    {0x8B, true, 0xFF, V(s.tim1_ocrb >> 8)},
-    {0x90, c.has_timer3, 0xF3, V(s.tim3_out_mode_a << 6 | s.tim3_out_mode_b << 4 | s.tim3_wave_lo)},
-    {0x91, c.has_timer3, 0xDF, V(s.tim3_filter_en << 7 | s.tim3_capt_rising << 6 | s.tim3_wave_hi << 3 | s.tim3_clk_sel)},
-    {0x96, c.has_timer3, 0xFF, V(s.tim3_capture & 0xFF)},
-    {0x97, c.has_timer3, 0xFF, V(s.tim3_capture >> 8)},
-    {0x98, c.has_timer3, 0xFF, V(s.tim3_ocra & 0xFF)},
-    {0x99, c.has_timer3, 0xFF, V(s.tim3_ocra >> 8)},
-    {0x9A, c.has_timer3, 0xFF, V(s.tim3_ocrb & 0xFF)},
-    {0x9B, c.has_timer3, 0xFF, V(s.tim3_ocrb >> 8)},
-    {0xA0, c.has_timer4, 0xF3, V(s.tim4_out_mode_a << 6 | s.tim4_out_mode_b << 4 | s.tim4_wave_lo)},
-    {0xA1, c.has_timer4, 0xDF, V(s.tim4_filter_en << 7 | s.tim4_capt_rising << 6 | s.tim4_wave_hi << 3 | s.tim4_clk_sel)},
-    {0xA6, c.has_timer4, 0xFF, V(s.tim4_capture & 0xFF)},
-    {0xA7, c.has_timer4, 0xFF, V(s.tim4_capture >> 8)},
-    {0xA8, c.has_timer4, 0xFF, V(s.tim4_ocra & 0xFF)},
-    {0xA9, c.has_timer4, 0xFF, V(s.tim4_ocra >> 8)},
-    {0xAA, c.has_timer4, 0xFF, V(s.tim4_ocrb & 0xFF)},
-    {0xAB, c.has_timer4, 0xFF, V(s.tim4_ocrb >> 8)},
+    {0x80, true, 0xF3, V(s.tim16[kTimer1].out_mode_a << 6 | s.tim16[kTimer1].out_mode_b << 4 | s.tim16[kTimer1].wave_lo)},
+    {0x81, true, 0xDF, V(s.tim16[kTimer1].filter_en << 7 | s.tim16[kTimer1].capt_rising << 6 | s.tim16[kTimer1].wave_hi << 3 | s.tim16[kTimer1].clk_sel)},
+    {0x86, true, 0xFF, V(s.tim16[kTimer1].capture & 0xFF)},
+    {0x87, true, 0xFF, V(s.tim16[kTimer1].capture >> 8)},
+    {0x88, true, 0xFF, V(s.tim16[kTimer1].ocra & 0xFF)},
+    {0x89, true, 0xFF, V(s.tim16[kTimer1].ocra >> 8)},
+    {0x8A, true, 0xFF, V(s.tim16[kTimer1].ocrb & 0xFF)},
+    {0x8B, true, 0xFF, V(s.tim16[kTimer1].ocrb >> 8)},
+    {0x90, c.has_timer3, 0xF3, V(s.tim16[kTimer3].out_mode_a << 6 | s.tim16[kTimer3].out_mode_b << 4 | s.tim16[kTimer3].wave_lo)},
+    {0x91, c.has_timer3, 0xDF, V(s.tim16[kTimer3].filter_en << 7 | s.tim16[kTimer3].capt_rising << 6 | s.tim16[kTimer3].wave_hi << 3 | s.tim16[kTimer3].clk_sel)},
+    {0x96, c.has_timer3, 0xFF, V(s.tim16[kTimer3].capture & 0xFF)},
+    {0x97, c.has_timer3, 0xFF, V(s.tim16[kTimer3].capture >> 8)},
+    {0x98, c.has_timer3, 0xFF, V(s.tim16[kTimer3].ocra & 0xFF)},
+    {0x99, c.has_timer3, 0xFF, V(s.tim16[kTimer3].ocra >> 8)},
+    {0x9A, c.has_timer3, 0xFF, V(s.tim16[kTimer3].ocrb & 0xFF)},
+    {0x9B, c.has_timer3, 0xFF, V(s.tim16[kTimer3].ocrb >> 8)},
+    {0xA0, c.has_timer4, 0xF3, V(s.tim16[kTimer4].out_mode_a << 6 | s.tim16[kTimer4].out_mode_b << 4 | s.tim16[kTimer4].wave_lo)},
+    {0xA1, c.has_timer4, 0xDF, V(s.tim16[kTimer4].filter_en << 7 | s.tim16[kTimer4].capt_rising << 6 | s.tim16[kTimer4].wave_hi << 3 | s.tim16[kTimer4].clk_sel)},
+    {0xA6, c.has_timer4, 0xFF, V(s.tim16[kTimer4].capture & 0xFF)},
+    {0xA7, c.has_timer4, 0xFF, V(s.tim16[kTimer4].capture >> 8)},
+    {0xA8, c.has_timer4, 0xFF, V(s.tim16[kTimer4].ocra & 0xFF)},
+    {0xA9, c.has_timer4, 0xFF, V(s.tim16[kTimer4].ocra >> 8)},
+    {0xAA, c.has_timer4, 0xFF, V(s.tim16[kTimer4].ocrb & 0xFF)},
+    {0xAB, c.has_timer4, 0xFF, V(s.tim16[kTimer4].ocrb >> 8)},
     {0xAC, c.spi_ports > 1, 0xFF, V(s.spi[1].ctrl)},
     {0xAD, c.spi_ports > 1, 0xC1, V(s.spi[1].status)},
     {0xB0, true, 0xF3, V(s.tim2_out_mode_a << 6 | s.tim2_out_mode_b << 4 | (s.tim2_wave & 3))},
@@ -285,7 +285,7 @@ TEST_F(IoMap, EveryOtherAddressIsUnmapped) {
 
 TEST_F(IoMap, ReadOnlyRegistersRefuseWrites) {
   s().ext_irq_flags = 1;
-  s().tim1_foc_a = 1;
+  s().tim16[kTimer1].foc_a = 1;
   for (const Special& r : kSpecial) {
     if (!r.present || !r.read_only) continue;
     uint32_t data = 0;
@@ -295,7 +295,7 @@ TEST_F(IoMap, ReadOnlyRegistersRefuseWrites) {
   EXPECT_EQ(s().ext_irq_flags, 1);
   EXPECT_EQ(peek(0x3C), 1u);
   EXPECT_EQ(peek(0x82), 0x80u);
-  EXPECT_EQ(s().tim1_foc_b, 0);
+  EXPECT_EQ(s().tim16[kTimer1].foc_b, 0);
 }
 
 TEST_F(IoMap, EepromAddressAndStackPointerHalvesLeaveTheOtherHalf) {
@@ -340,15 +340,15 @@ TEST_F(IoMap, DataRegistersReadOneSignalAndWriteAnother) {
 TEST_F(IoMap, TimerCounterBytesAlsoLoadTheirCopies) {
   EXPECT_EQ(poke(0x84, 0x34), 1u);
   EXPECT_EQ(poke(0x85, 0x12), 1u);
-  EXPECT_EQ(s().tim1_count, 0x1234);
-  EXPECT_EQ(s().tim1_tcnt_copy, 0x1234);
-  s().tim1_tcnt_copy = 0;
+  EXPECT_EQ(s().tim16[kTimer1].count, 0x1234);
+  EXPECT_EQ(s().tim16[kTimer1].tcnt_copy, 0x1234);
+  s().tim16[kTimer1].tcnt_copy = 0;
   EXPECT_EQ(peek(0x84), 0x34u);
   EXPECT_EQ(peek(0x85), 0x12u);
   if (c.has_timer3) {
     EXPECT_EQ(poke(0x95, 0xAB), 1u);
-    EXPECT_EQ(s().tim3_count, 0xAB00);
-    EXPECT_EQ(s().tim3_tcnt_copy, 0xAB00);
+    EXPECT_EQ(s().tim16[kTimer3].count, 0xAB00);
+    EXPECT_EQ(s().tim16[kTimer3].tcnt_copy, 0xAB00);
   }
 }
 
