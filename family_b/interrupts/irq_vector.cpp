@@ -18,18 +18,18 @@ uint64_t Vsim_top::irq_requests() const {
   const bool req[] = {
       bit(ext_irq_req, 0), bit(ext_irq_req, 1), bit(ext_irq_pc_req, 0), bit(ext_irq_pc_req, 1),
       bit(ext_irq_pc_req, 2), wdt_irq_req != 0, tim2_irq_a != 0, tim2_irq_b != 0, tim2_irq_ovf != 0,
-      tim1_capt_flag && tim1_capt_ie, bit(tim1_cmp_flags, 0) && bit(tim1_cmp_ie, 0),
-      bit(tim1_cmp_flags, 1) && bit(tim1_cmp_ie, 1), tim1_ovf_flag && tim1_ovf_ie, tim0_cmp_a_flag && tim0_cmp_a_ie,
+      tim16[kTimer1].capt_flag && tim16[kTimer1].capt_ie, bit(tim16[kTimer1].cmp_flags, 0) && bit(tim16[kTimer1].cmp_ie, 0),
+      bit(tim16[kTimer1].cmp_flags, 1) && bit(tim16[kTimer1].cmp_ie, 1), tim16[kTimer1].ovf_flag && tim16[kTimer1].ovf_ie, tim0_cmp_a_flag && tim0_cmp_a_ie,
       tim0_cmp_b_flag && tim0_cmp_b_ie, tim0_ovf_flag && tim0_ovf_ie, spi0, usart[0].rxc_irq != 0,
       bit(usart[0].status, 5) && bit(usart[0].ctrl_b, 5), bit(usart[0].status, 6) && bit(usart[0].ctrl_b, 6),
       bit(adc_ctrl_a, 4) && bit(adc_ctrl_a, 3), ee_ready, bit(analog_cmp_ctrl, 4) && bit(analog_cmp_ctrl, 3),
       i2c[0].irq != 0, spm_ready, usart[0].start_irq != 0, bit(ext_irq_pc_req, 3), usart[1].rxc_irq != 0,
       bit(usart[1].status, 5) && bit(usart[1].ctrl_b, 5), bit(usart[1].status, 6) && bit(usart[1].ctrl_b, 6),
-      usart[1].start_irq != 0, tim3_capt_flag && tim3_capt_ie, bit(tim3_cmp_flags, 0) && bit(tim3_cmp_ie, 0),
-      bit(tim3_cmp_flags, 1) && bit(tim3_cmp_ie, 1), tim3_ovf_flag && tim3_ovf_ie, xosc_ctrl_b0 && xosc_fail_status,
-      bit(ptc_irq_req, 0), bit(ptc_irq_req, 1), spi1, i2c[1].irq != 0, tim4_capt_flag && tim4_capt_ie,
-      bit(tim4_cmp_flags, 0) && bit(tim4_cmp_ie, 0), bit(tim4_cmp_flags, 1) && bit(tim4_cmp_ie, 1),
-      tim4_ovf_flag && tim4_ovf_ie,
+      usart[1].start_irq != 0, tim16[kTimer3].capt_flag && tim16[kTimer3].capt_ie, bit(tim16[kTimer3].cmp_flags, 0) && bit(tim16[kTimer3].cmp_ie, 0),
+      bit(tim16[kTimer3].cmp_flags, 1) && bit(tim16[kTimer3].cmp_ie, 1), tim16[kTimer3].ovf_flag && tim16[kTimer3].ovf_ie, xosc_ctrl_b0 && xosc_fail_status,
+      bit(ptc_irq_req, 0), bit(ptc_irq_req, 1), spi1, i2c[1].irq != 0, tim16[kTimer4].capt_flag && tim16[kTimer4].capt_ie,
+      bit(tim16[kTimer4].cmp_flags, 0) && bit(tim16[kTimer4].cmp_ie, 0), bit(tim16[kTimer4].cmp_flags, 1) && bit(tim16[kTimer4].cmp_ie, 1),
+      tim16[kTimer4].ovf_flag && tim16[kTimer4].ovf_ie,
   };
   uint64_t v = 0;
   for (unsigned i = 0; i < sizeof(req); ++i) v |= uint64_t{req[i]} << i;

@@ -187,7 +187,7 @@ TEST_F(CoreBlocks, LowestPendingVectorWins) {
   m->wdt_irq_req = 0;
   m->usart[0].rxc_irq = 0;
   m->tim0_ovf_flag = 1, m->tim0_ovf_ie = 1;
-  m->tim4_ovf_flag = 1, m->tim4_ovf_ie = 1;
+  m->tim16[kTimer4].ovf_flag = 1, m->tim16[kTimer4].ovf_ie = 1;
   m->irq_request_vector();
   EXPECT_EQ(m->irq_next_vector, 16);
   m->tim0_ovf_ie = 0;  // a flag without its enable requests nothing
@@ -195,7 +195,7 @@ TEST_F(CoreBlocks, LowestPendingVectorWins) {
   EXPECT_EQ(m->irq_next_vector, 44);
   m->nvm_busy = 1;  // EEPROM ready waits for the controller
   m->eeprom_ctrl_b3 = 1;
-  m->tim4_ovf_flag = 0;
+  m->tim16[kTimer4].ovf_flag = 0;
   m->irq_request_vector();
   EXPECT_EQ(m->irq_next_vector, 0);
   m->nvm_busy = 0;
