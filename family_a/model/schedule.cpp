@@ -207,311 +207,312 @@ void Vsim_top::end_pass_copies() {
                std::make_index_sequence<kSampledNetCount>{});
 }
 
-void Vsim_top::_eval(Syms* symsp) {
+template <bool kBlocks>
+void Vsim_top::eval_pass(Syms* symsp) {
   log_block(0);
   // main-clock registers with asynchronous reset (clock controller, brown-out, RTC interface, NVM,
   // sys_cfg, port direction)
   if (rise<tn::clk_main>() | rise<tn::rst_sys>()) {
     log_block(2);
-    _sequent__TOP__2(symsp);
+    if constexpr (kBlocks) _sequent__TOP__2(symsp);
   }
   // clock gating: the per-module gated clock nets and clock requests
   log_block(3);
-  _combo__TOP__3(symsp);
+  if constexpr (kBlocks) _combo__TOP__3(symsp);
   pass_adc_1();
   // main-clock registers: cycle and lifetime counters, I/O register writes of the ports, SPI,
   // gpio_regs and the RTC, brown-out, watchdog and interrupt-controller interfaces
   if (rise<tn::clk_main>()) {
     log_block(6);
-    _sequent__TOP__6(symsp);
+    if constexpr (kBlocks) _sequent__TOP__6(symsp);
   }
   pass_twi_ccl_clk_rst();
   // write port of sram_bank0
   if (rise<tn::clk_sram_bank0>()) {
     log_block(20);
-    _sequent__TOP__20(symsp);
+    if constexpr (kBlocks) _sequent__TOP__20(symsp);
   }
   // write port of sram_bank1 (builds with a bank 1 only)
   if constexpr (kConfig.sram_bank_words_of[1] != 0) {
     if (rise<tn::clk_sram_bank1>()) {
       log_block(21);
-      _sequent__TOP__21(symsp);
+      if constexpr (kBlocks) _sequent__TOP__21(symsp);
     }
   }
   // write port of sram_bank2 (builds with a bank 2 only)
   if constexpr (kConfig.sram_bank_words_of[2] != 0) {
     if (rise<tn::clk_sram_bank2>()) {
       log_block(22);
-      _sequent__TOP__22(symsp);
+      if constexpr (kBlocks) _sequent__TOP__22(symsp);
     }
   }
   pass_adc_ccl_rst();
   // waveform timer
   if (rise<tn::clk_wave_timer>()) {
     log_block(38);
-    _sequent__TOP__38(symsp);
+    if constexpr (kBlocks) _sequent__TOP__38(symsp);
   }
   pass_usart_1();
   // serial port 3 main logic
   if (rise<tn::usart3_main_clk>()) {
     log_block(41);
-    _sequent__TOP__41(symsp);
+    if constexpr (kBlocks) _sequent__TOP__41(symsp);
   }
   pass_usart_2();
   // serial port 2 main logic
   if (rise<tn::usart2_main_clk>()) {
     log_block(44);
-    _sequent__TOP__44(symsp);
+    if constexpr (kBlocks) _sequent__TOP__44(symsp);
   }
   pass_usart_3();
   // serial port 1 main logic
   if (rise<tn::usart1_main_clk>()) {
     log_block(47);
-    _sequent__TOP__47(symsp);
+    if constexpr (kBlocks) _sequent__TOP__47(symsp);
   }
   pass_usart_4();
   // serial port 0 main logic
   if (rise<tn::usart0_main_clk>()) {
     log_block(50);
-    _sequent__TOP__50(symsp);
+    if constexpr (kBlocks) _sequent__TOP__50(symsp);
   }
   // two-wire interface bus-state and bit logic, part 1
   if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
     log_block(51);
-    _sequent__TOP__51(symsp);
+    if constexpr (kBlocks) _sequent__TOP__51(symsp);
   }
   // two-wire interface registers and master/slave control
   if (rise<tn::clk_twi_main>()) {
     log_block(52);
-    _sequent__TOP__52(symsp);
+    if constexpr (kBlocks) _sequent__TOP__52(symsp);
   }
   // ADC register block
   if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
     log_block(53);
-    _sequent__TOP__53(symsp);
+    if constexpr (kBlocks) _sequent__TOP__53(symsp);
   }
   // ADC conversion-side logic
   if (rise<tn::clk_adc_conv>() | fall<tn::rst_n_periph>()) {
     log_block(55);
-    _sequent__TOP__55(symsp);
+    if constexpr (kBlocks) _sequent__TOP__55(symsp);
   }
   pass_adc_clk();
   // oscillator divider
   if (rise<tn::rst_osc_div>() | rise<tn::clk_osc_div>()) {
     log_block(65);
-    _sequent__TOP__65(symsp);
+    if constexpr (kBlocks) _sequent__TOP__65(symsp);
   }
   pass_clk_1();
   // oscillator start-up down-counter
   if (rise<tn::rst_osc_startup>() | rise<tn::clk_osc_startup>()) {
     log_block(69);
-    _sequent__TOP__69(symsp);
+    if constexpr (kBlocks) _sequent__TOP__69(symsp);
   }
   pass_ccl_clk();
   // interrupt-controller registers
   if (rise<tn::clk_irq_ctrl>()) {
     log_block(77);
-    _sequent__TOP__77(symsp);
+    if constexpr (kBlocks) _sequent__TOP__77(symsp);
   }
   // event-system channel generators and user multiplexers
   if (rise<tn::clk_event_sys_main>()) {
     log_block(78);
-    _sequent__TOP__78(symsp);
+    if constexpr (kBlocks) _sequent__TOP__78(symsp);
   }
   // port-multiplexer routing registers
   if (rise<tn::clk_port_mux>()) {
     log_block(79);
-    _sequent__TOP__79(symsp);
+    if constexpr (kBlocks) _sequent__TOP__79(symsp);
   }
   // synchroniser stage of configuration and status bits
   if (rise<tn::clk_sys_cfg_a>() | rise<tn::clk_sys_cfg_b>()) {
     log_block(80);
-    _sequent__TOP__80(symsp);
+    if constexpr (kBlocks) _sequent__TOP__80(symsp);
   }
   // ADC core state machine
   if (rise<tn::clk_adc_fsm>() | fall<tn::rst_n_periph>()) {
     log_block(81);
-    _sequent__TOP__81(symsp);
+    if constexpr (kBlocks) _sequent__TOP__81(symsp);
   }
   pass_clk_2();
   // RTC counter-domain logic
   if (rise<tn::clk_rtc_domain>() | rise<tn::rst_sys>()) {
     log_block(84);
-    _sequent__TOP__84(symsp);
+    if constexpr (kBlocks) _sequent__TOP__84(symsp);
   }
   // RTC register and status bits
   if (rise<tn::clk_rtc_regs>()) {
     log_block(85);
-    _sequent__TOP__85(symsp);
+    if constexpr (kBlocks) _sequent__TOP__85(symsp);
   }
   // serial port 3 frame-format register
   if (rise<tn::usart3_frame_clk>()) {
     log_block(86);
-    _sequent__TOP__86(symsp);
+    if constexpr (kBlocks) _sequent__TOP__86(symsp);
   }
   // serial port 2 frame-format register
   if (rise<tn::usart2_frame_clk>()) {
     log_block(87);
-    _sequent__TOP__87(symsp);
+    if constexpr (kBlocks) _sequent__TOP__87(symsp);
   }
   // serial port 1 frame-format register
   if (rise<tn::usart1_frame_clk>()) {
     log_block(88);
-    _sequent__TOP__88(symsp);
+    if constexpr (kBlocks) _sequent__TOP__88(symsp);
   }
   // serial port 0 frame-format register
   if (rise<tn::usart0_frame_clk>()) {
     log_block(89);
-    _sequent__TOP__89(symsp);
+    if constexpr (kBlocks) _sequent__TOP__89(symsp);
   }
   // capture timer 3 counter
   if (rise<tn::timcapt3_count_clk>()) {
     log_block(94);
-    _sequent__TOP__94(symsp);
+    if constexpr (kBlocks) _sequent__TOP__94(symsp);
   }
   pass_timcapt_1();
   // capture timer 0 counter
   if (rise<tn::timcapt0_count_clk>()) {
     log_block(96);
-    _sequent__TOP__96(symsp);
+    if constexpr (kBlocks) _sequent__TOP__96(symsp);
   }
   pass_timcapt_2();
   // capture timer 1 counter
   if (rise<tn::timcapt1_count_clk>()) {
     log_block(98);
-    _sequent__TOP__98(symsp);
+    if constexpr (kBlocks) _sequent__TOP__98(symsp);
   }
   pass_timcapt_3();
   // capture timer 2 counter
   if (rise<tn::timcapt2_count_clk>()) {
     log_block(100);
-    _sequent__TOP__100(symsp);
+    if constexpr (kBlocks) _sequent__TOP__100(symsp);
   }
   pass_timcapt_4();
   // analog comparator registers and flag
   if (rise<tn::clk_analog_cmp_regs>()) {
     log_block(102);
-    _sequent__TOP__102(symsp);
+    if constexpr (kBlocks) _sequent__TOP__102(symsp);
   }
   // CCL sequential units and edge detectors
   if (rise<tn::clk_ccl_seq>() | fall<tn::rst_n_periph>()) {
     log_block(103);
-    _sequent__TOP__103(symsp);
+    if constexpr (kBlocks) _sequent__TOP__103(symsp);
   }
   pass_clk_rst();
   // port pin and pad logic, peripheral output multiplexing, SRAM bank clock enables
   log_block(150);
-  _combo__TOP__150(symsp);
+  if constexpr (kBlocks) _combo__TOP__150(symsp);
   pass_timcapt_adc_clk_rst_rtc_dbg();
   // two-wire interface bus-state and bit logic, part 2
   if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
     log_block(155);
-    _sequent__TOP__155(symsp);
+    if constexpr (kBlocks) _sequent__TOP__155(symsp);
   }
   // ADC register writes and result handling
   if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
     log_block(156);
-    _sequent__TOP__156(symsp);
+    if constexpr (kBlocks) _sequent__TOP__156(symsp);
   }
   pass_adc_clk_irq();
   // waveform outputs routed to the selected port
   if (rise<tn::clk_port_mux>() | rise<tn::clk_wave_timer>()) {
     log_block(162);
-    _multiclk__TOP__162(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__162(symsp);
   }
   pass_pmux_1();
   // event-output routing
   if (rise<tn::clk_port_mux>() | rise<tn::clk_event_sys_main>()) {
     log_block(164);
-    _multiclk__TOP__164(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__164(symsp);
   }
   pass_adc_irq();
   // serial port 3 interrupt and status wiring
   if (rise<tn::usart3_frame_clk>() | rise<tn::usart3_main_clk>()) {
     log_block(167);
-    _multiclk__TOP__167(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__167(symsp);
   }
   // serial port 2 interrupt and status wiring
   if (rise<tn::usart2_frame_clk>() | rise<tn::usart2_main_clk>()) {
     log_block(168);
-    _multiclk__TOP__168(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__168(symsp);
   }
   // serial port 1 interrupt and status wiring
   if (rise<tn::usart1_frame_clk>() | rise<tn::usart1_main_clk>()) {
     log_block(169);
-    _multiclk__TOP__169(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__169(symsp);
   }
   // serial port 0 interrupt and status wiring
   if (rise<tn::usart0_frame_clk>() | rise<tn::usart0_main_clk>()) {
     log_block(170);
-    _multiclk__TOP__170(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__170(symsp);
   }
   // capture timer 3 registers
   if (rise<tn::timcapt3_reg_clk>()) {
     log_block(171);
-    _sequent__TOP__171(symsp);
+    if constexpr (kBlocks) _sequent__TOP__171(symsp);
   }
   pass_timcapt_5();
   // capture timer 0 registers
   if (rise<tn::timcapt0_reg_clk>()) {
     log_block(173);
-    _sequent__TOP__173(symsp);
+    if constexpr (kBlocks) _sequent__TOP__173(symsp);
   }
   // capture timer 1 registers
   if (rise<tn::timcapt1_reg_clk>()) {
     log_block(174);
-    _sequent__TOP__174(symsp);
+    if constexpr (kBlocks) _sequent__TOP__174(symsp);
   }
   // capture timer 2 registers
   if (rise<tn::timcapt2_reg_clk>()) {
     log_block(175);
-    _sequent__TOP__175(symsp);
+    if constexpr (kBlocks) _sequent__TOP__175(symsp);
   }
   pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk();
   // CCL interrupt flags
   if (rise<tn::clk_ccl_sync>() | fall<tn::rst_n_periph>()) {
     log_block(251);
-    _sequent__TOP__251(symsp);
+    if constexpr (kBlocks) _sequent__TOP__251(symsp);
   }
   pass_ccl();
   // sleep-controller next state and CPU wait, clock requests, interrupt and event wiring
   log_block(268);
-  _combo__TOP__268(symsp);
+  if constexpr (kBlocks) _combo__TOP__268(symsp);
   pass_rst();
   // two-wire interface time-out and status
   if (rise<tn::clk_twi_main>()) {
     log_block(270);
-    _sequent__TOP__270(symsp);
+    if constexpr (kBlocks) _sequent__TOP__270(symsp);
   }
   pass_twi();
   // ADC multi-clock status bit
   if (rise<tn::clk_adc_conv>() | rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
     log_block(272);
-    _multiclk__TOP__272(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__272(symsp);
   }
   pass_adc_2();
   // capture timer 3 input synchroniser and filter
   if (rise<tn::timcapt3_reg_clk>() | rise<tn::timcapt3_count_clk>() | rise<tn::rst_sys>()) {
     log_block(274);
-    _multiclk__TOP__274(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__274(symsp);
   }
   pass_timcapt_pmux_irq();
   // capture timer 0 input synchroniser and filter
   if (rise<tn::timcapt0_reg_clk>() | rise<tn::timcapt0_count_clk>() | rise<tn::rst_sys>()) {
     log_block(277);
-    _multiclk__TOP__277(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__277(symsp);
   }
   pass_timcapt_irq_1();
   // capture timer 1 input synchroniser and filter
   if (rise<tn::timcapt1_reg_clk>() | rise<tn::timcapt1_count_clk>() | rise<tn::rst_sys>()) {
     log_block(279);
-    _multiclk__TOP__279(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__279(symsp);
   }
   pass_timcapt_irq_2();
   // capture timer 2 input synchroniser and filter
   if (rise<tn::timcapt2_reg_clk>() | rise<tn::timcapt2_count_clk>() | rise<tn::rst_sys>()) {
     log_block(281);
-    _multiclk__TOP__281(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__281(symsp);
   }
   pass_timcapt_clk_rst_irq();
   // inverted copy of a 14-bit status word
@@ -522,221 +523,221 @@ void Vsim_top::_eval(Syms* symsp) {
       rise<tn::clk_ripple_c11>() | rise<tn::clk_ripple_c12>() | rise<tn::clk_ripple_c13>() |
       rise<tn::clk_ripple_c14>() | rise<tn::clk_ripple_c15>() | rise<tn::clk_ripple_c16>()) {
     log_block(285);
-    _sequent__TOP__285(symsp);
+    if constexpr (kBlocks) _sequent__TOP__285(symsp);
   }
   pass_pins_timcapt_twi_adc_clk_glue();
   // CCL input synchronisers and edge detection
   if (rise<tn::clk_adc_net3>() | rise<tn::clk_ccl_sync>()) {
     log_block(304);
-    _sequent__TOP__304(symsp);
+    if constexpr (kBlocks) _sequent__TOP__304(symsp);
   }
   // CCL interrupt requests into the interrupt-request vector
   if (rise<tn::clk_ccl_seq>() | rise<tn::clk_ccl_sync>() | fall<tn::rst_n_periph>()) {
     log_block(305);
-    _multiclk__TOP__305(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__305(symsp);
   }
   pass_pins_irq_1();
   // two-wire interface bit logic, part 3
   if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
     log_block(318);
-    _sequent__TOP__318(symsp);
+    if constexpr (kBlocks) _sequent__TOP__318(symsp);
   }
   // ADC window compare and accumulator reload, clk_cpu, debug-port clocks, timer, comparator, RTC
   // and port wiring
   log_block(319);
-  _combo__TOP__319(symsp);
+  if constexpr (kBlocks) _combo__TOP__319(symsp);
   pass_twi_pmux_ccl_clk_irq();
   // two-wire interface interrupt flags and status
   if (rise<tn::clk_twi_main>()) {
     log_block(330);
-    _sequent__TOP__330(symsp);
+    if constexpr (kBlocks) _sequent__TOP__330(symsp);
   }
   pass_twi_adc_rst();
   // watchdog
   if (rise<tn::rst_wdt>() | rise<tn::clk_wdt_count>()) {
     log_block(342);
-    _sequent__TOP__342(symsp);
+    if constexpr (kBlocks) _sequent__TOP__342(symsp);
   }
   pass_clk_rtc_dbg_glue();
   // CPU execute and write-back
   if (rise<tn::clk_cpu>()) {
     log_block(349);
-    _sequent__TOP__349(symsp);
+    if constexpr (kBlocks) _sequent__TOP__349(symsp);
   }
   pass_nvm_1();
   // debug-port address pointer and repeat counter
   if (rise<tn::clk_dbg>() | rise<tn::rst_sys>()) {
     log_block(352);
-    _sequent__TOP__352(symsp);
+    if constexpr (kBlocks) _sequent__TOP__352(symsp);
   }
   // debug-port physical-layer control bits
   if (rise<tn::clk_dbg>() | fall<tn::rst_n_dbg_phy>()) {
     log_block(353);
-    _sequent__TOP__353(symsp);
+    if constexpr (kBlocks) _sequent__TOP__353(symsp);
   }
   pass_nvm_2();
   // NVM controller command execution
   if (rise<tn::clk_nvm_cmd>()) {
     log_block(356);
-    _sequent__TOP__356(symsp);
+    if constexpr (kBlocks) _sequent__TOP__356(symsp);
   }
   pass_nvm_clk_dbg_1();
   // CPU/debug bookkeeping registers
   if (rise<tn::clk_ocd>()) {
     log_block(366);
-    _sequent__TOP__366(symsp);
+    if constexpr (kBlocks) _sequent__TOP__366(symsp);
   }
   // debug register block b
   if (rise<tn::clk_dbg_regs_b>()) {
     log_block(367);
-    _sequent__TOP__367(symsp);
+    if constexpr (kBlocks) _sequent__TOP__367(symsp);
   }
   // debug register block a
   if (rise<tn::clk_dbg_regs_a>()) {
     log_block(368);
-    _sequent__TOP__368(symsp);
+    if constexpr (kBlocks) _sequent__TOP__368(symsp);
   }
   pass_twi_dbg_glue();
   // interrupt-controller, two-wire and CPU-side wiring, debug-port and CRC clocks
   log_block(396);
-  _combo__TOP__396(symsp);
+  if constexpr (kBlocks) _combo__TOP__396(symsp);
   pass_twi_adc_ccl_clk_rst_irq_dbg_glue();
   // CPU instruction fetch and decode
   if (rise<tn::clk_cpu>()) {
     log_block(409);
-    _sequent__TOP__409(symsp);
+    if constexpr (kBlocks) _sequent__TOP__409(symsp);
   }
   // boot ROM window load
   if (rise<tn::clk_boot_rom_load>()) {
     log_block(410);
-    _sequent__TOP__410(symsp);
+    if constexpr (kBlocks) _sequent__TOP__410(symsp);
   }
   // NVM controller status synchronisers
   if (rise<tn::rst_nvm_stat>() | rise<tn::clk_nvm_stat>()) {
     log_block(411);
-    _sequent__TOP__411(symsp);
+    if constexpr (kBlocks) _sequent__TOP__411(symsp);
   }
   pass_nvm_clk_dbg_glue();
   // debug-port receive/transmit bit logic
   if (rise<tn::clk_dbg_ctrl>() | rise<tn::clk_dbg_phy>()) {
     log_block(439);
-    _sequent__TOP__439(symsp);
+    if constexpr (kBlocks) _sequent__TOP__439(symsp);
   }
   // debug-port instruction and handshake state machine
   if (rise<tn::clk_dbg_ctrl>() | rise<tn::rst_dbg>()) {
     log_block(440);
-    _sequent__TOP__440(symsp);
+    if constexpr (kBlocks) _sequent__TOP__440(symsp);
   }
   pass_clk_dbg();
   // RTC counter, compare and period
   if (rise<tn::clk_rtc_count>() | rise<tn::rst_rtc>()) {
     log_block(443);
-    _sequent__TOP__443(symsp);
+    if constexpr (kBlocks) _sequent__TOP__443(symsp);
   }
   pass_rtc_1();
   // RTC periodic interrupt timer
   if (rise<tn::clk_rtc_pit>() | rise<tn::rst_rtc>()) {
     log_block(445);
-    _sequent__TOP__445(symsp);
+    if constexpr (kBlocks) _sequent__TOP__445(symsp);
   }
   pass_rtc_2();
   // CRC scan registers and control
   if (rise<tn::clk_crc_scan>()) {
     log_block(447);
-    _sequent__TOP__447(symsp);
+    if constexpr (kBlocks) _sequent__TOP__447(symsp);
   }
   pass_irq();
   // debug, CPU, two-wire and watchdog wiring; clk_main
   log_block(449);
-  _combo__TOP__449(symsp);
+  if constexpr (kBlocks) _combo__TOP__449(symsp);
   pass_dbg();
   // debug-port synchronisers and flags
   if (rise<tn::rst_dbg>() | rise<tn::clk_dbg_sync>()) {
     log_block(451);
-    _sequent__TOP__451(symsp);
+    if constexpr (kBlocks) _sequent__TOP__451(symsp);
   }
   pass_clk_irq();
   // debug-port status decode
   if (rise<tn::rst_dbg_status>() | fall<tn::clk_dbg_phase0_n>() | fall<tn::clk_dbg_phase1_n>() |
       fall<tn::clk_dbg_phase2_n>() | fall<tn::clk_dbg_phase3_n>() | fall<tn::clk_dbg_phase4_n>()) {
     log_block(454);
-    _sequent__TOP__454(symsp);
+    if constexpr (kBlocks) _sequent__TOP__454(symsp);
   }
   pass_nvm_dbg_glue();
   // CPU/debug run-state word
   if (rise<tn::clk_ocd>()) {
     log_block(462);
-    _sequent__TOP__462(symsp);
+    if constexpr (kBlocks) _sequent__TOP__462(symsp);
   }
   // multi-clock configuration words of the debug side
   if (rise<tn::clk_dbg>() | rise<tn::clk_dbg_ctrl>() | rise<tn::rst_sys>() | rise<tn::rst_dbg>()) {
     log_block(463);
-    _multiclk__TOP__463(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__463(symsp);
   }
   pass_rtc_dbg();
   // RTC multi-clock status bits
   if (rise<tn::rst_pit_count>() | rise<tn::clk_rtc_count>() | rise<tn::clk_rtc_pit>() |
       rise<tn::rst_rtc>()) {
     log_block(473);
-    _multiclk__TOP__473(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__473(symsp);
   }
   // RTC multi-clock status bit
   if (rise<tn::rst_pit_count>() | rise<tn::clk_rtc_pit>() | rise<tn::rst_rtc>()) {
     log_block(474);
-    _multiclk__TOP__474(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__474(symsp);
   }
   pass_nvm_clk_dbg_2();
   // RTC, clock-controller and CPU wiring
   log_block(479);
-  _combo__TOP__479(symsp);
+  if constexpr (kBlocks) _combo__TOP__479(symsp);
   pass_clk_irq_dbg_glue();
   // debug-port multi-clock status bits
   if (rise<tn::clk_dbg_ctrl>() | rise<tn::rst_dbg_status>() | rise<tn::rst_dbg>() |
       fall<tn::clk_dbg_phase0_n>() | fall<tn::clk_dbg_phase1_n>() | fall<tn::clk_dbg_phase2_n>() |
       fall<tn::clk_dbg_phase3_n>() | fall<tn::clk_dbg_phase4_n>()) {
     log_block(483);
-    _multiclk__TOP__483(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__483(symsp);
   }
   pass_dbg_glue();
   // combinational wiring (debug-port clocks among its outputs)
   log_block(497);
-  _combo__TOP__497(symsp);
+  if constexpr (kBlocks) _combo__TOP__497(symsp);
   // port pin wiring
   log_block(504);
-  _combo__TOP__504(symsp);
+  if constexpr (kBlocks) _combo__TOP__504(symsp);
   pass_pins_nvm_rtc_irq();
   // NVM page-buffer writes and address latch
   if (rise<tn::clk_nvm_mem>() | rise<tn::rst_nvm_pagebuf>()) {
     log_block(495);
-    _sequent__TOP__495(symsp);
+    if constexpr (kBlocks) _sequent__TOP__495(symsp);
   }
   pass_pins_nvm_rst_rtc_irq_dbg();
   // sys_cfg configuration registers
   if (rise<tn::clk_sys_cfg_a>() | rise<tn::clk_sys_cfg_b>()) {
     log_block(533);
-    _sequent__TOP__533(symsp);
+    if constexpr (kBlocks) _sequent__TOP__533(symsp);
   }
   pass_pins_irq_2();
   // reset controller, ports, event system and CPU wiring
   log_block(539);
-  _combo__TOP__539(symsp);
+  if constexpr (kBlocks) _combo__TOP__539(symsp);
   pass_pmux_nvm_rst_irq_dbg();
   // port-multiplexer and event-output routing bits
   if (rise<tn::clk_sys_cfg_a>() | rise<tn::clk_event_sys_main>() | rise<tn::clk_sys_cfg_b>()) {
     log_block(551);
-    _multiclk__TOP__551(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__551(symsp);
   }
   pass_pmux_2();
   // debug-port multi-clock request bits
   if (rise<tn::clk_ocd>() | rise<tn::clk_dbg>() | rise<tn::clk_sys_cfg_a>() | rise<tn::rst_sys>() |
       rise<tn::clk_sys_cfg_b>()) {
     log_block(553);
-    _multiclk__TOP__553(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__553(symsp);
   }
   // CRC scan multi-clock status
   if (rise<tn::clk_crc_scan>() | rise<tn::clk_sys_cfg_a>() | rise<tn::clk_sys_cfg_b>()) {
     log_block(554);
-    _multiclk__TOP__554(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__554(symsp);
   }
   pass_nvm_3();
   // interrupt-controller multi-clock interrupt status
@@ -751,37 +752,41 @@ void Vsim_top::_eval(Syms* symsp) {
       rise<tn::analog_cmp_clk>() | rise<tn::clk_ccl_seq>() | rise<tn::clk_ccl_sync>() |
       rise<tn::rst_sys>() | rise<tn::clk_nvm_cmd>() | fall<tn::rst_n_periph>()) {
     log_block(556);
-    _multiclk__TOP__556(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__556(symsp);
   }
   pass_pins_nvm_dbg();
   // reset generation, reference and brown-out
   log_block(596);
-  _combo__TOP__596(symsp);
+  if constexpr (kBlocks) _combo__TOP__596(symsp);
   pass_pins_pmux_nvm_irq_dbg_glue();
   // debug-port multi-clock status byte
   if (rise<tn::clk_dbg_ctrl>() | rise<tn::clk_sys_cfg_a>() | rise<tn::rst_dbg>() |
       rise<tn::clk_sys_cfg_b>()) {
     log_block(619);
-    _multiclk__TOP__619(symsp);
+    if constexpr (kBlocks) _multiclk__TOP__619(symsp);
   }
   pass_pins();
   // data-bus address decode and write strobes
   log_block(642);
-  _combo__TOP__642(symsp);
+  if constexpr (kBlocks) _combo__TOP__642(symsp);
   pass_pins_pmux();
   // data-bus interface with four masters and priority decode
   log_block(655);
-  _combo__TOP__655(symsp);
+  if constexpr (kBlocks) _combo__TOP__655(symsp);
   pass_pmux_3();
   // SPI, waveform-timer and port wiring
   log_block(658);
-  _combo__TOP__658(symsp);
+  if constexpr (kBlocks) _combo__TOP__658(symsp);
   pass_pmux_4();
   // port pin input/output paths, serial pin logic, CCL outputs
   log_block(661);
-  _combo__TOP__661(symsp);
+  if constexpr (kBlocks) _combo__TOP__661(symsp);
   pass_usart_5();
   end_pass_copies();
 }
+
+void Vsim_top::_eval(Syms* symsp) { eval_pass<true>(symsp); }
+
+void Vsim_top::_eval_rows(Syms* symsp) { eval_pass<false>(symsp); }
 
 }  // namespace kelto_a

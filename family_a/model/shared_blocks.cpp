@@ -24,37 +24,6 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   _combo__TOP__655(symsp);
 }
 
-// Main-clock registers: cycle and lifetime counters, I/O register writes of the ports, SPI,
-// gpio_regs and the RTC, brown-out, watchdog and interrupt-controller interfaces.
-void Vsim_top::_sequent__TOP__6(Syms*) { cpu_main_clock_counters(); }
-
-// Port pin and pad logic, peripheral output multiplexing, SRAM bank clocks.
-void Vsim_top::_combo__TOP__150(Syms*) { sram_bank_clocks(); }
-
-// Interrupt-controller, two-wire and CPU-side wiring, debug-port and CRC clocks.
-void Vsim_top::_combo__TOP__396(Syms*) {
-  cpu_register_slot_wires();
-  sram_write_data();
-}
-
-// Debug, CPU, two-wire and watchdog wiring; clk_main.
-void Vsim_top::_combo__TOP__449(Syms*) { cpu_operand_d_wires(); }
-
-// RTC, clock-controller and CPU wiring.
-void Vsim_top::_combo__TOP__479(Syms*) { cpu_operand_r_wires(); }
-
-// Combinational wiring (debug-port clocks among its outputs).
-void Vsim_top::_combo__TOP__497(Syms*) { cpu_bus_request_wires(); }
-
-// Reset controller, ports, event system, CPU data address and SRAM front end.
-void Vsim_top::_combo__TOP__539(Syms*) {
-  cpu_data_address_wires();
-  sram_front_end();
-}
-
-// Reset generation, reference and brown-out; CPU bus words.
-void Vsim_top::_combo__TOP__596(Syms*) { cpu_bus_word_wires(); }
-
 // Data-bus interface with four masters and priority decode, and the CPU wiring around it.
 void Vsim_top::_combo__TOP__655(Syms*) {
   cpu_sio_path();
