@@ -67,6 +67,7 @@ struct OscChain {
   bool falling;
   unsigned async;
   uint8_t SignalStore::*input;  // data chains only
+  uint8_t input_bit;            // bit of the input field that the chain takes
   uint8_t SignalStore::*s1;
   uint8_t SignalStore::*out;
 };
@@ -75,48 +76,48 @@ constexpr unsigned kOscStartup = net_base::clk_osc_startup, kOscDiv = net_base::
 // Chains of the oscillator-divider clock, of the start-up clock, and of the other oscillator
 // clocks; the e chains (reading d's output) stand before the d chain.
 constexpr OscChain kDivChains[] = {
-    {Chain::set, kOscDiv + net::clk_osc_div, false, kClk + net::rst_osc_all, nullptr,
+    {Chain::set, kOscDiv + net::clk_osc_div, false, kClk + net::rst_osc_all, nullptr, 0,
      &S::clkctrl_osc_div_rst_s1, &S::clkctrl_osc_div_rst},
-    {Chain::release, kOscDiv + net::clk_osc_div, false, kClk + net::rst_osc_div_rel, nullptr,
+    {Chain::release, kOscDiv + net::clk_osc_div, false, kClk + net::rst_osc_div_rel, nullptr, 0,
      &S::clkctrl_osc_div_rel2_s1, &S::clkctrl_osc_div_rel2},
     {Chain::data, kOscDiv + net::clk_osc_div, true, kOscDiv + net::rst_osc_div,
-     &S::clkctrl_osc_div_in, &S::clkctrl_osc_div_sync_s1, &S::clkctrl_osc_div_sync},
+     &S::clkctrl_osc_div_in, 0, &S::clkctrl_osc_div_sync_s1, &S::clkctrl_osc_div_sync},
 };
 constexpr OscChain kStartupChains[] = {
-    {Chain::set, kOscStartup + net::clk_osc_startup, false, kClk + net::rst_osc_all, nullptr,
+    {Chain::set, kOscStartup + net::clk_osc_startup, false, kClk + net::rst_osc_all, nullptr, 0,
      &S::clkctrl_osc_st_rst_s1, &S::clkctrl_osc_st_rst},
     {Chain::release, kOscStartup + net::clk_osc_startup, false, kClk + net::rst_osc_startup_rel,
-     nullptr, &S::clkctrl_osc_st_rel2_s1, &S::clkctrl_osc_st_rel2},
+     nullptr, 0, &S::clkctrl_osc_st_rel2_s1, &S::clkctrl_osc_st_rel2},
     {Chain::data, kOscStartup + net::clk_osc_startup, true, kOscStartup + net::rst_osc_startup,
-     &S::clkctrl_osc_st_in, &S::clkctrl_osc_st_sync_s1, &S::clkctrl_osc_st_sync},
+     &S::clkctrl_osc_st_in, 0, &S::clkctrl_osc_st_sync_s1, &S::clkctrl_osc_st_sync},
 };
 constexpr OscChain kOscChains[] = {
-    {Chain::set, kClk + net::clk_osc_a, false, kClk + net::rst_osc_all, nullptr,
+    {Chain::set, kClk + net::clk_osc_a, false, kClk + net::rst_osc_all, nullptr, 0,
      &S::clkctrl_osc_a_rst_s1, &S::clkctrl_osc_a_rst},
-    {Chain::set, kClk + net::clk_osc_b, false, kClk + net::rst_osc_all, nullptr,
+    {Chain::set, kClk + net::clk_osc_b, false, kClk + net::rst_osc_all, nullptr, 0,
      &S::clkctrl_osc_b_rst_s1, &S::clkctrl_osc_b_rst},
-    {Chain::set, kClk + net::clk_osc_b, false, kClk + net::rst_osc_b_set, nullptr,
+    {Chain::set, kClk + net::clk_osc_b, false, kClk + net::rst_osc_b_set, nullptr, 0,
      &S::clkctrl_osc_b_rst2_s1, &S::clkctrl_osc_b_rst2},
-    {Chain::set, kClk + net::clk_osc_sync_d, false, kClk + net::rst_osc_all, nullptr,
+    {Chain::set, kClk + net::clk_osc_sync_d, false, kClk + net::rst_osc_all, nullptr, 0,
      &S::clkctrl_osc_d_rst_s1, &S::clkctrl_osc_d_rst},
-    {Chain::set, kClk + net::clk_osc_c, false, kClk + net::twi0_client_rst, nullptr,
+    {Chain::set, kClk + net::clk_osc_c, false, kClk + net::twi0_client_rst, nullptr, 0,
      &S::clkctrl_osc_c_rst_s1, &S::clkctrl_osc_c_rst},
-    {Chain::release, kClk + net::clk_osc_a, false, kClk + net::rst_osc_a_rel, nullptr,
+    {Chain::release, kClk + net::clk_osc_a, false, kClk + net::rst_osc_a_rel, nullptr, 0,
      &S::clkctrl_osc_a_rel2_s1, &S::clkctrl_osc_a_rel2},
-    {Chain::release, kClk + net::clk_osc_b, false, kClk + net::rst_osc_b_rel, nullptr,
+    {Chain::release, kClk + net::clk_osc_b, false, kClk + net::rst_osc_b_rel, nullptr, 0,
      &S::clkctrl_osc_b_rel2_s1, &S::clkctrl_osc_b_rel2},
-    {Chain::data, kClk + net::clk_osc_a, true, kClk + net::rst_osc_a, &S::clkctrl_osc_a_in,
+    {Chain::data, kClk + net::clk_osc_a, true, kClk + net::rst_osc_a, &S::clkctrl_osc_a_in, 0,
      &S::clkctrl_osc_a_sync_s1, &S::clkctrl_osc_a_sync},
-    {Chain::data, kClk + net::clk_osc_b, true, kClk + net::rst_osc_b, &S::clkctrl_osc_b_in,
+    {Chain::data, kClk + net::clk_osc_b, true, kClk + net::rst_osc_b, &S::clkctrl_osc_b_in, 0,
      &S::clkctrl_osc_b_sync_s1, &S::clkctrl_osc_b_sync},
-    {Chain::data, kClk + net::clk_osc_sync_f, false, net_base::rst_dbg_status, &S::clkctrl_osc_f_in,
+    {Chain::data, kClk + net::clk_osc_sync_f, false, net_base::rst_dbg_status, &S::clkctrl_grp_req, 4,
      &S::clkctrl_osc_f_sync_s1, &S::clkctrl_osc_f_sync},
-    {Chain::data, kClk + net::clk_osc_sync_e, false, net_base::rst_sys, &S::clkctrl_osc_d_en,
+    {Chain::data, kClk + net::clk_osc_sync_e, false, net_base::rst_sys, &S::clkctrl_osc_d_en, 0,
      &S::clkctrl_osc_e_q0_s1, &S::clkctrl_osc_e_q0},
-    {Chain::data, kClk + net::clk_osc_sync_e, false, net_base::rst_sys, &S::clkctrl_osc_d_sync,
+    {Chain::data, kClk + net::clk_osc_sync_e, false, net_base::rst_sys, &S::clkctrl_osc_d_sync, 0,
      &S::clkctrl_osc_e_q1_s1, &S::clkctrl_osc_e_q1},
     {Chain::data, kClk + net::clk_osc_sync_d, false, kClk + net::rst_osc_sync_d,
-     &S::clkctrl_osc_ready_d, &S::clkctrl_osc_d_sync_s1, &S::clkctrl_osc_d_sync},
+     &S::clkctrl_osc_ready_d, 0, &S::clkctrl_osc_d_sync_s1, &S::clkctrl_osc_d_sync},
 };
 
 template <const auto& Table, std::size_t K>
@@ -137,7 +138,7 @@ void osc_chain(Vsim_top& m) {
   else if constexpr (C.kind == Chain::release)
     s1 = 1;
   else
-    s1 = m.*C.input & 1u;
+    s1 = (m.*C.input >> C.input_bit) & 1u;
 }
 
 template <const auto& Table, std::size_t... K>
@@ -288,8 +289,10 @@ void Vsim_top::clkctrl_main_regs() {
         set_settings(osc_settings, kOsc79Low, 6, d & 0x3Fu);
     }
   }
-  if (main | rise<net_base::rst_sys>()) clkctrl_presc_done = clkctrl_presc_ack == clkctrl_presc_ret;
-  if (main | rise<kClkPresc>() | rise<kRstClkctrl>()) clkctrl_presc_inv_wire();
+  if (main | rise<net_base::rst_sys>()) {
+    clkctrl_presc_ack = clkctrl_presc_ack_next & 1u;  // the request toggle of the main-clock block
+    clkctrl_presc_done = clkctrl_presc_ack == clkctrl_presc_ret;
+  }
 }
 
 void Vsim_top::clkctrl_selection_wires() {
@@ -341,7 +344,9 @@ void Vsim_top::clkctrl_presc_inv_wire() {
 }
 
 void Vsim_top::clkctrl_prescaler() {
-  if (!(rise<kClkPresc>() | rise<kRstClkctrl>())) return;
+  const uint8_t presc = rise<kClkPresc>() | rise<kRstClkctrl>();
+  if (presc | rise<net_base::clk_main>()) clkctrl_presc_inv_wire();
+  if (!presc) return;
   if (clk_clkctrl[net::rst_clkctrl]) {
     clkctrl_presc_count = clkctrl_presc_clk = 0;
     clkctrl_presc_t = clkctrl_presc_s1 = clkctrl_presc_s2 = clkctrl_presc_upd = 0;
@@ -386,6 +391,9 @@ void Vsim_top::clkctrl_presc_select() {
     clkctrl_presc_sel_b = phase;
     clkctrl_presc_sel_a = (phase ^ 1u) & clkctrl_presc_edge;
   }
+}
+
+void Vsim_top::clkctrl_div2_toggle() {
   if (rise<kClkDiv2>() | rise<kRstClkctrl>())
     clkctrl_div2 = clk_clkctrl[net::rst_clkctrl] ? 0 : clkctrl_div2 ^ 1u;
 }

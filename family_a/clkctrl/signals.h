@@ -22,14 +22,10 @@ struct ClkctrlSignals {
   uint8_t clkctrl_div2;
   // clkctrl_div2_cnt is clkctrl_ripple_a (one counter, one field).
   uint8_t clkctrl_div2_next;  // 7 bits
-  uint8_t clkctrl_div2_rst;
-  uint8_t clkctrl_div2_rst_req;
   // clkctrl_div3_cnt is clkctrl_ripple_c (one counter, one field).
   uint8_t clkctrl_div3_hold;
   uint32_t clkctrl_div3_next;  // 17 bits
-  uint8_t clkctrl_div3_rst;
   uint8_t clkctrl_div3_rst_pre;
-  uint8_t clkctrl_div3_rst_req;
   uint8_t clkctrl_div_out;
   uint8_t clkctrl_div_src;
   uint8_t clkctrl_flag_vec;  // 4 bits
@@ -39,33 +35,18 @@ struct ClkctrlSignals {
   uint8_t clkctrl_main_sel;  // 2 bits
   uint8_t clkctrl_osc0_active;
   uint8_t clkctrl_osc0_en;
-  uint8_t clkctrl_osc0_off;
-  uint8_t clkctrl_osc0_rst;
   uint8_t clkctrl_osc1_active;
   uint8_t clkctrl_osc1_cnt;
   uint8_t clkctrl_osc1_en;
-  uint8_t clkctrl_osc1_off;
   uint8_t clkctrl_osc1_ready;
-  uint8_t clkctrl_osc1_rst;
   uint8_t clkctrl_osc1_run_meta;
   uint8_t clkctrl_osc1_run_sync;
   uint8_t clkctrl_osc2_active;
   uint8_t clkctrl_osc2_en;
   uint8_t clkctrl_osc2_first;
-  uint8_t clkctrl_osc2_off;
-  uint8_t clkctrl_osc2_rst;
   uint8_t clkctrl_osc2_run_meta;
   uint8_t clkctrl_osc2_run_sync;
-  uint8_t clkctrl_osc3_cond;
   uint8_t clkctrl_osc3_en;
-  uint8_t clkctrl_osc3_off;
-  uint8_t clkctrl_osc3_ready;
-  uint8_t clkctrl_osc3_rst;
-  uint8_t clkctrl_osc3_run;
-  uint8_t clkctrl_osc3_started;
-  uint8_t clkctrl_osc3_timeout;
-  uint8_t clkctrl_osc3_timer_rst;
-  uint8_t clkctrl_osc3_timer_set;
   uint8_t clkctrl_osc4_en;
   uint8_t clkctrl_osc7a_b0;
   uint8_t clkctrl_osc7c_b0;
@@ -112,10 +93,7 @@ struct ClkctrlSignals {
   uint8_t clkctrl_osc_f_sync;
   uint8_t clkctrl_osc_gate;
   uint8_t clkctrl_osc_latch;
-  uint8_t clkctrl_osc_latch_out;
   uint8_t clkctrl_osc_ready_d;
-  uint8_t clkctrl_osc_rst_req;
-  uint8_t clkctrl_osc_sel_out;
   uint8_t clkctrl_osc_st_rel2;
   uint8_t clkctrl_osc_st_rst;
   uint8_t clkctrl_osc_st_sync;
@@ -143,6 +121,7 @@ struct ClkctrlSignals {
   uint8_t clkctrl_presc_upd;
   uint8_t clkctrl_presc_wr;
   uint8_t clkctrl_presc_zero;
+  uint8_t clkctrl_presc_ack_next;  // next request toggle, committed after the main-clock block
   uint16_t clkctrl_rdata12;  // 9 bits
   uint16_t clkctrl_rdata13;  // 9 bits
   uint16_t clkctrl_rdata14;  // 9 bits
@@ -157,7 +136,6 @@ struct ClkctrlSignals {
   uint32_t clkctrl_ripple_c;  // 17 bits
   uint8_t clkctrl_rst_term_a;
   uint8_t clkctrl_rst_term_b;
-  uint32_t clkctrl_scatter20;  // 20 bits, bits formed by several blocks
   uint8_t clkctrl_sel_mask;  // 4 bits
   uint8_t clkctrl_src0_on_r;
   uint8_t clkctrl_src0_sync;  // 2 bits
@@ -180,15 +158,11 @@ struct ClkctrlSignals {
   uint8_t clkctrl_status_b0;
   uint8_t clkctrl_status_term;
   uint8_t clkctrl_sw_ack_meta;
-  uint8_t clkctrl_sw_ack_sync;
-  uint8_t clkctrl_sw_req_toggle;
   uint8_t clkctrl_switch_busy;
   uint8_t clkctrl_switch_req;
-  uint8_t clkctrl_sync0_in;
   uint8_t clkctrl_sync0_q;
   uint8_t clkctrl_sync2_in;
   uint8_t clkctrl_sync2_q;
-  uint8_t clkctrl_sync4_in;
   uint8_t clkctrl_sync4_q;
   uint8_t clkctrl_sync_done;
   uint8_t clkctrl_sync_req;
@@ -233,32 +207,21 @@ struct ClkctrlSignals {
   uint8_t clkctrl_clk3_req_a;
   uint8_t clkctrl_clk3_req_b;
   uint8_t clkctrl_clkout;
-  uint8_t clkctrl_div_en;
   uint8_t clkctrl_flag_a;  // 4 bits
   uint8_t clkctrl_flag_b;  // 4 bits
   uint8_t clkctrl_flag_c;  // 4 bits
   uint8_t clkctrl_flag_d;
-  uint8_t clkctrl_gate_en;
+  uint8_t clkctrl_ack;  // 5 bits
   uint8_t clkctrl_nib;  // 4 bits
-  uint8_t clkctrl_osc0_req;
-  uint8_t clkctrl_osc0_run_sync;
-  uint8_t clkctrl_osc1_req;
-  uint8_t clkctrl_osc2_req;
-  uint8_t clkctrl_osc3_req;
   uint8_t clkctrl_osc7a_b1;
   uint8_t clkctrl_osc7d_b1;
   uint8_t clkctrl_osc7d_b7;
   uint8_t clkctrl_osc76_b1;
   uint8_t clkctrl_osc_a_in;
-  uint8_t clkctrl_osc_alt;
   uint8_t clkctrl_osc_b_in;
-  uint8_t clkctrl_osc_clr;
   uint8_t clkctrl_osc_d_en;
   uint8_t clkctrl_osc_div_in;
-  uint8_t clkctrl_osc_f_in;
   uint8_t clkctrl_osc_lock_en;  // 3 bits
-  uint8_t clkctrl_osc_req;  // 5 bits
-  uint8_t clkctrl_osc_set;
   uint8_t clkctrl_osc_st_in;
   uint8_t clkctrl_osc_state;  // 4 bits
   uint32_t clkctrl_pending;  // 21 bits
@@ -269,13 +232,7 @@ struct ClkctrlSignals {
   uint8_t clkctrl_req_src;
   // clkctrl_ripple_c_hold is clkctrl_div3_hold (one signal, one field).
   uint8_t clkctrl_src_ack;  // 4 bits
-  uint8_t clkctrl_src_clk;
   uint8_t clkctrl_src_hold;
-  uint8_t clkctrl_stat_a;
-  uint8_t clkctrl_stat_b;
-  uint8_t clkctrl_sw_ack_toggle;
-  uint8_t clkctrl_sw_idle;
-  uint8_t clkctrl_sw_req;
   uint8_t clkctrl_switch_q;
   uint8_t clkctrl_val_next;  // 4 bits
   uint8_t clkctrl_val_q;  // 4 bits

@@ -69,7 +69,6 @@ struct ClockGatingSignals {
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t clk_dbg_src;
   uint8_t clk_ext_in;
-  uint8_t clk_main_sel_q;  // 4 bits
   uint8_t clk_per_keep;
 };
 

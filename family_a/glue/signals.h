@@ -25,11 +25,9 @@ struct GlueSignals {
   uint8_t isynt_req_type0_ok;
   uint8_t isynt_req_type2_ok;
   uint32_t isynt_status20;  // 20 bits
-  uint8_t reg006e;  // 7 bits
   uint8_t reg006e_sel;  // 5 bits
   uint16_t reg006e_x2;  // 9 bits
   uint8_t rst_clkctrl_div1;
-  uint8_t rst_periph_b8;
   uint8_t rst_port_sense_a;
   uint8_t rst_port_sense_b;
   uint8_t rst_portd_p2_fall;

@@ -32,6 +32,13 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
   // Registers the evaluation pass carries itself, by hardware.
 #include "family_a/model/pass_members.inc"
 
+  // Functions of the modules' blocks and combinational network, by hardware.
+#include "family_a/clock_gating/members.inc"
+#include "family_a/clkctrl/members.inc"
+#include "family_a/reset_bod/members.inc"
+#include "family_a/sleepctrl/members.inc"
+#include "family_a/model/main_clock_members.inc"
+
   // Helpers of the debug-access port.
 #include "family_a/access/members.inc"
 

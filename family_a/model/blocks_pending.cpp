@@ -6,11 +6,6 @@
 namespace kelto_a {
 
 // Called blocks of the evaluation pass; their modules fill them.
-// main-clock registers with asynchronous reset (clock controller, brown-out, RTC interface, NVM,
-// sys_cfg, port direction)
-void Vsim_top::_sequent__TOP__2(Syms*) {}
-// clock gating: the per-module gated clock nets and clock requests
-void Vsim_top::_combo__TOP__3(Syms*) {}
 void Vsim_top::_sequent__TOP__38(Syms*) {}  // waveform timer
 void Vsim_top::_sequent__TOP__41(Syms*) {}  // serial port 3 main logic
 void Vsim_top::_sequent__TOP__44(Syms*) {}  // serial port 2 main logic
@@ -20,8 +15,6 @@ void Vsim_top::_sequent__TOP__51(Syms*) {}  // two-wire interface bus-state and 
 void Vsim_top::_sequent__TOP__52(Syms*) {}  // two-wire interface registers and master/slave control
 void Vsim_top::_sequent__TOP__53(Syms*) {}  // ADC register block
 void Vsim_top::_sequent__TOP__55(Syms*) {}  // ADC conversion-side logic
-void Vsim_top::_sequent__TOP__65(Syms*) {}  // oscillator divider
-void Vsim_top::_sequent__TOP__69(Syms*) {}  // oscillator start-up down-counter
 void Vsim_top::_sequent__TOP__77(Syms*) {}  // interrupt-controller registers
 void Vsim_top::_sequent__TOP__78(Syms*) {}  // event-system channel generators and user multiplexers
 void Vsim_top::_sequent__TOP__79(Syms*) {}  // port-multiplexer routing registers
@@ -51,22 +44,16 @@ void Vsim_top::_sequent__TOP__173(Syms*) {}  // capture timer 0 registers
 void Vsim_top::_sequent__TOP__174(Syms*) {}  // capture timer 1 registers
 void Vsim_top::_sequent__TOP__175(Syms*) {}  // capture timer 2 registers
 void Vsim_top::_sequent__TOP__251(Syms*) {}  // CCL interrupt flags
-// sleep-controller next state and CPU wait, clock requests, interrupt and event wiring
-void Vsim_top::_combo__TOP__268(Syms*) {}
 void Vsim_top::_sequent__TOP__270(Syms*) {}  // two-wire interface time-out and status
 void Vsim_top::_multiclk__TOP__272(Syms*) {}  // ADC multi-clock status bit
 void Vsim_top::_multiclk__TOP__274(Syms*) {}  // capture timer 3 input synchroniser and filter
 void Vsim_top::_multiclk__TOP__277(Syms*) {}  // capture timer 0 input synchroniser and filter
 void Vsim_top::_multiclk__TOP__279(Syms*) {}  // capture timer 1 input synchroniser and filter
 void Vsim_top::_multiclk__TOP__281(Syms*) {}  // capture timer 2 input synchroniser and filter
-void Vsim_top::_sequent__TOP__285(Syms*) {}  // inverted copy of a 14-bit status word
 void Vsim_top::_sequent__TOP__304(Syms*) {}  // CCL input synchronisers and edge detection
 // CCL interrupt requests into the interrupt-request vector
 void Vsim_top::_multiclk__TOP__305(Syms*) {}
 void Vsim_top::_sequent__TOP__318(Syms*) {}  // two-wire interface bit logic, part 3
-// ADC window compare and accumulator reload, clk_cpu, debug-port clocks, timer, comparator, RTC
-// and port wiring
-void Vsim_top::_combo__TOP__319(Syms*) {}
 void Vsim_top::_sequent__TOP__330(Syms*) {}  // two-wire interface interrupt flags and status
 void Vsim_top::_sequent__TOP__342(Syms*) {}  // watchdog
 void Vsim_top::_sequent__TOP__352(Syms*) {}  // debug-port address pointer and repeat counter
@@ -90,7 +77,6 @@ void Vsim_top::_multiclk__TOP__473(Syms*) {}  // RTC multi-clock status bits
 void Vsim_top::_multiclk__TOP__474(Syms*) {}  // RTC multi-clock status bit
 void Vsim_top::_multiclk__TOP__483(Syms*) {}  // debug-port multi-clock status bits
 void Vsim_top::_sequent__TOP__495(Syms*) {}  // NVM page-buffer writes and address latch
-void Vsim_top::_combo__TOP__504(Syms*) {}  // port pin wiring
 void Vsim_top::_multiclk__TOP__551(Syms*) {}  // port-multiplexer and event-output routing bits
 void Vsim_top::_multiclk__TOP__553(Syms*) {}  // debug-port multi-clock request bits
 void Vsim_top::_multiclk__TOP__554(Syms*) {}  // CRC scan multi-clock status

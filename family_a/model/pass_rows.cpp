@@ -6,11 +6,11 @@
 
 namespace kelto_a {
 
-// Custom-logic input filters; reset-source synchronisers, software reset and brown-out registers;
-// the clock controller's main-clock registers.
+// Custom-logic input filters; the reset-source synchronisers of the main clock and of oscillator 0,
+// software reset and brown-out registers; the clock controller's main-clock registers.
 void Vsim_top::pass_twi_ccl_clk_rst() {
   ccl_input_filters();
-  reset_source_syncs();
+  reset_source_syncs_main();
   reset_swrst_pulse();
   bod_registers();
   clkctrl_main_regs();
@@ -24,11 +24,8 @@ void Vsim_top::pass_adc_ccl_rst() {
   bod_event_flops();
 }
 
-// Brown-out event synchroniser; clock-controller prescaler domain.
-void Vsim_top::pass_clk_rst() {
-  bod_event_sync();
-  clkctrl_prescaler();
-}
+// Brown-out event synchroniser, with the commit of the next brown-out active mode.
+void Vsim_top::pass_clk_rst() { bod_event_sync(); }
 
 // ADC start request, after the conversion-side block that reads it; the clock-source switch.
 void Vsim_top::pass_adc_clk() {
@@ -43,14 +40,12 @@ void Vsim_top::pass_ccl_clk() {
   clkctrl_osc_startup_chains();
 }
 
-// Waveform-timer prescaler tap; ADC reference-pending flag; prescaler output selects and the
-// divide-by-two; reference levels, after the configuration registers; the debug interface's
+// Waveform-timer prescaler tap; ADC reference-pending flag; reference levels, after the configuration registers; the debug interface's
 // main-clock stages; the real-time counter's main-clock registers and synchronisation status,
 // after its register and domain blocks.
 void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
   wave_timer_presc_tap();
   adc_ref_pending_flag();
-  clkctrl_presc_select();
   vref_levels();
   dbg_main_stages();
   rtc_main_regs();
@@ -107,18 +102,25 @@ void Vsim_top::pass_pins_timcapt_twi_adc_clk_glue() {
 }
 
 // Break-signal pins and custom-logic unit 3 output pins; the clock controller's ripple counter b,
-// after the row that computes its flop clocks (two-wire items still to come).
+// after the row that computes its flop clocks; the prescaler's select flops and then its counter, on
+// the source clock the preceding block computes (the select flops take the counter's values from
+// before the edge); two-wire items still to come.
 void Vsim_top::pass_twi_pmux_ccl_clk_irq() {
   port_mux_break_routes();
   port_mux_ccl3_route();
   clkctrl_ripple_b_flops();
+  clkctrl_presc_select();
+  clkctrl_prescaler();
 }
 
-// Two-wire derived outputs, after every block of the interface's main clock; debug-reset chain (ADC
-// items still to come).
+// Two-wire derived outputs, after every block of the interface's main clock; debug-reset chain; the
+// reset-source synchronisers on the bundle clocks and the watchdog-run bit, after the block that
+// computes those clocks (ADC items still to come).
 void Vsim_top::pass_twi_adc_rst() {
   twi_outputs();
   reset_dbg_chain();
+  reset_source_syncs_bundle();
+  reset_wdt_run();
 }
 
 // SPI pin set 2.
@@ -182,11 +184,13 @@ void Vsim_top::pass_irq() { irq_rtc_requests(); }
 
 // NVM-controller, main-clock peripheral and voltage-level monitor interrupt bits, after the NVM
 // command block and its registers; SRAM front end's address word; the reset hold, before the
-// handshake blocks move the shift word (two-wire, ADC and custom-logic items still to come).
+// handshake blocks move the shift word; the divide-by-two toggle of the main clock, on the clock the
+// preceding block computes (two-wire, ADC and custom-logic items still to come).
 void Vsim_top::pass_twi_adc_ccl_clk_rst_irq_dbg_glue() {
   irq_nvm_bod_requests();
   sram_mix_flop();
   reset_hold();
+  clkctrl_div2_toggle();
 }
 
 // Vector hand-over and vector-placement flags, after the CPU and interrupt-controller blocks.

@@ -38,45 +38,153 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   _combo__TOP__655(symsp);
 }
 
-// Main-clock registers: cycle and lifetime counters, I/O register writes of the ports, SPI,
-// gpio_regs and the RTC, brown-out, watchdog and interrupt-controller interfaces, the system
+// Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
+// oscillator registers, brown-out control bits, debug-port synchronisers of 0x0F00, port control
+// bits, system-management flops, the sleep controller's wake synchroniser.
+void Vsim_top::_sequent__TOP__2(Syms*) {
+  if (clock_nets_driven) return;
+  wdt_main_handshake();
+  rtc_main_handshake();
+  clkctrl_osc_registers();
+  bod_main_registers();
+  sys_cfg_debug_syncs();
+  ports_ctrl_registers();
+  sm_flops();
+  sleepctrl_wake_sync();
+}
+
+// Main-clock registers: brown-out monitor and reference fields, the serial ports' clock-request
+// delays, the reset controller's hold flop, the cycle and lifetime counters, the system
 // configuration flop.
 void Vsim_top::_sequent__TOP__6(Syms*) {
+  if (!clock_nets_driven) {
+    bod_monitor_registers();
+    usart_clock_request_delays();
+    reset_ctrl_hold_flop();
+  }
   cpu_main_clock_counters();
   sys_cfg_reg0_b4_flop();
 }
 
-// Port pin and pad logic, peripheral output multiplexing, SRAM bank clocks.
-void Vsim_top::_combo__TOP__150(Syms*) { sram_bank_clocks(); }
+// Clock gating.
+void Vsim_top::_combo__TOP__3(Syms*) {
+  if (!clock_nets_driven) {
+    clkgate_start_copies();
+    clkgate_oscillator_nets();
+    clkgate_prescaler_stage_clocks();
+    clkgate_main_clock_gates();
+    clkgate_side_outputs();
+  }
+}
 
-// Interrupt-controller, two-wire and CPU-side wiring, debug-port and CRC clocks; peripheral read
-// responses and the data-bus words formed ahead of the crossbar's readers.
+// Oscillator enables and resets, the system-reset source, the selector's gated sources, the
+// brown-out reference clock, the sleep requests, the SRAM bank clocks.
+void Vsim_top::_combo__TOP__150(Syms*) {
+  if (!clock_nets_driven) {
+    clkctrl_osc_enables();
+    clkctrl_osc_reset_nets();
+    reset_ctrl_sysreset_source();
+    clkctrl_main_select();
+    bod_vref_clock();
+    sleepctrl_requests();
+  }
+  sram_bank_clocks();
+}
+
+// Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
+// activity.
+void Vsim_top::_combo__TOP__268(Syms*) {
+  if (!clock_nets_driven) {
+    clkctrl_osc3_and_prescaler_terms();
+    reset_periph_nets();
+    sleepctrl_next_state();
+    clkctrl_osc_activity();
+  }
+}
+
+// Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out.
+void Vsim_top::_combo__TOP__319(Syms*) {
+  if (!clock_nets_driven) {
+    clkctrl_main_source_clock();
+    clkctrl_osc3_timer_reset();
+    clock_fanout();
+  }
+}
+
+// Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
+// word; the CPU's register-slot wiring, the SRAM write data and the data-bus words formed ahead of
+// the crossbar's readers.
 void Vsim_top::_combo__TOP__396(Syms*) {
+  if (!clock_nets_driven) {
+    reset_ctrl_powerup_request();
+    clkctrl_div2_clock();
+    clkctrl_osc3_startup_result();
+    reset_status_nets();
+  }
   cpu_register_slot_wires();
   sram_write_data();
   dbusif_pack_words();
 }
 
-// Debug, CPU, two-wire and watchdog wiring; clk_main.
-void Vsim_top::_combo__TOP__449(Syms*) { cpu_operand_d_wires(); }
+// Reset nets; the main clock; the CPU's D operand.
+void Vsim_top::_combo__TOP__449(Syms*) {
+  if (!clock_nets_driven) {
+    reset_nets_a();
+    clkctrl_main_clock();
+  }
+  cpu_operand_d_wires();
+}
 
-// RTC, clock-controller and CPU wiring.
-void Vsim_top::_combo__TOP__479(Syms*) { cpu_operand_r_wires(); }
+// Reset nets; source hold; the main-clock block's write strobe and read response; sleep level
+// decode; the CPU's R operand.
+void Vsim_top::_combo__TOP__479(Syms*) {
+  if (!clock_nets_driven) {
+    reset_nets_b();
+    clkctrl_source_hold();
+    clkctrl_bus_side();
+    sleepctrl_level_decode();
+  }
+  cpu_operand_r_wires();
+}
 
-// Combinational wiring (debug-port clocks among its outputs).
-void Vsim_top::_combo__TOP__497(Syms*) { cpu_bus_request_wires(); }
+// Debug-port reset net; clock-controller request wiring; the CPU's bus request.
+void Vsim_top::_combo__TOP__497(Syms*) {
+  if (!clock_nets_driven) {
+    reset_nets_c();
+    clkctrl_request_wiring();
+  }
+  cpu_bus_request_wires();
+}
 
-// Reset controller, ports, event system, CPU data address and SRAM front end.
+// Reset-hold release net of the debug interface.
+void Vsim_top::_combo__TOP__504(Syms*) {
+  if (!clock_nets_driven) reset_ctrl_hold_net();
+}
+
+// Reset controller (requests, latches, cause flags, clock-input enables); CPU data address and
+// SRAM front end.
 void Vsim_top::_combo__TOP__539(Syms*) {
+  if (!clock_nets_driven) {
+    reset_ctrl_requests();
+  }
   cpu_data_address_wires();
   sram_front_end();
 }
 
-// Reset generation, reference and brown-out; CPU bus words.
-void Vsim_top::_combo__TOP__596(Syms*) { cpu_bus_word_wires(); }
+// Reset status word; CPU bus words.
+void Vsim_top::_combo__TOP__596(Syms*) {
+  if (!clock_nets_driven) {
+    reset_status_word();
+  }
+  cpu_bus_word_wires();
+}
 
-// I/O bus decode and fan-out; the system configuration read response.
+// Reset-source vector and system reset; I/O bus decode and fan-out; the system configuration read
+// response.
 void Vsim_top::_combo__TOP__642(Syms*) {
+  if (!clock_nets_driven) {
+    reset_ctrl_source_vector();
+  }
   bus_io_decode();
   sys_cfg_read_mux();
 }

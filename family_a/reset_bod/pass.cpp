@@ -70,8 +70,14 @@ uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u)
 
 }  // namespace
 
-void Vsim_top::reset_source_syncs() {
-  kelto_a::reset_source_syncs(*this, std::make_index_sequence<9>{});
+// Synchronisers a to d run on the main clock and on oscillator 0; e to i on bundle clocks that a later
+// block of the pass computes.
+void Vsim_top::reset_source_syncs_main() {
+  kelto_a::reset_source_syncs(*this, std::index_sequence<0, 1, 2, 3>{});
+}
+
+void Vsim_top::reset_source_syncs_bundle() {
+  kelto_a::reset_source_syncs(*this, std::index_sequence<4, 5, 6, 7, 8>{});
 }
 
 void Vsim_top::reset_wdt_run() {
@@ -94,6 +100,7 @@ void Vsim_top::bod_event_sync() {
   const uint8_t s1 = bod_evt_s1;
   bod_evt_s1 = rst_sys ? 0 : bod_evt;
   bod_evt_s2 = rst_sys ? 0 : s1;
+  bod_active_mode_commit();
 }
 
 void Vsim_top::vref_levels() {
@@ -188,7 +195,7 @@ void Vsim_top::bod_registers() {
   }
 }
 
-// The watchdog-run bit of the reset state, after the sleep-controller and clock-request wiring.
-void Vsim_top::pass_rst() { reset_wdt_run(); }
+// Holds nothing: the watchdog-run bit stands after the block that computes the bundle clocks.
+void Vsim_top::pass_rst() {}
 
 }  // namespace kelto_a

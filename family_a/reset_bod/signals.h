@@ -6,8 +6,8 @@ namespace kelto_a {
 
 struct ResetBodSignals {
   uint8_t bod_active_mode;  // 2 bits
+  uint8_t bod_active_mode_next;  // 2 bits; committed after the main-clock block
   uint8_t bod_active_mode_q;  // 2 bits
-  uint8_t bod_active_off;
   uint8_t bod_aux0;
   uint8_t bod_aux1;  // 7 bits
   uint8_t bod_aux1_copy;  // 7 bits
@@ -38,11 +38,6 @@ struct ResetBodSignals {
   uint8_t bod_reg4_f54;  // 2 bits
   uint8_t bod_sample_freq;
   uint8_t bod_sleep_mode;  // 2 bits
-  uint8_t bod_vlm_aux;
-  uint8_t bod_vlm_edge;
-  uint8_t bod_vlm_fall;
-  uint8_t bod_vlm_meta;
-  uint8_t bod_vlm_rise;
   uint8_t reset_ctrl_0042;
   uint8_t reset_ctrl_0042_b1;
   uint8_t reset_ctrl_0042_b2;
@@ -60,15 +55,15 @@ struct ResetBodSignals {
   uint8_t reset_ctrl_cause_req;  // 6 bits
   uint8_t reset_ctrl_cause_set;  // 6 bits
   uint8_t reset_ctrl_cause_set_all;  // 6 bits
+  uint8_t reset_ctrl_cause_set_src;  // 6 bits: set conditions from the reset sources
+  uint8_t reset_ctrl_cause_clr_en;  // 6 bits: clear enables of flags 1 to 5
   uint8_t reset_ctrl_clk_en;
   uint8_t reset_ctrl_dbg_sync1;
   uint8_t reset_ctrl_dbg_sync2;
-  uint8_t reset_ctrl_flags;  // reset cause flags
   uint8_t reset_ctrl_hold_q;
   uint8_t reset_ctrl_req_a;
   uint8_t reset_ctrl_req_b;
   uint16_t reset_ctrl_resp;  // 9 bits
-  uint8_t reset_ctrl_src_b9;
   uint8_t reset_ctrl_src_req;  // 6 bits
   uint8_t reset_ctrl_src_vec;  // 7 bits
   uint8_t reset_ctrl_swrst;
@@ -84,6 +79,10 @@ struct ResetBodSignals {
   uint8_t reset_ctrl_wdt_run;
   uint8_t reset_pin_a7;
   uint16_t rst_status;  // 12 bits
+  uint8_t rst_dbg_phy;
+  uint8_t rst_wdt_regs;
+  uint8_t rst_dbg_port_a;
+  uint8_t rst_dbg_port_b;
   uint8_t sys_reset_hold;
   uint8_t sys_reset_hold_fan;
   uint8_t vref_ac_force_on;

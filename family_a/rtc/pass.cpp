@@ -47,6 +47,7 @@ void Vsim_top::rtc_main_regs() {
       rtc_periodic_run_in_debug = bit(d, 0);
   }
   if (main | rise<net_base::rst_sys>()) {
+    rtc_ack_commit();
     if (rst_sys) {
       rtc_ovf_evt = rtc_cmp_evt = rtc_pit_evt = rtc_read_en = 0;
     } else {

@@ -89,6 +89,9 @@ struct RtcSignals {
   uint8_t rtc_irq_bits;  // 2 bits
   uint8_t rtc_irq_req;  // 2 bits
   uint8_t rtc_overflow_ack;
+  uint8_t rtc_overflow_ack_next;  // next followers, committed after the main-clock block
+  uint8_t rtc_cmp_ack_next;
+  uint8_t rtc_periodic_ack_next;
   uint8_t rtc_overflow_ack_meta;
   uint8_t rtc_overflow_ack_sync;
   uint8_t rtc_overflow_flag;

@@ -8,7 +8,6 @@ struct SleepctrlSignals {
   uint8_t i_sm__DOT__i_sleepctrl__DOT__i_sleepctrl_fsm__DOT__next_state;  // 3 bits
   uint8_t sleepctrl_clk_req;
   uint8_t sleepctrl_enable;  // also called sleepctrl_en by the sleep-controller logic
-  uint8_t sleepctrl_flag;
   uint8_t sleepctrl_fsm_state;  // 3 bits
   uint8_t sleepctrl_level_next;  // 3 bits
   uint8_t sleepctrl_mode;  // 2 bits
@@ -22,14 +21,11 @@ struct SleepctrlSignals {
   uint8_t sleepctrl_req_mode2;
   uint8_t sleepctrl_req_sync;
   uint8_t sleepctrl_sleep_req;
-  uint8_t sleepctrl_stop_mask_a;  // 3 bits
-  uint8_t sleepctrl_stop_mask_b;  // 3 bits
   uint8_t sleepctrl_wake;
   uint8_t sleepctrl_wake_hold;
   uint8_t slpbus_cpuwait;
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t sleepctrl_flag_set;
   uint8_t sleepctrl_set_req;
   uint8_t sleepctrl_wake_alt;
 };

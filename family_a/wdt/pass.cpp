@@ -51,7 +51,10 @@ void Vsim_top::wdt_stages() {
   else if (clocked)
     wdt_presc = static_cast<uint16_t>((wdt_presc & ~clocked) | (wdt_count_inv & clocked));
 
-  if (rise<net_base::clk_main>() | rise<net_base::rst_sys>()) wdt_handshake_wires();
+  if (rise<net_base::clk_main>() | rise<net_base::rst_sys>()) {
+    wdt_toggle_commit();
+    wdt_handshake_wires();
+  }
   if (rise<net_base::clk_main>() | rise<kRstWdt>() | count) wdt_ctrl_xfer_wire();
 }
 

@@ -42,6 +42,8 @@ struct WdtSignals {
   uint8_t wdt_req1_sync;
   uint8_t wdt_req_toggle0;
   uint8_t wdt_req_toggle1;
+  uint8_t wdt_req_toggle0_next;  // next request toggles, committed after the main-clock block
+  uint8_t wdt_req_toggle1_next;
   uint8_t wdt_reset_q;
   uint8_t wdt_reset_req;
   uint8_t wdt_restart_pend;

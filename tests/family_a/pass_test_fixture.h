@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -14,11 +15,19 @@ namespace kelto_a::pass_test {
 
 class PassLogicTest : public ::testing::Test {
  protected:
+  // After the first evaluation every tested net is brought to 0, as the tests expect to find them
+  // (the network computes some of them at 1 from the power-up state: the inverted stage clocks of the
+  // prescalers, active-low resets).
   void SetUp() override {
     m = std::make_unique<Vsim_top>("TOP");
     m->eval();
+    m->clock_nets_driven = true;
+    std::fill(nets(), nets() + kClockNetCount, uint8_t{0});
+    settle();
   }
 
+  // One pass; the network that computes the clock and reset nets from the chip's inputs stays out,
+  // so the nets a test drives keep their values.
   void pass() { m->_eval(m->m_symsp); }
   // Two passes: every edge of the nets set before it has acted, and nothing acts twice.
   void settle() {

@@ -26,12 +26,11 @@ Plugin& plugin() {
   return p;
 }
 
-// The lines the reset sequence prints when a reset does not complete.
-bool isResetDiagnostic(const std::string& line) {
+// The lines the reset sequence prints when its first stage does not complete.
+bool isFirstStageDiagnostic(const std::string& output) {
   for (const char* start : {"type 0 reset failed after ", "type 0 reset not entered after ",
-                            "type 0 reset stopped: ", "second reset not raised after ",
-                            "second reset not released after "})
-    if (line.rfind(start, 0) == 0) return true;
+                            "type 0 reset stopped: "})
+    if (output.find(start) != std::string::npos) return true;
   return false;
 }
 
@@ -61,14 +60,12 @@ class KeltoA2 : public ::testing::Test {
   std::string created;
 };
 
-TEST_F(KeltoA2, CreatesOneCoreAndReportsAnIncompleteResetByItsLine) {
+TEST_F(KeltoA2, CreatesOneCoreAndCompletesTheFirstResetStage) {
   EXPECT_EQ(plugin().apiVer(), 0x70000u);
   EXPECT_EQ(device->getCore(1), nullptr);
-  // Until the chip computes its own reset, the sequence ends with one of its diagnostic lines.
-  if (!created.empty()) {
-    EXPECT_EQ(created.back(), '\n');
-    EXPECT_TRUE(isResetDiagnostic(created)) << created;
-  }
+  // The chip enters and leaves its first reset on its own clocks: no line of that stage (the second
+  // stage, after the boot routine, has lines of its own).
+  EXPECT_FALSE(isFirstStageDiagnostic(created)) << created;
   char name[16] = {};
   device->getStringProperty(0, sizeof name, name, nullptr);
   EXPECT_STREQ(name, "KeltoA-01");

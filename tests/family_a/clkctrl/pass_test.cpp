@@ -158,6 +158,7 @@ struct ChainCase {
   unsigned async;
   uint8_t Vsim_top::*input;
   uint8_t Vsim_top::*out;
+  uint8_t input_one = 1;  // input value that carries a 1 into the chain
 };
 const unsigned kOscA = kC + 47, kOscB = kC + 48, kSyncD = kC + 23, kSyncE = kC + 24;
 const unsigned kSyncF = kC + 30, kOscC = kC + 35;
@@ -182,8 +183,8 @@ const ChainCase kChains[] = {
      &Vsim_top::clkctrl_osc_st_sync},
     {"b_sync", 'd', kOscB, true, kC + 25, &Vsim_top::clkctrl_osc_b_in,
      &Vsim_top::clkctrl_osc_b_sync},
-    {"f_sync", 'd', kSyncF, false, net_base::rst_dbg_status, &Vsim_top::clkctrl_osc_f_in,
-     &Vsim_top::clkctrl_osc_f_sync},
+    {"f_sync", 'd', kSyncF, false, net_base::rst_dbg_status, &Vsim_top::clkctrl_grp_req,
+     &Vsim_top::clkctrl_osc_f_sync, 0x10},
     {"e_q0", 'd', kSyncE, false, net_base::rst_sys, &Vsim_top::clkctrl_osc_d_en,
      &Vsim_top::clkctrl_osc_e_q0},
     {"e_q1", 'd', kSyncE, false, net_base::rst_sys, &Vsim_top::clkctrl_osc_d_sync,
@@ -207,7 +208,7 @@ TEST_P(OscChainTest, HeldByLevelThenOneStagePerClock) {
   const ChainCase& c = GetParam();
   uint8_t& out = (*m).*c.out;
   const uint8_t held = c.kind == 's' ? 1 : 0;
-  if (c.kind == 'd') (*m).*c.input = 1;
+  if (c.kind == 'd') (*m).*c.input = c.input_one;
   out = held ^ 1u;
   drive(c.async, 1);
   EXPECT_EQ(out, held) << "by level, without a clock";

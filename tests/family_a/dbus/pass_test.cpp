@@ -6,7 +6,17 @@ namespace {
 
 const unsigned kBus = net_base::clk_isynt_bus;
 
-using BusPassTest = PassLogicTest;
+// The pass's rows run without the blocks; the bus words, the crossbar, its slave ports and the I/O
+// decode are run here in the order of the blocks that call them.
+class BusPassTest : public PassLogicTest {
+ protected:
+  void bus() {
+    m->dbusif_pack_words();
+    m->dbusif_crossbar();
+    m->dbusif_slave_ports();
+    m->bus_io_decode();
+  }
+};
 
 TEST_F(BusPassTest, BusCounterFirstFlopWaitsForItsSynchronisedEnable) {
   m->bus_cnt_next = 7;
@@ -30,6 +40,7 @@ TEST_F(BusPassTest, SramMixWordFoldsRequestAddressAndBanks) {
   // A debug-port read of SRAM 0x281F with write data 0xFFFF: bits 31:11 of slave 0's word set.
   m->dbg_bus_req_word = uint64_t{0x281F} << 27 | uint64_t{0xFFFF} << 11 | 1u << 10;
   settle();
+  bus();
   m->sram_addr = 0x1FFF;
   m->sram_bank_req = 5;
   pulse(net_base::clk_isynt_misc + 5);
@@ -38,13 +49,15 @@ TEST_F(BusPassTest, SramMixWordFoldsRequestAddressAndBanks) {
 
 // The data-bus request register: a debug-port access to the I/O registers with the given address,
 // 16-bit write data (a write of the even byte) and strobes, carrying the protected-write attribute.
-class BusRequestTest : public PassLogicTest {
+class BusRequestTest : public BusPassTest {
  protected:
   void request(uint16_t addr, uint16_t data, bool write, bool read) {
     m->dbg_bus_req_word = uint64_t{addr} << 27 | uint64_t{data} << 11 | uint64_t{read} << 10 |
                           uint64_t{write} << 8 | 1u << 2;
     settle();
+    bus();
     pulse(net_base::clk_boot_rom_load);
+    bus();
   }
 };
 

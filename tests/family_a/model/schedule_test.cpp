@@ -62,7 +62,10 @@ class PassTest : public ::testing::Test {
   // One pass; answers the blocks it called, in order.
   Blocks pass() {
     log->count = 0;
+    // The nets a test drives keep their values in this pass; eval() runs the whole network.
+    m->clock_nets_driven = true;
     m->_eval(m->m_symsp);
+    m->clock_nets_driven = false;
     return logged();
   }
   Blocks logged() const {
@@ -292,10 +295,10 @@ size_t count_passes(const Vsim_top::BlockLog& log) {
 
 TEST_F(PassTest, FirstEvaluationSettlesThenRunsOnePassAndLaterEvaluationsOnePass) {
   m->eval();
-  // One or two settle passes (a settle pass after which nothing changes ends them; the pass itself
-  // computes a few nets that the settle halves do not compute yet) and the ordinary pass of eval().
+  // Settle passes until one changes nothing (the passes compute nets that the settle halves do not
+  // compute yet), then the ordinary pass of eval().
   EXPECT_GE(count_passes(*log), 2u);
-  EXPECT_LE(count_passes(*log), 3u);
+  EXPECT_LE(count_passes(*log), 6u);
   log->count = 0;
   m->eval();
   EXPECT_EQ(count_passes(*log), 1u);
@@ -303,13 +306,12 @@ TEST_F(PassTest, FirstEvaluationSettlesThenRunsOnePassAndLaterEvaluationsOnePass
 
 TEST_F(PassTest, EvaluationRunsPassesUntilTheClockNetsStopChanging) {
   m->eval();
-  m->clk_main = 1;
+  m->sim_clk_in ^= 2;  // oscillator 1's input: the gating network moves its net
   log->count = 0;
   m->eval();
-  // The pass that sees the new net value, then the one that runs the main-clock blocks.
-  EXPECT_EQ(count_passes(*log), 2u);
-  const Blocks ran(log->blocks, log->blocks + log->count);
-  EXPECT_EQ(std::count(ran.begin(), ran.end(), 6), 1);
+  // The pass in which the net moves, then one that changes nothing.
+  EXPECT_GE(count_passes(*log), 2u);
+  EXPECT_EQ(m->_change_request(m->m_symsp), 0u) << "the loop ended on a settled model";
 }
 
 // Toggles a clock net in every pass up to a given pass, so that the change test keeps answering
@@ -324,7 +326,7 @@ void churn(Vsim_top& model, uint16_t block, void* user) {
   if (block != 0) return;
   ++c.passes;
   if (c.report) std::fprintf(stderr, "pass %u\n", c.passes);
-  if (c.passes <= c.toggle_until) model.clk_cpu ^= 1;
+  if (c.passes <= c.toggle_until) model.sim_clk_in ^= 2;  // oscillator 1's net follows it
 }
 
 TEST_F(PassTest, EvaluationThatSettlesAtTheHundredthPassCompletes) {

@@ -91,7 +91,7 @@ TEST_F(ResetBodPassTest, ReferenceLevelsReadTwoWithoutTheFuseEnable) {
 }
 
 TEST_F(ResetBodPassTest, WatchdogRunNeedsAPeriodAndTheSynchronisedEnable) {
-  m->wdt_enable_sync = 1;
+  m->wdt_enable_w = m->wdt_enable_sync = 1;  // the enable as its synchroniser keeps it
   m->wdt_period_ctrl = 0xF0;
   pulse(net_base::clk_main);
   EXPECT_EQ(m->reset_ctrl_wdt_run, 0) << "period bits 3:0 zero";

@@ -46,7 +46,7 @@ TEST_F(RtcPassTest, EventFlagsLastOneMainClock) {
   m->rtc_overflow_sync = 1;
   pulse(kMain);
   EXPECT_EQ(m->rtc_ovf_evt, 1);
-  m->rtc_overflow_ack = 1;  // the stored previous value catches up
+  m->rtc_overflow_ack_next = 1;  // the main-clock block's follower catches up
   pulse(kMain);
   EXPECT_EQ(m->rtc_ovf_evt, 0);
   m->rtc_periodic_sync = 1;

@@ -54,13 +54,14 @@ TEST_F(WdtPassTest, PrescalerNeedsAPeriodAndStopsTwoClocksAfterTheCpuHalts) {
 }
 
 TEST_F(WdtPassTest, HandshakesAndEnable) {
-  m->wdt_req_toggle0 = 1;
+  // The request toggles as the main-clock block leaves them, committed on the edge.
+  m->wdt_req_toggle0 = m->wdt_req_toggle0_next = 1;
   m->wdt_ack1_sync = 1;
   pulse(net_base::clk_main);
   EXPECT_EQ(m->wdt_sync_done, 0);
   EXPECT_EQ(m->wdt_lock_done, 0);
   m->wdt_ack0_sync = 1;
-  m->wdt_req_toggle1 = 1;
+  m->wdt_req_toggle1 = m->wdt_req_toggle1_next = 1;
   pulse(net_base::rst_sys);
   EXPECT_EQ(m->wdt_sync_done & m->wdt_lock_done, 1);
 

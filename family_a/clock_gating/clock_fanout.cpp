@@ -1,0 +1,82 @@
+// Clock fan-out of the bundle: the NVM controller's main clock (bundle bit 10), the bundle's clock
+// sources, the plain copies of bundle bits that clock the CPU, the NVM, the watchdog, the debug port
+// and the reset-release synchronisers, the latch-gated debug clocks, the debug port's phase clocks
+// and the stage clocks of the watchdog prescaler.
+#include "family_a/clock_gating/gate_cell.h"
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }
+
+enum : unsigned { kVecBodSample = 1, kVecSlow = 2, kVecOsc1 = 3, kVecDbgStatus = 4, kVecRtc = 5,
+                  kVecHoldPin = 7, kVecCpu = 8, kVecBootLoad = 9, kVecNvm = 10 };
+constexpr unsigned kWdtStages = 14;
+constexpr unsigned kPhasePairs = 5;
+// Oscillator-2 prescaler bits used as slow clocks.
+constexpr unsigned kSlowBit = 4, kBodSampleFast = 3, kBodSampleSlow = 6;
+// Bit of the NVM sequence mode that keeps the sequencer state clock running.
+constexpr unsigned kSeqModeStateClock = 3;
+// First clk_wdt_regs net of the prescaler's stage clocks.
+constexpr unsigned kWdtStageNet0 = 2;
+
+}  // namespace
+
+void Vsim_top::clock_fanout() {
+  const uint8_t hold = sys_reset_hold & 1u, m = clk_main & 1u;
+  const uint8_t nvm = gate_clock(m, clk_nvm_en, clk_per_req, hold);
+  clkctrl_clk_vec = static_cast<uint16_t>((clkctrl_clk_vec & ~(1u << kVecNvm)) | nvm << kVecNvm);
+  const uint16_t vec = clkctrl_clk_vec;
+  sim_clk_out = static_cast<uint16_t>((sim_clk_out & 1u) | (vec & 0x7FEu));
+
+  // Clock sources copied into bundle bits 1, 2, 3 and 5 by the gating block in the next pass.
+  if (hold) {
+    clk_bod_sample = clk_slow_src = clk_osc1_src = clk_rtc_src = bit(vec, kVecHoldPin);
+  } else {
+    const uint8_t div2 = clkctrl_ripple_a;
+    clk_bod_sample = bit(div2, bod_sample_freq ? kBodSampleSlow : kBodSampleFast);
+    clk_slow_src = bit(div2, kSlowBit);
+    clk_osc1_src = bit(clkctrl_osc_on, 1);
+    static constexpr unsigned kRtcSource[4] = {2, 0xFF, 3, 4};  // oscillator by selection; 1: slow
+    const unsigned sel = rtc_clk_sel & 3u;
+    clk_rtc_src = sel == 1 ? clk_slow_src : bit(clkctrl_osc_on, kRtcSource[sel]);
+  }
+
+  // Plain copies of bundle bits.
+  for (unsigned k = 1; k <= 5; ++k) clk_reset_ctrl[net::clk_rst_b0 + k - 1] = bit(vec, k);
+  clk_wdt[net::clk_wdt_count] = bit(vec, kVecSlow);
+  clk_nvm[net::clk_nvm_stat] = bit(vec, kVecOsc1);
+  clk_isynt_misc[net::clk_dbg_sync] = bit(vec, kVecDbgStatus);
+  clk_analog_cmp[net::clk_rtc_sync] = bit(vec, kVecRtc);
+  clk_isynt_misc[net::clk_sram_mix] = bit(vec, kVecHoldPin);
+  clk_cpu = bit(vec, kVecCpu);
+  clk_boot_rom_load = bit(vec, kVecBootLoad);
+  clk_nvm[net::clk_nvm_cmd] = nvm;
+
+  // Latch-gated debug clocks.
+  clk_ocd = gate_clock(bit(vec, kVecCpu), clk_ocd_en, halt_or_dbg, hold);
+  clk_dbg_regs[net::clk_dbg_regs0] = gate_clock(nvm, clk_dbg_regs0_en, blk41_req, hold);
+  clk_dbg_regs[net::clk_dbg_regs1] =
+      gate_clock(nvm, clk_dbg_regs1_en, blk41_req | bit(nvm_seq_mode, kSeqModeStateClock), hold);
+  clk_dbg = hold ? bit(vec, kVecHoldPin) : m & dbg_clk_en & 1u;
+
+  // Debug-port phase clocks: the ungated member of pair k clocks the phase status on its falling
+  // edge; the other is held low while the debug status is in reset.
+  const uint8_t phase_div = hold ? (bit(vec, kVecHoldPin) ? 7u : 0u) : clkctrl_div1_cnt & 7u;
+  dbg_phase_vec = static_cast<uint8_t>(bit(clk_osc_pair, 0) | phase_div << 1 | bit(clk_osc_pair, 1) << 4);
+  dbg_phase_vec_g = rst_dbg_status ? 0 : dbg_phase_vec;
+  for (unsigned k = 0; k < kPhasePairs; ++k) {
+    clk_dbg_phase[2 * k] = bit(dbg_phase_vec_g, k);
+    clk_dbg_phase[2 * k + 1] = bit(dbg_phase_vec, k);
+  }
+
+  // Watchdog prescaler stage clocks: stage 0 the slow clock, stage k+1 the inverted counter bit k.
+  const uint8_t slow = bit(vec, kVecSlow);
+  const uint16_t all = (1u << kWdtStages) - 1u;
+  wdt_div_vec = hold ? (slow ? all : 0) : static_cast<uint16_t>((slow | (~wdt_presc << 1)) & all);
+  for (unsigned k = 0; k < kWdtStages; ++k) clk_wdt_regs[kWdtStageNet0 + k] = bit(wdt_div_vec, k);
+}
+
+}  // namespace kelto_a

@@ -1,0 +1,239 @@
+// Clock gating network: the oscillator clock nets, the inputs of the main-clock selector, the stage
+// clocks of the three oscillator prescalers, the latch-gated copies of the main clock that clock the
+// register blocks, the CPU and the sleep controller, and the side outputs computed with them. Every
+// gate is one clock-gating cell whose enable is forced on while the debug port holds the chip in
+// reset.
+#include "family_a/clock_gating/gate_cell.h"
+#include "family_a/dbus/periph_slot.h"
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }
+
+// Bundle bits of clkctrl_clk_vec.
+enum : unsigned { kVecBodSample = 1, kVecSlow = 2, kVecOsc1 = 3, kVecRtc = 5, kVecOsc2 = 6,
+                  kVecCpu = 8, kVecPer = 9 };
+// Oscillator inputs of sim_clk_in.
+enum : unsigned { kOsc0 = 0, kOsc1 = 1, kOsc2 = 2, kOsc3 = 3, kOsc4 = 4 };
+// Stage counts of the three prescalers.
+constexpr unsigned kDiv1Stages = 3, kDiv2Stages = 7, kDiv3Stages = 17;
+// Address offset of the debug break register in the configuration block, and of the clock divider
+// register's decode values (2 to 6 select bits 0 to 4 of reg006e_sel).
+constexpr uint16_t kBreakRegOffset = 0x02;
+constexpr uint8_t kDividerSelFirst = 2, kDividerSelLast = 6;
+
+// Stage clocks of a ripple prescaler: stage 0 the inverted source, stage k+1 the inverted counter bit
+// k; while the debug port holds the chip in reset every stage above 0 follows the source.
+uint32_t stage_clocks(uint8_t source, uint32_t count, unsigned stages, uint8_t hold) {
+  const uint32_t upper = (1u << stages) - 2u;
+  const uint32_t above = hold ? (source ? upper : 0u) : (~count << 1) & upper;
+  return (source ^ 1u) | above;
+}
+
+}  // namespace
+
+// Copies of the two reset-request latches, taken at the start of the pass, and the status word and
+// main clock as the model's outputs show them.
+void Vsim_top::clkgate_start_copies() {
+  reset_ctrl_req_a_d = reset_ctrl_req_a;
+  reset_ctrl_req_b_d = reset_ctrl_req_b;
+  sim_rst_status = rst_status & 0xFFFu;
+  sim_clk_out = static_cast<uint16_t>((sim_clk_out & ~1u) | (clk_main & 1u));
+}
+
+// Oscillator nets: ungated inputs, the gated oscillator clocks, the main-clock selector's inputs and
+// the brown-out monitor's comparator clocks.
+void Vsim_top::clkgate_oscillator_nets() {
+  const uint8_t in = sim_clk_in;
+  const uint8_t osc3_src = clkctrl_osc7c_b2 ? (clk_ext_in & 1u) : bit(in, kOsc3);
+  clk_clkctrl[net::clk_osc_a] = bit(in, kOsc0);
+  clk_osc_startup[net::clk_osc_startup] = bit(in, kOsc1);
+  clk_osc_div[net::clk_osc_div] = bit(in, kOsc2);
+  clk_clkctrl[net::clk_osc_b] = bit(in, kOsc3);
+  clk_clkctrl[net::clk_osc_sync_d] = osc3_src;
+  clk_clkctrl[net::clk_osc_sync_f] = bit(in, kOsc4);
+
+  const uint8_t on = static_cast<uint8_t>(
+      (bit(in, kOsc0) & clkctrl_osc0_en) | (bit(in, kOsc1) & clkctrl_osc1_en) << 1 |
+      (bit(in, kOsc2) & clkctrl_osc2_en) << 2 | (osc3_src & clkctrl_osc3_en) << 3 |
+      (bit(in, kOsc4) & clkctrl_osc4_en) << 4);
+  clkctrl_osc_on = on;
+  clkctrl_osc_on4 = static_cast<uint8_t>(bit(on, 0) | bit(on, 2) << 1 | bit(on, 3) << 2 | bit(on, 4) << 3);
+  clk_reset_ctrl[net::clk_rst_a] = bit(on, 0);
+  clk_clkctrl[net::clk_osc_c] = bit(on, 2);
+  clk_osc_pair = static_cast<uint8_t>(bit(on, 1) | bit(on, 4) << 1);
+  clk_osc_trio = static_cast<uint8_t>(bit(on, 0) | bit(on, 2) << 1 | bit(clkctrl_ripple_a, 4) << 2);
+
+  // Main-clock selector inputs: oscillators 0, 2, 3 and 4. Each net clocks its source's enable
+  // synchroniser on its falling edge and the re-sampling flop on its rising edge.
+  const uint8_t pass = clkctrl_src_hold ^ 1u;
+  for (unsigned k = 0; k < 4; ++k) {
+    const uint8_t v = bit(clkctrl_osc_on4, k) & pass;
+    clk_clkctrl[net::clk_src0 + k] = v;
+    clk_clkctrl[net::clk_src0_pos + k] = v;
+  }
+
+  const uint8_t hold = sys_reset_hold & 1u;
+  clk_bod_vref[net::bod_evt_a_clk] = hold ? clk_main : bod_clk_in & 1u;
+  clk_bod_vref[net::bod_evt_b_clk] = hold ? clk_main : (bod_clk_in & 1u) ^ 1u;
+}
+
+// Stage clocks of the prescalers of oscillators 1 (3 stages), 2 (7 stages) and 3 (17 stages; its
+// source is the ungated input, as it times the oscillator's start-up).
+void Vsim_top::clkgate_prescaler_stage_clocks() {
+  const uint8_t hold = sys_reset_hold & 1u;
+  clk_osc1_div_vec = static_cast<uint8_t>(
+      stage_clocks(bit(clkctrl_osc_on, kOsc1), clkctrl_div1_cnt, kDiv1Stages, hold));
+  clk_osc2_div_vec = static_cast<uint8_t>(
+      stage_clocks(bit(clkctrl_osc_on, kOsc2), clkctrl_ripple_a, kDiv2Stages, hold));
+  clk_osc3_div_vec = stage_clocks(bit(sim_clk_in, kOsc3), clkctrl_ripple_c, kDiv3Stages, hold);
+  clkctrl_div3_qn = static_cast<uint16_t>(clk_osc3_div_vec >> 1);
+  for (unsigned k = 0; k < kDiv2Stages; ++k)
+    clk_clkctrl[net::clk_ripple_a0 + k] = bit(clk_osc2_div_vec, k);
+  for (unsigned k = 0; k < kDiv3Stages; ++k)
+    clk_clkctrl[net::clk_ripple_c0 + k] = bit(clk_osc3_div_vec, k);
+}
+
+// Latch-gated copies of the main clock. A module's clock runs while it asks for it, while its
+// register block is written, and while the peripheral reset holds, so every register block sees
+// clock edges during reset.
+void Vsim_top::clkgate_main_clock_gates() {
+  const uint8_t m = clk_main & 1u, hold = sys_reset_hold & 1u;
+  const uint8_t rst7 = bit(rst_status, 7);
+  const uint8_t asleep = bit(sleepctrl_out_a, 0);
+  const auto write = [this](unsigned block) { return periph_slot(bus_periph_word, block).write(); };
+  const auto select = [this](unsigned block) { return periph_slot(bus_periph_word, block).sel(); };
+
+  clk_cpu_req = bit(rst_status, 5) | (asleep ^ 1u) | (ocd_enabled & (dbg_aux_in_sync ^ 1u) & 1u);
+  clk_per_req = (clk_per_keep & 1u) | rst7 | (asleep ^ 1u);
+  const uint8_t cpu = gate_clock(m, clk_cpu_en, clk_cpu_req, hold);
+  const uint8_t per = gate_clock(m, clk_per_en, clk_per_req, hold);
+  clkctrl_clk_vec = static_cast<uint16_t>((clkctrl_clk_vec & ~(1u << kVecCpu | 1u << kVecPer)) |
+                                          cpu << kVecCpu | per << kVecPer);
+
+  clk_sys_cfg[net::clk_sys_cfg_a] =
+      gate_clock(m, clk_sys_cfg_en,
+                 ocd_msg_status0 | isynt_req_type0_ok | write(blk::sys_cfg) | rst7, hold);
+  clk_irq_ctrl = gate_clock(m, clk_irq_ctrl_en, write(blk::irq_ctrl) | rst7, hold);
+  clk_port_mux = gate_clock(m, clk_port_mux_en, write(blk::port_mux) | rst7, hold);
+  clk_clkctrl[net::clk_osc_cal] = gate_clock(
+      m, clk_reg006e_en, write(blk::reg006e) | rst7 | ((clkctrl_osc_cal & 0xFu) != 0), hold);
+  clk_event_sys[net::clk_event_sys_main] =
+      gate_clock(m, clk_event_sys_en, write(blk::event_sys) | rst7 | (event_sys_busy != 0), hold);
+
+  const uint8_t rtc_req = write(blk::rtc) | rst7;
+  clk_rtc[net::clk_rtc_regs] = gate_clock(m, clk_rtc_reg_en, rtc_req, hold);
+  const bool rtc_synced = rtc_periodic_synced & rtc_count_synced & rtc_cmp_synced &
+                          rtc_ctrl_synced & rtc_period_synced & rtc_aux_synced & 1u;
+  clk_rtc[net::clk_rtc_domain] = gate_clock(m, clk_rtc_sync_en, rtc_req | !rtc_synced, hold);
+  clk_analog_cmp[net::clk_analog_cmp_regs] =
+      gate_clock(m, clk_analog_cmp_en, write(blk::analog_cmp) | rst7, hold);
+  clk_ccl[net::clk_ccl_seq] =
+      gate_clock(m, clk_ccl_main_en, write(blk::ccl) | (rst_n_periph ^ 1u), hold);
+  clk_clkctrl[net::clk_sleep] = gate_clock(
+      m, clk_sleepctrl_en, rst7 | (bit(sleepctrl_out_a, 1) ^ 1u) | sleepctrl_req_sync, hold);
+  clk_clkctrl[net::clk_osc_sync_e] =
+      gate_clock(m, clk_clkctrl_sync_en,
+                 clkctrl_osc7c_b0 | rst_sys | clkctrl_osc_e_q0 | clkctrl_osc_e_q1, hold);
+
+  // Serial ports: register clocks on a write to the block; main clocks gated by the port's own
+  // enable latch.
+  uint8_t* const usart_reg_en[4] = {&clk_usart0_reg_en, &clk_usart1_reg_en, &clk_usart2_reg_en,
+                                    &clk_usart3_reg_en};
+  const uint8_t usart_main_en[4] = {usart[0].clk_en_latch, usart[1].clk_en_latch, usart[2].clk_en_latch,
+                                    usart[3].clk_en_latch};
+  for (unsigned k = 0; k < 4; ++k) {
+    clk_usart[5 * k] = gate_clock(m, *usart_reg_en[k], write(blk::usart0 + k) | rst7, hold);
+    clk_usart[5 * k + 1] = m & usart_main_en[k] & 1u;
+  }
+
+  // Capture timers: a read clocks the register block too; the counter clock stops in sleep mode 2,
+  // and in sleep mode 1 unless the timer runs in sleep.
+  uint8_t* const tc_reg_en[4] = {&clk_timcapt0_reg_en, &clk_timcapt1_reg_en, &clk_timcapt2_reg_en,
+                                 &clk_timcapt3_reg_en};
+  uint8_t* const tc_main_en[4] = {&clk_timcapt0_main_en, &clk_timcapt1_main_en,
+                                  &clk_timcapt2_main_en, &clk_timcapt3_main_en};
+  const uint8_t tc_stdby[4] = {timcapt[0].run_stdby, timcapt[1].run_stdby, timcapt[2].run_stdby,
+                               timcapt[3].run_stdby};
+  const uint8_t tc_enable[4] = {timcapt[0].enable, timcapt[1].enable, timcapt[2].enable, timcapt[3].enable};
+  const uint8_t mode = sleepctrl_out_b;
+  for (unsigned k = 0; k < 4; ++k) {
+    const uint8_t reg_req = select(blk::timcapt0 + k) | rst7;
+    const uint8_t run_ok = (bit(mode, 2) ^ 1u) & ((bit(mode, 1) ^ 1u) | (tc_stdby[k] & 1u));
+    clk_timcapt[5 * k] = gate_clock(m, *tc_reg_en[k], reg_req, hold);
+    clk_timcapt[5 * k + 1] =
+        gate_clock(m, *tc_main_en[k], run_ok & (reg_req | (tc_enable[k] & 1u)), hold);
+  }
+
+  // Direct gates: the enable is the module's own latch or register.
+  clk_wave_timer = m & wave_timer_clk_gate & 1u;
+  clk_twi[net::clk_twi_main] = m & twi0_clk_en & 1u;
+  clk_adc[net::clk_adc_regs] = m & adc0_reg_clk_en & 1u;
+  clk_adc[net::clk_adc_conv] = m & adc0_conv_clk_en & 1u;
+  clk_adc[net::clk_adc_fsm] = m & adc0_conv_clk_en & adc0_fsm_clk_en & 1u;
+  clk_reset_ctrl[net::clk_rst_regs] = m & reset_ctrl_clk_en & 1u;
+}
+
+// Side outputs of the gating block: bundle bits of the clock sources, the debug break pulses of
+// 0x0F02, the clock divider register's decode, status words of the clock controller, and the
+// request bits this block owns.
+void Vsim_top::clkgate_side_outputs() {
+  const uint8_t rst7 = bit(rst_status, 7);
+  const PeriphSlot cfg = periph_slot(bus_periph_word, blk::sys_cfg);
+  const bool brk = cfg.write() && (cfg.addr() & 0x7Fu) == kBreakRegOffset;
+  ocd_ext_break_b1_wr = brk && bit(cfg.data(), 1);
+  ocd_ext_break_b2_wr = brk && bit(cfg.data(), 2);
+
+  const uint16_t keep = static_cast<uint16_t>(~(1u << kVecBodSample | 1u << kVecSlow |
+                                                1u << kVecOsc1 | 1u << kVecRtc | 1u << kVecOsc2));
+  clkctrl_clk_vec = static_cast<uint16_t>(
+      (clkctrl_clk_vec & keep) | (clk_bod_sample & 1u) << kVecBodSample |
+      (clk_slow_src & 1u) << kVecSlow | (clk_osc1_src & 1u) << kVecOsc1 |
+      (clk_rtc_src & 1u) << kVecRtc | bit(clkctrl_osc_on, kOsc2) << kVecOsc2);
+
+  const uint8_t sel = clkctrl_osc_cal & 0xFu;
+  reg006e_sel = (sel >= kDividerSelFirst && sel <= kDividerSelLast)
+                    ? static_cast<uint8_t>(1u << (sel - kDividerSelFirst)) : 0;
+  reg006e_x2 = static_cast<uint16_t>((clkctrl_osc_cal & 0x7Fu) << 1);
+
+  halt_or_dbg = (ocd_cpu_halted | ocd_enabled | bit(rst_status, 5) | rst7) & 1u;
+  const PeriphSlot nvm_seq = periph_slot(bus_periph_word, blk::nvm_seq);
+  blk41_wr_qual = nvm_seq.write() && nvm_seq.q6();
+  blk41_req = rst7 | blk41_wr_qual;
+  clkctrl_osc7c_both = clkctrl_osc7c_b0 & clkctrl_osc7c_b1 & (bit(sleepctrl_out_a, 2) ^ 1u) & 1u;
+  sys_cfg_clk_off = (sys_reset_hold | clk_sys_cfg[net::clk_sys_cfg_b]) ^ 1u;
+  sleepctrl_wake_latch();
+
+  // Status synchronisers of oscillator 3 into the clock status words.
+  clkctrl_sync_word = static_cast<uint8_t>((clkctrl_sync_word & ~(1u << 3)) | (clkctrl_osc_e_q1 & 1u) << 3);
+  clkctrl_sync_word_b = static_cast<uint8_t>((clkctrl_sync_word & 0x15u) | (clkctrl_sync_word_b & 2u) |
+                                             (clkctrl_osc_e_q0 & 1u) << 3);
+  clkctrl_status = static_cast<uint8_t>((clkctrl_status & 0x0Fu) | bit(clkctrl_sync_word, 0) << 4 |
+                                        bit(clkctrl_sync_word, 2) << 5 | (clkctrl_osc_e_q1 & 1u) << 6 |
+                                        bit(clkctrl_sync_word, 4) << 7);
+
+  // Brown-out request bit of the reset sources: the host's type-2 request unless disabled.
+  reset_ctrl_src_req = static_cast<uint8_t>((reset_ctrl_src_req & ~2u) |
+                                            (bit(sim_reset_req, 1) & (bod_reg4_b0 ^ 1u)) << 1);
+
+  // Module clock requests owned here.
+  const uint8_t nvm_busy = (nvmctrl_reg_e_b7 | nvmctrl_busy_sync | nvmctrl_busy_b) & 1u;
+  constexpr uint8_t kNvmIdleState = 21;
+  uint32_t req = clk_req_vec & ~(1u << 1 | 0xFu << 8 | 1u << 12 | 1u << 15);
+  req |= static_cast<uint32_t>(dbg_port_req & 1u) << 1;
+  req |= static_cast<uint32_t>(usart[0].clk_req & 1u) << 8 | static_cast<uint32_t>(usart[1].clk_req & 1u) << 9 |
+         static_cast<uint32_t>(usart[2].clk_req & 1u) << 10 | static_cast<uint32_t>(usart[3].clk_req & 1u) << 11;
+  req |= static_cast<uint32_t>(nvm_busy) << 15 | static_cast<uint32_t>((nvmctrl_state != kNvmIdleState) | nvm_busy) << 12;
+  clk_req_vec = req;
+
+  // The main-clock sources in use ask for their oscillators.
+  uint32_t osc = clkctrl_req_vec & ~(1u << 0 | 1u << 6 | 1u << 13 | 1u << 16);
+  osc |= static_cast<uint32_t>(bit(clkctrl_nib, 0)) | static_cast<uint32_t>(bit(clkctrl_nib, 1)) << 6 |
+         static_cast<uint32_t>(bit(clkctrl_nib, 2)) << 13 | static_cast<uint32_t>(bit(clkctrl_nib, 3)) << 16;
+  clkctrl_req_vec = osc;
+}
+
+}  // namespace kelto_a

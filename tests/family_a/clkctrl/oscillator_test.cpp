@@ -1,0 +1,92 @@
+// Oscillator start-up: oscillator 1's counter makes it ready on its 257th edge, oscillator 2's
+// detector on its 4th; both drop a few edges after their run condition goes; a gated oscillator
+// clock starts with a whole pulse after the ready flag rises.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+namespace {
+
+class OscillatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m = std::make_unique<Vsim_top>("TOP"); }
+  std::unique_ptr<Vsim_top> m;
+};
+
+TEST_F(OscillatorTest, OscillatorOneIsReadyOnItsTwoHundredFiftySeventhEdge) {
+  m->clk_osc_startup[net::rst_osc_startup] = 1;
+  m->_sequent__TOP__69(m->m_symsp);
+  m->clk_osc_startup[net::rst_osc_startup] = 0;
+  for (unsigned edge = 1; edge <= 256; ++edge) m->_sequent__TOP__69(m->m_symsp);
+  EXPECT_EQ(m->clkctrl_osc1_ready, 0);
+  m->_sequent__TOP__69(m->m_symsp);
+  EXPECT_EQ(m->clkctrl_osc1_ready, 1);
+  EXPECT_EQ(m->clkctrl_osc1_cnt, 0);
+  for (unsigned edge = 0; edge < 5; ++edge) m->_sequent__TOP__69(m->m_symsp);
+  EXPECT_EQ(m->clkctrl_osc1_cnt, 0) << "the counter stays at 0";
+  m->clkctrl_osc76_b0 = 1;  // run condition false
+  m->_sequent__TOP__69(m->m_symsp);
+  m->_sequent__TOP__69(m->m_symsp);
+  EXPECT_EQ(m->clkctrl_osc1_ready, 1);
+  m->_sequent__TOP__69(m->m_symsp);
+  EXPECT_EQ(m->clkctrl_osc1_ready, 0) << "down on the third edge";
+}
+
+TEST_F(OscillatorTest, OscillatorTwoIsReadyOnItsFourthEdgeAndDownOnTheThird) {
+  const auto edges = [this](unsigned n) {
+    for (unsigned k = 0; k < n; ++k) m->_sequent__TOP__65(m->m_symsp);
+  };
+  m->clk_osc_div[net::rst_osc_div] = 1;
+  edges(1);
+  m->clk_osc_div[net::rst_osc_div] = 0;
+  edges(3);
+  EXPECT_EQ(m->clkctrl_sync2_in, 0);
+  edges(1);
+  EXPECT_EQ(m->clkctrl_sync2_in, 1);
+  m->clkctrl_osc7a_b0 = 1;
+  edges(2);
+  EXPECT_EQ(m->clkctrl_sync2_in, 1);
+  edges(1);
+  EXPECT_EQ(m->clkctrl_sync2_in, 0);
+  m->clkctrl_osc7a_b0 = 0;
+  edges(3);
+  EXPECT_EQ(m->clkctrl_sync2_in, 0);
+  edges(1);
+  EXPECT_EQ(m->clkctrl_sync2_in, 1) << "four edges after the run condition returns";
+  m->clk_osc_div[net::rst_osc_div] = 1;
+  edges(1);
+  EXPECT_EQ(m->clkctrl_sync2_in, 0) << "a reset clears it at once";
+}
+
+TEST_F(OscillatorTest, GatedOscillatorStartsWithAWholePulseAndHoldOpensEveryLatch) {
+  // Ready flag rises while input 0 is high: the enable waits for the low phase.
+  m->sim_clk_in = 1;
+  m->clkctrl_osc_a_ready = 1;
+  m->clkctrl_osc_enables();
+  m->clkgate_oscillator_nets();
+  EXPECT_EQ(m->clkctrl_osc_on & 1u, 0u) << "no shortened pulse";
+  m->sim_clk_in = 0;
+  m->clkctrl_osc_enables();
+  m->clkgate_oscillator_nets();
+  m->sim_clk_in = 1;
+  m->clkctrl_osc_enables();
+  m->clkgate_oscillator_nets();
+  EXPECT_EQ(m->clkctrl_osc_on & 1u, 1u);
+  EXPECT_EQ(m->clk_reset_ctrl[net::clk_rst_a], 1) << "the reset controller's clock net 0";
+  EXPECT_EQ(m->clk_clkctrl[net::clk_src0], 1) << "the selector's input 0";
+  // Under the debug port's reset hold every oscillator latch opens in its first low phase.
+  m->sim_clk_in = 0;
+  m->sys_reset_hold = 1;
+  m->clkctrl_osc_enables();
+  m->clkctrl_osc3_and_prescaler_terms();
+  EXPECT_EQ(m->clkctrl_osc0_en & m->clkctrl_osc1_en & m->clkctrl_osc2_en & m->clkctrl_osc3_en &
+                m->clkctrl_osc4_en,
+            1);
+}
+
+}  // namespace
+}  // namespace kelto_a
