@@ -135,29 +135,26 @@ constexpr void add_spi(Map& m, unsigned base) {
   m.add(base + 2, {moved(0, 8, 0, rx_buffer, kPeek), moved(0, 8, 0, data, kPoke)});
 }
 
+// Port K's three registers, `bits` wide.
+template <unsigned K>
+constexpr void add_port(Map& m, unsigned bits) {
+  constexpr uint8_t base = static_cast<uint8_t>(0x20 + 3 * K);
+  m.add(base, {whole(bits, unit_sig<&SignalStore::port, K, &Port::pins>)});
+  m.add(base + 1, {whole(bits, unit_sig<&SignalStore::port, K, &Port::dir>)});
+  m.add(base + 2, {whole(bits, unit_sig<&SignalStore::port, K, &Port::out>)});
+}
+
 constexpr Map build() {
   constexpr const Config& c = kConfig;
   Map m{};
   for (int16_t& i : m.index) i = -1;
 
-  // Ports.
-  if (c.has_port_a) {
-    m.add(0x20, {whole(8, SIG(port_a_pins))});
-    m.add(0x21, {whole(8, SIG(port_a_dir))});
-    m.add(0x22, {whole(8, SIG(port_a_out))});
-  }
-  m.add(0x23, {whole(8, SIG(port_b_pins))});
-  m.add(0x24, {whole(8, SIG(portb_dir))});
-  m.add(0x25, {whole(8, SIG(portb_out))});
-  m.add(0x26, {whole(c.port_c_bits, SIG(port_c_pins))});
-  m.add(0x27, {whole(c.port_c_bits, SIG(portc_dir))});
-  m.add(0x28, {whole(c.port_c_bits, SIG(portc_out))});
-  m.add(0x29, {whole(8, SIG(port_d_pins))});
-  m.add(0x2A, {whole(8, SIG(portd_dir))});
-  m.add(0x2B, {whole(8, SIG(portd_out))});
-  m.add(0x2C, {whole(c.port_e_bits, SIG(port_e_pins))});
-  m.add(0x2D, {whole(c.port_e_bits, SIG(porte_dir))});
-  m.add(0x2E, {whole(c.port_e_bits, SIG(porte_out))});
+  // Ports: pins, direction and output registers, three addresses a port from 0x20 on.
+  if (c.has_port_a) add_port<kPortA>(m, 8);
+  add_port<kPortB>(m, 8);
+  add_port<kPortC>(m, c.port_c_bits);
+  add_port<kPortD>(m, 8);
+  add_port<kPortE>(m, c.port_e_bits);
 
   // Touch-controller auxiliary registers (the store keeps two bits of each).
   if (c.has_touch) {

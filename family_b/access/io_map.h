@@ -29,7 +29,7 @@ struct Signal {
   static constexpr SignalRef ref{&get, &set};
 };
 
-// The signal behind a store field, e.g. sig<&SignalStore::portb_dir>.
+// The signal behind a store field, e.g. sig<&SignalStore::gpio_reg0>.
 template <auto Member>
 constexpr const SignalRef* sig = &Signal<Member>::ref;
 

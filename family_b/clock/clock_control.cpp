@@ -87,7 +87,7 @@ void Vsim_top::clock_control() {
   const bool ext_or_pin = low == 0xF || (low >> 1) == 4;
   clk_sel_nocfd_direct = static_cast<uint8_t>(!cfd && (!bit(fuse_low_latch, 3) || ext_or_pin));
   clk_sel_pin_clk = static_cast<uint8_t>(clk_sel_nocfd_direct &&
-                                         ((bit(port_b_pins, 6) && low == 0xF) || (low >> 1) == 4));
+                                         ((bit(port[kPortB].pins, 6) && low == 0xF) || (low >> 1) == 4));
   clk_deep_stop = static_cast<uint8_t>(nvm_in_prog & ~moncom_en & 1u);
   wake_hold_n = static_cast<uint8_t>(!((nvm_reset_req && sleep_bod_gate && !sleep_tim2_sync_run) || sys_reset));
   clk_xosc_mon_gated = static_cast<uint8_t>(~wake_hold_n & ~clk_xosc_mon & 1u);

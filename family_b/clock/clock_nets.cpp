@@ -46,7 +46,7 @@ void Vsim_top::system_clock() {
   const uint8_t fast = clk_fast, o = clk_prog_override;
   const uint8_t selected = static_cast<uint8_t>((osc_sel_a & fast) | (osc_sel_e & clk_lf_gated) |
                                                 (osc_sel_d & clk_slow) | osc_sel_c);
-  clk_sys_src = static_cast<uint8_t>(((osc_sel_b & bit(port_b_pins, 6)) | ~clk_src_ok | (o & fast) |
+  clk_sys_src = static_cast<uint8_t>(((osc_sel_b & bit(port[kPortB].pins, 6)) | ~clk_src_ok | (o & fast) |
                                       (~o & selected)) & 1u);
 
   clk_div_out = clk_prescale_act == 0 ? clk_sys_src : static_cast<uint8_t>(~clk_div_tap & 1u);
@@ -93,7 +93,7 @@ void Vsim_top::module_clocks() {
 
   clk_moncom_phy = static_cast<uint8_t>((main | reset_hold | ~sys_reset) & 1u);
   clk_test_halt = static_cast<uint8_t>((main | ~test_clk_mode) & 1u);
-  clk_sertest = static_cast<uint8_t>(((osc_sel_b ? main : bit(port_b_pins, 6)) | ~sertest_clk_req) & 1u);
+  clk_sertest = static_cast<uint8_t>(((osc_sel_b ? main : bit(port[kPortB].pins, 6)) | ~sertest_clk_req) & 1u);
   clk_wdt = test_clk_mode ? io : static_cast<uint8_t>(clk_xosc_mon | wdt_clk_stopped);
   clk_wdt_count = static_cast<uint8_t>(~(clk_wdt ^ sertest_req_e) & 1u);
 }

@@ -174,33 +174,29 @@ void Vsim_top::port_regs_next(PortRegsNext& n) const {
   const uint8_t w = io_wr_data;
   constexpr uint8_t kC = static_cast<uint8_t>(chip::mask32(kConfig.port_c_bits));
   constexpr uint8_t kE = static_cast<uint8_t>(chip::mask32(kConfig.port_e_bits));
-  n.portb_dir = io_wsel_24 ? w : portb_dir;
-  n.portc_dir = io_wsel_27 ? (w & kC) : portc_dir;
-  n.portd_dir = io_wsel_2a ? w : portd_dir;
-  n.porte_dir = io_wsel_2d ? (w & kE) : porte_dir;
-  n.portb_out = io_wsel_25 ? w : io_wsel_23 ? (portb_out ^ w) : portb_out;
-  n.portc_out = (io_wsel_28 ? w : io_wsel_26 ? (portc_out ^ w) : portc_out) & kC;
-  n.porte_out = (io_wsel_2e ? w : io_wsel_2c ? (porte_out ^ w) : porte_out) & kE;
-  const uint8_t m = port_d_ovr2_val_en, v = port_d_ovr2_val;  // the second-level override of port D
+  n.port[kPortB].dir = io_wsel_24 ? w : port[kPortB].dir;
+  n.port[kPortC].dir = io_wsel_27 ? (w & kC) : port[kPortC].dir;
+  n.port[kPortD].dir = io_wsel_2a ? w : port[kPortD].dir;
+  n.port[kPortE].dir = io_wsel_2d ? (w & kE) : port[kPortE].dir;
+  n.port[kPortB].out = io_wsel_25 ? w : io_wsel_23 ? (port[kPortB].out ^ w) : port[kPortB].out;
+  n.port[kPortC].out = (io_wsel_28 ? w : io_wsel_26 ? (port[kPortC].out ^ w) : port[kPortC].out) & kC;
+  n.port[kPortE].out = (io_wsel_2e ? w : io_wsel_2c ? (port[kPortE].out ^ w) : port[kPortE].out) & kE;
+  const uint8_t m = port[kPortD].ovr2_val_en, v = port[kPortD].ovr2_val;  // the second-level override of port D
   if (io_wsel_2b)
-    n.portd_out = (m & v) | (w & ~m);
+    n.port[kPortD].out = (m & v) | (w & ~m);
   else if (io_wsel_29)
-    n.portd_out = (m & v) | ((portd_out ^ w) & ~m);
+    n.port[kPortD].out = (m & v) | ((port[kPortD].out ^ w) & ~m);
   else if (m != 0)
-    n.portd_out = (m & v) | (portd_out & ~m);
+    n.port[kPortD].out = (m & v) | (port[kPortD].out & ~m);
   else
-    n.portd_out = portd_out;
+    n.port[kPortD].out = port[kPortD].out;
 }
 
 void Vsim_top::port_regs_commit(const PortRegsNext& n) {
-  portb_dir = n.portb_dir;
-  portc_dir = n.portc_dir;
-  portd_dir = n.portd_dir;
-  porte_dir = n.porte_dir;
-  portb_out = n.portb_out;
-  portc_out = n.portc_out;
-  portd_out = n.portd_out;
-  porte_out = n.porte_out;
+  for (unsigned k = kPortB; k <= kPortE; ++k) {
+    port[k].dir = n.port[k].dir;
+    port[k].out = n.port[k].out;
+  }
 }
 
 }  // namespace kelto_b

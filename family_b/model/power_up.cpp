@@ -46,14 +46,14 @@ void SignalStore::_ctor_var_reset() {
 void SignalStore::_initial__TOP__2() {
   for (auto& r : core_regs) r = 0;
   clk_ctrl_flag = 0;
-  port_b_pins = 0;
+  port[kPortB].pins = 0;
   cycle_count = 0;
   lifetime_count = 0;
   for (double& stamp : clk_src_stamp) stamp = 10.0;
   init_toggle = static_cast<uint8_t>(~init_toggle & 1u);
-  port_e_pins = 0;
-  port_c_pins = 0;
-  port_d_pins = 0;
+  port[kPortE].pins = 0;
+  port[kPortC].pins = 0;
+  port[kPortD].pins = 0;
 
   nvm_tmo_qual = 0;
   // Arm flags of the six NVM array operations, in operation order: EEPROM, alternate page, fuse,

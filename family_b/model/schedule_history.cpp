@@ -285,13 +285,13 @@ uint8_t Vsim_top::clock_reset_inputs_changed() {
   put(nvm_tmo_flags, 6);
   put(nvm_wait_count, 13);
   put(nvm_rows_loaded | nvm_rows_loaded_d << 1 | wdt_clk_stopped << 2, 3);
-  put(port_b_ovr2_en, 8);
-  put(port_b_ovr2_dir, 8);
-  put(port_b_ovr2_val_en, 8);
-  put(port_b_ovr2_val, 8);  // 54 bits: third word
+  put(port[kPortB].ovr2_en, 8);
+  put(port[kPortB].ovr2_dir, 8);
+  put(port[kPortB].ovr2_val_en, 8);
+  put(port[kPortB].ovr2_val, 8);  // 54 bits: third word
   at = 192;
-  put(port_c_ovr2_en | port_c_ovr2_dir << 8 | port_c_ovr2_val_en << 16 | uint64_t{port_c_ovr2_val} << 24, 32);
-  put(port_d_ovr2_en | port_d_ovr2_dir << 8 | port_d_ovr2_val_en << 16 | uint64_t{port_d_ovr2_val} << 24, 32);
+  put(port[kPortC].ovr2_en | port[kPortC].ovr2_dir << 8 | port[kPortC].ovr2_val_en << 16 | uint64_t{port[kPortC].ovr2_val} << 24, 32);
+  put(port[kPortD].ovr2_en | port[kPortD].ovr2_dir << 8 | port[kPortD].ovr2_val_en << 16 | uint64_t{port[kPortD].ovr2_val} << 24, 32);
   uint8_t changed = 0;
   for (unsigned i = 0; i < 4; ++i) {
     changed |= static_cast<uint8_t>(w[i] != m_chgClockReset[i]);

@@ -25,19 +25,17 @@ constexpr unsigned kSpiEnable = 6, kSpiMaster = 4, kSpiPhase = 2;
 constexpr unsigned kTwiEnable = 2;  // two-wire control register bit
 
 // One pad per bit: the second override level has the last word; in reset only it drives.
-struct Pad {
-  unsigned dir, out, drv_en, ovr_en, ovr_dir, ovr_val_en, ovr_val, ovr2_en, ovr2_dir, ovr2_val_en, ovr2_val;
-};
-
-template <typename T>
-void drive(const Pad& p, unsigned mask, uint8_t reset, T& pad_oe, T& pad_out, T& pins) {
-  const unsigned first = reset ? 0u : p.drv_en & ((p.ovr_en & p.ovr_dir) | (~p.ovr_en & p.dir));
+// A port's pads: the first override level over the direction and output registers (pins whose
+// pad driver is switched off stay inputs), the second level over the first; the pins take the driven
+// bits and keep the others.
+void drive(Port& p, unsigned mask, unsigned drv_en, uint8_t reset) {
+  const unsigned first = reset ? 0u : drv_en & ((p.ovr_en & p.ovr_dir) | (~p.ovr_en & p.dir));
   const unsigned oe = ((p.ovr2_en & p.ovr2_dir) | (~p.ovr2_en & first)) & mask;
   const unsigned first_val = (p.ovr_val_en & p.ovr_val) | (~p.ovr_val_en & p.out);
   const unsigned out = ((p.ovr2_val_en & p.ovr2_val) | (~p.ovr2_val_en & first_val)) & mask;
-  pad_oe = static_cast<T>(oe);
-  pad_out = static_cast<T>(out);
-  pins = static_cast<T>(((pins & ~oe) | (out & oe)) & mask);
+  p.pad_oe = static_cast<uint8_t>(oe);
+  p.pad_out = static_cast<uint8_t>(out);
+  p.pins = static_cast<uint8_t>(((p.pins & ~oe) | (out & oe)) & mask);
 }
 
 // The value of a pin as the chip's own logic sees it: the override value where the second level
@@ -48,8 +46,8 @@ inline unsigned seen(unsigned val_en, unsigned val, unsigned pins) { return (val
 
 // Constant override nets, set once by the first settle half.
 void Vsim_top::pin_constants() {
-  port_d_ovr_dir = 0x02;
-  port_c_ovr_dir = 0;
+  port[kPortD].ovr_dir = 0x02;
+  port[kPortC].ovr_dir = 0;
 }
 
 // First override level (the peripherals that take a pin), port E's second level, the pads of every
@@ -59,7 +57,7 @@ void Vsim_top::port_pads() {
   // SPI units: host when enabled as host with its client-select pin high or an output; selected as
   // client when enabled with that pin low.
   const unsigned en0 = bit(spi[0].ctrl, kSpiEnable), master0 = bit(spi[0].ctrl, kSpiMaster);
-  const unsigned ss0 = bit(port_b_pins, 2), ss0_dir = bit(portb_dir, 2);
+  const unsigned ss0 = bit(port[kPortB].pins, 2), ss0_dir = bit(port[kPortB].dir, 2);
   const unsigned act0 = en0 & master0 & (ss0 | ss0_dir);
   const unsigned client0 = en0 & ~ss0 & ~(master0 & ss0_dir) & 1u;
   const unsigned mosi_hold0 = ~(spi[0].state_a & ~spi[0].state_b) & 1u;
@@ -75,15 +73,15 @@ void Vsim_top::port_pads() {
   b_en |= (en0 & ~act0 & 1u) << 5;
   b_val_en |= act0 << 5;
   b_val |= (spi[0].sck_out & 1u) << 5;
-  port_b_ovr_en = static_cast<uint8_t>(b_en);
-  port_b_ovr_dir = static_cast<uint8_t>(b_dir);
-  port_b_ovr_val_en = static_cast<uint8_t>(b_val_en);
-  port_b_ovr_val = static_cast<uint8_t>(b_val);
+  port[kPortB].ovr_en = static_cast<uint8_t>(b_en);
+  port[kPortB].ovr_dir = static_cast<uint8_t>(b_dir);
+  port[kPortB].ovr_val_en = static_cast<uint8_t>(b_val_en);
+  port[kPortB].ovr_val = static_cast<uint8_t>(b_val);
 
   unsigned c_en = 0, c_val_en = 0, c_val = 0, e_en = 0, e_dir = 0, e_val_en = 0, e_val = 0;
   if constexpr (kConfig.spi_ports > 1) {
     const unsigned en1 = bit(spi[1].ctrl, kSpiEnable), master1 = bit(spi[1].ctrl, kSpiMaster);
-    const unsigned ss1 = bit(port_e_pins, 2), ss1_dir = bit(porte_dir, 2);
+    const unsigned ss1 = bit(port[kPortE].pins, 2), ss1_dir = bit(port[kPortE].dir, 2);
     const unsigned act1 = en1 & master1 & (ss1 | ss1_dir);
     const unsigned client1 = en1 & ~ss1 & ~(master1 & ss1_dir) & 1u;
     const unsigned mosi1 = (spi[1].sdo | (master1 & ~bit(spi[1].ctrl, kSpiPhase) & spi[1].mosi_hold)) & 1u;
@@ -105,37 +103,29 @@ void Vsim_top::port_pads() {
   e_dir |= ~twi1 & 1u;
   e_val_en |= e0 | twi1 << 1;
   e_val |= (twi1 ? twi1_sda_out & 1u : 0u) | (twi1 & twi1_scl_out) << 1;
-  port_c_ovr_en = static_cast<uint8_t>(c_en & kMaskC);
-  port_c_ovr_val_en = static_cast<uint8_t>(c_val_en & kMaskC);
-  port_c_ovr_val = static_cast<uint8_t>(c_val & kMaskC);
-  port_e_ovr_en = static_cast<uint8_t>(e_en & kMaskE);
-  port_e_ovr_dir = static_cast<uint8_t>(e_dir & kMaskE);
-  port_e_ovr_val_en = static_cast<uint8_t>(e_val_en & kMaskE);
-  port_e_ovr_val = static_cast<uint8_t>(e_val & kMaskE);
+  port[kPortC].ovr_en = static_cast<uint8_t>(c_en & kMaskC);
+  port[kPortC].ovr_val_en = static_cast<uint8_t>(c_val_en & kMaskC);
+  port[kPortC].ovr_val = static_cast<uint8_t>(c_val & kMaskC);
+  port[kPortE].ovr_en = static_cast<uint8_t>(e_en & kMaskE);
+  port[kPortE].ovr_dir = static_cast<uint8_t>(e_dir & kMaskE);
+  port[kPortE].ovr_val_en = static_cast<uint8_t>(e_val_en & kMaskE);
+  port[kPortE].ovr_val = static_cast<uint8_t>(e_val & kMaskE);
 
   // Port E's second level: in reset every pin is released.
-  port_e_ovr2_en = sys_reset ? kMaskE : 0;
-  port_e_ovr2_dir = 0;
-  port_e_ovr2_val_en = 0;
-  port_e_ovr2_val = 0;
+  port[kPortE].ovr2_en = sys_reset ? kMaskE : 0;
+  port[kPortE].ovr2_dir = 0;
+  port[kPortE].ovr2_val_en = 0;
+  port[kPortE].ovr2_val = 0;
 
   const uint8_t reset = sys_reset;
-  drive(Pad{portb_dir, portb_out, ~ptc_pin_off_b & 0xFFu, port_b_ovr_en, port_b_ovr_dir, port_b_ovr_val_en,
-            port_b_ovr_val, port_b_ovr2_en, port_b_ovr2_dir, port_b_ovr2_val_en, port_b_ovr2_val},
-        0xFF, reset, port_b_pad_oe, port_b_pad_out, port_b_pins);
-  drive(Pad{portc_dir, portc_out, ~ptc_pin_off_c & kMaskC & 0xFFu, port_c_ovr_en, port_c_ovr_dir, port_c_ovr_val_en,
-            port_c_ovr_val, port_c_ovr2_en, port_c_ovr2_dir, port_c_ovr2_val_en, port_c_ovr2_val},
-        kMaskC, reset, port_c_pad_oe, port_c_pad_out, port_c_pins);
-  drive(Pad{portd_dir, portd_out, ~ptc_pin_off_d & 0xFFu, port_d_ovr_en, port_d_ovr_dir, port_d_ovr_val_en,
-            port_d_ovr_val, port_d_ovr2_en, port_d_ovr2_dir, port_d_ovr2_val_en, port_d_ovr2_val},
-        0xFF, reset, port_d_pad_oe, port_d_pad_out, port_d_pins);
-  drive(Pad{porte_dir, porte_out, ~ptc_pin_off_e & kMaskE & 0xFFu, port_e_ovr_en, port_e_ovr_dir, port_e_ovr_val_en,
-            port_e_ovr_val, port_e_ovr2_en, port_e_ovr2_dir, port_e_ovr2_val_en, port_e_ovr2_val},
-        kMaskE, reset, port_e_pad_oe, port_e_pad_out, port_e_pins);
+  drive(port[kPortB], 0xFF, ~ptc_pin_off_b & 0xFFu, reset);
+  drive(port[kPortC], kMaskC, ~ptc_pin_off_c & kMaskC & 0xFFu, reset);
+  drive(port[kPortD], 0xFF, ~ptc_pin_off_d & 0xFFu, reset);
+  drive(port[kPortE], kMaskE, ~ptc_pin_off_e & kMaskE & 0xFFu, reset);
 
   // Port E's input path on the I/O clock and its pin-change group.
   if (clk_io) {
-    port_e_pin_in = port_e_pins;
+    port_e_pin_in = port[kPortE].pins;
     port_e_pc_detect = static_cast<uint8_t>((ext_irq_pc_mask3 & (port_e_pin_in ^ pin_prev_e)) != 0);
   }
   if constexpr (kConfig.pc_groups > 3) {
@@ -207,28 +197,28 @@ void Vsim_top::pin_takeover() {
     c_val_en |= 0x10;
     c_val |= 0x10;
   }
-  port_b_ovr2_en = static_cast<uint8_t>(b_en);
-  port_b_ovr2_dir = static_cast<uint8_t>(b_dir);
-  port_b_ovr2_val_en = static_cast<uint8_t>(b_val_en);
-  port_b_ovr2_val = static_cast<uint8_t>(b_val);
-  port_c_ovr2_en = static_cast<uint8_t>(c_en & kMaskC);
-  port_c_ovr2_dir = static_cast<uint8_t>(c_dir & kMaskC);
-  port_c_ovr2_val_en = static_cast<uint8_t>(c_val_en & kMaskC);
-  port_c_ovr2_val = static_cast<uint8_t>(c_val & kMaskC);
-  port_d_ovr2_en = static_cast<uint8_t>(d_en);
-  port_d_ovr2_dir = static_cast<uint8_t>(d_dir);
-  port_d_ovr2_val_en = static_cast<uint8_t>(d_val_en);
-  port_d_ovr2_val = static_cast<uint8_t>(d_val);
+  port[kPortB].ovr2_en = static_cast<uint8_t>(b_en);
+  port[kPortB].ovr2_dir = static_cast<uint8_t>(b_dir);
+  port[kPortB].ovr2_val_en = static_cast<uint8_t>(b_val_en);
+  port[kPortB].ovr2_val = static_cast<uint8_t>(b_val);
+  port[kPortC].ovr2_en = static_cast<uint8_t>(c_en & kMaskC);
+  port[kPortC].ovr2_dir = static_cast<uint8_t>(c_dir & kMaskC);
+  port[kPortC].ovr2_val_en = static_cast<uint8_t>(c_val_en & kMaskC);
+  port[kPortC].ovr2_val = static_cast<uint8_t>(c_val & kMaskC);
+  port[kPortD].ovr2_en = static_cast<uint8_t>(d_en);
+  port[kPortD].ovr2_dir = static_cast<uint8_t>(d_dir);
+  port[kPortD].ovr2_val_en = static_cast<uint8_t>(d_val_en);
+  port[kPortD].ovr2_val = static_cast<uint8_t>(d_val);
 
   // Pin nets.
-  const unsigned seen_c = seen(c_val_en, c_val, port_c_pins) & kMaskC;
-  const unsigned seen_d = seen(d_val_en, d_val, port_d_pins) & 0xFFu;
-  const unsigned seen_b = seen(b_val_en, b_val, port_b_pins) & 0xFFu;
-  port_b_pin_net = osc_mode == 1 ? static_cast<uint8_t>(port_b_pins & ~(1u << kExtClockPin)) : port_b_pins;
+  const unsigned seen_c = seen(c_val_en, c_val, port[kPortC].pins) & kMaskC;
+  const unsigned seen_d = seen(d_val_en, d_val, port[kPortD].pins) & 0xFFu;
+  const unsigned seen_b = seen(b_val_en, b_val, port[kPortB].pins) & 0xFFu;
+  port_b_pin_net = osc_mode == 1 ? static_cast<uint8_t>(port[kPortB].pins & ~(1u << kExtClockPin)) : port[kPortB].pins;
   if (clk_io) {
-    port_b_pin_latch = port_b_pin_net;
-    port_c_pin_latch = static_cast<uint8_t>(seen_c);
-    port_d_pin_latch = static_cast<uint8_t>(seen_d);
+    port[kPortB].pin_latch = port_b_pin_net;
+    port[kPortC].pin_latch = static_cast<uint8_t>(seen_c);
+    port[kPortD].pin_latch = static_cast<uint8_t>(seen_d);
   }
   ext_int_pins = static_cast<uint8_t>((seen_d >> 2) & 3u);
   ext_irq0_pin = bit(seen_d, 2);
@@ -251,10 +241,10 @@ void Vsim_top::pin_takeover() {
 
 // A reset starts: the pin registers clear.
 void Vsim_top::port_pins_clear() {
-  port_b_pins = 0;
-  port_c_pins = 0;
-  port_d_pins = 0;
-  port_e_pins = 0;
+  port[kPortB].pins = 0;
+  port[kPortC].pins = 0;
+  port[kPortD].pins = 0;
+  port[kPortE].pins = 0;
 }
 
 }  // namespace kelto_b

@@ -8,6 +8,30 @@
 
 namespace kelto_b {
 
+// Where each port sits in port[].
+enum PortIndex : unsigned { kPortA = 0, kPortB = 1, kPortC = 2, kPortD = 3, kPortE = 4 };
+
+// The signals of one I/O port (A to E): the CPU-side direction and output registers, the pin levels
+// the CPU reads, the two override layers of the peripherals, the pad nets and the pin latch. Port A
+// has only the registers and pins; ports C and E have fewer pins (port_c_bits, port_e_bits), their
+// upper bits stay 0. A signal of one port only stays a field of its own below.
+struct Port {
+  chip::store_t<8> dir;
+  chip::store_t<8> out;
+  chip::store_t<8> pins;
+  chip::store_t<8> ovr_dir;
+  chip::store_t<8> ovr_en;
+  chip::store_t<8> ovr_val;
+  chip::store_t<8> ovr_val_en;
+  chip::store_t<8> ovr2_dir;
+  chip::store_t<8> ovr2_en;
+  chip::store_t<8> ovr2_val;
+  chip::store_t<8> ovr2_val_en;
+  chip::store_t<8> pad_oe;
+  chip::store_t<8> pad_out;
+  chip::store_t<8> pin_latch;
+};
+
 struct PortsSignals {
   chip::store_t<8> gpio_reg0;
   chip::store_t<8> gpio_reg1;
@@ -19,67 +43,10 @@ struct PortsSignals {
   chip::store_t<kConfig.port_c_bits> pin_prev_c;
   chip::store_t<8> pin_prev_d;
   chip::store_t<kConfig.port_e_bits> pin_prev_e;
-  chip::store_t<8> port_a_dir;
-  chip::store_t<8> port_a_out;
-  chip::store_t<8> port_a_pins;
-  chip::store_t<8> port_b_ovr2_dir;
-  chip::store_t<8> port_b_ovr2_en;
-  chip::store_t<8> port_b_ovr2_val;
-  chip::store_t<8> port_b_ovr2_val_en;
-  chip::store_t<8> port_b_ovr_dir;
-  chip::store_t<8> port_b_ovr_en;
-  chip::store_t<8> port_b_ovr_val;
-  chip::store_t<8> port_b_ovr_val_en;
-  chip::store_t<8> port_b_pad_oe;
-  chip::store_t<8> port_b_pad_out;
-  chip::store_t<8> port_b_pin_latch;
   chip::store_t<8> port_b_pin_net;
-  chip::store_t<8> port_b_pins;
-  chip::store_t<kConfig.port_c_bits> port_c_ovr2_dir;
-  chip::store_t<kConfig.port_c_bits> port_c_ovr2_en;
-  chip::store_t<kConfig.port_c_bits> port_c_ovr2_val;
-  chip::store_t<kConfig.port_c_bits> port_c_ovr2_val_en;
-  chip::store_t<kConfig.port_c_bits> port_c_ovr_dir;
-  chip::store_t<kConfig.port_c_bits> port_c_ovr_en;
-  chip::store_t<kConfig.port_c_bits> port_c_ovr_val;
-  chip::store_t<kConfig.port_c_bits> port_c_ovr_val_en;
-  chip::store_t<kConfig.port_c_bits> port_c_pad_oe;
-  chip::store_t<kConfig.port_c_bits> port_c_pad_out;
-  chip::store_t<kConfig.port_c_bits> port_c_pin_latch;
-  chip::store_t<kConfig.port_c_bits> port_c_pins;
-  chip::store_t<8> port_d_ovr2_dir;
-  chip::store_t<8> port_d_ovr2_en;
-  chip::store_t<8> port_d_ovr2_val;
-  chip::store_t<8> port_d_ovr2_val_en;
-  chip::store_t<8> port_d_ovr_dir;
-  chip::store_t<8> port_d_ovr_en;
-  chip::store_t<8> port_d_ovr_val;
-  chip::store_t<8> port_d_ovr_val_en;
-  chip::store_t<8> port_d_pad_oe;
-  chip::store_t<8> port_d_pad_out;
-  chip::store_t<8> port_d_pin_latch;
-  chip::store_t<8> port_d_pins;
-  chip::store_t<kConfig.port_e_bits> port_e_ovr2_dir;
-  chip::store_t<kConfig.port_e_bits> port_e_ovr2_en;
-  chip::store_t<kConfig.port_e_bits> port_e_ovr2_val;
-  chip::store_t<kConfig.port_e_bits> port_e_ovr2_val_en;
-  chip::store_t<kConfig.port_e_bits> port_e_ovr_dir;
-  chip::store_t<kConfig.port_e_bits> port_e_ovr_en;
-  chip::store_t<kConfig.port_e_bits> port_e_ovr_val;
-  chip::store_t<kConfig.port_e_bits> port_e_ovr_val_en;
-  chip::store_t<kConfig.port_e_bits> port_e_pad_oe;
-  chip::store_t<kConfig.port_e_bits> port_e_pad_out;
   chip::store_t<1> port_e_pc_detect;
   chip::store_t<kConfig.port_e_bits> port_e_pin_in;
-  chip::store_t<kConfig.port_e_bits> port_e_pins;
-  chip::store_t<8> portb_dir;
-  chip::store_t<8> portb_out;
-  chip::store_t<kConfig.port_c_bits> portc_dir;
-  chip::store_t<kConfig.port_c_bits> portc_out;
-  chip::store_t<8> portd_dir;
-  chip::store_t<8> portd_out;
-  chip::store_t<kConfig.port_e_bits> porte_dir;
-  chip::store_t<kConfig.port_e_bits> porte_out;
+  Port port[5];
 };
 
 }  // namespace kelto_b

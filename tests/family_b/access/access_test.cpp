@@ -297,7 +297,7 @@ TEST_F(DebugPort, OversizedAndWrappingRequestsMoveOnlyTheDataWord) {
 TEST_F(DebugPort, OnlyCoreZeroIsServed) {
   m().flash_words[0] = 0x1234;
   m().sram_bank0[0] = 0x56;
-  m().portb_dir = 0x0F;
+  m().port[1].dir = 0x0F;
   for (uint32_t type : {0u, 1u, 2u, 4u}) {
     const uint32_t address = type == 1 ? 0x100 : type == 4 ? 0x24 : 0;
     uint32_t data = 0xFFFFFFFF;
@@ -306,7 +306,7 @@ TEST_F(DebugPort, OnlyCoreZeroIsServed) {
   }
   EXPECT_EQ(m().flash_words[0], 0x1234);
   EXPECT_EQ(m().sram_bank0[0], 0x56);
-  EXPECT_EQ(m().portb_dir, 0x0F);
+  EXPECT_EQ(m().port[1].dir, 0x0F);
 }
 
 TEST_F(DebugPort, SramTransfersStayInsideTheirBank) {

@@ -34,30 +34,30 @@ class CoreEdge : public ::testing::Test {
 };
 
 TEST_F(CoreEdge, PortRegistersWidthsTogglesAndOverride) {
-  m->portb_out = 0x3C;
+  m->port[kPortB].out = 0x3C;
   write(0x23, 0x0F);  // a write of the pin address toggles the output bits set in the byte
-  EXPECT_EQ(m->portb_out, 0x33);
+  EXPECT_EQ(m->port[kPortB].out, 0x33);
   write(0x23, 0x00);
-  EXPECT_EQ(m->portb_out, 0x33);
+  EXPECT_EQ(m->port[kPortB].out, 0x33);
   write(0x28, 0xFF);
-  EXPECT_EQ(m->portc_out, chip::mask32(kConfig.port_c_bits));
+  EXPECT_EQ(m->port[kPortC].out, chip::mask32(kConfig.port_c_bits));
   write(0x2E, 0xFF);
-  EXPECT_EQ(m->porte_out, chip::mask32(kConfig.port_e_bits));
+  EXPECT_EQ(m->port[kPortE].out, chip::mask32(kConfig.port_e_bits));
   write(0x2A, 0xF0);
-  EXPECT_EQ(m->portd_dir, 0xF0);
+  EXPECT_EQ(m->port[kPortD].dir, 0xF0);
   // Port D's forced bits follow the override at every edge, whatever the CPU writes.
-  m->port_d_ovr2_val_en = 0x0F;
-  m->port_d_ovr2_val = 0x05;
+  m->port[kPortD].ovr2_val_en = 0x0F;
+  m->port[kPortD].ovr2_val = 0x05;
   write(0x2B, 0xFA);
-  EXPECT_EQ(m->portd_out, 0xF5);
+  EXPECT_EQ(m->port[kPortD].out, 0xF5);
   write(0x29, 0xFF);
-  EXPECT_EQ(m->portd_out, 0x05);
+  EXPECT_EQ(m->port[kPortD].out, 0x05);
   m->sys_reset = 1;  // reset writes 0 through every strobe
   m->cpu_operand_path();
   m->io_write_side();
   m->_sequent__TOP__93(m->m_symsp);
-  EXPECT_EQ(m->portb_out, 0);
-  EXPECT_EQ(m->portd_dir, 0);
+  EXPECT_EQ(m->port[kPortB].out, 0);
+  EXPECT_EQ(m->port[kPortD].dir, 0);
 }
 
 // With the vectors in the boot section and the core in the application section, boot lock bit

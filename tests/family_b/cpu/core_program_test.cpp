@@ -250,7 +250,7 @@ TEST_F(CoreProgram, IoBitSetClearAndTestOnAPortRegister) {
         nop
   )");
   steps(4);
-  EXPECT_EQ(m().portb_out, 0x88);
+  EXPECT_EQ(m().port[1].out, 0x88);
   rig->step();
   EXPECT_EQ(m().core_pc, 6u);
   rig->step();
@@ -259,7 +259,7 @@ TEST_F(CoreProgram, IoBitSetClearAndTestOnAPortRegister) {
   EXPECT_EQ(rig->reg(20), 0);
   EXPECT_EQ(rig->reg(21), 1);
   EXPECT_EQ(rig->reg(22), 0x88);
-  EXPECT_EQ(m().portb_dir, 0x40);
+  EXPECT_EQ(m().port[1].dir, 0x40);
 }
 
 TEST_F(CoreProgram, LoadsAndStoresThroughPointersAndDirectAddresses) {

@@ -64,10 +64,10 @@ TEST_F(FamilyBInitialBlock, PresetsThePageBufferWords) {
 TEST_F(FamilyBInitialBlock, ClearsItsRegistersAndStampsTheClockSources) {
   s->core_regs[5] = 0x1234;
   s->clk_ctrl_flag = 1;
-  s->port_b_pins = 0x55;
-  s->port_c_pins = 0x15;
-  s->port_d_pins = 0xAA;
-  s->port_e_pins = 0x3;
+  s->port[kPortB].pins = 0x55;
+  s->port[kPortC].pins = 0x15;
+  s->port[kPortD].pins = 0xAA;
+  s->port[kPortE].pins = 0x3;
   s->cycle_count = 77;
   s->lifetime_count = 99;
   s->nvm_tmo_long = s->nvm_tmo_mid = s->nvm_tmo_short = 1;
@@ -83,7 +83,7 @@ TEST_F(FamilyBInitialBlock, ClearsItsRegistersAndStampsTheClockSources) {
   s->_initial__TOP__2();
   for (uint16_t r : s->core_regs) EXPECT_EQ(r, 0);
   EXPECT_EQ(s->clk_ctrl_flag, 0);
-  EXPECT_EQ(s->port_b_pins | s->port_c_pins | s->port_d_pins | s->port_e_pins, 0);
+  EXPECT_EQ(s->port[kPortB].pins | s->port[kPortC].pins | s->port[kPortD].pins | s->port[kPortE].pins, 0);
   EXPECT_EQ(s->cycle_count, 0u);
   EXPECT_EQ(s->lifetime_count, 0u);
   EXPECT_EQ(s->nvm_tmo_long | s->nvm_tmo_mid | s->nvm_tmo_short | s->nvm_op_time2 | s->nvm_busy_page, 0);

@@ -28,40 +28,40 @@ class Pins : public ::testing::Test {
 TEST_F(Pins, DrivenPinsTakeTheOutputRegisterAndUndrivenPinsKeepTheirRegister) {
   constexpr uint8_t kMaskC = (1u << kConfig.port_c_bits) - 1u;
   m->ext_reset_disable = 1;  // the reset pin is a port pin
-  m->portc_dir = kMaskC;
-  m->portc_out = 0x55 & kMaskC;
+  m->port[kPortC].dir = kMaskC;
+  m->port[kPortC].out = 0x55 & kMaskC;
   settle();
-  EXPECT_EQ(m->port_c_pad_oe, kMaskC);
-  EXPECT_EQ(m->port_c_pad_out, 0x55 & kMaskC);
-  EXPECT_EQ(m->port_c_pins, 0x55 & kMaskC);
+  EXPECT_EQ(m->port[kPortC].pad_oe, kMaskC);
+  EXPECT_EQ(m->port[kPortC].pad_out, 0x55 & kMaskC);
+  EXPECT_EQ(m->port[kPortC].pins, 0x55 & kMaskC);
 
-  m->portc_dir = 0;
-  m->port_c_pins = 0x2A;  // a level the host presents
+  m->port[kPortC].dir = 0;
+  m->port[kPortC].pins = 0x2A;  // a level the host presents
   settle();
-  EXPECT_EQ(m->port_c_pad_oe, 0);
-  EXPECT_EQ(m->port_c_pins, 0x2A);
+  EXPECT_EQ(m->port[kPortC].pad_oe, 0);
+  EXPECT_EQ(m->port[kPortC].pins, 0x2A);
 }
 
 TEST_F(Pins, ResetReleasesEveryPinButTheResetPinAndTheClockOutput) {
-  m->portb_dir = 0xFF;
-  m->portc_dir = (1u << kConfig.port_c_bits) - 1u;
-  m->portd_dir = 0xFF;
-  m->porte_dir = (1u << kConfig.port_e_bits) - 1u;
+  m->port[kPortB].dir = 0xFF;
+  m->port[kPortC].dir = (1u << kConfig.port_c_bits) - 1u;
+  m->port[kPortD].dir = 0xFF;
+  m->port[kPortE].dir = (1u << kConfig.port_e_bits) - 1u;
   m->sys_reset = 1;
   settle();
-  EXPECT_EQ(m->port_b_pad_oe, 0);
-  EXPECT_EQ(m->port_c_pad_oe, 0);
-  EXPECT_EQ(m->port_d_pad_oe, 0);
-  EXPECT_EQ(m->port_e_pad_oe, 0);
-  EXPECT_EQ(m->port_c_ovr2_en, (1u << kConfig.port_c_bits) - 1u);
-  EXPECT_EQ(m->port_c_ovr2_val_en, 0x40) << "the reset pin keeps its input role";
+  EXPECT_EQ(m->port[kPortB].pad_oe, 0);
+  EXPECT_EQ(m->port[kPortC].pad_oe, 0);
+  EXPECT_EQ(m->port[kPortD].pad_oe, 0);
+  EXPECT_EQ(m->port[kPortE].pad_oe, 0);
+  EXPECT_EQ(m->port[kPortC].ovr2_en, (1u << kConfig.port_c_bits) - 1u);
+  EXPECT_EQ(m->port[kPortC].ovr2_val_en, 0x40) << "the reset pin keeps its input role";
 
   m->fuse_low_latch = 0x40;  // clock output on B0
   for (uint8_t clk : {1, 0, 1}) {
     m->clk_main = clk;
     settle();
-    EXPECT_EQ(m->port_b_pad_oe, 0x01);
-    EXPECT_EQ(m->port_b_pins & 1u, clk);
+    EXPECT_EQ(m->port[kPortB].pad_oe, 0x01);
+    EXPECT_EQ(m->port[kPortB].pins & 1u, clk);
   }
 }
 
@@ -70,33 +70,33 @@ TEST_F(Pins, DebugMonitorPullsTheResetPinLowWhileItSendsAZero) {
   m->moncom_en = 1;
   m->moncom_phy_shift = 0;
   settle();
-  EXPECT_EQ(m->port_c_pad_oe & 0x40, 0x40);
-  EXPECT_EQ(m->port_c_pad_out & 0x40, 0);
+  EXPECT_EQ(m->port[kPortC].pad_oe & 0x40, 0x40);
+  EXPECT_EQ(m->port[kPortC].pad_out & 0x40, 0);
   m->moncom_phy_shift = 1;
   settle();
-  EXPECT_EQ(m->port_c_pad_oe & 0x40, 0);
+  EXPECT_EQ(m->port[kPortC].pad_oe & 0x40, 0);
 }
 
 TEST_F(Pins, OscillatorPinsAreReleasedAndTheExternalClockPinIsHiddenFromPeripherals) {
-  m->portb_dir = 0xFF;
-  m->port_b_pins = 0x40;
+  m->port[kPortB].dir = 0xFF;
+  m->port[kPortB].pins = 0x40;
   m->osc_mode = 1;
   settle();
-  EXPECT_EQ(m->port_b_ovr2_en, 0x40);
-  EXPECT_EQ(m->port_b_pad_oe & 0x40, 0);
+  EXPECT_EQ(m->port[kPortB].ovr2_en, 0x40);
+  EXPECT_EQ(m->port[kPortB].pad_oe & 0x40, 0);
   EXPECT_EQ(m->port_b_pin_net & 0x40, 0);
   m->osc_mode = 2;
   settle();
-  EXPECT_EQ(m->port_b_ovr2_en, 0xC0);
+  EXPECT_EQ(m->port[kPortB].ovr2_en, 0xC0);
 }
 
 TEST_F(Pins, ResetStartClearsThePinRegisters) {
-  m->port_b_pins = 0xFF;
-  m->port_c_pins = 0x7F;
-  m->port_d_pins = 0xFF;
-  m->port_e_pins = 0x0F;
+  m->port[kPortB].pins = 0xFF;
+  m->port[kPortC].pins = 0x7F;
+  m->port[kPortD].pins = 0xFF;
+  m->port[kPortE].pins = 0x0F;
   m->port_pins_clear();
-  EXPECT_EQ(m->port_b_pins | m->port_c_pins | m->port_d_pins | m->port_e_pins, 0);
+  EXPECT_EQ(m->port[kPortB].pins | m->port[kPortC].pins | m->port[kPortD].pins | m->port[kPortE].pins, 0);
 }
 
 }  // namespace
