@@ -2,17 +2,15 @@
 // word's strobes and data, the pointer arithmetic of indirect addressing, the fetch request, and
 // the sequencer that pushes and pops the return address.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
 
 namespace kelto_a {
 
 using namespace cpu::dec;
+using namespace cpu::wires;
 
 namespace {
-
-constexpr unsigned kRunStateHalted = 4;
-inline bool dbit(const uint32_t* d, unsigned n) { return (d[n >> 5] >> (n & 31)) & 1u; }
-inline bool xbit(uint32_t x, unsigned n) { return (x >> n) & 1u; }
 
 // One row of the return-address sequencer: outputs in a state, the pop step for a stepping (go = 1)
 // and a held (go = 0) sequencer, and whether the sequence carries on.

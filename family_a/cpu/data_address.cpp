@@ -3,16 +3,15 @@
 // section flags, and the CPU's own I/O registers (unlock, stack pointer, status register) with
 // their write strobes, read responses and the stall of a write that needs one.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
 
 namespace kelto_a {
 
 using namespace cpu::dec;
+using namespace cpu::wires;
 
 namespace {
-
-constexpr unsigned kRunStateHalted = 4;
-inline bool dbit(const uint32_t* d, unsigned n) { return (d[n >> 5] >> (n & 31)) & 1u; }
 
 // Low address nibble of the CPU register slot: 0x0034 unlock, 0x003D/0x003E stack pointer,
 // 0x003F status register.

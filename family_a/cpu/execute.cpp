@@ -2,18 +2,18 @@
 // register and register file, the phase counter, the protected-write window, the multiplier
 // operands and product, the stack sequencer's registered state and the fetch line.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
 
 namespace kelto_a {
 
-namespace {
+using namespace cpu::wires;
 
-constexpr unsigned kRunStateHalted = 4, kRunStateRelease = 7;
+namespace {
 
 inline unsigned field(uint64_t v, unsigned lsb, unsigned width) {
   return static_cast<unsigned>(v >> lsb) & ((1u << width) - 1u);
 }
-inline bool dbit(const uint32_t* d, unsigned n) { return (d[n >> 5] >> (n & 31)) & 1u; }
 
 // Value of the protected-write window state for a key byte: 1, 2 or 4 for the three keys, else 0.
 constexpr uint8_t window_for_key(uint8_t data) {

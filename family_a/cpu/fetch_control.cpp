@@ -3,17 +3,15 @@
 // and program counter, the fetch request, the stalls, and the hand-over of the next instruction
 // word to the fetch/decode block.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
 
 namespace kelto_a {
 
 using namespace cpu::dec;
+using namespace cpu::wires;
 
 namespace {
-
-constexpr unsigned kRunStateHalted = 4, kRunStateRelease = 7;
-inline bool dbit(const uint32_t* d, unsigned n) { return (d[n >> 5] >> (n & 31)) & 1u; }
-inline bool xbit(uint32_t x, unsigned n) { return (x >> n) & 1u; }
 
 // I/O address ranges of the eight single-cycle slots (four-byte port views, the general-purpose
 // registers and the CPU's own registers).

@@ -3,17 +3,16 @@
 // class word, the ALU control word and the per-instruction values the execute block and the
 // datapath read.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
 
 namespace kelto_a {
 
 using namespace cpu::dec;
+using namespace cpu::wires;
 
 namespace {
 
-constexpr unsigned kRunStateHalted = 4;
-
-inline bool dbit(const uint32_t* d, unsigned n) { return (d[n >> 5] >> (n & 31)) & 1u; }
 inline unsigned field(uint64_t v, unsigned lsb, unsigned width) {
   return static_cast<unsigned>(v >> lsb) & ((1u << width) - 1u);
 }

@@ -1,17 +1,16 @@
 // CPU operand selection: the class flags the datapath completes, the carry into the adder, the two
 // operand register pairs, the register-file write enables and the adder.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
 
 namespace kelto_a {
 
 using namespace cpu::dec;
+using namespace cpu::wires;
 
 namespace {
 
-constexpr unsigned kRunStateHalted = 4;
-inline bool dbit(const uint32_t* d, unsigned n) { return (d[n >> 5] >> (n & 31)) & 1u; }
-inline bool xbit(uint32_t x, unsigned n) { return (x >> n) & 1u; }
 inline uint8_t reg(const uint32_t* regs, unsigned n) {
   return static_cast<uint8_t>(regs[n >> 2] >> (8 * (n & 3u)));
 }

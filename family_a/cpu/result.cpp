@@ -1,17 +1,15 @@
 // CPU result: the result byte of the current instruction, the register write-back word, the flag
 // wires and the next status register.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
 
 namespace kelto_a {
 
 using namespace cpu::dec;
+using namespace cpu::wires;
 
 namespace {
-
-constexpr unsigned kRunStateHalted = 4;
-inline bool dbit(const uint32_t* d, unsigned n) { return (d[n >> 5] >> (n & 31)) & 1u; }
-inline bool xbit(uint32_t x, unsigned n) { return (x >> n) & 1u; }
 
 // A status bit with several sources: the value of the only active source, the old bit when none
 // is active, and 0 when two or more are.

@@ -36,10 +36,10 @@
 
 namespace kelto_a {
 
+// The module parts of the store, held as its bases in this order.
 template <typename... Parts>
-struct PartList {};
+struct PartList : Parts... {};
 
-// The module parts of the store, in the order of its bases (kept equal by a check in signal_store.cpp beside it).
 using SignalStoreParts = PartList<SimIoSignals,
                                   ClockNetSignals,
                                   ClockGatingSignals,
@@ -70,35 +70,7 @@ using SignalStoreParts = PartList<SimIoSignals,
                                   AnalogCmpSignals,
                                   GlueSignals>;
 
-struct SignalStore : SimIoSignals,
-                     ClockNetSignals,
-                     ClockGatingSignals,
-                     CpuSignals,
-                     OcdSignals,
-                     DebugPortSignals,
-                     MemorySignals,
-                     DbusSignals,
-                     NvmctrlSignals,
-                     SysCfgSignals,
-                     ClkctrlSignals,
-                     SleepctrlSignals,
-                     ResetBodSignals,
-                     IrqSignals,
-                     WdtSignals,
-                     CrcSignals,
-                     RtcSignals,
-                     PortSignals,
-                     PortMuxSignals,
-                     UsartSignals,
-                     TwiSignals,
-                     SpiSignals,
-                     WaveTimerSignals,
-                     TimcaptSignals,
-                     CclSignals,
-                     EventSysSignals,
-                     AdcSignals,
-                     AnalogCmpSignals,
-                     GlueSignals {
+struct SignalStore : SignalStoreParts {
   // Power-up state: every member zero, the previous value of every tested clock net 1 (so that the
   // first evaluation pass sees no rising edge). Applied once, by the model's constructor.
   void _ctor_var_reset();
