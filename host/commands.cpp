@@ -2,6 +2,7 @@
 #include "host/commands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,23 @@ struct RunGuard {
 void countStep(Core* core, void* user) {
   RunGuard& guard = *static_cast<RunGuard*>(user);
   if (++guard.steps >= guard.limit) {
+    guard.reached = true;
+    core->stop();
+  }
+}
+
+// Stops `go` at its cycle limit: the cycle counter is read after every instruction.
+struct CycleGuard {
+  uint64_t start = 0;
+  uint64_t limit = 0;
+  uint64_t steps = 0;
+  bool reached = false;
+};
+void countCycles(Core* core, void* user) {
+  CycleGuard& guard = *static_cast<CycleGuard*>(user);
+  ++guard.steps;
+  unsigned long cycles = 0;
+  if (core->peekReg(kRegCycles, &cycles) >= 0 && cycles - guard.start >= guard.limit) {
     guard.reached = true;
     core->stop();
   }
@@ -83,6 +101,10 @@ const char* Session::commandHelp() {
          "  step N               step N instructions, then report the halt reason\n"
          "  run ADDR [MAX]       run until the PC reaches byte address ADDR, a halt, or MAX\n"
          "                       instructions (default 10000000); report the halt reason\n"
+         "  go [MAX]             run until the break instruction or a breakpoint halts the core, or MAX\n"
+         "                       main-clock cycles (default 100000000) pass; report instructions, cycles,\n"
+         "                       host time and simulated speed (fails at the limit)\n"
+         "  exec FILE.hex [MAX]  load FILE into flash, reset, go [MAX], then regs\n"
          "  break ADDR           set a breakpoint at byte address ADDR; prints its id\n"
          "  unbreak ID           remove a breakpoint (0 removes all)\n"
          "  regs                 r0..r31, PC, SP, SREG and the cycle counter\n"
@@ -105,6 +127,8 @@ bool Session::execute(const std::string& line) {
   if (c == "cycle") return cycle(a);
   if (c == "step") return step(a);
   if (c == "run") return run(a);
+  if (c == "go") return go(a);
+  if (c == "exec") return exec(a);
   if (c == "break") return addBreak(a);
   if (c == "unbreak") return removeBreak(a);
   if (c == "regs") return regs(a);
@@ -277,6 +301,56 @@ bool Session::run(const Args& a) {
   return true;
 }
 
+bool Session::runToBreak(uint64_t limit) {
+  unsigned long start = 0;
+  if (m_core->peekReg(kRegCycles, &start) < 0) return fail("go: the core has no cycle counter");
+  CycleGuard guard;
+  guard.start = start;
+  guard.limit = limit;
+  const int callback = m_core->addStepCallback(&countCycles, &guard);
+  if (callback < 0) return fail("go: the core takes no step callback, so the cycle limit cannot hold");
+  const auto began = std::chrono::steady_clock::now();
+  const Breakpoint* halt = m_core->run(~0ul);  // no address ends it: only a halt or the limit
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  m_core->removeStepCallback(callback);
+  unsigned long end = start, pc = 0;
+  m_core->peekReg(kRegCycles, &end);
+  m_core->peekReg(kRegPc, &pc);
+  const uint64_t cycles = end - start;
+  if (halt && (halt->type & BP_BREAK_INSTR))
+    m_out << format("go: break instruction at 0x%llX\n", static_cast<unsigned long long>(halt->hitPc));
+  else if (halt)
+    printHalt(halt);
+  else
+    m_out << format("go: cycle limit %llu reached at PC=0x%lX\n", static_cast<unsigned long long>(limit), pc);
+  m_out << format("go: %llu instructions, %llu cycles in %.3f s", static_cast<unsigned long long>(guard.steps),
+                  static_cast<unsigned long long>(cycles), seconds);
+  if (seconds > 0 && cycles > 0)
+    m_out << format(": %.2f MHz simulated, %.1f ns per cycle", cycles / seconds / 1e6, seconds * 1e9 / cycles);
+  m_out << '\n';
+  if (!halt && guard.reached)
+    return fail(format("go: no break instruction within %llu cycles", static_cast<unsigned long long>(limit)));
+  return true;
+}
+
+bool Session::go(const Args& a) {
+  uint64_t limit = kDefaultCycleLimit;
+  if (!needArgs(a, 0, 1, "go [MAX]") || !needCore()) return false;
+  if (a.size() > 1 && (!number(a, 1, ~0ull, limit) || limit == 0)) return fail("go: MAX must be a positive number");
+  return runToBreak(limit);
+}
+
+bool Session::exec(const Args& a) {
+  uint64_t limit = kDefaultCycleLimit;
+  if (!needArgs(a, 1, 2, "exec FILE.hex [MAX]") || !needCore()) return false;
+  if (a.size() > 2 && (!number(a, 2, ~0ull, limit) || limit == 0))
+    return fail("exec: MAX must be a positive number");
+  if (!loadImage(a[1])) return false;
+  if (!reset({"reset"})) return false;
+  const bool ended = runToBreak(limit);
+  return regs({"regs"}) && ended;
+}
+
 bool Session::addBreak(const Args& a) {
   uint64_t address;
   if (!needArgs(a, 1, 1, "break ADDR") || !needCore() || !number(a, 1, ~0ul, address)) return false;
@@ -372,13 +446,17 @@ bool Session::poke(const Args& a) {
 
 bool Session::load(const Args& a) {
   if (!needArgs(a, 1, 1, "load FILE.hex") || !needCore()) return false;
+  return loadImage(a[1]);
+}
+
+bool Session::loadImage(const std::string& path) {
   unsigned long flashSize = 0;
   if (m_device.getIntProperty(5, &flashSize, nullptr) < 0 || flashSize == 0)
     return fail("load: the device does not report its flash size (property 5)");
   ihex::Image image;
   std::string error;
-  if (!ihex::loadFile(*m_core, a[1], flashSize, image, error)) return fail("load: " + error);
-  m_out << format("load %s: %llu bytes in %zu runs written to flash\n", a[1].c_str(),
+  if (!ihex::loadFile(*m_core, path, flashSize, image, error)) return fail("load: " + error);
+  m_out << format("load %s: %llu bytes in %zu runs written to flash\n", path.c_str(),
                   static_cast<unsigned long long>(image.byteCount()), image.runs.size());
   return true;
 }

@@ -21,6 +21,8 @@ class Session {
 
   // Instructions `run` executes at most when no limit is given.
   static constexpr uint64_t kDefaultRunLimit = 10000000;
+  // Main-clock cycles `go` and `exec` run at most when no limit is given.
+  static constexpr uint64_t kDefaultCycleLimit = 100000000;
   // Largest byte count one `dump` reads.
   static constexpr uint64_t kMaxDump = 1u << 20;
 
@@ -35,11 +37,17 @@ class Session {
   bool cycle(const Args& a);
   bool step(const Args& a);
   bool run(const Args& a);
+  bool go(const Args& a);
+  bool exec(const Args& a);
+  // Runs until the break instruction halts the core, a breakpoint halts it, or `limit` cycles pass;
+  // reports the end and the speed. Answers false when the limit ended the run.
+  bool runToBreak(uint64_t limit);
   bool addBreak(const Args& a);
   bool removeBreak(const Args& a);
   bool regs(const Args& a);
   bool dump(const Args& a);
   bool load(const Args& a);
+  bool loadImage(const std::string& path);
   bool poke(const Args& a);
 
   // Output helpers: print a device or core property line; answer whether the key was answered.

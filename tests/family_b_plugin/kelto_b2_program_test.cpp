@@ -801,7 +801,8 @@ main:   sset  I
   ASSERT_EQ(d.core()->writeMemory(0x35, 1, &one, SEG_IO), 1);  // overflow flag
   ASSERT_TRUE(stepTo(d, p, "main"));
   d.core()->step(2);
-  EXPECT_EQ(d.pc(), 2u * 32);
+  EXPECT_EQ(d.pc(), 2u * 32) << "the instruction after the enable, then the entry";
+  EXPECT_EQ(d.reg(kSreg) & I, 0u);
   const unsigned char zero = 0;
   d.core()->writeMemory(0x35, 1, &zero, SEG_IO);  // the timer clears its flag on the acknowledge
   const RunResult r = d.runToBreak(20);
@@ -809,6 +810,50 @@ main:   sset  I
   EXPECT_EQ(d.reg(20), 0x77u);
   EXPECT_EQ(d.reg(21), 0u);
   EXPECT_EQ(d.reg(kSp), kStackTop);
+}
+
+// Nesting: an entry clears I, so a second request waits until the handler sets I again; then it is
+// taken inside the handler after the instruction that follows the enable.
+TEST(KeltoB03Interrupts, AHandlerThatSetsIIsInterruptedByTheNextRequest) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org 32               ; vector 16: timer 0 overflow (poked)
+        rjump outer
+        .org 44               ; vector 22: EEPROM ready
+        rjump inner
+        .org 0x40
+main:   sset  I
+        nop
+        nop
+        break
+outer:  inc   r20             ; the EEPROM-ready request is pending but I is clear
+        loadk r16, 0x08
+        iowrite 0x1F, r16
+        inc   r20
+        sset  I
+        inc   r21             ; runs before the nested entry
+        copy  r22, r23        ; the nested handler ran before this
+        ireturn
+inner:  loadk r17, 0
+        iowrite 0x1F, r17
+        loadk r23, 0x5A
+        ireturn
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  const unsigned char one = 1, zero = 0;
+  d.core()->writeMemory(0x6E, 1, &one, SEG_IO);
+  d.core()->writeMemory(0x35, 1, &one, SEG_IO);
+  ASSERT_TRUE(stepTo(d, p, "outer"));
+  d.core()->writeMemory(0x35, 1, &zero, SEG_IO);
+  const RunResult r = d.runToBreak(100);
+  ASSERT_TRUE(r.hitBreak);
+  EXPECT_EQ(d.reg(20), 2u) << "no entry while I is clear";
+  EXPECT_EQ(d.reg(21), 1u);
+  EXPECT_EQ(d.reg(22), 0x5Au) << "the nested handler ran inside the first one";
+  EXPECT_EQ(d.reg(kSp), kStackTop);
+  EXPECT_EQ(d.reg(kSreg) & I, I);
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+// The test host driving KeltoB-03: `exec` loads an image, resets, runs to the break instruction and
+// prints registers, cycle count and speed; `go` stops at its cycle limit; bad images are refused
+// with a clear line and leave the flash as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assembler/tisk_asm.h"
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class Files {
+ public:
+  Files() {
+    char pattern[] = "/tmp/kelto_b2_host_XXXXXX";
+    dir_ = mkdtemp(pattern) ? pattern : "/tmp";
+  }
+  ~Files() {
+    for (const std::string& f : files_) std::remove(f.c_str());
+    rmdir(dir_.c_str());
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    files_.push_back(path);
+    return path;
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_;
+  std::vector<std::string> files_;
+};
+
+Result host(const std::vector<std::string>& commands) {
+  Files files;
+  const std::string errFile = files.write("stderr", "");
+  std::string command = quote(KELTO_HOST_PROGRAM) + " -p " + quote(KELTO_B2_PLUGIN) + " -d KeltoB-03";
+  for (const std::string& c : commands) command += " " + quote(c);
+  command += " 2>" + quote(errFile) + " </dev/null";
+  Result r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(errFile);
+  std::ostringstream err;
+  err << in.rdbuf();
+  r.err = err.str();
+  return r;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(KeltoB2Host, ExecRunsAnImageToItsBreakAndShowsTheEndState) {
+  Files files;
+  const std::string image = files.write(
+      "add.hex", tisk_asm::intelHex(tisk_asm::assemble(
+                     "loadk r16, 0x12\n loadk r17, 0x34\n add r16, r17\n store [0x0100], r16\n break\n")));
+  const Result r = host({"exec " + image, "dump 1 0x100 1"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "load " + image + ": 12 bytes in 1 runs written to flash")) << r.out;
+  EXPECT_TRUE(contains(r.out, "go: break instruction at 0xA\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "go: 5 instructions, 6 cycles in ")) << r.out;
+  EXPECT_TRUE(contains(r.out, "MHz simulated")) << r.out;
+  EXPECT_TRUE(contains(r.out, "r16-r23: 46 34 00")) << r.out;
+  EXPECT_TRUE(contains(r.out, "PC=0x000C SP=0x08FF")) << r.out;
+  EXPECT_TRUE(contains(r.out, "00000100: 46\n")) << r.out;
+}
+
+TEST(KeltoB2Host, GoStopsAtItsCycleLimitAndFails) {
+  Files files;
+  const std::string image = files.write("loop.hex", tisk_asm::intelHex(tisk_asm::assemble("here: rjump here\n")));
+  const Result r = host({"load " + image, "reset", "go 1000"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.out, "go: cycle limit 1000 reached at PC=0x0")) << r.out;
+  EXPECT_TRUE(contains(r.err, "error: go: no break instruction within 1000 cycles")) << r.err;
+}
+
+// A missing file, a malformed image and an image larger than the flash are refused with a line that
+// names the file (and the line of the image), before anything is written, and the run fails.
+TEST(KeltoB2Host, BadImagesAreRefusedAndWriteNothing) {
+  Files files;
+  std::string large;
+  for (unsigned a = 0x7FF0; a <= 0x8000; a += 0x10) {  // the last record starts at the end of flash
+    char line[64];
+    unsigned sum = 0x10 + (a >> 8) + (a & 0xFF);
+    std::snprintf(line, sizeof line, ":10%04X00", a & 0xFFFF);
+    large += line;
+    for (int i = 0; i < 16; ++i) large += "00";
+    std::snprintf(line, sizeof line, "%02X\n", (0x100 - (sum & 0xFF)) & 0xFF);
+    large += line;
+  }
+  large += ":00000001FF\n";
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {files.path("missing.hex"), ":0: cannot open the file"},
+      {files.write("bad.hex", ":10000000ZZ\n"), "bad.hex:1: "},
+      {files.write("truncated.hex", ":0200000000F00E\n"), "missing end-of-file record"},
+      {files.write("large.hex", large), "outside the flash"},
+  };
+  for (const Case& c : cases) {
+    const Result r = host({"exec " + c.path});
+    EXPECT_EQ(r.status, 1) << c.path;
+    EXPECT_TRUE(contains(r.err, "error: load: ")) << r.err;
+    EXPECT_TRUE(contains(r.err, c.message)) << c.path << "\n" << r.err;
+    EXPECT_FALSE(contains(r.out, "written to flash")) << r.out;
+    EXPECT_FALSE(contains(r.out, "go:")) << r.out;
+  }
+}
+
+}  // namespace
