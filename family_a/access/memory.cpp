@@ -140,7 +140,11 @@ void writeByte(Vsim_top& top, const Range& r, uint32_t a, uint8_t value) {
     case Store::kUserRow: setByteAt(top.user_row, offset & rows, value); break;
     case Store::kInfoRow: setByteAt(top.info_row, offset & rows, value); break;
     case Store::kEeprom: setByteAt(top.eeprom_bytes, offset & kConfig.dpi_eeprom_index_mask, value); break;
-    case Store::kBootWindow: chip::set_field(top.boot_rom_window, 8 * offset, 8, value); break;
+    case Store::kBootWindow:
+      // Held until the next bus-clock edge, which rebuilds the window from the table.
+      chip::set_field(top.boot_rom_window, 8 * offset, 8, value);
+      top.boot_rom_window_stale = 1;
+      break;
     case Store::kSram: {
       uint32_t count = 0;
       uint16_t* words = bankWords(top, r.bank, count);

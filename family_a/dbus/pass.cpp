@@ -34,10 +34,19 @@ constexpr uint16_t kSramMixAddrMask = 0x7FF;
 
 // --- Data-bus request register and peripheral-bus port -------------------------------------------
 
+// The boot ROM read index of the request register: the window load on the same edge reads the new
+// index, so this part runs before it.
+void Vsim_top::boot_rom_index_register() {
+  if (!rise<net_base::clk_boot_rom_load>()) return;
+  if ((rst_status >> 7) & 1u)
+    boot_rom_index = 0;
+  else if ((dbusif_boot_fetch_req >> kBootLoadBit) & 1u)
+    boot_rom_index = static_cast<uint16_t>((dbusif_boot_fetch_req >> kBootIndexLsb) & 0x1FFu);
+}
+
 void Vsim_top::dbus_request_register() {
   if (!rise<net_base::clk_boot_rom_load>()) return;
   if ((rst_status >> 7) & 1u) {
-    boot_rom_index = 0;
     dbusif_grant0 = dbusif_grant1 = dbusif_grant2 = dbusif_grant3 = 0;
     dbusif_grants = 0;
     dbusif_pend0 = dbusif_pend1 = dbusif_pend2 = dbusif_pend3 = 0;
@@ -47,8 +56,6 @@ void Vsim_top::dbus_request_register() {
     return;
   }
   const uint32_t* req = dbusif_slave_words;
-  if ((dbusif_boot_fetch_req >> kBootLoadBit) & 1u)
-    boot_rom_index = static_cast<uint16_t>((dbusif_boot_fetch_req >> kBootIndexLsb) & 0x1FFu);
   dbusif_grant0 = i_dbusif__DOT__pridec__BRA__0__KET____DOT__i_sbus__DOT__master_next[0] & 7u;
   dbusif_grant1 = i_dbusif__DOT__pridec__BRA__1__KET____DOT__i_sbus__DOT__master_next[0] & 7u;
   dbusif_grant2 = i_dbusif__DOT__pridec__BRA__2__KET____DOT__i_sbus__DOT__master_next[0] & 7u;

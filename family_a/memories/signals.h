@@ -45,6 +45,10 @@ struct MemorySignals {
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint32_t boot_rom_fill_count;  // signed loop count of the image loader
+
+  // Model bookkeeping, not a signal: set when the table or the window was written since the window
+  // was last built (the initial block, a debug-access write into the window).
+  uint8_t boot_rom_window_stale;
   uint8_t sram_bank_req;  // one request bit per bank
   uint16_t sram_hold_rdata;
 

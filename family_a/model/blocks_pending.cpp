@@ -62,7 +62,6 @@ void Vsim_top::_sequent__TOP__356(Syms*) {}  // NVM controller command execution
 void Vsim_top::_sequent__TOP__366(Syms*) {}  // CPU/debug bookkeeping registers
 void Vsim_top::_sequent__TOP__367(Syms*) {}  // debug register block b
 void Vsim_top::_sequent__TOP__368(Syms*) {}  // debug register block a
-void Vsim_top::_sequent__TOP__410(Syms*) {}  // boot ROM window load
 void Vsim_top::_sequent__TOP__411(Syms*) {}  // NVM controller status synchronisers
 void Vsim_top::_sequent__TOP__439(Syms*) {}  // debug-port receive/transmit bit logic
 void Vsim_top::_sequent__TOP__440(Syms*) {}  // debug-port instruction and handshake state machine

@@ -63,6 +63,7 @@ void Vsim_top::_initial__TOP__1(Syms*) {
     boot_rom_words[i] = boot_routine::words[last - i];
     boot_rom_word_valid[i] = boot_routine::valid[last - i];
   }
+  boot_rom_window_stale = 1;
 }
 
 }  // namespace kelto_a

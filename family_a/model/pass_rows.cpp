@@ -185,12 +185,14 @@ void Vsim_top::pass_irq() { irq_rtc_requests(); }
 // NVM-controller, main-clock peripheral and voltage-level monitor interrupt bits, after the NVM
 // command block and its registers; SRAM front end's address word; the reset hold, before the
 // handshake blocks move the shift word; the divide-by-two toggle of the main clock, on the clock the
-// preceding block computes (two-wire, ADC and custom-logic items still to come).
+// preceding block computes; the boot ROM read index, before the window load that reads it on the
+// same edge (two-wire, ADC and custom-logic items still to come).
 void Vsim_top::pass_twi_adc_ccl_clk_rst_irq_dbg_glue() {
   irq_nvm_bod_requests();
   sram_mix_flop();
   reset_hold();
   clkctrl_div2_toggle();
+  boot_rom_index_register();
 }
 
 // Vector hand-over and vector-placement flags, after the CPU and interrupt-controller blocks.
@@ -262,8 +264,7 @@ void Vsim_top::pass_nvm_clk_dbg_1() {
 // CPU-clock registers, after the fetch/decode block whose new decoded word they register; NVM
 // tick divider after the status block that holds its toggle; the NVM wires of the debug
 // register-block clocks; the debug-control domain registers, before the handshake blocks move what
-// they sample; the data-bus request register, after the boot ROM window load that reads its
-// index.
+// they sample; the data-bus request register.
 void Vsim_top::pass_nvm_clk_dbg_glue() {
   cpu_clock_regs();
   nvmctrl_tick_divider();

@@ -19,6 +19,8 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   dbusif_const4 = kDbusSlavesPresent;
   dbusif_const64 = kDbusSlaveMasks;
   sys_cfg_derive();
+  boot_rom_build();
+  boot_rom_read_port();
   cpu_execute_tail();
   cpu_decode_wires();
   sram_bank_clocks();

@@ -10,6 +10,7 @@
 
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
+#include "tests/family_a_plugin/chip_trace.h"
 
 namespace {
 
@@ -45,26 +46,24 @@ class ChipReset : public ::testing::Test {
 };
 
 TEST_F(ChipReset, ConstructionResetCompletesAndLeavesTheResetValues) {
-  // The first stage (the reset controller's own sequence) completes; the boot program's second
-  // stage needs the boot ROM behind the boot window.
-  EXPECT_THAT(created, testing::Not(testing::HasSubstr("reset not entered")));
-  EXPECT_THAT(created, testing::Not(testing::HasSubstr("reset failed")));
+  // Both stages: the reset controller's own sequence, then the boot routine from the boot window,
+  // which ends by raising the second reset; no diagnostic line.
+  EXPECT_EQ(created, "");
   device->makeCurrent();
   EXPECT_EQ(device->m_model->dpiGetModelState(0), 0u) << "out of reset, CPU not waiting";
+  EXPECT_EQ(device->m_model->dpiGetPC(0), 0u) << "the application starts at flash address 0";
   struct Reg {
     uint32_t address;
     uint8_t value;
   };
-  // Cause flag 0 (power-up); 0x0042 b0; prescaler on, divide by 16; calibration; oscillator and
-  // brown-out defaults of the system and configuration resets.
-  const Reg regs[] = {{0x0040, 0x01}, {0x0042, 0x01}, {0x0061, 0x07}, {0x0071, 0x40},
-                      {0x0072, 0x03}, {0x0075, 0x02}, {0x0079, 0x18}, {0x0080, 0x05},
-                      {0x0082, 0x04}, {0x0083, 0x02}, {0x0084, 0x80}, {0x0091, 0x3E},
-                      {0x0092, 0x10}};
+  // Cause flag 0 (power-up): the second reset records no cause; 0x0042: the boot routine's last
+  // write (0x07) cleared b0 and set b2:1; brown-out defaults the routine does not write.
+  const Reg regs[] = {{0x0040, 0x01}, {0x0042, 0x06}, {0x0083, 0x02}, {0x0084, 0x80}};
   for (const Reg& r : regs) EXPECT_EQ(peek(*device, r.address), r.value) << std::hex << r.address;
   // Every domain of the main clock is out of reset; the domains of bits 4:0 leave it once their
   // bundle clocks run.
   EXPECT_EQ(chip(*device).rst_status & 0xFE0u, 0u);
+  EXPECT_EQ(chip(*device).isynt_req_type0_ok, 0u) << "the CPU no longer fetches from the boot window";
 }
 
 TEST_F(ChipReset, MainClockIsTheMainOscillatorDividedBySixteen) {
@@ -80,13 +79,41 @@ TEST_F(ChipReset, HostResetOfKindTwoCompletes) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(device->reset(RESET_KIND_2), 0);
   const std::string output = testing::internal::GetCapturedStdout();
-  // The reset controller's own stage completes (the boot program's stage needs the boot ROM).
-  EXPECT_THAT(output, testing::Not(testing::HasSubstr("reset not entered")));
-  EXPECT_THAT(output, testing::Not(testing::HasSubstr("reset failed")));
+  EXPECT_EQ(output, "") << "both stages complete";
   device->makeCurrent();
   EXPECT_EQ(device->m_model->dpiGetModelState(0), 0u);
-  // The brown-out request is recorded only while 0x0042 bit 2 enables it; the power-up flag stays.
-  EXPECT_EQ(peek(*device, 0x0040), 0x01);
+  EXPECT_EQ(device->m_model->dpiGetPC(0), 0u);
+  // The brown-out request is recorded while 0x0042 bit 2 enables it, which the boot routine of the
+  // construction reset set; the power-up flag stays.
+  EXPECT_EQ(peek(*device, 0x0040), 0x03);
+  EXPECT_EQ(peek(*device, 0x0042), 0x06);
+}
+
+// After the reset controller's stage the CPU starts at the boot window and runs the routine from
+// the window's read port; its last write, 0x07 to 0x0042, raises the second reset, after which the
+// CPU starts at flash address 0.
+TEST_F(ChipReset, SecondStageRunsTheBootRoutineFromTheWindow) {
+  chip_trace::Recorder trace(*device);
+  testing::internal::CaptureStdout();
+  device->reset(RESET_KIND_2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const auto& e = trace.entries();
+  auto first_at = [&e](uint32_t pc) {
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (e[i].pc == pc) return i;
+    return e.size();
+  };
+  const std::size_t boot = first_at(0x1800);
+  ASSERT_LT(boot, e.size()) << trace.tail(40);
+  std::size_t second = e.size();
+  for (std::size_t i = boot; i < e.size(); ++i) {
+    ASSERT_TRUE(e[i].pc >= 0x1800 || e[i].rst_status != 0 || i > second) << trace.tail(40);
+    if (e[i].write && e[i].address == 0x0042 && e[i].wdata == 0x07 && second == e.size()) second = i;
+  }
+  ASSERT_LT(second, e.size()) << "no write of 0x07 to 0x0042\n" << trace.tail(60);
+  EXPECT_NE(e[second + 2].rst_status & (1u << 5), 0u) << "the write raises the second reset";
+  EXPECT_EQ(e.back().pc, 0u);
+  EXPECT_EQ(e.back().rst_status & 0xFE0u, 0u);
 }
 
 TEST_F(ChipReset, RunsAHundredThousandCyclesWithoutAConvergenceAbort) {

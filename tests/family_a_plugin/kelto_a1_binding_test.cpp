@@ -123,3 +123,20 @@ TEST(KeltoA1Binding, PresetsAndSignatures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The construction reset goes through both stages on the kelto_a1 chip model too: the reset
+// controller's, then the boot routine from the window, which raises the second reset.
+TEST(KeltoA1Binding, ConstructionResetCompletesBothStages) {
+  for (const char* name : {"KeltoA-05", "KeltoA-08"}) {
+    std::string output;
+    auto device = makeDevice(name, &output);
+    EXPECT_EQ(output, "") << name;
+    device->makeCurrent();
+    EXPECT_EQ(device->m_model->dpiGetModelState(0), 0u) << name;
+    EXPECT_EQ(device->m_model->dpiGetPC(0), 0u) << name;
+  }
+}
+
+}  // namespace

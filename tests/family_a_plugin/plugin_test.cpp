@@ -26,14 +26,6 @@ Plugin& plugin() {
   return p;
 }
 
-// The lines the reset sequence prints when its first stage does not complete.
-bool isFirstStageDiagnostic(const std::string& output) {
-  for (const char* start : {"type 0 reset failed after ", "type 0 reset not entered after ",
-                            "type 0 reset stopped: "})
-    if (output.find(start) != std::string::npos) return true;
-  return false;
-}
-
 class KeltoA2 : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,12 +52,11 @@ class KeltoA2 : public ::testing::Test {
   std::string created;
 };
 
-TEST_F(KeltoA2, CreatesOneCoreAndCompletesTheFirstResetStage) {
+TEST_F(KeltoA2, CreatesOneCoreAndCompletesBothResetStages) {
   EXPECT_EQ(plugin().apiVer(), 0x70000u);
   EXPECT_EQ(device->getCore(1), nullptr);
-  // The chip enters and leaves its first reset on its own clocks: no line of that stage (the second
-  // stage, after the boot routine, has lines of its own).
-  EXPECT_FALSE(isFirstStageDiagnostic(created)) << created;
+  // The reset controller's stage, then the boot routine's second reset: no diagnostic line.
+  EXPECT_EQ(created, "");
   char name[16] = {};
   device->getStringProperty(0, sizeof name, name, nullptr);
   EXPECT_STREQ(name, "KeltoA-01");
