@@ -48,6 +48,7 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
   // Functions of the data bus and the system configuration.
 #include "family_a/dbus/members.inc"
 #include "family_a/sys_cfg/members.inc"
+#include "family_a/nvmctrl/members.inc"
 };
 
 }  // namespace kelto_a

@@ -58,7 +58,6 @@ void Vsim_top::_sequent__TOP__330(Syms*) {}  // two-wire interface interrupt fla
 void Vsim_top::_sequent__TOP__342(Syms*) {}  // watchdog
 void Vsim_top::_sequent__TOP__352(Syms*) {}  // debug-port address pointer and repeat counter
 void Vsim_top::_sequent__TOP__353(Syms*) {}  // debug-port physical-layer control bits
-void Vsim_top::_sequent__TOP__356(Syms*) {}  // NVM controller command execution
 void Vsim_top::_sequent__TOP__366(Syms*) {}  // CPU/debug bookkeeping registers
 void Vsim_top::_sequent__TOP__367(Syms*) {}  // debug register block b
 void Vsim_top::_sequent__TOP__368(Syms*) {}  // debug register block a
@@ -75,7 +74,6 @@ void Vsim_top::_multiclk__TOP__463(Syms*) {}  // multi-clock configuration words
 void Vsim_top::_multiclk__TOP__473(Syms*) {}  // RTC multi-clock status bits
 void Vsim_top::_multiclk__TOP__474(Syms*) {}  // RTC multi-clock status bit
 void Vsim_top::_multiclk__TOP__483(Syms*) {}  // debug-port multi-clock status bits
-void Vsim_top::_sequent__TOP__495(Syms*) {}  // NVM page-buffer writes and address latch
 void Vsim_top::_multiclk__TOP__551(Syms*) {}  // port-multiplexer and event-output routing bits
 void Vsim_top::_multiclk__TOP__553(Syms*) {}  // debug-port multi-clock request bits
 void Vsim_top::_multiclk__TOP__554(Syms*) {}  // CRC scan multi-clock status

@@ -43,7 +43,7 @@ void Vsim_top::_initial__TOP__1(Syms*) {
   nvmctrl_pb_state = 1;  // idle
   nvmctrl_pb_ready_a = 1;
   nvmctrl_pb_ready_b = 1;
-  nvmctrl_pb_check_flag = 0;
+  nvm_ee_wr = 0;
   nvmctrl_timer_clear = 0;
 
   for (Port& p : port) p.in_bits = 0;

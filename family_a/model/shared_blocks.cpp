@@ -37,6 +37,9 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   cpu_bus_word_wires();
   bus_io_decode();
   sys_cfg_read_mux();
+  nvmctrl_cmd_inputs();
+  nvmctrl_cmd_fsm();
+  nvmctrl_cmd_strobes();
   _combo__TOP__655(symsp);
 }
 
@@ -182,18 +185,21 @@ void Vsim_top::_combo__TOP__596(Syms*) {
 }
 
 // Reset-source vector and system reset; I/O bus decode and fan-out; the system configuration read
-// response.
+// response; the NVM command machine.
 void Vsim_top::_combo__TOP__642(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_source_vector();
   }
   bus_io_decode();
   sys_cfg_read_mux();
+  nvmctrl_cmd_inputs();
+  nvmctrl_cmd_fsm();
+  nvmctrl_cmd_strobes();
 }
 
 // Data-bus interface with four masters and priority decode, and the CPU wiring around it: the
-// CPU's fetch request, then the crossbar and the slave ports, then the stalls that read their
-// responses.
+// CPU's fetch request, then the crossbar and the slave ports, the NVM controller's bus side, then
+// the stalls that read their responses.
 void Vsim_top::_combo__TOP__655(Syms*) {
   cpu_sio_path();
   cpu_skip_wires();
@@ -203,6 +209,9 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   cpu_fetch_request_wires();
   dbusif_crossbar();
   dbusif_slave_ports();
+  nvmctrl_bus_access();
+  nvmctrl_array_if();
+  nvmctrl_port_strobes();
   cpu_fetch_stall_wires();
   cpu_result_wires();
 }

@@ -23,6 +23,9 @@ void zero_parts(SignalStore& store, const PartList<Parts...>* /*the list of part
 void SignalStore::_ctor_var_reset() {
   zero_parts(*this, static_cast<const SignalStoreParts*>(nullptr));
   std::memset(clk_net_prev, 1, sizeof clk_net_prev);
+  // The NVM page sequencer powers up idle, both channels ready.
+  nvm_pseq_state = 1;
+  nvm_flash_idle = nvm_ee_idle = 1;
 }
 
 }  // namespace kelto_a

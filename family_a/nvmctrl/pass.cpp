@@ -60,12 +60,12 @@ uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u)
 void Vsim_top::nvmctrl_memory_port() {
   if (!rise<kClkNvmMem>()) return;
   // Byte memories: EEPROM for select 0, else info, fuse and user rows in turn; the last read wins.
-  if (nvmctrl_mem_bwr_req | nvmctrl_arr_nv_rd) {
+  if (nvm_ee_run | nvmctrl_arr_nv_rd) {
     const uint8_t sel = nvmctrl_arr_row_sel & 7u;
-    const bool write = nvmctrl_pb_check_flag != 0;
+    const bool write = nvm_ee_wr != 0;
     auto access = [&](auto& mem, uint32_t index) {
       index &= index_mask(mem);
-      if (write) mem[index] = nvmctrl_mem_bwdata;
+      if (write) mem[index] = nvm_ee_byte;
       nvmctrl_mem_rdata = mem[index];
     };
     if (sel == 0) {
@@ -77,15 +77,15 @@ void Vsim_top::nvmctrl_memory_port() {
     }
   }
   // Word memories: a command-side write (flash or signature row), else a bus-side read.
-  if (nvmctrl_mem_wwr_req | nvmctrl_arr_flash_rd) {
+  if (nvm_fl_run | nvmctrl_arr_flash_rd) {
     const uint32_t word = nvmctrl_flash_word_idx;
     const uint32_t sig = nvmctrl_mem_sig_index & (kConfig.sig_row_entries - 1u);
-    const bool to_sig = nvmctrl_mem_wwr_req ? nvmctrl_mem_wsig != 0 : nvmctrl_arr_sig_sel != 0;
-    if (nvmctrl_mem_wwr_req) {
+    const bool to_sig = nvm_fl_run ? nvmctrl_mem_wsig != 0 : nvmctrl_arr_sig_sel != 0;
+    if (nvm_fl_run) {
       if (to_sig)
-        sig_row[sig] = nvmctrl_arr_wdata;
+        sig_row[sig] = nvm_fl_word;
       else if (word < kConfig.flash_words)
-        flash_words[word] = nvmctrl_arr_wdata;
+        flash_words[word] = nvm_fl_word;
     }
     nvmctrl_mem_rword = to_sig ? sig_row[sig] : word < kConfig.flash_words ? flash_words[word] : 0;
   }
@@ -102,7 +102,7 @@ void Vsim_top::nvmctrl_rword_hold_flop() {
 void Vsim_top::nvmctrl_cmd_registers() {
   const uint8_t cmd = rise<kClkNvmCmd>();
   const uint8_t rst = rst_sys;
-  const uint64_t word = nvmctrl_bus_word;
+  const uint64_t word = dbusif_nvm_port;
   const uint8_t offset = static_cast<uint8_t>((word >> 27) & 0x1Fu);
   const uint8_t type = static_cast<uint8_t>(word & 3u);
   const uint8_t d = nvmctrl_wbyte;

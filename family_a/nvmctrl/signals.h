@@ -39,8 +39,6 @@ struct NvmctrlSignals {
   uint8_t nvm_flash_idle;
   uint8_t nvm_odd_a;
   uint8_t nvm_odd_b;
-  uint32_t nvm_port_a_wdata;  // 18 bits
-  uint32_t nvm_port_b_wdata;  // 18 bits
   uint8_t nvm_port_b_word;
   uint8_t nvm_port_hold;
   uint8_t nvm_pseq_erase;
@@ -69,7 +67,6 @@ struct NvmctrlSignals {
   uint8_t nvm_sflag_d;
   uint8_t nvm_sflag_e;
   uint8_t nvm_sync_a;
-  uint16_t nvm_timer;
   uint8_t nvm_wr_inside;
   uint8_t nvm_wr_outside;
   uint8_t nvmctrl_acc_state_next;  // 4 bits
@@ -288,29 +285,15 @@ struct NvmctrlSignals {
   uint16_t nvm_addr_alt;
   uint16_t nvm_addr_ee;
   uint8_t nvm_addr_free;
-  uint8_t nvm_addr_take;
-  uint8_t nvm_byte_wr;
   uint8_t nvm_cmd_ee_opt;
-  uint8_t nvm_cmd_ee_start;
   uint8_t nvm_cmd_erase;
   uint8_t nvm_cmd_fl_opt;
-  uint8_t nvm_cmd_fl_start;
-  uint8_t nvm_cmd_from_buf;
   uint8_t nvm_count_clr;
   uint8_t nvm_count_inc;
   uint8_t nvm_data_hold_clr;
-  uint8_t nvm_data_hold_set;
-  uint8_t nvm_ee_done;
-  uint8_t nvm_ee_start;
-  uint8_t nvm_err_clr;
   uint8_t nvm_err_in;
-  uint8_t nvm_err_set;
-  uint8_t nvm_err_take;
   uint8_t nvm_evt_in;
   uint8_t nvm_evt_pulse;
-  uint8_t nvm_flash_done;
-  uint8_t nvm_flash_start;
-  uint16_t nvm_pbuf_addr;
   uint8_t nvm_pbuf_erase;
   uint8_t nvm_pbuf_fill;
   uint8_t nvm_port_b_word_in;
@@ -330,17 +313,13 @@ struct NvmctrlSignals {
   uint8_t nvm_sflag_c_clr;
   uint8_t nvm_sflag_c_set;
   uint8_t nvm_sflag_d_clr;
-  uint8_t nvm_sflag_d_set;
   uint8_t nvm_sflag_e_clr;
   uint8_t nvm_sflag_e_set;
-  uint8_t nvm_timer_stop;
   uint8_t nvm_word_tgt_a;
   uint8_t nvm_word_tgt_b;
-  uint8_t nvm_word_wr;
   uint8_t nvmctrl_acc_state;  // 4 bits
   uint8_t nvmctrl_boot_rd_guard;
   uint8_t nvmctrl_boot_sect;
-  uint64_t nvmctrl_bus_word;
   uint8_t nvmctrl_cfg_valid_q;
   uint8_t nvmctrl_cmd_err_a;
   uint8_t nvmctrl_cmd_err_b;
@@ -348,6 +327,8 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_cmd_flag_c;
   uint8_t nvmctrl_cmd_flag_d;
   uint8_t nvmctrl_cmd_row_op;
+  uint8_t nvmctrl_busy_aux;  // second busy condition: a controller-driven row sequence (none runs)
+  uint8_t nvm_port_hold_in;  // hold the odd-address flags: an access is being answered
   uint8_t nvmctrl_cmd_row_sel[3];  // 3 x 1 bits
   uint8_t nvmctrl_cmd_stop;
   uint8_t nvmctrl_cmp_q;  // 4 bits
@@ -367,7 +348,6 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_flash_target;
   uint8_t nvmctrl_fsm_go27;
   uint8_t nvmctrl_fsm_hold_req;
-  uint8_t nvmctrl_fsm_in_a;
   uint8_t nvmctrl_fsm_in_b;
   uint8_t nvmctrl_fsm_in_c;
   uint8_t nvmctrl_fsm_in_d;
@@ -380,19 +360,12 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_fsm_sig_req;
   uint8_t nvmctrl_idle_clr;
   uint8_t nvmctrl_idle_set;
-  uint8_t nvmctrl_mem_bwdata;
-  uint8_t nvmctrl_mem_bwr_req;
   uint8_t nvmctrl_mem_sig_index;  // 6 bits
   uint8_t nvmctrl_mem_wsig;
-  uint8_t nvmctrl_mem_wwr_req;
   uint8_t nvmctrl_nv_done;
   uint8_t nvmctrl_nvm_rdy_reg;
   uint8_t nvmctrl_op_done;
   uint8_t nvmctrl_pagebuf_wr_req;
-  uint8_t nvmctrl_pb_byte_b6;
-  uint8_t nvmctrl_pb_byte_lo;  // 6 bits
-  uint8_t nvmctrl_pb_byte_ovr;
-  uint8_t nvmctrl_pb_check_flag;
   uint8_t nvmctrl_pb_flag_a;
   uint8_t nvmctrl_pb_flag_b;
   uint8_t nvmctrl_pb_ready_a;
@@ -400,13 +373,9 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_pb_req;
   uint8_t nvmctrl_pb_state;  // 3 bits
   uint8_t nvmctrl_pb_status;
-  uint16_t nvmctrl_pb_word_hi;  // 9 bits
-  uint8_t nvmctrl_pb_word_lo;  // 6 bits
-  uint8_t nvmctrl_pb_word_ovr;
   uint8_t nvmctrl_pb_wr_req;
   uint8_t nvmctrl_q_a;
   uint8_t nvmctrl_q_b;
-  uint8_t nvmctrl_reload_idx;  // 4 bits, 1:0 used
   uint8_t nvmctrl_row3_cur;
   uint8_t nvmctrl_rword_clr;
   uint8_t nvmctrl_tick_run;

@@ -56,7 +56,7 @@ TEST_F(InitialBlock, SetsTheRegistersAndTimesOfTimeZero) {
   m->port[0].in_bits = 0xFF;
   m->port[5].in_bits = 0x7F;
   m->nvmctrl_timer = 7;
-  m->nvmctrl_pb_check_flag = m->nvmctrl_timer_clear = 1;
+  m->nvm_ee_wr = m->nvmctrl_timer_clear = 1;
   m->_initial__TOP__1(m->m_symsp);
 
   EXPECT_EQ(m->flash_loop_index, kConfig.flash_words) << "one past the last word filled";
@@ -67,7 +67,7 @@ TEST_F(InitialBlock, SetsTheRegistersAndTimesOfTimeZero) {
   EXPECT_EQ(m->nvmctrl_pb_state, 1);
   EXPECT_EQ(m->nvmctrl_pb_ready_a, 1);
   EXPECT_EQ(m->nvmctrl_pb_ready_b, 1);
-  EXPECT_EQ(m->nvmctrl_pb_check_flag, 0);
+  EXPECT_EQ(m->nvm_ee_wr, 0);
   EXPECT_EQ(m->nvmctrl_timer_clear, 0);
   EXPECT_EQ(m->cycle_counter, 0u);
   EXPECT_EQ(m->lifetime_counter, 0u);

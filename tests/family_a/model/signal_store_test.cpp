@@ -58,6 +58,11 @@ bool in_prev_bytes(const SignalStore& s, const unsigned char* p) {
   return p >= first && p < first + sizeof s.clk_net_prev;
 }
 
+// The members that power up at 1: the page sequencer's idle state and its two ready flags.
+bool powers_up_at_one(const SignalStore& s, const unsigned char* p) {
+  return p == &s.nvm_pseq_state || p == &s.nvm_flash_idle || p == &s.nvm_ee_idle;
+}
+
 TEST(SignalStorePowerUp, EveryMemberZeroExceptPreviousClockValues) {
   for (unsigned char fill : {0xFF, 0xA5, 0x01}) {
     GarbageStore s(fill);
@@ -65,7 +70,8 @@ TEST(SignalStorePowerUp, EveryMemberZeroExceptPreviousClockValues) {
     for (const PartBytes& part : part_bytes(*s, SignalStoreParts{})) {
       std::size_t bad = 0, first_bad = 0;
       for (std::size_t i = 0; i < part.size; ++i) {
-        const unsigned char expected = in_prev_bytes(*s, part.data + i) ? 1 : 0;
+        const unsigned char* byte = part.data + i;
+        const unsigned char expected = in_prev_bytes(*s, byte) || powers_up_at_one(*s, byte) ? 1 : 0;
         if (part.data[i] != expected && bad++ == 0) first_bad = i;
       }
       EXPECT_EQ(bad, 0u) << part.name << ": first wrong byte at offset " << first_bad

@@ -23,11 +23,23 @@ class NvmPassTest : public PassLogicTest {
   }
   // One register-bus write of `data` at `offset` by a requester of `type`, on one command clock.
   void bus_write(uint8_t offset, uint8_t data, uint8_t type = 0, uint64_t qualifiers = 0) {
-    m->nvmctrl_bus_word = static_cast<uint64_t>(offset) << 27 | qualifiers | type;
+    m->dbusif_nvm_port = static_cast<uint64_t>(offset) << 27 | qualifiers | type;
     m->nvmctrl_wbyte = data;
     m->nvmctrl_reg_wr = 1;
     pulse(kCmd);
     m->nvmctrl_reg_wr = 0;
+  }
+  // A rising edge of the memory port's clock acting on the fields as the test set them (a pass
+  // would first recompute the array interface from the bus).
+  void mem_edge() {
+    constexpr unsigned n = net_base::clk_nvm_pagebuf + net::clk_nvm_mem;
+    nets()[n] = 1;
+    m->clk_net_prev[n] = 0;
+    if constexpr (kSampledSlot[n] >= 0) m->clk_net_sampled[kSampledSlot[n]] = 1;
+    m->nvmctrl_memory_port();
+    nets()[n] = 0;
+    m->clk_net_prev[n] = 1;
+    if constexpr (kSampledSlot[n] >= 0) m->clk_net_sampled[kSampledSlot[n]] = 0;
   }
   uint8_t reg_d() const {
     const uint8_t* b[8] = {&m->nvmctrl_reg_d_b0, &m->nvmctrl_reg_d_b1, &m->nvmctrl_reg_d_b2,
@@ -40,14 +52,13 @@ class NvmPassTest : public PassLogicTest {
 };
 
 TEST_F(NvmPassTest, ByteSelectZeroTouchesOnlyTheEepromAndSeveralSelectsReturnTheLastRow) {
-  m->nvmctrl_mem_bwr_req = 1;
-  m->nvmctrl_pb_check_flag = 1;
-  m->nvmctrl_mem_bwdata = 0x5A;
+  m->nvm_ee_run = 1;
+  m->nvm_ee_wr = 1;
+  m->nvm_ee_byte = 0x5A;
   m->nvmctrl_ee_byte_idx = 3;
   m->nvmctrl_row_byte_idx[0] = m->nvmctrl_row_byte_idx[1] = m->nvmctrl_row_byte_idx[2] = 4;
-  settle();
   EXPECT_EQ(m->eeprom_bytes[3], 0xFF) << "only on the memory clock";
-  pulse(kMem);
+  mem_edge();
   EXPECT_EQ(m->eeprom_bytes[3], 0x5A);
   EXPECT_EQ(m->info_row[3], 0xFF);
   EXPECT_EQ(m->fuse_bytes[4], 0xFF);
@@ -57,53 +68,53 @@ TEST_F(NvmPassTest, ByteSelectZeroTouchesOnlyTheEepromAndSeveralSelectsReturnThe
   m->nvmctrl_arr_row_sel = 6;
   m->nvmctrl_row_byte_idx[1] = 4;
   m->nvmctrl_row_byte_idx[2] = 5;
-  m->nvmctrl_mem_bwdata = 0x3C;
-  pulse(kMem);
+  m->nvm_ee_byte = 0x3C;
+  mem_edge();
   EXPECT_EQ(m->fuse_bytes[4], 0x3C);
   EXPECT_EQ(m->user_row[5], 0x3C);
   EXPECT_EQ(m->info_row[4], 0xFF);
   EXPECT_EQ(m->nvmctrl_mem_rdata, 0x3C);
 
   // A bus-side read without the write flag returns the stored byte and writes nothing.
-  m->nvmctrl_mem_bwr_req = 0;
-  m->nvmctrl_pb_check_flag = 0;
+  m->nvm_ee_run = 0;
+  m->nvm_ee_wr = 0;
   m->nvmctrl_arr_nv_rd = 1;
   m->nvmctrl_arr_row_sel = 1;
   m->info_row[4] = 0x77;
-  pulse(kMem);
+  mem_edge();
   EXPECT_EQ(m->nvmctrl_mem_rdata, 0x77);
   EXPECT_EQ(m->info_row[4], 0x77);
 }
 
 TEST_F(NvmPassTest, WordPortWritesFlashOrSignatureRowAndAWordBeyondFlashReadsZero) {
-  m->nvmctrl_mem_wwr_req = 1;
-  m->nvmctrl_arr_wdata = 0x1234;
+  m->nvm_fl_run = 1;
+  m->nvm_fl_word = 0x1234;
   m->nvmctrl_flash_word_idx = 0x10;
-  pulse(kMem);
+  mem_edge();
   EXPECT_EQ(m->flash_words[0x10], 0x1234);
   EXPECT_EQ(m->nvmctrl_mem_rword, 0x1234);
 
   const auto before = m->flash_words;
   m->nvmctrl_flash_word_idx = static_cast<uint16_t>(kConfig.flash_words);
-  m->nvmctrl_arr_wdata = 0xBEEF;
-  pulse(kMem);
+  m->nvm_fl_word = 0xBEEF;
+  mem_edge();
   EXPECT_TRUE(m->flash_words == before) << "no word beyond the flash is written";
   EXPECT_EQ(m->nvmctrl_mem_rword, 0);
 
   m->nvmctrl_mem_wsig = 1;
   m->nvmctrl_mem_sig_index = 2;
-  pulse(kMem);
+  mem_edge();
   EXPECT_EQ(m->sig_row[2], 0xBEEF);
   EXPECT_EQ(m->flash_words == before, true);
 
   // Bus-side reads: the signature row with its select, else the flash word.
-  m->nvmctrl_mem_wwr_req = 0;
+  m->nvm_fl_run = 0;
   m->nvmctrl_arr_flash_rd = 1;
   m->nvmctrl_flash_word_idx = 0x10;
-  pulse(kMem);
+  mem_edge();
   EXPECT_EQ(m->nvmctrl_mem_rword, 0x1234) << "the command-side signature select does not apply";
   m->nvmctrl_arr_sig_sel = 1;
-  pulse(kMem);
+  mem_edge();
   EXPECT_EQ(m->nvmctrl_mem_rword, 0xBEEF);
 
   // The read word is held in bits 17:2 on the next memory or command clock.
