@@ -207,7 +207,23 @@ void Vsim_top::end_pass_copies() {
                std::make_index_sequence<kSampledNetCount>{});
 }
 
+// The pass, with the block log tested once: the deliverables never attach a log, and a test before
+// every block would keep the compiler from carrying values from one block into the next.
 void Vsim_top::_eval(Syms* symsp) {
+  if (VL_UNLIKELY(m_blockLog != nullptr))
+    eval_pass<true>(symsp);
+  else
+    eval_pass<false>(symsp);
+}
+
+template <bool kLogged>
+void Vsim_top::eval_pass(Syms* symsp) {
+  // Records the block while a log is set (an on_block callback may take the log away).
+  const auto log_block = [this]([[maybe_unused]] uint16_t block) {
+    if constexpr (kLogged) {
+      if (m_blockLog != nullptr) record_block(block);
+    }
+  };
   log_block(0);
   // main-clock registers with asynchronous reset (clock controller, brown-out, RTC interface, NVM,
   // sys_cfg, port direction)

@@ -26,7 +26,29 @@ inline bool changed(uint8_t now, uint8_t before) { return ((now ^ before) & 1u) 
 // earlier step of the same pass wrote. A held net is tested through its held copy, which only the
 // end of a pass updates: its edge is seen in the pass after the one in which it changed, and its
 // terms keep one value for the whole pass, so they are taken once here.
+//
+// The pass tests for an attached probe once: the deliverables never attach one, and a test before
+// every step would keep the compiler from carrying values from one step into the next.
 void Vsim_top::_eval(Syms* symsp) {
+  if (VL_UNLIKELY(m_passProbe != nullptr))
+    eval_pass<true>(symsp);
+  else
+    eval_pass<false>(symsp);
+}
+
+template <bool kProbed>
+void Vsim_top::eval_pass(Syms* symsp) {
+  // The probe's step log and its hold on the combinational blocks, as the members answer them (a
+  // hook may take the probe away); without a probe every combinational block runs.
+  const auto step = [this]([[maybe_unused]] PassStep s) {
+    if constexpr (kProbed) Vsim_top::step(s);
+  };
+  const auto combinational = [this]() {
+    if constexpr (kProbed)
+      return Vsim_top::combinational();
+    else
+      return true;
+  };
   const bool fall_held_nvm_ctl_reset_b = fall(held.nvm_stamp_trig, prev.nvm_stamp_trig);
   const bool fall_held_ptc_acq_reset_n = fall(held.ptc_acq_reset_n, prev.ptc_acq_reset_n);
   const bool fall_held_ptc_sync_reset_n = fall(held.ptc_sync_reset_n, prev.ptc_sync_reset_n);
