@@ -56,7 +56,6 @@ struct Timer2Signals {
   chip::store_t<1> tim2_irq_b;
   chip::store_t<1> tim2_irq_ovf;
   chip::store_t<1> tim2_irq_req;
-  chip::store_t<2> tim2_irq_stretch;
   chip::store_t<1> tim2_match_a;
   chip::store_t<2> tim2_match_a_pair;
   chip::store_t<1> tim2_match_a_prev;

@@ -812,6 +812,28 @@ main:   sset  I
   EXPECT_EQ(d.reg(kSp), kStackTop);
 }
 
+// The sleep instruction with sleep enabled (idle mode) stops the core until a wake-up source is up.
+// With interrupts enabled and no request pending the core stays at the instruction after the sleep
+// instruction: the timer 2 request stretch, idle at 3 once its clock has run, keeps its term of the
+// wake-up requests low.
+TEST(KeltoB03Sleep, SleepHoldsTheCoreWhileNoWakeUpSourceIsUp) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 1
+        iowrite 0x33, r16     ; sleep enable, idle mode
+        sset  I
+        sleep
+after:  inc   r20
+        break
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  ASSERT_TRUE(stepTo(d, p, "after"));
+  EXPECT_EQ(d.model()->cycle(500), nullptr);
+  EXPECT_EQ(d.pc(), 2 * static_cast<uint64_t>(p.label("after")));
+  EXPECT_EQ(d.reg(20), 0u) << "the core woke up with no wake-up source";
+}
+
 // Nesting: an entry clears I, so a second request waits until the handler sets I again; then it is
 // taken inside the handler after the instruction that follows the enable.
 TEST(KeltoB03Interrupts, AHandlerThatSetsIIsInterruptedByTheNextRequest) {
