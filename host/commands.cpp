@@ -40,22 +40,23 @@ void countStep(Core* core, void* user) {
   }
 }
 
-// Stops `go` at its cycle limit: the cycle counter is read after every instruction.
+// Bounds `go`: main-clock cycles are counted as the device runs them (a core that sleeps or waits
+// finishes no instruction, so only the device's cycles bound it); instructions are counted per step.
 struct CycleGuard {
-  uint64_t start = 0;
+  Model* device = nullptr;
   uint64_t limit = 0;
+  uint64_t cycles = 0;
   uint64_t steps = 0;
   bool reached = false;
 };
-void countCycles(Core* core, void* user) {
+void countCycle(Model* device, void* user) {
   CycleGuard& guard = *static_cast<CycleGuard*>(user);
-  ++guard.steps;
-  unsigned long cycles = 0;
-  if (core->peekReg(kRegCycles, &cycles) >= 0 && cycles - guard.start >= guard.limit) {
+  if (++guard.cycles >= guard.limit && !guard.reached) {
     guard.reached = true;
-    core->stop();
+    device->stop();
   }
 }
+void countStepOfGo(Core*, void* user) { ++static_cast<CycleGuard*>(user)->steps; }
 
 }  // namespace
 
@@ -302,31 +303,35 @@ bool Session::run(const Args& a) {
 }
 
 bool Session::runToBreak(uint64_t limit) {
-  unsigned long start = 0;
-  if (m_core->peekReg(kRegCycles, &start) < 0) return fail("go: the core has no cycle counter");
   CycleGuard guard;
-  guard.start = start;
+  guard.device = &m_device;
   guard.limit = limit;
-  const int callback = m_core->addStepCallback(&countCycles, &guard);
-  if (callback < 0) return fail("go: the core takes no step callback, so the cycle limit cannot hold");
+  const int cycleCallback = m_device.addCycleCallback(&countCycle, &guard);
+  if (cycleCallback < 0) return fail("go: the device takes no cycle callback, so the cycle limit cannot hold");
+  const int stepCallback = m_core->addStepCallback(&countStepOfGo, &guard);
+  unsigned long start = 0, end = 0, pc = 0;
+  m_core->peekReg(kRegCycles, &start);
   const auto began = std::chrono::steady_clock::now();
   const Breakpoint* halt = m_core->run(~0ul);  // no address ends it: only a halt or the limit
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  m_core->removeStepCallback(callback);
-  unsigned long end = start, pc = 0;
+  m_device.removeCycleCallback(cycleCallback);
+  if (stepCallback >= 0) m_core->removeStepCallback(stepCallback);
   m_core->peekReg(kRegCycles, &end);
   m_core->peekReg(kRegPc, &pc);
-  const uint64_t cycles = end - start;
   if (halt && (halt->type & BP_BREAK_INSTR))
     m_out << format("go: break instruction at 0x%llX\n", static_cast<unsigned long long>(halt->hitPc));
   else if (halt)
     printHalt(halt);
   else
     m_out << format("go: cycle limit %llu reached at PC=0x%lX\n", static_cast<unsigned long long>(limit), pc);
-  m_out << format("go: %llu instructions, %llu cycles in %.3f s", static_cast<unsigned long long>(guard.steps),
-                  static_cast<unsigned long long>(cycles), seconds);
-  if (seconds > 0 && cycles > 0)
-    m_out << format(": %.2f MHz simulated, %.1f ns per cycle", cycles / seconds / 1e6, seconds * 1e9 / cycles);
+  // The core's cycle counter stops while the core sleeps; the speed is that of the device's clock.
+  m_out << format("go: %llu instructions, %llu cycles", static_cast<unsigned long long>(guard.steps),
+                  static_cast<unsigned long long>(guard.cycles));
+  if (end - start != guard.cycles) m_out << format(" (cycle counter +%lu)", end - start);
+  m_out << format(" in %.3f s", seconds);
+  if (seconds > 0 && guard.cycles > 0)
+    m_out << format(": %.2f MHz simulated, %.1f ns per cycle", guard.cycles / seconds / 1e6,
+                    seconds * 1e9 / guard.cycles);
   m_out << '\n';
   if (!halt && guard.reached)
     return fail(format("go: no break instruction within %llu cycles", static_cast<unsigned long long>(limit)));

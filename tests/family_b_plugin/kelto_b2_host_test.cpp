@@ -97,6 +97,19 @@ TEST(KeltoB2Host, GoStopsAtItsCycleLimitAndFails) {
   EXPECT_TRUE(contains(r.err, "error: go: no break instruction within 1000 cycles")) << r.err;
 }
 
+// A core that sleeps finishes no instruction and its cycle counter stands still: the limit counts
+// the device's main-clock cycles, so `go` still ends.
+TEST(KeltoB2Host, GoEndsAtItsLimitWhileTheCoreSleeps) {
+  Files files;
+  const std::string image = files.write(
+      "sleep.hex", tisk_asm::intelHex(tisk_asm::assemble("loadk r16, 1\n iowrite 0x33, r16\n sset I\n sleep\n break\n")));
+  const Result r = host({"load " + image, "reset", "go 2000"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.out, "go: cycle limit 2000 reached at PC=0x8")) << r.out;
+  EXPECT_TRUE(contains(r.out, " cycles (cycle counter +")) << r.out;
+  EXPECT_TRUE(contains(r.err, "error: go: no break instruction within 2000 cycles")) << r.err;
+}
+
 // A missing file, a malformed image and an image larger than the flash are refused with a line that
 // names the file (and the line of the image), before anything is written, and the run fails.
 TEST(KeltoB2Host, BadImagesAreRefusedAndWriteNothing) {
