@@ -410,9 +410,12 @@ struct ClockNetSignals {
   uint8_t clk_sram_bank1;
   uint8_t clk_sram_bank2;
 
-  // Edge-detection bookkeeping of the pass, in the order of net_base.
-  uint8_t clk_net_prev[kClockNetCount];    // value of each net at the end of the previous pass
-  uint8_t clk_net_sampled[kSampledNetCount];  // sampled copy of each sampled net, by kSampledSlot
+  // Edge-detection bookkeeping of the pass, in the order of net_base. Each net at the end of the
+  // previous pass: what a direct net's edge is tested against, and a sampled net's copy (the value
+  // its edge tests read). Each net at the end of the pass before that: what a sampled net's copy is
+  // tested against. Both are whole copies of the nets, so the end of a pass takes two block copies.
+  uint8_t clk_net_prev[kClockNetCount];
+  uint8_t clk_net_prev2[kClockNetCount];
   uint8_t clk_net_chg[kClockNetCount];  // each net as the last change test saw it
 };
 

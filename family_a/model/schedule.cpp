@@ -65,25 +65,6 @@ KELTO_A_NET_AT(clk_sram_bank2);
 static_assert(offsetof(ClockNetSignals, clk_net_prev) == kClockNetCount,
               "the tested nets must fill the bytes before their previous values");
 
-// The nets tested through a sampled copy, by copy slot (the inverse of kSampledSlot).
-struct SampledNets {
-  uint16_t net[kSampledNetCount];
-};
-constexpr SampledNets sampled_nets() {
-  SampledNets s{};
-  unsigned slot = 0;
-  for (unsigned n = 0; n < kClockNetCount; ++n)
-    if (kSampledSlot[n] >= 0) s.net[slot++] = static_cast<uint16_t>(n);
-  return s;
-}
-constexpr SampledNets kSampledNets = sampled_nets();
-constexpr bool slots_follow_net_order() {
-  for (unsigned i = 0; i < kSampledNetCount; ++i)
-    if (kSampledSlot[kSampledNets.net[i]] != static_cast<int>(i)) return false;
-  return true;
-}
-static_assert(slots_follow_net_order(), "sampled-copy slots must number the sampled nets in order");
-
 // Position of every net that a block's trigger names.
 namespace tn {
 constexpr unsigned clk_main = net_base::clk_main;
@@ -179,16 +160,6 @@ constexpr unsigned rst_nvm_pagebuf = net_base::clk_nvm_pagebuf + net::rst_nvm_pa
 constexpr unsigned analog_cmp_clk = net_base::clk_ccl + net::analog_cmp_clk;
 }  // namespace tn
 
-// The sampled nets' part of the end-of-pass copies, unrolled over the copy slots so that every
-// access has a fixed offset. The four byte ranges are disjoint: no store waits for another.
-template <std::size_t... Slot>
-void copy_sampled(uint8_t* __restrict prev, uint8_t* __restrict copies,
-                  const uint8_t* __restrict nets, const uint8_t* __restrict old_copies,
-                  std::index_sequence<Slot...>) {
-  ((prev[kSampledNets.net[Slot]] = old_copies[Slot]), ...);  // the copy as this pass tested it
-  ((copies[Slot] = nets[kSampledNets.net[Slot]]), ...);
-}
-
 }  // namespace
 
 void Vsim_top::record_block(uint16_t block) {
@@ -199,12 +170,8 @@ void Vsim_top::record_block(uint16_t block) {
 }
 
 void Vsim_top::end_pass_copies() {
-  const uint8_t* nets = clock_net_bytes();  // bytes before clk_net_prev: no overlap
-  uint8_t old_copies[kSampledNetCount];
-  std::memcpy(old_copies, clk_net_sampled, kSampledNetCount);
-  std::memcpy(clk_net_prev, nets, kClockNetCount);  // a direct net's tested value is the net
-  copy_sampled(clk_net_prev, clk_net_sampled, nets, old_copies,
-               std::make_index_sequence<kSampledNetCount>{});
+  std::memcpy(clk_net_prev2, clk_net_prev, kClockNetCount);
+  std::memcpy(clk_net_prev, clock_net_bytes(), kClockNetCount);  // the nets precede: no overlap
 }
 
 // The pass, with the block log tested once: the deliverables never attach a log, and a test before

@@ -22,7 +22,12 @@ void zero_parts(SignalStore& store, const PartList<Parts...>* /*the list of part
 
 void SignalStore::_ctor_var_reset() {
   zero_parts(*this, static_cast<const SignalStoreParts*>(nullptr));
+  // Every net's edge is tested against 1 and every sampled copy starts at 0: no edge can show before
+  // the first pass has computed the nets.
   std::memset(clk_net_prev, 1, sizeof clk_net_prev);
+  std::memset(clk_net_prev2, 1, sizeof clk_net_prev2);
+  for (unsigned n = 0; n < kClockNetCount; ++n)
+    if (kSampledSlot[n] >= 0) clk_net_prev[n] = 0;
   // The NVM page sequencer powers up idle, both channels ready.
   nvm_pseq_state = 1;
   nvm_flash_idle = nvm_ee_idle = 1;

@@ -114,10 +114,14 @@ TEST_F(PassTest, FirstPassWithEveryNetHighStillRunsNoRisingEdge) {
 TEST_F(PassTest, PassWithoutEdgesRunsOnlyTheCombinationalBlocksAndKeepsTheCopies) {
   quiet();
   std::vector<uint8_t> prev(m->clk_net_prev, m->clk_net_prev + kClockNetCount);
-  std::vector<uint8_t> copies(m->clk_net_sampled, m->clk_net_sampled + kSampledNetCount);
+  std::vector<uint8_t> prev2(m->clk_net_prev2, m->clk_net_prev2 + kClockNetCount);
   EXPECT_EQ(pass(), quiet_pass());
   EXPECT_EQ(std::vector<uint8_t>(m->clk_net_prev, m->clk_net_prev + kClockNetCount), prev);
-  EXPECT_EQ(std::vector<uint8_t>(m->clk_net_sampled, m->clk_net_sampled + kSampledNetCount), copies);
+  for (unsigned n = 0; n < kClockNetCount; ++n) {
+    if (kSampledSlot[n] >= 0) {
+      EXPECT_EQ(m->clk_net_prev2[n], prev2[n]) << "net " << n;
+    }
+  }
 }
 
 // A directly tested net: its rising edge runs its blocks in the pass that sees it, once.
@@ -191,7 +195,7 @@ TEST_F(PassTest, SampledNetActsOnePassLaterAndAsksForThatPass) {
   m->clk_main = 1;
   EXPECT_EQ(pass(), quiet_pass()) << "the main-clock blocks test the copy, still 0";
   EXPECT_NE(m->_change_request(m->m_symsp), 0u) << "a changed clock net asks for another pass";
-  EXPECT_EQ(m->clk_net_sampled[kSampledSlot[net_base::clk_main]], 1);
+  EXPECT_EQ(m->clk_net_prev[net_base::clk_main], 1) << "the copy";
   EXPECT_EQ(pass(), in_pass_order({2, 6, 556}));
   EXPECT_EQ(m->_change_request(m->m_symsp), 0u);
   EXPECT_EQ(pass(), quiet_pass());
@@ -249,19 +253,19 @@ TEST_F(PassTest, EndOfPassCopiesTestedValuesThenRefreshesSampledCopies) {
     return static_cast<uint8_t>((x >> 16) & 1);
   };
   for (unsigned n = 0; n < kClockNetCount; ++n) nets()[n] = next_bit();
-  for (unsigned s = 0; s < kSampledNetCount; ++s) m->clk_net_sampled[s] = next_bit();
-  std::vector<uint8_t> copies(m->clk_net_sampled, m->clk_net_sampled + kSampledNetCount);
+  for (unsigned n = 0; n < kClockNetCount; ++n)
+    if (kSampledSlot[n] >= 0) m->clk_net_prev[n] = next_bit();  // the sampled copies
+  std::vector<uint8_t> copies(m->clk_net_prev, m->clk_net_prev + kClockNetCount);
   pass();
   unsigned sampled = 0;
   for (unsigned n = 0; n < kClockNetCount; ++n) {
     SCOPED_TRACE(n);
-    const int slot = kSampledSlot[n];
-    if (slot < 0) {
+    if (kSampledSlot[n] < 0) {
       EXPECT_EQ(m->clk_net_prev[n], nets()[n]);
     } else {
       ++sampled;
-      EXPECT_EQ(m->clk_net_prev[n], copies[slot]);
-      EXPECT_EQ(m->clk_net_sampled[slot], nets()[n]);
+      EXPECT_EQ(m->clk_net_prev2[n], copies[n]) << "the copy as the pass tested it";
+      EXPECT_EQ(m->clk_net_prev[n], nets()[n]) << "the copy refreshed";
     }
   }
   EXPECT_EQ(sampled, kSampledNetCount);

@@ -53,9 +53,13 @@ class GarbageStore {
   SignalStore* store_;
 };
 
-bool in_prev_bytes(const SignalStore& s, const unsigned char* p) {
-  const auto* first = reinterpret_cast<const unsigned char*>(s.clk_net_prev);
-  return p >= first && p < first + sizeof s.clk_net_prev;
+// Power-up value of a byte: 1 where a net's edge is tested against it (a direct net's previous
+// value, and the value a sampled copy is tested against), 0 elsewhere (sampled copies included).
+unsigned char power_up_value(const SignalStore& s, const unsigned char* p) {
+  const auto* prev = reinterpret_cast<const unsigned char*>(s.clk_net_prev);
+  const auto* prev2 = reinterpret_cast<const unsigned char*>(s.clk_net_prev2);
+  if (p >= prev && p < prev + kClockNetCount) return kSampledSlot[p - prev] < 0 ? 1 : 0;
+  return p >= prev2 && p < prev2 + kClockNetCount ? 1 : 0;
 }
 
 // The members that power up at 1: the page sequencer's idle state and its two ready flags.
@@ -71,7 +75,7 @@ TEST(SignalStorePowerUp, EveryMemberZeroExceptPreviousClockValues) {
       std::size_t bad = 0, first_bad = 0;
       for (std::size_t i = 0; i < part.size; ++i) {
         const unsigned char* byte = part.data + i;
-        const unsigned char expected = in_prev_bytes(*s, byte) || powers_up_at_one(*s, byte) ? 1 : 0;
+        const unsigned char expected = powers_up_at_one(*s, byte) ? 1 : power_up_value(*s, byte);
         if (part.data[i] != expected && bad++ == 0) first_bad = i;
       }
       EXPECT_EQ(bad, 0u) << part.name << ": first wrong byte at offset " << first_bad
@@ -83,8 +87,16 @@ TEST(SignalStorePowerUp, EveryMemberZeroExceptPreviousClockValues) {
 TEST(SignalStorePowerUp, PreviousValueOfEveryTestedNetIsOne) {
   GarbageStore s(0);
   s->_ctor_var_reset();
-  for (unsigned n = 0; n < kClockNetCount; ++n) EXPECT_EQ(s->clk_net_prev[n], 1) << "net " << n;
-  for (unsigned n = 0; n < kSampledNetCount; ++n) EXPECT_EQ(s->clk_net_sampled[n], 0) << "copy " << n;
+  // A direct net is tested against its previous value; a sampled net's copy (its value at the end
+  // of the previous pass, 0) against its value one pass before that.
+  for (unsigned n = 0; n < kClockNetCount; ++n) {
+    if (kSampledSlot[n] < 0) {
+      EXPECT_EQ(s->clk_net_prev[n], 1) << "net " << n;
+    } else {
+      EXPECT_EQ(s->clk_net_prev[n], 0) << "copy of net " << n;
+      EXPECT_EQ(s->clk_net_prev2[n], 1) << "net " << n;
+    }
+  }
 }
 
 // Spot checks of members of every storage class, so that a part left out of the reset list would

@@ -48,13 +48,20 @@ class NvmBusTest : public PassLogicTest {
   template <unsigned N, class F>
   void on_edge(F f) {
     uint8_t* net = nets() + N;
-    const uint8_t old = *net, prev = m->clk_net_prev[N];
+    const uint8_t old = *net, prev = m->clk_net_prev[N], prev2 = m->clk_net_prev2[N];
     *net = 1;
-    m->clk_net_prev[N] = 0;
-    if constexpr (kSampledSlot[N] >= 0) m->clk_net_sampled[kSampledSlot[N]] = 1;
+    if constexpr (kSampledSlot[N] >= 0) {
+      m->clk_net_prev[N] = 1;  // the sampled copy rises
+      m->clk_net_prev2[N] = 0;
+    } else {
+      m->clk_net_prev[N] = 0;
+    }
     f();
     *net = old;
-    m->clk_net_prev[N] = prev;
+    if constexpr (kSampledSlot[N] >= 0)
+      m->clk_net_prev2[N] = prev2;  // the copy stays at 1
+    else
+      m->clk_net_prev[N] = prev;
   }
   // One cycle: the network, then the edge, then the network again.
   void cycle() {

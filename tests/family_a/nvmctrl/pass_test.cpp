@@ -34,12 +34,20 @@ class NvmPassTest : public PassLogicTest {
   void mem_edge() {
     constexpr unsigned n = net_base::clk_nvm_pagebuf + net::clk_nvm_mem;
     nets()[n] = 1;
-    m->clk_net_prev[n] = 0;
-    if constexpr (kSampledSlot[n] >= 0) m->clk_net_sampled[kSampledSlot[n]] = 1;
+    if constexpr (kSampledSlot[n] >= 0) {
+      m->clk_net_prev[n] = 1;  // the sampled copy rises
+      m->clk_net_prev2[n] = 0;
+    } else {
+      m->clk_net_prev[n] = 0;
+    }
     m->nvmctrl_memory_port();
     nets()[n] = 0;
-    m->clk_net_prev[n] = 1;
-    if constexpr (kSampledSlot[n] >= 0) m->clk_net_sampled[kSampledSlot[n]] = 0;
+    if constexpr (kSampledSlot[n] >= 0) {
+      m->clk_net_prev[n] = 0;
+      m->clk_net_prev2[n] = 1;
+    } else {
+      m->clk_net_prev[n] = 1;
+    }
   }
   uint8_t reg_d() const {
     const uint8_t* b[8] = {&m->nvmctrl_reg_d_b0, &m->nvmctrl_reg_d_b1, &m->nvmctrl_reg_d_b2,
