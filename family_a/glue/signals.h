@@ -49,7 +49,6 @@ struct GlueSignals {
   uint8_t isynt_clk_src_a;
   uint8_t isynt_evt_gen02;
   uint8_t isynt_irq_req8;
-  uint8_t isynt_sleep_b1;  // 3 bits
   uint8_t isynt_sys_bits3;  // 3 bits
   uint8_t isynt_sys_en;
   uint8_t isynt_sys_q;

@@ -83,7 +83,7 @@ void Vsim_top::irq_handover() {
     irq_vec_boot_none = (cpu_attr_in_a | irq_vec_in_boot) ^ 1u;
   }
   if (ctrl_cpu | rise<net_base::clk_main>()) {
-    irq_vec_changed = !(irq_vec_boot_none == irq_boot_nor_q && irq_vec_boot_hit == irq_boot_and_q);
+    irq_vec_changed = !(irq_vec_boot_none == irq_base_app_q && irq_vec_boot_hit == irq_base_boot_q);
     irq_vec_ok = (irq_vec_changed ^ 1u) & irq_vec_chk_en;
   }
   if (ctrl_cpu | rise<net_base::rst_sys>() | rise<kClkNvmCmd>())

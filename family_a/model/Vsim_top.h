@@ -49,6 +49,10 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
 #include "family_a/dbus/members.inc"
 #include "family_a/sys_cfg/members.inc"
 #include "family_a/nvmctrl/members.inc"
+  // Functions of the interrupt controller.
+#include "family_a/irq/members.inc"
+  // Functions of the on-chip debug run control.
+#include "family_a/ocd/members.inc"
 };
 
 }  // namespace kelto_a

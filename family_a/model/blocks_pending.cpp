@@ -15,7 +15,6 @@ void Vsim_top::_sequent__TOP__51(Syms*) {}  // two-wire interface bus-state and 
 void Vsim_top::_sequent__TOP__52(Syms*) {}  // two-wire interface registers and master/slave control
 void Vsim_top::_sequent__TOP__53(Syms*) {}  // ADC register block
 void Vsim_top::_sequent__TOP__55(Syms*) {}  // ADC conversion-side logic
-void Vsim_top::_sequent__TOP__77(Syms*) {}  // interrupt-controller registers
 void Vsim_top::_sequent__TOP__78(Syms*) {}  // event-system channel generators and user multiplexers
 void Vsim_top::_sequent__TOP__79(Syms*) {}  // port-multiplexer routing registers
 void Vsim_top::_sequent__TOP__81(Syms*) {}  // ADC core state machine
@@ -58,7 +57,6 @@ void Vsim_top::_sequent__TOP__330(Syms*) {}  // two-wire interface interrupt fla
 void Vsim_top::_sequent__TOP__342(Syms*) {}  // watchdog
 void Vsim_top::_sequent__TOP__352(Syms*) {}  // debug-port address pointer and repeat counter
 void Vsim_top::_sequent__TOP__353(Syms*) {}  // debug-port physical-layer control bits
-void Vsim_top::_sequent__TOP__366(Syms*) {}  // CPU/debug bookkeeping registers
 void Vsim_top::_sequent__TOP__367(Syms*) {}  // debug register block b
 void Vsim_top::_sequent__TOP__368(Syms*) {}  // debug register block a
 void Vsim_top::_sequent__TOP__411(Syms*) {}  // NVM controller status synchronisers
@@ -69,7 +67,6 @@ void Vsim_top::_sequent__TOP__445(Syms*) {}  // RTC periodic interrupt timer
 void Vsim_top::_sequent__TOP__447(Syms*) {}  // CRC scan registers and control
 void Vsim_top::_sequent__TOP__451(Syms*) {}  // debug-port synchronisers and flags
 void Vsim_top::_sequent__TOP__454(Syms*) {}  // debug-port status decode
-void Vsim_top::_sequent__TOP__462(Syms*) {}  // CPU/debug run-state word
 void Vsim_top::_multiclk__TOP__463(Syms*) {}  // multi-clock configuration words of the debug side
 void Vsim_top::_multiclk__TOP__473(Syms*) {}  // RTC multi-clock status bits
 void Vsim_top::_multiclk__TOP__474(Syms*) {}  // RTC multi-clock status bit
@@ -77,10 +74,7 @@ void Vsim_top::_multiclk__TOP__483(Syms*) {}  // debug-port multi-clock status b
 void Vsim_top::_multiclk__TOP__551(Syms*) {}  // port-multiplexer and event-output routing bits
 void Vsim_top::_multiclk__TOP__553(Syms*) {}  // debug-port multi-clock request bits
 void Vsim_top::_multiclk__TOP__554(Syms*) {}  // CRC scan multi-clock status
-void Vsim_top::_multiclk__TOP__556(Syms*) {}  // interrupt-controller multi-clock interrupt status
 void Vsim_top::_multiclk__TOP__619(Syms*) {}  // debug-port multi-clock status byte
 void Vsim_top::_combo__TOP__658(Syms*) {}  // SPI, waveform-timer and port wiring
-// port pin input/output paths, serial pin logic, CCL outputs
-void Vsim_top::_combo__TOP__661(Syms*) {}
 
 }  // namespace kelto_a

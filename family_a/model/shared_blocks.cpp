@@ -30,7 +30,9 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   cpu_operand_d_wires();
 }
 void Vsim_top::_settle__TOP__149(Syms* symsp) {
+  ocd_window_write();
   cpu_operand_r_wires();
+  ocd_window_read();
   cpu_bus_request_wires();
   cpu_data_address_wires();
   sram_front_end();
@@ -40,7 +42,10 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   nvmctrl_cmd_inputs();
   nvmctrl_cmd_fsm();
   nvmctrl_cmd_strobes();
+  irq_read_mux();
+  irq_nmi_wire();
   _combo__TOP__655(symsp);
+  ocd_next_state_wires();
 }
 
 // Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
@@ -60,7 +65,7 @@ void Vsim_top::_sequent__TOP__2(Syms*) {
 
 // Main-clock registers: brown-out monitor and reference fields, the serial ports' clock-request
 // delays, the reset controller's hold flop, the cycle and lifetime counters, the system
-// configuration flop.
+// configuration flop; the interrupt controller's main-clock registers.
 void Vsim_top::_sequent__TOP__6(Syms*) {
   if (!clock_nets_driven) {
     bod_monitor_registers();
@@ -69,6 +74,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
   }
   cpu_main_clock_counters();
   sys_cfg_reg0_b4_flop();
+  irq_main_clock_regs();
 }
 
 // Clock gating.
@@ -141,7 +147,7 @@ void Vsim_top::_combo__TOP__449(Syms*) {
 }
 
 // Reset nets; source hold; the main-clock block's write strobe and read response; sleep level
-// decode; the CPU's R operand.
+// decode; the debug window's CPU write word, the CPU's R operand, then the window's read response.
 void Vsim_top::_combo__TOP__479(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_b();
@@ -149,16 +155,20 @@ void Vsim_top::_combo__TOP__479(Syms*) {
     clkctrl_bus_side();
     sleepctrl_level_decode();
   }
+  ocd_window_write();
   cpu_operand_r_wires();
+  ocd_window_read();
 }
 
-// Debug-port reset net; clock-controller request wiring; the CPU's bus request.
+// Debug-port reset net; clock-controller request wiring; the CPU's bus request; the non-maskable
+// interrupt request.
 void Vsim_top::_combo__TOP__497(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_c();
     clkctrl_request_wiring();
   }
   cpu_bus_request_wires();
+  irq_nmi_wire();
 }
 
 // Reset-hold release net of the debug interface.
@@ -184,14 +194,15 @@ void Vsim_top::_combo__TOP__596(Syms*) {
   cpu_bus_word_wires();
 }
 
-// Reset-source vector and system reset; I/O bus decode and fan-out; the system configuration read
-// response; the NVM command machine.
+// Reset-source vector and system reset; I/O bus decode and fan-out; the read responses of the
+// system configuration and the interrupt controller; the NVM command machine.
 void Vsim_top::_combo__TOP__642(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_source_vector();
   }
   bus_io_decode();
   sys_cfg_read_mux();
+  irq_read_mux();
   nvmctrl_cmd_inputs();
   nvmctrl_cmd_fsm();
   nvmctrl_cmd_strobes();
@@ -199,7 +210,8 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 
 // Data-bus interface with four masters and priority decode, and the CPU wiring around it: the
 // CPU's fetch request, then the crossbar and the slave ports, the NVM controller's bus side, then
-// the stalls that read their responses.
+// the stalls that read their responses; then the interrupt controller's next executing levels,
+// take terms and wake terms.
 void Vsim_top::_combo__TOP__655(Syms*) {
   cpu_sio_path();
   cpu_skip_wires();
@@ -214,6 +226,11 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   nvmctrl_port_strobes();
   cpu_fetch_stall_wires();
   cpu_result_wires();
+  irq_level_wires();
 }
+
+// The on-chip debug run-control machine's next state and CPU hold terms (the port pin paths, the
+// serial pin logic and the custom-logic outputs still to come).
+void Vsim_top::_combo__TOP__661(Syms*) { ocd_next_state_wires(); }
 
 }  // namespace kelto_a

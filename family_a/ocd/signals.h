@@ -46,10 +46,7 @@ struct OcdSignals {
   uint8_t ocd_wire_c;
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint32_t ocd_acc_word0;
-  uint32_t ocd_acc_word1;
   uint8_t ocd_enabled;
-  uint8_t ocd_flag_337;
   uint8_t ocd_freeze_src_a;  // 2 bits
   uint8_t ocd_freeze_src_b;  // 7 bits
   uint16_t ocd_freeze_src_c;  // 11 bits
@@ -58,8 +55,6 @@ struct OcdSignals {
   uint8_t ocd_run_cond_a;
   uint8_t ocd_run_cond_b;
   uint8_t ocd_run_cond_c;
-  uint8_t ocd_stop_in5;
-  uint8_t ocd_stop_in7;
   uint8_t ocd_trig_b;
   uint8_t ocd_trig_d;
   uint8_t ocd_trig_e;

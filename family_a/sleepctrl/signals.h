@@ -27,7 +27,6 @@ struct SleepctrlSignals {
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t sleepctrl_set_req;
-  uint8_t sleepctrl_wake_alt;
 };
 
 }  // namespace kelto_a

@@ -281,8 +281,9 @@ TEST_F(ClkctrlPassTest, SleepControllerTakesItsStateAndLatchesTheSleepRequest) {
   m->sleepctrl_level_next = 1;
   m->sleepctrl_mode_next = 4;
   m->i_sm__DOT__i_sleepctrl__DOT__i_sleepctrl_fsm__DOT__next_state = 3;
-  m->sleepctrl_set_req = 1;
+  m->irq_nmi_line = 1;  // a non-maskable request: the interrupt controller's interrupt-seen term
   pulse(kSleep);
+  EXPECT_EQ(m->sleepctrl_set_req, 1);
   EXPECT_EQ(m->sleepctrl_sleep_req, 0) << "out_a b0 was 0 before the edge";
   EXPECT_EQ(m->sleepctrl_out_a, 1);
   EXPECT_EQ(m->sleepctrl_out_b, 4);

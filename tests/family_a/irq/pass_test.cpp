@@ -81,10 +81,11 @@ TEST_F(IrqPassTest, HandOverTakesNothingWhileTheNonMaskableInterruptRuns) {
 }
 
 TEST_F(IrqPassTest, CpuRequestAndVectorAddress) {
+  // The entry latch of the same main-clock edge takes the level-1 vector (class 2) ahead of the
+  // hand-over; level 1 itself cannot be taken (no level-1 vector set), level 0 can.
   m->irq_level0_selected = 7;
-  m->irq_level1_pending = 0;
-  m->irq_ack_vector = 9;
-  m->irq_ack_class = 2;
+  m->irq_level1_pending = 9;
+  m->irq_cpu_req = 2;
   pulse(kMain);
   EXPECT_EQ(m->irq_take, 1);
   EXPECT_EQ(m->irq_cpu_req, 1);
@@ -111,7 +112,7 @@ TEST_F(IrqPassTest, VectorPlacementFlags) {
   EXPECT_EQ(m->irq_vec_changed, 1) << "its main-clock copies still 0";
   EXPECT_EQ(m->irq_vec_ok, 0);
   EXPECT_EQ(m->irq_vec_boot_locked, 1);
-  m->irq_boot_and_q = 1;
+  m->irq_base_boot_q = 1;
   pulse(kMain);
   EXPECT_EQ(m->irq_vec_changed, 0);
   EXPECT_EQ(m->irq_vec_ok, 1);
