@@ -1,0 +1,77 @@
+// Sleep through a program on KeltoB-03 in-process: the sleep instruction moves the power sequencer
+// into its sleep state and raises model state bit 1; an external reset from power-down completes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "assembler/tisk_asm.h"
+#include "family_b/model/Vsim_top.h"
+#include "frame/Model_device.h"
+
+namespace {
+
+using kelto_b::Vsim_top;
+
+struct SleepCase {
+  uint8_t sleep_control;  // value written to the sleep control register
+  uint8_t state;          // sequencer state the sleep enters
+};
+
+class KeltoB2Sleep : public ::testing::TestWithParam<SleepCase> {
+ protected:
+  void start(uint8_t sleep_control) {
+    const std::string src = "loadk r16, " + std::to_string(sleep_control) +
+                            "\n iowrite 0x33, r16\n sset I\n sleep\n inc r20\n break\n";
+    const tisk_asm::Program p = tisk_asm::assemble(src);
+    testing::internal::CaptureStdout();
+    device = std::make_unique<Model_device>("KeltoB-03");
+    Core* core = device->getCore(0);
+    ASSERT_NE(core, nullptr);
+    const std::vector<uint8_t> bytes = p.bytes();
+    ASSERT_EQ(core->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM), static_cast<int>(bytes.size()));
+    device->reset(RESET_POWER_ON);
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    chip = static_cast<Vsim_top*>(device->m_model);
+    for (int i = 0; i < 4; ++i) core->step(1);
+  }
+  std::unique_ptr<Model_device> device;
+  Vsim_top* chip = nullptr;
+};
+
+TEST_P(KeltoB2Sleep, SleepInstructionEntersItsStateAndRaisesModelStateOne) {
+  start(GetParam().sleep_control);
+  device->cycle(50);
+  EXPECT_EQ(static_cast<unsigned>(chip->nvm_state_copy), GetParam().state);
+  EXPECT_EQ(static_cast<unsigned>(chip->model_state1), 1u);
+  EXPECT_EQ(static_cast<unsigned>(chip->model_state0), 0u);
+  EXPECT_EQ(static_cast<unsigned>(chip->core_regs[10]) & 0xFFu, 0u) << "the core ran on past the sleep";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeltoB2Sleep,
+                         ::testing::Values(SleepCase{0x01, 16}, SleepCase{0x05, 18}));
+
+TEST(KeltoB2SleepReset, ExternalResetFromPowerDownCompletes) {
+  const tisk_asm::Program p = tisk_asm::assemble("loadk r16, 5\n iowrite 0x33, r16\n sleep\n inc r20\n break\n");
+  testing::internal::CaptureStdout();
+  auto device = std::make_unique<Model_device>("KeltoB-03");
+  Core* core = device->getCore(0);
+  const std::vector<uint8_t> bytes = p.bytes();
+  core->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
+  device->reset(RESET_POWER_ON);
+  auto* chip = static_cast<Vsim_top*>(device->m_model);
+  for (int i = 0; i < 3; ++i) core->step(1);
+  device->cycle(50);
+  ASSERT_EQ(static_cast<unsigned>(chip->nvm_state_copy), 18u);
+  const bool completed = device->dev_reset(static_cast<ResetType>(1));
+  std::fflush(stdout);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(completed) << out;
+  EXPECT_EQ(static_cast<unsigned>(chip->nvm_state_copy), 15u);
+  EXPECT_EQ(static_cast<unsigned>(chip->model_state0), 0u);
+  EXPECT_EQ(static_cast<unsigned>(chip->model_state1), 0u);
+}
+
+}  // namespace
