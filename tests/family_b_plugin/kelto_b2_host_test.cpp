@@ -12,65 +12,20 @@
 #include <vector>
 
 #include "assembler/tisk_asm.h"
+#include "tests/support/host_run.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using host_run::contains;
+using host_run::Result;
+using Files = host_run::TempDir;
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class Files {
- public:
-  Files() {
-    char pattern[] = "/tmp/kelto_b2_host_XXXXXX";
-    dir_ = mkdtemp(pattern) ? pattern : "/tmp";
-  }
-  ~Files() {
-    for (const std::string& f : files_) std::remove(f.c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string write(const std::string& name, const std::string& text) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    files_.push_back(path);
-    return path;
-  }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-  std::vector<std::string> files_;
-};
-
+// The test host against KeltoB-03 with the given commands.
 Result host(const std::vector<std::string>& commands) {
-  Files files;
-  const std::string errFile = files.write("stderr", "");
-  std::string command = quote(KELTO_HOST_PROGRAM) + " -p " + quote(KELTO_B2_PLUGIN) + " -d KeltoB-03";
-  for (const std::string& c : commands) command += " " + quote(c);
-  command += " 2>" + quote(errFile) + " </dev/null";
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(errFile);
-  std::ostringstream err;
-  err << in.rdbuf();
-  r.err = err.str();
-  return r;
+  std::vector<std::string> args = {"-p", KELTO_B2_PLUGIN, "-d", "KeltoB-03"};
+  args.insert(args.end(), commands.begin(), commands.end());
+  return host_run::runHost(KELTO_HOST_PROGRAM, args);
 }
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(KeltoB2Host, ExecRunsAnImageToItsBreakAndShowsTheEndState) {
   Files files;
@@ -130,7 +85,7 @@ TEST(KeltoB2Host, BadImagesAreRefusedAndWriteNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {files.path("missing.hex"), ":0: cannot open the file"},
+      {files.file("missing.hex"), ":0: cannot open the file"},
       {files.write("bad.hex", ":10000000ZZ\n"), "bad.hex:1: "},
       {files.write("truncated.hex", ":0200000000F00E\n"), "missing end-of-file record"},
       {files.write("large.hex", large), "outside the flash"},

@@ -10,68 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/host_run.h"
+
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
+using host_run::contains;
+using host_run::Result;
+using host_run::TempDir;
 
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// A scratch directory for the files of one test, removed with its contents at the end.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/host_run_XXXXXX";
-    path = mkdtemp(pattern) ? pattern : "/tmp";
-  }
-  ~TempDir() {
-    for (const std::string& f : files) std::remove(f.c_str());
-    rmdir(path.c_str());
-  }
-  std::string write(const std::string& name, const std::string& text) {
-    const std::string file = path + "/" + name;
-    std::ofstream(file, std::ios::binary) << text;
-    files.push_back(file);
-    return file;
-  }
-  std::string path;
-  std::vector<std::string> files;
-};
-
-Result runHost(const std::vector<std::string>& args) {
-  TempDir dir;
-  const std::string errFile = dir.write("stderr", "");
-  std::string command = quote(KELTO_HOST_PROGRAM);
-  for (const std::string& a : args) command += " " + quote(a);
-  command += " 2>" + quote(errFile) + " </dev/null";
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(errFile);
-  std::ostringstream err;
-  err << in.rdbuf();
-  r.err = err.str();
-  return r;
-}
+Result runHost(const std::vector<std::string>& args) { return host_run::runHost(KELTO_HOST_PROGRAM, args); }
 
 // Runs the fake plug-in's Fake-01 device with the given commands.
 Result runFake(std::vector<std::string> commands) {
   commands.insert(commands.begin(), {"-p", KELTO_FAKE_PLUGIN, "-d", "Fake-01"});
   return runHost(commands);
 }
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Every number that follows `prefix` in the output, read in `base`, in order.
 std::vector<unsigned long> valuesAfter(const std::string& out, const std::string& prefix, int base) {
