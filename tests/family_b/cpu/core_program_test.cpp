@@ -7,6 +7,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/family_b/cpu/cpu_rig.h"
+#include "tests/support/kelto_b_cycle_table.h"
 
 namespace kelto_b::test {
 namespace {
@@ -68,64 +69,10 @@ TEST_F(CoreProgram, ArithmeticFlagsAndMultiByteCompare) {
   EXPECT_EQ(m().core_sreg & 0x02, 0x02) << "equal words compare equal";
 }
 
-// Cycles per instruction class, read from the cycle counter across one step. Before the measured
-// step r16 = 0x21, r17 = 0x03, X = 0x110, Y = 0x120, Z = byte 8.
+// Cycles per instruction class, read from the cycle counter across one step, on the table the
+// program test through the plug-in reads too. Z holds word 8, inside the program.
 TEST_F(CoreProgram, CyclesPerInstructionClass) {
-  struct Case {
-    const char* source;  // the measured instruction is the first one after `go:`
-    unsigned cycles;
-  };
-  const Case cases[] = {
-      {"go: add r16, r17", 1},
-      {"go: loadk r20, 5", 1},
-      {"go: copy r0, r1", 1},
-      {"go: copyw r0, r2", 1},
-      {"go: not r16", 1},
-      {"go: sset I", 1},
-      {"go: bit2t r16, 0", 1},
-      {"go: t2bit r16, 0", 1},
-      {"go: ioread r16, 0x05", 1},
-      {"go: iowrite 0x05, r16", 1},
-      {"go: sleep", 1},
-      {"go: wdreset", 1},
-      {"go: break", 1},
-      {"go: nop", 1},
-      {"go: brset Z, go", 1},
-      {"go: skipeq r16, r17\n nop", 1},
-      {"go: addw r24, 3", 2},
-      {"go: subw r24, 3", 2},
-      {"go: mulu r16, r17", 2},
-      {"go: muls r16, r17", 2},
-      {"go: mulsu r16, r17", 2},
-      {"go: fmulu r16, r17", 2},
-      {"go: fmuls r16, r17", 2},
-      {"go: fmulsu r16, r17", 2},
-      {"go: ioset 0x05, 3", 2},
-      {"go: ioclr 0x05, 3", 2},
-      {"go: load r0, [X]", 2},
-      {"go: load r0, [X+]", 2},
-      {"go: load r0, [-X]", 2},
-      {"go: load r0, [Y+1]", 2},
-      {"go: store [X+], r16", 2},
-      {"go: store [Y+1], r16", 2},
-      {"go: load r2, [0x0120]", 2},
-      {"go: store [0x0120], r16", 2},
-      {"go: push r16", 2},
-      {"go: pop r2", 2},
-      {"go: rjump go", 2},
-      {"go: jumpz", 2},
-      {"go: brclr Z, go", 2},
-      {"go: skipeq r16, r16\n nop", 2},
-      {"go: loadp", 3},
-      {"go: loadp r2, [Z]", 3},
-      {"go: loadp r2, [Z+]", 3},
-      {"go: rcall go", 3},
-      {"go: callz", 3},
-      {"go: jump go", 3},
-      {"go: skipeq r16, r16\n load r2, [0x0120]", 3},
-      {"go: call go", 4},
-  };
-  for (const Case& c : cases) {
+  for (const kelto_b_cycles::ClassCycles& c : kelto_b_cycles::kClassCycles) {
     rig = std::make_unique<CpuRig>();
     start(c.source);
     rig->set_reg(16, 0x21), rig->set_reg(17, 0x03);
@@ -143,8 +90,8 @@ TEST_F(CoreProgram, CyclesPerInstructionClass) {
     start(std::string("rcall subr\n nop\nsubr: ") + ret + "\n");
     rig->step();
     const uint64_t before = m().cycle_count;
-    EXPECT_EQ(rig->step(), 4u) << ret;
-    EXPECT_EQ(m().cycle_count - before, 4u) << ret;
+    EXPECT_EQ(rig->step(), kelto_b_cycles::kReturnCycles) << ret;
+    EXPECT_EQ(m().cycle_count - before, kelto_b_cycles::kReturnCycles) << ret;
   }
 }
 
