@@ -5,6 +5,10 @@
 
 namespace kelto_b {
 
+namespace {
+constexpr uint8_t kExtIrqFlagsBusAddr = 0x1C;  // data 0x3C
+}  // namespace
+
 // Main clock: the program counter the debugger reads takes the fetch address.
 void Vsim_top::pc_register() { core_pc = core_pc_load; }
 
@@ -24,6 +28,8 @@ void Vsim_top::cpu_staging_regs() {
   core_pc_load = next;
   irq_ack_dec = static_cast<uint8_t>((accept && vec == 3) | ((accept && vec == 4) << 1) | ((accept && vec == 5) << 2) |
                                      ((accept && vec == 27) << 3));
+  // A write of 1 to an external-interrupt flag at data 0x3C clears it, like the acknowledge.
+  ext_irq_clear_wr = static_cast<uint8_t>(watch_io_k1 && io_addr == kExtIrqFlagsBusAddr ? io_wr_data & 3u : 0u);
 }
 
 // CPU clock, late in the pass: the external-interrupt acknowledges of this edge.

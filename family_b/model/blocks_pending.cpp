@@ -15,7 +15,6 @@ void Vsim_top::_sequent__TOP__23(Syms*) {}
 void Vsim_top::_sequent__TOP__50(Syms*) {}
 void Vsim_top::_sequent__TOP__73(Syms*) {}
 void Vsim_top::_sequent__TOP__79(Syms*) {}
-void Vsim_top::_sequent__TOP__89(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}
 void Vsim_top::_sequent__TOP__101(Syms*) {}
 void Vsim_top::_sequent__TOP__110(Syms*) {}
@@ -39,6 +38,5 @@ void Vsim_top::_sequent__TOP__234(Syms*) {}
 void Vsim_top::_sequent__TOP__253(Syms*) {}
 void Vsim_top::_sequent__TOP__286(Syms*) {}
 void Vsim_top::_sequent__TOP__344(Syms*) {}
-void Vsim_top::_combo__TOP__360(Syms*) {}
 
 }  // namespace kelto_b

@@ -288,7 +288,8 @@ uint8_t Vsim_top::clock_reset_inputs_changed() {
   put(port[kPortB].ovr2_en, 8);
   put(port[kPortB].ovr2_dir, 8);
   put(port[kPortB].ovr2_val_en, 8);
-  put(port[kPortB].ovr2_val, 8);  // 54 bits: third word
+  put(port[kPortB].ovr2_val, 8);
+  put(ext_irq_req, 2);  // 56 bits: third word
   at = 192;
   put(port[kPortC].ovr2_en | port[kPortC].ovr2_dir << 8 | port[kPortC].ovr2_val_en << 16 | uint64_t{port[kPortC].ovr2_val} << 24, 32);
   put(port[kPortD].ovr2_en | port[kPortD].ovr2_dir << 8 | port[kPortD].ovr2_val_en << 16 | uint64_t{port[kPortD].ovr2_val} << 24, 32);

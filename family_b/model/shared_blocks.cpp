@@ -6,6 +6,13 @@
 
 namespace kelto_b {
 
+// Rising I/O clock: the external and pin-change interrupt registers and the general-purpose
+// registers.
+void Vsim_top::_sequent__TOP__89(Syms*) {
+  ext_irq_regs();
+  gpio_regs();
+}
+
 // Clock controller: every clock net of the chip from the clock sources, first in every pass.
 void Vsim_top::_combo__TOP__4(Syms*) {
   clock_sources();
@@ -75,5 +82,8 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   cpu_fetch_word();
   cpu_sequencing();
 }
+
+// Triggers and requests of the external interrupt inputs, after this pass's pin edges.
+void Vsim_top::_combo__TOP__360(Syms*) { ext_irq_triggers(); }
 
 }  // namespace kelto_b

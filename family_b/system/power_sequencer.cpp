@@ -133,6 +133,9 @@ void Vsim_top::nvm_pagewrite_decodes() {
 void Vsim_top::nvm_command_decode() {
   const bool r = reset_req_latch;
   const uint8_t m = power_state_next;
+  // A light sleep also ends on any interrupt the core would take (a deep sleep only on the
+  // requests that run without the I/O clock, through the wake-up request).
+  sleep_idle_wake = static_cast<uint8_t>(!(m == kStateRun || sys_reset) && irq_global_en && irq_next_vector != 0);
   sys_reset_n = static_cast<uint8_t>(!(r || reset_hold));
   nvm_in_prog = static_cast<uint8_t>(in(m, 17, 21) && !r);
   if (r) {

@@ -760,6 +760,143 @@ after:  inc   r20
   EXPECT_EQ(d.reg(20), 0u) << "the core woke up with no wake-up source";
 }
 
+// Waking up. The program sets the sense control (data 0x69) and the enables of the external
+// inputs (0x3D), enables interrupts and sleeps; the host then drives the wake-up source: a pin of
+// port D through its input register, or the EEPROM-ready interrupt enabled through the debug port
+// (a request the core takes but that does not run without the I/O clock).
+// A source that wakes the chip runs the handler (which masks the source and counts in r21), then
+// the instruction after the sleep and the break; one that does not leaves the core at that
+// instruction.
+struct WakeCase {
+  const char* name;
+  uint8_t sleep_control;  // 0x01 idle, 0x05 power-down
+  uint8_t sense;          // data 0x69
+  uint8_t mask;           // data 0x3D
+  uint8_t pins_before;    // port D pins while the chip goes to sleep
+  uint8_t pins_after;     // port D pins the host drives during the sleep
+  bool ready_request;     // enable the EEPROM-ready interrupt during the sleep
+  bool wakes;
+};
+
+const WakeCase kWakeCases[] = {
+    {"PowerDownFallingEdgeOnInput0", 0x05, 0x02, 0x01, 0x04, 0x00, false, true},
+    {"IdleFallingEdgeOnInput0", 0x01, 0x02, 0x01, 0x04, 0x00, false, true},
+    {"PowerDownAnyEdgeOnInput0Rising", 0x05, 0x01, 0x01, 0x00, 0x04, false, true},
+    {"PowerDownRisingEdgeOnInput1", 0x05, 0x0C, 0x02, 0x00, 0x08, false, true},
+    {"PowerDownLowLevelOnInput1", 0x05, 0x00, 0x02, 0x08, 0x00, false, true},
+    {"PowerDownRisingEdgeIgnoredWhenFallingIsSensed", 0x05, 0x02, 0x01, 0x00, 0x04, false, false},
+    {"PowerDownEdgeOfAMaskedInput", 0x05, 0x0A, 0x02, 0x04, 0x00, false, false},
+    {"IdleEepromReadyRequest", 0x01, 0x02, 0x00, 0x00, 0x00, true, true},
+    {"PowerDownIgnoresTheEepromReadyRequest", 0x05, 0x02, 0x00, 0x00, 0x00, true, false},
+};
+
+class WakeUp : public ::testing::TestWithParam<WakeCase> {};
+
+TEST_P(WakeUp, TheSourceEndsTheSleepAndTheProgramContinues) {
+  const WakeCase& c = GetParam();
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org 2                ; vector 1: external input 0
+        rjump handler
+        .org 4                ; vector 2: external input 1
+        rjump handler
+        .org 44               ; vector 22: EEPROM ready
+        rjump handler
+        .org 0x40
+main:   loadk r16, )" + std::to_string(c.sense) + R"(
+        store [0x0069], r16
+        loadk r16, )" + std::to_string(c.mask) + R"(
+        iowrite 0x1D, r16
+        loadk r16, )" + std::to_string(c.sleep_control) + R"(
+        iowrite 0x33, r16
+        sset  I
+        sleep
+after:  inc   r20
+        break
+handler:
+        inc   r21
+        loadk r17, 0
+        iowrite 0x1D, r17     ; the external inputs masked
+        iowrite 0x1F, r17     ; the EEPROM-ready interrupt disabled
+        ireturn
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  d.setData(0x29, c.pins_before);
+  ASSERT_TRUE(stepTo(d, p, "after"));
+  EXPECT_EQ(d.model()->cycle(500), nullptr);
+  ASSERT_EQ(d.pc(), 2 * static_cast<uint64_t>(p.label("after")));
+  ASSERT_EQ(d.reg(21), 0u) << "woke before the source was driven";
+
+  d.setData(0x29, c.pins_after);
+  if (c.ready_request) d.setData(0x3F, 0x08);
+  if (!c.wakes) {
+    EXPECT_EQ(d.model()->cycle(500), nullptr);
+    EXPECT_EQ(d.pc(), 2 * static_cast<uint64_t>(p.label("after")));
+    EXPECT_EQ(d.reg(21), 0u);
+    EXPECT_EQ(d.reg(20), 0u);
+    return;
+  }
+  // A step of a sleeping core ends after a bounded number of cycles with no instruction run.
+  const RunResult r = d.runToBreak(1000);
+  ASSERT_TRUE(r.hitBreak);
+  EXPECT_EQ(d.reg(21), 1u) << "the handler runs once";
+  EXPECT_EQ(d.reg(20), 1u) << "the program continues after the sleep";
+  EXPECT_EQ(d.reg(kSp), kStackTop);
+  EXPECT_EQ(d.reg(kSreg) & I, I);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeltoB03, WakeUp, ::testing::ValuesIn(kWakeCases),
+                         [](const ::testing::TestParamInfo<WakeCase>& i) { return std::string(i.param.name); });
+
+// The flag registers of the external and pin-change interrupts with their requests masked: an edge
+// on port D pin 2 (any-edge sense) shows in data 0x3C and a change of pin 5 (group 2, port D) in
+// 0x3B; writing 1 clears each flag, and the enables and masks read back.
+TEST(KeltoB03Interrupts, EdgeAndPinChangeFlagsShowAndClearByWritingOne) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x01
+        store [0x0069], r16   ; input 0: any edge
+        loadk r16, 0x04
+        store [0x0068], r16   ; pin-change group 2 enabled
+        loadk r16, 0x20
+        store [0x006D], r16   ; group 2: pin 5
+wait:   nop
+        nop
+        nop
+        nop
+        ioread r20, 0x1C
+        ioread r21, 0x1B
+        loadk r16, 0x01
+        iowrite 0x1C, r16
+        loadk r16, 0x04
+        iowrite 0x1B, r16
+        nop
+        nop
+        ioread r22, 0x1C
+        ioread r23, 0x1B
+        load  r24, [0x0069]
+        load  r25, [0x0068]
+        load  r26, [0x006D]
+        break
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  d.setData(0x29, 0x00);
+  ASSERT_TRUE(stepTo(d, p, "wait"));
+  d.setData(0x29, 0x24);  // pins 2 and 5 rise
+  const RunResult r = d.runToBreak(40);
+  ASSERT_TRUE(r.hitBreak);
+  EXPECT_EQ(d.reg(20), 0x01u) << "edge flag of input 0";
+  EXPECT_EQ(d.reg(21), 0x04u) << "pin-change flag of group 2";
+  EXPECT_EQ(d.reg(22), 0x00u);
+  EXPECT_EQ(d.reg(23), 0x00u);
+  EXPECT_EQ(d.reg(24), 0x01u);
+  EXPECT_EQ(d.reg(25), 0x04u);
+  EXPECT_EQ(d.reg(26), 0x20u);
+}
+
 // Nesting: an entry clears I, so a second request waits until the handler sets I again; then it is
 // taken inside the handler after the instruction that follows the enable.
 TEST(KeltoB03Interrupts, AHandlerThatSetsIIsInterruptedByTheNextRequest) {

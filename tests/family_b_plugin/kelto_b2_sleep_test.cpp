@@ -1,5 +1,6 @@
 // Sleep through a program on KeltoB-03 in-process: the sleep instruction moves the power sequencer
-// into its sleep state and raises model state bit 1; an external reset from power-down completes.
+// into its sleep state and raises model state bit 1; an external interrupt wakes it back to the run
+// state; an external reset from power-down completes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,6 +49,45 @@ TEST_P(KeltoB2Sleep, SleepInstructionEntersItsStateAndRaisesModelStateOne) {
   EXPECT_EQ(static_cast<unsigned>(chip->model_state1), 1u);
   EXPECT_EQ(static_cast<unsigned>(chip->model_state0), 0u);
   EXPECT_EQ(static_cast<unsigned>(chip->core_regs[10]) & 0xFFu, 0u) << "the core ran on past the sleep";
+}
+
+// A falling edge on port D pin 2 (external input 0, falling-edge sense) wakes the chip from idle and
+// from power-down: the sequencer walks its wake-up states back to the run state, model state bit 1
+// drops, the handler runs and the program continues after the sleep instruction.
+TEST_P(KeltoB2Sleep, FallingEdgeOnExternalInputWakesBackToTheRunState) {
+  const tisk_asm::Program p = tisk_asm::assemble(
+      "rjump main\n .org 2\n rjump handler\n .org 0x40\n"
+      "main: loadk r16, 2\n store [0x0069], r16\n loadk r16, 1\n iowrite 0x1D, r16\n"
+      "loadk r16, " + std::to_string(GetParam().sleep_control) + "\n iowrite 0x33, r16\n sset I\n sleep\n"
+      "inc r20\n break\n handler: inc r21\n ireturn\n");
+  testing::internal::CaptureStdout();
+  auto device = std::make_unique<Model_device>("KeltoB-03");
+  Core* core = device->getCore(0);
+  const std::vector<uint8_t> bytes = p.bytes();
+  core->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
+  device->reset(RESET_POWER_ON);
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+  auto* chip = static_cast<Vsim_top*>(device->m_model);
+  const uint8_t high = 0x04, low = 0x00;
+  core->writeMemory(0x29, 1, &high, SEG_DATA);
+  for (int i = 0; i < 9; ++i) core->step(1);
+  device->cycle(50);
+  ASSERT_EQ(static_cast<unsigned>(chip->nvm_state_copy), GetParam().state);
+  ASSERT_EQ(static_cast<unsigned>(chip->model_state1), 1u);
+  core->writeMemory(0x29, 1, &low, SEG_DATA);
+  const Breakpoint* halt = nullptr;
+  for (int i = 0; i < 1000 && halt == nullptr; ++i) halt = core->step(1);
+  ASSERT_NE(halt, nullptr);
+  EXPECT_NE(halt->type & BP_BREAK_INSTR, 0u);
+  EXPECT_EQ(static_cast<unsigned>(chip->nvm_state_copy), 15u);
+  EXPECT_EQ(static_cast<unsigned>(chip->model_state1), 0u);
+  EXPECT_EQ(static_cast<unsigned>(chip->model_state0), 0u);
+  unsigned long r20 = 0, r21 = 0;
+  core->peekReg(20, &r20);
+  core->peekReg(21, &r21);
+  EXPECT_EQ(r21, 1u) << "the handler runs once";
+  EXPECT_EQ(r20, 1u) << "the program continues after the sleep";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KeltoB2Sleep,

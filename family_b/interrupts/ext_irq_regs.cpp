@@ -1,0 +1,92 @@
+// I/O-clock registers of the external and pin-change interrupts: the enables and sense control,
+// the synchronised edge flags that the core reads, the pin-change flags with their two-stage set
+// path, the group masks and the pin samples the change detection compares against; and the
+// trigger of each external input by its sense field, which the wake-up logic reads in every pass
+// (it must work while the I/O clock is stopped).
+#include "family_b/model/Vsim_top.h"
+
+namespace kelto_b {
+namespace {
+
+inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k) & 1u); }
+template <typename T>
+inline T low_bits(unsigned v, unsigned width) {
+  return static_cast<T>(width >= 32 ? v : v & ((1u << width) - 1u));
+}
+
+// Sense field of an external input: low level, any edge, falling edge, rising edge.
+constexpr unsigned kSenseLow = 0, kSenseAny = 1, kSenseFall = 2;
+
+uint8_t ext_irq_trigger(unsigned sense, unsigned level, unsigned fall, unsigned rise) {
+  switch (sense) {
+    case kSenseLow: return static_cast<uint8_t>(~level & 1u);
+    case kSenseAny: return static_cast<uint8_t>((fall | rise) & 1u);
+    case kSenseFall: return static_cast<uint8_t>(fall & 1u);
+    default: return static_cast<uint8_t>(rise & 1u);
+  }
+}
+
+}  // namespace
+
+// Triggers and requests of the two external inputs; the mask register gates the request.
+void Vsim_top::ext_irq_triggers() {
+  ext_irq_trig0 = ext_irq_trigger(ext_irq_sense & 3u, ext_irq0_pin, ext_irq0_fall_flag, ext_irq0_rise_flag);
+  ext_irq_trig1 = ext_irq_trigger((ext_irq_sense >> 2) & 3u, ext_irq1_pin, ext_irq1_fall_flag, ext_irq1_rise_flag);
+  ext_irq_req = static_cast<uint8_t>((ext_irq_trig0 | ext_irq_trig1 << 1) & ext_irq_mask & 3u);
+}
+
+// Rising I/O clock. Every register write strobe also fires in reset with write data 0.
+void Vsim_top::ext_irq_regs() {
+  const unsigned w = io_wr_data;
+  const bool reset = sys_reset;
+
+  // External inputs: an edge flag is sampled while the sense field selects an edge and no clear
+  // (acknowledge or a write of 1 to the flag) is pending; the core sees it one edge later.
+  const unsigned old_sense = ext_irq_sense;
+  const unsigned new_sense = io_wsel_69 ? w : old_sense;
+  const unsigned clear = irq_ack_ext | ext_irq_clear_wr;
+  const uint8_t edge[2] = {ext_irq_trig0, ext_irq_trig1};
+  uint8_t* const sync[2] = {&ext_irq_sync0, &ext_irq_sync1};
+  unsigned flags = 0;
+  for (unsigned k = 0; k < 2; ++k) {
+    const bool sampling = ((old_sense >> (2 * k)) & 3u) != 0 && !bit(clear, k) && !reset;
+    const bool f = sampling && *sync[k];
+    *sync[k] = static_cast<uint8_t>(sampling && edge[k]);
+    if (f && ((new_sense >> (2 * k)) & 3u) != 0) flags |= 1u << k;
+  }
+  ext_irq_flags = low_bits<decltype(ext_irq_flags)>(flags, kConfig.ext_irq_inputs);
+  if (io_wsel_3d) ext_irq_mask = low_bits<decltype(ext_irq_mask)>(w, kConfig.ext_irq_inputs);
+  if (io_wsel_69) ext_irq_sense = low_bits<decltype(ext_irq_sense)>(w, 2 * kConfig.ext_irq_inputs);
+
+  // Pin-change groups: a change seen by the detection sets the group's flag at the third edge.
+  const unsigned change = pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2 | port_e_pc_detect << 3;
+  const unsigned set = ext_irq_pc_set;
+  ext_irq_pc_sync1_q = ext_irq_pc_sync1;
+  ext_irq_pc_set = ext_irq_pc_sync1;
+  ext_irq_pc_sync1 = static_cast<uint8_t>(change & 0xFu);
+  unsigned pc_flags = ext_irq_pc_flags;
+  if (reset) {
+    pc_flags = 0;
+  } else {
+    const unsigned cleared = (io_wsel_3b ? w : 0u) | irq_ack_dec;
+    pc_flags = (pc_flags | set) & ~cleared;
+  }
+  ext_irq_pc_flags = low_bits<decltype(ext_irq_pc_flags)>(pc_flags, kConfig.pc_groups);
+  if (io_wsel_68) ext_irq_pc_enable = low_bits<decltype(ext_irq_pc_enable)>(w, kConfig.pc_groups);
+  if (io_wsel_6b) ext_irq_pc_mask0 = low_bits<decltype(ext_irq_pc_mask0)>(w, kConfig.pc_mask_bits[0]);
+  if (io_wsel_6c) ext_irq_pc_mask1 = low_bits<decltype(ext_irq_pc_mask1)>(w, kConfig.pc_mask_bits[1]);
+  if (io_wsel_6d) ext_irq_pc_mask2 = low_bits<decltype(ext_irq_pc_mask2)>(w, kConfig.pc_mask_bits[2]);
+  if constexpr (kConfig.pc_mask_bits[3] != 0) {
+    if (io_wsel_73) ext_irq_pc_mask3 = low_bits<decltype(ext_irq_pc_mask3)>(w, kConfig.pc_mask_bits[3]);
+  }
+  ext_irq_pc_active_mask0 = bit(ext_irq_pc_enable, 0) ? static_cast<uint8_t>(ext_irq_pc_mask0) : uint8_t{0};
+  ext_irq_pc_active_mask3 = bit(ext_irq_pc_enable, 3) ? static_cast<uint8_t>(ext_irq_pc_mask3 & 0xFu) : uint8_t{0};
+
+  // Pin samples of this edge, compared with the next ones.
+  pin_prev_b = port[kPortB].pin_latch;
+  pin_prev_c = low_bits<decltype(pin_prev_c)>(port[kPortC].pin_latch, kConfig.port_c_bits);
+  pin_prev_d = port[kPortD].pin_latch;
+  pin_prev_e = low_bits<decltype(pin_prev_e)>(port_e_pin_in, kConfig.port_e_bits);
+}
+
+}  // namespace kelto_b
