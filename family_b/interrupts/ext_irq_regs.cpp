@@ -1,6 +1,6 @@
 // I/O-clock registers of the external and pin-change interrupts: the enables and sense control,
 // the synchronised edge flags that the core reads, the pin-change flags with their two-stage set
-// path, the group masks and the pin samples the change detection compares against; and the
+// path and the group masks; and the
 // trigger of each external input by its sense field, which the wake-up logic reads in every pass
 // (it must work while the I/O clock is stopped).
 #include "family_b/model/Vsim_top.h"
@@ -82,11 +82,6 @@ void Vsim_top::ext_irq_regs() {
   ext_irq_pc_active_mask0 = bit(ext_irq_pc_enable, 0) ? static_cast<uint8_t>(ext_irq_pc_mask0) : uint8_t{0};
   ext_irq_pc_active_mask3 = bit(ext_irq_pc_enable, 3) ? static_cast<uint8_t>(ext_irq_pc_mask3 & 0xFu) : uint8_t{0};
 
-  // Pin samples of this edge, compared with the next ones.
-  pin_prev_b = port[kPortB].pin_latch;
-  pin_prev_c = low_bits<decltype(pin_prev_c)>(port[kPortC].pin_latch, kConfig.port_c_bits);
-  pin_prev_d = port[kPortD].pin_latch;
-  pin_prev_e = low_bits<decltype(pin_prev_e)>(port_e_pin_in, kConfig.port_e_bits);
 }
 
 }  // namespace kelto_b

@@ -6,10 +6,11 @@
 
 namespace kelto_b {
 
-// Rising I/O clock: the external and pin-change interrupt registers and the general-purpose
-// registers.
+// Rising I/O clock: the external and pin-change interrupt registers, the pin samples of the ports
+// and the general-purpose registers.
 void Vsim_top::_sequent__TOP__89(Syms*) {
   ext_irq_regs();
+  port_input_sync();
   gpio_regs();
 }
 

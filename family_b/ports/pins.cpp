@@ -126,7 +126,7 @@ void Vsim_top::port_pads() {
   // Port E's input path on the I/O clock and its pin-change group.
   if (clk_io) {
     port_e_pin_in = port[kPortE].pins;
-    port_e_pc_detect = static_cast<uint8_t>((ext_irq_pc_mask3 & (port_e_pin_in ^ pin_prev_e)) != 0);
+    port_e_pc_detect = static_cast<uint8_t>((ext_irq_pc_mask3 & (port_e_pin_in ^ port[kPortE].pin_sync)) != 0);
   }
   if constexpr (kConfig.pc_groups > 3) {
     const unsigned req3 = bit(ext_irq_pc_enable, 3) & (bit(ext_irq_pc_flags, 3) | port_e_pc_detect);
@@ -185,7 +185,7 @@ void Vsim_top::pin_takeover() {
     d_dir |= p;
     d_val_en |= p;
     d_val = (d_val & ~p) | (~nvm_busy & 1u) << kReadyPin;
-    if (!bit(pin_prev_d, 2)) {
+    if (!bit(port[kPortD].pin_sync, 2)) {
       const unsigned byte = ~prog_rd_byte_n & 0xFFu;
       b_en |= 0x3F, b_dir |= 0x3F, b_val_en |= 0x3F;
       b_val = (b_val & ~0x3Fu) | (byte & 0x3Fu);
@@ -231,9 +231,9 @@ void Vsim_top::pin_takeover() {
     usart[1].pin_b4 = bit(port_b_pin_net, 4);
     usart[1].pin_b5 = bit(port_b_pin_net, 5);
   }
-  pc_irq_change_b = static_cast<uint8_t>((ext_irq_pc_mask0 & (pin_prev_b ^ seen_b)) != 0);
-  pc_irq_change_c = static_cast<uint8_t>((ext_irq_pc_mask1 & (pin_prev_c ^ seen_c)) != 0);
-  pc_irq_change_d = static_cast<uint8_t>((ext_irq_pc_mask2 & (pin_prev_d ^ seen_d)) != 0);
+  pc_irq_change_b = static_cast<uint8_t>((ext_irq_pc_mask0 & (port[kPortB].pin_sync ^ seen_b)) != 0);
+  pc_irq_change_c = static_cast<uint8_t>((ext_irq_pc_mask1 & (port[kPortC].pin_sync ^ seen_c)) != 0);
+  pc_irq_change_d = static_cast<uint8_t>((ext_irq_pc_mask2 & (port[kPortD].pin_sync ^ seen_d)) != 0);
   const unsigned change = pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2;
   const unsigned req = ext_irq_pc_enable & (ext_irq_pc_flags | change) & 7u;
   ext_irq_pc_req = static_cast<decltype(ext_irq_pc_req)>((ext_irq_pc_req & ~7u) | req);

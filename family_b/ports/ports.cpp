@@ -1,5 +1,6 @@
-// General-purpose registers of the I/O space and the one-bit register at data 0x4F that the pin
-// logic also reads, on the rising I/O clock. Their write strobes fire in reset with data 0.
+// Rising I/O clock: the pin samples of the ports that the CPU reads and the change detection
+// compares with, the general-purpose registers of the I/O space and the one-bit register at data
+// 0x4F that the pin logic also reads. The write strobes fire in reset with data 0.
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
@@ -7,6 +8,18 @@ namespace kelto_b {
 namespace {
 constexpr uint8_t kMiscBitBusAddr = 0x2F;  // data 0x4F
 }  // namespace
+
+// Each sample takes the port's pin latch; the sample before it is kept as the previous one.
+void Vsim_top::port_input_sync() {
+  pin_prev_b = port[kPortB].pin_sync;
+  pin_prev_c = static_cast<decltype(pin_prev_c)>(port[kPortC].pin_sync & ((1u << kConfig.port_c_bits) - 1u));
+  pin_prev_d = port[kPortD].pin_sync;
+  pin_prev_e = static_cast<decltype(pin_prev_e)>(port[kPortE].pin_sync & ((1u << kConfig.port_e_bits) - 1u));
+  port[kPortB].pin_sync = port[kPortB].pin_latch;
+  port[kPortC].pin_sync = static_cast<uint8_t>(port[kPortC].pin_latch & ((1u << kConfig.port_c_bits) - 1u));
+  port[kPortD].pin_sync = port[kPortD].pin_latch;
+  port[kPortE].pin_sync = port_e_pin_in;
+}
 
 void Vsim_top::gpio_regs() {
   const uint8_t w = io_wr_data;

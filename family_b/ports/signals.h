@@ -12,7 +12,9 @@ namespace kelto_b {
 enum PortIndex : unsigned { kPortA = 0, kPortB = 1, kPortC = 2, kPortD = 3, kPortE = 4 };
 
 // The signals of one I/O port (A to E): the CPU-side direction and output registers, the pin levels
-// the CPU reads, the two override layers of the peripherals, the pad nets and the pin latch. Port A
+// the host presents, the two override layers of the peripherals, the pad nets, the pin latch that
+// follows the pins while the I/O clock is high and the pin sample the CPU reads, registered from the
+// latch on the rising I/O clock. Port A
 // has only the registers and pins; ports C and E have fewer pins (port_c_bits, port_e_bits), their
 // upper bits stay 0. A signal of one port only stays a field of its own below.
 struct Port {
@@ -30,6 +32,7 @@ struct Port {
   chip::store_t<8> pad_oe;
   chip::store_t<8> pad_out;
   chip::store_t<8> pin_latch;
+  chip::store_t<8> pin_sync;
 };
 
 struct PortsSignals {

@@ -850,6 +850,39 @@ handler:
 INSTANTIATE_TEST_SUITE_P(KeltoB03, WakeUp, ::testing::ValuesIn(kWakeCases),
                          [](const ::testing::TestParamInfo<WakeCase>& i) { return std::string(i.param.name); });
 
+// The CPU reads the pin levels as the I/O clock samples them: the levels the host presents on
+// undriven pins, and the port's own output on pins it drives.
+TEST(KeltoB03Ports, PinReadsShowPresentedLevelsAndDrivenOutputs) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0xF0
+        iowrite 0x0A, r16     ; port D pins 7..4 outputs
+        loadk r16, 0x50
+        iowrite 0x0B, r16     ; driving 0101
+wait:   nop
+        nop
+        nop
+        ioread r20, 0x03
+        ioread r21, 0x06
+        ioread r22, 0x09
+        ioread r23, 0x0C
+        break
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  ASSERT_TRUE(stepTo(d, p, "wait"));
+  d.setData(0x23, 0x3C);
+  d.setData(0x26, 0x15);
+  d.setData(0x29, 0xFA);
+  d.setData(0x2C, 0x0A);
+  const RunResult r = d.runToBreak(20);
+  ASSERT_TRUE(r.hitBreak);
+  EXPECT_EQ(d.reg(20), 0x3Cu);
+  EXPECT_EQ(d.reg(21), 0x15u);
+  EXPECT_EQ(d.reg(22), 0x5Au) << "pins 7..4 driven, 3..0 as presented";
+  EXPECT_EQ(d.reg(23), 0x0Au);
+}
+
 // The flag registers of the external and pin-change interrupts with their requests masked: an edge
 // on port D pin 2 (any-edge sense) shows in data 0x3C and a change of pin 5 (group 2, port D) in
 // 0x3B; writing 1 clears each flag, and the enables and masks read back.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -571,6 +572,27 @@ TEST_F(FamilyBPass, EvalReturnsWhenThePassLimitIsJustEnough) {
   model->eval();
   model->m_passProbe = nullptr;
   EXPECT_EQ(t.passes, 100u);
+}
+
+// The first evaluation of the whole chip (initial block, then settle halves and passes with every
+// combinational block until the change test is quiet) ends well before the iteration after which the
+// runtime gives up on it.
+TEST_F(FamilyBPass, FirstEvaluationOfTheWholeChipSettlesInsideTheLimit) {
+  auto* symsp = model->m_symsp;
+  symsp->m_didInit = true;  // the loop below is the first evaluation
+  model->_eval_initial(symsp);
+  int iterations = 0;
+  bool changed = true;
+  while (changed && iterations <= chip::kConvergeLimit) {
+    model->_eval_settle(symsp);
+    model->_eval(symsp);
+    changed = model->_change_request(symsp) != 0;
+    ++iterations;
+  }
+  RecordProperty("iterations", iterations);
+  std::printf("first evaluation: %d iterations\n", iterations);
+  EXPECT_FALSE(changed);
+  EXPECT_LE(iterations, chip::kConvergeLimit / 4) << "little margin left before the limit";
 }
 
 using FamilyBPassDeathTest = FamilyBPass;
