@@ -23,6 +23,15 @@ constexpr unsigned kClockOutFuse = 6;     // low fuse latch bit that puts the ma
 // SPI control register bits.
 constexpr unsigned kSpiEnable = 6, kSpiMaster = 4, kSpiPhase = 2;
 constexpr unsigned kTwiEnable = 2;  // two-wire control register bit
+// Serial-port control B bits and the communication modes of control C bits 7..6.
+constexpr unsigned kUsartRxEnable = 4, kUsartTxEnable = 3;
+constexpr unsigned kUsartModeSync = 1, kUsartModeSpi = 3;
+constexpr unsigned kUsart0ClockPin = 4, kUsart1ClockPin = 5;  // D4, B5
+constexpr unsigned kTimerOutputsPinD2 = 2;                    // port D output bit choosing OR or AND
+
+// A compare channel takes its pin in compare-output modes 2 and 3, and in mode 1 where that mode
+// toggles the pin.
+inline unsigned takes_pin(unsigned mode, bool toggles) { return (mode & 2u) || (mode == 1 && toggles) ? 1u : 0u; }
 
 // One pad per bit: the second override level has the last word; in reset only it drives.
 // A port's pads: the first override level over the direction and output registers (pins whose
@@ -50,10 +59,36 @@ void Vsim_top::pin_constants() {
   port[kPortC].ovr_dir = 0;
 }
 
-// First override level (the peripherals that take a pin), port E's second level, the pads of every
-// port and port E's input path. Pins whose peripheral registers this model does not hold yet keep
-// their direction and output registers.
+// First override level (the peripherals that take a pin: SPI units, two-wire interfaces, serial
+// ports, the compare outputs of the timers, the comparator output), port E's second level, the pads
+// of every port and port E's input path.
 void Vsim_top::port_pads() {
+  // Serial ports: in use while receiving, transmitting or still shifting; the clock pin is an output
+  // in the SPI mode, and in the synchronous mode when its direction bit makes it one.
+  unsigned rx_en[2] = {}, tx_pins[2] = {}, in_use[2] = {}, clk_oe[2] = {};
+  const unsigned clk_dir[2] = {bit(port[kPortD].dir, kUsart0ClockPin), bit(port[kPortB].dir, kUsart1ClockPin)};
+  for (unsigned k = 0; k < kConfig.usart_ports && k < 2; ++k) {
+    Usart& u = usart[k];
+    rx_en[k] = bit(u.ctrl_b, kUsartRxEnable);
+    tx_pins[k] = bit(u.ctrl_b, kUsartTxEnable) | (u.tx_busy & 1u);
+    in_use[k] = rx_en[k] | tx_pins[k];
+    u.in_use = static_cast<uint8_t>(in_use[k]);
+    const unsigned mode = (u.ctrl_c >> 6) & 3u;
+    clk_oe[k] = mode == kUsartModeSpi || (mode == kUsartModeSync && clk_dir[k]) ? 1u : 0u;
+  }
+  // Timer compare channels that take their pins.
+  const unsigned t0a = takes_pin(tim0_out_mode_a, bit(tim0_wave, 2) || !bit(tim0_wave, 0));
+  const unsigned t0b = takes_pin(tim0_out_mode_b, !bit(tim0_wave, 0));
+  const unsigned t2a = takes_pin(tim2_out_mode_a, bit(tim2_wave, 2) || !bit(tim2_wave, 0));
+  const unsigned t2b = takes_pin(tim2_out_mode_b, !bit(tim2_wave, 0));
+  unsigned t16a[3] = {}, t16b[3] = {};
+  for (unsigned k = 0; k < 3; ++k) {
+    if ((k == kTimer3 && !kConfig.has_timer3) || (k == kTimer4 && !kConfig.has_timer4)) continue;
+    const Timer16& t = tim16[k];
+    t16a[k] = takes_pin(t.out_mode_a, !t.pwm || bit(t.wave_hi, 1));
+    t16b[k] = takes_pin(t.out_mode_b, !t.pwm);
+  }
+
   // SPI units: host when enabled as host with its client-select pin high or an output; selected as
   // client when enabled with that pin low.
   const unsigned en0 = bit(spi[0].ctrl, kSpiEnable), master0 = bit(spi[0].ctrl, kSpiMaster);
@@ -62,17 +97,24 @@ void Vsim_top::port_pads() {
   const unsigned client0 = en0 & ~ss0 & ~(master0 & ss0_dir) & 1u;
   const unsigned mosi_hold0 = ~(spi[0].state_a & ~spi[0].state_b) & 1u;
   const unsigned mosi0 = en0 & master0 & (spi[0].sdo | (~bit(spi[0].ctrl, kSpiPhase) & mosi_hold0)) & 1u;
+  const unsigned off0 = ~en0 & 1u;
+  // B1, B2: timer 1's compare outputs; B3 to B5: SPI 0, else serial port 1, else (B3) timer 2.
   unsigned b_en = 0, b_dir = 0, b_val_en = 0, b_val = 0;
+  b_val_en |= t16a[kTimer1] << 1 | t16b[kTimer1] << 2;
+  b_val |= (tim16[kTimer1].out_a & 1u) << 1 | (tim16[kTimer1].out_b & 1u) << 2;
   b_en |= (en0 & ~master0 & 1u) << 2;
-  b_en |= (en0 & ~act0 & 1u) << 3;
-  b_val_en |= act0 << 3;
-  b_val |= mosi0 << 3;
-  b_en |= (en0 & ~client0 & 1u) << 4;
+  const unsigned u1_tx = off0 & tx_pins[1] & in_use[1];
+  b_en |= ((en0 & ~act0 & 1u) | u1_tx) << 3;
+  b_dir |= u1_tx << 3;
+  b_val_en |= (act0 | u1_tx | (off0 & ~in_use[1] & t2a & 1u)) << 3;
+  const unsigned b3 = en0 ? mosi0 : in_use[1] ? (usart[1].txd_bit & ~coretest_act & 1u) : (tim2_out_a & 1u);
+  b_val |= b3 << 3;
+  b_en |= ((en0 & ~client0 & 1u) | (off0 & in_use[1] & rx_en[1])) << 4;
   b_val_en |= client0 << 4;
   b_val |= (spi[0].sdo & 1u) << 4;
   b_en |= (en0 & ~act0 & 1u) << 5;
-  b_val_en |= act0 << 5;
-  b_val |= (spi[0].sck_out & 1u) << 5;
+  b_val_en |= (act0 | (off0 & in_use[1] & clk_oe[1])) << 5;
+  b_val |= (en0 ? spi[0].sck_out & 1u : usart[1].clk_out & 1u) << 5;
   port[kPortB].ovr_en = static_cast<uint8_t>(b_en);
   port[kPortB].ovr_dir = static_cast<uint8_t>(b_dir);
   port[kPortB].ovr_val_en = static_cast<uint8_t>(b_val_en);
@@ -103,6 +145,23 @@ void Vsim_top::port_pads() {
   e_dir |= ~twi1 & 1u;
   e_val_en |= e0 | twi1 << 1;
   e_val |= (twi1 ? twi1_sda_out & 1u : 0u) | (twi1 & twi1_scl_out) << 1;
+  // Port D: serial port 0 on D0, D1 and D4, timers 3 and 4 on D0 to D2, timer 2 on D3, timer 0 on
+  // D5 and D6. Its direction override value is the constant of the first settle half.
+  unsigned d_en = 0, d_val_en = 0, d_val = 0;
+  d_en |= rx_en[0] | tx_pins[0] << 1;
+  d_val_en |= t16a[kTimer3];
+  d_val |= tim16[kTimer3].out_a & 1u;
+  d_val_en |= (tx_pins[0] | (~rx_en[0] & t16a[kTimer4] & 1u)) << 1;
+  d_val |= (in_use[0] ? usart[0].txd_bit & 1u : tim16[kTimer4].out_a & 1u) << 1;
+  const unsigned t3b = tim16[kTimer3].out_b & 1u, t4b = tim16[kTimer4].out_b & 1u;
+  d_val_en |= (t16b[kTimer3] | t16b[kTimer4]) << 2;
+  d_val |= (bit(port[kPortD].out, kTimerOutputsPinD2) ? (t3b | t4b) : (t3b & t4b)) << 2;
+  d_val_en |= t2b << 3 | clk_oe[0] << 4 | t0b << 5 | t0a << 6;
+  d_val |= (tim2_out_b & 1u) << 3 | (usart[0].clk_out & 1u) << 4 | (tim0_out_b & 1u) << 5 | (tim0_out_a & 1u) << 6;
+  port[kPortD].ovr_en = static_cast<uint8_t>(d_en);
+  port[kPortD].ovr_val_en = static_cast<uint8_t>(d_val_en);
+  port[kPortD].ovr_val = static_cast<uint8_t>(d_val);
+
   port[kPortC].ovr_en = static_cast<uint8_t>(c_en & kMaskC);
   port[kPortC].ovr_val_en = static_cast<uint8_t>(c_val_en & kMaskC);
   port[kPortC].ovr_val = static_cast<uint8_t>(c_val & kMaskC);
