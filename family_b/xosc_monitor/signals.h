@@ -21,7 +21,6 @@ struct XoscMonitorSignals {
   chip::store_t<1> xosc_echo_ok_q;
   chip::store_t<2> xosc_echo_sync;
   chip::store_t<1> xosc_edge;
-  chip::store_t<1> xosc_edge_d;
   chip::store_t<2> xosc_edge_sync;
   chip::store_t<1> xosc_event;
   chip::store_t<1> xosc_fail;
@@ -47,7 +46,6 @@ struct XoscMonitorSignals {
   chip::store_t<16> xosc_mon_startup_count;
   chip::store_t<1> xosc_mon_startup_full;
   chip::store_t<3> xosc_mon_state;
-  chip::store_t<1> xosc_ok;
   chip::store_t<1> xosc_rst_stretch;
   chip::store_t<1> xosc_run;
   chip::store_t<16> xosc_start_count;
@@ -58,9 +56,6 @@ struct XoscMonitorSignals {
   chip::store_t<1> xosc_sync_q2;
   chip::store_t<1> xosc_sync_reset;
   chip::store_t<1> xosc_toggle;
-  chip::store_t<1> xosc_toggle_a;
-  chip::store_t<1> xosc_toggle_b;
-  chip::store_t<1> xosc_toggle_diff;
   chip::store_t<2> xosc_toggle_sync;
   chip::store_t<2> xosc_wait_state;
 };

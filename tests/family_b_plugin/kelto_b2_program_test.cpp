@@ -850,6 +850,28 @@ handler:
 INSTANTIATE_TEST_SUITE_P(KeltoB03, WakeUp, ::testing::ValuesIn(kWakeCases),
                          [](const ::testing::TestParamInfo<WakeCase>& i) { return std::string(i.param.name); });
 
+// The crystal monitor's control register: bit 0 takes a written 1 once and a later 0 leaves it set;
+// the failure status (bit 1) is read only.
+TEST(KeltoB03Registers, CrystalMonitorEnableIsWrittenOnce) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        load  r20, [0x0062]
+        loadk r16, 0x03
+        store [0x0062], r16
+        load  r21, [0x0062]
+        loadk r16, 0x00
+        store [0x0062], r16
+        load  r22, [0x0062]
+        break
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  ASSERT_TRUE(d.runToBreak(20).hitBreak);
+  EXPECT_EQ(d.reg(20), 0x00u);
+  EXPECT_EQ(d.reg(21), 0x01u);
+  EXPECT_EQ(d.reg(22), 0x01u);
+}
+
 // The CPU reads the pin levels as the I/O clock samples them: the levels the host presents on
 // undriven pins, and the port's own output on pins it drives.
 TEST(KeltoB03Ports, PinReadsShowPresentedLevelsAndDrivenOutputs) {

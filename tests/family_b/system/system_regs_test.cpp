@@ -1,7 +1,8 @@
 // CPU-clock system registers driven as the CPU-clock block drives them: an I/O write (or none) on the
 // bus, then one clock edge (next values from the values before the edge, then the commit). The MCU
 // control register's two timed-write windows, the reset-flag clear request, the watchdog interrupt
-// bits and the watchdog control register's change window.
+// bits and the watchdog control register's change window; the crystal monitor's failure handshake
+// into the main-clock domain and its control register.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -119,6 +120,38 @@ TEST_F(SystemRegs, WatchdogEnableNeedsTheChangeEnableToClearAndTheFuseForcesIt) 
   m->fuse_high_latch = 0x10;
   edge();
   EXPECT_EQ(m->wdt_ctrl & 0x08, 0x08) << "the high fuse forces the watchdog on";
+}
+
+// A flip of the monitor's failure toggle crosses two main-clock stages, gives one event, which sets
+// the failure status at the next CPU-clock edge and is answered by the echo; the status stays.
+TEST_F(SystemRegs, CrystalFailureToggleSetsTheStatusOnceThroughTheHandshake) {
+  const auto main_edge = [&] {
+    m->xosc_mon_main_sync();
+    m->xosc_toggle_compare();
+  };
+  main_edge();
+  EXPECT_EQ(m->xosc_event, 0);
+  EXPECT_EQ(m->xosc_status_n, 1);
+  m->xosc_toggle = 1;
+  main_edge();
+  EXPECT_EQ(m->xosc_event, 0) << "first stage only";
+  main_edge();
+  EXPECT_EQ(m->xosc_event, 1);
+  m->xosc_fail_ctrl_reg();
+  EXPECT_EQ(m->xosc_fail_status, 1);
+  main_edge();
+  EXPECT_EQ(m->xosc_echo, 1);
+  EXPECT_EQ(m->xosc_event, 0) << "one event per flip";
+  EXPECT_EQ(m->xosc_status_n, 0);
+  m->xosc_fail_ctrl_reg();
+  EXPECT_EQ(m->xosc_fail_status, 1) << "kept";
+
+  m->xosc_mon_reset = 1;
+  main_edge();
+  m->xosc_fail_ctrl_reg();
+  EXPECT_EQ(m->xosc_fail_status, 0);
+  EXPECT_EQ(m->xosc_echo, 0);
+  EXPECT_EQ(m->xosc_toggle_sync, 0);
 }
 
 }  // namespace
