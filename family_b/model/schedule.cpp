@@ -1420,9 +1420,25 @@ void Vsim_top::eval_pass(Syms* symsp) {
   m_passChanged |= changed_nets;
 }
 
-// The settle halves of the first evaluation; the combinational network's settle evaluation fills
-// them.
-void Vsim_top::_settle__TOP__5(Syms*) { pin_constants(); }
+// The settle halves of the first evaluation. The first half sets the values nothing else assigns
+// (the constant override of port D, the bits that no register file writes), stores the time of the
+// first evaluation, and lets the internal reset follow its synchroniser without the clock edge, so
+// the model leaves its first evaluation in reset; the passes of each iteration compute the rest.
+void Vsim_top::_settle__TOP__5(Syms*) {
+  pin_constants();
+  settle_constants();
+  nvm_time_restart();
+  sys_reset_update();
+}
 void Vsim_top::_settle__TOP__165(Syms*) {}
+
+// Bits that no register file or block writes: the touch controller's 0xE0 bits 0 and 5..7 and 0xE1
+// bits 2 and 3, bits 3 and 4 of the NVM configuration latch, bits 19..21 of the core's control vector.
+void Vsim_top::settle_constants() {
+  ptc_reg_e0 = static_cast<uint8_t>(ptc_reg_e0 & ~0xE1u);
+  ptc_reg_e1 = static_cast<uint8_t>(ptc_reg_e1 & ~0x0Cu);
+  cfg_latch_b = static_cast<uint8_t>(cfg_latch_b & ~0x18u);
+  core_ctrl_vec &= ~(uint32_t{7} << 19);
+}
 
 }  // namespace kelto_b

@@ -47,8 +47,12 @@ class FamilyBPass : public ::testing::Test {
 
   // First evaluation, after which nothing is left to change. These tests look at the pass alone: the
   // combinational blocks stay out of it, so the nets they would compute keep what a test sets.
+  // The first evaluation leaves the chip in reset; these tests start from a chip out of it, so that
+  // a rise of the reset is an edge they can make.
   void settle() {
     model->m_passProbe = probe.get();
+    model->eval();
+    model->sys_reset = 0;
     model->eval();
     model->m_passProbe = nullptr;
     probe->count = 0;
@@ -546,6 +550,8 @@ TEST_F(FamilyBPass, EvalRepeatsPassesUntilTheChangeTestIsQuiet) {
 
   model->clk_cpu = 1;  // direct: its edge and the pass that finds nothing more
   EXPECT_EQ(passesOfEval(), 2u);
+  model->sys_reset = 0;  // the first evaluation leaves the chip in reset
+  passesOfEval();
   model->sys_reset = 1;  // held: the pass that takes the copy and the pass that sees the edge
   EXPECT_EQ(passesOfEval(), 2u);
   EXPECT_EQ(passesOfEval(), 1u);
@@ -576,11 +582,15 @@ TEST_F(FamilyBPass, EvalReturnsWhenThePassLimitIsJustEnough) {
 
 // The first evaluation of the whole chip (initial block, then settle halves and passes with every
 // combinational block until the change test is quiet) ends well before the iteration after which the
-// runtime gives up on it.
+// runtime gives up on it, in reset.
 TEST_F(FamilyBPass, FirstEvaluationOfTheWholeChipSettlesInsideTheLimit) {
   auto* symsp = model->m_symsp;
   symsp->m_didInit = true;  // the loop below is the first evaluation
   model->_eval_initial(symsp);
+  // Bits that only the settle assigns (nothing else writes them): cleared whatever they held.
+  model->ptc_reg_e0 = 0xFF;
+  model->ptc_reg_e1 = 0xFF;
+  model->core_ctrl_vec = 0x7u << 19;
   int iterations = 0;
   bool changed = true;
   while (changed && iterations <= chip::kConvergeLimit) {
@@ -593,6 +603,15 @@ TEST_F(FamilyBPass, FirstEvaluationOfTheWholeChipSettlesInsideTheLimit) {
   std::printf("first evaluation: %d iterations\n", iterations);
   EXPECT_FALSE(changed);
   EXPECT_LE(iterations, chip::kConvergeLimit / 4) << "little margin left before the limit";
+  // It leaves the chip in reset, with the power-on reset net up and the two start-up sources on.
+  EXPECT_EQ(model->sys_reset, 1);
+  EXPECT_EQ(model->model_state0, 1);
+  EXPECT_EQ(model->nvm_reset, 1);
+  EXPECT_EQ(model->clk_src_en, 3);
+  EXPECT_EQ(model->port[kPortD].ovr_dir, 0x02);
+  EXPECT_EQ(model->ptc_reg_e0 & 0xE1u, 0u);
+  EXPECT_EQ(model->ptc_reg_e1 & 0x0Cu, 0u);
+  EXPECT_EQ(model->core_ctrl_vec & (0x7u << 19), 0u);
 }
 
 using FamilyBPassDeathTest = FamilyBPass;
