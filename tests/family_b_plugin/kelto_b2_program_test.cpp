@@ -763,7 +763,8 @@ after:  inc   r20
 // Waking up. The program sets the sense control (data 0x69) and the enables of the external
 // inputs (0x3D), enables interrupts and sleeps; the host then drives the wake-up source: a pin of
 // port D through its input register, or the EEPROM-ready interrupt enabled through the debug port
-// (a request the core takes but that does not run without the I/O clock).
+// (a request the core takes but that does not run without the I/O clock). A pin change (group 2,
+// port D) ends a light sleep like any interrupt the core would take.
 // A source that wakes the chip runs the handler (which masks the source and counts in r21), then
 // the instruction after the sleep and the break; one that does not leaves the core at that
 // instruction.
@@ -776,6 +777,8 @@ struct WakeCase {
   uint8_t pins_after;     // port D pins the host drives during the sleep
   bool ready_request;     // enable the EEPROM-ready interrupt during the sleep
   bool wakes;
+  uint8_t pc_enable = 0;  // data 0x68: pin-change group enables
+  uint8_t pc_mask2 = 0;   // data 0x6D: port D pins of group 2
 };
 
 const WakeCase kWakeCases[] = {
@@ -788,6 +791,8 @@ const WakeCase kWakeCases[] = {
     {"PowerDownEdgeOfAMaskedInput", 0x05, 0x0A, 0x02, 0x04, 0x00, false, false},
     {"IdleEepromReadyRequest", 0x01, 0x02, 0x00, 0x00, 0x00, true, true},
     {"PowerDownIgnoresTheEepromReadyRequest", 0x05, 0x02, 0x00, 0x00, 0x00, true, false},
+    {"IdlePinChangeOnD5", 0x01, 0x02, 0x00, 0x00, 0x20, false, true, 0x04, 0x20},
+    {"IdleChangeOfAPinOutsideTheMask", 0x01, 0x02, 0x00, 0x00, 0x10, false, false, 0x04, 0x20},
 };
 
 class WakeUp : public ::testing::TestWithParam<WakeCase> {};
@@ -800,10 +805,16 @@ TEST_P(WakeUp, TheSourceEndsTheSleepAndTheProgramContinues) {
         rjump handler
         .org 4                ; vector 2: external input 1
         rjump handler
+        .org 10               ; vector 5: pin-change group 2
+        rjump handler
         .org 44               ; vector 22: EEPROM ready
         rjump handler
         .org 0x40
-main:   loadk r16, )" + std::to_string(c.sense) + R"(
+main:   loadk r16, )" + std::to_string(c.pc_mask2) + R"(
+        store [0x006D], r16
+        loadk r16, )" + std::to_string(c.pc_enable) + R"(
+        store [0x0068], r16
+        loadk r16, )" + std::to_string(c.sense) + R"(
         store [0x0069], r16
         loadk r16, )" + std::to_string(c.mask) + R"(
         iowrite 0x1D, r16
@@ -818,6 +829,7 @@ handler:
         loadk r17, 0
         iowrite 0x1D, r17     ; the external inputs masked
         iowrite 0x1F, r17     ; the EEPROM-ready interrupt disabled
+        store [0x0068], r17   ; the pin-change groups disabled
         ireturn
   )");
   Device d(KELTO_B2_PLUGIN, "KeltoB-03");
