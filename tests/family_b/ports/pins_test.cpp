@@ -163,6 +163,35 @@ TEST_F(Pins, SerialPortOneAndTimer2ShareB3WhileSpiZeroIsOff) {
   EXPECT_EQ(m->port[kPortB].pad_oe & 0x08u, 0u);
 }
 
+// A pin change requests its group's interrupt from the change on: the live difference from the last
+// I/O-clock sample, then the two synchroniser stages, then the flag, until the acknowledge clears it.
+TEST_F(Pins, PinChangeRequestHasNoGapUntilTheAcknowledge) {
+  m->ext_irq_pc_enable = 0x04;
+  m->ext_irq_pc_mask2 = 0x20;
+  m->clk_io = 1;
+  const auto io_edge = [&] {
+    m->ext_irq_regs();
+    m->port_input_sync();
+    settle();
+  };
+  settle();
+  io_edge();  // the samples take the idle pins
+  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u);
+  m->port[kPortD].pins = 0x20;
+  settle();
+  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u) << "the change itself";
+  for (int edge = 1; edge <= 3; ++edge) {
+    io_edge();
+    EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u) << "after I/O-clock edge " << edge;
+  }
+  EXPECT_EQ(m->ext_irq_pc_flags & 0x04u, 0x04u) << "the flag is set at the third edge";
+  m->irq_ack_dec = 0x04;  // the acknowledge of the group's vector
+  io_edge();
+  m->irq_ack_dec = 0;
+  EXPECT_EQ(m->ext_irq_pc_flags & 0x04u, 0u);
+  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u);
+}
+
 TEST_F(Pins, ResetReleasesEveryPinButTheResetPinAndTheClockOutput) {
   m->port[kPortB].dir = 0xFF;
   m->port[kPortC].dir = (1u << kConfig.port_c_bits) - 1u;
