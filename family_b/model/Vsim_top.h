@@ -4,6 +4,7 @@
 #include <verilated.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "chip_common/model_object.h"
 #include "family_b/model/signal_store.h"

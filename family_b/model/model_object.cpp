@@ -14,6 +14,7 @@ void Vsim_top::_eval_initial(Syms*) { _initial__TOP__2(); }
 void Vsim_top::_eval_settle(Syms* symsp) {
   _settle__TOP__5(symsp);
   _settle__TOP__165(symsp);
+  m_repeat.after_settle = true;
 }
 
 }  // namespace kelto_b

@@ -49,6 +49,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     else
       return true;
   };
+  // The inputs of the repeat test, where their readers read them (without a probe only).
+  const auto repeat_inputs = [this]([[maybe_unused]] RepeatPoint at) {
+    if constexpr (!kProbed) takeRepeatInputs(at);
+  };
+  repeat_inputs(kRepeatAtStart);
   const bool fall_held_nvm_ctl_reset_b = fall(held.nvm_stamp_trig, prev.nvm_stamp_trig);
   const bool fall_held_ptc_acq_reset_n = fall(held.ptc_acq_reset_n, prev.ptc_acq_reset_n);
   const bool fall_held_ptc_sync_reset_n = fall(held.ptc_sync_reset_n, prev.ptc_sync_reset_n);
@@ -597,6 +602,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   step(PassStep::kCombo181);
   if (combinational()) _combo__TOP__181(symsp);
+  repeat_inputs(kRepeatAfterResetControl);
   if (rise_held_clk_presc_rst || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kClkPrescaleChangeEnable);
     clk_prescale_change_enable();
@@ -1036,7 +1042,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
     reset_delay_a_bit(0);
   }
   step(PassStep::kCombo295);
+  repeat_inputs(kRepeatAtMemoryPath);
   if (combinational()) _combo__TOP__295(symsp);
+  repeat_inputs(kRepeatAfterMemoryPath);
   if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kSpi1SsQualifier);
@@ -1224,6 +1232,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     spi_wcol_window(spi[1]);
   }
   step(PassStep::kCombo339);
+  repeat_inputs(kRepeatAtPads);
   if (combinational()) _combo__TOP__339(symsp);
   if (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
       rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
@@ -1279,6 +1288,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     rst_chain_a_update();
   }
   step(PassStep::kCombo351);
+  repeat_inputs(kRepeatAtFuseLatches);
   if (combinational()) _combo__TOP__351(symsp);
   if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit0);
@@ -1416,8 +1426,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   step(PassStep::kRecordPrevious);
   uint8_t changed_nets = recordPreviousValues();
   step(PassStep::kRecordHeld);
-  changed_nets |= recordHeldCopies();
-  m_passChanged |= changed_nets;
+  const uint8_t changed_held = recordHeldCopies();
+  m_passChanged |= changed_nets | changed_held;
+  m_heldChanged |= changed_held;
+  m_repeat.complete = !kProbed;
 }
 
 // The settle halves of the first evaluation. The first half sets the values nothing else assigns

@@ -1,6 +1,8 @@
 // End-of-pass bookkeeping of the evaluation schedule: the copies of the watched nets that the next
 // pass's edge tests compare against, and the change test that decides whether another pass must
 // run.
+#include <cstring>
+
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
@@ -235,20 +237,59 @@ uint8_t Vsim_top::recordHeldCopies() {
 // its held copy, both gathered at the end of each pass), the initial block's toggle, and the second
 // page buffer and the row latches of the NVM array operations. A change of any of them may move an
 // edge or a combinational value of the next pass, so another pass follows.
+//
+// The pass it asks for is left out when the repeat test (schedule_repeat.cpp) shows that it would
+// change nothing: no held copy, initial toggle, second page buffer or row latch changed, and every
+// signal read before a later step writes it ended the pass as its readers saw it. That pass would
+// have answered no change, so the loop ends as it would have ended one pass later.
 uint64_t Vsim_top::_change_request(Syms*) {
   uint64_t changed = m_passChanged;
+  bool repeat_may_differ = m_heldChanged != 0 || !m_repeat.complete || m_repeat.after_settle;
   m_passChanged = 0;
-  changed |= copy(m_chgInitToggle, init_toggle);
+  m_heldChanged = 0;
+  m_repeat.after_settle = false;
+  if (copy(m_chgInitToggle, init_toggle) != 0) {
+    changed = 1;
+    repeat_may_differ = true;
+  }
   if (flash_pagebuf2 != m_chgPagebuf2) {
     m_chgPagebuf2 = flash_pagebuf2;
     changed = 1;
+    repeat_may_differ = true;
   }
   if (nvm_row_latch != m_chgRowLatch) {
     m_chgRowLatch = nvm_row_latch;
     changed = 1;
+    repeat_may_differ = true;
   }
   if (combinational()) changed |= clock_reset_inputs_changed();
-  return changed;
+  if (changed == 0) {
+    if (VL_UNLIKELY(m_repeatCheck != nullptr)) checkRepeat(changed, false);
+    return 0;
+  }
+  const bool skippable = !repeat_may_differ && repeat_inputs_unchanged();
+  if (VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    checkRepeat(changed, skippable);
+    return changed;
+  }
+  return skippable ? 0 : changed;
+}
+
+// Test seam: a pass the repeat test would have left out ran; the store it left must equal the store
+// before it.
+void Vsim_top::checkRepeat(uint64_t changed, bool skippable) {
+  RepeatCheck& check = *m_repeatCheck;
+  const uint8_t* const store = storeBytes();
+  const size_t size = storeSize();
+  if (check.pending) {
+    check.pending = false;
+    if (std::memcmp(store, check.before.data(), size) != 0 || changed != 0) ++check.wrong;
+  }
+  if (skippable) {
+    ++check.predicted;
+    check.pending = true;
+    check.before.assign(store, store + size);
+  }
 }
 
 // The clock controller and the reset, NVM start-up and sequencer blocks read registers and nets that

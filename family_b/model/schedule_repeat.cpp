@@ -1,0 +1,170 @@
+// Repeat test of the evaluation loop: whether the pass that the change test asks for could change
+// anything.
+//
+// The change test asks for another pass whenever a watched net changed, so every clock edge costs a
+// second pass, and that pass mostly finds each step's inputs as the first left them. A pass changes
+// nothing when every step reads in it the values it read in the pass before (a step is a function
+// of what it reads; the simulated time does not move between the passes of one evaluation):
+// - a held net's edge is seen in the pass after the one in which its copy changed: no held copy may
+//   have changed;
+// - every step that tests a direct net comes after every step that writes it, so the net's value
+//   at its test already is the value the pass ends with, and the next pass sees no edge on it;
+//   without edges no clocked step runs, and the combinational steps see what they saw;
+// - a few signals are read by a step before a later step of the same pass writes them (listed
+//   below, each where its readers read it): each must end the pass with the value its readers saw;
+// - three signals that a combinational step writes and a clocked step later overwrites must end the
+//   pass with the value the combinational step gave them (it would give it again).
+// The lists are the backward dependencies of the pass order in schedule.cpp: a step added or moved
+// there, or a new read of a signal that a later step writes, must be entered here. The program
+// tests run every skipped pass anyway in a checking mode and fail when it changes a byte of the
+// store.
+#include <cstring>
+
+#include "family_b/model/Vsim_top.h"
+
+namespace kelto_b {
+namespace {
+
+template <class T>
+inline uint8_t* put(uint8_t* out, const T& v) {
+  std::memcpy(out, &v, sizeof v);
+  return out + sizeof v;
+}
+
+}  // namespace
+
+// Read at the start of the pass (the clock nets, the reset controller, the pre-decode and the
+// sequencing of the core, the pads, the I/O bus and the interrupt vector) and written by a later
+// step of the pass.
+uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
+  out = put(out, clk_deep_stop);
+  out = put(out, clk_div_count);
+  out = put(out, clk_div_run);
+  out = put(out, clk_div_tap);
+  out = put(out, clk_main_run);
+  out = put(out, clk_presc_chain);
+  out = put(out, clk_prescale_act);
+  out = put(out, clk_prescale_ps);
+  out = put(out, clk_run_sync);
+  out = put(out, clk_src_en);
+  out = put(out, core_ctrl_vec);
+  out = put(out, core_instr_dec);
+  out = put(out, core_seq_flags);
+  out = put(out, ext_irq_pc_req);
+  out = put(out, ext_irq_req);
+  out = put(out, fast_div_count);
+  out = put(out, fuse_high_latch);
+  out = put(out, irq_global_en);
+  out = put(out, irq_vec_change_block);
+  out = put(out, nvm_busy_n);
+  out = put(out, nvm_hold);
+  out = put(out, nvm_pagewrite_b);
+  out = put(out, nvm_q16);
+  out = put(out, nvm_q18);
+  out = put(out, nvm_reset);
+  out = put(out, nvm_reset_req);
+  out = put(out, nvm_tmo_flags);
+  out = put(out, nvm_tmo_toggle);
+  out = put(out, nvm_wait_gate);
+  out = put(out, osc_req_e);
+  out = put(out, osc_sel_a);
+  out = put(out, osc_sel_b);
+  out = put(out, osc_sel_c);
+  out = put(out, osc_sel_d);
+  out = put(out, osc_sel_e);
+  for (const Port& p : port) {
+    out = put(out, p.ovr2_dir);
+    out = put(out, p.ovr2_en);
+    out = put(out, p.ovr2_val);
+    out = put(out, p.ovr2_val_en);
+    out = put(out, p.pins);
+  }
+  out = put(out, port_e_pin_in);
+  out = put(out, power_reduce0);
+  out = put(out, power_reduce1);
+  out = put(out, power_state_next);
+  out = put(out, reset_delay_a);
+  out = put(out, reset_delay_a_ff);
+  out = put(out, reset_delay_b);
+  out = put(out, reset_delay_b_ff);
+  out = put(out, reset_flag_b1);
+  out = put(out, reset_flag_b2);
+  out = put(out, reset_hold);
+  out = put(out, reset_req_any);
+  out = put(out, seq_ptc_clk_req);
+  out = put(out, seq_tim2_run);
+  out = put(out, start_tap_q);
+  out = put(out, sys_reset);
+  out = put(out, tc_par_prog);
+  out = put(out, tc_wake_block_a);
+  out = put(out, tc_wake_block_b);
+  out = put(out, watch_io_k1);
+  out = put(out, wdt_int_en);
+  out = put(out, wdt_irq_req);
+  out = put(out, xosc_switch_delay);
+  return out;
+}
+
+// Read by the views of start-up delay counter A after its stage 0 (a clocked step) took its edge.
+uint8_t* Vsim_top::late_inputs_at_memory_path(uint8_t* out) const {
+  out = put(out, reset_delay_a);
+  return put(out, reset_delay_a_ff);
+}
+
+// Read by the pads after the port pins' clear (a clocked step).
+uint8_t* Vsim_top::late_inputs_at_pads(uint8_t* out) const {
+  for (const Port& p : port) out = put(out, p.pins);
+  return out;
+}
+
+// Read by the fuse latches after the fuse option outputs (a clocked step).
+uint8_t* Vsim_top::late_inputs_at_fuse_latches(uint8_t* out) const { return put(out, fuse_high_latch); }
+
+// Written by the reset controller and the NVM start-up sequence, overwritten by later clocked steps
+// (start-up delay counter B's stages, the time-out flags' commit).
+uint8_t* Vsim_top::combinational_after_reset_control(uint8_t* out) const {
+  out = put(out, nvm_tmo_flags);
+  return put(out, reset_delay_b);
+}
+
+// Written by the views of start-up delay counter A, overwritten by its later stages.
+uint8_t* Vsim_top::combinational_after_memory_path(uint8_t* out) const { return put(out, reset_delay_a); }
+
+void Vsim_top::takeRepeatInputs(RepeatPoint at) {
+  RepeatSnapshot& s = m_repeat.at[at];
+  uint8_t* const begin = s.bytes;
+  uint8_t* end = begin;
+  switch (at) {
+    case kRepeatAtStart: end = late_inputs_at_start(begin); break;
+    case kRepeatAtMemoryPath: end = late_inputs_at_memory_path(begin); break;
+    case kRepeatAtPads: end = late_inputs_at_pads(begin); break;
+    case kRepeatAtFuseLatches: end = late_inputs_at_fuse_latches(begin); break;
+    case kRepeatAfterResetControl: end = combinational_after_reset_control(begin); break;
+    case kRepeatAfterMemoryPath: end = combinational_after_memory_path(begin); break;
+    default: break;
+  }
+  s.size = static_cast<uint16_t>(end - begin);
+}
+
+// True when the pass just ended made every repeat input equal to the value its readers saw (or the
+// combinational step gave it).
+bool Vsim_top::repeat_inputs_unchanged() const {
+  uint8_t now[RepeatSnapshot::kCapacity];
+  for (unsigned at = 0; at < kRepeatPoints; ++at) {
+    const RepeatSnapshot& s = m_repeat.at[at];
+    uint8_t* end = now;
+    switch (at) {
+      case kRepeatAtStart: end = late_inputs_at_start(now); break;
+      case kRepeatAtMemoryPath: end = late_inputs_at_memory_path(now); break;
+      case kRepeatAtPads: end = late_inputs_at_pads(now); break;
+      case kRepeatAtFuseLatches: end = late_inputs_at_fuse_latches(now); break;
+      case kRepeatAfterResetControl: end = combinational_after_reset_control(now); break;
+      case kRepeatAfterMemoryPath: end = combinational_after_memory_path(now); break;
+      default: break;
+    }
+    if (static_cast<size_t>(end - now) != s.size || std::memcmp(now, s.bytes, s.size) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace kelto_b

@@ -1,0 +1,200 @@
+// The evaluation loop leaves out a pass when its repeat test shows that the pass would change
+// nothing. Programs run on KeltoB-03 in-process twice: once with the repeat check attached (every
+// pass left out runs anyway and must leave the store as it found it), once as the plug-in runs them.
+// Both runs must end in the same store, and the check must have seen passes left out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assembler/tisk_asm.h"
+#include "family_b/model/Vsim_top.h"
+#include "frame/Model_device.h"
+
+namespace {
+
+using kelto_b::Vsim_top;
+
+std::string readExample(const std::string& name) {
+  std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/" + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct RepeatCase {
+  const char* name;
+  std::string source;
+  unsigned cycles;
+  // I/O bytes poked through the debug port after the reset (address, value), e.g. a request flag.
+  std::vector<std::pair<unsigned, unsigned char>> pokes;
+  // Data-space bytes the host writes after that many cycles (a pin level, say).
+  struct Drive {
+    unsigned cycle;
+    unsigned address;
+    unsigned char value;
+  };
+  std::vector<Drive> drives = {};
+  // Least value of register r21 at the end, when the program's handler must have run (-1: not checked).
+  int r21 = -1;
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<RepeatCase> cases() {
+  std::vector<RepeatCase> c;
+  c.push_back({"crc16", readExample("crc16.s"), 3000, {}});
+  c.push_back({"sort", readExample("sort.s"), 3000, {}});
+  c.push_back({"fib", readExample("fib.s"), 3000, {}});
+  c.push_back({"eeprom ready interrupt", R"(
+        rjump main
+        .org 44
+        rjump isr
+        .org 0x40
+main:   loadk r16, 0x08
+        iowrite 0x1F, r16
+        sset  I
+        inc   r21
+        inc   r22
+        break
+isr:    inc   r20
+        ioread r23, 0x3F
+        loadk r17, 0
+        iowrite 0x1F, r17
+        ireturn
+  )", 400, {}});
+  c.push_back({"nested interrupts from a poked flag", R"(
+        rjump main
+        .org 32
+        rjump outer
+        .org 44
+        rjump inner
+        .org 0x40
+main:   sset  I
+        nop
+        nop
+        break
+outer:  inc   r20
+        loadk r16, 0
+        iowrite 0x35, r16
+        loadk r16, 0x08
+        iowrite 0x1F, r16
+        sset  I
+        inc   r21
+        copy  r22, r23
+        ireturn
+inner:  loadk r17, 0
+        iowrite 0x1F, r17
+        loadk r23, 0x5A
+        ireturn
+  )", 400, {{0x6E, 1}, {0x35, 1}}});
+  c.push_back({"idle sleep", "loadk r16, 1\n iowrite 0x33, r16\n sset I\n sleep\n inc r20\n break\n", 600, {}});
+  c.push_back({"power-down sleep", "loadk r16, 5\n iowrite 0x33, r16\n sleep\n inc r20\n break\n", 600, {}});
+  c.push_back({"stack, calls and program-memory reads", R"(
+        loadk r30, lo(2 * table)
+        loadk r31, hi(2 * table)
+        loadp r16, [Z+]
+        loadp r17, [Z]
+        rcall addup
+        push  r16
+        pop   r5
+        break
+addup:  add   r16, r17
+        return
+table:  .word 0x1234
+  )", 400, {}});
+  // External input 0 (port D pin 2, falling-edge sense) wakes the chip from power-down.
+  c.push_back({"pin edge wakes from power-down", R"(
+        rjump main
+        .org 2
+        rjump handler
+        .org 0x40
+main:   loadk r16, 2
+        store [0x0069], r16
+        loadk r16, 1
+        iowrite 0x1D, r16
+        loadk r16, 5
+        iowrite 0x33, r16
+        sset  I
+        sleep
+        inc   r20
+        break
+handler: inc  r21
+        ireturn
+  )", 600, {}, {{0, 0x29, 0x04}, {300, 0x29, 0x00}}, 1});
+  return c;
+}
+
+struct DeviceRun {
+  std::unique_ptr<Model_device> device;
+  Vsim_top* chip = nullptr;
+  Vsim_top::RepeatCheck check;
+};
+
+void start(DeviceRun& run, const RepeatCase& c, bool checked) {
+  const tisk_asm::Program p = tisk_asm::assemble(c.source);
+  testing::internal::CaptureStdout();
+  run.device = std::make_unique<Model_device>("KeltoB-03");
+  run.chip = static_cast<Vsim_top*>(run.device->m_model);
+  if (checked) run.chip->m_repeatCheck = &run.check;
+  Core* core = run.device->getCore(0);
+  const std::vector<uint8_t> bytes = p.bytes();
+  core->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
+  run.device->reset(RESET_POWER_ON);
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+  for (const auto& [address, value] : c.pokes) core->writeMemory(address, 1, &value, SEG_IO);
+}
+
+void runCycles(DeviceRun& run, const RepeatCase& c) {
+  unsigned done = 0;
+  for (const RepeatCase::Drive& d : c.drives) {
+    if (d.cycle > done) run.device->cycle(d.cycle - done);
+    done = std::max(done, d.cycle);
+    run.device->getCore(0)->writeMemory(d.address, 1, &d.value, SEG_DATA);
+  }
+  run.device->cycle(c.cycles - done);
+}
+
+class KeltoB2Repeat : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(KeltoB2Repeat, PassesLeftOutChangeNothingAndTheRunEndsAsWithThem) {
+  const RepeatCase& c = GetParam();
+  // The simulated time is the process's: each run starts it from 0 and runs alone.
+  DeviceRun checked, plain;
+  Model_device::m_timeStamp = 0;
+  start(checked, c, true);
+  runCycles(checked, c);
+  checked.chip->m_repeatCheck = nullptr;
+  Model_device::m_timeStamp = 0;
+  start(plain, c, false);
+  runCycles(plain, c);
+
+  EXPECT_GT(checked.check.predicted, 0u) << "passes were left out";
+  EXPECT_EQ(checked.check.wrong, 0u) << "a pass left out would have changed the store";
+  ASSERT_EQ(checked.chip->storeSize(), plain.chip->storeSize());
+  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+      << "the runs with and without the passes left out end in different stores";
+  EXPECT_EQ(checked.chip->core_pc, plain.chip->core_pc);
+  if (c.r21 >= 0) {
+    unsigned long r21 = 0;
+    plain.device->getCore(0)->peekReg(21, &r21);
+    EXPECT_GE(r21, static_cast<unsigned long>(c.r21)) << "the handler ran";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<RepeatCase>& info) {
+                           std::string name;
+                           for (const char ch : std::string(info.param.name))
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
+
+}  // namespace
