@@ -15,9 +15,10 @@
 // - three signals that a combinational step writes and a clocked step later overwrites must end the
 //   pass with the value the combinational step gave them (it would give it again).
 // The lists are the backward dependencies of the pass order in schedule.cpp: a step added or moved
-// there, or a new read of a signal that a later step writes, must be entered here. The program
-// tests run every skipped pass anyway in a checking mode and fail when it changes a byte of the
-// store.
+// there, or a new read of a signal that a later step writes, must be entered here;
+// scripts/family_b_pass_order.py works them out from the sources and names what is missing. The
+// program tests run every skipped pass anyway in a checking mode and fail when it changes a byte of
+// the store.
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"

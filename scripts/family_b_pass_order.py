@@ -1,0 +1,576 @@
+#!/usr/bin/env python3
+"""Backward dependencies of the family B evaluation pass, checked against the repeat test's lists.
+
+The evaluation loop leaves out a pass when the repeat test (family_b/model/schedule_repeat.cpp)
+shows that it would change nothing. That test is exact only while its lists name every signal that
+a step of the pass reads before a later step of the same pass writes it. This script reads the
+pass's sources through clang's JSON syntax tree, works out for every statement of the pass (the
+combinational blocks split into their module calls, in order) the signals it reads and writes
+(through member calls, reference parameters and local references; array elements are not told
+apart), and reports:
+  - signals read before a later step writes them, missing from late_inputs_at_start;
+  - readers whose signal a clocked step writes earlier in the pass (they need a snapshot where they
+    read; compare with the other lists of schedule_repeat.cpp by hand);
+  - signals a combinational step writes and a later clocked step overwrites, missing from the
+    combinational_after_* lists;
+  - direct nets written after one of their edge tests (the repeat test assumes none).
+The I/O read path reads through the register map's function pointers and the write side writes the
+write selects through member pointers; both are added from access/io_map.cpp and
+io_bus/io_read_ports.h. Run it after adding, moving or changing a step of the family B pass:
+
+    python3 scripts/family_b_pass_order.py [build]     # needs clang++; exit status 1 on a gap
+
+(build: the KELTO_B_BUILD value, 2 by default.)
+"""
+import collections, json, os, re, subprocess, sys, tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+def load(path):
+    s = open(path).read()
+    dec = json.JSONDecoder()
+    i, out = 0, []
+    n = len(s)
+    while i < n:
+        while i < n and s[i].isspace():
+            i += 1
+        if i >= n:
+            break
+        if s[i] != '{':
+            j = s.find('\n', i)
+            i = n if j < 0 else j + 1
+            continue
+        obj, i = dec.raw_decode(s, i)
+        out.append(obj)
+    return out
+
+FUNC_KINDS = {'FunctionDecl', 'CXXMethodDecl', 'CXXConstructorDecl'}
+
+funcs = {}  # name -> list of (params, body)
+templ_eval_pass = None
+
+def walk_decls(node, cls=None):
+    k = node.get('kind')
+    if k in FUNC_KINDS:
+        inner = node.get('inner', [])
+        body = [c for c in inner if c.get('kind') == 'CompoundStmt']
+        if body:
+            params = [c for c in inner if c.get('kind') == 'ParmVarDecl']
+            funcs.setdefault(node.get('name'), []).append((params, body[0], node))
+        return
+    for c in node.get('inner', []) or []:
+        walk_decls(c, cls)
+
+
+def is_ref_type(qt):
+    return qt.rstrip().endswith('&') or '*' in qt
+
+def strip(node):
+    while node.get('kind') in ('ParenExpr',) or (node.get('kind') == 'ImplicitCastExpr' and node.get('castKind') in ('NoOp', 'ArrayToPointerDecay', 'UncheckedDerivedToBase', 'DerivedToBase')):
+        node = node['inner'][0]
+    return node
+
+class Ctx:
+    def __init__(self, params):
+        self.param_idx = {}
+        for i, p in enumerate(params):
+            if is_ref_type(p.get('type', {}).get('qualType', '')):
+                self.param_idx[p['id']] = i
+        self.alias = {}
+        self.acc = []    # (root, path, mode)   mode 'R','W'
+        self.calls = []  # (callee, objroot, objpath, [(i, root, path)], calltype)
+
+def lv(node, cx):
+    """(root, path) of an lvalue designating this's field or a reference parameter's field."""
+    k = node.get('kind')
+    if k == 'ParenExpr':
+        return lv(node['inner'][0], cx)
+    if k == 'ImplicitCastExpr':
+        if node.get('castKind') in ('NoOp', 'ArrayToPointerDecay', 'UncheckedDerivedToBase', 'DerivedToBase'):
+            return lv(node['inner'][0], cx)
+        return None
+    if k == 'MemberExpr':
+        base = strip(node['inner'][0])
+        name = node.get('name')
+        if base.get('kind') == 'CXXThisExpr':
+            return ('this', (name,))
+        b = base
+        if node.get('isArrow'):
+            # p->x: p a pointer parameter
+            if b.get('kind') == 'ImplicitCastExpr' and b.get('castKind') == 'LValueToRValue':
+                b = b['inner'][0]
+        r = lv(b, cx)
+        if r is None:
+            return None
+        return (r[0], r[1] + (name,))
+    if k == 'ArraySubscriptExpr':
+        base = node['inner'][0]
+        b = base
+        if b.get('kind') == 'ImplicitCastExpr' and b.get('castKind') == 'LValueToRValue':
+            b = b['inner'][0]  # pointer parameter indexed
+        return lv(b, cx)
+    if k == 'DeclRefExpr':
+        d = node.get('referencedDecl', {})
+        if d.get('id') in cx.param_idx:
+            return (cx.param_idx[d['id']], ())
+        if d.get('id') in cx.alias:
+            return cx.alias[d['id']]
+        return None
+    if k == 'UnaryOperator' and node.get('opcode') == '*':
+        b = node['inner'][0]
+        if b.get('kind') == 'ImplicitCastExpr' and b.get('castKind') == 'LValueToRValue':
+            b = b['inner'][0]
+        return lv(b, cx)
+    if k == 'CXXOperatorCallExpr' and opname(node) == 'operator[]':
+        return lv(node['inner'][1], cx)
+    return None
+
+def opname(node):
+    f = node['inner'][0]
+    while f.get('kind') in ('ImplicitCastExpr', 'ParenExpr'):
+        f = f['inner'][0]
+    return f.get('referencedDecl', {}).get('name') if f.get('kind') == 'DeclRefExpr' else None
+
+def visit_indices(node, cx):
+    """Visit the index expressions along an lvalue chain (as reads)."""
+    k = node.get('kind')
+    if k in ('ParenExpr', 'ImplicitCastExpr'):
+        return visit_indices(node['inner'][0], cx)
+    if k == 'MemberExpr':
+        base = node['inner'][0]
+        if base.get('kind') == 'ImplicitCastExpr' and base.get('castKind') == 'LValueToRValue':
+            base = base['inner'][0]
+        return visit_indices(base, cx)
+    if k == 'ArraySubscriptExpr':
+        base = node['inner'][0]
+        if base.get('kind') == 'ImplicitCastExpr' and base.get('castKind') == 'LValueToRValue':
+            base = base['inner'][0]
+        visit_indices(base, cx)
+        visit(node['inner'][1], 'R', cx)
+        return
+    if k == 'UnaryOperator':
+        b = node['inner'][0]
+        if b.get('kind') == 'ImplicitCastExpr' and b.get('castKind') == 'LValueToRValue':
+            b = b['inner'][0]
+        return visit_indices(b, cx)
+    if k == 'CXXOperatorCallExpr':
+        visit_indices(node['inner'][1], cx)
+        for c in node['inner'][2:]:
+            visit(c, 'R', cx)
+
+def record(r, mode, cx):
+    if mode == 'RW':
+        cx.acc.append((r[0], r[1], 'R'))
+        cx.acc.append((r[0], r[1], 'W'))
+    else:
+        cx.acc.append((r[0], r[1], mode))
+
+def param_modes_from_type(fqt):
+    # "ret (T1, T2 &, const T3 &)" -> list of modes per param
+    m = re.search(r'\((.*)\)', fqt)
+    if not m:
+        return None
+    s = m.group(1)
+    parts, depth, cur = [], 0, ''
+    for ch in s:
+        if ch in '<(':
+            depth += 1
+        elif ch in '>)':
+            depth -= 1
+        if ch == ',' and depth == 0:
+            parts.append(cur.strip()); cur = ''
+        else:
+            cur += ch
+    if cur.strip():
+        parts.append(cur.strip())
+    modes = []
+    for p in parts:
+        if p.endswith('&') or '*' in p or p.endswith(']'):
+            modes.append('R' if p.startswith('const ') and '*' not in p else 'RW')
+        else:
+            modes.append('R')
+    return modes
+
+IGNORED_CALLEES = {'step', 'combinational', 'probeStep', 'operator()'}
+
+def callee_info(node):
+    k = node['kind']
+    inner = node.get('inner', [])
+    if k == 'CXXMemberCallExpr':
+        me = strip(inner[0])
+        if me.get('kind') != 'MemberExpr':
+            return None, None, None, inner[1:], None
+        name = me.get('name')
+        base = strip(me['inner'][0])
+        if base.get('kind') == 'CXXThisExpr':
+            obj = 'this'
+        else:
+            obj = base
+        return name, obj, me.get('type', {}).get('qualType'), inner[1:], me
+    if k == 'CXXOperatorCallExpr':
+        f = strip(inner[0])
+        if f.get('kind') == 'ImplicitCastExpr':
+            f = f['inner'][0]
+        d = f.get('referencedDecl', {}) if f.get('kind') == 'DeclRefExpr' else {}
+        return d.get('name'), 'op', d.get('type', {}).get('qualType'), inner[1:], None
+    f = inner[0]
+    while f.get('kind') in ('ImplicitCastExpr', 'ParenExpr'):
+        f = f['inner'][0]
+    if f.get('kind') == 'DeclRefExpr':
+        d = f.get('referencedDecl', {})
+        return d.get('name'), None, d.get('type', {}).get('qualType'), inner[1:], None
+    if f.get('kind') == 'MemberExpr':
+        return f.get('name'), None, f.get('type', {}).get('qualType'), inner[1:], None
+    if f.get('kind') == 'UnresolvedLookupExpr':
+        return f.get('name'), None, None, inner[1:], None
+    return None, None, None, inner[1:], None
+
+def visit(node, mode, cx):
+    if not isinstance(node, dict):
+        return
+    k = node.get('kind')
+    if k is None:
+        return
+    if k in ('MemberExpr', 'ArraySubscriptExpr', 'DeclRefExpr') or (k == 'UnaryOperator' and node.get('opcode') == '*') or (k == 'CXXOperatorCallExpr' and opname(node) == 'operator[]'):
+        r = lv(node, cx)
+        if r is not None:
+            if isinstance(mode, tuple):
+                cx.pending.append((mode, r))
+            else:
+                record(r, mode, cx)
+            visit_indices(node, cx)
+            return
+    if k == 'ImplicitCastExpr' and node.get('castKind') == 'LValueToRValue':
+        visit(node['inner'][0], 'R', cx); return
+    if k == 'BinaryOperator' and node.get('opcode') == '=':
+        visit(node['inner'][0], 'W', cx); visit(node['inner'][1], 'R', cx); return
+    if k == 'CompoundAssignOperator':
+        visit(node['inner'][0], 'RW', cx); visit(node['inner'][1], 'R', cx); return
+    if k == 'UnaryOperator' and node.get('opcode') in ('++', '--', '&'):
+        visit(node['inner'][0], 'RW', cx); return
+    if k in ('CallExpr', 'CXXMemberCallExpr', 'CXXOperatorCallExpr'):
+        name, obj, fqt, args, me = callee_info(node)
+        if name in IGNORED_CALLEES:
+            # lambdas of the schedule's probe; a local lambda's body is visited where it is defined
+            for a in args:
+                visit(a, 'R', cx)
+            return
+        if k == 'CXXOperatorCallExpr' and name == 'operator=':
+            visit(args[0], 'W', cx); visit(args[1], 'R', cx); return
+        if k == 'CXXOperatorCallExpr':
+            if name and (name in ('operator++', 'operator--') or (name.endswith('=') and name not in ('operator==', 'operator!=', 'operator<=', 'operator>='))):
+                visit(args[0], 'RW', cx)
+                for a in args[1:]:
+                    visit(a, 'R', cx)
+            else:
+                for a in args:
+                    visit(a, 'R', cx)
+            return
+        objpath = None
+        if obj == 'this':
+            objpath = ('this', ())
+        elif isinstance(obj, dict):
+            r = lv(obj, cx)
+            if r is not None:
+                objpath = r
+                visit_indices(obj, cx)
+                # a method of a member object: conservatively reads and writes it unless resolved
+            else:
+                visit(obj, 'R', cx)
+        bind = []
+        cx_pending_before = len(cx.pending)
+        for i, a in enumerate(args):
+            visit(a, ('ARG', name, i, fqt), cx)
+        cx.calls.append((name, objpath, cx.pending[cx_pending_before:], fqt))
+        del cx.pending[cx_pending_before:]
+        return
+    if k == 'VarDecl':
+        qt = node.get('type', {}).get('qualType', '')
+        inner = node.get('inner', [])
+        if qt.rstrip().endswith('&') and inner:
+            r = lv(inner[0], cx)
+            if r is not None:
+                cx.alias[node['id']] = r
+                visit_indices(inner[0], cx)
+                return
+        for c in inner:
+            visit(c, 'R', cx)
+        return
+    if k == 'CXXConstructExpr':
+        for c in node.get('inner', []):
+            visit(c, 'R', cx)
+        return
+    for c in node.get('inner', []) or []:
+        visit(c, 'R' if not isinstance(mode, tuple) else 'R', cx)
+
+# Summaries: name -> set of (root, path, mode), root 'this' or param index
+summ = {}
+raw = {}
+
+def analyse_body(params, body):
+    cx = Ctx(params)
+    cx.pending = []
+    visit(body, 'R', cx)
+    return cx
+
+
+unknown_callees = collections.Counter()
+
+def summary(name, stack=()):
+    if name in summ:
+        return summ[name]
+    if name in stack:
+        return set()
+    res = set()
+    for cx in raw.get(name, []):
+        res |= resolve(cx, stack + (name,))
+    summ[name] = res
+    return res
+
+def subst(root, path, objpath, argmap):
+    """Map a callee access (root, path) into the caller's terms."""
+    if root == 'this':
+        if objpath is None:
+            return None
+        return (objpath[0], objpath[1] + path)
+    if root in argmap:
+        a = argmap[root]
+        return (a[0], a[1] + path)
+    return 'drop'
+
+def resolve(cx, stack):
+    res = set(cx.acc)
+    for (name, objpath, pend, fqt) in cx.calls:
+        argmap = {}
+        for (m, r) in pend:
+            argmap[m[2]] = r
+        if name in raw:
+            s = summary(name, stack)
+            touched = set()
+            for (root, path, mode) in s:
+                if root == 'this' and objpath is None:
+                    continue  # free function: no this
+                t = subst(root, path, objpath if objpath is not None else None, argmap)
+                if t is None or t == 'drop':
+                    continue
+                res.add((t[0], t[1], mode))
+                if root != 'this':
+                    touched.add(root)
+            # a reference argument the callee never touches: nothing
+        else:
+            unknown_callees[name] += 1
+            modes = param_modes_from_type(fqt or '') if fqt else None
+            for i, r in argmap.items():
+                md = 'RW' if modes is None or i >= len(modes) else modes[i]
+                if md == 'RW':
+                    res.add((r[0], r[1], 'R')); res.add((r[0], r[1], 'W'))
+                else:
+                    res.add((r[0], r[1], 'R'))
+            if objpath is not None and objpath[1]:
+                res.add((objpath[0], objpath[1], 'R')); res.add((objpath[0], objpath[1], 'W'))
+    return res
+
+def stmt_label(s):
+    # find the PassStep name in the statement
+    txt = json.dumps(s)
+    m = re.findall(r'"name": "(k[A-Z][A-Za-z0-9]*)"', txt)
+    if not m:
+        m = re.findall(r'"name": "(_combo__TOP__[0-9]+|_sequent__TOP__[0-9]+)"', txt)
+    return m[0] if m else s.get('kind')
+
+
+def acc_of(node, params):
+    cx = Ctx(params); cx.pending = []
+    visit(node, 'R', cx)
+    return resolve(cx, ('eval_pass',))
+
+def flatten(node, params, label, depth=0):
+    """Units of an unconditional statement, in execution order."""
+    k = node.get('kind')
+    if k == 'CompoundStmt':
+        res = []
+        for c in node.get('inner', []):
+            res += flatten(c, params, label, depth)
+        return res
+    if k == 'ExprWithCleanups':
+        return flatten(node['inner'][0], params, label, depth)
+    if k in ('CallExpr', 'CXXMemberCallExpr') and depth < 8:
+        name, obj, fqt, args, me = callee_info(node)
+        if obj == 'this' and (not args or name.startswith('_combo__')) and name in raw and len(funcs[name]) == 1:
+            p, b, n = funcs[name][0]
+            return flatten(b, p, label + '/' + name, depth + 1)
+    a = acc_of(node, params)
+    return [(label, a)]
+
+def fields(a, mode):
+    return sorted(set('.'.join(p) for (r, p, m) in a if m == mode and r == 'this'))
+
+def pass_statements(params, stmts):
+    out = []
+    for idx, s in enumerate(stmts):
+        k = s.get('kind')
+        label = stmt_label(s)
+        if k == 'IfStmt':
+            cond = s['inner'][0]
+            condtxt = json.dumps(cond)
+            if 'combinational' in condtxt and 'rise' not in condtxt:
+                for (lab, a) in flatten(s['inner'][1], params, label):
+                    out.append(dict(idx=idx, label=lab, conditional=False, cond=fields(a, 'R'), reads=fields(a, 'R'), writes=fields(a, 'W')))
+                continue
+            ca = acc_of(cond, params)
+            ba = set(ca)
+            for c in s['inner'][1:]:
+                ba |= acc_of(c, params)
+            out.append(dict(idx=idx, label=label, conditional=True, cond=fields(ca, 'R'), reads=fields(ba, 'R'), writes=fields(ba, 'W')))
+        else:
+            for (lab, a) in flatten(s, params, label):
+                out.append(dict(idx=idx, label=lab, conditional=False, cond=fields(a, 'R'), reads=fields(a, 'R'), writes=fields(a, 'W')))
+
+    return out
+
+BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat')
+
+
+def bookkeeping(f):
+    return f.split('.')[0] in BOOKKEEPING
+
+
+def conflict(a, b):
+    pa, pb = a.split('.'), b.split('.')
+    n = min(len(pa), len(pb))
+    return pa[:n] == pb[:n]
+
+
+def dump_sources(build, out_dir):
+    sources = []
+    for module in sorted(os.listdir(os.path.join(ROOT, 'family_b'))):
+        d = os.path.join(ROOT, 'family_b', module)
+        if not os.path.isdir(d) or module in ('access', 'kelto_b1', 'kelto_b3'):
+            continue
+        for f in sorted(os.listdir(d)):
+            if f.endswith('.cpp') and not f.startswith(('lookup_tables', 'power_up')):
+                sources.append(os.path.join('family_b', module, f))
+
+    def dump(rel):
+        out = os.path.join(out_dir, rel.replace('/', '_') + '.json')
+        with open(out, 'w') as fh:
+            subprocess.run(['clang++', '-std=c++17', '-DKELTO_B_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
+                            '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
+                            '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-Xclang', '-ast-dump=json',
+                            '-Xclang', '-ast-dump-filter=kelto_b::', rel], cwd=ROOT, stdout=fh, check=True)
+        return out
+
+    with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        return list(pool.map(dump, sources))
+
+
+def io_map_fields():
+    text = open(os.path.join(ROOT, 'family_b/access/io_map.cpp')).read()
+    fields = set(re.findall(r'SIG\(([A-Za-z_0-9]+)\)', text))
+    fields |= set('%s.%s' % m for m in re.findall(r'unit_sig<&SignalStore::([a-z_0-9]+), K, &[A-Za-z0-9]+::([A-Za-z_0-9]+)', text))
+    fields |= {'port.dir', 'port.out', 'port.pins'}
+    return fields
+
+
+def write_selects():
+    text = open(os.path.join(ROOT, 'family_b/io_bus/io_read_ports.h')).read()
+    return {'io_wsel_' + a for a in re.findall(r'KELTO_WSEL\(([0-9A-Fa-f]+)', text)}
+
+
+def repeat_lists():
+    text = open(os.path.join(ROOT, 'family_b/model/schedule_repeat.cpp')).read()
+    lists = {}
+    for chunk in text.split('Vsim_top::')[1:]:
+        m = re.match(r'([a-z_]+)\(uint8_t\* out\) const \{', chunk)
+        if not m:
+            continue
+        name, body = m.group(1), chunk
+        names = set(re.findall(r'put\(out, (?:p\.)?([A-Za-z_0-9]+)\)', body))
+        if 'for (const Port& p : port)' in body:
+            names = {('port.' + n if n in ('ovr2_dir', 'ovr2_en', 'ovr2_val', 'ovr2_val_en', 'pins') else n) for n in names}
+        lists[name] = names
+    return lists
+
+
+def main():
+    build = int(sys.argv[1]) if len(sys.argv) > 1 else 2
+    with tempfile.TemporaryDirectory() as tmp:
+        for path in dump_sources(build, tmp):
+            for obj in load(path):
+                walk_decls(obj)
+    for name, defs in funcs.items():
+        raw[name] = [analyse_body(p, b) for (p, b, n) in defs]
+    params, body, node = funcs['eval_pass'][0]
+    S = pass_statements(params, body.get('inner', []))
+    io, ws = io_map_fields(), write_selects()
+    for s in S:
+        if 'io_read_ports_early' in s['label'] or 'io_read_ports_late' in s['label']:
+            s['reads'] = sorted(set(s['reads']) | io)
+            s['cond'] = s['reads']
+        if 'io_write_side' in s['label']:
+            s['writes'] = sorted(set(s['writes']) | ws)
+
+    backward = collections.defaultdict(set)  # field -> readers
+    edge_late = set()
+    for i, s in enumerate(S):
+        rnow = s['cond'] if s['conditional'] else s['reads']
+        for f in rnow:
+            if bookkeeping(f):
+                continue
+            if any(conflict(f, w) for j in range(i, len(S)) for w in S[j]['writes'] if not bookkeeping(w)):
+                backward[f].add(i)
+                if s['conditional']:
+                    edge_late.add(f)
+    late_cond = []  # (field, reader, clocked writers before it), once each
+    for f, readers in sorted(backward.items()):
+        for i in sorted(readers):
+            before = [j for j in range(i) for w in S[j]['writes'] if not bookkeeping(w) and conflict(f, w)]
+            if any(S[j]['conditional'] for j in before):
+                entry = (f, S[i]['label'], sorted({S[j]['label'] for j in before if S[j]['conditional']}))
+                if entry not in late_cond:
+                    late_cond.append(entry)
+    overwritten = set()
+    for w, sw in enumerate(S):
+        if sw['conditional']:
+            continue
+        for f in sw['writes']:
+            if bookkeeping(f):
+                continue
+            for c in range(w + 1, len(S)):
+                if S[c]['conditional'] and any(conflict(f, g) for g in S[c]['writes']):
+                    overwritten.add(f)
+
+    lists = repeat_lists()
+    status = 0
+    start = lists.get('late_inputs_at_start', set())
+    after = set().union(*(v for k, v in lists.items() if k.startswith('combinational_after_')))
+    print('signals read before a later step of the pass writes them: %d' % len(backward))
+    missing = sorted(f for f in backward if f not in start)
+    for f in missing:
+        print('  MISSING from late_inputs_at_start: %s' % f)
+        status = 1
+    # Where the repeat test takes the snapshot for readers in each combinational block.
+    at_block = {'_combo__TOP__295': 'late_inputs_at_memory_path', '_combo__TOP__339': 'late_inputs_at_pads',
+                '_combo__TOP__351': 'late_inputs_at_fuse_latches'}
+    print('readers whose signal a clocked step writes earlier in the pass (each needs a snapshot where it reads):')
+    for f, reader, writers in late_cond:
+        block = reader.split('/')[0]
+        covered = f in lists.get(at_block.get(block, ''), set())
+        print('  %s read in %s after %s%s' % (f, reader, ', '.join(writers), '' if covered else '  MISSING SNAPSHOT'))
+        if not covered:
+            status = 1
+    print('signals a combinational step writes and a later clocked step overwrites: %s' % ', '.join(sorted(overwritten)))
+    for f in sorted(overwritten - after):
+        print('  MISSING from the combinational_after_* lists: %s' % f)
+        status = 1
+    for f in sorted(edge_late):
+        print('  EDGE TEST BEFORE A WRITER: %s' % f)
+        status = 1
+    unknown = [n for n, _ in unknown_callees.most_common()]
+    print('calls without a body in the pass sources (their reference arguments count as written): %s' % ', '.join(unknown))
+    print('ok' if status == 0 else 'gaps found')
+    return status
+
+
+if __name__ == '__main__':
+    sys.exit(main())
