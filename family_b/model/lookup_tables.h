@@ -78,13 +78,13 @@ extern const lut8<256> __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit11;
 extern const lut8<256> __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit12;
 
 // Group 8: extended-fuse decode: clock-failure detection, brown-out level, self-programming
-// enable. Index: cpu_run_qual (1), fuse_ext_eff (4), all_boot (1).
+// enable. Index: cpu_run_qual (1), fuse_ext_latch (4), all_boot (1).
 extern const lut8<64> __Vtable8_sim_top__DOT__IALO__DOT__ISYNT__DOT__cfd;
 extern const lut8<64> __Vtable8_sim_top__DOT__IALO__DOT__ISYNT__DOT__ifusedc__DOT__spmen;
 extern const lut8<64> __Vtable8_sim_top__DOT__IALO__DOT__ISYNT__DOT__ifusedc__DOT__bodl_fuse;
 
 // Group 9: brown-out detector enable. Index: bod_off_req (1), ifusedc.bodl_fuse (3),
-// configuration bits (3, no effect), bod_test (1), nvm_prog_active (1).
+// configuration bits (3, no effect), bod_test (1), prog_active (1).
 extern const lut8<512> __Vtable9_sim_top__DOT__IALO__DOT__ISYNT__DOT__boden_fuse;
 
 // Group 10: CRC generator state machine of the CRC test mode.
@@ -127,7 +127,7 @@ extern const lut8<512> __Vtable20_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__
 extern const lut8<512> __Vtable21_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__ispi1__DOT__spi_ctrl__DOT__spimaster_sck;
 
 // Group 22: ADC-interface conversion sequencer.
-// Index: reinit (1), free (1), done (1), en (1), start (1), state (3) = iadcif_state.
+// Index: reinit (1), free (1), done (1), en (1), start (1), state (3) = adc_state.
 extern const lut8<256> __Vtable22_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__iadcif__DOT__adsc;
 extern const lut8<256> __Vtable22_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__iadcif__DOT__fsm__DOT__next_state;
 extern const lut8<256> __Vtable22_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__iadcif__DOT__fsm__DOT__reg_upd_en;
@@ -136,7 +136,7 @@ extern const lut8<256> __Vtable22_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__
 
 // Group 23: self-programming time-out of the flash interface (clears the control register when
 // the prepared instruction does not follow within five steps).
-// Index: spm_exec_b (1), spm_exec_a (1), spm_ctrl_wr (1), state (3) = spm_tmo_state.
+// Index: spm_exec_b (1), spm_exec_a (1), spm_cmd_valid (1), state (3) = spm_tmo_state.
 extern const lut8<64> __Vtable23_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__iflshifrww__DOT__ntstate;
 extern const lut8<64> __Vtable23_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__iflshifrww__DOT__ioclrtmout;
 
@@ -269,7 +269,7 @@ extern const lut8<2048> __Vtable38_sim_top__DOT__IALO__DOT__ISYNT__DOT__imoncom_
 extern const lut8<2048> __Vtable38_sim_top__DOT__IALO__DOT__ISYNT__DOT__imoncom__DOT__acc__DOT__phy__DOT__tx_shift_load;
 
 // Group 39: serial test interface sequencer (load, eight shifts, strobes).
-// Index: tc_pc_observe, tc_core_observe, crc_mode, hvsprog_mode, sertest_idle (1 each), state (4).
+// Index: tc_pc_observe, tc_core_observe, crc_mode, hvsprog_mode, isertestif_idle (1 each), state (4).
 extern const lut8<512> __Vtable39_sim_top__DOT__IALO__DOT__ISYNT__DOT__isertestif__DOT__next_state;
 extern const lut8<512> __Vtable39_sim_top__DOT__IALO__DOT__ISYNT__DOT__isertestif__DOT__cload_h;
 extern const lut8<512> __Vtable39_sim_top__DOT__IALO__DOT__ISYNT__DOT__isertestif__DOT__load_out;

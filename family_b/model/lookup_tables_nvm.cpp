@@ -110,7 +110,7 @@ constexpr unsigned blbit11(unsigned i) { return bit(i, 0) ? (bit(i, 1) ^ 1u) : l
 constexpr unsigned blbit12(unsigned i) { return (bit(i, 0) ^ 1u) & lpb(i, 5); }
 
 // ----- Fuse decode (group 8) ---------------------------------------------------------------------
-// Index: cpu_run_qual (5), fuse_ext_eff (4:1), all_boot (0). Self-programming is always enabled
+// Index: cpu_run_qual (5), fuse_ext_latch (4:1), all_boot (0). Self-programming is always enabled
 // unless the device is all boot section, runs its CPU, and extended fuse bit 0 is unprogrammed.
 constexpr unsigned fuse_cfd(unsigned i) { return bit(i, 4); }
 constexpr unsigned fuse_bodl(unsigned i) { return field(i, 1, 3); }
@@ -121,7 +121,7 @@ constexpr unsigned fuse_spmen(unsigned i) {
 
 // ----- Brown-out detector enable (group 9) ------------------------------------------------------
 // Index: bod_off_req (8), bodl_fuse (7:5), configuration bits (4:2, unused), bod_test (1),
-// nvm_prog_active (0).
+// prog_active (0).
 constexpr unsigned boden(unsigned i) {
   const bool prog = bit(i, 0), test = bit(i, 1), off = bit(i, 8);
   const bool level = field(i, 5, 3) != 0;

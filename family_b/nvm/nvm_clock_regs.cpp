@@ -34,7 +34,7 @@ void Vsim_top::spm_addr_capture() {
   if (k)
     spm_addr_cap = 0;
   else if (spm_cap_en && spm_cap_b && !spm_cap_c && !nvm_busy)
-    spm_addr_cap = static_cast<uint16_t>(spm_addr_b9 << 9 | spm_addr_b8 << 8 | prog_data);
+    spm_addr_cap = static_cast<uint16_t>(spm_addr_b9 << 9 | spm_addr_b8 << 8 | prog_byte);
   spm_req_d = static_cast<uint8_t>(spm_req && !k);
 }
 
@@ -84,7 +84,7 @@ void Vsim_top::nvm_fall_requests() {
   else if (nvm_prog_latch)
     b = ((!nvm_busy && nvm_req_b2) || nvm_req_b3) && !(nvm_req_b4 && !nvm_req_b5);
   else
-    b = nvm_prog_active || nvm_req_b6;
+    b = prog_active || nvm_req_b6;
   nvm_req_b = static_cast<uint8_t>(!nvm_reset && b);
 }
 
@@ -115,7 +115,7 @@ void Vsim_top::spm_eeprom_ctrl() {
   uint8_t stage0 = bit(ee_ctrl_stage, 0);
   if (sys_reset || bit(eeprom_ctrl_b01, 0))
     stage0 = 0;
-  else if (ee_rd_req && ee_rd_sel && io_addr == kEepromCtrlAddr)
+  else if (eeprom_rd_start && ee_rd_sel && io_addr == kEepromCtrlAddr)
     stage0 = 1;
   ee_ctrl_stage = static_cast<uint8_t>((ee_ctrl_stage & 2u) | stage0);
   nvm_flag_copy = nvm_flag_src;
@@ -123,7 +123,7 @@ void Vsim_top::spm_eeprom_ctrl() {
 
   if (sys_reset || spm_exec_a || io__DOT__iflshifrww__DOT__ioclrtmout) {
     spm_ctrl_b0 = spm_ctrl_b1 = spm_ctrl_b2 = spm_ctrl_b3 = spm_ctrl_b4 = spm_ctrl_b5 = 0;
-  } else if (spm_ctrl_wr) {
+  } else if (spm_cmd_valid) {
     const uint8_t w = io_wr_data;
     spm_ctrl_b0 = bit(w, 0), spm_ctrl_b1 = bit(w, 1), spm_ctrl_b2 = bit(w, 2);
     spm_ctrl_b3 = bit(w, 3), spm_ctrl_b4 = bit(w, 4), spm_ctrl_b5 = bit(w, 5);
@@ -131,13 +131,13 @@ void Vsim_top::spm_eeprom_ctrl() {
   spm_cmd_idle = static_cast<uint8_t>(!(spm_ctrl_b5 || spm_ctrl_b4 || spm_ctrl_b3 || spm_ctrl_b2 || spm_ctrl_b1));
 
   const unsigned high_mask = (eeprom_addr_mask >> 8) & 3u;
-  if (nvm_prog_active) {
-    if (bit(prog_addr_wr, 0)) eeprom_addr = static_cast<uint16_t>((eeprom_addr & 0x300u) | prog_data);
+  if (prog_active) {
+    if (bit(prog_addr_wr, 0)) eeprom_addr = static_cast<uint16_t>((eeprom_addr & 0x300u) | prog_byte);
     if (bit(prog_addr_wr, 1))
-      eeprom_addr = static_cast<uint16_t>((eeprom_addr & 0xFFu) | (high_mask & prog_data & 3u) << 8);
+      eeprom_addr = static_cast<uint16_t>((eeprom_addr & 0xFFu) | (high_mask & prog_byte & 3u) << 8);
   } else {
-    if (ee_addr_lo_wr) eeprom_addr = static_cast<uint16_t>((eeprom_addr & 0x300u) | io_wr_data);
-    if (ee_addr_hi_wr)
+    if (io_wsel_41) eeprom_addr = static_cast<uint16_t>((eeprom_addr & 0x300u) | io_wr_data);
+    if (io_wsel_42)
       eeprom_addr = static_cast<uint16_t>((eeprom_addr & 0xFFu) | (high_mask & io_wr_data & 3u) << 8);
   }
 }
@@ -179,7 +179,7 @@ void Vsim_top::nvm_ctrl_latches() {
       __Vtable6_sim_top__DOT__IALO__DOT__ISYNT__DOT__IFLE2__DOT__fle2mod__DOT__fle2ee__DOT__nstate[i];
   nvm_wr_en = static_cast<uint8_t>(nvm_lat_k & nvm_wr_qual);
   aux_count11_reset = static_cast<uint8_t>(~nvm_wr_en & 1u);
-  nvm_prog_latch_in = static_cast<uint8_t>(!reset && nvm_prog_active);
+  nvm_prog_latch_in = static_cast<uint8_t>(!reset && prog_active);
   devcfg_idx2 = static_cast<uint8_t>(nvm_op_b | nvm_op_a);
   nvm_busy_set_b = nvm_busy_set_b_src;
   fast_div_enable = static_cast<uint8_t>(nvm_busy_set_b_src | nvm_fast_src);

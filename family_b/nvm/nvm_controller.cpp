@@ -33,7 +33,7 @@ void Vsim_top::_sequent__TOP__98(Syms*) {
     if (a || b) {
       if (nvm_tmo_qual) nvm_read_evt = static_cast<uint8_t>(~nvm_read_evt & 1u);
       if ((b && (!devcfg_idx2 || nvm_sect_busy)) ||
-          (a && nvm_lock_grp_en == 0 && nvm_row_sel_cur == 0 && !nvm_tgt_eeprom))
+          (a && lock_grp_write == 0 && nvm_row_sel_cur == 0 && !nvm_tgt_eeprom))
         nvm_tmo_qual = 1;
     }
   }
@@ -73,10 +73,10 @@ void Vsim_top::_sequent__TOP__98(Syms*) {
     spm_addr_ok_d = 0;
   else if (spm_issue)
     spm_addr_ok_d = spm_addr_ok;
-  spm_fsm_state = (sys_reset || spm_fsm_clr) ? 0 : spm_fsm_next;
+  spm_fsm_state = (sys_reset || spm_fsm_clr) ? 0 : spm_state_next;
   spm_req_d = spm_req;
   sertest_byte = sertest_prog_on ? sertest_rx : 0;
-  eeprom_req_d1 = eeprom_req_acc;
+  eeprom_req_d1 = eeprom_access_req;
   const bool load_a = (nvm_ld_c0 && nvm_ld_c2 && nvm_ld_c3) || (nvm_ld_c1 && nvm_ld_c4);
   const bool load_b = (!nvm_ld_c1 && nvm_ld_c4) || (nvm_ld_c3 && nvm_ld_c2 && !nvm_ld_c0) ||
                       IFLE2__DOT__fle2mod__DOT__sw_e2_load;
@@ -86,7 +86,7 @@ void Vsim_top::_sequent__TOP__98(Syms*) {
   // 5. EEPROM mode bits: not while a write strobe is pending.
   if (tc_cmd == kProgModeEeprom && !bit(ctrl01, 1))
     eeprom_ctrl_b45 = 0;
-  else if (eeprom_ctrl_wr && !bit(ctrl01, 1))
+  else if (io_wsel_3f && !bit(ctrl01, 1))
     eeprom_ctrl_b45 = static_cast<uint8_t>((w >> 4) & 3u);
 
   // 6. Self-programming time-out state.
@@ -104,7 +104,7 @@ void Vsim_top::_sequent__TOP__98(Syms*) {
     spm_ctrl_b7 = bit(w, 7);
 
   // 9. Write acknowledge.
-  eeprom_wr_ack = static_cast<uint8_t>(wr && eeprom_wr_arm && (eeprom_req_read || eeprom_req_write) &&
+  eeprom_wr_ack = static_cast<uint8_t>(wr && eeprom_wr_arm && (eeprom_rd_start || eeprom_wr_start) &&
                                        io_addr == kEepromCtrlAddr);
 
   // 10. EEPROM data register: a CPU write is ignored while a write strobe is pending.

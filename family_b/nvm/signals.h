@@ -458,16 +458,7 @@ struct NvmSignals {
   chip::store_t<6> nvm_tmo_flags;
   chip::store_t<6> nvm_tmo_flags_next;
   chip::store_t<1> tc_cmd14_seen;  // programming command 14 seen since the last reset request
-  chip::store_t<3> nvm_lock_grp_en;
-  chip::store_t<1> eeprom_req_acc;
-  chip::store_t<1> eeprom_ctrl_wr;
-  chip::store_t<1> eeprom_req_read;
-  chip::store_t<1> eeprom_req_write;
-  chip::store_t<1> ee_addr_lo_wr;
-  chip::store_t<1> ee_addr_hi_wr;
   chip::store_t<1> ee_busy_a;
-  chip::store_t<1> ee_rd_req;
-  chip::store_t<1> nvm_prog_active;  // staged on a rise of a controller reset, committed after
   chip::store_t<1> nvm_tmo_long;
   chip::store_t<1> nvm_tmo_mid;
   chip::store_t<1> nvm_tmo_qual;

@@ -62,7 +62,6 @@ struct ProgrammingSignals {
   chip::store_t<1> prog_par_byte_en;
   chip::store_t<1> prog_par_exttim;
   chip::store_t<1> prog_par_mode;
-  chip::store_t<8> prog_data;
   chip::store_t<1> prog_par_n;
   chip::store_t<1> prog_par_pin_b6_q;
   chip::store_t<1> prog_par_req;

@@ -97,9 +97,7 @@ struct SpmSignals {
   chip::store_t<3> spm_state_next;
   chip::store_t<3> spm_tmo_state;
   chip::store_t<1> spm_cmd_idle;  // none of the command bits 5..1 of the control register is set
-  chip::store_t<3> spm_fsm_next;
   chip::store_t<1> spm_req;
-  chip::store_t<1> spm_ctrl_wr;
 };
 
 }  // namespace kelto_b

@@ -433,6 +433,15 @@ fail:   loadk r22, 0xEE
       mem(0x300, 0)}},
     {"status register through its I/O address", "loadk r16, 0x41\n iowrite 0x3F, r16\n ioread r17, 0x3F\n break",
      {reg(17, 0x41), sreg(T | C)}},
+    {"EEPROM address register written and read back", R"(
+        loadk r16, 0x5A
+        iowrite 0x21, r16     ; low byte
+        loadk r16, 0x01
+        iowrite 0x22, r16     ; high byte
+        ioread r17, 0x21
+        ioread r18, 0x22
+        break)",
+     {reg(17, 0x5A), reg(18, 0x01)}},
     // Program memory reads.
     {"program memory loads", R"(
         loadk r30, lo(2 * data)
