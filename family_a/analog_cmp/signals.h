@@ -5,7 +5,7 @@
 namespace kelto_a {
 
 struct AnalogCmpSignals {
-  uint8_t analog_cmp_catch_a;
+  uint8_t analog_cmp_catch_a;  // the two edge catchers of the comparator result
   uint8_t analog_cmp_catch_b;
   uint8_t analog_cmp_config;
   uint8_t analog_cmp_edge;
@@ -15,7 +15,6 @@ struct AnalogCmpSignals {
   uint8_t analog_cmp_edge_sync1;
   uint8_t analog_cmp_edge_sync2;
   uint8_t analog_cmp_ev;
-  uint8_t analog_cmp_fall_q;
   uint8_t analog_cmp_input_level;
   uint8_t analog_cmp_input_sel;
   uint8_t analog_cmp_irq_en;
@@ -28,7 +27,6 @@ struct AnalogCmpSignals {
   uint8_t analog_cmp_reg1;
   uint8_t analog_cmp_reg5;  // 2 bits
   uint8_t analog_cmp_reg_req;
-  uint8_t analog_cmp_rise_q;
   uint8_t analog_cmp_run;
   uint8_t analog_cmp_status;
   uint8_t analog_cmp_status_gate;

@@ -9,11 +9,10 @@ namespace kelto_a {
 
 namespace {
 
-// Nets of clk_ccl: per unit a filter clock and its active-low reset; per unit four catcher nets
-// (a clock, a clear, b clock, b clear); per sequential unit an active-low reset and a clock.
-constexpr unsigned kFilterNets = net::ccl_in0_clk, kCatcherNets = 7, kSeqNets = 31;
-static_assert(net::ccl_in3_rst_n == kFilterNets + 7 && kCatcherNets + 16 == kFilterNets &&
-                  net::ccl_seq0_clk == kSeqNets + 1 && net::ccl_seq1_clk == kSeqNets + 3,
+// Nets of clk_ccl: per unit its table clock and the table's active-low reset; per unit four catcher
+// nets (a clock, a clear, b clock, b clear); per sequential unit an active-low reset and a clock.
+constexpr unsigned kFilterNets = net::clk_ccl_lut0, kCatcherNets = 7;
+static_assert(net::ccl_lut3_rst_n == kFilterNets + 7 && kCatcherNets + 16 == kFilterNets,
               "custom-logic nets out of place");
 
 template <unsigned N>
@@ -38,8 +37,9 @@ void Vsim_top::ccl_input_filters() {
     const unsigned b1 = q & 1u, b2 = (q >> 1) & 1u, b3 = ((q >> 1) & 1u) == ((q >> 2) & 1u)
                                                             ? (q >> 2) & 1u
                                                             : (q >> 3) & 1u;
-    in.filter = static_cast<uint8_t>((in.sample & 1u) | b1 << 1 | b2 << 2 | b3 << 3);
-    in.aux = in.aux_in;
+    const CclLut& lut = ccl_lut[n];
+    in.filter = static_cast<uint8_t>((lut.truth & 1u) | b1 << 1 | b2 << 2 | b3 << 3);
+    in.aux = lut.filt_out;
   };
   unit(std::integral_constant<unsigned, 0>{});
   unit(std::integral_constant<unsigned, 1>{});
@@ -78,8 +78,8 @@ void Vsim_top::ccl_edge_catchers() {
 }
 
 void Vsim_top::ccl_edge_requests() {
-  const uint8_t common = rise<net_base::clk_ccl + net::clk_ccl_seq>() |
-                         rise<net_base::clk_ccl + net::clk_ccl_sync>() |
+  const uint8_t common = rise<net_base::clk_ccl + net::clk_ccl_main>() |
+                         rise<net_base::clk_ccl + net::clk_ccl_core>() |
                          rise<net_base::clk_adc + 3>() | fall<net_base::rst_n_periph>();
   const auto unit = [this, common](auto n_const) {
     constexpr unsigned n = decltype(n_const)::value;
@@ -108,19 +108,20 @@ void Vsim_top::ccl_seq_outputs() {
     const unsigned index = (dout & 1u) << 7 | (b & 1u) << 6 | (a & 1u) << 5 | (mode & 15u) << 1 | (rst_n & 1u);
     return mask[index] ? table[index] : dout;
   };
-  const uint8_t seq0 = rise<net_base::clk_ccl + kSeqNets + 1>() | fall<net_base::clk_ccl + kSeqNets>();
-  const uint8_t seq1 = rise<net_base::clk_ccl + kSeqNets + 3>() | fall<net_base::clk_ccl + kSeqNets + 2>();
+  constexpr unsigned base = net_base::clk_ccl;
+  const uint8_t seq0 = rise<base + net::ccl_clk_b0>() | fall<base + net::ccl_seq0_rst_n>();
+  const uint8_t seq1 = rise<base + net::ccl_clk_b2>() | fall<base + net::ccl_seq1_rst_n>();
   uint8_t& dout0 = i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout;
   uint8_t& dout1 = i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout;
   const uint8_t next0 =
       seq0 ? next(__Vtable21_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout,
                   __Vtablechg21_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout,
-                  dout0, ccl_lut_gated, ccl_lut_gated >> 1, ccl_seq_ctrl0, clk_ccl[kSeqNets])
+                  dout0, ccl_lut_gated, ccl_lut_gated >> 1, ccl_seq_ctrl0, clk_ccl[net::ccl_seq0_rst_n])
            : dout0;
   const uint8_t next1 =
       seq1 ? next(__Vtable23_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout,
                   __Vtablechg23_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout,
-                  dout1, ccl_lut_gated >> 2, ccl_lut_gated >> 3, ccl_seq_ctrl1, clk_ccl[kSeqNets + 2])
+                  dout1, ccl_lut_gated >> 2, ccl_lut_gated >> 3, ccl_seq_ctrl1, clk_ccl[net::ccl_seq1_rst_n])
            : dout1;
   dout0 = next0;
   dout1 = next1;

@@ -9,17 +9,14 @@ namespace kelto_a {
 struct CclSeq {
   uint8_t dlatch;
   uint8_t rslatch;
-  uint8_t rst_n;
 };
 
-// The input stage of one look-up-table unit; the store holds the four as ccl_in[0] to ccl_in[3].
+// The filter registers of one look-up-table unit, on the unit's table clock; the store holds the
+// four as ccl_in[0] to ccl_in[3]. The filter samples the unit's truth-table output (ccl_lut[n].truth)
+// and `aux` registers its filtered output (ccl_lut[n].filt_out) for the edge detector.
 struct CclInput {
   uint8_t aux;
-  uint8_t filter;  // 4 bits
-
-  // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t aux_in;
-  uint8_t sample;
+  uint8_t filter;  // 4 bits: bit 0 the newest sample, bits 1 and 2 older ones, bit 3 the filtered value
 };
 
 // One look-up-table unit; the store holds the four as ccl_lut[0] to ccl_lut[3].
@@ -31,20 +28,16 @@ struct CclLut {
   uint8_t clk_sel;
   uint8_t clk_src;  // 3 bits
   uint8_t edge;
-  uint8_t en_q;
-  uint8_t filt;  // 4 bits; the unit's filter register (its filtered output is filt_out)
-  uint8_t filt_out;
-  uint8_t filt_prev;
+  uint8_t filt_out;  // the filter's output as the filter field selects it
   uint8_t filt_sel;  // 2 bits
   uint8_t in;  // 3 bits
   uint8_t in_a;  // 3 bits
   uint8_t in_b;  // 3 bits
   uint8_t in_grp2;  // 3 bits
   uint8_t in_pre;  // 3 bits
-  uint8_t out_ff;
+  uint8_t out_ff;  // the table enable registered on the table clock
   uint8_t raw;
-  uint8_t rst_n;
-  uint8_t truth;
+  uint8_t truth;  // the truth-table output, the filter's sample
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t clk_ext;
@@ -60,19 +53,7 @@ struct CclSignals {
   uint8_t ccl_clk_req;
   uint8_t ccl_clk_vec_a;  // 4 bits
   uint8_t ccl_ctrl;
-  uint8_t ccl_edge_any0;
-  uint8_t ccl_edge_any1;
-  uint8_t ccl_edge_any2;
-  uint8_t ccl_edge_any3;
-  uint8_t ccl_edge_fall0;
-  uint8_t ccl_edge_fall1;
-  uint8_t ccl_edge_fall2;
-  uint8_t ccl_edge_fall3;
   uint8_t ccl_edge_req;  // 4 bits
-  uint8_t ccl_edge_rise0;
-  uint8_t ccl_edge_rise1;
-  uint8_t ccl_edge_rise2;
-  uint8_t ccl_edge_rise3;
   uint8_t ccl_edge_seen0;
   uint8_t ccl_edge_seen1;
   uint8_t ccl_edge_seen2;
@@ -112,8 +93,8 @@ struct CclSignals {
   uint8_t ccl_lut_wr2;  // 3 bits
   uint8_t ccl_lut_wr3;  // 3 bits
   uint8_t ccl_lut_wr_sel[4];  // 4 x 4 bits
-  uint8_t ccl_out_pins_a;  // 4 bits
-  uint8_t ccl_out_pins_b;  // 4 bits
+  uint8_t ccl_out_pins_a;  // 4 bits: output enable of table k at its default pin
+  uint8_t ccl_out_pins_b;  // 4 bits: output enable of table k at its alternative pin
   uint8_t ccl_pair0_out;  // 2 bits
   uint8_t ccl_pair1_out;  // 2 bits
   uint8_t ccl_pin_out;  // 4 bits

@@ -131,7 +131,7 @@ void Vsim_top::clkgate_main_clock_gates() {
   clk_rtc[net::clk_rtc_domain] = gate_clock(m, clk_rtc_sync_en, rtc_req | !rtc_synced, hold);
   clk_analog_cmp[net::clk_analog_cmp_regs] =
       gate_clock(m, clk_analog_cmp_en, write(blk::analog_cmp) | rst7, hold);
-  clk_ccl[net::clk_ccl_seq] =
+  clk_ccl[net::clk_ccl_main] =
       gate_clock(m, clk_ccl_main_en, write(blk::ccl) | (rst_n_periph ^ 1u), hold);
   clk_clkctrl[net::clk_sleep] = gate_clock(
       m, clk_sleepctrl_en, rst7 | (bit(sleepctrl_out_a, 1) ^ 1u) | sleepctrl_req_sync, hold);

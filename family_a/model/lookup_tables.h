@@ -213,7 +213,7 @@ inline constexpr auto __Vtable11_sim_top__DOT__ISYNT__DOT__i_timcapt3__DOT__i_ti
     lut_rules::make_table<uint8_t, 128>(lut_rules::capt_filter_next);
 
 // --- Serial peripheral: host clock tick of the clock divider (1 bit) -----------------------------
-// Index: b0 `spi0_double_speed`, b2:1 `spi0_prescale`, b8:3 `spi0_clk_count`.
+// Index: b0 `spi0_double_speed`, b2:1 `spi0_prescale`, b8:3 `spi0_presc_cnt`.
 inline constexpr auto __Vtable12_sim_top__DOT__ISYNT__DOT__i_spi__DOT__spimaster_sck =
     lut_rules::make_table<uint8_t, 512>(lut_rules::spi_sck);
 
@@ -262,7 +262,7 @@ inline constexpr auto __Vtable22_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BR
 #endif
 
 // --- CCL sequential units 0 and 1: flip-flop next value (1 bit) and its change mask --------------
-// Index: b0 `ccl_seq<u>_rst_n`, b4:1 `ccl_seq<u>_mode`, b5 input a, b6 input b (`ccl_lut_out` bits
+// Index: b0 `ccl_seq<u>_rst_n`, b4:1 `ccl_seq<u>_mode`, b5 input a, b6 input b (`ccl_lut_gated` bits
 // 2u, 2u+1), b7 the unit's `cclseq_dout`. The flop takes the table entry where the mask is 1 and
 // keeps its value where it is 0.
 inline constexpr auto __Vtable21_sim_top__DOT__ISYNT__DOT__i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout =

@@ -103,12 +103,12 @@ constexpr unsigned timcapt0_count_clk = net_base::clk_timcapt + net::timcapt0_co
 constexpr unsigned timcapt1_count_clk = net_base::clk_timcapt + net::timcapt1_count_clk;
 constexpr unsigned timcapt2_count_clk = net_base::clk_timcapt + net::timcapt2_count_clk;
 constexpr unsigned clk_analog_cmp_regs = net_base::clk_analog_cmp + net::clk_analog_cmp_regs;
-constexpr unsigned clk_ccl_seq = net_base::clk_ccl + net::clk_ccl_seq;
+constexpr unsigned clk_ccl_main = net_base::clk_ccl + net::clk_ccl_main;
 constexpr unsigned timcapt3_reg_clk = net_base::clk_timcapt + net::timcapt3_reg_clk;
 constexpr unsigned timcapt0_reg_clk = net_base::clk_timcapt + net::timcapt0_reg_clk;
 constexpr unsigned timcapt1_reg_clk = net_base::clk_timcapt + net::timcapt1_reg_clk;
 constexpr unsigned timcapt2_reg_clk = net_base::clk_timcapt + net::timcapt2_reg_clk;
-constexpr unsigned clk_ccl_sync = net_base::clk_ccl + net::clk_ccl_sync;
+constexpr unsigned clk_ccl_core = net_base::clk_ccl + net::clk_ccl_core;
 constexpr unsigned rst_ripple_c = net_base::clk_clkctrl + net::rst_ripple_c;
 constexpr unsigned clk_ripple_c0 = net_base::clk_clkctrl + net::clk_ripple_c0;
 constexpr unsigned clk_ripple_c1 = net_base::clk_clkctrl + net::clk_ripple_c1;
@@ -377,7 +377,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__102(symsp);
   }
   // CCL sequential units and edge detectors
-  if (rise<tn::clk_ccl_seq>() | fall<tn::rst_n_periph>()) {
+  if (rise<tn::clk_ccl_main>() | fall<tn::rst_n_periph>()) {
     log_block(103);
     _sequent__TOP__103(symsp);
   }
@@ -452,7 +452,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk();
   // CCL interrupt flags
-  if (rise<tn::clk_ccl_sync>() | fall<tn::rst_n_periph>()) {
+  if (rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
     log_block(251);
     _sequent__TOP__251(symsp);
   }
@@ -509,12 +509,12 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_pins_timcapt_twi_adc_clk_glue();
   // CCL input synchronisers and edge detection
-  if (rise<tn::clk_adc_net3>() | rise<tn::clk_ccl_sync>()) {
+  if (rise<tn::clk_adc_net3>() | rise<tn::clk_ccl_core>()) {
     log_block(304);
     _sequent__TOP__304(symsp);
   }
   // CCL interrupt requests into the interrupt-request vector
-  if (rise<tn::clk_ccl_seq>() | rise<tn::clk_ccl_sync>() | fall<tn::rst_n_periph>()) {
+  if (rise<tn::clk_ccl_main>() | rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
     log_block(305);
     _multiclk__TOP__305(symsp);
   }
@@ -731,7 +731,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
       rise<tn::usart1_frame_clk>() | rise<tn::usart1_main_clk>() | rise<tn::usart2_frame_clk>() |
       rise<tn::usart2_main_clk>() | rise<tn::usart3_frame_clk>() | rise<tn::usart3_main_clk>() |
       rise<tn::clk_adc_regs>() | rise<tn::clk_rtc_regs>() | rise<tn::clk_analog_cmp_regs>() |
-      rise<tn::analog_cmp_clk>() | rise<tn::clk_ccl_seq>() | rise<tn::clk_ccl_sync>() |
+      rise<tn::analog_cmp_clk>() | rise<tn::clk_ccl_main>() | rise<tn::clk_ccl_core>() |
       rise<tn::rst_sys>() | rise<tn::clk_nvm_cmd>() | fall<tn::rst_n_periph>()) {
     log_block(556);
     _multiclk__TOP__556(symsp);

@@ -124,7 +124,7 @@ void Vsim_top::port_mux_break_routes() {
 
 void Vsim_top::port_mux_ccl3_route() {
   if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>() |
-        rise<net_base::clk_ccl + net::clk_ccl_seq>() | fall<net_base::rst_n_periph>()))
+        rise<net_base::clk_ccl + net::clk_ccl_main>() | fall<net_base::rst_n_periph>()))
     return;
   constexpr unsigned kUnit = 3;
   const unsigned enabled = (ccl_lut_oe >> kUnit) & 1u;

@@ -5,8 +5,6 @@
 namespace kelto_a {
 
 struct PortMuxSignals {
-  uint8_t port_mux_ccl_oe_alt_pins;  // 4 bits
-  uint8_t port_mux_ccl_oe_pins;  // 4 bits
   uint8_t port_mux_ccl_route;  // 4 bits
   uint8_t port_mux_event_out_alt_pins;  // 6 bits
   uint8_t port_mux_event_out_pins;  // 6 bits

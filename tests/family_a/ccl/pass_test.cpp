@@ -22,7 +22,7 @@ class CclUnitPassTest : public PassLogicTest, public ::testing::WithParamInterfa
   CclLut& lut() { return m->ccl_lut[GetParam().n]; }
   void release_filter_reset() { drive(GetParam().filter_rst_n(), 1); }
   void sample(uint8_t v) {
-    in().sample = v;
+    lut().truth = v;
     pulse(GetParam().filter_clk());
   }
 };
@@ -49,7 +49,7 @@ TEST_P(CclUnitPassTest, FilterPassesOnlyAgreeingSamples) {
 TEST_P(CclUnitPassTest, FilterResetClearsByLevel) {
   const Unit& u = GetParam();
   release_filter_reset();
-  in().aux_in = 1;
+  lut().filt_out = 1;
   sample(1);
   EXPECT_EQ(in().aux, 1);
   drive(u.filter_rst_n(), 0);
@@ -83,7 +83,7 @@ TEST_P(CclUnitPassTest, CatchersFeedTheEdgeRequestOnlyWithTheInterruptModeSet) {
   m->ccl_irq_mode = static_cast<uint16_t>(2u << (2 * u.n));
   settle();
   EXPECT_EQ(m->ccl_edge_req, 0) << "recomputed only on its edges";
-  pulse(net_base::clk_ccl + net::clk_ccl_sync);
+  pulse(net_base::clk_ccl + net::clk_ccl_core);
   EXPECT_EQ(m->ccl_edge_req, 1u << u.n) << "the unit's bit only";
   EXPECT_EQ(m->irq_wake_vec, uint64_t{1} << 4) << "a request wakes the chip (vector 5)";
   // Clear a: the request stays while b or a flag source holds it.
@@ -100,7 +100,7 @@ TEST_P(CclUnitPassTest, CatchersFeedTheEdgeRequestOnlyWithTheInterruptModeSet) {
   EXPECT_EQ(m->ccl_edge_req, 1u << u.n);
   lut().flag_src_b = 0;
   lut().flag_src_a = 1;
-  pulse(net_base::clk_ccl + net::clk_ccl_seq);
+  pulse(net_base::clk_ccl + net::clk_ccl_main);
   EXPECT_EQ(m->ccl_edge_req, 1u << u.n);
 }
 

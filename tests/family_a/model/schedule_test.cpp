@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         DirectEdge{"clk_dbg_ctrl", net_base::clk_dbg_ctrl, {439, 440, 463, 483, 619}},
         DirectEdge{"clk_twi_main", net_base::clk_twi + net::clk_twi_main, {51, 52, 155, 270, 318, 330, 556}},
         DirectEdge{"clk_adc_regs", net_base::clk_adc + net::clk_adc_regs, {53, 156, 272, 556}},
-        DirectEdge{"clk_ccl_sync", net_base::clk_ccl + net::clk_ccl_sync, {251, 304, 305, 556}},
+        DirectEdge{"clk_ccl_core", net_base::clk_ccl + net::clk_ccl_core, {251, 304, 305, 556}},
         DirectEdge{"timcapt2_count_clk", net_base::clk_timcapt + net::timcapt2_count_clk, {100, 281, 556}},
         DirectEdge{"usart1_frame_clk", net_base::clk_usart + net::usart1_frame_clk, {88, 169, 556}},
         DirectEdge{"clk_ripple_c16", net_base::clk_clkctrl + net::clk_ripple_c16, {285}},
