@@ -1,6 +1,7 @@
 // The kelto_a2 chip model behind its binding: the construction reset completes on the chip's own
 // clocks and reset controller, leaves the registers at their reset values, and the main clock runs
-// at the main oscillator divided by the prescaler's reset division; host resets of kind 2 complete.
+// at the main oscillator divided by the prescaler's division; host resets of kind 2 complete; the
+// sleep controller holds the CPU until a wake event.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "chip_common/wide_bits.h"
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/chip_trace.h"
@@ -120,6 +122,86 @@ TEST_F(ChipReset, RunsAHundredThousandCyclesWithoutAConvergenceAbort) {
   EXPECT_EQ(device->cycle(100000), nullptr);
   device->makeCurrent();
   EXPECT_EQ(device->m_model->dpiGetModelState(0), 0u);
+}
+
+// Writes the prescaler register through its bus slot as the debug port would, for one main-clock
+// cycle, then lets the new value reach the prescaler.
+void writePrescaler(Model_device& device, uint8_t value) {
+  Vsim_top& c = chip(device);
+  const uint32_t slot = 2u | 1u << 8 | 1u << 9 | uint32_t{value} << 11 | uint32_t{0x061} << 19;
+  chip::set_field(c.bus_periph_word, 31 * 10, 31, slot);
+  device.cycle(1);
+  chip::set_field(c.bus_periph_word, 31 * 10, 31, 0);
+  device.cycle(50);
+}
+
+double mainClockPeriod(Model_device& device) {
+  const double start = Model_device::m_timeStamp;
+  constexpr unsigned kCycles = 32;
+  device.cycle(kCycles);
+  return (Model_device::m_timeStamp - start) / kCycles;
+}
+
+TEST_F(ChipReset, EveryPrescalerCodeDividesByItsTableValue) {
+  // Division by code: 2 (v + 1) with v = 0, 1, 3, 7, 15, 31 for codes 0 to 5, 2, 4, 5, 11, 23 for
+  // codes 8 to 12, 31 for the others.
+  const unsigned kDivision[16] = {2, 4, 8, 16, 32, 64, 64, 64, 6, 10, 12, 24, 48, 64, 64, 64};
+  for (unsigned code = 0; code < 16; ++code) {
+    writePrescaler(*device, static_cast<uint8_t>(code << 1 | 1u));
+    EXPECT_DOUBLE_EQ(mainClockPeriod(*device), kDivision[code] * kOsc0Period) << code;
+  }
+  writePrescaler(*device, 0x00);
+  EXPECT_DOUBLE_EQ(mainClockPeriod(*device), kOsc0Period) << "prescaler off: the source itself";
+}
+
+// The CPU's sleep instruction as the CPU signals it, for one main-clock cycle.
+void sleepInstruction(Model_device& device) {
+  chip(device).cpu_special_strobe = 2;
+  device.cycle(1);
+  chip(device).cpu_special_strobe = 0;
+}
+
+void wakeEvent(Model_device& device) {
+  chip(device).sleepctrl_wake = 1;
+  device.cycle(1);
+  chip(device).sleepctrl_wake = 0;
+}
+
+uint32_t modelState(Model_device& device) {
+  device.makeCurrent();
+  return device.m_model->dpiGetModelState(0);
+}
+
+void pokeSleepControl(Model_device& device, uint8_t value) {
+  device.makeCurrent();
+  uint32_t address = 0x0050, count = 1, type = 1, data = value;
+  device.m_model->dpiPokeMemory(&address, &count, &type, &data, 0);
+}
+
+TEST_F(ChipReset, SleepHoldsTheCpuUntilAWakeEventPassesTheWakeSequence) {
+  for (uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(int(mode));
+    pokeSleepControl(*device, static_cast<uint8_t>(mode << 1 | 1u));
+    sleepInstruction(*device);
+    device->cycle(2);
+    EXPECT_EQ(modelState(*device), 2u) << "the CPU waits";
+    EXPECT_EQ(chip(*device).sleepctrl_out_b, 1u << mode);
+    device->cycle(20);
+    EXPECT_EQ(modelState(*device), 2u) << "asleep until a wake event";
+    wakeEvent(*device);
+    device->cycle(8);
+    EXPECT_EQ(modelState(*device), 0u) << "awake after the wake sequence";
+    EXPECT_EQ(chip(*device).sleepctrl_out_a, 0u);
+  }
+}
+
+TEST_F(ChipReset, SleepIsIgnoredWhenDisabledOrInModeThree) {
+  for (uint8_t value : {0x06, 0x07}) {
+    pokeSleepControl(*device, value);
+    sleepInstruction(*device);
+    device->cycle(4);
+    EXPECT_EQ(modelState(*device), 0u) << int(value);
+  }
 }
 
 }  // namespace
