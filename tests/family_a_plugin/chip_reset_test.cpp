@@ -124,14 +124,18 @@ TEST_F(ChipReset, RunsAHundredThousandCyclesWithoutAConvergenceAbort) {
   EXPECT_EQ(device->m_model->dpiGetModelState(0), 0u);
 }
 
-// Writes the prescaler register through its bus slot as the debug port would, for one main-clock
-// cycle, then lets the new value reach the prescaler.
+// Writes the prescaler register as the debug port does, through the data bus and the prescaler's
+// bus slot, then lets the new value reach the prescaler.
 void writePrescaler(Model_device& device, uint8_t value) {
   Vsim_top& c = chip(device);
-  const uint32_t slot = 2u | 1u << 8 | 1u << 9 | uint32_t{value} << 11 | uint32_t{0x061} << 19;
-  chip::set_field(c.bus_periph_word, 31 * 10, 31, slot);
-  device.cycle(1);
-  chip::set_field(c.bus_periph_word, 31 * 10, 31, 0);
+  constexpr unsigned kAddrLsb = 27, kWdataLsb = 11, kWrLo = 8;
+  c.dbg_bus_req_word = uint64_t{0x0061} << kAddrLsb | uint64_t{value * 0x101u} << kWdataLsb |
+                       uint64_t{1} << kWrLo;  // the byte in both lanes
+  for (int n = 0; n < 8; ++n) {
+    device.cycle(1);
+    if ((c.dbg_bus_resp & 2u) == 0) break;  // taken
+  }
+  c.dbg_bus_req_word = 0;
   device.cycle(50);
 }
 
