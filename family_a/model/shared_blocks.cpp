@@ -147,6 +147,7 @@ void Vsim_top::_combo__TOP__449(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_a();
     clkctrl_main_clock();
+    nvmctrl_timer_request();
     nvm_pagebuf_write_clock();
     line_clock_nets();
   }
