@@ -125,7 +125,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
-// word, the NVM memory-port clock, the CRC scan and debug control clocks; the CPU's register-slot wiring, the SRAM write data and the data-bus words formed ahead of
+// word, the NVM memory-port clock, the CRC scan and debug control clocks; the CPU's register-slot wiring, the peripherals' read responses, the SRAM write data and the data-bus words formed ahead of
 // the crossbar's readers.
 void Vsim_top::_combo__TOP__396(Syms*) {
   if (!clock_nets_driven) {
@@ -137,6 +137,7 @@ void Vsim_top::_combo__TOP__396(Syms*) {
     scan_and_debug_clock_nets();
   }
   cpu_register_slot_wires();
+  dbusif_copy_responses();
   sram_write_data();
   dbusif_pack_words();
 }
