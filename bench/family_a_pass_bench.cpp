@@ -1,18 +1,33 @@
 // Cost of one evaluation pass of the family A model (the innermost loop of the simulator), with the
-// blocks as they stand: a pass without clock edges, a pass in which the main clock's sampled copy
-// rises or falls (every other pass runs the main-clock blocks), and a whole eval() after a toggle
-// of the main clock net, as the frame calls it after a tick.
+// blocks as they stand, on a model that has left its reset and runs its main clock: a pass without
+// clock edges, a pass after a toggle of the main oscillator's input (every sixteenth pair of them
+// carries a main-clock edge), and a whole eval() after such a toggle, as the frame calls it after a
+// tick.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "family_a/model/Vsim_top.h"
 
 namespace {
 
+// A model after a power-on reset: the request held for ten periods of every input, then the main
+// oscillator's input toggled until the chip has left its reset.
 std::unique_ptr<kelto_a::Vsim_top> settled_model() {
   auto m = std::make_unique<kelto_a::Vsim_top>("TOP");
   m->eval();
+  constexpr uint8_t kAllInputs = 0x1F, kPowerOn = 1, kOsc0 = 1;
+  m->sim_reset_req = kPowerOn;
+  for (int k = 0; k < 20; ++k) {
+    m->sim_clk_in ^= kAllInputs;
+    m->eval();
+  }
+  m->sim_reset_req = 0;
+  for (int k = 0; k < 100000 && (m->rst_status >> 5 & 1u); ++k) {
+    m->sim_clk_in ^= kOsc0;
+    m->eval();
+  }
   return m;
 }
 
@@ -31,7 +46,7 @@ void BM_PassWithMainClockEdges(benchmark::State& state) {
   auto m = settled_model();
   auto* syms = m->m_symsp;
   for (auto _ : state) {
-    m->clk_main ^= 1;
+    m->sim_clk_in ^= 1;
     m->_eval(syms);
     benchmark::DoNotOptimize(m->_change_request(syms));
   }
@@ -42,8 +57,8 @@ BENCHMARK(BM_PassWithMainClockEdges);
 void BM_EvalAfterMainClockToggle(benchmark::State& state) {
   auto m = settled_model();
   for (auto _ : state) {
-    m->clk_main ^= 1;
-    m->eval();  // two passes: the change, then the edge
+    m->sim_clk_in ^= 1;
+    m->eval();  // until the network has settled
   }
   state.SetItemsProcessed(state.iterations());
 }

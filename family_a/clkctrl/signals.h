@@ -213,10 +213,6 @@ struct ClkctrlSignals {
   uint8_t clkctrl_flag_d;
   uint8_t clkctrl_ack;  // 5 bits
   uint8_t clkctrl_nib;  // 4 bits
-  uint8_t clkctrl_osc7a_b1;
-  uint8_t clkctrl_osc7d_b1;
-  uint8_t clkctrl_osc7d_b7;
-  uint8_t clkctrl_osc76_b1;
   uint8_t clkctrl_osc_a_in;
   uint8_t clkctrl_osc_b_in;
   uint8_t clkctrl_osc_d_en;

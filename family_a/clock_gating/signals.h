@@ -28,6 +28,7 @@ struct ClockGatingSignals {
   uint8_t clk_main_sel;
   uint8_t clk_main_sel_held;
   uint8_t clk_nvm_en;
+  uint8_t clk_nvm_mem_en;  // enable latch of the NVM memory-port clock
   uint8_t clk_ocd_en;
   uint8_t clk_osc1_div_vec;  // 3 clock values, bit i = one clock
   uint8_t clk_osc1_src;  // oscillator-1 clock source, copied into clkctrl_clk_vec bit 3

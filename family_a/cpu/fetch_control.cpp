@@ -76,7 +76,7 @@ void Vsim_top::cpu_entry_wires() {
                    xbit(x, 18) || xbit(x, 9) || xbit(x, 16) || xbit(x, 15) ||
                    (first && (dbit(D, kLoadDirect) || dbit(D, kStoreDirect))) ||
                    (first && dbit(D, kSkipIoBit) && cpu_skip_reg) ||
-                   ((dbit(D, kTwoWord) || cpu_instr2_long) && cpu_skip_reg) || cpu_io_bit;
+                   (dbit(D, kTwoWord) && cpu_skip_reg) || cpu_io_bit;
   cpu_flush = cpu_seq_start || cpu_flush_req || (rst_status >> 5 & 1u) || cpu_flow_break;
   cpu_irq_enter = cpu_irq_req && !(dbg_cpu_stall || cpu_pc_hold_req || cpu_flow_break || cpu_prot_hold);
   cpu_seq_next = !(cpu_irq_enter || cpu_flush);
@@ -164,6 +164,8 @@ void Vsim_top::cpu_fetch_request_wires() {
     f = irq_vec_in_boot ? irq_vector_addr : static_cast<uint16_t>(sys_cfg_sect_end8 << 7 | irq_vector_addr);
   else if (cpu_pc_hold)
     f = p;
+  else if (cpu_io_bit && is_two_word(cpu_instr_fetched))
+    f = static_cast<uint16_t>(p + 2);  // a skip steps over both words of the skipped instruction at once
   else
     f = static_cast<uint16_t>(p + cpu_pc_step);
   cpu_fetch_word_addr = f & m;

@@ -17,11 +17,6 @@ inline unsigned field(uint64_t v, unsigned lsb, unsigned width) {
   return static_cast<unsigned>(v >> lsb) & ((1u << width) - 1u);
 }
 
-// Words that open a two-word instruction: the direct load and store and the absolute jump and call.
-constexpr bool is_two_word(uint16_t w) {
-  return (w & 0xFE0F) == 0x9000 || (w & 0xFE0F) == 0x9200 || (w & 0xFE0C) == 0x940C;
-}
-
 }  // namespace
 
 const std::array<uint8_t, 65536>& cpu::decode_index() {
@@ -98,7 +93,7 @@ void Vsim_top::cpu_fetch_decode_clock() {
 }
 
 void Vsim_top::cpu_decode_wires() {
-  cpu_instr2_long = is_two_word(cpu_instr2);
+  cpu_instr2_long = cpu::wires::is_two_word(cpu_instr2);
 
   const uint16_t w = cpu_instr;
   cpu_bit_onehot = static_cast<uint8_t>(1u << (w >> 4 & 7u));

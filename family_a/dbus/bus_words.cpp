@@ -1,10 +1,35 @@
-// Data-bus interface words formed ahead of the crossbar's readers: the four slave words packed in
-// one vector, the debug port's and the CPU's views of their responses, the SRAM side's and the
-// fetch port's responses.
+// The peripherals' read responses in the I/O bus's response vector; data-bus interface words formed
+// ahead of the crossbar's readers: the four slave words packed in one vector, the debug port's and
+// the CPU's views of their responses, the SRAM side's and the fetch port's responses.
 #include "family_a/dbus/bus_word.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
+
+// Peripheral read responses copied into their slots of the I/O bus's response vector: whole
+// responses (bit 0 wait, bits 8:1 data) of the general-purpose registers, the CPU's own registers,
+// the comparator, the custom logic, the debug bus registers and the NVM registers; the data byte
+// only of the other peripherals, whose wait bit keeps its value.
+void Vsim_top::dbusif_copy_responses() {
+  constexpr unsigned kBits = 9;
+  auto whole = [this](unsigned slot, uint16_t resp) {
+    chip::set_field(bus_periph_resp, kBits * slot, kBits, resp & 0x1FFu);
+  };
+  auto data = [this](unsigned slot, uint8_t byte) { chip::set_field(bus_periph_resp, kBits * slot + 1, 8, byte); };
+  whole(6, gpio_regs_resp);
+  whole(7, cpu_reg_resp);
+  whole(33, analog_cmp_resp);
+  whole(39, ccl_rdata);
+  whole(41, dbg_regs_resp);
+  whole(42, nvm_regs_resp);
+  data(22, twi0_rdata);
+  data(23, wave_timer_rdata);
+  data(26, spi0_rdata);
+  for (unsigned k = 0; k < 4; ++k) data(28 + k, timcapt[k].rdata);
+  data(32, adc0_rdata);
+  for (unsigned k = 0; k < 4; ++k) data(34 + k, usart[k].rdata);
+  data(38, port_mux_rdata);
+}
 
 void Vsim_top::dbusif_pack_words() {
   using namespace bus_word;

@@ -194,7 +194,7 @@ inline constexpr auto __Vtable6_sim_top__DOT__ISYNT__DOT__i_sm__DOT__i_clkctrl_c
 
 // --- Sleep controller state machine: next state (3 bits) and CPU wait (1 bit) --------------------
 // Index: b2:0 `sleepctrl_fsm_state`, b3 ready (`bod_active_mode` != 3 or `bod_reg3_b1`),
-// b4 `sleepctrl_wake`, b5 `sleepctrl_req_mode0`, b6 `sleepctrl_req_mode2`, b7 `sleepctrl_req_mode1`.
+// b4 `sleepctrl_req_sync`, b5 `sleepctrl_req_mode0`, b6 `sleepctrl_req_mode2`, b7 `sleepctrl_req_mode1`.
 inline constexpr auto __Vtable7_sim_top__DOT__ISYNT__DOT__i_sm__DOT__i_sleepctrl__DOT__i_sleepctrl_fsm__DOT__next_state =
     lut_rules::make_table<uint8_t, 256>(lut_rules::sleep_next_state);
 inline constexpr auto __Vtable7_sim_top__DOT__ISYNT__DOT__slpbus_cpuwait =

@@ -130,10 +130,13 @@ void Vsim_top::pass_pmux_nvm_rst_irq_dbg() { port_mux_spi_set2_route(); }
 void Vsim_top::pass_pins_irq_1() { port_edge_catchers<3>(); }
 
 // Port A pin stages, after the row that computes their sense clocks, except pins 2 and 6; the NVM
-// memory-array port, before the page-buffer block that moves its write flag.
+// memory-array port, before the page-buffer block that moves its write flag, then the read-word
+// hold: the array's output register, which takes the word the port reads on the same edge, so a
+// fetch requested in one cycle answers in the next.
 void Vsim_top::pass_pins_nvm_rtc_irq() {
   porta_level_pin_stages();
   nvmctrl_memory_port();
+  nvmctrl_rword_hold_flop();
 }
 
 // Every pass: port A pin 2 and 6 levels and catcher nets, which later rows test; the bus view of
@@ -242,9 +245,6 @@ void Vsim_top::pass_rtc_1() { rtc_counter_side(); }
 
 // Real-time counter's periodic-timer wires, after the periodic-timer block.
 void Vsim_top::pass_rtc_2() { rtc_pit_side(); }
-
-// NVM read-word hold, before the command block and the memory port move what it samples.
-void Vsim_top::pass_nvm_1() { nvmctrl_rword_hold_flop(); }
 
 // NVM done flag on the falling command edge; programming timer.
 void Vsim_top::pass_nvm_2() {

@@ -546,7 +546,6 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(349);
     _sequent__TOP__349(symsp);
   }
-  pass_nvm_1();
   // debug-port address pointer and repeat counter
   if (rise<tn::clk_dbg>() | rise<tn::rst_sys>()) {
     log_block(352);

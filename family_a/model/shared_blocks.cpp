@@ -103,13 +103,15 @@ void Vsim_top::_combo__TOP__150(Syms*) {
 }
 
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
-// activity.
+// activity, read words of the oscillator and brown-out blocks.
 void Vsim_top::_combo__TOP__268(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_osc3_and_prescaler_terms();
     reset_periph_nets();
     sleepctrl_next_state();
     clkctrl_osc_activity();
+    clkctrl_register_reads();
+    bod_register_reads();
   }
 }
 
@@ -123,7 +125,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
-// word; the CPU's register-slot wiring, the SRAM write data and the data-bus words formed ahead of
+// word, the NVM memory-port clock, the CRC scan and debug control clocks; the CPU's register-slot wiring, the peripherals' read responses, the SRAM write data and the data-bus words formed ahead of
 // the crossbar's readers.
 void Vsim_top::_combo__TOP__396(Syms*) {
   if (!clock_nets_driven) {
@@ -131,17 +133,24 @@ void Vsim_top::_combo__TOP__396(Syms*) {
     clkctrl_div2_clock();
     clkctrl_osc3_startup_result();
     reset_status_nets();
+    nvm_pagebuf_memory_clock();
+    scan_and_debug_clock_nets();
   }
   cpu_register_slot_wires();
+  dbusif_copy_responses();
   sram_write_data();
   dbusif_pack_words();
 }
 
-// Reset nets; the main clock; the CPU's D operand.
+// Reset nets; the main clock; the page-buffer write clock; the debug bit clock and the two-wire
+// system clocks; the CPU's D operand.
 void Vsim_top::_combo__TOP__449(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_a();
     clkctrl_main_clock();
+    nvmctrl_timer_request();
+    nvm_pagebuf_write_clock();
+    line_clock_nets();
   }
   cpu_operand_d_wires();
 }
@@ -160,20 +169,24 @@ void Vsim_top::_combo__TOP__479(Syms*) {
   ocd_window_read();
 }
 
-// Debug-port reset net; clock-controller request wiring; the CPU's bus request; the non-maskable
-// interrupt request.
+// Debug-port reset net; clock-controller request wiring; the NVM command domain's reset net; the
+// CPU's bus request; the non-maskable interrupt request.
 void Vsim_top::_combo__TOP__497(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_c();
     clkctrl_request_wiring();
+    nvm_command_reset_net();
   }
   cpu_bus_request_wires();
   irq_nmi_wire();
 }
 
-// Reset-hold release net of the debug interface.
+// Reset-hold release net of the debug interface; page-buffer reset and select.
 void Vsim_top::_combo__TOP__504(Syms*) {
-  if (!clock_nets_driven) reset_ctrl_hold_net();
+  if (!clock_nets_driven) {
+    reset_ctrl_hold_net();
+    nvm_pagebuf_reset_and_select();
+  }
 }
 
 // Reset controller (requests, latches, cause flags, clock-input enables); CPU data address and
@@ -186,10 +199,11 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   sram_front_end();
 }
 
-// Reset status word; CPU bus words.
+// Reset status word; the system-management read responses; CPU bus words.
 void Vsim_top::_combo__TOP__596(Syms*) {
   if (!clock_nets_driven) {
     reset_status_word();
+    sysmgmt_responses();
   }
   cpu_bus_word_wires();
 }

@@ -295,12 +295,16 @@ void Vsim_top::nvmctrl_array_if() {
   nvmctrl_arr_byte_addr = r ? 0 : byte_addr;
 
   constexpr unsigned kWordBits = kConfig.pageseq_flash_word_bits;
+  constexpr uint8_t kSigIndexMask = kConfig.sig_row_entries - 1;
   if (nvm_fl_run) {
     nvmctrl_flash_word_idx = static_cast<uint16_t>((nvm_fl_page << kWordBits | nvm_fl_idx) & kWordAddrMask);
     nvmctrl_pagebuf_idx = nvm_fl_idx & kPageWordMask;
+    nvmctrl_mem_sig_index = nvm_fl_idx & kSigIndexMask;
   } else {
     nvmctrl_flash_word_idx = nvmctrl_arr_word_addr;
     nvmctrl_pagebuf_idx = nvmctrl_arr_word_addr & kPageWordMask;
+    // A bus read of the signature row addresses its entry by the word address of the access.
+    nvmctrl_mem_sig_index = nvmctrl_arr_word_addr & kSigIndexMask;
   }
   if (nvm_ee_run) {
     const uint8_t row = nvm_ee_idx & kRowIndexMask;

@@ -2,6 +2,7 @@
 // operation requests, and the inputs and strobes of the command logic that the machines do not give
 // directly (targets, readiness, the count handshake, buffer clears, clock requests).
 #include "family_a/dbus/bus_word.h"
+#include "family_a/clock_gating/gate_cell.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/nvmctrl/states.h"
 
@@ -292,13 +293,20 @@ void Vsim_top::nvmctrl_port_strobes() {
   // The fetch port waits in any cycle in which its read does not reach the flash array.
   nvmctrl_fetch_busy = rd(dbusif_fetch_port) && !nvmctrl_arr_flash_rd;
   // The memory port's clock runs while an array is accessed, the page buffer is loaded or the
-  // page sequencer has work; the timer's clock while the timer counts.
+  // page sequencer has work.
   const bool direct = nvmctrl_reg_f_b4;
   nvmctrl_pb_wr_req = nvmctrl_arr_flash_rd || nvmctrl_arr_nv_rd || nvmctrl_flash_wr_go ||
                       nvmctrl_nv_wr_en || nvm_pbuf_fill || nvmctrl_arr_op_a || nvmctrl_arr_op_b ||
                       nvm_pseq_state != kPsIdle || nvm_fl_run || nvm_ee_run ||
                       (direct && (nvmctrl_reg_d_b4 || nvmctrl_reg_d_b0 || nvmctrl_reg_f_b0));
-  nvmctrl_pagebuf_wr_req = nvmctrl_timer != 0;
+}
+
+// The programming timer's clock request: the command clock, gated by "the timer counts". It is a
+// clock, not a level: the timer steps once per command-clock cycle until it reaches 0, and the gate
+// cell keeps the last pulse whole when the count reaches 0 while the clock is high.
+void Vsim_top::nvmctrl_timer_request() {
+  nvmctrl_pagebuf_wr_req =
+      gate_clock(clk_nvm[net::clk_nvm_cmd], nvmctrl_timer_clk_en, nvmctrl_timer != 0, 0);
 }
 
 }  // namespace kelto_a

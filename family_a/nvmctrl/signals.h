@@ -365,7 +365,8 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_nv_done;
   uint8_t nvmctrl_nvm_rdy_reg;
   uint8_t nvmctrl_op_done;
-  uint8_t nvmctrl_pagebuf_wr_req;
+  uint8_t nvmctrl_pagebuf_wr_req;  // the programming timer's clock request (a gated clock)
+  uint8_t nvmctrl_timer_clk_en;    // enable latch of that request
   uint8_t nvmctrl_pb_flag_a;
   uint8_t nvmctrl_pb_flag_b;
   uint8_t nvmctrl_pb_ready_a;

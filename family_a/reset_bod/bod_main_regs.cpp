@@ -110,4 +110,12 @@ void Vsim_top::bod_vref_clock() {
       ((rst_sys & bod_off) | clk_sys_cfg[net::clk_sys_cfg_b]) & 1u;
 }
 
+// Wake request of the voltage-level monitor: a detected crossing requests a wake-up before the main
+// clock has seen it.
+void Vsim_top::bod_wake_bit() {
+  constexpr unsigned kWakeBod = 1;
+  const uint64_t wake = (bod_evt_s2 | bod_evt | bod_monitor_flag) & bod_monitor_ie & 1u;
+  irq_wake_vec = (irq_wake_vec & ~(uint64_t{1} << kWakeBod)) | wake << kWakeBod;
+}
+
 }  // namespace kelto_a

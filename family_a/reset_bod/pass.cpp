@@ -92,7 +92,10 @@ void Vsim_top::bod_event_flops() {
   const uint8_t b_clk = rise<kBodEvtBClk>(), b_clr = rise<kBodEvtBClr>();
   if (a_clk | a_clr) bod_evt_a = clk_bod_vref[net::bod_evt_a_clr] ^ 1u;
   if (b_clk | b_clr) bod_evt_b = clk_bod_vref[net::bod_evt_b_clr] ^ 1u;
-  if (a_clk | a_clr | b_clk | b_clr) bod_evt = bod_evt_a | bod_evt_b;
+  if (a_clk | a_clr | b_clk | b_clr) {
+    bod_evt = bod_evt_a | bod_evt_b;
+    bod_wake_bit();
+  }
 }
 
 void Vsim_top::bod_event_sync() {
@@ -101,6 +104,7 @@ void Vsim_top::bod_event_sync() {
   bod_evt_s1 = rst_sys ? 0 : bod_evt;
   bod_evt_s2 = rst_sys ? 0 : s1;
   bod_active_mode_commit();
+  bod_wake_bit();
 }
 
 void Vsim_top::vref_levels() {

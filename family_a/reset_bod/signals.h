@@ -80,6 +80,7 @@ struct ResetBodSignals {
   uint8_t reset_pin_a7;
   uint16_t rst_status;  // 12 bits
   uint8_t rst_dbg_phy;
+  uint8_t rst_any_req_sync;
   uint8_t rst_wdt_regs;
   uint8_t rst_dbg_port_a;
   uint8_t rst_dbg_port_b;

@@ -1,13 +1,17 @@
 // The kelto_a2 chip model behind its binding: the construction reset completes on the chip's own
-// clocks and reset controller, leaves the registers at their reset values, and the main clock runs
-// at the main oscillator divided by the prescaler's reset division; host resets of kind 2 complete.
+// clocks and reset controller, leaves the registers at their reset values and the boot routine's
+// settings, and the main clock runs at the main oscillator divided by the prescaler's division;
+// host resets of kind 2 complete; a sleep instruction holds the CPU in every enabled mode.
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "chip_common/wide_bits.h"
+#include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/chip_trace.h"
@@ -57,8 +61,10 @@ TEST_F(ChipReset, ConstructionResetCompletesAndLeavesTheResetValues) {
     uint8_t value;
   };
   // Cause flag 0 (power-up): the second reset records no cause; 0x0042: the boot routine's last
-  // write (0x07) cleared b0 and set b2:1; brown-out defaults the routine does not write.
-  const Reg regs[] = {{0x0040, 0x01}, {0x0042, 0x06}, {0x0083, 0x02}, {0x0084, 0x80}};
+  // write (0x07) cleared b0 and set b2:1. The information row carries the configured-part marker,
+  // so the routine takes the fuses over: 0x0061 = 0x11 (prescaler on, division 6), 0x0080 = fuse
+  // byte 1 (0), a write that clears 0x0084 b7; 0x0083 keeps its default.
+  const Reg regs[] = {{0x0040, 0x01}, {0x0042, 0x06}, {0x0061, 0x11}, {0x0080, 0x00}, {0x0083, 0x02}, {0x0084, 0x00}};
   for (const Reg& r : regs) EXPECT_EQ(peek(*device, r.address), r.value) << std::hex << r.address;
   // Every domain of the main clock is out of reset; the domains of bits 4:0 leave it once their
   // bundle clocks run.
@@ -66,13 +72,14 @@ TEST_F(ChipReset, ConstructionResetCompletesAndLeavesTheResetValues) {
   EXPECT_EQ(chip(*device).isynt_req_type0_ok, 0u) << "the CPU no longer fetches from the boot window";
 }
 
-TEST_F(ChipReset, MainClockIsTheMainOscillatorDividedBySixteen) {
+// The reset leaves the prescaler at division 16; the boot routine's take-over sets division 6.
+TEST_F(ChipReset, MainClockIsTheMainOscillatorDividedBySixAfterTheBootRoutine) {
   device->cycle(4);
   const double start = Model_device::m_timeStamp;
   constexpr unsigned kCycles = 64;
   device->cycle(kCycles);
   const double period = (Model_device::m_timeStamp - start) / kCycles;
-  EXPECT_DOUBLE_EQ(period, 16 * kOsc0Period);
+  EXPECT_DOUBLE_EQ(period, 6 * kOsc0Period);
 }
 
 TEST_F(ChipReset, HostResetOfKindTwoCompletes) {
@@ -121,5 +128,97 @@ TEST_F(ChipReset, RunsAHundredThousandCyclesWithoutAConvergenceAbort) {
   device->makeCurrent();
   EXPECT_EQ(device->m_model->dpiGetModelState(0), 0u);
 }
+
+// Writes the prescaler register as the debug port does, through the data bus and the prescaler's
+// bus slot, then lets the new value reach the prescaler.
+void writePrescaler(Model_device& device, uint8_t value) {
+  Vsim_top& c = chip(device);
+  constexpr unsigned kAddrLsb = 27, kWdataLsb = 11, kWrLo = 8;
+  c.dbg_bus_req_word = uint64_t{0x0061} << kAddrLsb | uint64_t{value * 0x101u} << kWdataLsb |
+                       uint64_t{1} << kWrLo;  // the byte in both lanes
+  for (int n = 0; n < 8; ++n) {
+    device.cycle(1);
+    if ((c.dbg_bus_resp & 2u) == 0) break;  // taken
+  }
+  c.dbg_bus_req_word = 0;
+  device.cycle(50);
+}
+
+double mainClockPeriod(Model_device& device) {
+  const double start = Model_device::m_timeStamp;
+  constexpr unsigned kCycles = 32;
+  device.cycle(kCycles);
+  return (Model_device::m_timeStamp - start) / kCycles;
+}
+
+TEST_F(ChipReset, EveryPrescalerCodeDividesByItsTableValue) {
+  // Division by code: 2 (v + 1) with v = 0, 1, 3, 7, 15, 31 for codes 0 to 5, 2, 4, 5, 11, 23 for
+  // codes 8 to 12, 31 for the others.
+  const unsigned kDivision[16] = {2, 4, 8, 16, 32, 64, 64, 64, 6, 10, 12, 24, 48, 64, 64, 64};
+  for (unsigned code = 0; code < 16; ++code) {
+    writePrescaler(*device, static_cast<uint8_t>(code << 1 | 1u));
+    EXPECT_DOUBLE_EQ(mainClockPeriod(*device), kDivision[code] * kOsc0Period) << code;
+  }
+  writePrescaler(*device, 0x00);
+  EXPECT_DOUBLE_EQ(mainClockPeriod(*device), kOsc0Period) << "prescaler off: the source itself";
+}
+
+uint32_t modelState(Model_device& device) {
+  device.makeCurrent();
+  return device.m_model->dpiGetModelState(0);
+}
+
+void pokeSleepControl(Model_device& device, uint8_t value) {
+  device.makeCurrent();
+  uint32_t address = 0x0050, count = 1, type = 1, data = value;
+  device.m_model->dpiPokeMemory(&address, &count, &type, &data, 0);
+}
+
+// Writes the program into flash and resets: the core stands at its first word.
+void loadProgram(Model_device& device, const char* source) {
+  const std::vector<uint8_t> bytes = tisk_asm::assemble(source).bytes();
+  device.makeCurrent();
+  for (uint32_t i = 0; i < bytes.size(); ++i) {
+    uint32_t address = i, count = 1, type = 0, data = bytes[i];
+    device.m_model->dpiPokeMemory(&address, &count, &type, &data, 0);
+  }
+  testing::internal::CaptureStdout();
+  device.reset(RESET_KIND_2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+uint8_t r16(Model_device& device) { return static_cast<uint8_t>(chip(device).cpu_regs[4]); }
+
+constexpr const char* kSleepProgram = "loadk r16, 1\n sleep\n loadk r16, 2\nstop: rjump stop\n";
+
+TEST_F(ChipReset, SleepInstructionHoldsTheCpuInEveryEnabledMode) {
+  for (uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(int(mode));
+    loadProgram(*device, kSleepProgram);
+    pokeSleepControl(*device, static_cast<uint8_t>(mode << 1 | 1u));
+    device->cycle(6);
+    EXPECT_EQ(modelState(*device), 2u) << "the CPU waits";
+    EXPECT_EQ(chip(*device).sleepctrl_out_b, 1u << mode);
+    device->cycle(40);
+    EXPECT_EQ(modelState(*device), 2u) << "asleep: nothing wakes it";
+    EXPECT_EQ(r16(*device), 1u) << "the word after the sleep instruction has not run";
+  }
+}
+
+TEST_F(ChipReset, SleepIsIgnoredWhenDisabledOrInModeThree) {
+  for (uint8_t value : {0x06, 0x07}) {
+    SCOPED_TRACE(int(value));
+    loadProgram(*device, kSleepProgram);
+    pokeSleepControl(*device, value);
+    device->cycle(10);
+    EXPECT_EQ(modelState(*device), 0u);
+    EXPECT_EQ(r16(*device), 2u) << "the program went on past the sleep instruction";
+  }
+}
+
+// The wake half of sleep (a wake event passes the wake sequence and the CPU goes on) needs a
+// program with an interrupt source and its vector: the interrupt controller computes the wake event
+// on every pass, so it can no longer be injected as before.
+TEST_F(ChipReset, DISABLED_SleepHoldsTheCpuUntilAWakeEventPassesTheWakeSequence) {}
 
 }  // namespace

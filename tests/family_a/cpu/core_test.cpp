@@ -248,10 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Timing{"branch taken", "brclr Z, b", 2},
                       Timing{"skip not taken", "skipclr r16, 0\n nop", 2},
                       Timing{"skip over one word", "skipset r16, 0\n nop", 2},
-                      // The phases table gives 2 here too; the fetch wiring can step the program
-                      // counter by one word only in the skip's first cycle, so the second word of
-                      // the skipped instruction costs a cycle of its own.
-                      Timing{"skip over two words", "skipset r16, 0\n jump stop", 3},
+                      // As over one word: the skip's first cycle steps over both words.
+                      Timing{"skip over two words", "skipset r16, 0\n jump stop", 2},
                       Timing{"compare and skip", "skipeq r16, r17\n nop", 2}),
     [](const ::testing::TestParamInfo<Timing>& i) {
       std::string n = i.param.name;

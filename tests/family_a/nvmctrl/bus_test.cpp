@@ -74,7 +74,7 @@ class NvmBusTest : public PassLogicTest {
     });
     if (m->nvmctrl_pb_wr_req) on_edge<kClkNvmMem>([&] { m->nvmctrl_page_seq(); m->nvmctrl_rword_hold_flop(); });
     on_edge<kBusClk>([&] { m->dbus_request_register(); });
-    if (m->nvmctrl_pagebuf_wr_req && m->nvmctrl_timer) --m->nvmctrl_timer;
+    if (m->nvmctrl_timer) --m->nvmctrl_timer;  // the timer's clock ticks every cycle while it counts
     comb();
   }
   void cpu(uint16_t addr, bool write, uint8_t data = 0) {

@@ -1,0 +1,63 @@
+// Read words of the brown-out monitor's block (0x0080-0x008F) and of the reference selection
+// (0x00A0-0x00A1), the copy of the system-management responses into the chip-wide response vector,
+// and the clear nets of the voltage-level monitor's crossing detectors.
+#include "family_a/dbus/periph_slot.h"
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }
+// A 9-bit read word: read data in bits 8:1; bit 0 (the wait request) keeps its value.
+uint16_t read_word(uint16_t old, uint8_t data) {
+  return static_cast<uint16_t>((old & 1u) | data << 1);
+}
+
+}  // namespace
+
+void Vsim_top::bod_register_reads() {
+  uint8_t d = 0;
+  switch (periph_slot(bus_periph_word, blk::bod).addr() & 0xFu) {
+    case 0x0: d = static_cast<uint8_t>(bod_sample_freq << 4 | bod_active_mode << 2 | bod_sleep_mode); break;
+    case 0x1: d = bod_level; break;
+    case 0x2: d = bod_reg2; break;
+    case 0x3: d = static_cast<uint8_t>(bod_reg3_b1 << 1 | bod_reg3_b0); break;
+    case 0x4:
+      d = static_cast<uint8_t>(bod_reg4_b7 << 7 | bod_reg4_f54 << 4 | bod_reg4_b2 << 2 |
+                               bod_reg4_b1 << 1 | bod_reg4_b0);
+      break;
+    case 0x8: d = bod_monitor_level; break;
+    case 0x9: d = static_cast<uint8_t>(bod_monitor_cond << 1 | bod_monitor_ie); break;
+    case 0xA: d = bod_monitor_flag; break;
+    case 0xB: d = bod_monitor_status; break;
+    default: d = 0; break;
+  }
+  bod_rdata = read_word(bod_rdata, d);
+  periph_rdata_mix = (periph_rdata_mix & ~(0x1FFu << 8)) | uint32_t{bod_rdata} << 8;
+  bod_active_mode_q = bod_active_mode;
+  // Clear nets of the voltage-level monitor's crossing detectors: a detector is cleared while its
+  // crossing is not selected, the monitor is off, the peripheral reset holds, or the crossing has
+  // reached the main clock.
+  const uint8_t off = (bod_monitor_ie ^ 1u) | bit(rst_status, 7) | bod_evt_s2;
+  const uint8_t cond = bod_monitor_cond & 3u;
+  clk_bod_vref[net::bod_evt_a_clr] = sys_reset_hold ? rst_sys : ((cond == 1 || cond == 3) | off) & 1u;
+  clk_bod_vref[net::bod_evt_b_clr] = sys_reset_hold ? rst_sys : ((cond == 0 || cond == 3) | off) & 1u;
+}
+
+// Response of the reference-selection block and the copy of the system-management responses into
+// the chip-wide response vector.
+void Vsim_top::sysmgmt_responses() {
+  const unsigned a = periph_slot(bus_periph_word, blk::vref).addr() & 3u;
+  const uint8_t d = a == 0 ? static_cast<uint8_t>(vref_adc_level << 4 | vref_ac_level)
+                  : a == 1 ? static_cast<uint8_t>(vref_force_b2 << 2 | vref_adc_force_on << 1 | vref_ac_force_on)
+                           : 0;
+  vref_resp = read_word(vref_resp, d);
+  constexpr unsigned kVrefElement = blk::vref - blk::reset_ctrl;
+  chip::set_field(bus_resp_sysmgmt, 9 * kVrefElement, 9, vref_resp);
+  constexpr unsigned kFirstBit = 9 * blk::reset_ctrl, kElements = blk::vref - blk::reset_ctrl + 1;
+  for (unsigned k = 0; k < kElements; ++k)
+    chip::set_field(bus_periph_resp, kFirstBit + 9 * k, 9, chip::get_field(bus_resp_sysmgmt, 9 * k, 9));
+}
+
+}  // namespace kelto_a

@@ -1,0 +1,77 @@
+// Read words of the oscillator, brown-out and reference blocks, formed from the slot's address
+// alone; the copy of the system-management responses into the chip-wide response vector; the
+// oscillator control word of the host's clock generator.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "chip_common/wide_bits.h"
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+namespace {
+
+class RegisterReadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m = std::make_unique<Vsim_top>("TOP"); }
+  // Places an address (no select, no strobe) in block `block`'s slot.
+  void address(unsigned block, uint16_t a) {
+    chip::set_field(m->bus_periph_word, 31 * block, 31, uint64_t{a} << 19);
+  }
+  std::unique_ptr<Vsim_top> m;
+};
+
+TEST_F(RegisterReadsTest, OscillatorAndBrownOutWordsByAddress) {
+  m->clkctrl_osc71_b7 = 1;
+  m->clkctrl_osc71_cal = 0x40;
+  m->clkctrl_osc72_lock = 1;
+  m->clkctrl_osc72_f30 = 3;
+  address(12, 0x071);
+  address(16, 0x084);
+  m->bod_reg4_b7 = 1;
+  m->bod_reg4_f54 = 2;
+  m->bod_reg4_b0 = 1;
+  m->clkctrl_register_reads();
+  m->bod_register_reads();
+  EXPECT_EQ(m->clkctrl_rdata12, 0xC0u << 1);
+  EXPECT_EQ(m->bod_rdata, 0xA1u << 1);
+  EXPECT_EQ(m->clkctrl_rdata_all & 0x1FFu, 0xC0u << 1);
+  EXPECT_EQ((m->periph_rdata_mix >> 8) & 0x1FFu, 0xA1u << 1);
+  address(12, 0x072);
+  address(16, 0x08E);  // no register there
+  m->clkctrl_register_reads();
+  m->bod_register_reads();
+  EXPECT_EQ(m->clkctrl_rdata12, 0x83u << 1);
+  EXPECT_EQ(m->bod_rdata, 0u);
+}
+
+TEST_F(RegisterReadsTest, ReferenceResponseAndTheCopyOfTheSystemManagementResponses) {
+  m->vref_ac_level = 5;
+  m->vref_adc_level = 3;
+  address(18, 0x0A0);
+  m->clkctrl_resp = 0x7Eu;  // element 2, written by the main-clock block's response
+  chip::set_field(m->bus_resp_sysmgmt, 18, 9, m->clkctrl_resp);
+  m->sysmgmt_responses();
+  EXPECT_EQ(m->vref_resp, 0x35u << 1);
+  EXPECT_EQ(chip::get_field(m->bus_periph_resp, 9 * 18, 9), 0x35u << 1);
+  EXPECT_EQ(chip::get_field(m->bus_periph_resp, 9 * 10, 9), 0x7Eu) << "bits 98:90";
+  address(18, 0x0A2);
+  m->sysmgmt_responses();
+  EXPECT_EQ(m->vref_resp, 0u);
+}
+
+TEST_F(RegisterReadsTest, OscillatorControlWordSelectsTheMainOscillatorRange) {
+  m->clkctrl_osc71_cal = 0x40;
+  m->clkctrl_osc72_f30 = 3;
+  m->clkctrl_osc73_f21 = 2;
+  m->clkctrl_register_reads();
+  EXPECT_EQ(m->sim_osc_ctrl, 0x40u << 8 | 3u << 4 | 2u << 1);
+  m->clkctrl_osc71_b7 = 1;
+  m->sys_reset_hold = 1;  // the 0x0073 bits read 0 under the reset hold
+  m->clkctrl_register_reads();
+  EXPECT_EQ(m->sim_osc_ctrl, 0x40u << 8 | 3u << 4 | 1u << 3);
+}
+
+}  // namespace
+}  // namespace kelto_a
