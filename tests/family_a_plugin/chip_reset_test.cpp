@@ -1,7 +1,8 @@
 // The kelto_a2 chip model behind its binding: the construction reset completes on the chip's own
 // clocks and reset controller, leaves the registers at their reset values and the boot routine's
 // settings, and the main clock runs at the main oscillator divided by the prescaler's division;
-// host resets of kind 2 complete; a sleep instruction holds the CPU in every enabled mode.
+// host resets of kind 2 complete; a sleep instruction holds the CPU in every enabled mode, and an
+// interrupt the CPU can take ends idle sleep.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -216,9 +217,56 @@ TEST_F(ChipReset, SleepIsIgnoredWhenDisabledOrInModeThree) {
   }
 }
 
-// The wake half of sleep (a wake event passes the wake sequence and the CPU goes on) needs a
-// program with an interrupt source and its vector: the interrupt controller computes the wake event
-// on every pass, so it can no longer be injected as before.
-TEST_F(ChipReset, DISABLED_SleepHoldsTheCpuUntilAWakeEventPassesTheWakeSequence) {}
+void poke(Model_device& device, uint32_t address, uint8_t value) {
+  device.makeCurrent();
+  uint32_t count = 1, type = 1, data = value;
+  device.m_model->dpiPokeMemory(&address, &count, &type, &data, 0);
+}
+
+// The wake half: the program enables interrupts and sleeps; the host then raises the NVM ready
+// request (its enable and flag at 0x1003/0x1004), whose vector 30 (word 60) holds the handler. In
+// idle sleep any request the CPU can take ends the sleep: the wake event passes the wake sequence,
+// the CPU takes the vector, the handler masks the source and counts, and the program goes on after
+// the sleep instruction. The deeper modes wake only on the sources of the wake map, which has no
+// place for the NVM ready request: the CPU stays asleep.
+TEST_F(ChipReset, AnInterruptEndsIdleSleepAndTheProgramGoesOn) {
+  constexpr const char* kWakeProgram = R"(
+        rjump main
+        .org 60
+        rjump isr
+        .org 0x80
+main:   loadk r16, 1
+        sset  I
+        sleep
+        loadk r16, 2
+stop:   rjump stop
+isr:    inc   r20
+        loadk r17, 0
+        store [0x1003], r17
+        ireturn
+  )";
+  for (uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(int(mode));
+    loadProgram(*device, kWakeProgram);
+    pokeSleepControl(*device, static_cast<uint8_t>(mode << 1 | 1u));
+    device->cycle(40);
+    ASSERT_EQ(modelState(*device), 2u) << "asleep";
+    ASSERT_EQ(r16(*device), 1u);
+    poke(*device, 0x1003, 1);
+    poke(*device, 0x1004, 1);
+    device->cycle(600);
+    const uint8_t handled = static_cast<uint8_t>(chip(*device).cpu_regs[5]);  // r20
+    if (mode == 0) {
+      EXPECT_EQ(modelState(*device), 0u) << "awake";
+      EXPECT_EQ(handled, 1u) << "the handler ran once";
+      EXPECT_EQ(r16(*device), 2u) << "the program went on after the sleep instruction";
+      EXPECT_EQ(peek(*device, 0x0111), 0u) << "the handler returned";
+    } else {
+      EXPECT_EQ(modelState(*device), 2u) << "still asleep";
+      EXPECT_EQ(handled, 0u);
+      EXPECT_EQ(r16(*device), 1u);
+    }
+  }
+}
 
 }  // namespace
