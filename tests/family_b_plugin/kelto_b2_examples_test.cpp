@@ -14,31 +14,14 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/plugin_host.h"
+#include "tests/support/program_profile.h"
 
 namespace {
 
 using plugin_host::Device;
 using tisk_asm::Op;
-
-std::string readExample(const std::string& name) {
-  std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/" + name);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The operation of an instruction word: the matching form with the most identifying bits.
-Op opOf(uint16_t word) {
-  Op best = Op::Count_;
-  int bestBits = -1;
-  for (int i = 0; i < static_cast<int>(Op::Count_); ++i) {
-    const tisk_asm::OpInfo& info = tisk_asm::info(static_cast<Op>(i));
-    if ((word & info.mask) != info.value) continue;
-    const int bits = __builtin_popcount(info.mask);
-    if (bits > bestBits) best = info.op, bestBits = bits;
-  }
-  return best;
-}
+using program_profile::Profile;
+using program_profile::readExample;
 
 // Cycles the core's cycle table gives an instruction, from its operation and the program counter
 // before and after it (word addresses), which tell whether a branch or skip was taken and over how
@@ -77,37 +60,8 @@ unsigned tableCycles(Op op, uint64_t before, uint64_t after) {
   }
 }
 
-struct Profile {
-  uint64_t instructions = 0;
-  uint64_t tableCycles = 0;  // the cycle table's sum over the executed instructions
-  uint64_t counted = 0;      // the core's cycle counter across the run
-  std::map<unsigned, uint64_t> byCycles;  // instructions per cycle count
-  bool hitBreak = false;
-};
-
 // Resets and steps the program to its break, adding up the cycle table's counts on the way.
-Profile profile(Device& d, uint64_t maxSteps) {
-  Profile p;
-  d.reset();
-  const uint64_t start = d.cycles();
-  for (; p.instructions < maxSteps;) {
-    const uint64_t before = d.pc() / 2;
-    unsigned char bytes[2] = {};
-    d.core()->readMemory(before * 2, 2, bytes, SEG_PROGRAM);
-    const uint16_t word = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-    const Breakpoint* halt = d.core()->step(1);
-    ++p.instructions;
-    const unsigned cycles = tableCycles(opOf(word), before, d.pc() / 2);
-    p.tableCycles += cycles;
-    ++p.byCycles[cycles];
-    if (halt) {
-      p.hitBreak = (halt->type & BP_BREAK_INSTR) != 0;
-      break;
-    }
-  }
-  p.counted = d.cycles() - start;
-  return p;
-}
+Profile profile(Device& d, uint64_t maxSteps) { return program_profile::run(d, maxSteps, tableCycles); }
 
 struct Example {
   const char* file;

@@ -1,0 +1,71 @@
+// Runs a program through the loaded plug-in one instruction at a time and adds up, over the path it
+// actually executes, the cycles a family's cycle table gives each instruction, beside the core's own
+// cycle counter: the two must agree. Shared by the example tests of both families; each family
+// passes its own table as a function of the operation and the program counter before and after.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "assembler/tisk_asm.h"
+#include "tests/support/plugin_host.h"
+
+namespace program_profile {
+
+#ifdef KELTO_EXAMPLES_DIR
+// The source text of an example program of examples/.
+inline std::string readExample(const std::string& name) {
+  std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/" + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+#endif
+
+// The operation of an instruction word: the matching form with the most identifying bits.
+inline tisk_asm::Op opOf(uint16_t word) {
+  tisk_asm::Op best = tisk_asm::Op::Count_;
+  int bestBits = -1;
+  for (int i = 0; i < static_cast<int>(tisk_asm::Op::Count_); ++i) {
+    const tisk_asm::OpInfo& info = tisk_asm::info(static_cast<tisk_asm::Op>(i));
+    if ((word & info.mask) != info.value) continue;
+    const int bits = __builtin_popcount(info.mask);
+    if (bits > bestBits) best = info.op, bestBits = bits;
+  }
+  return best;
+}
+
+struct Profile {
+  uint64_t instructions = 0;
+  uint64_t tableCycles = 0;  // the cycle table's sum over the executed instructions
+  uint64_t counted = 0;      // the core's cycle counter across the run
+  bool hitBreak = false;
+};
+
+// Resets and steps the program to its break (or `maxSteps` instructions), adding up
+// `cyclesOf(op, pc before, pc after)` (word addresses) on the way.
+template <class CyclesOf>
+Profile run(plugin_host::Device& d, uint64_t maxSteps, CyclesOf cyclesOf) {
+  Profile p;
+  d.reset();
+  const uint64_t start = d.cycles();
+  while (p.instructions < maxSteps) {
+    const uint64_t before = d.pc() / 2;
+    unsigned char bytes[2] = {};
+    d.core()->readMemory(before * 2, 2, bytes, SEG_PROGRAM);
+    const uint16_t word = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    const Breakpoint* halt = d.core()->step(1);
+    ++p.instructions;
+    p.tableCycles += cyclesOf(opOf(word), before, d.pc() / 2);
+    if (halt) {
+      p.hitBreak = (halt->type & BP_BREAK_INSTR) != 0;
+      break;
+    }
+  }
+  p.counted = d.cycles() - start;
+  return p;
+}
+
+}  // namespace program_profile
