@@ -3,6 +3,7 @@
 #include "family_b/access/io_map.h"
 
 #include "chip_common/wide_bits.h"
+#include "family_b/access/io_registers.h"
 #include "family_b/model/config.h"
 
 namespace kelto_b::io_map {
@@ -40,9 +41,12 @@ struct Map {
   constexpr void add_read_only(unsigned address, std::initializer_list<Field> fields) { add(address, fields, true); }
 };
 
-// The registers of the 16-bit timer at tim16[K].
+// The registers of the 16-bit timer at tim16[K]: its register block K strides above timer 1's, and
+// its flag and enable registers.
 template <unsigned K>
-constexpr void add_timer16(Map& m, unsigned base, unsigned flags_at, unsigned mask_at) {
+constexpr void add_timer16(Map& m, unsigned flags_at, unsigned mask_at) {
+  // Timer 1's register `r` of this instance.
+  constexpr auto at = [](unsigned r) { return r + K * io_reg::kTim16Stride; };
   constexpr const SignalRef* out_mode_a = unit_sig<&SignalStore::tim16, K, &Timer16::out_mode_a>;
   constexpr const SignalRef* out_mode_b = unit_sig<&SignalStore::tim16, K, &Timer16::out_mode_b>;
   constexpr const SignalRef* wave_lo = unit_sig<&SignalStore::tim16, K, &Timer16::wave_lo>;
@@ -65,19 +69,19 @@ constexpr void add_timer16(Map& m, unsigned base, unsigned flags_at, unsigned ma
   constexpr const SignalRef* capt_ie = unit_sig<&SignalStore::tim16, K, &Timer16::capt_ie>;
   m.add(flags_at, {moved(5, 1, 0, capt_flag), moved(1, 2, 0, cmp_flags), bits(0, 1, ovf_flag)});
   m.add(mask_at, {moved(5, 1, 0, capt_ie), moved(1, 2, 0, cmp_ie), bits(0, 1, ovf_ie)});
-  m.add(base + 0x0, {moved(6, 2, 0, out_mode_a), moved(4, 2, 0, out_mode_b), bits(0, 2, wave_lo)});
-  m.add(base + 0x1, {moved(7, 1, 0, filter_en), moved(6, 1, 0, capt_rising), moved(3, 2, 0, wave_hi),
-                     bits(0, 3, clk_sel)});
-  m.add_read_only(base + 0x2, {moved(7, 1, 0, foc_a), moved(6, 1, 0, foc_b)});
+  m.add(at(io_reg::tim1_tccra), {moved(6, 2, 0, out_mode_a), moved(4, 2, 0, out_mode_b), bits(0, 2, wave_lo)});
+  m.add(at(io_reg::tim1_tccrb), {moved(7, 1, 0, filter_en), moved(6, 1, 0, capt_rising), moved(3, 2, 0, wave_hi),
+                                 bits(0, 3, clk_sel)});
+  m.add_read_only(at(io_reg::tim1_tccrc), {moved(7, 1, 0, foc_a), moved(6, 1, 0, foc_b)});
   // The counter bytes also load the copy the timer compares against; a read returns the counter.
-  m.add(base + 0x4, {whole(8, count), moved(0, 8, 0, count_copy, kPoke)});
-  m.add(base + 0x5, {moved(0, 8, 8, count), moved(0, 8, 8, count_copy, kPoke)});
-  m.add(base + 0x6, {whole(8, capture)});
-  m.add(base + 0x7, {moved(0, 8, 8, capture)});
-  m.add(base + 0x8, {whole(8, ocra)});
-  m.add(base + 0x9, {moved(0, 8, 8, ocra)});
-  m.add(base + 0xA, {whole(8, ocrb)});
-  m.add(base + 0xB, {moved(0, 8, 8, ocrb)});
+  m.add(at(io_reg::tim1_tcnt), {whole(8, count), moved(0, 8, 0, count_copy, kPoke)});
+  m.add(at(io_reg::tim1_tcnt) + 1, {moved(0, 8, 8, count), moved(0, 8, 8, count_copy, kPoke)});
+  m.add(at(io_reg::tim1_capture), {whole(8, capture)});
+  m.add(at(io_reg::tim1_capture) + 1, {moved(0, 8, 8, capture)});
+  m.add(at(io_reg::tim1_ocra), {whole(8, ocra)});
+  m.add(at(io_reg::tim1_ocra) + 1, {moved(0, 8, 8, ocra)});
+  m.add(at(io_reg::tim1_ocrb), {whole(8, ocrb)});
+  m.add(at(io_reg::tim1_ocrb) + 1, {moved(0, 8, 8, ocrb)});
 }
 
 // The registers of serial port K.
@@ -163,38 +167,43 @@ constexpr Map build() {
   }
 
   // Timer 0.
-  m.add(0x35, {moved(2, 1, 0, SIG(tim0_cmp_b_flag)), moved(1, 1, 0, SIG(tim0_cmp_a_flag)), whole(1, SIG(tim0_ovf_flag))});
-  m.add(0x6E, {moved(2, 1, 0, SIG(tim0_cmp_b_ie)), moved(1, 1, 0, SIG(tim0_cmp_a_ie)), whole(1, SIG(tim0_ovf_ie))});
-  m.add(0x44, {moved(6, 2, 0, SIG(tim0_out_mode_a)), moved(4, 2, 0, SIG(tim0_out_mode_b)), bits(0, 2, SIG(tim0_wave))});
-  m.add(0x45, {moved(3, 1, 2, SIG(tim0_wave)), bits(0, 3, SIG(tim0_clk_sel))});
-  m.add(0x46, {whole(8, SIG(tim0_count))});
-  m.add(0x47, {whole(8, SIG(tim0_ocra))});
-  m.add(0x48, {whole(8, SIG(tim0_ocrb))});
+  m.add(io_reg::tim0_int_flags,
+        {moved(2, 1, 0, SIG(tim0_cmp_b_flag)), moved(1, 1, 0, SIG(tim0_cmp_a_flag)), whole(1, SIG(tim0_ovf_flag))});
+  m.add(io_reg::tim0_int_mask,
+        {moved(2, 1, 0, SIG(tim0_cmp_b_ie)), moved(1, 1, 0, SIG(tim0_cmp_a_ie)), whole(1, SIG(tim0_ovf_ie))});
+  m.add(io_reg::tim0_tccra,
+        {moved(6, 2, 0, SIG(tim0_out_mode_a)), moved(4, 2, 0, SIG(tim0_out_mode_b)), bits(0, 2, SIG(tim0_wave))});
+  m.add(io_reg::tim0_tccrb, {moved(3, 1, 2, SIG(tim0_wave)), bits(0, 3, SIG(tim0_clk_sel))});
+  m.add(io_reg::tim0_tcnt, {whole(8, SIG(tim0_count))});
+  m.add(io_reg::tim0_ocra, {whole(8, SIG(tim0_ocra))});
+  m.add(io_reg::tim0_ocrb, {whole(8, SIG(tim0_ocrb))});
 
   // Timers 1, 3 and 4.
-  add_timer16<kTimer1>(m, 0x80, 0x36, 0x6F);
-  if (c.has_timer3) add_timer16<kTimer3>(m, 0x90, 0x38, 0x71);
-  if (c.has_timer4) add_timer16<kTimer4>(m, 0xA0, 0x39, 0x72);
+  add_timer16<kTimer1>(m, io_reg::tim1_int_flags, io_reg::tim1_int_mask);
+  if (c.has_timer3) add_timer16<kTimer3>(m, io_reg::tim3_int_flags, io_reg::tim3_int_mask);
+  if (c.has_timer4) add_timer16<kTimer4>(m, io_reg::tim4_int_flags, io_reg::tim4_int_mask);
 
   // Timer 2 and its asynchronous status: bit 5 reads the applied mode and writes the request; bits
   // 4..0 read the update-busy outputs and write the busy states of the five update machines.
-  m.add(0x37, {whole(3, SIG(tim2_int_flags))});
-  m.add(0x70, {whole(3, SIG(tim2_int_mask))});
-  m.add(0xB0, {moved(6, 2, 0, SIG(tim2_out_mode_a)), moved(4, 2, 0, SIG(tim2_out_mode_b)), bits(0, 2, SIG(tim2_wave))});
-  m.add(0xB1, {moved(3, 1, 2, SIG(tim2_wave)), bits(0, 3, SIG(tim2_clk_sel))});
-  m.add(0xB2, {whole(8, SIG(tim2_count))});
-  m.add(0xB3, {whole(8, SIG(tim2_ocra))});
-  m.add(0xB4, {whole(8, SIG(tim2_ocrb))});
-  m.add(0xB6, {moved(6, 1, 0, SIG(tim2_ext_clk)), moved(5, 1, 0, SIG(tim2_async), kPeek),
-               moved(5, 1, 0, SIG(tim2_async_wr), kPoke),
-               moved(4, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy)),
-               moved(3, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy)),
-               moved(2, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy)),
-               moved(1, 1, 0, SIG(tim2_busy_tccra), kPeek),
-               moved(1, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy), kPoke),
-               moved(0, 1, 0, SIG(tim2_busy_tccrb), kPeek),
-               moved(0, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy), kPoke)});
-  m.add(0x43, {bits(7, 1, SIG(tim_prescale_ctrl)), bits(0, 2, SIG(tim_prescale_ctrl))});
+  m.add(io_reg::tim2_int_flags, {whole(3, SIG(tim2_int_flags))});
+  m.add(io_reg::tim2_int_mask, {whole(3, SIG(tim2_int_mask))});
+  m.add(io_reg::tim2_tccra,
+        {moved(6, 2, 0, SIG(tim2_out_mode_a)), moved(4, 2, 0, SIG(tim2_out_mode_b)), bits(0, 2, SIG(tim2_wave))});
+  m.add(io_reg::tim2_tccrb, {moved(3, 1, 2, SIG(tim2_wave)), bits(0, 3, SIG(tim2_clk_sel))});
+  m.add(io_reg::tim2_tcnt, {whole(8, SIG(tim2_count))});
+  m.add(io_reg::tim2_ocra, {whole(8, SIG(tim2_ocra))});
+  m.add(io_reg::tim2_ocrb, {whole(8, SIG(tim2_ocrb))});
+  m.add(io_reg::tim2_async_status,
+        {moved(6, 1, 0, SIG(tim2_ext_clk)), moved(5, 1, 0, SIG(tim2_async), kPeek),
+         moved(5, 1, 0, SIG(tim2_async_wr), kPoke),
+         moved(4, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy)),
+         moved(3, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy)),
+         moved(2, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy)),
+         moved(1, 1, 0, SIG(tim2_busy_tccra), kPeek),
+         moved(1, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy), kPoke),
+         moved(0, 1, 0, SIG(tim2_busy_tccrb), kPeek),
+         moved(0, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy), kPoke)});
+  m.add(io_reg::tim_prescale_ctrl, {bits(7, 1, SIG(tim_prescale_ctrl)), bits(0, 2, SIG(tim_prescale_ctrl))});
 
   // External and pin-change interrupts.
   m.add(0x3B, {whole(c.pc_groups, SIG(ext_irq_pc_flags))});
