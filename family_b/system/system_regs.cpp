@@ -76,14 +76,14 @@ void Vsim_top::system_regs_next(SystemRegsNext& n) const {
     n.wdt_int_flag = wdt_int_flag;
   n.wdt_int_flag_q = wdt_int_flag;
   if (sys_reset)
-    n.wdt_ie_next = 0;
+    n.wdt_int_en = 0;
   else if (w60 && !bit(fuse_high_latch, 4))
-    n.wdt_ie_next = bit(w, 6);
+    n.wdt_int_en = bit(w, 6);
   else if ((wdt_int_en && reset_en && !wdt_int_flag && wdt_int_flag_q) ||
            (wdt_int_flag && reset_en && wdt_timeout))
-    n.wdt_ie_next = 0;
+    n.wdt_int_en = 0;
   else
-    n.wdt_ie_next = wdt_int_en;
+    n.wdt_int_en = wdt_int_en;
   // The change window of the watchdog control register is the pass's own; stage it unchanged.
   n.wdt_ce_next = bit(wdt_ctrl, kWdtChangeEnable);
   n.wdt_ce_count_next = wdt_ce_count;
@@ -107,22 +107,22 @@ void Vsim_top::system_regs_commit(const SystemRegsNext& n) {
   mcu_ctrl_b1 = n.mcu_ctrl_b1;
   wdt_int_flag = n.wdt_int_flag;
   wdt_int_flag_q = n.wdt_int_flag_q;
-  wdt_ie_next = n.wdt_ie_next;
+  wdt_int_en = n.wdt_int_en;
   wdt_ce_next = n.wdt_ce_next;
   wdt_ce_count_next = n.wdt_ce_count_next;
   icrcgen_crc = n.icrcgen_crc;
   icrcgen_bitcnt = n.icrcgen_bitcnt;
 }
 
-// Watchdog control register, the bits the CPU-clock block does not hold: the interrupt enable is
-// committed, the prescaler select and the watchdog enable written inside the change window (or in
-// reset), and the window itself closes after four running cycles.
+// Watchdog control register, the bits the CPU-clock block does not hold: the interrupt request from
+// the enable and flag that block committed on this edge, the prescaler select and the watchdog
+// enable written inside the change window (or in reset), and the window itself closes after four
+// running cycles.
 void Vsim_top::wdt_ctrl_reg() {
   const uint8_t w = io_wr_data, wr = watch_io_k1;
   const bool w60 = wr && io_addr == kWdtCtrlAddr;
   const bool ce = bit(wdt_ctrl, kWdtChangeEnable);
-  wdt_int_en = wdt_ie_next;
-  wdt_irq_req = static_cast<uint8_t>(wdt_ie_next & wdt_int_flag);
+  wdt_irq_req = static_cast<uint8_t>(wdt_int_en & wdt_int_flag);
   if (wr && ((w60 && ce) || sys_reset)) wdt_presc_sel = static_cast<uint8_t>(bit(w, 5) << 3 | (w & 7u));
 
   uint8_t enable = bit(wdt_ctrl, kWdtResetEnable);

@@ -33,7 +33,6 @@ struct WatchdogSignals {
   chip::store_t<1> wdt_hs_match;
   chip::store_t<1> wdt_hs_toggle;
   chip::store_t<1> wdt_int_en;
-  chip::store_t<1> wdt_ie_next;  // interrupt enable staged on the CPU-clock edge, committed by the control register
   chip::store_t<1> wdt_int_flag;
   chip::store_t<1> wdt_int_flag_q;
   chip::store_t<1> wdt_irq;

@@ -105,6 +105,34 @@ TEST_F(SystemRegs, WatchdogInterruptFlagNeedsTheEnableAndClearsOnTheAcknowledge)
   EXPECT_EQ(m->wdt_int_flag, 0);
 }
 
+// The interrupt enable is one register, committed by the CPU-clock block itself: what is evaluated
+// after that block in the same pass (the wake-up requests) already sees the new enable. A host write
+// between edges (the debug port writes bit 6 of 0x60 into it) is what the next edge keeps.
+TEST_F(SystemRegs, WatchdogInterruptEnableIsTheRegisterTheCpuClockBlockCommits) {
+  m->watch_io_k1 = 1;
+  m->io_addr = 0x60;
+  m->io_wr_data = 0x40;
+  Vsim_top::SystemRegsNext n{};
+  m->system_regs_next(n);
+  m->system_regs_commit(n);
+  m->watch_io_k1 = 0;
+  EXPECT_EQ(m->wdt_int_en, 1) << "set by the CPU-clock block, before the control-register step";
+  m->wdt_ctrl_reg();
+  EXPECT_EQ(m->wdt_int_en, 1);
+
+  m->wdt_int_en = 0;  // host write
+  m->wdt_timeout = 1;
+  edge();
+  EXPECT_EQ(m->wdt_int_en, 0);
+  EXPECT_EQ(m->wdt_int_flag, 0);
+  EXPECT_EQ(m->wdt_irq_req, 0);
+  m->wdt_int_en = 1;  // host write
+  edge();
+  EXPECT_EQ(m->wdt_int_en, 1);
+  EXPECT_EQ(m->wdt_int_flag, 1);
+  EXPECT_EQ(m->wdt_irq_req, 1) << "the request from the enable and flag of this edge";
+}
+
 TEST_F(SystemRegs, WatchdogEnableNeedsTheChangeEnableToClearAndTheFuseForcesIt) {
   edge(0x60, 0x08);  // enable
   EXPECT_EQ(m->wdt_ctrl & 0x08, 0x08);
