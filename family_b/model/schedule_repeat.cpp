@@ -100,7 +100,6 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, tc_wake_block_a);
   out = put(out, tc_wake_block_b);
   out = put(out, watch_io_k1);
-  out = put(out, wdt_int_en);
   out = put(out, wdt_irq_req);
   out = put(out, xosc_switch_delay);
   return out;
