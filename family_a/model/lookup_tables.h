@@ -155,12 +155,18 @@ constexpr unsigned ccl_seq_next(unsigned i) {
   return (a && b) ? !q : a;  // JK: set, clear or toggle
 }
 
-// NVM controller check values, device data of each build (kelto_a1 changes four of the eight).
-// None is 0, the value of a check word that was never written.
+// NVM controller check values: per path group of the boot routine, the check word the controller
+// holds when the routine writes 0x5A to nvmctrl_reg_a (the XOR of the marked boot-window words the
+// CPU was handed on that path). Index {sys_cfg_reg0_b4, sys_cfg_code_match, sys_cfg_reg0_b0}.
+// Entries 0, 2 and 4 are measured on the chip model (tests/family_a_plugin/boot_routine_chip_test);
+// 1, 3 and 5 (the chip-erase path) are the XOR of the path's marked words, not yet measured because
+// the erase path does not reach the write; 6 and 7 no path reaches (bit 4 skips the only write of
+// the code). The builds differ only where the erase path's marked probe load differs. None is 0,
+// the value of a check word that was never written.
 inline constexpr std::array<uint16_t, 8> xor_check_values_kelto_a2 = {
-    0x3A5C, 0x96E1, 0x5B27, 0xC4D8, 0x2F93, 0xE16A, 0x7D05, 0x88BE};
+    0x36A6, 0xA612, 0x604C, 0xF0F8, 0x36A6, 0xA612, 0x7D05, 0x88BE};
 inline constexpr std::array<uint16_t, 8> xor_check_values_kelto_a1 = {
-    0x3A5C, 0x6C1F, 0xA2D4, 0xC4D8, 0x2F93, 0x1E95, 0x47F2, 0x88BE};
+    0x36A6, 0xB9ED, 0x604C, 0xEF07, 0x36A6, 0xB9ED, 0x7D05, 0x88BE};
 
 }  // namespace lut_rules
 

@@ -24,6 +24,15 @@ uint8_t bit(uint64_t v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u)
 
 }  // namespace
 
+// Which fetched word the check word takes at the next edge: the instruction word the CPU was handed
+// from a marked word of the boot window, or the second word of a two-word instruction; none while
+// the CPU stalls.
+void Vsim_top::nvmctrl_check_enables(bool reset) {
+  const bool marked = boot_rom_rvalid && !cpu_stall && !reset;
+  nvm_chk_en_a = marked && cpu_fetch_refill;
+  nvm_chk_en_b = marked && cpu_word_skip;
+}
+
 void Vsim_top::nvmctrl_registers() {
   const bool r = bit(rst_status, 7);
   const uint64_t pa = dbusif_flash_port, pb = dbusif_nvm_port;
@@ -191,6 +200,7 @@ void Vsim_top::nvmctrl_registers() {
   nvm_cfg_a = cfg_a, nvm_cfg_b = cfg_b;
   nvmctrl_flash_busy = flash_busy, nvmctrl_eeprom_busy = ee_busy;
   nvmctrl_acc_state = acc, nvmctrl_state = fsm;
+  nvmctrl_check_enables(r);
   nvm_port_hold = r ? 0 : nvm_port_hold_in;
   // The port flags hold the complement of the value offered: a state that offers 1 lets the next
   // state answer without a wait of its own.

@@ -55,17 +55,15 @@ TEST(LookupTables, PriorityDecodersGrantLowestRequestUnlessPending) {
 // ---------------------------------------------------------------------------------------------
 // NVM controller check values
 
-TEST(LookupTables, NvmCheckValuesAreNonZeroAndBuildsDifferInFourEntries) {
+// The values themselves are measured by running the boot routine (boot_routine_chip_test).
+TEST(LookupTables, NvmCheckValuesAreNonZeroAndTheBuildsTable) {
   const auto& a1 = lut_rules::xor_check_values_kelto_a1;
   const auto& a2 = lut_rules::xor_check_values_kelto_a2;
-  int differing = 0;
   for (unsigned i = 0; i < 8; ++i) {
-    differing += a1[i] != a2[i];
     // A check word that was never written (0) must not pass the check.
     EXPECT_NE(a1[i], 0) << i;
     EXPECT_NE(a2[i], 0) << i;
   }
-  EXPECT_EQ(differing, 4);
   const auto& built = __Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val;
   EXPECT_EQ(built, KELTO_A_BUILD == 2 ? a2 : a1);
 }

@@ -1,0 +1,444 @@
+// The boot routine as the chip model runs it, in both builds: the device binding's reset runs the
+// reset controller's stage, the CPU runs the routine from the boot window and the routine raises the
+// second reset. A cycle callback records what the routine writes and the NVM controller's check
+// word, and sets the inputs of the debug side as a debugger would (the request bits, sys_cfg_reg0
+// bit 4, the bit of 0x0042 that ends the start-up delay).
+//
+// The check values of the NVM controller are measured here: for every path group the routine can
+// take ({sys_cfg_reg0 b4, sys_cfg_code_match, sys_cfg_reg0 b0}), the check word at the routine's
+// write of 0x5A to nvmctrl_reg_a must equal the stored entry, or the write is dropped and debug
+// access stays locked. A change of fetch timing moves the values and fails the test, which prints
+// the measured values.
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "family_a/model/Vsim_top.h"
+#include "family_a/model/lookup_tables.h"
+#include "frame/Model_device.h"
+
+namespace {
+
+using kelto_a::Vsim_top;
+using ::testing::MatchesRegex;
+
+constexpr bool kSmallBuild = KELTO_A_BUILD == 1;
+const char* const kDevice = kSmallBuild ? "KeltoA-05" : "KeltoA-03";
+constexpr uint8_t kUnlocked = 0x3B;
+constexpr int kCycleBudget = 10000;
+
+Vsim_top& chip(Model_device& device) { return *static_cast<Vsim_top*>(device.m_model); }
+
+// What one cycle of the chip shows: reset, program counter, the CPU's data-bus write, the check word
+// and the group index the controller's check table is read at.
+struct Cycle {
+  bool in_reset;
+  uint32_t pc;
+  bool write;
+  uint16_t address;
+  uint8_t wdata;
+  uint16_t check;
+  unsigned group;
+};
+
+unsigned groupIndex(const Vsim_top& c) {
+  return (c.sys_cfg_reg0_b4 & 1u) << 2 | (c.sys_cfg_code_match & 1u) << 1 | (c.sys_cfg_reg0_b0 & 1u);
+}
+
+Cycle sample(Vsim_top& c) {
+  Cycle s{};
+  s.in_reset = c.dpiGetModelState(0) & 1u;
+  s.pc = c.dpiGetPC(0);
+  s.write = (c.bus_data_word >> 8) & 1u;
+  s.address = static_cast<uint16_t>(c.bus_data_word >> 18);
+  s.wdata = static_cast<uint8_t>(c.bus_data_word >> 10);
+  s.check = c.nvm_check;
+  s.group = groupIndex(c);
+  return s;
+}
+
+void pokeData(Vsim_top& c, uint32_t address, uint8_t value) {
+  uint32_t count = 1, type = 1, data = value;
+  c.dpiPokeMemory(&address, &count, &type, &data, 0);
+}
+
+uint8_t peekData(Model_device& device, uint32_t address) {
+  device.makeCurrent();
+  uint32_t count = 1, type = 1, data = 0;
+  device.m_model->dpiPeekMemory(&address, &count, &type, &data, 0);
+  return static_cast<uint8_t>(data);
+}
+
+void pokeFuse(Model_device& device, uint32_t address, uint8_t value) {
+  device.makeCurrent();
+  uint32_t data = value;
+  device.m_model->dpiPokeFuses(&address, &data);
+}
+
+// How the part and the debug side stand when the routine runs.
+struct BootSetup {
+  bool reg0_b4 = false;        // sys_cfg_reg0 bit 4 set by the debugger once the first stage ends
+  bool marker_erased = false;  // information-row byte 6 erased: the part lacks its marker
+  bool erase_request = false;  // the debug side's chip-erase request (sys_cfg_reg0 bit 0)
+  bool user_row_request = false;
+  int lock = -1;               // lock byte, when not the preset
+  int fuse1 = -1, fuse5 = -1, fuse6 = -1, info2 = -1, info4 = -1;
+};
+
+// One reset of a fresh device with the setup, recorded cycle by cycle.
+struct BootRun {
+  std::unique_ptr<Model_device> device;
+  std::string output;  // what the reset printed
+  std::vector<Cycle> cycles;
+  std::vector<Cycle> writes;  // the CPU's data-bus writes, one per store
+
+  // The first write of value to address, or null.
+  const Cycle* write(uint16_t address, uint8_t value) const {
+    for (const Cycle& w : writes)
+      if (w.address == address && w.wdata == value) return &w;
+    return nullptr;
+  }
+  std::vector<uint8_t> valuesWritten(uint16_t address) const {
+    std::vector<uint8_t> v;
+    for (const Cycle& w : writes)
+      if (w.address == address) v.push_back(w.wdata);
+    return v;
+  }
+  // Cycles of the reset controller's stage, of the routine and of the second reset.
+  struct Stages {
+    int first = 0, routine = 0, second = 0;
+  };
+  Stages stages() const {
+    Stages s;
+    std::size_t i = 0;
+    while (i < cycles.size() && cycles[i].in_reset) ++s.first, ++i;
+    while (i < cycles.size() && !cycles[i].in_reset) ++s.routine, ++i;
+    while (i < cycles.size() && cycles[i].in_reset) ++s.second, ++i;
+    return s;
+  }
+};
+
+class Observer {
+ public:
+  Observer(BootRun& run, const BootSetup& setup) : run_(run), setup_(setup) {}
+  static void onCycle(Model*, void* user) { static_cast<Observer*>(user)->cycle(); }
+
+ private:
+  void cycle() {
+    Vsim_top& c = chip(*run_.device);
+    const Cycle s = sample(c);
+    // A store shows its address on the bus for two cycles: keep one entry.
+    const bool repeat = !run_.cycles.empty() && run_.cycles.back().write && s.write &&
+                        run_.cycles.back().address == s.address && run_.cycles.back().wdata == s.wdata;
+    run_.cycles.push_back(s);
+    if (s.write && !repeat) run_.writes.push_back(s);
+    // The debugger sets bit 4 once the reset controller has let the configuration go.
+    if (setup_.reg0_b4 && !b4_done_ && (c.rst_status & 0x80u) == 0) {
+      pokeData(c, 0x0F00, 0x10);
+      b4_done_ = true;
+    }
+    // The start-up delay waits for the counter's overflow flag or for the debugger's bit 7 of
+    // 0x0042. The counter's registers do not answer reads in this model: the debugger's bit ends the
+    // wait as soon as the counter is started, and is taken back when the routine stops the counter.
+    if (s.write && !repeat && s.address == 0x0140) c.reset_ctrl_0042_b7 = s.wdata != 0;
+    // The debugger has filled the SRAM and reports it (sys_cfg_reg0 bit 2) once the routine asks.
+    if (setup_.user_row_request && s.write && s.address == 0x0F00 && s.wdata == 0x40) c.dbg_status_bit = 1;
+  }
+  BootRun& run_;
+  const BootSetup& setup_;
+  bool b4_done_ = false;
+};
+
+std::unique_ptr<Model_device> makeDevice(const char* name, std::string* output) {
+  testing::internal::CaptureStdout();
+  auto device = std::make_unique<Model_device>(name);
+  *output = testing::internal::GetCapturedStdout();
+  return device;
+}
+
+// A fresh device set up as given, then a host reset of kind 2 that runs both stages.
+BootRun runBoot(const BootSetup& setup, const std::function<void(Model_device&)>& prepare = {}) {
+  BootRun run;
+  std::string created;
+  run.device = makeDevice(kDevice, &created);
+  EXPECT_EQ(created, "");
+  Model_device& d = *run.device;
+  if (setup.lock >= 0) pokeFuse(d, 0x128A, static_cast<uint8_t>(setup.lock));
+  if (setup.fuse1 >= 0) pokeFuse(d, 0x1281, static_cast<uint8_t>(setup.fuse1));
+  if (setup.fuse5 >= 0) pokeFuse(d, 0x1285, static_cast<uint8_t>(setup.fuse5));
+  if (setup.fuse6 >= 0) pokeFuse(d, 0x1286, static_cast<uint8_t>(setup.fuse6));
+  if (setup.info2 >= 0) pokeFuse(d, 0x1202, static_cast<uint8_t>(setup.info2));
+  if (setup.info4 >= 0) pokeFuse(d, 0x1204, static_cast<uint8_t>(setup.info4));
+  if (setup.marker_erased) pokeFuse(d, 0x1206, 0xFF);
+  // The debug side's request bits, which sys_cfg_reg0 bits 0 and 1 copy through two stages.
+  Vsim_top& c = chip(d);
+  if (setup.erase_request) c.dbg_key_flags |= 1u << 3;
+  if (setup.user_row_request) c.dbg_key_flags |= 1u << 5;
+  if (prepare) prepare(d);
+  Observer observer(run, setup);
+  const int id = d.addCycleCallback(&Observer::onCycle, &observer);
+  testing::internal::CaptureStdout();
+  d.reset(RESET_KIND_2);
+  run.output = testing::internal::GetCapturedStdout();
+  d.removeCycleCallback(id);
+  return run;
+}
+
+// The debug-access permission terms with the handshake in its first state, from nvmctrl_reg_a.
+bool accessOpen(Model_device& device) {
+  Vsim_top& c = chip(device);
+  const uint8_t st_a = c.dbg_st_a, st_c = c.dbg_st_c;
+  c.dbg_st_a = 1, c.dbg_st_c = 0;
+  c.dbg_access_wires();
+  const bool open = c.dbg_acc_ok_a;
+  c.dbg_st_a = st_a, c.dbg_st_c = st_c;
+  c.dbg_access_wires();
+  return open;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The check table
+
+struct Group {
+  const char* name;
+  unsigned index;
+  BootSetup setup;
+};
+
+BootSetup withB4() {
+  BootSetup s;
+  s.reg0_b4 = true;
+  return s;
+}
+BootSetup withoutMarker() {
+  BootSetup s;
+  s.marker_erased = true;
+  return s;
+}
+// Every measurement runs on an unlocked part: kelto_a1's preset lock byte skips the write.
+BootSetup unlocked(BootSetup s) {
+  s.lock = kUnlocked;
+  return s;
+}
+
+// The groups whose path reaches the write of 0x5A: the configured part (marker, or bit 4) and the
+// part without its marker. Bit 4 with the marker code is unreachable: only step 1 writes the code,
+// on the path that bit 4 skips.
+const Group kMeasuredGroups[] = {
+    {"configured part, marker read", 0, unlocked(BootSetup{})},
+    {"configured part, bit 4 set", 4, unlocked(withB4())},
+    {"part without its marker", 2, unlocked(withoutMarker())},
+};
+
+TEST(BootCheckTable, EachReachableGroupsCheckWordAtTheWriteIsItsStoredEntry) {
+  const auto& table = kelto_a::__Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val;
+  for (const Group& g : kMeasuredGroups) {
+    SCOPED_TRACE(g.name);
+    const BootRun run = runBoot(g.setup);
+    const Cycle* w = run.write(0x100A, 0x5A);
+    ASSERT_NE(w, nullptr) << "the routine never wrote 0x5A to nvmctrl_reg_a";
+    EXPECT_EQ(w->group, g.index) << "the path ran in another group";
+    std::printf("check word of group %u (%s): 0x%04X, stored 0x%04X\n", g.index, g.name, w->check,
+                table[g.index]);
+    EXPECT_EQ(w->check, table[g.index]) << "measured check word differs from the stored entry: store the measured value";
+    EXPECT_EQ(chip(*run.device).nvmctrl_reg_a, 0xAu) << "the write took effect";
+    EXPECT_EQ(run.output, "") << "both stages complete";
+  }
+  for (unsigned i = 0; i < table.size(); ++i) EXPECT_NE(table[i], 0u) << "entry " << i << ": 0 is the unwritten check word";
+}
+
+// Within a group the check word does not depend on what the routine reads: the brown-out fuse, the
+// start-up delay and information byte 2 change only unmarked code. (A memory check that passes
+// needs the CRC scan's status readable by the CPU, which this model does not answer yet.)
+TEST(BootCheckTable, TheCheckWordIsTheSameForEveryPathOfAGroup) {
+  struct Variant {
+    const char* name;
+    int fuse1, fuse5, fuse6, info2;
+  };
+  const Variant kVariants[] = {
+      {"brown-out fuse bits 3:2 set", 0x0C, -1, -1, -1},
+      {"start-up delay 1", -1, -1, 0x01, -1},
+      {"start-up delay 7", -1, -1, 0x07, -1},
+      {"memory check off by information byte 2", -1, 0x04, -1, 0xFB},
+  };
+  const auto& table = kelto_a::__Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val;
+  for (const Group& g : kMeasuredGroups)
+    for (const Variant& v : kVariants) {
+      SCOPED_TRACE(std::string(g.name) + ", " + v.name);
+      BootSetup s = g.setup;
+      s.fuse1 = v.fuse1, s.fuse5 = v.fuse5, s.fuse6 = v.fuse6, s.info2 = v.info2;
+      const BootRun run = runBoot(s);
+      const Cycle* w = run.write(0x100A, 0x5A);
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->group, g.index);
+      EXPECT_EQ(w->check, table[g.index]);
+      EXPECT_EQ(chip(*run.device).nvmctrl_reg_a, 0xAu);
+      EXPECT_EQ(run.output, "");
+    }
+}
+
+// The chip-erase groups cannot be measured yet: the routine's first erase check issues the NVM
+// controller's direct array command (0x10), whose array operation never reports done, so the
+// controller stays busy and the routine's read of program memory waits for ever. Their stored
+// entries are the XOR of the erase path's marked words. When the command completes this test fails:
+// it prints the measured words; move the erase groups to the measured ones.
+TEST(BootCheckTable, EraseGroupsWaitForTheDirectArrayCommand) {
+  const auto& table = kelto_a::__Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val;
+  BootSetup erase = unlocked(BootSetup{});
+  erase.erase_request = true;
+  BootSetup eraseB4 = erase;
+  eraseB4.reg0_b4 = true;
+  BootSetup eraseNoMarker = erase;
+  eraseNoMarker.marker_erased = true;
+  const Group kEraseGroups[] = {{"chip erase", 1, erase}, {"chip erase, bit 4 set", 5, eraseB4},
+                                {"chip erase, part without its marker", 3, eraseNoMarker}};
+  for (const Group& g : kEraseGroups) {
+    SCOPED_TRACE(g.name);
+    const BootRun run = runBoot(g.setup);
+    if (const Cycle* w = run.write(0x100A, 0x5A)) {
+      std::printf("check word of group %u (%s): 0x%04X, stored 0x%04X\n", w->group, g.name, w->check,
+                  table[g.index]);
+      EXPECT_EQ(w->group, g.index);
+      EXPECT_EQ(w->check, table[g.index]);
+      ADD_FAILURE() << "the erase path now reaches the write: measure its groups with the others";
+      continue;
+    }
+    ASSERT_NE(run.write(0x1000, 0x10), nullptr) << "the first erase check ran";
+    EXPECT_EQ(chip(*run.device).nvmctrl_state & 0x1Fu, 3u) << "waiting for the array operation";
+    EXPECT_THAT(run.output, MatchesRegex("second reset not raised after 10000 cycles, pc = 0x[0-9a-f]{4}\n"));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the check opens
+
+TEST(BootConsequence, TheWriteOpensDebugAccessOnAnUnlockedPartOnly) {
+  {
+    SCOPED_TRACE("preset lock byte");
+    std::string created;
+    auto device = makeDevice(kDevice, &created);
+    // kelto_a2 presets the unlocked code; kelto_a1's preset 0xC5 skips the write.
+    const uint8_t expect = kSmallBuild ? 0x5 : 0xA;
+    EXPECT_EQ(chip(*device).nvmctrl_reg_a, expect);
+    EXPECT_EQ(accessOpen(*device), !kSmallBuild);
+  }
+  {
+    SCOPED_TRACE("unlocked");
+    const BootRun run = runBoot(unlocked(BootSetup{}));
+    Vsim_top& c = chip(*run.device);
+    // Debug-port register 11 bit 0 is (nvmctrl_reg_a != 0xA): it reads 0.
+    EXPECT_EQ(c.nvmctrl_reg_a, 0xAu);
+    EXPECT_EQ(c.nvmctrl_reg_a_dec1, 1u);
+    EXPECT_EQ(c.nvmctrl_reg_a_dec0, 0u);
+    EXPECT_TRUE(accessOpen(*run.device));
+  }
+  {
+    SCOPED_TRACE("locked: the lock byte is not the unlocked code");
+    const BootRun run = runBoot([] {
+      BootSetup s;
+      s.lock = 0x00;
+      return s;
+    }());
+    EXPECT_EQ(run.write(0x100A, 0x5A), nullptr);
+    EXPECT_EQ(chip(*run.device).nvmctrl_reg_a, 0x5u);
+    EXPECT_FALSE(accessOpen(*run.device));
+    EXPECT_EQ(run.output, "") << "a locked part still ends the routine with the second reset";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths of the routine on the chip
+
+TEST(BootPaths, PresetPathFitsTheBudget) {
+  const BootRun run = runBoot(BootSetup{});
+  const BootRun::Stages s = run.stages();
+  std::printf("reset stages of %s: first %d, routine %d, second %d cycles, %d of %d\n", kDevice, s.first,
+              s.routine, s.second, s.first + s.routine + s.second, kCycleBudget);
+  EXPECT_GT(s.first, 0);
+  EXPECT_GT(s.routine, 0);
+  EXPECT_GT(s.second, 0);
+  EXPECT_LT(s.first + s.routine + s.second, kCycleBudget);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.write(0x0042, 0x07), nullptr);
+  EXPECT_EQ(peekData(*run.device, 0x0042) & 1u, 0u) << "the boot window is left";
+}
+
+// A part without the marker: F = 0x55 stays at 0x0F15, the take-over (prescaler 0x11, fuse bytes
+// 0 and 1) is skipped, the prescaler keeps step 6's 0x07.
+TEST(BootPaths, PartWithoutItsMarkerTakesTheFPath) {
+  const BootRun normal = runBoot(unlocked(BootSetup{}));
+  const BootRun f = runBoot(unlocked(withoutMarker()));
+  EXPECT_EQ(f.output, "");
+  EXPECT_EQ(chip(*f.device).sys_cfg_code_match, 1u) << "the code matched";
+  EXPECT_EQ(chip(*normal.device).sys_cfg_code_match, 0u);
+  EXPECT_EQ(f.valuesWritten(0x0F15), std::vector<uint8_t>{0x55});
+  EXPECT_EQ(normal.valuesWritten(0x0F15), std::vector<uint8_t>{0x00});
+  EXPECT_EQ(f.valuesWritten(0x0061), std::vector<uint8_t>{0x07});
+  EXPECT_EQ(normal.valuesWritten(0x0061), (std::vector<uint8_t>{0x11, 0x07, 0x11}));
+  EXPECT_TRUE(f.valuesWritten(0x0080).empty()) << "no brown-out take-over";
+  EXPECT_EQ(f.valuesWritten(0x100B), std::vector<uint8_t>{0x01});
+  EXPECT_EQ(f.valuesWritten(0x100E), std::vector<uint8_t>{0x40});
+  EXPECT_EQ(peekData(*f.device, 0x0061), 0x07);
+  EXPECT_EQ(chip(*f.device).nvmctrl_reg_a, 0xAu);
+}
+
+// Fuse byte 6 bits 2:0 = n: the counter's period and control as the build sets them, then the wait
+// that the overflow flag ends (set here when the counter starts), and the counter cleared.
+TEST(BootPaths, StartUpDelaySetsTheCounterPeriod) {
+  struct Case {
+    int n;
+    uint16_t period;
+  };
+  // kelto_a2: 2^(n+1) - 1 in the low byte; kelto_a1: (0x20 << (n - 1)) - 3.
+  const Case kCases[] = {{1, kSmallBuild ? 29 : 0x03}, {3, kSmallBuild ? 125 : 0x0F}, {7, kSmallBuild ? 2045 : 0xFF}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.n);
+    BootSetup s;
+    s.fuse6 = k.n;
+    const BootRun run = runBoot(s);
+    EXPECT_EQ(run.output, "");
+    const uint8_t lo = static_cast<uint8_t>(k.period), hi = static_cast<uint8_t>(k.period >> 8);
+    EXPECT_EQ(run.valuesWritten(0x014A), (std::vector<uint8_t>{lo, 0xFF}));
+    EXPECT_EQ(run.valuesWritten(0x014B), (std::vector<uint8_t>{hi, 0xFF}));
+    EXPECT_EQ(run.valuesWritten(0x0140), (std::vector<uint8_t>{kSmallBuild ? uint8_t{0x01} : uint8_t{0x19}, 0x00}));
+    EXPECT_EQ(run.valuesWritten(0x0143), std::vector<uint8_t>{0xFF}) << "flags cleared after the wait";
+    EXPECT_NE(run.write(0x0042, 0x07), nullptr);
+  }
+}
+
+// Memory check on (information byte 2 bit 2, fuse 5 bits 7:6 not both 1): the scan does not run
+// in this model, its status reads 0 (done, not passed): the routine puts the CPU to sleep in its
+// deepest mode and never raises the second reset.
+TEST(BootPaths, FailedMemoryCheckSleepsWithoutTheSecondReset) {
+  BootSetup s;
+  s.fuse5 = 0x44;
+  const BootRun run = runBoot(s);
+  EXPECT_EQ(run.valuesWritten(0x0121), std::vector<uint8_t>{0x22});
+  EXPECT_EQ(run.valuesWritten(0x0050), std::vector<uint8_t>{0x05});
+  EXPECT_EQ(run.write(0x0042, 0x07), nullptr);
+  EXPECT_EQ(run.write(0x100A, 0x5A), nullptr);
+  run.device->makeCurrent();
+  EXPECT_EQ(run.device->m_model->dpiGetModelState(0) & 2u, 2u) << "the CPU waits: asleep";
+  EXPECT_THAT(run.output, MatchesRegex("second reset not raised after 10000 cycles, pc = 0x[0-9a-f]{4}\n"));
+}
+
+// A chip-erase request on a part whose information byte 4 bit 2 is 0 refuses the erase: 0x20 to
+// sys_cfg_reg0 reports it, the routine stops without the second reset.
+TEST(BootPaths, ChipEraseRefusedByInformationByte4) {
+  BootSetup s;
+  s.erase_request = true;
+  s.info4 = 0xF1;
+  const BootRun run = runBoot(s);
+  EXPECT_NE(run.write(0x0080, 0x04), nullptr);
+  EXPECT_EQ(run.valuesWritten(0x0F00), std::vector<uint8_t>{0x20});
+  EXPECT_EQ(run.write(0x1000, 0x10), nullptr) << "no erase check";
+  EXPECT_EQ(peekData(*run.device, 0x0F00) & 0xE0u, 0x20u);
+  EXPECT_THAT(run.output, MatchesRegex("second reset not raised after 10000 cycles, pc = 0x[0-9a-f]{4}\n"));
+}
+
+}  // namespace
