@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,10 +163,11 @@ std::unique_ptr<Model_device> makeDevice(const char* name, std::string* output) 
 }
 
 // A fresh device set up as given, then a host reset of kind 2 that runs both stages.
-BootRun runBoot(const BootSetup& setup, const std::function<void(Model_device&)>& prepare = {}) {
+BootRun runBoot(const BootSetup& setup, const std::function<void(Model_device&)>& prepare = {},
+                const char* name = kDevice) {
   BootRun run;
   std::string created;
-  run.device = makeDevice(kDevice, &created);
+  run.device = makeDevice(name, &created);
   EXPECT_EQ(created, "");
   Model_device& d = *run.device;
   if (setup.lock >= 0) pokeFuse(d, 0x128A, static_cast<uint8_t>(setup.lock));
@@ -349,6 +351,68 @@ TEST(BootConsequence, TheWriteOpensDebugAccessOnAnUnlockedPartOnly) {
     EXPECT_FALSE(accessOpen(*run.device));
     EXPECT_EQ(run.output, "") << "a locked part still ends the routine with the second reset";
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every device of the build
+
+// The construction reset of every device goes through both stages without a line; the routine's
+// copy of information-row bytes 0 to 4 decodes to the device table's flash size and SRAM start.
+TEST(BootDevices, EveryDeviceCompletesBothStagesAndDecodesItsSizes) {
+  const char* const kA2[] = {"KeltoA-01", "KeltoA-02", "KeltoA-03", "KeltoA-04"};
+  const char* const kA1[] = {"KeltoA-05", "KeltoA-06", "KeltoA-06_ssop28", "KeltoA-07", "KeltoA-08", "KeltoA-08_ssop28"};
+  std::vector<const char*> names;
+  if (kSmallBuild) names.assign(std::begin(kA1), std::end(kA1));
+  else names.assign(std::begin(kA2), std::end(kA2));
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    std::string created;
+    auto device = makeDevice(name, &created);
+    EXPECT_EQ(created, "");
+    device->makeCurrent();
+    EXPECT_EQ(device->m_model->dpiGetModelState(0), 0u);
+    EXPECT_EQ(device->m_model->dpiGetPC(0), 0u);
+    EXPECT_EQ(peekData(*device, 0x0042) & 1u, 0u);
+    const Vsim_top& c = chip(*device);
+    EXPECT_EQ(c.sys_cfg_flash_bytes, device->m_properties.at(5).value) << "flash size";
+    // The SRAM decode's banks cover the device's SRAM (they start at or below it).
+    EXPECT_LE(c.sys_cfg_ram_start, device->m_properties.at(8).value) << "SRAM start";
+    // kelto_a1's preset lock byte (0xC5) keeps debug access closed.
+    EXPECT_EQ(c.nvmctrl_reg_a, kSmallBuild ? 0x5u : 0xAu);
+  }
+}
+
+// A user-row request: the routine reports it started (0x40 to sys_cfg_reg0), waits until the
+// debugger reports the SRAM filled (bit 2), copies the first SRAM bytes into the user row's window in
+// ascending order, issues the row write (0x04 before the copy, 0x03 after), and stops without the
+// second reset, leaving G (0) in sys_cfg_reg0. The default device of each build has SRAM at the
+// copy's source (KeltoA-03's 4 KB start above 0x2800).
+TEST(BootPaths, UserRowRequestCopiesTheSramIntoTheUserRow) {
+  const uint32_t sram = kSmallBuild ? 0x3800 : 0x2800;
+  const unsigned bytes = kSmallBuild ? 32 : 64;
+  BootSetup s;
+  s.user_row_request = true;
+  const BootRun run = runBoot(
+      s,
+      [&](Model_device& d) {
+        d.makeCurrent();
+        for (unsigned i = 0; i < bytes; ++i) pokeData(chip(d), sram + i, static_cast<uint8_t>(0xA0 ^ i));
+      },
+      kSmallBuild ? "KeltoA-05" : "KeltoA-01");
+  EXPECT_EQ(run.valuesWritten(0x0F00), (std::vector<uint8_t>{0x40, 0x00}));
+  EXPECT_EQ(run.valuesWritten(0x1000), (std::vector<uint8_t>{0x11, 0x04, 0x03}));
+  std::vector<uint16_t> order, expectOrder;
+  std::vector<uint8_t> copied, expect;
+  for (const Cycle& w : run.writes)
+    if (w.address >= 0x1300 && w.address < 0x1340) order.push_back(w.address), copied.push_back(w.wdata);
+  for (unsigned i = 0; i < bytes; ++i) {
+    expectOrder.push_back(static_cast<uint16_t>(0x1300 + i));
+    expect.push_back(static_cast<uint8_t>(0xA0 ^ i));
+  }
+  EXPECT_EQ(order, expectOrder);
+  EXPECT_EQ(copied, expect);
+  EXPECT_EQ(run.write(0x0042, 0x07), nullptr);
+  EXPECT_THAT(run.output, MatchesRegex("second reset not raised after 10000 cycles, pc = 0x[0-9a-f]{4}\n"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -121,4 +121,52 @@ TEST(KeltoA03Cycles, PerInstructionClass) { expectClassCycles(kChip, kClassCycle
 
 TEST(KeltoA03RunControl, ResetStandsAtAddressZeroAndAStepIsOneInstruction) { expectResetAndSingleSteps(kChip); }
 
+// Relative jumps and branches count their offset from the word after the instruction: offset k at
+// word address a goes to a + 1 + k. The program is given as hand-encoded words (forward and backward
+// relative jumps, a taken forward branch, a backward branch loop) and runs on the chip as that
+// convention says; the assembler encodes the same program with labels to the same words.
+TEST(KeltoA03RelativeOffsets, TargetIsTheNextWordPlusTheOffset) {
+  const char* const kEncoded = R"(
+        loadk r16, 0        ; 0
+        .word 0xC001        ; 1: relative jump +1 -> 3
+        loadk r16, 1        ; 2: skipped
+        loadk r17, 2        ; 3
+        cmpk  r16, 0        ; 4: Z set
+        .word 0xF009        ; 5: branch if Z set, +1 -> 7
+        loadk r17, 3        ; 6: skipped
+        inc   r18           ; 7: loop, three times
+        cmpk  r18, 3        ; 8
+        .word 0xF7E9        ; 9: branch if Z clear, -3 -> 7
+        .word 0xC002        ; 10: relative jump +2 -> 13
+        loadk r19, 9        ; 11
+        break               ; 12
+        .word 0xCFFD        ; 13: relative jump -3 -> 11
+  )";
+  const char* const kLabelled = R"(
+        loadk r16, 0
+        rjump a
+        loadk r16, 1
+a:      loadk r17, 2
+        cmpk  r16, 0
+        brset Z, b
+        loadk r17, 3
+b:      inc   r18
+        cmpk  r18, 3
+        brclr Z, b
+        rjump d
+c:      loadk r19, 9
+        break
+d:      rjump c
+  )";
+  EXPECT_EQ(tisk_asm::assemble(kLabelled).words, tisk_asm::assemble(kEncoded).words);
+  Loaded l = runProgram(kChip, kEncoded);
+  Device& d = *l.device;
+  ASSERT_TRUE(l.run.hitBreak) << "PC 0x" << std::hex << d.pc();
+  EXPECT_EQ(l.run.breakPc, 24u) << "the break at word 12";
+  EXPECT_EQ(d.reg(16), 0u);
+  EXPECT_EQ(d.reg(17), 2u);
+  EXPECT_EQ(d.reg(18), 3u);
+  EXPECT_EQ(d.reg(19), 9u);
+}
+
 }  // namespace
