@@ -35,7 +35,7 @@ void Vsim_top::cpu_sio_path() {
   const bool valid = (word >> 8 & 1u) && !blocked && hit < 8;
 
   chip::set_field(cpu_sio_slot_resp, 0, 54, cpu_sio_resp_ports);
-  chip::set_field(cpu_sio_slot_resp, 54, 9, cpu_sio_resp_gpio);
+  chip::set_field(cpu_sio_slot_resp, 54, 9, gp_rdata2);
   chip::set_field(cpu_sio_slot_resp, 63, 9, cpu_sio_resp_cpu);
   uint16_t resp = valid ? static_cast<uint16_t>(chip::get_field(cpu_sio_slot_resp, 9 * hit, 9)) : 0;
   if (blocked && (word >> 9 & 3u)) resp |= 1u;

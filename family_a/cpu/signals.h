@@ -183,7 +183,6 @@ struct CpuSignals {
   uint8_t cpu_seq_in_c;
   uint8_t cpu_seq_in_d;
   uint8_t cpu_seq_next_reg;
-  uint16_t cpu_sio_resp_gpio;  // 9 bits
   uint8_t cpu_skip_reg;
   uint16_t cpu_sp_next;
   uint8_t cpu_spl_open_a;

@@ -7,16 +7,17 @@
 namespace kelto_a {
 
 // Peripheral read responses copied into their slots of the I/O bus's response vector: whole
-// responses (bit 0 wait, bits 8:1 data) of the general-purpose registers, the CPU's own registers,
-// the comparator, the custom logic, the debug bus registers and the NVM registers; the data byte
-// only of the other peripherals, whose wait bit keeps its value.
+// responses (bit 0 wait, bits 8:1 data) of the ports' fast windows, the general-purpose registers,
+// the CPU's own registers, the comparator, the custom logic, the debug bus registers and the NVM
+// registers; the data byte only of the other peripherals, whose wait bit keeps its value.
 void Vsim_top::dbusif_copy_responses() {
   constexpr unsigned kBits = 9;
   auto whole = [this](unsigned slot, uint16_t resp) {
     chip::set_field(bus_periph_resp, kBits * slot, kBits, resp & 0x1FFu);
   };
   auto data = [this](unsigned slot, uint8_t byte) { chip::set_field(bus_periph_resp, kBits * slot + 1, 8, byte); };
-  whole(6, gpio_regs_resp);
+  for (unsigned k = 0; k < 6; ++k) whole(k, static_cast<uint16_t>(port_fast_resp_vec >> (kBits * k)));
+  whole(6, gp_rdata1);
   whole(7, cpu_reg_resp);
   whole(33, analog_cmp_resp);
   whole(39, ccl_rdata);

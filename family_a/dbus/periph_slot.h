@@ -25,9 +25,11 @@ struct PeriphSlot {
   bool write_to(uint16_t a) const { return write() && addr() == (a & 0xFFFu); }
 };
 
-// Register-block numbers of the data-bus decode used by the clock, reset and sleep logic.
+// Register-block numbers of the data-bus decode used by the port, clock, reset and sleep logic.
 namespace blk {
 enum : uint8_t {
+  port_fast0 = 0,    // 0x0000, the fast windows of ports B to F follow every four bytes
+  gpio_regs = 6,     // 0x001C
   reset_ctrl = 8,    // 0x0040
   sleepctrl = 9,     // 0x0050
   clkctrl = 10,      // 0x0060

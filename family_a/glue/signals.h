@@ -45,7 +45,6 @@ struct GlueSignals {
   uint8_t rst_twi_hold;
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint16_t gpio_regs_resp;  // 9 bits
   uint8_t isynt_clk_src_a;
   uint8_t isynt_evt_gen02;
   uint8_t isynt_irq_req8;

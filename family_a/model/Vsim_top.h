@@ -23,6 +23,14 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
   // The first evaluation's convergence check stands at another line of this model's source.
   static constexpr int kDcConvergeLine = 97;
 
+  // Evaluates until no watched signal changes, then runs the forced passes below.
+  void eval() override;
+  // Test knob, 0 in every deliverable: passes forced after every evaluation has settled, so that a
+  // test can show that the state a program reaches does not depend on how many passes ran. A forced
+  // pass after which a watched signal changed is counted, and the evaluation settles again.
+  unsigned m_forcedPasses = 0;
+  uint64_t m_forcedPassChanges = 0;
+
 #include "chip_common/model_members.inc"
 
   // Blocks of the evaluation schedule (initial block, settle halves, clocked and combinational
@@ -45,6 +53,8 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
   // Functions of the CPU and the SRAM that the blocks of the schedule call.
 #include "family_a/cpu/members.inc"
 #include "family_a/memories/members.inc"
+  // Functions of the ports' fast windows and the general-purpose registers.
+#include "family_a/ports/members.inc"
   // Functions of the data bus and the system configuration.
 #include "family_a/dbus/members.inc"
 #include "family_a/sys_cfg/members.inc"

@@ -1,5 +1,5 @@
-// The family A model object: construction and the steps of its first evaluation (initial block,
-// then the two settle halves).
+// The family A model object: construction, the evaluation with its test-only forced passes, and the
+// steps of its first evaluation (initial block, then the two settle halves).
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -7,6 +7,19 @@ namespace kelto_a {
 Vsim_top::Vsim_top(const char* name) : ModelObject(name) {
   attach(this);
   _ctor_var_reset();
+}
+
+void Vsim_top::eval() {
+  chip::evalUntilStable(*this);
+  if (VL_UNLIKELY(m_forcedPasses != 0)) {
+    for (unsigned n = 0; n < m_forcedPasses; ++n) {
+      _eval(m_symsp);
+      if (_change_request(m_symsp) != 0) {
+        ++m_forcedPassChanges;
+        chip::evalUntilStable(*this);
+      }
+    }
+  }
 }
 
 void Vsim_top::_eval_initial(Syms* symsp) { _initial__TOP__1(symsp); }

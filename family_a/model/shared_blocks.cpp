@@ -38,6 +38,7 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   sram_front_end();
   cpu_bus_word_wires();
   bus_io_decode();
+  ports_fast_bus_responses();
   sys_cfg_read_mux();
   nvmctrl_cmd_inputs();
   nvmctrl_cmd_fsm();
@@ -65,7 +66,8 @@ void Vsim_top::_sequent__TOP__2(Syms*) {
 
 // Main-clock registers: brown-out monitor and reference fields, the serial ports' clock-request
 // delays, the reset controller's hold flop, the cycle and lifetime counters, the system
-// configuration flop; the interrupt controller's main-clock registers.
+// configuration flop; the ports' fast-window and the general-purpose registers; the interrupt
+// controller's main-clock registers.
 void Vsim_top::_sequent__TOP__6(Syms*) {
   if (!clock_nets_driven) {
     bod_monitor_registers();
@@ -73,6 +75,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
     reset_ctrl_hold_flop();
   }
   cpu_main_clock_counters();
+  ports_fast_registers();
   sys_cfg_reg0_b4_flop();
   irq_main_clock_regs();
 }
@@ -209,12 +212,14 @@ void Vsim_top::_combo__TOP__596(Syms*) {
 }
 
 // Reset-source vector and system reset; I/O bus decode and fan-out; the read responses of the
-// system configuration and the interrupt controller; the NVM command machine.
+// fast port windows, the general-purpose registers, the system configuration and the interrupt
+// controller; the NVM command machine.
 void Vsim_top::_combo__TOP__642(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_source_vector();
   }
   bus_io_decode();
+  ports_fast_bus_responses();
   sys_cfg_read_mux();
   irq_read_mux();
   nvmctrl_cmd_inputs();
@@ -223,10 +228,12 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 }
 
 // Data-bus interface with four masters and priority decode, and the CPU wiring around it: the
-// CPU's fetch request, then the crossbar and the slave ports, the NVM controller's bus side, then
+// single-cycle responses of the ports and general-purpose registers, the CPU's single-cycle path,
+// the CPU's fetch request, then the crossbar and the slave ports, the NVM controller's bus side, then
 // the stalls that read their responses; then the interrupt controller's next executing levels,
 // take terms and wake terms.
 void Vsim_top::_combo__TOP__655(Syms*) {
+  ports_fast_sio_responses();
   cpu_sio_path();
   cpu_skip_wires();
   cpu_iflag_wire();

@@ -16,6 +16,14 @@
 
 #include "frame/host_abi.h"
 
+#ifdef PLUGIN_HOST_IN_PROCESS
+// A test program built with PLUGIN_HOST_IN_PROCESS links one deliverable's frame and chip model
+// into itself: a device of the plug-in path PLUGIN_HOST_IN_PROCESS is created through the linked
+// entry points instead of a loaded library, and handed to plugin_host_created(), which the test
+// program defines (to set a test knob of the chip model, say). Other paths still load plug-ins.
+void plugin_host_created(Model* device);
+#endif
+
 namespace plugin_host {
 
 // Register numbers of the core's special registers.
@@ -35,7 +43,11 @@ class Library {
   const std::string& error() const { return error_; }
   Model* create(const char* name) const {
     ModelError record{};
-    return ctor_ ? ctor_(name, &record) : nullptr;
+    Model* device = ctor_ ? ctor_(name, &record) : nullptr;
+#ifdef PLUGIN_HOST_IN_PROCESS
+    if (device && ctor_ == &model_ctor) plugin_host_created(device);
+#endif
+    return device;
   }
   void destroy(Model* device) const {
     if (device && dtor_) dtor_(device);
@@ -43,6 +55,13 @@ class Library {
 
  private:
   explicit Library(std::string path) : path_(std::move(path)) {
+#ifdef PLUGIN_HOST_IN_PROCESS
+    if (path_ == PLUGIN_HOST_IN_PROCESS) {
+      ctor_ = &model_ctor;
+      dtor_ = &model_dtor;
+      return;
+    }
+#endif
     void* handle = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       const char* why = dlerror();

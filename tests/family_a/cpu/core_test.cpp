@@ -77,7 +77,7 @@ class CoreTest : public ::testing::Test {
       m->cpu_data_address_wires();
       m->cpu_bus_word_wires();
       slot7_from_data_bus();
-      m->cpu_sio_resp_gpio = gpio_response();
+      m->gp_rdata2 = gpio_response();
       m->cpu_sio_path();
       m->cpu_skip_wires();
       m->cpu_iflag_wire();

@@ -82,7 +82,7 @@ TEST_F(BusRequestTest, ReadDataIsLatchedFromTheSelectedBlockAndResetClearsTheAcc
   request(0x0008, 0, false, true);  // port C's fast view, slot 2
   EXPECT_EQ(m->dbusif_rd_pend, 1);
   EXPECT_EQ(m->bus_io_slot_sel, 2);
-  chip::set_field(m->bus_periph_resp, 2 * 9, 9, 0x1AB);
+  m->port[2].dir_bits = 0xD5;  // what port C's fast view answers at its offset 0
   request(0x0008, 0, false, false);
   EXPECT_EQ(m->dbusif_rdata, 0xD5) << "bits 8:1 of the block's entry";
   m->bus_io_write |= 0x1FFu;
