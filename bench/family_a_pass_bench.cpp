@@ -2,7 +2,7 @@
 // blocks as they stand, on a model that has left its reset and runs its main clock: a pass without
 // clock edges, a pass after a toggle of the main oscillator's input (every sixteenth pair of them
 // carries a main-clock edge), and a whole eval() after such a toggle, as the frame calls it after a
-// tick.
+// tick; and the data bus's two blocks alone, idle and in a transfer.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -63,6 +63,29 @@ void BM_EvalAfterMainClockToggle(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EvalAfterMainClockToggle);
+
+// The two blocks of the data bus, the I/O decode and the NVM controller alone (the decode and the
+// command machine, then the crossbar, the slave ports and the controller's bus side), as the pass
+// runs them: with the bus idle, and with a CPU read of a flash byte through the data space held on
+// the bus (the access the controller answers after its wait cycle).
+void busBlocks(benchmark::State& state, bool transfer) {
+  auto m = settled_model();
+  auto* syms = m->m_symsp;
+  if (transfer) {
+    constexpr uint64_t kFlashByte = 0x4101, kRead = 1;
+    m->bus_data_word = kFlashByte << 18 | kRead << 9;
+  }
+  for (auto _ : state) {
+    m->_combo__TOP__642(syms);
+    m->_combo__TOP__655(syms);
+    benchmark::DoNotOptimize(m->dbusif_master_resp);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+void BM_BusBlocksIdle(benchmark::State& state) { busBlocks(state, false); }
+void BM_BusBlocksInTransfer(benchmark::State& state) { busBlocks(state, true); }
+BENCHMARK(BM_BusBlocksIdle);
+BENCHMARK(BM_BusBlocksInTransfer);
 
 }  // namespace
 

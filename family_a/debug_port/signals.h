@@ -387,7 +387,6 @@ struct DebugPortSignals {
   uint8_t dbg_bit_end;
   uint8_t dbg_bit_strobe_a;
   uint8_t dbg_bit_strobe_b;
-  uint16_t dbg_bkpt_word;
   uint8_t dbg_break;
   uint16_t dbg_bus_desc_cur;  // 10 bits
   uint8_t dbg_bus_phase_next;  // 3 bits
@@ -396,21 +395,10 @@ struct DebugPortSignals {
   uint8_t dbg_bus_state_next;  // 2 bits
   uint8_t dbg_byte_idx_clear;
   uint8_t dbg_byte_idx_step;
-  uint16_t dbg_cfg_base;  // 11 bits
-  uint8_t dbg_cfg_byte_a;
-  uint8_t dbg_cfg_byte_b;
-  uint8_t dbg_cfg_byte_c;
-  uint8_t dbg_cfg_byte_d;
-  uint8_t dbg_cfg_check_off;
   uint8_t dbg_cfg_invert;
   uint16_t dbg_cfg_match;
-  uint8_t dbg_cfg_mode;
-  uint8_t dbg_cfg_nvm_override;
   uint8_t dbg_cfg_ones_mask;
   uint16_t dbg_cfg_ones_total;  // 11 bits
-  uint8_t dbg_cfg_polarity;
-  uint16_t dbg_cfg_word;  // 11 bits
-  uint16_t dbg_cfg_word_b;
   uint16_t dbg_cmd_low;  // 10 bits
   uint8_t dbg_count_load;
   uint8_t dbg_count_nz;
@@ -463,8 +451,6 @@ struct DebugPortSignals {
   uint8_t dbg_measure;
   uint8_t dbg_more_any;
   uint8_t dbg_more_bytes;
-  uint8_t dbg_nvm_flag_a;
-  uint8_t dbg_nvm_flag_b;
   uint8_t dbg_ocd_cfg_n_q2;
   uint8_t dbg_operand_strobe;
   uint8_t dbg_phase_en;  // 5 bits
@@ -523,7 +509,6 @@ struct DebugPortSignals {
   uint8_t dbg_ptr_stb_src;
   uint8_t dbg_ptr_tog_a;
   uint8_t dbg_ptr_tog_b;
-  uint8_t dbg_regs_en;
   uint8_t dbg_req_take;
   uint8_t dbg_resp_ack;
   uint8_t dbg_resp_byte;

@@ -61,8 +61,9 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
 #include "family_a/nvmctrl/members.inc"
   // Functions of the interrupt controller.
 #include "family_a/irq/members.inc"
-  // Functions of the on-chip debug run control.
+  // Functions of the on-chip debug run control and the debug port.
 #include "family_a/ocd/members.inc"
+#include "family_a/debug_port/members.inc"
 };
 
 }  // namespace kelto_a

@@ -57,9 +57,6 @@ void Vsim_top::_sequent__TOP__330(Syms*) {}  // two-wire interface interrupt fla
 void Vsim_top::_sequent__TOP__342(Syms*) {}  // watchdog
 void Vsim_top::_sequent__TOP__352(Syms*) {}  // debug-port address pointer and repeat counter
 void Vsim_top::_sequent__TOP__353(Syms*) {}  // debug-port physical-layer control bits
-void Vsim_top::_sequent__TOP__367(Syms*) {}  // debug register block b
-void Vsim_top::_sequent__TOP__368(Syms*) {}  // debug register block a
-void Vsim_top::_sequent__TOP__411(Syms*) {}  // NVM controller status synchronisers
 void Vsim_top::_sequent__TOP__439(Syms*) {}  // debug-port receive/transmit bit logic
 void Vsim_top::_sequent__TOP__440(Syms*) {}  // debug-port instruction and handshake state machine
 void Vsim_top::_sequent__TOP__443(Syms*) {}  // RTC counter, compare and period

@@ -223,9 +223,12 @@ void Vsim_top::pass_twi_dbg_glue() {
 // Debug handshake and access wires, after the handshake blocks.
 void Vsim_top::pass_clk_dbg() { dbg_ctrl_derived(); }
 
-// Phase status synchronisers, before the status decode that reads them on the same edges; the
+// The NVM programming timer, on the timer clock that the block just before forms (its edge is
+// tested on the net's present value, so the row must follow the block that computes it); phase
+// status synchronisers, before the status decode that reads them on the same edges; the
 // physical-layer synchronisers, before the debug-port synchroniser block.
-void Vsim_top::pass_dbg() {
+void Vsim_top::pass_nvm_dbg() {
+  nvmctrl_prog_timer();
   dbg_phase_status_syncs();
   dbg_phy_sync();
 }
@@ -246,11 +249,8 @@ void Vsim_top::pass_rtc_1() { rtc_counter_side(); }
 // Real-time counter's periodic-timer wires, after the periodic-timer block.
 void Vsim_top::pass_rtc_2() { rtc_pit_side(); }
 
-// NVM done flag on the falling command edge; programming timer.
-void Vsim_top::pass_nvm_2() {
-  nvmctrl_done_flop();
-  nvmctrl_prog_timer();
-}
+// NVM done flag on the falling command edge.
+void Vsim_top::pass_nvm_2() { nvmctrl_done_flop(); }
 
 // NVM command-clock registers after the command block, then the NVM wires of the command, debug,
 // CPU, main-clock and reset edges; the debug physical layer's toggle compare, after the block that

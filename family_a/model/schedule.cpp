@@ -631,7 +631,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   // debug, CPU, two-wire and watchdog wiring; clk_main
   log_block(449);
   _combo__TOP__449(symsp);
-  pass_dbg();
+  pass_nvm_dbg();
   // debug-port synchronisers and flags
   if (rise<tn::rst_dbg>() | rise<tn::clk_dbg_sync>()) {
     log_block(451);

@@ -25,6 +25,7 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   cpu_decode_wires();
   sram_bank_clocks();
   cpu_register_slot_wires();
+  nvm_seq_bus_regs();
   sram_write_data();
   dbusif_pack_words();
   cpu_operand_d_wires();
@@ -37,9 +38,11 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   cpu_data_address_wires();
   sram_front_end();
   cpu_bus_word_wires();
+  nvm_seq_mode_decode();
   bus_io_decode();
   ports_fast_bus_responses();
   sys_cfg_read_mux();
+  dbg_port_read_mux();
   nvmctrl_cmd_inputs();
   nvmctrl_cmd_fsm();
   nvmctrl_cmd_strobes();
@@ -128,7 +131,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
-// word, the NVM memory-port clock, the CRC scan and debug control clocks; the CPU's register-slot wiring, the peripherals' read responses, the SRAM write data and the data-bus words formed ahead of
+// word, the NVM memory-port clock, the CRC scan and debug control clocks; the CPU's register-slot wiring, the NVM address sequencer's register block, the peripherals' read responses, the SRAM write data and the data-bus words formed ahead of
 // the crossbar's readers.
 void Vsim_top::_combo__TOP__396(Syms*) {
   if (!clock_nets_driven) {
@@ -140,6 +143,7 @@ void Vsim_top::_combo__TOP__396(Syms*) {
     scan_and_debug_clock_nets();
   }
   cpu_register_slot_wires();
+  nvm_seq_bus_regs();
   dbusif_copy_responses();
   sram_write_data();
   dbusif_pack_words();
@@ -202,18 +206,20 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   sram_front_end();
 }
 
-// Reset status word; the system-management read responses; CPU bus words.
+// Reset status word; the system-management read responses; CPU bus words; the NVM address
+// sequencer's next state.
 void Vsim_top::_combo__TOP__596(Syms*) {
   if (!clock_nets_driven) {
     reset_status_word();
     sysmgmt_responses();
   }
   cpu_bus_word_wires();
+  nvm_seq_mode_decode();
 }
 
 // Reset-source vector and system reset; I/O bus decode and fan-out; the read responses of the
 // fast port windows, the general-purpose registers, the system configuration and the interrupt
-// controller; the NVM command machine.
+// controller, the debug port's register read; the NVM command machine.
 void Vsim_top::_combo__TOP__642(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_source_vector();
@@ -221,6 +227,7 @@ void Vsim_top::_combo__TOP__642(Syms*) {
   bus_io_decode();
   ports_fast_bus_responses();
   sys_cfg_read_mux();
+  dbg_port_read_mux();
   irq_read_mux();
   nvmctrl_cmd_inputs();
   nvmctrl_cmd_fsm();

@@ -273,11 +273,17 @@ void Vsim_top::nvmctrl_cmd_strobes() {
   // Count handshake: counts while a wait state waits, restarts when it is met.
   nvm_count_inc = nvmctrl_fsm_wait && !nvmctrl_reload_done;
   nvm_count_clr = nvmctrl_fsm_wait && nvmctrl_reload_done;
-  // Every command that used the page buffer leaves it cleared.
+  // Every command that used the page buffer leaves it cleared, in the edge on which the machine
+  // enters its closing state: the same edge on which the command's busy flag falls, so a load the
+  // program makes once it sees the controller idle lands in the cleared buffer and is kept.
   const uint8_t c = nvmctrl_cmd & 0x1Fu;
-  nvm_pbuf_fill = nvmctrl_fsm_end && (c == 1 || c == 2 || c == 3 || c == 5 || c == 6);
+  nvm_pbuf_fill = nvmctrl_fsm_next == kClose && (nvmctrl_state & 0x1Fu) != kClose &&
+                  (c == 1 || c == 2 || c == 3 || c == 5 || c == 6);
   nvm_cmd_erase = nvmctrl_state == kChipErase || nvmctrl_state == kEeErase;
   nvm_addr_free = nvm_data_hold_clr = nvmctrl_fsm_end;
+  // The read-word hold is part of the command block: it clears while the block takes its reset
+  // values, so no word read before a reset is served after it.
+  nvmctrl_rword_clr = (rst_status >> 7) & 1u;
 }
 
 // Bus-side strobes of the controller, from this cycle's access.

@@ -47,7 +47,8 @@ void Vsim_top::nvmctrl_page_seq() {
       const bool fl_start = nvmctrl_arr_op_a, ee_start = nvmctrl_arr_op_b;
       if (ee_start && nvm_ee_idle && (erase || !fl_start)) {
         nvm_ee_opt = nvm_cmd_ee_opt, nvm_pseq_erase = erase, nvm_pseq_from_buf = from_buf;
-        nvm_ee_wr = erase || (buf[nvm_ee_idx & (kPageWords - 1)] >> 8) != 0xFF;
+        // The run starts at entry 0 (not at the index the previous run stopped at).
+        nvm_ee_wr = erase || (buf[0] >> 8) != 0xFF;
         nvm_ee_run = 1;
         nvm_ee_idx = 0;
         nvm_ee_half = (ee_addr >> kEeWordBits) & kEePageMask;

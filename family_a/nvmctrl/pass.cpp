@@ -357,8 +357,8 @@ void Vsim_top::nvmctrl_check_match_wire() {
 void Vsim_top::nvmctrl_prog_pointer_wires() {
   const unsigned page = nvmctrl_addr_page, word = nvmctrl_addr_word;
   const unsigned code = sys_cfg_size_code, small = sys_cfg_size_small;
-  const unsigned page_mode = dbg_cfg_mode & 3u, word_mode = (dbg_cfg_mode >> 2) & 3u;
-  const unsigned access = (dbg_cfg_mode >> 4) & 7u;
+  const unsigned page_mode = nvm_seq_order & 3u, word_mode = (nvm_seq_order >> 2) & 3u;
+  const unsigned access = (nvm_seq_order >> 4) & 7u;
   const bool page_full = (page & code) == code, word_full = (word & small) == small;
   auto step = [](unsigned v, unsigned mode, bool up, bool down) {
     if (mode == 2 || (mode == 1 && up)) return v + 1;
@@ -373,7 +373,7 @@ void Vsim_top::nvmctrl_prog_pointer_wires() {
   nvmctrl_prog_word = static_cast<uint8_t>(word);
   nvmctrl_prog_page_next = static_cast<uint16_t>(page_next);
   nvmctrl_prog_word_next = static_cast<uint8_t>(word_next);
-  nvmctrl_prog_hit = (page * 64 + word) == ((dbg_bkpt_word >> 1) & (code * 64 + small));
+  nvmctrl_prog_hit = (page * 64 + word) == ((nvm_seq_end_addr >> 1) & (code * 64 + small));
   const bool odd_view = access == kAccessModeOdd && (nvmctrl_addr & 1u) == 0;
   nvmctrl_prog_addr = static_cast<uint16_t>(
       odd_view ? page * 128 + word * 2 + 1 : (code & page_next) * 128 + (small & word_next) * 2);
@@ -382,16 +382,18 @@ void Vsim_top::nvmctrl_prog_pointer_wires() {
 }
 
 void Vsim_top::nvmctrl_prog_addr_alt_wire() {
-  const bool invert = ((dbg_cfg_mode >> 4) & 7u) == kAccessModeOdd && (nvmctrl_addr & 1u);
+  const bool invert = ((nvm_seq_order >> 4) & 7u) == kAccessModeOdd && (nvmctrl_addr & 1u);
   nvmctrl_prog_addr_alt = invert ? static_cast<uint16_t>(~nvmctrl_addr) : nvmctrl_addr;
 }
 
 void Vsim_top::nvmctrl_data_check_wires() {
   const uint16_t data = nvmctrl_data;
-  nvmctrl_data_check = dbg_cfg_polarity ? static_cast<uint16_t>(~data) : data;
-  nvmctrl_data_ones = dbg_cfg_polarity ? 0 : static_cast<uint8_t>(__builtin_popcount(data));
-  nvmctrl_data_sum = static_cast<uint16_t>((nvmctrl_data_ones + dbg_cfg_base) & 0xFFFu);
-  nvmctrl_data_nonzero = !dbg_cfg_check_off && nvmctrl_data_ones != 0;
+  // The bits of the word just read that differ from the expected value of every bit: the ones
+  // where zeros are expected, the zeros where ones are expected.
+  nvmctrl_data_check = nvm_seq_expect_d ? static_cast<uint16_t>(~data) : data;
+  nvmctrl_data_ones = static_cast<uint8_t>(__builtin_popcount(nvmctrl_data_check));
+  nvmctrl_data_sum = static_cast<uint16_t>((nvmctrl_data_ones + nvm_seq_err_count) & 0xFFFu);
+  nvmctrl_data_nonzero = !nvm_seq_top_d && nvmctrl_data_ones != 0;
 }
 
 void Vsim_top::nvmctrl_reg_b_wire() {

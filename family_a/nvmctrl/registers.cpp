@@ -93,7 +93,7 @@ void Vsim_top::nvmctrl_registers() {
       if (x) address = (pb_addr & kEeWinMask) == kEeWin ? nvm_addr_ee : pb_addr;
     }
     if (!(!nvmctrl_eeprom_busy && a_writes) && !x) {
-      if (nvm_seq_sel && ((nvm_seq_mode >> 3) & 1u))
+      if (dbg_nvm_req_a && ((nvm_seq_mode >> 3) & 1u))
         address = nvmctrl_prog_addr;  // the address sequencer's pointer
       else if (reg_wr && (offset == kOffAddrLo || offset == kOffAddrHi) && !nvm_cmd_pending && !nvm_addr_lock)
         address = offset == kOffAddrLo ? static_cast<uint16_t>((address & 0xFF00u) | wdata)
@@ -225,5 +225,23 @@ void Vsim_top::nvmctrl_port_data() {
 
 // The register block on the command clock.
 void Vsim_top::_sequent__TOP__356(Syms*) { nvmctrl_registers(); }
+
+// Status synchronisers on the status clock: the busy request (control bit 7 or the command-domain
+// busy synchroniser) through two stages, and the event pulse in one. The reset net clears all but
+// the event stage, which samples the pulse in both cases.
+void Vsim_top::nvmctrl_status_sync() {
+  const bool r = clk_nvm[net::rst_nvm_stat];
+  const uint8_t req = (nvmctrl_reg_e_b7 | nvmctrl_busy_sync) & 1u;
+  const uint8_t sync_a = nvm_sync_a, evt_s = nvm_evt_s, off = nvmctrl_reg_e_b1 & 1u;
+  uint8_t busy_b = nvmctrl_busy_b;
+  if (sync_a && !off) busy_b = 1;
+  else if (off || (!sync_a && !evt_s)) busy_b = 0;
+  nvm_evt_s = nvm_evt_pulse & 1u;
+  nvm_sync_a = r ? 0 : nvm_evt_req;
+  nvm_evt_req = r ? 0 : req;
+  nvmctrl_busy_b = r ? 0 : busy_b;
+}
+
+void Vsim_top::_sequent__TOP__411(Syms*) { nvmctrl_status_sync(); }
 
 }  // namespace kelto_a

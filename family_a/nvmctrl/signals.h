@@ -50,7 +50,6 @@ struct NvmctrlSignals {
   uint8_t nvm_row_sel_fuse;
   uint8_t nvm_row_sel_info;
   uint8_t nvm_row_sel_user;
-  uint8_t nvm_seq_cmd;  // 3 bits
   uint16_t nvm_seq_end_addr;  // flash-end register of the debug configuration registers; bits used per build (kConfig.dbg_flash_end_bits)
   uint16_t nvm_seq_err_count;  // 11 bits
   uint8_t nvm_seq_expect;
@@ -301,12 +300,6 @@ struct NvmctrlSignals {
   uint8_t nvm_regs_b0_f54;  // 2 bits
   uint8_t nvm_regs_b1_f4;
   uint8_t nvm_regs_b1_f5;
-  uint8_t nvm_seq_capture;
-  uint8_t nvm_seq_next;  // 4 bits
-  uint8_t nvm_seq_rd;
-  uint8_t nvm_seq_sel;
-  uint8_t nvm_seq_step;
-  uint16_t nvm_seq_wr_sel;
   uint8_t nvm_sflag_a_clr;
   uint8_t nvm_sflag_a_set;
   uint8_t nvm_sflag_b_set;

@@ -292,10 +292,10 @@ TEST_F(NvmPassTest, DerivedWiresChangeOnlyAfterTheirEdges) {
   EXPECT_EQ(m->nvmctrl_data_ones, 0) << "data checks follow clk_dbg_regs_b";
   pulse(kRegsB);
   EXPECT_EQ(m->nvmctrl_data_ones, 8);
-  m->dbg_cfg_base = 0xFFC;
-  m->dbg_cfg_polarity = 0;
+  m->nvm_seq_err_count = 0x7FC;
+  m->nvm_seq_expect_d = 0;
   pulse(kRegsB);
-  EXPECT_EQ(m->nvmctrl_data_sum, 4) << "12-bit sum wraps";
+  EXPECT_EQ(m->nvmctrl_data_sum, 0x804) << "the sum keeps the carry out of the 11-bit count in bit 11";
   EXPECT_EQ(m->nvmctrl_data_nonzero, 1);
 
   // The check value follows the table index {reg0 b4, cfg_sel, reg0 b0}.
@@ -358,7 +358,7 @@ TEST_P(NvmPointerTest, StepsPageAndWord) {
   const PointerCase& c = GetParam();
   m->sys_cfg_size_code = 3;
   m->sys_cfg_size_small = 3;
-  m->dbg_cfg_mode = c.mode;
+  m->nvm_seq_order = c.mode;
   m->nvmctrl_addr = c.addr;
   settle();
   EXPECT_EQ(m->nvmctrl_prog_page_next, 0) << "no trigger edge yet";
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NvmPassTest, OddAccessModeComplementsTheAlternateAddressAndPointsAtTheOddByte) {
   m->sys_cfg_size_code = 3;
   m->sys_cfg_size_small = 3;
-  m->dbg_cfg_mode = 0x40;
+  m->nvm_seq_order = 0x40;
   m->nvmctrl_addr = 0x0086;
   pulse(kCmd);
   pulse(kRegsA);
