@@ -1,4 +1,4 @@
-// Analog comparator: result flop, edge catchers, synchronisers and interrupt flag.
+// Analog comparator: result flop, edge catchers, synchronisers, interrupt flag and wake request.
 #include "chip_common/wide_bits.h"
 #include "family_a/model/Vsim_top.h"
 
@@ -71,6 +71,16 @@ void Vsim_top::analog_cmp_irq_request() {
   constexpr unsigned kReqBit = 20;
   const uint64_t req = analog_cmp_status & kStatusFlag & analog_cmp_irq_en;
   irq_req_vec = (irq_req_vec & ~(uint64_t{1} << kReqBit)) | req << kReqBit;
+}
+
+// The comparator's bit of the wake vector: while the comparator runs and its interrupt is enabled,
+// an edge caught or on its way through the synchronisers wakes the chip as well as the flag does,
+// so a sleep entered between the edge and the flag still ends.
+void Vsim_top::analog_cmp_wake_request() {
+  constexpr unsigned kWakeBit = 20;
+  const uint64_t wake = analog_cmp_run & analog_cmp_irq_en & 1u &
+                        (analog_cmp_edge_sync2 | analog_cmp_edge | (analog_cmp_status & kStatusFlag));
+  irq_wake_vec = (irq_wake_vec & ~(uint64_t{1} << kWakeBit)) | wake << kWakeBit;
 }
 
 void Vsim_top::pass_adc_2() {

@@ -34,9 +34,6 @@ struct AnalogCmpSignals {
   uint8_t analog_cmp_sync2;
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t analog_cmp_flag_a;
-  uint8_t analog_cmp_out_a;
-  uint8_t analog_cmp_out_b;
   uint16_t analog_cmp_resp;  // 9 bits
   uint8_t analog_cmp_status_sel;
 };

@@ -20,9 +20,13 @@ struct ClockGatingSignals {
   uint8_t clk_clkctrl_sync_en;
   uint8_t clk_cpu_en;
   uint8_t clk_cpu_req;
+  uint8_t clk_dbg_gate;  // debug bus interface clock: high while the interface's bus is idle
+  uint8_t clk_dbg_run;  // debug clock raised while the run control halts the CPU with halt notify on
   uint8_t clk_dbg_regs0_en;
   uint8_t clk_dbg_regs1_en;
   uint8_t clk_event_sys_en;
+  uint8_t clk_gen_b5_gate_a;  // the two latch-gated copies of clkctrl_clk_vec bit 5
+  uint8_t clk_gen_b5_gate_b;
   uint8_t clk_irq_ctrl_en;
   uint8_t clk_main_gated_src;  // 4 clock values, bit i = one clock
   uint8_t clk_main_sel;
@@ -68,7 +72,6 @@ struct ClockGatingSignals {
   uint8_t sram_bank_clk;  // 4 clock values, bit i = one clock
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t clk_dbg_src;
   uint8_t clk_ext_in;
   uint8_t clk_per_keep;
 };

@@ -233,6 +233,8 @@ struct DebugPortSignals {
   uint8_t dbg_ocd_cfg_n;
   uint8_t dbg_parity;
   uint8_t dbg_phase_act;  // 5 bits
+  // Output of the debug port's clock switch: the source of the debug control clock.
+  uint8_t dbg_phase_any;
   uint8_t dbg_phase_bit0;
   uint8_t dbg_phase_bit1;
   uint8_t dbg_phase_bit2;
@@ -453,7 +455,6 @@ struct DebugPortSignals {
   uint8_t dbg_more_bytes;
   uint8_t dbg_ocd_cfg_n_q2;
   uint8_t dbg_operand_strobe;
-  uint8_t dbg_phase_en;  // 5 bits
   uint8_t dbg_phase_step;
   uint8_t dbg_phase_word;  // 5 bits
   uint8_t dbg_phy_bit;

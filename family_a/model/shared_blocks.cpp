@@ -131,8 +131,10 @@ void Vsim_top::_combo__TOP__319(Syms*) {
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
-// word, the NVM memory-port clock, the CRC scan and debug control clocks; the CPU's register-slot wiring, the NVM address sequencer's register block, the peripherals' read responses, the SRAM write data and the data-bus words formed ahead of
-// the crossbar's readers.
+// word, the NVM memory-port clock, the debug clock switch's output, the CRC scan and debug control
+// clocks, the gated copies of bundle bit 5; the CPU's register-slot wiring, the NVM address
+// sequencer's register block, the peripherals' read responses, the SRAM write data and the data-bus
+// words formed ahead of the crossbar's readers.
 void Vsim_top::_combo__TOP__396(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_powerup_request();
@@ -140,7 +142,9 @@ void Vsim_top::_combo__TOP__396(Syms*) {
     clkctrl_osc3_startup_result();
     reset_status_nets();
     nvm_pagebuf_memory_clock();
+    debug_clock_switch_output();
     scan_and_debug_clock_nets();
+    generated_clock_gates();
   }
   cpu_register_slot_wires();
   nvm_seq_bus_regs();
@@ -149,8 +153,8 @@ void Vsim_top::_combo__TOP__396(Syms*) {
   dbusif_pack_words();
 }
 
-// Reset nets; the main clock; the page-buffer write clock; the debug bit clock and the two-wire
-// system clocks; the CPU's D operand.
+// Reset nets; the main clock; the page-buffer write clock; the debug bit and bus-interface clocks
+// and the two-wire system clocks; the comparator's wake request; the CPU's D operand.
 void Vsim_top::_combo__TOP__449(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_a();
@@ -159,17 +163,19 @@ void Vsim_top::_combo__TOP__449(Syms*) {
     nvm_pagebuf_write_clock();
     line_clock_nets();
   }
+  analog_cmp_wake_request();
   cpu_operand_d_wires();
 }
 
 // Reset nets; source hold; the main-clock block's write strobe and read response; sleep level
-// decode; the debug window's CPU write word, the CPU's R operand, then the window's read response.
+// decode; the debug run clock; the debug window's CPU write word, the CPU's R operand, then the window's read response.
 void Vsim_top::_combo__TOP__479(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_b();
     clkctrl_source_hold();
     clkctrl_bus_side();
     sleepctrl_level_decode();
+    debug_run_clock();
   }
   ocd_window_write();
   cpu_operand_r_wires();

@@ -16,6 +16,8 @@ uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u)
 // port; bit 5 is always 0.
 enum : uint8_t { kSrcPowerUp = 0, kSrcBrownOut = 1, kSrcExternal = 2, kSrcWatchdog = 3, kSrcDebug = 4 };
 constexpr uint8_t kCauseMask = 0x3F;
+// Bit of the reset status word that is the system reset.
+constexpr unsigned kStatusSysReset = 8;
 // The status word while the debug port holds the chip in reset with a type-1 request: every bit but
 // the peripheral-reset bit 7.
 constexpr uint16_t kHoldStatus = 0xF7F;
@@ -24,12 +26,15 @@ constexpr uint16_t kHoldStatus = 0xF7F;
 
 // --- Requests, latches and cause flags -------------------------------------------------------------
 
-// Power-up request bit of the source vector; the same net clears the software-reset pulse.
+// Power-up request bit of the source vector, and the clear of the software-reset bit: the power-up
+// request, or the system reset that the software reset itself starts. The bit is a main-clock flop,
+// and the reset it requests stops the main clock (the clock controller's domain is reset first), so
+// without the asynchronous clear the request would hold the chip in reset for ever.
 void Vsim_top::reset_ctrl_powerup_request() {
   const uint8_t powerup =
       static_cast<uint8_t>((sim_reset_req & 1u) | (reset_ctrl_src0_aux & ~sys_reset_hold & 1u));
   reset_ctrl_src_req = static_cast<uint8_t>((reset_ctrl_src_req & ~1u) | powerup);
-  clk_isynt_misc[net::rst_swrst_clr] = powerup;
+  clk_isynt_misc[net::rst_swrst_clr] = powerup | bit(rst_status, kStatusSysReset);
 }
 
 void Vsim_top::reset_ctrl_requests() {

@@ -1,8 +1,10 @@
 // The kelto_a2 chip model behind its binding: the construction reset completes on the chip's own
 // clocks and reset controller, leaves the registers at their reset values and the boot routine's
 // settings, and the main clock runs at the main oscillator divided by the prescaler's division;
-// host resets of kind 2 complete; a sleep instruction holds the CPU in every enabled mode, and an
-// interrupt the CPU can take ends idle sleep.
+// host resets of kind 2 and power-on resets complete, and a program's software reset records its
+// cause and restarts the chip; a switch of the main-clock source and the prescaler's handshake show
+// in the clock status; a sleep instruction holds the CPU in every enabled mode, and an interrupt the
+// CPU can take ends idle sleep.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -83,6 +85,51 @@ TEST_F(ChipReset, MainClockIsTheMainOscillatorDividedBySixAfterTheBootRoutine) {
   EXPECT_DOUBLE_EQ(period, 6 * kOsc0Period);
 }
 
+// The chip as the reset controller leaves it after a power-on reset from the host, before the boot
+// routine runs: in the cycles in which the CPU, out of reset, still stands at the boot window's
+// first word, the main clock runs at the main oscillator divided by 16 (the prescaler's reset
+// code) and the registers read their reset values.
+TEST_F(ChipReset, ResetValuesAndDivisionSixteenBeforeTheBootRoutine) {
+  static constexpr uint16_t kRegs[] = {0x0040, 0x0042, 0x0061, 0x0071, 0x0072, 0x0075, 0x0079,
+                                       0x0080, 0x0082, 0x0083, 0x0084, 0x0091, 0x0092};
+  constexpr std::size_t kCount = sizeof kRegs / sizeof kRegs[0];
+  struct Watch {
+    Model_device* device = nullptr;
+    std::vector<double> times;  // of the cycles out of reset at the window's first word
+    uint8_t regs[kCount] = {};
+    bool left = false;  // the CPU has left the first word
+    static void onCycle(Model*, void* user) {
+      auto* w = static_cast<Watch*>(user);
+      if (w->left || w->device->m_model->dpiGetModelState(0) != 0) return;
+      if (chip(*w->device).sim_pc * 2u != 0x1800u) {
+        w->left = !w->times.empty();
+        return;
+      }
+      w->times.push_back(Model_device::m_timeStamp);
+      for (std::size_t i = 0; i < kCount; ++i) {
+        uint32_t address = kRegs[i], count = 1, type = 1, data = 0;
+        w->device->m_model->dpiPeekMemory(&address, &count, &type, &data, 0);
+        w->regs[i] = static_cast<uint8_t>(data);
+      }
+    }
+  } watch;
+  watch.device = device.get();
+  const int id = device->addCycleCallback(&Watch::onCycle, &watch);
+  testing::internal::CaptureStdout();
+  device->reset(RESET_POWER_ON);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  device->removeCycleCallback(id);
+
+  ASSERT_TRUE(watch.left);
+  const std::size_t n = watch.times.size();
+  ASSERT_GE(n, 3u);
+  EXPECT_DOUBLE_EQ((watch.times[n - 1] - watch.times[0]) / double(n - 1), 16 * kOsc0Period);
+  const uint8_t expected[kCount] = {0x01, 0x01, 0x07, 0x40, 0x03, 0x02, 0x18,
+                                    0x05, 0x04, 0x02, 0x80, 0x3E, 0x10};
+  for (std::size_t i = 0; i < kCount; ++i)
+    EXPECT_EQ(watch.regs[i], expected[i]) << std::hex << kRegs[i];
+}
+
 TEST_F(ChipReset, HostResetOfKindTwoCompletes) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(device->reset(RESET_KIND_2), 0);
@@ -95,6 +142,21 @@ TEST_F(ChipReset, HostResetOfKindTwoCompletes) {
   // construction reset set; the power-up flag stays.
   EXPECT_EQ(peek(*device, 0x0040), 0x03);
   EXPECT_EQ(peek(*device, 0x0042), 0x06);
+}
+
+// A power-on reset from the host passes both stages again and starts the cause register afresh:
+// only the power-up flag, whatever the flags held before.
+TEST_F(ChipReset, HostPowerOnResetCompletesWithOnlyThePowerUpCause) {
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(device->reset(RESET_KIND_2), 0);
+  ASSERT_EQ(peek(*device, 0x0040), 0x03);
+  EXPECT_EQ(device->reset(RESET_POWER_ON), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  device->makeCurrent();
+  EXPECT_EQ(device->m_model->dpiGetModelState(0), 0u);
+  EXPECT_EQ(device->m_model->dpiGetPC(0), 0u);
+  EXPECT_EQ(peek(*device, 0x0040), 0x01);
+  EXPECT_EQ(peek(*device, 0x0042), 0x06) << "the boot routine ran again";
 }
 
 // After the reset controller's stage the CPU starts at the boot window and runs the routine from
@@ -120,6 +182,9 @@ TEST_F(ChipReset, SecondStageRunsTheBootRoutineFromTheWindow) {
   }
   ASSERT_LT(second, e.size()) << "no write of 0x07 to 0x0042\n" << trace.tail(60);
   EXPECT_NE(e[second + 2].rst_status & (1u << 5), 0u) << "the write raises the second reset";
+  for (std::size_t i = second; i < e.size(); ++i)
+    ASSERT_EQ(e[i].rst_status & 0xFC0u, 0u) << "the CPU's reset alone, the peripherals run on\n"
+                                            << trace.tail(40);
   EXPECT_EQ(e.back().pc, 0u);
   EXPECT_EQ(e.back().rst_status & 0xFE0u, 0u);
 }
@@ -130,16 +195,22 @@ TEST_F(ChipReset, RunsAHundredThousandCyclesWithoutAConvergenceAbort) {
   EXPECT_EQ(device->m_model->dpiGetModelState(0), 0u);
 }
 
+// A register write as the debug port makes it, through the data bus: the request word.
+uint64_t debugWrite(uint16_t address, uint8_t value) {
+  constexpr unsigned kAddrLsb = 27, kWdataLsb = 11, kWrLo = 8;
+  return uint64_t{address} << kAddrLsb | uint64_t{value * 0x101u} << kWdataLsb |
+         uint64_t{1} << kWrLo;  // the byte in both lanes
+}
+bool debugWriteTaken(const Vsim_top& c) { return (c.dbg_bus_resp & 2u) == 0; }
+
 // Writes the prescaler register as the debug port does, through the data bus and the prescaler's
 // bus slot, then lets the new value reach the prescaler.
 void writePrescaler(Model_device& device, uint8_t value) {
   Vsim_top& c = chip(device);
-  constexpr unsigned kAddrLsb = 27, kWdataLsb = 11, kWrLo = 8;
-  c.dbg_bus_req_word = uint64_t{0x0061} << kAddrLsb | uint64_t{value * 0x101u} << kWdataLsb |
-                       uint64_t{1} << kWrLo;  // the byte in both lanes
+  c.dbg_bus_req_word = debugWrite(0x0061, value);
   for (int n = 0; n < 8; ++n) {
     device.cycle(1);
-    if ((c.dbg_bus_resp & 2u) == 0) break;  // taken
+    if (debugWriteTaken(c)) break;
   }
   c.dbg_bus_req_word = 0;
   device.cycle(50);
@@ -162,6 +233,79 @@ TEST_F(ChipReset, EveryPrescalerCodeDividesByItsTableValue) {
   }
   writePrescaler(*device, 0x00);
   EXPECT_DOUBLE_EQ(mainClockPeriod(*device), kOsc0Period) << "prescaler off: the source itself";
+}
+
+// Runs the device by single time steps as the frame's tick does, recording every change of the
+// main clock: its time and the level it changed to.
+struct ClockTrace {
+  struct Change {
+    double time;
+    uint8_t level;
+  };
+  std::vector<Change> changes;
+  // Time of the first step after which the step function answered false, or a negative value.
+  double until = -1;
+};
+
+template <typename Step>
+ClockTrace traceMainClock(Model_device& device, unsigned steps, Step&& each_step) {
+  ClockTrace trace;
+  device.makeCurrent();
+  Vsim_top& c = chip(device);
+  uint8_t level = c.clk_main & 1u;
+  for (unsigned n = 0; n < steps; ++n) {
+    Model_device::m_timeStamp += device.m_model->dpiGetTimeStep();
+    uint32_t due = 0;
+    device.m_model->dpiTick(&due);
+    if (due) device.m_model->eval();
+    if ((c.clk_main & 1u) != level) {
+      level = c.clk_main & 1u;
+      trace.changes.push_back({Model_device::m_timeStamp, level});
+    }
+    if (!each_step(c) && trace.until < 0) trace.until = Model_device::m_timeStamp;
+  }
+  return trace;
+}
+
+// The main clock moves from oscillator 0 to oscillator 4 (selection 3) with the prescaler off, so
+// the main clock is the source itself: the switch status stays busy until the new source runs the
+// main clock, and no high or low phase around the switch is shorter than the shorter source half
+// period (oscillator 4 toggles every second time step, oscillator 0 every third). The main clock
+// then runs at oscillator 4's period, which also needs the clock input of oscillator 4 enabled
+// while its oscillator is requested.
+TEST_F(ChipReset, SourceSwitchLeavesNoShortPulseAndStaysBusyUntilDone) {
+  writePrescaler(*device, 0x00);
+  Vsim_top& c = chip(*device);
+  ASSERT_EQ(c.clkctrl_switch_busy, 0);
+  ASSERT_EQ(peek(*device, 0x0063) & 1u, 0u);
+  c.dbg_bus_req_word = debugWrite(0x0060, 0x03);
+  bool busy_seen = false;
+  unsigned rises = 0;
+  uint8_t main_before = c.clk_main & 1u;
+  const ClockTrace trace = traceMainClock(*device, 4000, [&](Vsim_top& m) {
+    rises += !main_before && (m.clk_main & 1u);
+    main_before = m.clk_main & 1u;
+    // The request stands until the bus has taken it (its response is first seen a cycle later).
+    if (m.dbg_bus_req_word != 0 && rises >= 2 && debugWriteTaken(m)) m.dbg_bus_req_word = 0;
+    busy_seen |= m.clkctrl_switch_busy != 0;
+    return !busy_seen || m.clkctrl_switch_busy != 0;  // false once the switch has ended
+  });
+  ASSERT_TRUE(busy_seen) << "the write starts a switch";
+  ASSERT_GT(trace.until, 0) << "the switch ends";
+  EXPECT_EQ(c.clkctrl_main_sel, 3);
+  EXPECT_EQ(c.clkctrl_src_cur, 1u << 3) << "the new source runs the main clock";
+  EXPECT_EQ(peek(*device, 0x0063) & 1u, 0u) << "the status bit follows";
+
+  constexpr double kOsc4Half = 2 * kTimeStep, kOsc0Half = 3 * kTimeStep;
+  const auto& ch = trace.changes;
+  ASSERT_GT(ch.size(), 20u);
+  for (std::size_t i = 1; i < ch.size(); ++i)
+    EXPECT_GE(ch[i].time - ch[i - 1].time, kOsc4Half - 1e-9)
+        << "phase " << int(ch[i - 1].level) << " ending at " << ch[i].time;
+  // After the switch: whole periods of oscillator 4; before the write: of oscillator 0.
+  const std::size_t last = ch.size() - 1;
+  EXPECT_DOUBLE_EQ(ch[last].time - ch[last - 2].time, 2 * kOsc4Half);
+  EXPECT_DOUBLE_EQ(ch[2].time - ch[0].time, 2 * kOsc0Half);
 }
 
 uint32_t modelState(Model_device& device) {
@@ -189,6 +333,54 @@ void loadProgram(Model_device& device, const char* source) {
 }
 
 uint8_t r16(Model_device& device) { return static_cast<uint8_t>(chip(device).cpu_regs[4]); }
+uint8_t r20(Model_device& device) { return static_cast<uint8_t>(chip(device).cpu_regs[5]); }
+
+// A program writes the prescaler through the protected-write window (key 0x5A to 0x0034) and
+// reads the clock status at once and two instructions later: bit 1 reads 1 while the write's
+// handshake with the source domain is under way and 0 after it; the prescaler holds the new value.
+TEST_F(ChipReset, ClockStatusShowsThePrescalerHandshakeUntilItEnds) {
+  loadProgram(*device, R"(
+        loadk   r17, 0x5A
+        store   [0x0034], r17
+        loadk   r17, 0x03
+        store   [0x0061], r17
+        load    r18, [0x0063]
+        load    r19, [0x0063]
+        load    r20, [0x0061]
+stop:   rjump   stop
+  )");
+  device->cycle(60);
+  const uint32_t regs = chip(*device).cpu_regs[4];  // r19:r16
+  const uint8_t first = static_cast<uint8_t>(regs >> 16), later = static_cast<uint8_t>(regs >> 24);
+  EXPECT_EQ(first & 2u, 2u) << "handshake under way";
+  EXPECT_EQ(later & 2u, 0u) << "handshake over";
+  EXPECT_EQ(r20(*device), 0x03);
+}
+
+// A program asks for a software reset through the protected write of 0x0041 (key 0x5A to 0x0034
+// opens the window for the next write) unless cause flag 4 says the reset already happened; after it the
+// chip passes both reset stages again and the program takes the other path. Cause flag 4 is set
+// beside the power-up flag, and the boot routine's second reset adds no cause.
+TEST_F(ChipReset, SoftwareResetRecordsCauseFourAndRestartsTheProgram) {
+  loadProgram(*device, R"(
+        load    r16, [0x0040]
+        skipclr r16, 4
+        rjump   done
+        loadk   r17, 0x5A
+        store   [0x0034], r17
+        loadk   r17, 1
+        store   [0x0041], r17
+wait:   rjump   wait
+done:   loadk   r20, 0x42
+stop:   rjump   stop
+  )");
+  EXPECT_EQ(peek(*device, 0x0040) & 0x10u, 0u);
+  // While the chip is in reset a cycle of the frame is one time step.
+  for (int n = 0; n < 200000 && r20(*device) != 0x42; ++n) device->cycle(1);
+  EXPECT_EQ(r20(*device), 0x42) << "the program ran again after the reset";
+  EXPECT_EQ(peek(*device, 0x0040), 0x13) << "software, brown-out request of the host reset, power-up";
+  EXPECT_EQ(modelState(*device), 0u);
+}
 
 constexpr const char* kSleepProgram = "loadk r16, 1\n sleep\n loadk r16, 2\nstop: rjump stop\n";
 

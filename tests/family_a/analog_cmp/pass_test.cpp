@@ -1,5 +1,5 @@
-// Analog comparator's output stages in the pass: result, synchronisers, edge catchers and interrupt
-// flag.
+// Analog comparator's output stages in the pass: result, synchronisers, edge catchers, interrupt
+// flag and wake request.
 #include "chip_common/wide_bits.h"
 #include "tests/family_a/pass_test_fixture.h"
 
@@ -75,6 +75,31 @@ TEST_F(ComparatorPassTest, InterruptRequestBitIsFlagAndEnable) {
   m->analog_cmp_irq_en = 0;
   drive(net_base::rst_sys, 1);
   EXPECT_EQ(m->irq_req_vec, 1u);
+}
+
+// The comparator's wake bit: its run condition and interrupt enable gate an edge in the catchers,
+// one in the synchronisers, or the flag; no other bit of the wake vector moves.
+TEST_F(ComparatorPassTest, ComparatorWakeBitNeedsRunAndEnableAndAnEdgeOrTheFlag) {
+  struct Case {
+    uint8_t run, enable, edge, edge_sync2, flag, wake;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 0, 0, 1}, {1, 1, 0, 1, 0, 1}, {1, 1, 0, 0, 1, 1}, {1, 1, 0, 0, 0, 0},
+      {0, 1, 1, 1, 1, 0},  // not running (deep sleep, or standby without run-in-standby)
+      {1, 0, 1, 1, 1, 0},  // interrupt disabled
+  };
+  constexpr uint64_t kOthers = ~(uint64_t{1} << 20) & ((uint64_t{1} << 39) - 1);
+  for (const Case& c : cases) {
+    m->irq_wake_vec = kOthers;
+    m->analog_cmp_run = c.run;
+    m->analog_cmp_irq_en = static_cast<uint8_t>(c.enable | 0xFE);  // only bit 0 enables
+    m->analog_cmp_edge = c.edge;
+    m->analog_cmp_edge_sync2 = c.edge_sync2;
+    m->analog_cmp_status = static_cast<uint8_t>(c.flag | 0x10);
+    m->analog_cmp_wake_request();
+    EXPECT_EQ(m->irq_wake_vec, kOthers | uint64_t{c.wake} << 20)
+        << int(c.run) << int(c.enable) << int(c.edge) << int(c.edge_sync2) << int(c.flag);
+  }
 }
 
 }  // namespace
