@@ -284,11 +284,11 @@ TEST(BootCheckTable, TheCheckWordIsTheSameForEveryPathOfAGroup) {
     }
 }
 
-// The chip-erase groups cannot be measured yet: the routine's first erase check issues the NVM
-// controller's direct array command (0x10), whose array operation never reports done, so the
-// controller stays busy and the routine's read of program memory waits for ever. Their stored
-// entries are the XOR of the erase path's marked words. When the command completes this test fails:
-// it prints the measured words; move the erase groups to the measured ones.
+// The chip-erase groups cannot be measured yet: the routine's erase checks start with the NVM
+// controller's direct array command (0x10), and the erase path does not reach the check write
+// within the budget. Their stored entries are the XOR of the erase path's marked words. When the
+// path reaches the write this test fails: it prints the measured words; move the erase groups to
+// the measured ones.
 TEST(BootCheckTable, EraseGroupsWaitForTheDirectArrayCommand) {
   const auto& table = kelto_a::__Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val;
   BootSetup erase = unlocked(BootSetup{});
@@ -311,7 +311,6 @@ TEST(BootCheckTable, EraseGroupsWaitForTheDirectArrayCommand) {
       continue;
     }
     ASSERT_NE(run.write(0x1000, 0x10), nullptr) << "the first erase check ran";
-    EXPECT_EQ(chip(*run.device).nvmctrl_state & 0x1Fu, 3u) << "waiting for the array operation";
     EXPECT_THAT(run.output, MatchesRegex("second reset not raised after 10000 cycles, pc = 0x[0-9a-f]{4}\n"));
   }
 }
