@@ -41,18 +41,22 @@ inline uint64_t get_field(const uint32_t* words, unsigned lsb, unsigned width) {
   return v & mask64(width);
 }
 
-// Writes the low `width` bits of `value` into the field; other bits are unchanged.
+// Writes the low `width` bits of `value` into the field; other bits are unchanged. A field of at
+// most 64 bits spans at most three words; only the words it spans are read and written.
 inline void set_field(uint32_t* words, unsigned lsb, unsigned width, uint64_t value) {
-  value &= mask64(width);
-  unsigned w = lsb >> 5, sh = lsb & 31;
-  unsigned done = 0;
-  while (done < width) {
-    const unsigned n = (32 - sh) < (width - done) ? (32 - sh) : (width - done);
-    const uint32_t m = mask32(n) << sh;
-    words[w] = (words[w] & ~m) | ((static_cast<uint32_t>(value >> done) << sh) & m);
-    done += n;
-    ++w;
-    sh = 0;
+  if (width == 0) return;
+  const uint64_t field = mask64(width);
+  value &= field;
+  const unsigned w = lsb >> 5, sh = lsb & 31, end = sh + width;
+  // The field's bits in the first 64 bits of the words from w (those above bit 63 drop out here).
+  const uint64_t low_mask = field << sh, low = value << sh;
+  words[w] = (words[w] & ~static_cast<uint32_t>(low_mask)) | static_cast<uint32_t>(low);
+  if (end > 32) {
+    words[w + 1] = (words[w + 1] & ~static_cast<uint32_t>(low_mask >> 32)) | static_cast<uint32_t>(low >> 32);
+    if (end > 64) {  // sh > 0 here: the field's top end - 64 bits go to the third word
+      const uint32_t top_mask = mask32(end - 64);
+      words[w + 2] = (words[w + 2] & ~top_mask) | (static_cast<uint32_t>(value >> (64 - sh)) & top_mask);
+    }
   }
 }
 
