@@ -1,0 +1,720 @@
+#!/usr/bin/env python3
+"""Backward dependencies of the family A evaluation pass, checked against the repeat test's lists.
+
+The family A evaluation loop leaves out a pass when the repeat test (family_a/model/schedule_repeat.cpp)
+shows that it would change nothing. The test is exact only while its lists name every signal that
+the pass reads at a point where a later step (or the reading step itself) still writes it. This
+script reads the pass's sources through clang's JSON syntax tree and works out, for every step of
+the pass in order (the combinational blocks split into their module calls, the pass's own stretches
+of clocked logic split into their statements), the signals it reads and writes, through member
+calls, reference parameters, local references and template instances (clock nets by their
+position; other arrays are not told apart). It uses the same method as family_b_pass_order.py; the
+two differ in how the passes are written (edge tests on net positions, stretches of clocked logic,
+template instances), so each family has its script.
+
+A step is clocked when an edge test guards it (it cannot run in a pass without edges), mixed when
+it runs always but tests an edge inside (it may write or not), combinational otherwise. The script
+reports:
+  - signals read where a later step still writes them, with no combinational writer before the
+    read (or a clock net, whose every read is an edge or level the next pass must see unchanged):
+    they must be in the snapshot list of the point that precedes the reader;
+  - signals whose last writer is clocked or mixed while a combinational step writes them earlier:
+    they must be in the after-combinational lists;
+  - reads it cannot place (a clocked or mixed writer between a combinational writer and the read).
+Run it after adding, moving or changing a step of the family A pass:
+
+    python3 scripts/family_a_pass_order.py [build]     # needs clang++; exit status 1 on a gap
+
+(build: the KELTO_A_BUILD value, 2 by default; 1 analyses kelto_a1.)
+"""
+import collections, json, os, re, subprocess, sys, tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FUNC_KINDS = {'FunctionDecl', 'CXXMethodDecl', 'CXXConstructorDecl'}
+CAST_THROUGH = ('NoOp', 'ArrayToPointerDecay', 'UncheckedDerivedToBase', 'DerivedToBase')
+EDGE_CALLS = {'rise', 'fall', 'tested_net', 'tested_before', 'edge'}
+IGNORED_CALLEES = {'operator()', 'record_block'}
+# Fields of the schedule's own bookkeeping (edge copies, change test, test seams).
+BOOKKEEPING = ('clk_net_prev', 'clk_net_prev2', 'clk_net_chg', 'm_blockLog', 'm_repeat', 'm_repeatCheck',
+               'clock_nets_driven')
+
+
+def load(path):
+    s = open(path).read()
+    dec = json.JSONDecoder()
+    i, out, n = 0, [], len(s)
+    while i < n:
+        while i < n and s[i].isspace():
+            i += 1
+        if i >= n:
+            break
+        if s[i] != '{':
+            j = s.find('\n', i)
+            i = n if j < 0 else j + 1
+            continue
+        obj, i = dec.raw_decode(s, i)
+        out.append(obj)
+    return out
+
+
+# ---- clock nets: group field -> position range (family_a/clock_gating/nets.h)
+def net_groups():
+    text = open(os.path.join(ROOT, 'family_a/clock_gating/nets.h')).read()
+    block = text[text.index('namespace net_base {'):]
+    block = block[:block.index('}')]
+    base = [(m.group(1), int(m.group(2))) for m in re.finditer(r'(\w+) = (\d+),', block)]
+    count = int(re.search(r'kClockNetCount = (\d+);', text).group(1))
+    groups = {}
+    for i, (name, b) in enumerate(base):
+        end = base[i + 1][1] if i + 1 < len(base) else count
+        groups[name] = (b, end - b)
+    return groups, count
+
+
+GROUPS, NET_COUNT = net_groups()
+
+
+def net_field(n):
+    return 'net:%d' % n
+
+
+# ---- per translation unit: ids of functions, enum constants and constant variables
+class Unit:
+    def __init__(self):
+        self.mangled = {}   # decl id -> mangled name
+        self.consts = {}    # decl id -> node (EnumConstantDecl value or VarDecl init)
+        self.enum_vals = {}
+
+
+def index_unit(objs):
+    u = Unit()
+    def walk(n):
+        if not isinstance(n, dict):
+            return
+        k = n.get('kind')
+        if k in FUNC_KINDS and 'id' in n:
+            u.mangled[n['id']] = n.get('mangledName') or n.get('name')
+        elif k == 'EnumDecl':
+            v = -1
+            for c in n.get('inner', []) or []:
+                if c.get('kind') != 'EnumConstantDecl':
+                    continue
+                init = c.get('inner')
+                if init:
+                    e = const_eval(init[0], u)
+                    v = e if e is not None else v + 1
+                else:
+                    v += 1
+                u.enum_vals[c['id']] = v
+        elif k == 'VarDecl' and n.get('inner') and n.get('constexpr') or (k == 'VarDecl' and n.get('inner') and 'const ' in n.get('type', {}).get('qualType', '') and n.get('init') == 'c'):
+            u.consts[n['id']] = n['inner'][0]
+        for c in n.get('inner', []) or []:
+            walk(c)
+    for o in objs:
+        walk(o)
+    return u
+
+
+def const_eval(node, u, depth=0):
+    if depth > 40 or not isinstance(node, dict):
+        return None
+    k = node.get('kind')
+    if 'value' in node and k in ('ConstantExpr', 'IntegerLiteral'):
+        try:
+            return int(node['value'])
+        except (TypeError, ValueError):
+            return None
+    if k == 'CXXBoolLiteralExpr':
+        return 1 if node.get('value') else 0
+    if k == 'SubstNonTypeTemplateParmExpr':
+        return const_eval(node['inner'][-1], u, depth + 1)
+    if k in ('ImplicitCastExpr', 'ParenExpr', 'CStyleCastExpr', 'CXXStaticCastExpr', 'CXXFunctionalCastExpr',
+             'ConstantExpr', 'ExprWithCleanups', 'MaterializeTemporaryExpr'):
+        inner = node.get('inner') or []
+        return const_eval(inner[0], u, depth + 1) if inner else None
+    if k == 'DeclRefExpr':
+        d = node.get('referencedDecl', {})
+        if d.get('kind') == 'EnumConstantDecl':
+            return u.enum_vals.get(d.get('id'))
+        if d.get('id') in u.consts:
+            return const_eval(u.consts[d['id']], u, depth + 1)
+        return None
+    if k == 'BinaryOperator':
+        a = const_eval(node['inner'][0], u, depth + 1)
+        b = const_eval(node['inner'][1], u, depth + 1)
+        if a is None or b is None:
+            return None
+        op = node.get('opcode')
+        try:
+            return {'+': a + b, '-': a - b, '*': a * b, '<<': a << b, '>>': a >> b, '|': a | b, '&': a & b,
+                    '/': a // b if b else None}.get(op)
+        except (TypeError, ValueError):
+            return None
+    return None
+
+
+funcs = {}  # key -> list of (params, body, unit)
+
+
+def walk_decls(node, u):
+    k = node.get('kind')
+    if k in FUNC_KINDS:
+        inner = node.get('inner', [])
+        body = [c for c in inner if c.get('kind') == 'CompoundStmt']
+        if body:
+            params = [c for c in inner if c.get('kind') == 'ParmVarDecl']
+            key = node.get('mangledName') or node.get('name')
+            funcs.setdefault(key, []).append((params, body[0], u))
+        return
+    for c in node.get('inner', []) or []:
+        walk_decls(c, u)
+
+
+def is_ref_type(qt):
+    return qt.rstrip().endswith('&') or '*' in qt
+
+
+def strip(node):
+    while node.get('kind') == 'ParenExpr' or (node.get('kind') == 'ImplicitCastExpr' and node.get('castKind') in CAST_THROUGH):
+        node = node['inner'][0]
+    return node
+
+
+class Ctx:
+    def __init__(self, params, u):
+        self.u = u
+        self.param_idx = {}
+        for i, p in enumerate(params):
+            if is_ref_type(p.get('type', {}).get('qualType', '')):
+                self.param_idx[p['id']] = i
+        self.alias = {}
+        self.acc = []
+        self.calls = []
+        self.pending = []
+
+
+def callee_key(node, u):
+    """(key, short name) of the function a call expression's callee names."""
+    f = strip(node)
+    while f.get('kind') in ('ImplicitCastExpr', 'ParenExpr'):
+        f = f['inner'][0]
+    if f.get('kind') == 'MemberExpr':
+        return u.mangled.get(f.get('referencedMemberDecl'), f.get('name')), f.get('name')
+    if f.get('kind') == 'DeclRefExpr':
+        d = f.get('referencedDecl', {})
+        return u.mangled.get(d.get('id'), d.get('name')), d.get('name')
+    if f.get('kind') == 'UnresolvedLookupExpr':
+        return f.get('name'), f.get('name')
+    return None, None
+
+
+def net_path(path, index_node, cx):
+    """Path of an element access of a net group, or None when the path is no net group."""
+    if len(path) != 1 or path[0] not in GROUPS:
+        return None
+    base, size = GROUPS[path[0]]
+    v = const_eval(index_node, cx.u) if index_node is not None else None
+    if v is not None:
+        return (net_field(base + v),)
+    return ('netgrp:' + path[0],)
+
+
+def lv(node, cx):
+    k = node.get('kind')
+    if k == 'ParenExpr':
+        return lv(node['inner'][0], cx)
+    if k == 'ImplicitCastExpr':
+        if node.get('castKind') in CAST_THROUGH:
+            return lv(node['inner'][0], cx)
+        return None
+    if k == 'MemberExpr':
+        base = strip(node['inner'][0])
+        name = node.get('name')
+        if base.get('kind') == 'CXXThisExpr':
+            if name in GROUPS and GROUPS[name][1] == 1:
+                return ('this', (net_field(GROUPS[name][0]),))
+            if name in GROUPS:
+                return ('this', ('netgrp:' + name,))
+            return ('this', (name,))
+        b = base
+        if node.get('isArrow') and b.get('kind') == 'ImplicitCastExpr' and b.get('castKind') == 'LValueToRValue':
+            b = b['inner'][0]
+        r = lv(b, cx)
+        if r is None:
+            return None
+        if r[1] == () and name in GROUPS:
+            return (r[0], (net_field(GROUPS[name][0]),) if GROUPS[name][1] == 1 else ('netgrp:' + name,))
+        return (r[0], r[1] + (name,))
+    if k == 'ArraySubscriptExpr':
+        base = node['inner'][0]
+        b = strip(base)
+        if b.get('kind') == 'ImplicitCastExpr' and b.get('castKind') == 'LValueToRValue':
+            b = b['inner'][0]
+        # clock_net_bytes()[N]: the net at position N
+        if b.get('kind') == 'CXXMemberCallExpr':
+            key, name = callee_key(b['inner'][0], cx.u)
+            if name == 'clock_net_bytes':
+                obj = strip(b['inner'][0]['inner'][0]) if b['inner'][0].get('inner') else None
+                root = 'this' if obj is None or obj.get('kind') == 'CXXThisExpr' else (lv(obj, cx) or (None,))[0]
+                if root is None:
+                    return None
+                v = const_eval(node['inner'][1], cx.u)
+                return (root, (net_field(v),) if v is not None else ('NETS',))
+        r = lv(b, cx)
+        if r is None:
+            return None
+        if len(r[1]) == 1 and r[1][0].startswith('netgrp:'):
+            np = net_path((r[1][0][7:],), node['inner'][1], cx)
+            return (r[0], np)
+        return r
+    if k == 'DeclRefExpr':
+        d = node.get('referencedDecl', {})
+        if d.get('id') in cx.param_idx:
+            return (cx.param_idx[d['id']], ())
+        if d.get('id') in cx.alias:
+            return cx.alias[d['id']]
+        return None
+    if k == 'UnaryOperator' and node.get('opcode') == '*':
+        b = node['inner'][0]
+        if b.get('kind') == 'ImplicitCastExpr' and b.get('castKind') == 'LValueToRValue':
+            b = b['inner'][0]
+        return lv(b, cx)
+    if k == 'CXXOperatorCallExpr' and opname(node) == 'operator[]':
+        return lv(node['inner'][1], cx)
+    return None
+
+
+def opname(node):
+    f = node['inner'][0]
+    while f.get('kind') in ('ImplicitCastExpr', 'ParenExpr'):
+        f = f['inner'][0]
+    return f.get('referencedDecl', {}).get('name') if f.get('kind') == 'DeclRefExpr' else None
+
+
+def visit_indices(node, cx):
+    k = node.get('kind')
+    if k in ('ParenExpr', 'ImplicitCastExpr'):
+        return visit_indices(node['inner'][0], cx)
+    if k == 'MemberExpr':
+        base = node['inner'][0]
+        if base.get('kind') == 'ImplicitCastExpr' and base.get('castKind') == 'LValueToRValue':
+            base = base['inner'][0]
+        return visit_indices(base, cx)
+    if k == 'ArraySubscriptExpr':
+        base = node['inner'][0]
+        if base.get('kind') == 'ImplicitCastExpr' and base.get('castKind') == 'LValueToRValue':
+            base = base['inner'][0]
+        visit_indices(base, cx)
+        visit(node['inner'][1], 'R', cx)
+        return
+    if k == 'UnaryOperator':
+        b = node['inner'][0]
+        if b.get('kind') == 'ImplicitCastExpr' and b.get('castKind') == 'LValueToRValue':
+            b = b['inner'][0]
+        return visit_indices(b, cx)
+    if k == 'CXXOperatorCallExpr':
+        visit_indices(node['inner'][1], cx)
+        for c in node['inner'][2:]:
+            visit(c, 'R', cx)
+
+
+def record(r, mode, cx):
+    if mode == 'RW':
+        cx.acc.append((r[0], r[1], 'R'))
+        cx.acc.append((r[0], r[1], 'W'))
+    else:
+        cx.acc.append((r[0], r[1], mode))
+
+
+def param_modes_from_type(fqt):
+    m = re.search(r'\((.*)\)', fqt)
+    if not m:
+        return None
+    s = m.group(1)
+    parts, depth, cur = [], 0, ''
+    for ch in s:
+        if ch in '<(':
+            depth += 1
+        elif ch in '>)':
+            depth -= 1
+        if ch == ',' and depth == 0:
+            parts.append(cur.strip()); cur = ''
+        else:
+            cur += ch
+    if cur.strip():
+        parts.append(cur.strip())
+    return ['R' if (p.startswith('const ') and '*' not in p) or not (p.endswith('&') or '*' in p or p.endswith(']'))
+            else 'RW' for p in parts]
+
+
+def call_parts(node, cx):
+    """(key, short name, object (root, path) or None, args, function type)."""
+    k = node['kind']
+    inner = node.get('inner', [])
+    if k == 'CXXMemberCallExpr':
+        me = strip(inner[0])
+        if me.get('kind') != 'MemberExpr':
+            return None, None, None, inner[1:], None
+        key, name = callee_key(me, cx.u)
+        base = strip(me['inner'][0])
+        if base.get('kind') == 'CXXThisExpr':
+            obj = ('this', ())
+        else:
+            obj = lv(base, cx)
+            if obj is not None:
+                visit_indices(base, cx)
+            else:
+                visit(base, 'R', cx)
+        return key, name, obj, inner[1:], me.get('type', {}).get('qualType')
+    if k == 'CXXOperatorCallExpr':
+        key, name = callee_key(inner[0], cx.u)
+        return key, name, 'op', inner[1:], None
+    key, name = callee_key(inner[0], cx.u)
+    f = inner[0]
+    while f.get('kind') in ('ImplicitCastExpr', 'ParenExpr'):
+        f = f['inner'][0]
+    fqt = f.get('referencedDecl', {}).get('type', {}).get('qualType') if f.get('kind') == 'DeclRefExpr' else None
+    return key, name, None, inner[1:], fqt
+
+
+def visit(node, mode, cx):
+    if not isinstance(node, dict):
+        return
+    k = node.get('kind')
+    if k is None:
+        return
+    if k in ('MemberExpr', 'ArraySubscriptExpr', 'DeclRefExpr') or (k == 'UnaryOperator' and node.get('opcode') == '*') or (k == 'CXXOperatorCallExpr' and opname(node) == 'operator[]'):
+        r = lv(node, cx)
+        if r is not None:
+            if isinstance(mode, tuple):
+                cx.pending.append((mode, r))
+            else:
+                record(r, mode, cx)
+            visit_indices(node, cx)
+            return
+    if k == 'ImplicitCastExpr' and node.get('castKind') == 'LValueToRValue':
+        visit(node['inner'][0], 'R', cx); return
+    # An array decaying into a pointer to non-const: whoever holds the pointer may write it.
+    if k == 'ImplicitCastExpr' and node.get('castKind') == 'ArrayToPointerDecay' and not isinstance(mode, tuple):
+        qt = node.get('type', {}).get('qualType', '')
+        visit(node['inner'][0], 'R' if qt.startswith('const ') else 'RW', cx); return
+    if k == 'BinaryOperator' and node.get('opcode') == '=':
+        visit(node['inner'][0], 'W', cx); visit(node['inner'][1], 'R', cx); return
+    if k == 'CompoundAssignOperator':
+        visit(node['inner'][0], 'RW', cx); visit(node['inner'][1], 'R', cx); return
+    if k == 'UnaryOperator' and node.get('opcode') in ('++', '--', '&'):
+        visit(node['inner'][0], 'RW', cx); return
+    if k in ('CallExpr', 'CXXMemberCallExpr', 'CXXOperatorCallExpr'):
+        key, name, obj, args, fqt = call_parts(node, cx)
+        if name in EDGE_CALLS:
+            cx.acc.append(('this', ('EDGE',), 'R'))
+        if name in IGNORED_CALLEES:
+            for a in args:
+                visit(a, 'R', cx)
+            return
+        if name == 'clock_net_bytes':
+            root = 'this' if obj is None or obj == 'op' else obj[0]
+            cx.acc.append((root, ('NETS',), 'R'))
+            return
+        if name in ('memcpy', 'memset', 'memmove') and len(args) >= 2:
+            visit(args[0], 'W', cx)
+            for a in args[1:]:
+                visit(a, 'R', cx)
+            return
+        if k == 'CXXOperatorCallExpr' and name == 'operator=':
+            visit(args[0], 'W', cx); visit(args[1], 'R', cx); return
+        if k == 'CXXOperatorCallExpr':
+            if name and (name in ('operator++', 'operator--') or (name.endswith('=') and name not in ('operator==', 'operator!=', 'operator<=', 'operator>='))):
+                visit(args[0], 'RW', cx)
+                for a in args[1:]:
+                    visit(a, 'R', cx)
+            else:
+                for a in args:
+                    visit(a, 'R', cx)
+            return
+        before = len(cx.pending)
+        for i, a in enumerate(args):
+            visit(a, ('ARG', name, i, fqt), cx)
+        cx.calls.append((key, obj, cx.pending[before:], fqt))
+        del cx.pending[before:]
+        return
+    if k == 'VarDecl':
+        qt = node.get('type', {}).get('qualType', '')
+        inner = node.get('inner', [])
+        if qt.rstrip().endswith('&') and inner:
+            r = lv(inner[0], cx)
+            if r is not None:
+                cx.alias[node['id']] = r
+                visit_indices(inner[0], cx)
+                return
+        for c in inner:
+            visit(c, 'R', cx)
+        return
+    if k == 'LambdaExpr':
+        return  # the schedule's block-log lambda
+    for c in node.get('inner', []) or []:
+        visit(c, 'R', cx)
+
+
+summ = {}
+raw = {}
+unknown_callees = collections.Counter()
+
+
+def analyse_body(params, body, u):
+    cx = Ctx(params, u)
+    visit(body, 'R', cx)
+    return cx
+
+
+def summary(key, stack=()):
+    if key in summ:
+        return summ[key]
+    if key in stack:
+        return set()
+    res = set()
+    for cx in raw.get(key, []):
+        res |= resolve(cx, stack + (key,))
+    summ[key] = res
+    return res
+
+
+def resolve(cx, stack):
+    res = set(cx.acc)
+    for (key, objpath, pend, fqt) in cx.calls:
+        argmap = {m[2]: r for (m, r) in pend}
+        if key in raw:
+            for (root, path, mode) in summary(key, stack):
+                if root == 'this':
+                    if objpath is None or objpath == 'op':
+                        continue
+                    t = (objpath[0], objpath[1] + path)
+                elif root in argmap:
+                    a = argmap[root]
+                    t = (a[0], a[1] + path)
+                else:
+                    continue
+                res.add((t[0], t[1], mode))
+        else:
+            unknown_callees[key] += 1
+            modes = param_modes_from_type(fqt or '') if fqt else None
+            for i, r in argmap.items():
+                md = 'RW' if modes is None or i >= len(modes) else modes[i]
+                res.add((r[0], r[1], 'R'))
+                if md == 'RW':
+                    res.add((r[0], r[1], 'W'))
+            if isinstance(objpath, tuple) and objpath[1]:
+                res.add((objpath[0], objpath[1], 'R')); res.add((objpath[0], objpath[1], 'W'))
+    return res
+
+
+def fields(a, mode):
+    return sorted(set('.'.join(p) for (r, p, m) in a if m == mode and r == 'this' and p))
+
+
+def is_edge_cond(node, edge_vars, u):
+    k = node.get('kind')
+    if k in ('ImplicitCastExpr', 'ParenExpr', 'ExprWithCleanups'):
+        return is_edge_cond(node['inner'][0], edge_vars, u)
+    if k in ('CXXMemberCallExpr', 'CallExpr'):
+        key, name = callee_key(node['inner'][0], u)
+        return name in ('rise', 'fall')
+    if k == 'DeclRefExpr':
+        return node.get('referencedDecl', {}).get('id') in edge_vars
+    if k == 'BinaryOperator':
+        op = node.get('opcode')
+        a, b = node['inner']
+        if op in ('|', '||'):
+            return is_edge_cond(a, edge_vars, u) and is_edge_cond(b, edge_vars, u)
+        if op in ('&', '&&'):
+            return is_edge_cond(a, edge_vars, u) or is_edge_cond(b, edge_vars, u)
+    return False
+
+
+def acc_of(node, params, u):
+    cx = Ctx(params, u)
+    visit(node, 'R', cx)
+    return resolve(cx, ('eval_pass',))
+
+
+def steps_of(stmts, params, u, label, top, edge_vars, depth=0):
+    """Steps of a statement list, in order: (label, kind, reads, writes, top-level index)."""
+    out = []
+    for idx, s in enumerate(stmts):
+        t = idx if top is None else top
+        out += steps_of_stmt(s, params, u, label, t, edge_vars, depth)
+    return out
+
+
+def step(label, kind, a, t):
+    return dict(label=label, kind=kind, reads=set(fields(a, 'R')), writes=set(fields(a, 'W')), top=t)
+
+
+def steps_of_stmt(s, params, u, label, t, edge_vars, depth):
+    k = s.get('kind')
+    if k == 'CompoundStmt':
+        return steps_of(s.get('inner', []), params, u, label, t, edge_vars, depth)
+    if k == 'ExprWithCleanups':
+        return steps_of_stmt(s['inner'][0], params, u, label, t, edge_vars, depth)
+    if k == 'IfStmt':
+        inner = s['inner']
+        cond = inner[0]
+        if s.get('isConstexpr'):
+            v = const_eval(cond, u)
+            if v is not None:
+                branch = inner[1] if v else (inner[2] if len(inner) > 2 else None)
+                return [] if branch is None else steps_of_stmt(branch, params, u, label, t, edge_vars, depth)
+        if is_edge_cond(cond, edge_vars, u) and len(inner) == 2:
+            ca = acc_of(cond, params, u)
+            ba = set(ca)
+            ba |= acc_of(inner[1], params, u)
+            st = step(label + '/if@%d' % s.get('range', {}).get('begin', {}).get('line', 0), 'clocked', ba, t)
+            st['reads'] = set(fields(ca, 'R'))
+            st['body_reads'] = set(fields(ba, 'R'))
+            return [st]
+    if k == 'DeclStmt':
+        for d in s.get('inner', []):
+            if d.get('kind') == 'VarDecl' and d.get('inner') and is_edge_cond(d['inner'][0], edge_vars, u):
+                edge_vars.add(d['id'])
+    if k in ('CallExpr', 'CXXMemberCallExpr') and depth < 8:
+        cx = Ctx(params, u)
+        key, name, obj, args, fqt = call_parts(s, cx)
+        if obj == ('this', ()) and not args and key in raw and len(funcs[key]) >= 1 and name not in EDGE_CALLS:
+            p, b, uu = funcs[key][0]
+            return steps_of(b.get('inner', []), p, uu, label + '/' + name, t, set(), depth + 1)
+        if obj == ('this', ()) and name and name.startswith('_') and key in raw:
+            p, b, uu = funcs[key][0]
+            return steps_of(b.get('inner', []), p, uu, label + '/' + name, t, set(), depth + 1)
+    a = acc_of(s, params, u)
+    kind = 'mixed' if any(p == ('EDGE',) for (r, p, m) in a) else 'comb'
+    line = s.get('range', {}).get('begin', {}).get('line', 0)
+    return [step(label + '@%d' % line if line else label, kind, a, t)]
+
+
+def bookkeeping(f):
+    return f.split('.')[0] in BOOKKEEPING or f in ('EDGE',)
+
+
+def conflict(a, b):
+    if a == b:
+        return True
+    na, nb = a.startswith(('net:', 'netgrp:', 'NETS')), b.startswith(('net:', 'netgrp:', 'NETS'))
+    if na != nb:
+        return False
+    if na:
+        if a == 'NETS' or b == 'NETS':
+            return True
+        def span(x):
+            if x.startswith('net:'):
+                n = int(x[4:]); return (n, n + 1)
+            base, size = GROUPS[x[7:]]
+            return (base, base + size)
+        sa, sb = span(a), span(b)
+        return sa[0] < sb[1] and sb[0] < sa[1]
+    pa, pb = a.split('.'), b.split('.')
+    n = min(len(pa), len(pb))
+    return pa[:n] == pb[:n]
+
+
+def dump_sources(build, out_dir):
+    sources = []
+    for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
+        d = os.path.join(ROOT, 'family_a', module)
+        if not os.path.isdir(d) or module in ('access', 'kelto_a1'):
+            continue
+        for f in sorted(os.listdir(d)):
+            if f.endswith('.cpp') and not f.startswith('lookup_tables'):
+                sources.append(os.path.join('family_a', module, f))
+
+    def dump(rel):
+        out = os.path.join(out_dir, rel.replace('/', '_') + '.json')
+        with open(out, 'w') as fh:
+            subprocess.run(['clang++', '-std=c++17', '-DKELTO_A_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
+                            '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
+                            '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-Xclang', '-ast-dump=json',
+                            '-Xclang', '-ast-dump-filter=kelto_a::', rel], cwd=ROOT, stdout=fh, check=True)
+        return out
+
+    with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        return list(pool.map(dump, sources))
+
+
+def analyse(S):
+    """Requirements of the repeat test over the steps S."""
+    snap = collections.defaultdict(set)      # top-level index -> fields read there
+    after_comb = collections.defaultdict(set)  # top-level index after which -> fields
+    unplaced = []
+    for i, s in enumerate(S):
+        for f in sorted(s['reads']):
+            if bookkeeping(f):
+                continue
+            later = [j for j in range(i, len(S)) if any(conflict(f, w) for w in S[j]['writes'] if not bookkeeping(w))]
+            if not later:
+                continue
+            before = [j for j in range(i) if any(conflict(f, w) for w in S[j]['writes'] if not bookkeeping(w))]
+            is_net = f.startswith(('net:', 'netgrp:', 'NETS'))
+            if before and S[before[-1]]['kind'] == 'comb' and not is_net:
+                continue
+            combs = [j for j in before if S[j]['kind'] == 'comb']
+            if combs and S[before[-1]]['kind'] != 'comb':
+                # the next pass would see the combinational writer's value, this one saw the clocked
+                # writer's: no single snapshot tells them apart
+                unplaced.append((f, s['label'], S[combs[-1]]['label'], S[before[-1]]['label']))
+                continue
+            # within the reader's top-level statement, no writer may precede the reader
+            inside = [j for j in before if S[j]['top'] == s['top']]
+            if inside:
+                unplaced.append((f, s['label'], S[inside[-1]]['label'], 'same statement'))
+                continue
+            snap[s['top']].add(f)
+    # last writer clocked or mixed after a combinational writer
+    writers = collections.defaultdict(list)
+    for j, s in enumerate(S):
+        for w in s['writes']:
+            if not bookkeeping(w):
+                writers[w].append(j)
+    for f, js in sorted(writers.items()):
+        alljs = sorted({j for g, gj in writers.items() if conflict(f, g) for j in gj})
+        combs = [j for j in alljs if S[j]['kind'] == 'comb']
+        if combs and S[alljs[-1]]['kind'] != 'comb':
+            after_comb[S[combs[-1]]['top']].add(f)
+    return snap, after_comb, unplaced
+
+
+def main():
+    build = int(sys.argv[1]) if len(sys.argv) > 1 else 2
+    keep = os.environ.get('PASS_ORDER_AST')  # a directory to keep (and reuse) the syntax trees in
+    tmp = keep or tempfile.mkdtemp()
+    paths = sorted(os.path.join(tmp, f) for f in os.listdir(tmp)) if keep and os.listdir(tmp) else dump_sources(build, tmp)
+    for path in paths:
+        objs = load(path)
+        u = index_unit(objs)
+        for o in objs:
+            walk_decls(o, u)
+    for key, defs in funcs.items():
+        raw[key] = [analyse_body(p, b, u) for (p, b, u) in defs]
+    key = [k for k in funcs if 'eval_passILb0E' in k][0]
+    params, body, u = funcs[key][0]
+    S = steps_of(body.get('inner', []), params, u, 'pass', None, set())
+    if os.environ.get('PASS_ORDER_DUMP'):
+        with open(os.environ['PASS_ORDER_DUMP'], 'w') as fh:
+            json.dump([dict(s, reads=sorted(s['reads']), writes=sorted(s['writes']),
+                            body_reads=sorted(s.get('body_reads', ()))) for s in S], fh, indent=0)
+    snap, after_comb, unplaced = analyse(S)
+    print('steps: %d (%d clocked, %d mixed)' % (len(S), sum(s['kind'] == 'clocked' for s in S),
+                                                  sum(s['kind'] == 'mixed' for s in S)))
+    for t in sorted(snap):
+        print('snapshot before top-level statement %d (%s): %s' % (t, next(s['label'] for s in S if s['top'] == t),
+                                                                 ', '.join(sorted(snap[t]))))
+    for t in sorted(after_comb):
+        print('after-combinational at statement %d: %s' % (t, ', '.join(sorted(after_comb[t]))))
+    for u_ in unplaced:
+        print('UNPLACED %s read in %s after %s (last writer %s)' % u_)
+    unknown = [str(n) for n, _ in unknown_callees.most_common()]
+    print('calls without a body in the pass sources: %s' % ', '.join(unknown))
+    return 1 if unplaced else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
