@@ -34,7 +34,7 @@ void Vsim_top::io_address_decode() {
 uint8_t Vsim_top::io_read_value(unsigned data) const {
   switch (data) {
     case 0x23: case 0x26: case 0x29: case 0x2C:
-      return port[kPortB + (data - 0x23) / 3].pin_sync;  // the pin samples of the I/O clock
+      return port[kPortB + (data - 0x23) / 3].pin_prev;  // the pin samples of the I/O clock
     case 0x54:
       return static_cast<uint8_t>(reset_flag_b0 | (reset_flag_b1 << 1) | (reset_flag_b2 << 2) | (reset_flag_b3 << 3) |
                                   (reset_flag_b4 << 4));

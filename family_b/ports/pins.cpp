@@ -185,7 +185,7 @@ void Vsim_top::port_pads() {
   // Port E's input path on the I/O clock and its pin-change group.
   if (clk_io) {
     port_e_pin_in = port[kPortE].pins;
-    port_e_pc_detect = static_cast<uint8_t>((ext_irq_pc_mask3 & (port_e_pin_in ^ port[kPortE].pin_sync)) != 0);
+    port_e_pc_detect = static_cast<uint8_t>((ext_irq_pc_mask3 & (port_e_pin_in ^ port[kPortE].pin_prev)) != 0);
   }
   if constexpr (kConfig.pc_groups > 3) {
     const unsigned req3 = bit(ext_irq_pc_enable, 3) & (bit(ext_irq_pc_flags, 3) | port_e_pc_detect |
@@ -245,7 +245,7 @@ void Vsim_top::pin_takeover() {
     d_dir |= p;
     d_val_en |= p;
     d_val = (d_val & ~p) | (~nvm_busy & 1u) << kReadyPin;
-    if (!bit(port[kPortD].pin_sync, 2)) {
+    if (!bit(port[kPortD].pin_prev, 2)) {
       const unsigned byte = ~prog_rd_byte_n & 0xFFu;
       b_en |= 0x3F, b_dir |= 0x3F, b_val_en |= 0x3F;
       b_val = (b_val & ~0x3Fu) | (byte & 0x3Fu);
@@ -291,9 +291,9 @@ void Vsim_top::pin_takeover() {
     usart[1].pin_b4 = bit(port_b_pin_net, 4);
     usart[1].pin_b5 = bit(port_b_pin_net, 5);
   }
-  pc_irq_change_b = static_cast<uint8_t>((ext_irq_pc_mask0 & (port[kPortB].pin_sync ^ seen_b)) != 0);
-  pc_irq_change_c = static_cast<uint8_t>((ext_irq_pc_mask1 & (port[kPortC].pin_sync ^ seen_c)) != 0);
-  pc_irq_change_d = static_cast<uint8_t>((ext_irq_pc_mask2 & (port[kPortD].pin_sync ^ seen_d)) != 0);
+  pc_irq_change_b = static_cast<uint8_t>((ext_irq_pc_mask0 & (port[kPortB].pin_prev ^ seen_b)) != 0);
+  pc_irq_change_c = static_cast<uint8_t>((ext_irq_pc_mask1 & (port[kPortC].pin_prev ^ seen_c)) != 0);
+  pc_irq_change_d = static_cast<uint8_t>((ext_irq_pc_mask2 & (port[kPortD].pin_prev ^ seen_d)) != 0);
   const unsigned change = pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2;
   // A group requests from the change on, through the two synchroniser stages, until its flag clears.
   const unsigned req = ext_irq_pc_enable & (ext_irq_pc_flags | change | ext_irq_pc_sync1 | ext_irq_pc_set) & 7u;

@@ -9,16 +9,13 @@ namespace {
 constexpr uint8_t kMiscBitBusAddr = 0x2F;  // data 0x4F
 }  // namespace
 
-// Each sample takes the port's pin latch; the sample before it is kept as the previous one.
+// The second stage of the pin synchroniser: each port's sample takes its pin latch (port E, which
+// has no latch, its pin inputs).
 void Vsim_top::port_input_sync() {
-  pin_prev_b = port[kPortB].pin_sync;
-  pin_prev_c = static_cast<decltype(pin_prev_c)>(port[kPortC].pin_sync & ((1u << kConfig.port_c_bits) - 1u));
-  pin_prev_d = port[kPortD].pin_sync;
-  pin_prev_e = static_cast<decltype(pin_prev_e)>(port[kPortE].pin_sync & ((1u << kConfig.port_e_bits) - 1u));
-  port[kPortB].pin_sync = port[kPortB].pin_latch;
-  port[kPortC].pin_sync = static_cast<uint8_t>(port[kPortC].pin_latch & ((1u << kConfig.port_c_bits) - 1u));
-  port[kPortD].pin_sync = port[kPortD].pin_latch;
-  port[kPortE].pin_sync = port_e_pin_in;
+  port[kPortB].pin_prev = port[kPortB].pin_latch;
+  port[kPortC].pin_prev = static_cast<uint8_t>(port[kPortC].pin_latch & ((1u << kConfig.port_c_bits) - 1u));
+  port[kPortD].pin_prev = port[kPortD].pin_latch;
+  port[kPortE].pin_prev = port_e_pin_in;
 }
 
 void Vsim_top::gpio_regs() {

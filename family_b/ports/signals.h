@@ -32,7 +32,7 @@ struct Port {
   chip::store_t<8> pad_oe;
   chip::store_t<8> pad_out;
   chip::store_t<8> pin_latch;
-  chip::store_t<8> pin_sync;
+  chip::store_t<8> pin_prev;  // the pin sample of the I/O clock: the latch taken at its rising edge
 };
 
 struct PortsSignals {
@@ -42,10 +42,6 @@ struct PortsSignals {
   chip::store_t<1> ovr_c4_req;
   chip::store_t<1> par_oe_high;
   chip::store_t<8> pin_in_vector;
-  chip::store_t<8> pin_prev_b;
-  chip::store_t<kConfig.port_c_bits> pin_prev_c;
-  chip::store_t<8> pin_prev_d;
-  chip::store_t<kConfig.port_e_bits> pin_prev_e;
   chip::store_t<8> port_b_pin_net;
   chip::store_t<1> port_e_pc_detect;
   chip::store_t<kConfig.port_e_bits> port_e_pin_in;

@@ -19,7 +19,7 @@ struct Timer16 {
   chip::store_t<1> capt_flag;
   chip::store_t<1> capt_flag_set;
   chip::store_t<1> capt_ie;
-  chip::store_t<1> capt_in;  // timer 1 only: the inputs of timers 3 and 4 are bits 2 and 0 of pin_prev_e
+  chip::store_t<1> capt_in;  // timer 1 only: the inputs of timers 3 and 4 are bits 2 and 0 of port E's pin sample
   chip::store_t<1> capt_rise;
   chip::store_t<1> capt_rising;
   chip::store_t<16> capture;

@@ -163,6 +163,31 @@ TEST_F(Pins, SerialPortOneAndTimer2ShareB3WhileSpiZeroIsOff) {
   EXPECT_EQ(m->port[kPortB].pad_oe & 0x08u, 0u);
 }
 
+// The pin synchroniser has two stages: the latch, open while the I/O clock is high, and the sample
+// taken from it at the clock's rising edge. That sample is what the CPU reads and what the change
+// detection compares with; one edge after the latch took a level, both see it.
+TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
+  m->ext_irq_pc_enable = 0x04;
+  m->ext_irq_pc_mask2 = 0x24;
+  m->clk_io = 0;
+  m->port[kPortD].pins = 0x24;
+  settle();
+  EXPECT_EQ(m->port[kPortD].pin_latch, 0u) << "the latch is closed while the I/O clock is low";
+  m->clk_io = 1;
+  settle();
+  EXPECT_EQ(m->port[kPortD].pin_latch, 0x24u);
+  EXPECT_EQ(m->io_read_value(0x29), 0u) << "no edge yet";
+  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u) << "the live change against the sample";
+  m->port_input_sync();  // the rising edge
+  settle();
+  EXPECT_EQ(m->io_read_value(0x29), 0x24u) << "the sample of this edge, no further stage";
+  EXPECT_EQ(m->pc_irq_change_d, 0u) << "the change detection compares with the same sample";
+  m->port[kPortE].pins = 0x05;
+  settle();
+  m->port_input_sync();
+  EXPECT_EQ(m->io_read_value(0x2C), 0x05u & ((1u << kConfig.port_e_bits) - 1u)) << "port E samples its pin inputs";
+}
+
 // A pin change requests its group's interrupt from the change on: the live difference from the last
 // I/O-clock sample, then the two synchroniser stages, then the flag, until the acknowledge clears it.
 TEST_F(Pins, PinChangeRequestHasNoGapUntilTheAcknowledge) {
