@@ -28,8 +28,8 @@ enum ResetType : int32_t { RESET_POWER_ON = 0, RESET_KIND_1 = 1, RESET_KIND_2 = 
 // Kind bits of Breakpoint::type, also the selector bits of Core::getBreakpoints.
 enum BPtype : uint32_t {
   BP_BREAK = 1,
-  BP_WATCH_READ = 2,
-  BP_WATCH_WRITE = 4,
+  BP_WATCH_WRITE = 2,  // watch access kinds as the chips report them: 2 a write,
+  BP_WATCH_READ = 4,   // 4 a read
   BP_TRACE = 8,
   BP_BREAK_INSTR = 16,  // set only in records the core creates for a break-instruction hit
 };

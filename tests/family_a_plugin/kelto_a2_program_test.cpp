@@ -368,11 +368,11 @@ TEST(KeltoA03Watchpoints, DataAndRegisterWatchesHitOnAStoreAndAnAdd) {
   d.reset();
   WatchLog data, reg;
   Breakpoint dataWatch = watchRecord(SEG_DATA, 0x3100, 1, BP_WATCH_READ | BP_WATCH_WRITE, &data);
-  Breakpoint regWatch = watchRecord(SEG_REGFILE, 17, 1, BP_WATCH_READ, &reg);
+  Breakpoint regWatch = watchRecord(SEG_REGFILE, 17, 1, BP_WATCH_WRITE, &reg);
   ASSERT_GE(d.core()->addBreakpoint(&dataWatch), 0);
   ASSERT_GE(d.core()->addBreakpoint(&regWatch), 0);
-  Breakpoint regWrite = watchRecord(SEG_REGFILE, 17, 1, BP_WATCH_WRITE, &reg);
-  EXPECT_LT(d.core()->addBreakpoint(&regWrite), 0) << "the register file takes kind-2 watches only";
+  Breakpoint regRead = watchRecord(SEG_REGFILE, 17, 1, BP_WATCH_READ, &reg);
+  EXPECT_LT(d.core()->addBreakpoint(&regRead), 0) << "the register file takes write watches only";
   for (unsigned step = 0; step < 8; ++step) {
     data.step = reg.step = step;
     if (d.core()->step(1)) break;
@@ -381,16 +381,16 @@ TEST(KeltoA03Watchpoints, DataAndRegisterWatchesHitOnAStoreAndAnAdd) {
   ASSERT_EQ(data.hits.size(), 2u);
   EXPECT_EQ(data.hits[0].step, 3u);
   EXPECT_EQ(data.hits[0].address, 0x3100u);
-  EXPECT_EQ(data.hits[0].access & 7u, static_cast<uint32_t>(BP_WATCH_READ)) << "a store: the write bit, kind 2";
+  EXPECT_EQ(data.hits[0].access & 7u, static_cast<uint32_t>(BP_WATCH_WRITE)) << "a store: a write, kind 2";
   EXPECT_EQ(data.hits[1].step, 6u);
   EXPECT_EQ(data.hits[1].address, 0x3100u);
-  EXPECT_EQ(data.hits[1].access & 7u, static_cast<uint32_t>(BP_WATCH_WRITE)) << "a load: the read bit, kind 4";
+  EXPECT_EQ(data.hits[1].access & 7u, static_cast<uint32_t>(BP_WATCH_READ)) << "a load: a read, kind 4";
   // The load immediate at step 1 and the add at step 5 write r17.
   ASSERT_EQ(reg.hits.size(), 2u);
   EXPECT_EQ(reg.hits[0].step, 1u);
   EXPECT_EQ(reg.hits[1].step, 5u);
   EXPECT_EQ(reg.hits[1].address, 17u);
-  EXPECT_EQ(reg.hits[1].access & 7u, static_cast<uint32_t>(BP_WATCH_READ));
+  EXPECT_EQ(reg.hits[1].access & 7u, static_cast<uint32_t>(BP_WATCH_WRITE));
   EXPECT_EQ(d.reg(17), 0x5Bu);
 }
 

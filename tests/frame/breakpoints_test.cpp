@@ -134,15 +134,15 @@ TEST_F(FakeDeviceTest, BreakpointsSharingAnAddressHitTogether) {
 }
 
 TEST_F(FakeDeviceTest, WatchpointNeedsASupportedAccessKind) {
-  // Register file: mask 0xA supports kind 1 (read) and 3 (both), not 2 (write).
-  Breakpoint write = record(BP_WATCH_WRITE, 1, SEG_REGFILE);
-  EXPECT_EQ(core->addBreakpoint(&write), -1);
+  // Register file: mask 0xA supports kind 1 (write) and 3 (both), not 2 (read).
   Breakpoint read = record(BP_WATCH_READ, 1, SEG_REGFILE);
-  EXPECT_GT(core->addBreakpoint(&read), 0);
+  EXPECT_EQ(core->addBreakpoint(&read), -1);
+  Breakpoint write = record(BP_WATCH_WRITE, 1, SEG_REGFILE);
+  EXPECT_GT(core->addBreakpoint(&write), 0);
   Breakpoint both = record(BP_WATCH_READ | BP_WATCH_WRITE, 1, SEG_REGFILE);
   EXPECT_GT(core->addBreakpoint(&both), 0);
-  // Read plus trace bits: access-kind number 5, which no segment supports; not a tracepoint.
-  Breakpoint mixed = record(BP_WATCH_READ | BP_TRACE, 1, SEG_REGFILE);
+  // Write plus trace bits: access-kind number 5, which no segment supports; not a tracepoint.
+  Breakpoint mixed = record(BP_WATCH_WRITE | BP_TRACE, 1, SEG_REGFILE);
   EXPECT_EQ(core->addBreakpoint(&mixed), -1);
   // A segment number beyond the seven the host knows is refused.
   Breakpoint far = record(BP_WATCH_READ, 1, 9);
@@ -153,8 +153,8 @@ TEST_F(FakeDeviceTest, ListingByKindMask) {
   chip->script.accessMask[SEG_DATA] = 0xE;
   giveMemory(SEG_DATA, 0x10);
   Breakpoint br = record(BP_BREAK, 0x90);
-  Breakpoint w2 = record(BP_WATCH_READ, 1, SEG_DATA);
-  Breakpoint w4 = record(BP_WATCH_WRITE, 2, SEG_DATA);
+  Breakpoint w2 = record(BP_WATCH_WRITE, 1, SEG_DATA);
+  Breakpoint w4 = record(BP_WATCH_READ, 2, SEG_DATA);
   Breakpoint w6 = record(BP_WATCH_READ | BP_WATCH_WRITE, 3, SEG_DATA);
   Breakpoint tr = record(BP_TRACE, 0, SEG_DATA, 4);
   for (Breakpoint* b : {&br, &w2, &w4, &w6, &tr}) ASSERT_GT(core->addBreakpoint(b), 0);

@@ -325,7 +325,7 @@ TEST_F(FakeDeviceTest, StepCallbackIdsPerCore) {
 TEST_F(FakeDeviceTest, QueuedWatchHitIsHandedOutByTheNextStepWithoutCycling) {
   giveMemory(SEG_DATA, 0x100);
   chip->script.accesses.push_back({SEG_DATA, 0x20, 4});
-  Breakpoint w = record(BP_WATCH_WRITE, 0x10, SEG_DATA, 0x20);
+  Breakpoint w = record(BP_WATCH_READ, 0x10, SEG_DATA, 0x20);
   const int id = core->addBreakpoint(&w);
   ASSERT_GT(id, 0);
   const uint64_t c0 = chip->cycles;
