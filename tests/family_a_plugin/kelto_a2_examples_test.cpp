@@ -103,26 +103,9 @@ const Example kExamples[] = {
 };
 INSTANTIATE_TEST_SUITE_P(KeltoA03, Examples, ::testing::ValuesIn(kExamples));
 
-// A table of 16-bit words in program memory read with the post-incrementing program-memory load:
-// the squares of 0 to 15, summed into a 16-bit total (1240).
+// The squares table read from program memory (summed into 1240).
 TEST(KeltoA03LargerPrograms, TableReadFromProgramMemory) {
-  const tisk_asm::Program program = tisk_asm::assemble(R"(
-        loadk r30, lo(2 * squares)
-        loadk r31, hi(2 * squares)
-        loadk r24, 0
-        loadk r25, 0
-        loadk r20, 16
-next:   loadp r16, [Z+]
-        loadp r17, [Z+]
-        add   r24, r16
-        addc  r25, r17
-        dec   r20
-        brclr Z, next
-        store [0x3000], r24
-        store [0x3001], r25
-        break
-squares: .word 0, 1, 4, 9, 16, 25, 36, 49, 64, 81, 100, 121, 144, 169, 196, 225
-  )");
+  const tisk_asm::Program program = tisk_asm::assemble(program_profile::squaresTableProgram(0x3000));
   Device d(KELTO_A2_PLUGIN, "KeltoA-03");
   d.flash(program.bytes());
   const Profile p = profile(d, 10000);

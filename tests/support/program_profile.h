@@ -68,4 +68,24 @@ Profile run(plugin_host::Device& d, uint64_t maxSteps, CyclesOf cyclesOf) {
   return p;
 }
 
+// A table of 16-bit words in program memory read with the post-incrementing program-memory load:
+// the squares of 0 to 15, summed into a 16-bit total (1240) stored little-endian at `result`.
+inline std::string squaresTableProgram(unsigned result) {
+  return "        loadk r30, lo(2 * squares)\n"
+         "        loadk r31, hi(2 * squares)\n"
+         "        loadk r24, 0\n"
+         "        loadk r25, 0\n"
+         "        loadk r20, 16\n"
+         "next:   loadp r16, [Z+]\n"
+         "        loadp r17, [Z+]\n"
+         "        add   r24, r16\n"
+         "        addc  r25, r17\n"
+         "        dec   r20\n"
+         "        brclr Z, next\n"
+         "        store [" + std::to_string(result) + "], r24\n"
+         "        store [" + std::to_string(result + 1) + "], r25\n"
+         "        break\n"
+         "squares: .word 0, 1, 4, 9, 16, 25, 36, 49, 64, 81, 100, 121, 144, 169, 196, 225\n";
+}
+
 }  // namespace program_profile
