@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "tests/family_a/whole_chip.h"
 
 namespace kelto_a {
 namespace {
@@ -20,14 +21,7 @@ class BodMonitorChip : public ::testing::Test {
   // A model after a power-on reset: the request held for ten periods of every input, then the main
   // oscillator's input toggled until the chip has left its reset.
   void SetUp() override {
-    m = std::make_unique<Vsim_top>("TOP");
-    m->eval();
-    constexpr uint8_t kAllInputs = 0x1F, kPowerOn = 1;
-    m->sim_reset_req = kPowerOn;
-    for (int k = 0; k < 20; ++k) {
-      m->sim_clk_in ^= kAllInputs;
-      m->eval();
-    }
+    m = whole_chip::modelInPowerOnReset();
     m->sim_reset_req = 0;
     for (int k = 0; k < 100000 && (m->rst_status >> 5 & 1u); ++k) mainOscillatorStep();
     ASSERT_EQ(m->rst_status >> 5 & 1u, 0u) << "out of reset";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "family_a/model/Vsim_top.h"
+#include "tests/family_a/whole_chip.h"
 
 namespace kelto_a {
 namespace {
@@ -24,14 +25,7 @@ struct Sample {
 class ResetReleaseChip : public ::testing::Test {
  protected:
   void SetUp() override {
-    m = std::make_unique<Vsim_top>("TOP");
-    m->eval();
-    constexpr uint8_t kAllInputs = 0x1F, kPowerOn = 1;
-    m->sim_reset_req = kPowerOn;
-    for (int k = 0; k < 20; ++k) {
-      m->sim_clk_in ^= kAllInputs;
-      m->eval();
-    }
+    m = whole_chip::modelInPowerOnReset();
     ASSERT_EQ(m->rst_status, 0xFFFu) << "every domain in reset";
     m->sim_reset_req = 0;
     for (int k = 0; k < 4000 && (m->rst_status & 0x3E0u); ++k) {
