@@ -74,7 +74,6 @@ void Vsim_top::_sequent__TOP__98(Syms*) {
   else if (spm_issue)
     spm_addr_ok_d = spm_addr_ok;
   spm_fsm_state = (sys_reset || spm_fsm_clr) ? 0 : spm_state_next;
-  spm_req_d = spm_req;
   sertest_byte = sertest_prog_on ? sertest_rx : 0;
   eeprom_req_d1 = eeprom_access_req;
   const bool load_a = (nvm_ld_c0 && nvm_ld_c2 && nvm_ld_c3) || (nvm_ld_c1 && nvm_ld_c4);

@@ -557,6 +557,33 @@ TEST_F(FamilyBPass, EvalRepeatsPassesUntilTheChangeTestIsQuiet) {
   EXPECT_EQ(passesOfEval(), 1u);
 }
 
+// The self-programming request's edge: the NVM-clock edge on which the request is first seen makes
+// the edge, the next one does not. The delayed request has one writer, the step that forms the edge
+// from it; written again earlier in the same pass, it held the new request before the edge was formed
+// and the edge never rose.
+TEST_F(FamilyBPass, SelfProgrammingRequestMakesOneEdgeOnTheNvmClock) {
+  settle();
+  model->nvm_ctl_reset_d = 0;
+  model->spm_req = 1;
+  struct Edge {
+    uint8_t edge, delayed;
+  };
+  const Edge expect[] = {{1, 1}, {0, 1}};
+  for (const Edge& e : expect) {
+    model->clk_nvm = 1;
+    pass();
+    EXPECT_EQ(model->spm_req_edge, e.edge);
+    EXPECT_EQ(model->spm_req_d, e.delayed);
+    model->clk_nvm = 0;
+    pass();
+  }
+  model->spm_req = 0;
+  model->clk_nvm = 1;
+  pass();
+  EXPECT_EQ(model->spm_req_edge, 0);
+  EXPECT_EQ(model->spm_req_d, 0);
+}
+
 // Toggles clk_main at the clock controller of every pass while the pass count is below a limit.
 struct Toggler {
   size_t passes = 0;
