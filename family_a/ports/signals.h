@@ -17,7 +17,7 @@ struct Port {
   uint8_t flag_bits;  // one bit per pin
   uint8_t in_bits;  // one bit per pin
   uint8_t invert;  // one bit per pin
-  uint8_t oe_cand[8];  // per pin: output-enable candidates (field width + 1); one entry per pin (ports A, B, C, D only)
+  uint8_t oe_cand[8];  // per pin: output-enable candidates, the direction bit above the override values (field width + 1); every port (ports B to E: the word the main-clock block forms from a constant and the direction bit)
   uint64_t oe_ovr_req;  // bits by port: A 33, B 17, C 30, D 22, E 13, F 31
   uint8_t oe_req_fld[8];  // per pin: field of the output-enable override requests; one entry per pin
   uint8_t oe_sel[8];  // per pin: selected output enable; one entry per pin
@@ -90,7 +90,6 @@ struct PortSignals {
   uint64_t port_pin_in_vec;  // 41 bits
   uint8_t port_pin_invert_eff[34];  // per pin of ports A to E: effective invert bit
   uint8_t port_pin_invert_q[41];  // per pin of ports A to F: registered invert word
-  uint8_t port_pin_oe_cand[26];  // per pin of ports B to E: output-enable candidate word
   uint8_t port_pin_sense_chg[41];  // per pin: sense code decodes "any change"
   uint8_t port_pin_sense_low[41];  // per pin: sense code decodes "low level"
   uint8_t port_pin_sense_nchg[10];  // per asynchronous-capable pin (10 pins)
