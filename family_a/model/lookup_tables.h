@@ -158,11 +158,10 @@ constexpr unsigned ccl_seq_next(unsigned i) {
 // NVM controller check values: per path group of the boot routine, the check word the controller
 // holds when the routine writes 0x5A to nvmctrl_reg_a (the XOR of the marked boot-window words the
 // CPU was handed on that path). Index {sys_cfg_reg0_b4, sys_cfg_code_match, sys_cfg_reg0_b0}.
-// Entries 0, 2 and 4 are measured on the chip model (tests/family_a_plugin/boot_routine_chip_test);
-// 1, 3 and 5 (the chip-erase path) are the XOR of the path's marked words, not yet measured because
-// the erase path does not reach the write; 6 and 7 no path reaches (bit 4 skips the only write of
-// the code). The builds differ only where the erase path's marked probe load differs. None is 0,
-// the value of a check word that was never written.
+// Entries 0 to 5 are measured on the chip model (tests/family_a_plugin/boot_routine_chip_test; 1, 3
+// and 5 on the chip-erase path, run past the reset's cycle budget); 6 and 7 no path reaches (bit 4
+// skips the only write of the code). The builds differ only where the erase path's marked probe
+// load differs. None is 0, the value of a check word that was never written.
 inline constexpr std::array<uint16_t, 8> xor_check_values_kelto_a2 = {
     0x36A6, 0xA612, 0x604C, 0xF0F8, 0x36A6, 0xA612, 0x7D05, 0x88BE};
 inline constexpr std::array<uint16_t, 8> xor_check_values_kelto_a1 = {

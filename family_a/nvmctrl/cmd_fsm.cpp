@@ -17,6 +17,13 @@ constexpr uint16_t kSigRow = 0x1100, kEeWin = 0x1400, kEeWinMask = 0xFC00;
 constexpr uint16_t kInfoRow = 0x1200, kFuseRow = 0x1280, kUserRow = 0x1300, kRowMask = 0xFF80;
 constexpr uint8_t kRegionMixed = 15;
 
+// The direct array command (0x10) erases the selected arrays when its control value selects the
+// flash or the EEPROM (bits 0, 1) without bit 7; bit 6 then writes them cleared (all zeros) instead
+// of erased. Otherwise it is a page operation at the controller's address.
+bool directErases(uint8_t reg_c_b0, uint8_t reg_c_b1, uint8_t reg_c_b7) {
+  return (reg_c_b0 || reg_c_b1) && !reg_c_b7;
+}
+
 }  // namespace
 
 void Vsim_top::nvmctrl_cmd_fsm() {
@@ -180,7 +187,7 @@ void Vsim_top::nvmctrl_cmd_fsm() {
         case kCmdDirect:
           if (wr_en || (l && !a)) {
             op_a = start = 1, next = kDirect;
-            op_c = (nvmctrl_reg_c_b1 || nvmctrl_reg_c_b0) && !nvmctrl_reg_c_b7;
+            op_c = directErases(nvmctrl_reg_c_b0, nvmctrl_reg_c_b1, nvmctrl_reg_c_b7);
           } else {
             next = kIdle;
           }
@@ -279,7 +286,12 @@ void Vsim_top::nvmctrl_cmd_strobes() {
   const uint8_t c = nvmctrl_cmd & 0x1Fu;
   nvm_pbuf_fill = nvmctrl_fsm_next == kClose && (nvmctrl_state & 0x1Fu) != kClose &&
                   (c == 1 || c == 2 || c == 3 || c == 5 || c == 6);
-  nvm_cmd_erase = nvmctrl_state == kChipErase || nvmctrl_state == kEeErase;
+  // The command erases: the chip and EEPROM erase commands, and the direct array command with a
+  // control value that erases (the qualifier the machine gives it when it starts), in the state
+  // that hands the operation to the page sequencer.
+  const uint8_t s = nvmctrl_state & 0x1Fu;
+  nvm_cmd_erase = s == kChipErase || s == kEeErase ||
+                  (s == kDirect && directErases(nvmctrl_reg_c_b0, nvmctrl_reg_c_b1, nvmctrl_reg_c_b7));
   nvm_addr_free = nvm_data_hold_clr = nvmctrl_fsm_end;
   // The read-word hold is part of the command block: it clears while the block takes its reset
   // values, so no word read before a reset is served after it.

@@ -62,7 +62,9 @@ void Vsim_top::nvmctrl_memory_port() {
   // Byte memories: EEPROM for select 0, else info, fuse and user rows in turn; the last read wins.
   if (nvm_ee_run | nvmctrl_arr_nv_rd) {
     const uint8_t sel = nvmctrl_arr_row_sel & 7u;
-    const bool write = nvm_ee_wr != 0;
+    // Only a running page or erase sequence writes: its write flag stays set after an erase of
+    // everything ends, and a later bus-side read of a row must not store the sequencer's byte.
+    const bool write = nvm_ee_run && nvm_ee_wr;
     auto access = [&](auto& mem, uint32_t index) {
       index &= index_mask(mem);
       if (write) mem[index] = nvm_ee_byte;

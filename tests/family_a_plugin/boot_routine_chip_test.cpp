@@ -9,6 +9,10 @@
 // write of 0x5A to nvmctrl_reg_a must equal the stored entry, or the write is dropped and debug
 // access stays locked. A change of fetch timing moves the values and fails the test, which prints
 // the measured values.
+//
+// The chip-erase path takes far longer than the reset's cycle budget (three erases of the whole
+// arrays, three walks of the address sequencer over the flash, the SRAM clear): the reset reports
+// the missing second reset, and these runs keep cycling the chip past it until the routine ends.
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -89,7 +93,12 @@ struct BootSetup {
   bool user_row_request = false;
   int lock = -1;               // lock byte, when not the preset
   int fuse1 = -1, fuse5 = -1, fuse6 = -1, info2 = -1, info4 = -1;
+  bool past_budget = false;    // keep cycling after the reset gave up, until the second reset ends
 };
+
+// Cycles the runs past the budget may take at most (the chip erase of kelto_a2's largest array
+// needs about 180,000).
+constexpr int kPastBudgetLimit = 400000;
 
 // One reset of a fresh device with the setup, recorded cycle by cycle.
 struct BootRun {
@@ -187,6 +196,16 @@ BootRun runBoot(const BootSetup& setup, const std::function<void(Model_device&)>
   testing::internal::CaptureStdout();
   d.reset(RESET_KIND_2);
   run.output = testing::internal::GetCapturedStdout();
+  if (setup.past_budget) {
+    // Until the routine has raised the second reset and the chip has left it again.
+    bool raised = false;
+    for (int n = 0; n < kPastBudgetLimit; ++n) {
+      d.cycle(1);
+      const bool in_reset = run.cycles.back().in_reset;
+      if (raised && !in_reset) break;
+      raised = raised || (in_reset && run.write(0x0042, 0x07));
+    }
+  }
   d.removeCycleCallback(id);
   return run;
 }
@@ -227,6 +246,12 @@ BootSetup unlocked(BootSetup s) {
   s.lock = kUnlocked;
   return s;
 }
+// The debug side's chip-erase request, run to the end of the routine.
+BootSetup eraseRequested(BootSetup s) {
+  s.erase_request = true;
+  s.past_budget = true;
+  return s;
+}
 
 // The groups whose path reaches the write of 0x5A: the configured part (marker, or bit 4) and the
 // part without its marker. Bit 4 with the marker code is unreachable: only step 1 writes the code,
@@ -236,10 +261,20 @@ const Group kMeasuredGroups[] = {
     {"configured part, bit 4 set", 4, unlocked(withB4())},
     {"part without its marker", 2, unlocked(withoutMarker())},
 };
+// The chip-erase request on each kind of part: the erase path returns to the lock check.
+const Group kEraseGroups[] = {
+    {"chip erase", 1, eraseRequested(unlocked(BootSetup{}))},
+    {"chip erase, bit 4 set", 5, eraseRequested(unlocked(withB4()))},
+    {"chip erase, part without its marker", 3, eraseRequested(unlocked(withoutMarker()))},
+};
+
+const char* const kBudgetLine = "second reset not raised after 10000 cycles, pc = 0x[0-9a-f]{4}\n";
 
 TEST(BootCheckTable, EachReachableGroupsCheckWordAtTheWriteIsItsStoredEntry) {
   const auto& table = kelto_a::__Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val;
-  for (const Group& g : kMeasuredGroups) {
+  std::vector<Group> groups(std::begin(kMeasuredGroups), std::end(kMeasuredGroups));
+  groups.insert(groups.end(), std::begin(kEraseGroups), std::end(kEraseGroups));
+  for (const Group& g : groups) {
     SCOPED_TRACE(g.name);
     const BootRun run = runBoot(g.setup);
     const Cycle* w = run.write(0x100A, 0x5A);
@@ -249,7 +284,12 @@ TEST(BootCheckTable, EachReachableGroupsCheckWordAtTheWriteIsItsStoredEntry) {
                 table[g.index]);
     EXPECT_EQ(w->check, table[g.index]) << "measured check word differs from the stored entry: store the measured value";
     EXPECT_EQ(chip(*run.device).nvmctrl_reg_a, 0xAu) << "the write took effect";
-    EXPECT_EQ(run.output, "") << "both stages complete";
+    if (g.setup.past_budget) {
+      EXPECT_THAT(run.output, MatchesRegex(kBudgetLine)) << "the erase path does not fit the reset's budget";
+      EXPECT_GT(run.stages().second, 0) << "the routine ends with the second reset";
+    } else {
+      EXPECT_EQ(run.output, "") << "both stages complete";
+    }
   }
   for (unsigned i = 0; i < table.size(); ++i) EXPECT_NE(table[i], 0u) << "entry " << i << ": 0 is the unwritten check word";
 }
@@ -282,37 +322,6 @@ TEST(BootCheckTable, TheCheckWordIsTheSameForEveryPathOfAGroup) {
       EXPECT_EQ(chip(*run.device).nvmctrl_reg_a, 0xAu);
       EXPECT_EQ(run.output, "");
     }
-}
-
-// The chip-erase groups cannot be measured yet: the routine's erase checks start with the NVM
-// controller's direct array command (0x10), and the erase path does not reach the check write
-// within the budget. Their stored entries are the XOR of the erase path's marked words. When the
-// path reaches the write this test fails: it prints the measured words; move the erase groups to
-// the measured ones.
-TEST(BootCheckTable, EraseGroupsWaitForTheDirectArrayCommand) {
-  const auto& table = kelto_a::__Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val;
-  BootSetup erase = unlocked(BootSetup{});
-  erase.erase_request = true;
-  BootSetup eraseB4 = erase;
-  eraseB4.reg0_b4 = true;
-  BootSetup eraseNoMarker = erase;
-  eraseNoMarker.marker_erased = true;
-  const Group kEraseGroups[] = {{"chip erase", 1, erase}, {"chip erase, bit 4 set", 5, eraseB4},
-                                {"chip erase, part without its marker", 3, eraseNoMarker}};
-  for (const Group& g : kEraseGroups) {
-    SCOPED_TRACE(g.name);
-    const BootRun run = runBoot(g.setup);
-    if (const Cycle* w = run.write(0x100A, 0x5A)) {
-      std::printf("check word of group %u (%s): 0x%04X, stored 0x%04X\n", w->group, g.name, w->check,
-                  table[g.index]);
-      EXPECT_EQ(w->group, g.index);
-      EXPECT_EQ(w->check, table[g.index]);
-      ADD_FAILURE() << "the erase path now reaches the write: measure its groups with the others";
-      continue;
-    }
-    ASSERT_NE(run.write(0x1000, 0x10), nullptr) << "the first erase check ran";
-    EXPECT_THAT(run.output, MatchesRegex("second reset not raised after 10000 cycles, pc = 0x[0-9a-f]{4}\n"));
-  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,6 +511,68 @@ TEST(BootPaths, ChipEraseRefusedByInformationByte4) {
   EXPECT_EQ(run.write(0x1000, 0x10), nullptr) << "no erase check";
   EXPECT_EQ(peekData(*run.device, 0x0F00) & 0xE0u, 0x20u);
   EXPECT_THAT(run.output, MatchesRegex("second reset not raised after 10000 cycles, pc = 0x[0-9a-f]{4}\n"));
+}
+
+// A chip-erase request on an unlocked part, to the end: three erase checks (control values A, B, A
+// to nvmctrl_reg_c, each with the direct array command, the probe byte and a walk of the address
+// sequencer over the flash), the SRAM cleared, the unlocked code written back to the lock byte's
+// address with the row command, then the lock check opens debug access and the routine ends with
+// the second reset. Fuse byte 5 bit 0 on an unlocked part keeps the EEPROM (A = 0x01, B = 0x41:
+// the flash alone); otherwise both arrays are erased. The path needs far more cycles than the
+// reset's budget: the reset prints its line and the run goes on past it.
+TEST(BootPaths, ChipEraseOnAnUnlockedPartErasesAndEndsWithTheSecondReset) {
+  struct Case {
+    const char* name;
+    bool keep_eeprom;
+    uint8_t a, b;
+  };
+  const Case kCases[] = {{"flash and EEPROM", false, 0x03, 0x43}, {"EEPROM kept by fuse byte 5 bit 0", true, 0x01, 0x41}};
+  const auto& table = kelto_a::__Vtable5_sim_top__DOT__ISYNT__DOT__i_nvmctrl_chip__DOT__xor_check_val;
+  const unsigned last_word = kelto_a::kConfig.flash_words - 1, last_ee = kelto_a::kConfig.eeprom_bytes - 1;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.name);
+    uint32_t sram_first = 0;
+    const BootRun run = runBoot(eraseRequested(unlocked(BootSetup{})), [&](Model_device& d) {
+      Vsim_top& c = chip(d);
+      if (k.keep_eeprom) c.fuse_bytes[5] |= 1u;
+      c.flash_words[0] = c.flash_words[0x100] = c.flash_words[last_word] = 0x1234;
+      c.eeprom_bytes[0] = c.eeprom_bytes[last_ee] = 0xA5;
+      sram_first = d.m_properties.at(8).value;
+      d.makeCurrent();
+      pokeData(c, sram_first, 0x11);
+      pokeData(c, 0x3FFF, 0x22);
+    });
+    Vsim_top& c = chip(*run.device);
+    EXPECT_EQ(run.valuesWritten(0x100C), (std::vector<uint8_t>{k.a, k.b, k.a}));
+    EXPECT_EQ(run.valuesWritten(0x1000), (std::vector<uint8_t>{0x11, 0x10, 0x10, 0x10, 0x07}));
+    EXPECT_EQ(run.valuesWritten(0x00C2), (std::vector<uint8_t>{0x03, 0x00, 0x03})) << "walk patterns: ones, zeros, ones";
+    EXPECT_TRUE(run.valuesWritten(0x0F00).empty()) << "no failure reported";
+    bool erased = true;
+    for (uint16_t w : c.flash_words) erased = erased && w == 0xFFFF;
+    EXPECT_TRUE(erased) << "every flash word erased";
+    EXPECT_EQ(c.eeprom_bytes[0], k.keep_eeprom ? 0xA5 : 0xFF);
+    EXPECT_EQ(c.eeprom_bytes[last_ee], k.keep_eeprom ? 0xA5 : 0xFF);
+    EXPECT_EQ(peekData(*run.device, sram_first), 0) << "SRAM cleared";
+    EXPECT_EQ(peekData(*run.device, 0x3FFF), 0);
+    EXPECT_EQ(run.valuesWritten(0x1006), std::vector<uint8_t>{kUnlocked});
+    EXPECT_EQ(run.valuesWritten(0x1008), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x8A}));
+    EXPECT_EQ(run.valuesWritten(0x1009), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x12}));
+    EXPECT_EQ(c.fuse_bytes[10], kUnlocked) << "the lock byte";
+    const Cycle* w = run.write(0x100A, 0x5A);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->check, table[1]);
+    EXPECT_EQ(c.nvmctrl_reg_a, 0xAu);
+    EXPECT_TRUE(accessOpen(*run.device));
+    EXPECT_NE(run.write(0x0042, 0x07), nullptr);
+    const BootRun::Stages st = run.stages();
+    EXPECT_GT(st.second, 0) << "the second reset";
+    run.device->makeCurrent();
+    EXPECT_EQ(run.device->m_model->dpiGetModelState(0) & 1u, 0u) << "and its release";
+    EXPECT_EQ(peekData(*run.device, 0x0042) & 1u, 0u);
+    EXPECT_THAT(run.output, MatchesRegex(kBudgetLine));
+    std::printf("chip erase on %s (%s): first %d, routine %d, second %d cycles, %d against the budget of %d\n",
+                kDevice, k.name, st.first, st.routine, st.second, st.first + st.routine + st.second, kCycleBudget);
+  }
 }
 
 }  // namespace

@@ -193,6 +193,45 @@ TEST_F(NvmBusTest, FlashPageWrite) {
   EXPECT_EQ(read(page + 1), 0x22);
 }
 
+// The direct array command (0x10), as the boot routine's chip erase runs it: a control value that
+// selects the flash (bit 0) or the EEPROM (bit 1) erases the whole array, bit 6 clears it to zeros
+// instead; with bit 7 it is a page operation at the controller's address and the rest is kept.
+TEST_F(NvmBusTest, DirectArrayCommandErasesOrClearsTheSelectedArraysWhole) {
+  struct Case {
+    uint8_t control;
+    uint16_t flash;  // every flash word afterwards, or 0x1234 where the words are kept
+    uint8_t eeprom;  // every EEPROM byte afterwards
+  };
+  const Case kCases[] = {
+      {0x03, 0xFFFF, 0xFF},  // erase both
+      {0x43, 0x0000, 0x00},  // clear both
+      {0x41, 0x0000, 0xA5},  // clear the flash only
+      {0x83, 0x1234, 0xA5},  // bit 7: no erase of everything
+  };
+  const unsigned last = kConfig.flash_words - 1;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(static_cast<int>(k.control));
+    SetUp();
+    m->isynt_req_type0_ok = 1;  // the boot routine's access: commands with bit 4 are taken
+    wait_idle();
+    m->flash_words[0x100] = m->flash_words[last] = 0x1234;  // outside the page at address 0
+    m->eeprom_bytes[0] = m->eeprom_bytes[kConfig.eeprom_bytes - 1] = 0xA5;
+    write(0x1008, 0x00);
+    write(0x1009, 0x00);
+    write(0x100C, k.control);
+    unlock = true;
+    write(0x1000, 0x10);
+    unlock = false;
+    EXPECT_EQ(m->nvmctrl_cmd, 0x10);
+    wait_idle(80000);
+    EXPECT_EQ(m->nvmctrl_flash_busy | m->nvmctrl_eeprom_busy, 0) << "the command ends";
+    EXPECT_EQ(m->flash_words[0x100], k.flash);
+    EXPECT_EQ(m->flash_words[last], k.flash);
+    EXPECT_EQ(m->eeprom_bytes[0], k.eeprom);
+    EXPECT_EQ(m->eeprom_bytes[kConfig.eeprom_bytes - 1], k.eeprom);
+  }
+}
+
 }  // namespace
 }  // namespace kelto_a::pass_test
 

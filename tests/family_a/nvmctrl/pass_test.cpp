@@ -92,6 +92,17 @@ TEST_F(NvmPassTest, ByteSelectZeroTouchesOnlyTheEepromAndSeveralSelectsReturnThe
   mem_edge();
   EXPECT_EQ(m->nvmctrl_mem_rdata, 0x77);
   EXPECT_EQ(m->info_row[4], 0x77);
+
+  // An erase of everything leaves its write flag set when the run ends: a later bus-side read of
+  // the lock byte's row returns the stored byte and does not store the sequencer's erased byte.
+  m->nvm_ee_wr = 1;
+  m->nvm_ee_byte = 0xFF;
+  m->nvmctrl_arr_row_sel = 2;
+  m->nvmctrl_row_byte_idx[1] = 10;
+  m->fuse_bytes[10] = 0x3B;
+  mem_edge();
+  EXPECT_EQ(m->nvmctrl_mem_rdata, 0x3B);
+  EXPECT_EQ(m->fuse_bytes[10], 0x3B);
 }
 
 TEST_F(NvmPassTest, WordPortWritesFlashOrSignatureRowAndAWordBeyondFlashReadsZero) {
