@@ -1,10 +1,11 @@
 // The kelto_a2 chip model behind its binding: the construction reset completes on the chip's own
 // clocks and reset controller, leaves the registers at their reset values and the boot routine's
 // settings, and the main clock runs at the main oscillator divided by the prescaler's division;
-// host resets of kind 2 and power-on resets complete, and a program's software reset records its
-// cause and restarts the chip; a switch of the main-clock source and the prescaler's handshake show
-// in the clock status; a sleep instruction holds the CPU in every enabled mode, and an interrupt the
-// CPU can take ends idle sleep.
+// host resets of kind 2 and power-on resets complete, a host reset of kind 1 acts only with both of
+// its enables, and a program's software reset records its cause and restarts the chip; a switch of
+// the main-clock source and the prescaler's handshake show in the clock status; a sleep instruction
+// holds the CPU in every enabled mode, an interrupt the CPU can take ends idle sleep, and the
+// brown-out monitor's interrupt ends standby and power-down with the controller's clock stopped.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -458,6 +459,118 @@ isr:    inc   r20
       EXPECT_EQ(handled, 0u);
       EXPECT_EQ(r16(*device), 1u);
     }
+  }
+}
+
+// A host reset of kind 1 (the external reset line) acts only while both of its enables are set:
+// 0x0042 bit 1, which the boot routine sets (programs cannot write the register after it; the test
+// clears the bit through the debug port), and bit 3 of 0x0F05, which the boot routine copies from
+// fuse 5. With both, the chip passes both reset stages, records cause 2 and the program starts
+// again; without either, the request is ignored, the binding reports that no reset completed and
+// the program runs on.
+TEST_F(ChipReset, HostResetOfKindOneActsOnlyWithBothEnables) {
+  struct Case {
+    bool fuse_b3;
+    uint8_t reg0042;
+    bool acts;
+  };
+  const Case cases[] = {{false, 0x06, false}, {true, 0x04, false}, {true, 0x06, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fuse_b3 << " " << int(c.reg0042));
+    device->makeCurrent();
+    uint32_t address = 0x1285;
+    uint32_t fuse5 = device->m_model->dpiPeekFuses(&address);
+    fuse5 = c.fuse_b3 ? (fuse5 | 0x08u) : (fuse5 & ~0x08u);
+    device->m_model->dpiPokeFuses(&address, &fuse5);
+    // Its reset of kind 2 lets the boot routine copy the fuse.
+    loadProgram(*device, "load r16, [0x0040]\n loadk r20, 0x42\nstop: rjump stop\n");
+    device->cycle(20);
+    ASSERT_EQ(r20(*device), 0x42);
+    ASSERT_EQ(peek(*device, 0x0042), 0x06) << "both enables of the boot routine";
+    poke(*device, 0x0042, c.reg0042);
+    ASSERT_EQ(peek(*device, 0x0042), c.reg0042);
+    const uint8_t causes = peek(*device, 0x0040);
+    ASSERT_EQ(causes & 0x04u, 0u);
+    chip(*device).cpu_regs[5] = 0;  // r20: set again only by a new start of the program
+
+    testing::internal::CaptureStdout();
+    device->reset(RESET_KIND_1);
+    const std::string output = testing::internal::GetCapturedStdout();
+    device->cycle(20);
+    EXPECT_EQ(modelState(*device), 0u);
+    if (c.acts) {
+      EXPECT_EQ(output, "") << "both stages complete";
+      EXPECT_EQ(r20(*device), 0x42) << "the program started again";
+      EXPECT_EQ(r16(*device), causes | 0x04u) << "cause 2 recorded beside the earlier ones";
+    } else {
+      EXPECT_NE(output, "") << "no reset completed";
+      EXPECT_EQ(r20(*device), 0u) << "the program ran on at its loop";
+      EXPECT_EQ(peek(*device, 0x0040), causes) << "no cause recorded";
+    }
+  }
+}
+
+// Standby and power-down end on the brown-out monitor's interrupt, a source of the wake map that
+// needs no controller clock. The program enables the monitor's interrupt (0x0089 bit 0, either
+// crossing) and sleeps; the sleep controller's clock stops with the state machine in its sleep
+// state. The test then drives the monitor's input: the wake request comes without a controller
+// clock, the hold latch keeps it, the wake synchroniser on the main clock opens the controller's
+// clock, the wake sequence runs, the CPU takes the monitor's vector (2, word 4), the handler clears
+// the flag and counts, and the program goes on after the sleep instruction.
+TEST_F(ChipReset, TheMonitorsInterruptEndsStandbyAndPowerDownSleep) {
+  constexpr const char* kWakeProgram = R"(
+        rjump main
+        .org 4
+        rjump isr
+        .org 0x80
+main:   loadk r17, 1
+        store [0x0089], r17
+        loadk r16, 1
+        sset  I
+        sleep
+        loadk r16, 2
+stop:   rjump stop
+isr:    inc   r20
+        loadk r17, 1
+        store [0x008A], r17
+        ireturn
+  )";
+  constexpr unsigned kClkSleep = kelto_a::net::clk_sleep;
+  for (uint8_t mode : {1, 2}) {
+    SCOPED_TRACE(int(mode));
+    loadProgram(*device, kWakeProgram);
+    Vsim_top& m = chip(*device);
+    m.bod_clk_in = 0;
+    pokeSleepControl(*device, static_cast<uint8_t>(mode << 1 | 1u));
+    device->cycle(40);
+    ASSERT_EQ(modelState(*device), 2u) << "asleep";
+    const uint8_t asleep = static_cast<uint8_t>(2 + mode);
+    ASSERT_EQ(m.sleepctrl_fsm_state, asleep);
+    // While asleep a cycle of the frame is one time step: the controller's clock never rises.
+    unsigned controller_high = 0;
+    for (int n = 0; n < 200; ++n) {
+      device->cycle(1);
+      controller_high += m.clk_clkctrl[kClkSleep] & 1u;
+    }
+    EXPECT_EQ(controller_high, 0u) << "the controller's clock is stopped";
+    ASSERT_EQ(m.sleepctrl_fsm_state, asleep);
+    ASSERT_EQ(m.sleepctrl_wake_hold, 0);
+
+    m.bod_clk_in = 1;  // a crossing of the monitored level
+    bool held_while_stopped = false;
+    for (int n = 0; n < 400 && m.sleepctrl_fsm_state == asleep; ++n) {
+      device->cycle(1);
+      if (m.sleepctrl_fsm_state == asleep && (m.sleepctrl_wake_hold & 1u) && !(m.clk_clkctrl[kClkSleep] & 1u))
+        held_while_stopped = true;
+    }
+    EXPECT_TRUE(held_while_stopped) << "the hold latch kept the wake while the clock was stopped";
+    EXPECT_EQ(m.sleepctrl_fsm_state, 5u) << "the wake sequence starts";
+    device->cycle(600);
+    EXPECT_EQ(modelState(*device), 0u) << "awake";
+    EXPECT_EQ(r20(*device), 1u) << "the handler ran once";
+    EXPECT_EQ(r16(*device), 2u) << "the program went on after the sleep instruction";
+    EXPECT_EQ(m.sleepctrl_wake_hold, 0) << "the latch let go once awake";
+    EXPECT_EQ(peek(*device, 0x008A), 0u) << "the handler cleared the flag";
   }
 }
 
