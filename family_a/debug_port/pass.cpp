@@ -184,3 +184,26 @@ void Vsim_top::dbg_cpu_derived() {
 }
 
 }  // namespace kelto_a
+
+namespace kelto_a {
+
+// Pointer step and pointer word of the debug port. The step follows the configured access size
+// (1 to 4 bytes), except that a CRC scan bit with the debug port not the bus master steps by 2.
+// The word carries three strobes and either the address pointer (while the pointer-load strobe
+// of a pointer-mode configuration is active) or the data register; its bits 18:2 also go out
+// as bits 19:3 of the link control word, whose bits 2:0 other logic writes.
+void Vsim_top::dbg_pointer_wires() {
+  constexpr unsigned kCrcStep = 2;
+  constexpr unsigned kPointerModeField = 1;  // dbg_ptr_cfg_src bits 5:4 in pointer mode
+  const unsigned cfg = dbg_ptr_cfg_src;
+  dbg_ptr_step = static_cast<uint8_t>(((crc_out_bit & 1u) && !(dbg_master_sel & 1u)) ? kCrcStep
+                                                                                      : (cfg & 3u) + 1u);
+  const bool sel = bit(cfg, 6) && (dbg_ptr_stb_a & 1u) && ((cfg >> 4) & 3u) == kPointerModeField;
+  const uint16_t value = sel ? dbg_ptr : dbg_bus_data;
+  dbg_ptr_word = (dbg_ptr_stb_b & 1u) | (dbg_ptr_stb_c & 1u) << 1 | uint32_t{value} << 2 |
+                 uint32_t{dbg_ptr_stb_src & 1u} << 18;
+  constexpr uint32_t kLinkLow = 0x7u;  // bits 2:0 keep their values
+  dbg_link_ctl = (dbg_link_ctl & kLinkLow) | (dbg_ptr_word >> 2) << 3;
+}
+
+}  // namespace kelto_a

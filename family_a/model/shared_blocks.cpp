@@ -24,6 +24,8 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   cpu_execute_tail();
   cpu_decode_wires();
   sram_bank_clocks();
+  dbg_pointer_wires();
+  ocd_freeze_vector();
   cpu_register_slot_wires();
   nvm_seq_bus_regs();
   sram_write_data();
@@ -132,7 +134,8 @@ void Vsim_top::_combo__TOP__319(Syms*) {
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
 // word, the NVM memory-port clock, the debug clock switch's output, the CRC scan and debug control
-// clocks, the gated copies of bundle bit 5; the CPU's register-slot wiring, the NVM address
+// clocks, the gated copies of bundle bit 5; the debug port's pointer word and the run control's
+// freeze vector; the CPU's register-slot wiring, the NVM address
 // sequencer's register block, the peripherals' read responses, the SRAM write data and the data-bus
 // words formed ahead of the crossbar's readers.
 void Vsim_top::_combo__TOP__396(Syms*) {
@@ -146,6 +149,8 @@ void Vsim_top::_combo__TOP__396(Syms*) {
     scan_and_debug_clock_nets();
     generated_clock_gates();
   }
+  dbg_pointer_wires();
+  ocd_freeze_vector();
   cpu_register_slot_wires();
   nvm_seq_bus_regs();
   dbusif_copy_responses();

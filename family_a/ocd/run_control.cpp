@@ -242,3 +242,18 @@ void Vsim_top::_sequent__TOP__366(Syms*) { ocd_register_writes(); }
 void Vsim_top::_sequent__TOP__462(Syms*) { ocd_run_state_regs(); }
 
 }  // namespace kelto_a
+
+namespace kelto_a {
+
+// Freeze vector: most modules freeze with the halted CPU; the others take their own freeze
+// sources (bits 5:0 and 20 from source b, bits 18:8 from source c, bits 41 and 42 from source a,
+// in reverse order).
+void Vsim_top::ocd_freeze_vector() {
+  const uint64_t h = ocd_cpu_halted & 1u;
+  const uint64_t b = ocd_freeze_src_b, c = ocd_freeze_src_c & 0x7FFu, a = ocd_freeze_src_a;
+  constexpr uint64_t kHaltedBits = (uint64_t{3} << 6) | (uint64_t{1} << 19) | (((uint64_t{1} << 20) - 1) << 21);
+  ocd_freeze_vec = (b & 0x3Fu) | (c << 8) | (((b >> 6) & 1u) << 20) | (((a >> 1) & 1u) << 41) |
+                   ((a & 1u) << 42) | (h ? kHaltedBits : 0);
+}
+
+}  // namespace kelto_a

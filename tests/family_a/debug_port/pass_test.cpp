@@ -185,5 +185,46 @@ TEST_F(DebugPassTest, RunControlDecodesAndCpuStallTerms) {
   EXPECT_EQ(m->dbg_halt_any, 1);
 }
 
+// Pointer step by the configured access size, and 2 for a CRC scan bit while the debug port is not
+// the bus master; the pointer word carries the address pointer only under a pointer-load strobe of a
+// pointer-mode configuration, otherwise the data register; the link control word takes its bits
+// 18:2 in bits 19:3 and keeps its own bits 2:0.
+TEST_F(DebugPassTest, PointerStepAndPointerWordFollowTheConfiguration) {
+  struct StepCase {
+    uint16_t cfg;
+    uint8_t crc, master;
+    uint8_t step;
+  };
+  for (const StepCase& c : {StepCase{0, 0, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 3}, {3, 0, 0, 4},
+                            {3, 1, 0, 2}, {0, 1, 0, 2}, {3, 1, 1, 4}}) {
+    m->dbg_ptr_cfg_src = c.cfg;
+    m->crc_out_bit = c.crc;
+    m->dbg_master_sel = c.master;
+    m->dbg_pointer_wires();
+    EXPECT_EQ(m->dbg_ptr_step, c.step) << c.cfg << " " << int(c.crc) << " " << int(c.master);
+  }
+
+  m->dbg_ptr = 0xA5C3;
+  m->dbg_bus_data = 0x1234;
+  m->dbg_link_ctl = 0x5;
+  m->dbg_ptr_stb_b = 1;
+  m->dbg_ptr_stb_src = 1;
+  struct WordCase {
+    uint16_t cfg;
+    uint8_t load;
+    uint16_t value;
+  };
+  // Pointer mode is bit 6 with bits 5:4 = 1.
+  for (const WordCase& c : {WordCase{0x50, 1, 0xA5C3}, {0x50, 0, 0x1234}, {0x10, 1, 0x1234},
+                            {0x70, 1, 0x1234}, {0x40, 1, 0x1234}}) {
+    m->dbg_ptr_cfg_src = c.cfg;
+    m->dbg_ptr_stb_a = c.load;
+    m->dbg_pointer_wires();
+    const uint32_t word = 1u | uint32_t{c.value} << 2 | 1u << 18;
+    EXPECT_EQ(m->dbg_ptr_word, word) << std::hex << c.cfg << " " << int(c.load);
+    EXPECT_EQ(m->dbg_link_ctl, (word >> 2) << 3 | 0x5u);
+  }
+}
+
 }  // namespace
 }  // namespace kelto_a::pass_test

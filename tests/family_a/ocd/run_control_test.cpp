@@ -346,5 +346,28 @@ TEST_F(RunControlTest, StopNowReachesTheWriteWordBeforeTheNextEdge) {
   EXPECT_EQ((m->ocd_cpu_write >> 12) & 0xFFFFu, 0u);
 }
 
+// Freeze vector: with the CPU halted exactly bits 6, 7, 19 and 21 to 40; the three freeze sources
+// land in their own bits (source a in reverse order) whatever the halt.
+TEST_F(RunControlTest, FreezeVectorTakesTheHaltAndTheFreezeSources) {
+  m->ocd_cpu_halted = 1;
+  m->ocd_freeze_vector();
+  EXPECT_EQ(m->ocd_freeze_vec, 0x1'FFFF'E800C0ull);
+  m->ocd_cpu_halted = 0;
+  m->ocd_freeze_src_b = 0x7F;
+  m->ocd_freeze_vector();
+  EXPECT_EQ(m->ocd_freeze_vec, 0x10003Full);
+  m->ocd_freeze_src_b = 0;
+  m->ocd_freeze_src_c = 0x7FF;
+  m->ocd_freeze_vector();
+  EXPECT_EQ(m->ocd_freeze_vec, 0x7FF00ull);
+  m->ocd_freeze_src_c = 0;
+  m->ocd_freeze_src_a = 1;
+  m->ocd_freeze_vector();
+  EXPECT_EQ(m->ocd_freeze_vec, uint64_t{1} << 42);
+  m->ocd_freeze_src_a = 2;
+  m->ocd_freeze_vector();
+  EXPECT_EQ(m->ocd_freeze_vec, uint64_t{1} << 41);
+}
+
 }  // namespace
 }  // namespace kelto_a::pass_test
