@@ -47,6 +47,9 @@ void Vsim_top::nvmctrl_page_seq() {
       const bool fl_start = nvmctrl_arr_op_a, ee_start = nvmctrl_arr_op_b;
       if (ee_start && nvm_ee_idle && (erase || !fl_start)) {
         nvm_ee_opt = nvm_cmd_ee_opt, nvm_pseq_erase = erase, nvm_pseq_from_buf = from_buf;
+        // The byte memory the run writes (EEPROM or a row), as selected when it starts: the
+        // command's later states no longer drive the row select.
+        nvm_ee_row_sel = nvmctrl_arr_row_sel & 7u;
         // The run starts at entry 0 (not at the index the previous run stopped at).
         nvm_ee_wr = erase || (buf[0] >> 8) != 0xFF;
         nvm_ee_run = 1;

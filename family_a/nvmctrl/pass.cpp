@@ -61,7 +61,7 @@ void Vsim_top::nvmctrl_memory_port() {
   if (!rise<kClkNvmMem>()) return;
   // Byte memories: EEPROM for select 0, else info, fuse and user rows in turn; the last read wins.
   if (nvm_ee_run | nvmctrl_arr_nv_rd) {
-    const uint8_t sel = nvmctrl_arr_row_sel & 7u;
+    const uint8_t sel = (nvm_ee_run ? nvm_ee_row_sel : nvmctrl_arr_row_sel) & 7u;
     // Only a running page or erase sequence writes: its write flag stays set after an erase of
     // everything ends, and a later bus-side read of a row must not store the sequencer's byte.
     const bool write = nvm_ee_run && nvm_ee_wr;

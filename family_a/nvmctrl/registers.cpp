@@ -55,6 +55,8 @@ void Vsim_top::nvmctrl_registers() {
   uint16_t data = nvmctrl_data, address = nvmctrl_addr, check = nvm_check;
   uint8_t from_alt = nvm_addr_from_alt, count = nvm_count, odd_a = nvm_odd_a, odd_b = nvm_odd_b;
   uint8_t pending = nvm_cmd_pending, from_dbg = nvm_cmd_from_dbg, addr_lock = nvm_addr_lock;
+  uint8_t row_sel = static_cast<uint8_t>(nvmctrl_cmd_row_sel[0] | nvmctrl_cmd_row_sel[1] << 1 |
+                                         nvmctrl_cmd_row_sel[2] << 2);
   uint8_t data_hold = nvm_data_hold, boot_seen = nvm_boot_seen, wr_out = nvm_wr_outside;
   uint8_t wr_in = nvm_wr_inside, cfg_a = nvm_cfg_a, cfg_b = nvm_cfg_b;
   uint8_t flash_busy = nvmctrl_flash_busy, ee_busy = nvmctrl_eeprom_busy;
@@ -62,7 +64,7 @@ void Vsim_top::nvmctrl_registers() {
   if (r) {
     cmd = irq_flag = write_err = err_shadow = err_seen = region = 0;
     data = address = check = 0;
-    from_alt = count = odd_a = odd_b = pending = from_dbg = addr_lock = data_hold = 0;
+    from_alt = count = odd_a = odd_b = pending = from_dbg = addr_lock = data_hold = row_sel = 0;
     boot_seen = wr_out = wr_in = cfg_a = 0;
     cfg_b = 2;
     flash_busy = ee_busy = 1;
@@ -184,6 +186,10 @@ void Vsim_top::nvmctrl_registers() {
       cfg_a = bit(w41, 1);
       cfg_b = (w41 >> 5) & 3u;
     }
+    // The row the command works on, taken with the command from its address: information row,
+    // fuse row, user row (none for the flash, the signature row and the EEPROM).
+    if (nvmctrl_fsm_take_a)
+      row_sel = static_cast<uint8_t>(nvm_row_sel_info | nvm_row_sel_fuse << 1 | nvm_row_sel_user << 2);
     if (nvmctrl_fsm_flag_a) flash_busy = 0;
     else if (nvmctrl_fsm_take_a) flash_busy = 1;
     if (nvmctrl_fsm_flag_b) ee_busy = 0;
@@ -196,6 +202,7 @@ void Vsim_top::nvmctrl_registers() {
   nvmctrl_data = data, nvmctrl_addr = address, nvm_check = check;
   nvm_addr_from_alt = from_alt, nvm_count = count, nvm_odd_a = odd_a, nvm_odd_b = odd_b;
   nvm_cmd_pending = pending, nvm_cmd_from_dbg = from_dbg, nvm_addr_lock = addr_lock;
+  for (unsigned i = 0; i < 3; ++i) nvmctrl_cmd_row_sel[i] = (row_sel >> i) & 1u;
   nvm_data_hold = data_hold, nvm_boot_seen = boot_seen, nvm_wr_outside = wr_out, nvm_wr_inside = wr_in;
   nvm_cfg_a = cfg_a, nvm_cfg_b = cfg_b;
   nvmctrl_flash_busy = flash_busy, nvmctrl_eeprom_busy = ee_busy;

@@ -24,6 +24,7 @@ struct NvmctrlSignals {
   uint8_t nvm_ee_idle;
   uint8_t nvm_ee_idx;  // 6 bits
   uint8_t nvm_ee_opt;
+  uint8_t nvm_ee_row_sel;  // 3 bits: byte memory of the running sequence (0 EEPROM, else rows)
   uint8_t nvm_ee_run;
   uint8_t nvm_ee_wr;
   uint8_t nvm_err_seen;

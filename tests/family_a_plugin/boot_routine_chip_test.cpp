@@ -392,8 +392,8 @@ TEST(BootDevices, EveryDeviceCompletesBothStagesAndDecodesItsSizes) {
 
 // A user-row request: the routine reports it started (0x40 to sys_cfg_reg0), waits until the
 // debugger reports the SRAM filled (bit 2), copies the first SRAM bytes into the user row's window in
-// ascending order, issues the row write (0x04 before the copy, 0x03 after), and stops without the
-// second reset, leaving G (0) in sys_cfg_reg0. The default device of each build has SRAM at the
+// ascending order, issues the row write (0x04 before the copy, 0x03 after), which programs them into
+// the user row, and stops without the second reset, leaving G (0) in sys_cfg_reg0. The default device of each build has SRAM at the
 // copy's source (KeltoA-03's 4 KB start above 0x2800).
 TEST(BootPaths, UserRowRequestCopiesTheSramIntoTheUserRow) {
   const uint32_t sram = kSmallBuild ? 0x3800 : 0x2800;
@@ -419,6 +419,15 @@ TEST(BootPaths, UserRowRequestCopiesTheSramIntoTheUserRow) {
   }
   EXPECT_EQ(order, expectOrder);
   EXPECT_EQ(copied, expect);
+  // The row write programmed them into the user row (read back through the fuse space).
+  run.device->makeCurrent();
+  std::vector<uint8_t> row;
+  for (unsigned i = 0; i < bytes; ++i) {
+    const uint32_t address = 0x1300 + i;
+    row.push_back(static_cast<uint8_t>(run.device->m_model->dpiPeekFuses(&address)));
+  }
+  EXPECT_EQ(row, expect);
+  EXPECT_EQ(chip(*run.device).nvmctrl_write_err, 0u);
   EXPECT_EQ(run.write(0x0042, 0x07), nullptr);
   EXPECT_THAT(run.output, MatchesRegex("second reset not raised after 10000 cycles, pc = 0x[0-9a-f]{4}\n"));
 }

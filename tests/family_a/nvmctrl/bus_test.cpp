@@ -193,6 +193,26 @@ TEST_F(NvmBusTest, FlashPageWrite) {
   EXPECT_EQ(read(page + 1), 0x22);
 }
 
+// A row written as a page: the bytes stored into the user row's window wait in the page buffer; the
+// erase-and-write page command at that address writes them into the row, for the whole run of the
+// page operation, and leaves the EEPROM alone.
+TEST_F(NvmBusTest, UserRowPageWriteWritesTheRowNotTheEeprom) {
+  wait_idle();
+  m->isynt_req_type0_ok = 1;  // the boot routine's access
+  m->user_row.fill(0xFF);
+  m->eeprom_bytes.fill(0x5A);
+  for (unsigned i = 0; i < 4; ++i) write(static_cast<uint16_t>(0x1300 + i), static_cast<uint8_t>(0xA0 + i));
+  EXPECT_EQ(m->user_row[0], 0xFF) << "the bytes wait in the page buffer";
+  unlock = true;
+  write(0x1000, 0x03);
+  unlock = false;
+  EXPECT_LT(wait_idle(), 5000u);
+  EXPECT_EQ(m->nvmctrl_write_err, 0);
+  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(m->user_row[i], 0xA0 + i) << i;
+  EXPECT_EQ(m->user_row[4], 0xFF) << "unloaded bytes are not written";
+  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(m->eeprom_bytes[i], 0x5A) << "the EEPROM keeps its bytes";
+}
+
 // The direct array command (0x10), as the boot routine's chip erase runs it: a control value that
 // selects the flash (bit 0) or the EEPROM (bit 1) erases the whole array, bit 6 clears it to zeros
 // instead; with bit 7 it is a page operation at the controller's address and the rest is kept.

@@ -73,7 +73,8 @@ TEST_F(NvmPassTest, ByteSelectZeroTouchesOnlyTheEepromAndSeveralSelectsReturnThe
   EXPECT_EQ(m->user_row[4], 0xFF);
 
   m->user_row[5] = 0x11;
-  m->nvmctrl_arr_row_sel = 6;
+  m->nvm_ee_row_sel = 6;  // a running sequence writes the select it started with
+  m->nvmctrl_arr_row_sel = 1;  // not the select the command drives now
   m->nvmctrl_row_byte_idx[1] = 4;
   m->nvmctrl_row_byte_idx[2] = 5;
   m->nvm_ee_byte = 0x3C;
