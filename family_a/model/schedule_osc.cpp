@@ -5,7 +5,7 @@
 // On such an edge the oscillator's nets, the prescaler, the clock controller's synchronisers and the
 // reset controller's oscillator-clocked synchronisers move; the combinational logic of the CPU, the
 // data bus and the NVM controller reads none of that except the three signals of
-// osc_group_inputs. That logic is grouped (OscGroup: the parts of four combinational blocks in
+// OscGroupInputs. That logic is grouped (OscGroup: the parts of four combinational blocks in
 // shared_blocks.cpp after their osc_leave_out check) and left out of the passes of such an
 // evaluation, under three conditions:
 // - the groups are settled: the last evaluation ended in a pass that changed no byte of the store
@@ -20,11 +20,10 @@
 //   rest of the evaluation is the full one. The groups left out before it read unchanged inputs,
 //   so running them would have changed nothing.
 // The store left is then byte for byte the full evaluation's. The three signals are those a group
-// reads and a step outside the groups may change on such an edge: found from the pass's read and
-// write sets (scripts/family_a_pass_order.py's step dump, aggregated per function, with the clocked
-// statements on other nets left out as they cannot run). Whoever adds a read to a group's functions,
+// reads and a step outside the groups may change on such an edge, as scripts/family_a_osc_edge.py
+// works them out from the pass's read and write sets. Whoever adds a read to a group's functions,
 // adds a function to a group, or makes a step outside the groups write something a group reads on
-// an oscillator edge redoes that check and brings osc_group_inputs up to date; the checking mode
+// an oscillator edge reruns it and brings OscGroupInputs up to date; the checking mode
 // (m_oscCheck) and tests/family_a_plugin/kelto_a2_osc_edge_test.cpp run programs with every
 // left-out evaluation compared byte for byte against the full one.
 #include <cstring>
