@@ -409,6 +409,9 @@ def visit(node, mode, cx):
         key, name, obj, args, fqt = call_parts(node, cx)
         if name in EDGE_CALLS:
             cx.acc.append(('this', ('EDGE',), 'R'))
+            # the net an edge test reads, from the position its template instance names
+            pos = re.search(r'ILj(\d+)E', key or '')
+            cx.acc.append(('this', (net_field(int(pos.group(1))) if pos else 'NETS',), 'R'))
         if name in IGNORED_CALLEES:
             for a in args:
                 visit(a, 'R', cx)
@@ -565,6 +568,12 @@ def steps_of_stmt(s, params, u, label, t, edge_vars, depth):
             if v is not None:
                 branch = inner[1] if v else (inner[2] if len(inner) > 2 else None)
                 return [] if branch is None else steps_of_stmt(branch, params, u, label, t, edge_vars, depth)
+        # The clock network's functions stand under `if (!clock_nets_driven)`, a test seam the
+        # deliverables never set: its body is a list of steps like any other.
+        if (len(inner) == 2 and not is_edge_cond(cond, edge_vars, u)
+                and set(fields(acc_of(cond, params, u), 'R')) == {'clock_nets_driven'}
+                and strip(cond).get('kind') == 'UnaryOperator'):
+            return steps_of_stmt(inner[1], params, u, label, t, edge_vars, depth)
         if is_edge_cond(cond, edge_vars, u) and len(inner) == 2:
             ca = acc_of(cond, params, u)
             ba = set(ca)

@@ -58,6 +58,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPeekFuses_TOP(Syms* symsp, uint32_t ad
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPokeFuses_TOP(Syms* symsp, uint32_t address, uint32_t value) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
   withFuseEntry(fromSyms(symsp), address, [value](auto* cell) {
     if (cell) *cell = static_cast<std::remove_pointer_t<decltype(cell)>>(value);
   });

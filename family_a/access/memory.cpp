@@ -205,6 +205,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPeekMemory_TOP(Syms* symsp, uint32_t a
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPokeMemory_TOP(Syms* symsp, uint32_t address, uint32_t& count,
                                                          uint32_t type, uint32_t data, int core) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
   if (core != 0) return;
   Vsim_top& top = fromSyms(symsp);
   const Range r = selectRange(address, type);

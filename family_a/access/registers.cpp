@@ -22,6 +22,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetPC_TOP(Syms* symsp, int, uint32_t& 
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetPC_TOP(Syms* symsp, uint32_t value, int) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
   Vsim_top& top = fromSyms(symsp);
   top.cpu_pc = static_cast<uint16_t>(value >> 1);
   top.cpu_instr = 0;
@@ -36,6 +37,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetSP_TOP(Syms* symsp, int, uint32_t& 
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetSP_TOP(Syms* symsp, uint32_t value, int) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
   fromSyms(symsp).cpu_sp = static_cast<uint16_t>(value);
 }
 
@@ -44,6 +46,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetSreg_TOP(Syms* symsp, int, uint32_t
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetSreg_TOP(Syms* symsp, uint32_t value, int) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
   fromSyms(symsp).cpu_sreg = static_cast<uint8_t>(value);
 }
 
@@ -52,6 +55,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPeekReg_TOP(Syms* symsp, uint32_t reg,
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPokeReg_TOP(Syms* symsp, uint32_t reg, uint32_t value, int) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
   chip::set_field(fromSyms(symsp).cpu_regs, 8 * registerIndex(reg), 8, value & 0xFFu);
 }
 
@@ -60,6 +64,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetCycleCounter_TOP(Syms* symsp, uint6
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetCycleCounter_TOP(Syms* symsp, uint64_t value, int) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
   fromSyms(symsp).cycle_counter = value;
 }
 
@@ -68,10 +73,12 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetLifetimeCounter_TOP(Syms* symsp, ui
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetLifetimeCounter_TOP(Syms* symsp, uint64_t value) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
   fromSyms(symsp).lifetime_counter = value;
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiStartReset_TOP(Syms* symsp, uint32_t kind, int) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
   // Kind 0 (power-on) requests bit 0, which also makes every tick toggle all clock inputs.
   uint8_t request = 0;
   if (kind == 0) request = 1;
@@ -80,7 +87,10 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiStartReset_TOP(Syms* symsp, uint32_t k
   fromSyms(symsp).sim_reset_req = request;
 }
 
-void Vsim_top::__Vdpiexp_sim_top__DOT__dpiStopReset_TOP(Syms* symsp, int) { fromSyms(symsp).sim_reset_req = 0; }
+void Vsim_top::__Vdpiexp_sim_top__DOT__dpiStopReset_TOP(Syms* symsp, int) {
+  fromSyms(symsp).osc_unsettle();  // the host wrote the store
+  fromSyms(symsp).sim_reset_req = 0;
+}
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetDevSel_TOP(Syms*, uint32_t, uint32_t) {
   VL_WRITEF("dpiSetDevSel: @@TODO\n");

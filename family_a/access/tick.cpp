@@ -23,6 +23,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDu
   // stand still.
   if (top.sim_reset_req & 1u) {
     top.sim_clk_in = static_cast<uint8_t>(top.sim_clk_in ^ kAllInputs);
+    top.m_osc.tick_osc_only = false;
     evalDue = 1;
     return;
   }
@@ -30,6 +31,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDu
   const auto enabled = [&top](unsigned n) {
     return top.sim_clk_enable == 0 || ((top.sim_clk_enable >> n) & 1u) != 0;
   };
+  const uint8_t before = top.sim_clk_in;
   const auto toggle = [&top, &due](unsigned n) {
     top.sim_clk_in = static_cast<uint8_t>(top.sim_clk_in ^ (1u << n));
     due = 1;
@@ -58,6 +60,8 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDu
     }
   }
   evalDue = due;
+  // An evaluation after a toggle of oscillator input 0 alone may leave out what its edges do not reach.
+  top.m_osc.tick_osc_only = (top.sim_clk_in ^ before) == 1u;
 }
 
 }  // namespace kelto_a

@@ -10,13 +10,16 @@ Vsim_top::Vsim_top(const char* name) : ModelObject(name) {
 }
 
 void Vsim_top::eval() {
-  chip::evalUntilStable(*this);
+  if (VL_UNLIKELY(m_oscCheck != nullptr) && osc_edge_due())
+    eval_checked();
+  else
+    eval_passes();
   if (VL_UNLIKELY(m_forcedPasses != 0)) {
     for (unsigned n = 0; n < m_forcedPasses; ++n) {
       _eval(m_symsp);
       if (_change_request(m_symsp) != 0) {
         ++m_forcedPassChanges;
-        chip::evalUntilStable(*this);
+        eval_passes();
       }
     }
   }

@@ -1,6 +1,10 @@
 // The evaluation pass: every called block in its fixed place, clocked blocks under their edge
 // tests, the pass's own clocked logic between them, and the end-of-pass copies of the tested clock
 // values. Edge tests read one byte each (the net or its sampled copy, and the previous value).
+// An evaluation on an edge of oscillator 0 leaves four groups of combinational logic out of its
+// passes (schedule_osc.cpp): a step added or moved here that writes, on such an edge, a signal one of
+// those groups reads must be entered in OscGroupInputs (scripts/family_a_osc_edge.py names it;
+// kelto_a2_osc_edge_test checks the stores).
 #include <cstddef>
 #include <cstring>
 #include <utility>

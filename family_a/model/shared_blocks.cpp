@@ -151,6 +151,7 @@ void Vsim_top::_combo__TOP__396(Syms*) {
   }
   dbg_pointer_wires();
   ocd_freeze_vector();
+  if (osc_leave_out(kOscGroup396)) return;
   cpu_register_slot_wires();
   nvm_seq_bus_regs();
   dbusif_copy_responses();
@@ -220,10 +221,9 @@ void Vsim_top::_combo__TOP__539(Syms*) {
 // Reset status word; the system-management read responses; CPU bus words; the NVM address
 // sequencer's next state.
 void Vsim_top::_combo__TOP__596(Syms*) {
-  if (!clock_nets_driven) {
-    reset_status_word();
-    sysmgmt_responses();
-  }
+  if (!clock_nets_driven) reset_status_word();
+  if (osc_leave_out(kOscGroup596)) return;
+  if (!clock_nets_driven) sysmgmt_responses();
   cpu_bus_word_wires();
   nvm_seq_mode_decode();
 }
@@ -232,6 +232,7 @@ void Vsim_top::_combo__TOP__596(Syms*) {
 // fast port windows, the general-purpose registers, the system configuration and the interrupt
 // controller, the debug port's register read; the NVM command machine.
 void Vsim_top::_combo__TOP__642(Syms*) {
+  if (osc_leave_out(kOscGroup642)) return;
   if (!clock_nets_driven) {
     reset_ctrl_source_vector();
   }
@@ -251,6 +252,7 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 // the stalls that read their responses; then the interrupt controller's next executing levels,
 // take terms and wake terms.
 void Vsim_top::_combo__TOP__655(Syms*) {
+  if (osc_leave_out(kOscGroup655)) return;
   ports_fast_sio_responses();
   cpu_sio_path();
   cpu_skip_wires();

@@ -1,0 +1,235 @@
+// The evaluation loop, and what lets an edge of oscillator 0 evaluate cheaply.
+//
+// With the boot routine's prescaler setting the main clock is oscillator 0 divided by 6: ten of the
+// twelve evaluations of a main-clock cycle are edges of the oscillator on which the main clock holds.
+// On such an edge the oscillator's nets, the prescaler, the clock controller's synchronisers and the
+// reset controller's oscillator-clocked synchronisers move; the combinational logic of the CPU, the
+// data bus and the NVM controller reads none of that except the three signals of
+// OscGroupInputs. That logic is grouped (OscGroup: the parts of four combinational blocks in
+// shared_blocks.cpp after their osc_leave_out check) and left out of the passes of such an
+// evaluation, under three conditions:
+// - the groups are settled: the last evaluation ended in a pass that changed no byte of the store
+//   outside the memories and the nets' copies (the groups read no memory), so running them again
+//   gives what they hold; an evaluation that left them out to its end keeps them settled;
+// - the evaluation follows a tick that toggled oscillator input 0 alone, and the host wrote nothing
+//   since (every debug-access operation that writes the store unsettles the groups);
+// - before each group, its inputs stand as in the settled pass: no clock net outside the
+//   oscillator's (kOscNets) changed in this evaluation (a changed net may clock a block that writes
+//   what the groups read), and the three signals are equal to the values recorded at that place in
+//   the settled pass. The first check that fails lets that group and everything after it run: the
+//   rest of the evaluation is the full one. The groups left out before it read unchanged inputs,
+//   so running them would have changed nothing.
+// The store left is then byte for byte the full evaluation's. The three signals are those a group
+// reads and a step outside the groups may change on such an edge, as scripts/family_a_osc_edge.py
+// works them out from the pass's read and write sets. Whoever adds a read to a group's functions,
+// adds a function to a group, or makes a step outside the groups write something a group reads on
+// an oscillator edge reruns it and brings OscGroupInputs up to date; the checking mode
+// (m_oscCheck) and tests/family_a_plugin/kelto_a2_osc_edge_test.cpp run programs with every
+// left-out evaluation compared byte for byte against the full one.
+#include <cstring>
+
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+template <class T>
+inline uint8_t* put(uint8_t* out, const T& v) {
+  std::memcpy(out, &v, sizeof v);
+  return out + sizeof v;
+}
+
+// Clock nets that an edge of oscillator 0 changes while the main clock holds (0), every other net
+// (0xFF): the oscillator, its gated copy as the main-clock selector's source, the prescaler's clocks
+// and the divide-by-two clock, the reset controller's oscillator clock.
+struct NetMask {
+  uint8_t m[kClockNetCount];
+};
+constexpr NetMask kOscNets = [] {
+  NetMask mask{};
+  for (uint8_t& b : mask.m) b = 0xFF;
+  for (unsigned n : {net_base::clk_reset_ctrl + net::clk_rst_a, net_base::clk_clkctrl + net::clk_presc,
+                     net_base::clk_clkctrl + net::clk_src0_pos, net_base::clk_clkctrl + net::clk_div2,
+                     net_base::clk_clkctrl + net::clk_presc_sel, net_base::clk_clkctrl + net::clk_src0,
+                     net_base::clk_clkctrl + net::clk_osc_a})
+    mask.m[n] = 0;
+  return mask;
+}();
+
+}  // namespace
+
+// Signals that a step outside the groups writes, that an edge of oscillator 0 may change without
+// changing a net outside the oscillator's, and that a group reads: the peripheral-bus request word
+// (the clock controller's and the brown-out block's register slices), the reset status word (the
+// reset controller's oscillator-clocked synchronisers feed it), the write qualifier of block 0x41.
+void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
+  std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
+  in.rst_status = rst_status;
+  in.blk41_wr_qual = blk41_wr_qual;
+}
+
+bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
+  static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
+  return in.rst_status == rst_status && in.blk41_wr_qual == blk41_wr_qual &&
+         std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0;
+}
+
+namespace {
+// The runs of nets between the oscillator's, as (first, count).
+struct NetRuns {
+  uint16_t first[kClockNetCount], count[kClockNetCount];
+  unsigned runs = 0;
+};
+constexpr NetRuns kOtherNetRuns = [] {
+  NetRuns r{};
+  for (unsigned n = 0; n < kClockNetCount;) {
+    if (!kOscNets.m[n]) {
+      ++n;
+      continue;
+    }
+    unsigned end = n;
+    while (end < kClockNetCount && kOscNets.m[end]) ++end;
+    r.first[r.runs] = static_cast<uint16_t>(n);
+    r.count[r.runs] = static_cast<uint16_t>(end - n);
+    ++r.runs;
+    n = end;
+  }
+  return r;
+}();
+
+// True when a net outside the oscillator's differs between the two copies.
+bool other_nets_differ(const uint8_t* a, const uint8_t* b) {
+  for (unsigned k = 0; k < kOtherNetRuns.runs; ++k)
+    if (std::memcmp(a + kOtherNetRuns.first[k], b + kOtherNetRuns.first[k], kOtherNetRuns.count[k]) != 0) return true;
+  return false;
+}
+}  // namespace
+
+// A net outside the oscillator's changed in this pass (before the end-of-pass copies: against the
+// nets the previous pass ended with).
+bool Vsim_top::osc_other_nets_changed() const { return other_nets_differ(clock_net_bytes(), clk_net_prev); }
+
+bool Vsim_top::osc_leave_out(OscGroup g) {
+  if (!m_osc.leaving_out) {
+    // A full pass: record the group's inputs as it presents them (the last pass's stay).
+    osc_take_group_inputs(m_osc.inputs[g]);
+    return false;
+  }
+  if (osc_other_nets_changed() || !osc_group_inputs_equal(m_osc.inputs[g])) {
+    m_osc.leaving_out = false;
+    return false;
+  }
+  return true;
+}
+
+// The store outside the memories and the pass's own copies of the nets: from its start to those
+// copies, from after them to the flash array, and from the end of the boot ROM's valid bits to its
+// end. The copies move in every pass that follows a changed net; after a pass that changed no net
+// they equal the nets, so the next pass sees no edge in them.
+namespace {
+struct Span {
+  size_t at, size;
+};
+struct LogicSpans {
+  Span span[3];
+};
+LogicSpans logic_spans(const Vsim_top& m) {
+  const uint8_t* base = m.storeBytes();
+  const auto at = [base](const void* p) { return static_cast<size_t>(static_cast<const uint8_t*>(p) - base); };
+  const size_t copies = at(m.clk_net_prev), after_copies = at(m.clk_net_chg) + sizeof m.clk_net_chg;
+  const size_t flash = at(m.flash_words.data());
+  const size_t tail = at(m.boot_rom_word_valid.data() + m.boot_rom_word_valid.size());
+  return {{{0, copies}, {after_copies, flash - after_copies}, {tail, Vsim_top::storeSize() - tail}}};
+}
+}  // namespace
+
+void Vsim_top::osc_take_logic() {
+  const LogicSpans s = logic_spans(*this);
+  size_t total = 0;
+  for (const Span& p : s.span) total += p.size;
+  m_osc.logic_taken = total <= OscEdgeState::kLogicCapacity;
+  if (!m_osc.logic_taken) return;
+  uint8_t* out = m_osc.logic;
+  for (const Span& p : s.span) {
+    std::memcpy(out, storeBytes() + p.at, p.size);
+    out += p.size;
+  }
+}
+
+bool Vsim_top::osc_logic_unchanged() const {
+  if (!m_osc.logic_taken) return false;
+  const LogicSpans s = logic_spans(*this);
+  const uint8_t* in = m_osc.logic;
+  for (const Span& p : s.span) {
+    if (std::memcmp(in, storeBytes() + p.at, p.size) != 0) return false;
+    in += p.size;
+  }
+  return true;
+}
+
+bool Vsim_top::osc_edge_due() const {
+  return m_osc.settled && m_osc.tick_osc_only && osc_allowed() && m_symsp->m_didInit;
+}
+
+bool Vsim_top::eval_passes() {
+  Syms* const symsp = m_symsp;
+  if (VL_UNLIKELY(!symsp->m_didInit)) {
+    chip::evalUntilStable(*this);
+    m_osc.settled = false;
+    m_osc.tick_osc_only = false;
+    return false;
+  }
+  const bool allowed = osc_allowed();
+  bool fast = allowed && m_osc.settled && m_osc.tick_osc_only;
+  m_osc.tick_osc_only = false;
+  m_osc.settled = false;
+  for (int passes = 0;;) {
+    m_osc.leaving_out = fast;
+    if (!fast && allowed) osc_take_logic();
+    _eval(symsp);
+    // The copies moved: a net outside the oscillator's that changed in the pass shows as a
+    // difference between them.
+    if (fast && m_osc.leaving_out && other_nets_differ(clk_net_prev, clk_net_prev2)) m_osc.leaving_out = false;
+    if (fast && !m_osc.leaving_out) {
+      fast = false;
+      if (m_oscCheck != nullptr) ++m_oscCheck->ended;
+    }
+    m_osc.leaving_out = false;
+    const uint64_t changed = _change_request(symsp);
+    if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
+      VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
+    if (!changed) break;
+  }
+  m_osc.settled = fast || (allowed && osc_logic_unchanged());
+  m_osc.logic_taken = false;
+  return fast;
+}
+
+// The checking mode: the evaluation that leaves the groups out, then the full one from the same
+// store; the full one's store is kept, with the state the left-out evaluation would have left.
+void Vsim_top::eval_checked() {
+  OscEdgeCheck& c = *m_oscCheck;
+  static_assert(sizeof c.before == storeSize(), "the check holds whole stores");
+  std::memcpy(c.before, storeBytes(), storeSize());
+  const OscEdgeState state = m_osc;
+  const bool to_end = eval_passes();
+  if (to_end) ++c.left_out;
+  std::memcpy(c.fast, storeBytes(), storeSize());
+  const OscEdgeState left = m_osc;
+  std::memcpy(storeBytes(), c.before, storeSize());
+  m_osc = state;
+  m_osc.settled = false;  // the full evaluation
+  eval_passes();
+  for (size_t i = 0; i < storeSize(); ++i) {
+    if (storeBytes()[i] != c.fast[i]) {
+      if (c.wrong == 0) c.first_wrong_byte = i;
+      ++c.wrong;
+      if (c.on_wrong != nullptr) c.on_wrong(i);
+      break;
+    }
+  }
+  m_osc = left;
+}
+
+}  // namespace kelto_a

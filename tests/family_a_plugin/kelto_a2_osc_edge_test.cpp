@@ -1,0 +1,215 @@
+// Evaluations on an edge of oscillator 0 leave out the CPU's, the data bus's and the NVM
+// controller's combinational logic while the main clock holds. Programs run on KeltoA-03 in-process
+// twice from a power-on reset (the boot routine included): once with the checking mode attached
+// (every evaluation that leaves the logic out is run again in full from the same store, and the two
+// stores must agree byte for byte), once as the plug-in runs them. Both runs must end in the same
+// store, and the evaluations must have left the logic out. This program also runs the plug-in's
+// program, example, interrupt and NVM tests in-process with the checking mode attached to every
+// device they create: an evaluation whose store differs from the full one fails the running test.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assembler/tisk_asm.h"
+#include "family_a/model/Vsim_top.h"
+#include "frame/Model_device.h"
+#include "tests/support/plugin_host.h"
+#include "tests/support/program_profile.h"
+
+namespace {
+
+using kelto_a::Vsim_top;
+
+Vsim_top& chipOf(Model* device) { return *static_cast<Vsim_top*>(dynamic_cast<Model_device&>(*device).m_model); }
+
+// Checks attached to the devices the plug-in tests create, freed with the program.
+std::vector<std::unique_ptr<Vsim_top::OscEdgeCheck>>& attachedChecks() {
+  static std::vector<std::unique_ptr<Vsim_top::OscEdgeCheck>> checks;
+  return checks;
+}
+
+}  // namespace
+
+void plugin_host_created(Model* device) {
+  attachedChecks().push_back(std::make_unique<Vsim_top::OscEdgeCheck>());
+  Vsim_top::OscEdgeCheck& check = *attachedChecks().back();
+  check.on_wrong = [](size_t byte) {
+    ADD_FAILURE() << "an evaluation that left the logic out ended in another store than the full one (byte "
+                  << byte << ")";
+  };
+  chipOf(device).m_oscCheck = &check;
+}
+
+namespace {
+
+struct OscCase {
+  const char* name;
+  std::string source;
+  unsigned cycles;
+  // Data-space bytes the host writes through the debug port after that many cycles.
+  struct Poke {
+    unsigned cycle;
+    uint32_t address;
+    uint8_t value;
+  };
+  std::vector<Poke> pokes = {};
+  // Value of r20 at the end (the handler's count, the byte read back), -1: not checked.
+  int r20 = -1;
+};
+
+void PrintTo(const OscCase& c, std::ostream* out) { *out << c.name; }
+
+std::string example(const char* file) {
+  return program_profile::readExample(file);
+}
+
+std::vector<OscCase> cases() {
+  std::vector<OscCase> c;
+  c.push_back({"crc16", example("crc16.s"), 1500});
+  c.push_back({"sort", example("sort.s"), 3000});
+  c.push_back({"fib", example("fib.s"), 3000});
+  // The NVM ready request raised by the host: entry, handler, return.
+  c.push_back({"nvm ready interrupt", R"(
+        rjump main
+        .org 60
+        rjump isr
+        .org 0x80
+main:   sset  I
+        inc   r21
+        inc   r22
+wait:   rjump wait
+isr:    inc   r20
+        loadk r17, 0
+        store [0x1003], r17
+        ireturn
+  )", 300, {{20, 0x1003, 1}, {20, 0x1004, 1}}, 1});
+  // Idle sleep, ended by the NVM ready request.
+  c.push_back({"idle sleep and wake", R"(
+        rjump main
+        .org 60
+        rjump isr
+        .org 0x80
+main:   loadk r16, 1
+        sset  I
+        sleep
+        loadk r16, 2
+stop:   rjump stop
+isr:    inc   r20
+        loadk r17, 0
+        store [0x1003], r17
+        ireturn
+  )", 400, {{0, 0x0050, 1}, {60, 0x1003, 1}, {60, 0x1004, 1}}, 1});
+  // A flash page written through the page buffer, then read back through the data space.
+  c.push_back({"flash page write", R"(
+        loadk r16, 0x11
+        store [0x5000], r16
+        loadk r16, 0x66
+        store [0x5005], r16
+        loadk r16, 0xA7
+        loadk r17, 0x01
+        store [0x0034], r16
+        store [0x1000], r17
+wait:   load  r18, [0x1002]
+        andk  r18, 0x03
+        brclr Z, wait
+        load  r20, [0x5000]
+        load  r24, [0x5005]
+        break
+  )", 3000, {}, 0x11});
+  return c;
+}
+
+struct ChipRun {
+  std::unique_ptr<Model_device> device;
+  Vsim_top* chip = nullptr;
+  Vsim_top::OscEdgeCheck check;
+};
+
+void start(ChipRun& run, const OscCase& c, bool checked) {
+  tisk_asm::Options options;
+  options.defines["FAMILY_A"] = 1;
+  const tisk_asm::Program p = tisk_asm::assemble(c.source, options);
+  testing::internal::CaptureStdout();
+  run.device = std::make_unique<Model_device>("KeltoA-03");
+  run.chip = static_cast<Vsim_top*>(run.device->m_model);
+  if (checked) run.chip->m_oscCheck = &run.check;
+  Core* core = run.device->getCore(0);
+  const std::vector<uint8_t> bytes = p.bytes();
+  core->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
+  run.device->reset(RESET_POWER_ON);
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+}
+
+void runCycles(ChipRun& run, const OscCase& c) {
+  unsigned done = 0;
+  for (const OscCase::Poke& p : c.pokes) {
+    if (p.cycle > done) run.device->cycle(p.cycle - done);
+    done = std::max(done, p.cycle);
+    run.device->getCore(0)->writeMemory(p.address, 1, &p.value, SEG_DATA);
+  }
+  run.device->cycle(c.cycles - done);
+}
+
+class KeltoA2OscEdge : public ::testing::TestWithParam<OscCase> {};
+
+TEST_P(KeltoA2OscEdge, LeftOutLogicChangesNothingAndTheRunEndsAsInFull) {
+  const OscCase& c = GetParam();
+  // The simulated time is the process's: each run starts it from 0.
+  ChipRun checked, plain;
+  Model_device::m_timeStamp = 0;
+  start(checked, c, true);
+  runCycles(checked, c);
+  checked.chip->m_oscCheck = nullptr;
+  Model_device::m_timeStamp = 0;
+  start(plain, c, false);
+  runCycles(plain, c);
+
+  EXPECT_GT(checked.check.left_out, 0u) << "evaluations left the logic out";
+  EXPECT_EQ(checked.check.wrong, 0u) << "first differing byte " << checked.check.first_wrong_byte;
+  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), Vsim_top::storeSize()), 0)
+      << "the runs with and without the check end in different stores";
+  if (c.r20 >= 0) {
+    unsigned long r20 = 0;
+    plain.device->getCore(0)->peekReg(20, &r20);
+    EXPECT_EQ(r20, static_cast<unsigned long>(c.r20)) << "the handler's count or the byte read back";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, KeltoA2OscEdge, ::testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<OscCase>& info) {
+                           std::string name;
+                           for (const char ch : std::string(info.param.name))
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
+
+// A host write between two ticks (a register, an I/O register, the program counter) unsettles the
+// left-out logic: the next evaluations run in full until a pass settles again, so the logic that
+// reads what the host wrote sees it as in the full evaluation.
+TEST(KeltoA2OscEdgeHost, WritesOfTheHostUnsettleTheLeftOutLogic) {
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, {"loop", "loop: inc r20\n add r21, r20\n rjump loop\n", 0}, true);
+  Core* core = run.device->getCore(0);
+  const uint8_t value = 7;
+  const auto writes = std::vector<std::function<void()>>{
+      [&] { core->pokeReg(20, 0x40); }, [&] { core->writeMemory(0x1C, 1, &value, SEG_DATA); },
+      [&] { core->pokeReg(plugin_host::kRegPc, 0); }};
+  for (const auto& write : writes) {
+    run.device->cycle(20);
+    const uint64_t before = run.check.left_out;
+    write();
+    EXPECT_FALSE(run.chip->m_osc.settled);
+    run.device->cycle(20);
+    EXPECT_GT(run.check.left_out, before) << "the logic is left out again once settled";
+  }
+  EXPECT_EQ(run.check.wrong, 0u);
+}
+
+}  // namespace
