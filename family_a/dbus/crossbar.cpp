@@ -144,11 +144,21 @@ void Vsim_top::dbusif_crossbar() {
   dbusif_wait_by_master = wait_by_master;
   dbusif_busy_by_master = busy_by_master;
 
-  // The packed master words and per-slave copies.
-  for (unsigned m = 0; m < kMasters; ++m) chip::set_field(dbusif_master_words, kBits * m, kBits, mw[m]);
+  // The packed master words and per-slave copies. The copies follow from the master word alone, so
+  // a master whose word equals its packed word of the last build keeps its five packed words.
+  for (unsigned m = 0; m < kMasters; ++m)
+    if (chip::get_field(dbusif_master_words, kBits * m, kBits) != mw[m]) {
+      dbusif_pack_master(m, mw[m], copy[kSram][m], copy[kDbgWindow][m], copy[kIo][m], copy[kNvm][m]);
+    }
+}
+
+// Kept out of the crossbar's body: it runs only when a master's word changed.
+[[gnu::noinline]] void Vsim_top::dbusif_pack_master(unsigned m, uint64_t word, uint64_t c0, uint64_t c1,
+                                                    uint64_t c2, uint64_t c3) {
+  chip::set_field(dbusif_master_words, kBits * m, kBits, word);
+  const uint64_t copies[kSlaves] = {c0, c1, c2, c3};
   for (unsigned s = 0; s < kSlaves; ++s)
-    for (unsigned m = 0; m < kMasters; ++m)
-      chip::set_field(dbusif_port_words, kBits * (3 * s + m), kBits, copy[s][m]);
+    chip::set_field(dbusif_port_words, kBits * (kMasters * s + m), kBits, copies[s]);
 }
 
 }  // namespace kelto_a

@@ -39,12 +39,14 @@ void Vsim_top::bus_io_decode() {
                        !(slot == kSlotUsart2 && !sys_cfg_reg13_b6) &&
                        !(slot == kSlotUsart3 && !sys_cfg_reg13_b7);
   const unsigned sel_slot = sel && enabled ? slot : io_decode::kNoSlot;
-  // Every slot carries the same word but for its select; rebuild only when that changes.
+  // Every slot carries the same word but for its select; rebuild only when that changes. The
+  // selected slot of the last build is held plus one, so a zeroed store (never built) rebuilds.
   const uint32_t common = (io & ~(1u << kSel) & ~(1u << kWe)) |
                           uint32_t{((io >> kWe) & 1u) && !periph_rst} << kWe;
-  if (common == bus_periph_common && sel_slot == bus_periph_sel_slot) return;
+  const uint8_t built_sel = static_cast<uint8_t>(sel_slot + 1);
+  if (common == bus_periph_common && built_sel == bus_periph_sel_slot) return;
   bus_periph_common = common;
-  bus_periph_sel_slot = static_cast<uint8_t>(sel_slot);
+  bus_periph_sel_slot = built_sel;
   for (unsigned i = 0; i < io_decode::kSlots; ++i)
     chip::set_field(bus_periph_word, kSlotBits * i, kSlotBits,
                     common | uint32_t{i == sel_slot} << kSel);

@@ -85,7 +85,8 @@ struct DbusSignals {
   uint16_t periph_presc_count;
 
   // Not signals: the inputs bus_periph_word was last built from, so an unchanged access does not
-  // rebuild the 43 slots.
+  // rebuild the 43 slots: the word every slot carries but for its select, and the selected slot
+  // (or 63 for none) plus one, 0 while the slots were never built.
   uint32_t bus_periph_common;
   uint8_t bus_periph_sel_slot;
 };

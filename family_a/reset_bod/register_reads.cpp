@@ -55,9 +55,10 @@ void Vsim_top::sysmgmt_responses() {
   vref_resp = read_word(vref_resp, d);
   constexpr unsigned kVrefElement = blk::vref - blk::reset_ctrl;
   chip::set_field(bus_resp_sysmgmt, 9 * kVrefElement, 9, vref_resp);
-  constexpr unsigned kFirstBit = 9 * blk::reset_ctrl, kElements = blk::vref - blk::reset_ctrl + 1;
-  for (unsigned k = 0; k < kElements; ++k)
-    chip::set_field(bus_periph_resp, kFirstBit + 9 * k, 9, chip::get_field(bus_resp_sysmgmt, 9 * k, 9));
+  // The whole array in two straight pieces (bits 63:0 and 98:64).
+  constexpr unsigned kFirstBit = 9 * blk::reset_ctrl, kBits = 9 * (blk::vref - blk::reset_ctrl + 1);
+  chip::set_field(bus_periph_resp, kFirstBit, 64, chip::get_field(bus_resp_sysmgmt, 0, 64));
+  chip::set_field(bus_periph_resp, kFirstBit + 64, kBits - 64, chip::get_field(bus_resp_sysmgmt, 64, kBits - 64));
 }
 
 }  // namespace kelto_a
