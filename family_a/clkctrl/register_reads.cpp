@@ -48,6 +48,9 @@ void Vsim_top::clkctrl_register_reads() {
   clkctrl_rdata14 = read_word(clkctrl_rdata14, d);
   clkctrl_rdata_all = (clkctrl_rdata_all & ~uint64_t{0x7FFFFFF}) | clkctrl_rdata12 |
                       uint64_t{clkctrl_rdata13} << 9 | uint64_t{clkctrl_rdata14} << 18;
+  // The three words are the responses of slots 12 to 14 in the system-management response array.
+  constexpr unsigned kOscElement = blk::osc70 - blk::reset_ctrl;
+  chip::set_field(bus_resp_sysmgmt, 9 * kOscElement, 27, clkctrl_rdata_all & 0x7FFFFFFu);
 
   // The oscillator control word: peripheral reset or a fresh calibration write, the settings of
   // 0x0073, the main oscillator's range bit, 0x0072 b3:0 and the calibration.

@@ -198,6 +198,7 @@ void Vsim_top::clkgate_side_outputs() {
   reg006e_sel = (sel >= kDividerSelFirst && sel <= kDividerSelLast)
                     ? static_cast<uint8_t>(1u << (sel - kDividerSelFirst)) : 0;
   reg006e_x2 = static_cast<uint16_t>((clkctrl_osc_cal & 0x7Fu) << 1);
+  chip::set_field(bus_resp_sysmgmt, 9 * (blk::reg006e - blk::reset_ctrl), 9, reg006e_x2);
 
   halt_or_dbg = (ocd_cpu_halted | ocd_enabled | bit(rst_status, 5) | rst7) & 1u;
   const PeriphSlot nvm_seq = periph_slot(bus_periph_word, blk::nvm_seq);

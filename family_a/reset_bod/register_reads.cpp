@@ -34,7 +34,10 @@ void Vsim_top::bod_register_reads() {
     default: d = 0; break;
   }
   bod_rdata = read_word(bod_rdata, d);
-  periph_rdata_mix = (periph_rdata_mix & ~(0x1FFu << 8)) | uint32_t{bod_rdata} << 8;
+  // The brown-out block's response is element 8 (slot 16) of the system-management response array
+  // (the read-word vector periph_rdata_vec's bits 80:72, periph_rdata_mix's bits 16:8).
+  constexpr unsigned kBodElement = blk::bod - blk::reset_ctrl;
+  chip::set_field(bus_resp_sysmgmt, 9 * kBodElement, 9, bod_rdata);
   bod_active_mode_q = bod_active_mode;
   // Clear nets of the voltage-level monitor's crossing detectors: a detector is cleared while its
   // crossing is not selected, the monitor is off, the peripheral reset holds, or the crossing has

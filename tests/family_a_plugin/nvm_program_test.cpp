@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -196,6 +197,26 @@ TEST_P(NvmPrograms, FlashPageWriteThroughThePageBuffer) {
   EXPECT_EQ(peek(0x1001, SEG_PROGRAM), 0x22);
   EXPECT_EQ(peek(0x1004, SEG_PROGRAM), 0xFF);
   EXPECT_EQ(peek(0x1005, SEG_PROGRAM), 0x66);
+}
+
+// The registers of the system-management slots (reset, clock and oscillator, brown-out and
+// reference blocks) as a program loads them through the data bus must read as the host sees them.
+TEST_P(NvmPrograms, SystemManagementRegistersLoadAsTheHostSeesThem) {
+  // 0x0042 is not in the list: the bus reads only its bit 7, the host all its bits.
+  const uint16_t addrs[] = {0x0040, 0x0060, 0x0061, 0x0070, 0x0071, 0x0072, 0x0073, 0x0074,
+                            0x0075, 0x0076, 0x0078, 0x0079, 0x007A, 0x0080, 0x0081, 0x0082,
+                            0x0084, 0x0088, 0x0089, 0x00A0, 0x00A1};
+  std::string src = R"(
+        loadk r16, 0x02
+        store [0x0088], r16    ; the brown-out monitor's level
+)";
+  for (unsigned k = 0; k < std::size(addrs); ++k)
+    src += "        load r" + std::to_string(2 + k) + ", [" + std::to_string(addrs[k]) + "]\n";
+  src += "        break\n";
+  run(src);
+  EXPECT_EQ(reg(2 + 17), 0x02) << "0x0088 as written";
+  for (unsigned k = 0; k < std::size(addrs); ++k)
+    EXPECT_EQ(reg(2 + static_cast<int>(k)), device->data(addrs[k])) << "address 0x" << std::hex << addrs[k];
 }
 
 INSTANTIATE_TEST_SUITE_P(FamilyA, NvmPrograms, ::testing::ValuesIn(kParts),

@@ -37,7 +37,9 @@ TEST_F(RegisterReadsTest, OscillatorAndBrownOutWordsByAddress) {
   EXPECT_EQ(m->clkctrl_rdata12, 0xC0u << 1);
   EXPECT_EQ(m->bod_rdata, 0xA1u << 1);
   EXPECT_EQ(m->clkctrl_rdata_all & 0x1FFu, 0xC0u << 1);
-  EXPECT_EQ((m->periph_rdata_mix >> 8) & 0x1FFu, 0xA1u << 1);
+  // Elements 4 (slot 12) and 8 (slot 16) of the system-management response array.
+  EXPECT_EQ(chip::get_field(m->bus_resp_sysmgmt, 9 * 4, 9), 0xC0u << 1);
+  EXPECT_EQ(chip::get_field(m->bus_resp_sysmgmt, 9 * 8, 9), 0xA1u << 1);
   address(12, 0x072);
   address(16, 0x08E);  // no register there
   m->clkctrl_register_reads();
