@@ -235,20 +235,38 @@ TEST_F(ClkctrlPassTest, DataChainOfOscillatorAIgnoresTheRisingEdge) {
   EXPECT_EQ(m->clkctrl_osc_a_sync_s1, 1);
 }
 
-TEST_F(ClkctrlPassTest, OscillatorAStartupGateReadiesOneClockAfterTheFirstFlagDrops) {
+TEST_F(ClkctrlPassTest, OscillatorAStartupGateIsReadyOnTheFourthEdgeAndDownOnTheThird) {
   drive(kC + 21, 1);  // rst_osc_a_rel holds the release chain, which would drop the request
   drive(kC + 20, 1);  // rst_osc_a
   EXPECT_EQ(m->clkctrl_osc_a_first, 1);
   drive(kC + 20, 0);
+  // Five oscillator edges; the ready flag and the first flag after each.
+  const auto edges = [this](std::vector<int>& first, std::vector<int>& ready) {
+    first.clear();
+    ready.clear();
+    for (int i = 0; i < 5; ++i) {
+      pulse(kOscA);
+      first.push_back(m->clkctrl_osc_a_first);
+      ready.push_back(m->clkctrl_osc_a_ready);
+    }
+  };
   std::vector<int> ready, first;
-  for (int i = 0; i < 5; ++i) {
-    pulse(kOscA);
-    first.push_back(m->clkctrl_osc_a_first);
-    ready.push_back(m->clkctrl_osc_a_ready);
-  }
+  edges(first, ready);
   // req rises on clock 1, req_d on clock 2, first drops on clock 3, ready on clock 4.
   EXPECT_EQ(first, (std::vector<int>{1, 1, 0, 0, 0}));
   EXPECT_EQ(ready, (std::vector<int>{0, 0, 0, 1, 1}));
+  // Run condition false (0x0073 bit 0): req falls on clock 1, req_d on clock 2, ready on clock 3.
+  m->clkctrl_osc73_b0 = 1;
+  edges(first, ready);
+  EXPECT_EQ(ready, (std::vector<int>{1, 1, 0, 0, 0}));
+  EXPECT_EQ(first, (std::vector<int>{0, 0, 1, 1, 1}));
+  // Back to true: ready again on the fourth edge, as after the reset.
+  m->clkctrl_osc73_b0 = 0;
+  edges(first, ready);
+  EXPECT_EQ(ready, (std::vector<int>{0, 0, 0, 1, 1}));
+  drive(kC + 20, 1);
+  EXPECT_EQ(m->clkctrl_osc_a_ready, 0) << "the reset clears it at once";
+  EXPECT_EQ(m->clkctrl_osc_a_first, 1);
 }
 
 TEST_F(ClkctrlPassTest, OscillatorSettingsKeepTheirResetDomains) {

@@ -89,5 +89,35 @@ TEST_F(BodMonitorChip, EdgesAreIgnoredWithoutTheInterruptEnableOrWithConditionTh
   }
 }
 
+TEST_F(BodMonitorChip, AConditionChangeClearsACaughtEdgeOnlyWhereItHoldsThatDetectorClear) {
+  struct Case {
+    const char* name;
+    uint8_t first_cond, input_to, new_cond, kept;
+  };
+  const Case cases[] = {
+      {"rising edge caught, then both edges: kept", 0, 1, 2, 1},
+      {"rising edge caught, then falling only: cleared", 0, 1, 1, 0},
+      {"rising edge caught, then none: cleared", 0, 1, 3, 0},
+      {"falling edge caught, then both edges: kept", 1, 0, 2, 1},
+      {"falling edge caught, then rising only: cleared", 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->bod_monitor_ie = 1;
+    m->bod_monitor_cond = c.first_cond;
+    input(c.input_to ^ 1u);
+    for (int k = 0; k < 4; ++k) mainClockEdge();  // any earlier event has passed
+    m->bod_monitor_flag = 0;
+    input(c.input_to);
+    ASSERT_EQ(m->bod_evt, 1) << "caught before any main-clock edge";
+    m->bod_monitor_cond = c.new_cond;
+    m->eval();
+    EXPECT_EQ(m->bod_evt, c.kept);
+    EXPECT_EQ(wake(), c.kept != 0);
+    for (int k = 0; k < 3; ++k) mainClockEdge();
+    EXPECT_EQ(m->bod_monitor_flag, c.kept) << "the flag follows only a kept edge";
+  }
+}
+
 }  // namespace
 }  // namespace kelto_a

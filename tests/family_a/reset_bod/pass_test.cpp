@@ -1,6 +1,8 @@
 // Reset controller and brown-out/reference registers of the pass: the nine reset-source
 // synchronisers (from one table), the watchdog-run bit, the brown-out event flops and synchroniser,
 // and the reference levels.
+#include <utility>
+
 #include "tests/family_a/pass_test_fixture.h"
 
 namespace kelto_a::pass_test {
@@ -107,13 +109,15 @@ TEST_F(ResetBodPassTest, WatchdogRunNeedsAPeriodAndTheSynchronisedEnable) {
 // Registers written through the reset controller's and brown-out module's ports.
 class ResetRegsPassTest : public PassLogicTest {
  protected:
-  void write(uint16_t addr, uint8_t data, unsigned clk, uint8_t prot = 0, uint8_t type = 0) {
+  // attr bit 0: the write's qualifier that the brown-out module's registers need.
+  void write(uint16_t addr, uint8_t data, unsigned clk, uint8_t prot = 0, uint8_t type = 0,
+             uint8_t attr = 1) {
     m->port_sel = m->port_we = 1;
     m->port_addr = addr;
     m->port_wdata = data;
     m->port_prot = prot;
     m->port_type = type;
-    m->port_attr = 1;
+    m->port_attr = attr;
     pulse(clk);
     m->port_sel = m->port_we = 0;
   }
@@ -218,6 +222,61 @@ TEST_F(ResetRegsPassTest, BrownOutRegistersKeepRstSysAndReinitialiseOnTheConfigu
   EXPECT_EQ(m->bod_level, 7) << "held while reset status b7 is set";
   drive(net_base::clk_bod_vref + 0, 1);
   EXPECT_EQ(m->bod_reg4_b7, 1) << "set by level";
+}
+
+TEST_F(ResetRegsPassTest, ConfigurationDefaultRegistersTakeOnlyTheirBitsAndOnlyWithTheQualifier) {
+  const unsigned main = net_base::clk_main, cfg_b = net_base::clk_sys_cfg + 1;
+  struct Case {
+    const char* name;
+    uint8_t attr, type, rst7;
+    uint8_t level, reg2, aux1, aux2, b7;  // 0x0081, 0x0082, 0x0091, 0x0092, 0x0084 bit 7 after
+  };
+  const Case cases[] = {
+      {"with the qualifier: the register's bits only", 1, 0, 0, 0x07, 0x07, 0x7F, 0x1F, 0},
+      {"without it nothing changes", 0, 0, 0, 0x00, 0x04, 0x3E, 0x10, 1},
+      {"without it the debug port changes nothing either", 0, 2, 0, 0x00, 0x04, 0x3E, 0x10, 1},
+      {"the peripheral reset keeps every value", 1, 0, 1, 0x00, 0x04, 0x3E, 0x10, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->rst_status = 0;
+    // The configuration reset, and the reference clock the network forms from it.
+    for (uint8_t level : {1, 0}) {
+      nets()[cfg_b] = level;
+      m->bod_vref_clock();
+      settle();
+    }
+    ASSERT_EQ(m->bod_reg4_b7, 1) << "set by the configuration reset";
+    m->rst_status = static_cast<uint16_t>(c.rst7 << 7);
+    for (uint16_t addr : {0x0081, 0x0082, 0x0091, 0x0092, 0x0084})
+      write(addr, 0x7F, main, 0, c.type, c.attr);
+    EXPECT_EQ(m->bod_level, c.level);
+    EXPECT_EQ(m->bod_reg2, c.reg2);
+    EXPECT_EQ(m->bod_aux1, c.aux1);
+    EXPECT_EQ(m->bod_aux2, c.aux2);
+    EXPECT_EQ(m->bod_reg4_b7, c.b7);
+  }
+}
+
+TEST_F(ResetRegsPassTest, Bit7ClearsOnAnyWriteOfTheModesAndIsSetAgainByAResetWhileTheDetectorIsOff) {
+  const unsigned main = net_base::clk_main;
+  m->rst_status = 0;
+  write(0x0084, 0x80, main);
+  m->bod_active_mode = m->bod_active_mode_next = 1;
+  write(0x0080, 0x05, main);  // the same modes again
+  EXPECT_EQ(m->bod_reg4_b7, 0);
+  EXPECT_EQ(m->bod_off, 0);
+  // The reference clock is formed from the system reset and the pre-edge off flag.
+  for (const auto& [mode_data, set] : {std::pair<uint8_t, uint8_t>{0x05, 0}, {0x01, 1}}) {
+    write(0x0080, mode_data, main);
+    drive(net_base::rst_sys, 1);
+    m->bod_vref_clock();
+    settle();
+    EXPECT_EQ(m->bod_reg4_b7, set) << "modes 0x" << std::hex << int(mode_data);
+    drive(net_base::rst_sys, 0);
+    m->bod_vref_clock();
+    settle();
+  }
 }
 
 }  // namespace
