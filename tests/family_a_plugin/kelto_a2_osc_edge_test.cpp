@@ -18,6 +18,7 @@
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
+#include "tests/support/checked_run.h"
 #include "tests/support/plugin_host.h"
 #include "tests/support/program_profile.h"
 
@@ -133,28 +134,13 @@ struct ChipRun {
 void start(ChipRun& run, const OscCase& c, bool checked) {
   tisk_asm::Options options;
   options.defines["FAMILY_A"] = 1;
-  const tisk_asm::Program p = tisk_asm::assemble(c.source, options);
-  testing::internal::CaptureStdout();
-  run.device = std::make_unique<Model_device>("KeltoA-03");
-  run.chip = static_cast<Vsim_top*>(run.device->m_model);
-  if (checked) run.chip->m_oscCheck = &run.check;
-  Core* core = run.device->getCore(0);
-  const std::vector<uint8_t> bytes = p.bytes();
-  core->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
-  run.device->reset(RESET_POWER_ON);
-  std::fflush(stdout);
-  testing::internal::GetCapturedStdout();
+  run.device = checked_run::startProgram("KeltoA-03", tisk_asm::assemble(c.source, options), [&](auto* model) {
+    run.chip = static_cast<Vsim_top*>(model);
+    if (checked) run.chip->m_oscCheck = &run.check;
+  });
 }
 
-void runCycles(ChipRun& run, const OscCase& c) {
-  unsigned done = 0;
-  for (const OscCase::Poke& p : c.pokes) {
-    if (p.cycle > done) run.device->cycle(p.cycle - done);
-    done = std::max(done, p.cycle);
-    run.device->getCore(0)->writeMemory(p.address, 1, &p.value, SEG_DATA);
-  }
-  run.device->cycle(c.cycles - done);
-}
+void runCycles(ChipRun& run, const OscCase& c) { checked_run::cycleWithDataWrites(*run.device, c.pokes, c.cycles); }
 
 class KeltoA2OscEdge : public ::testing::TestWithParam<OscCase> {};
 

@@ -16,6 +16,7 @@
 #include "assembler/tisk_asm.h"
 #include "family_b/model/Vsim_top.h"
 #include "frame/Model_device.h"
+#include "tests/support/checked_run.h"
 
 namespace {
 
@@ -138,28 +139,16 @@ struct DeviceRun {
 };
 
 void start(DeviceRun& run, const RepeatCase& c, bool checked) {
-  const tisk_asm::Program p = tisk_asm::assemble(c.source);
-  testing::internal::CaptureStdout();
-  run.device = std::make_unique<Model_device>("KeltoB-03");
-  run.chip = static_cast<Vsim_top*>(run.device->m_model);
-  if (checked) run.chip->m_repeatCheck = &run.check;
+  run.device = checked_run::startProgram("KeltoB-03", tisk_asm::assemble(c.source), [&](auto* model) {
+    run.chip = static_cast<Vsim_top*>(model);
+    if (checked) run.chip->m_repeatCheck = &run.check;
+  });
   Core* core = run.device->getCore(0);
-  const std::vector<uint8_t> bytes = p.bytes();
-  core->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
-  run.device->reset(RESET_POWER_ON);
-  std::fflush(stdout);
-  testing::internal::GetCapturedStdout();
   for (const auto& [address, value] : c.pokes) core->writeMemory(address, 1, &value, SEG_IO);
 }
 
 void runCycles(DeviceRun& run, const RepeatCase& c) {
-  unsigned done = 0;
-  for (const RepeatCase::Drive& d : c.drives) {
-    if (d.cycle > done) run.device->cycle(d.cycle - done);
-    done = std::max(done, d.cycle);
-    run.device->getCore(0)->writeMemory(d.address, 1, &d.value, SEG_DATA);
-  }
-  run.device->cycle(c.cycles - done);
+  checked_run::cycleWithDataWrites(*run.device, c.drives, c.cycles);
 }
 
 class KeltoB2Repeat : public ::testing::TestWithParam<RepeatCase> {};
