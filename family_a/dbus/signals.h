@@ -14,7 +14,7 @@ struct DbusSignals {
   uint32_t bus_io_write;  // 31 bits
   uint32_t bus_periph_resp[13];  // 387 bits
   uint32_t bus_periph_word[42];  // 1333 bits
-  uint32_t bus_resp_sysmgmt[4];  // 99 bits
+  uint32_t bus_resp_sysmgmt[4];  // 99 bits: element k (bits 9k+8..9k) is the read word of slot 8 + k; the read-word vector periph_rdata_vec and its upper word periph_rdata_mix are this array
   uint64_t dbusif_boot_fetch_req;  // 43 bits
   uint16_t dbusif_busy_by_master;  // 12 bits
   uint16_t dbusif_busy_by_slave;  // 12 bits
@@ -70,8 +70,6 @@ struct DbusSignals {
   uint8_t i_dbusif__DOT__pridec__BRA__1__KET____DOT__i_sbus__DOT__master_next[4];  // 4 x 3 bits
   uint8_t i_dbusif__DOT__pridec__BRA__2__KET____DOT__i_sbus__DOT__master_next[4];  // 4 x 3 bits
   uint8_t i_dbusif__DOT__pridec__BRA__3__KET____DOT__i_sbus__DOT__master_next[4];  // 4 x 3 bits
-  uint32_t periph_rdata_mix;
-  uint32_t periph_rdata_vec[3];  // 96 bits
   uint8_t periph_sel_group_const[4];  // 4 x 4 bits
 
   // Known only from the logic that reads them; widths as that logic reads them.
