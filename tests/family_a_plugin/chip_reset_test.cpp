@@ -19,6 +19,7 @@
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/chip_trace.h"
+#include "tests/family_a_plugin/nvm_ready_wake_program.h"
 
 namespace {
 
@@ -423,24 +424,9 @@ void poke(Model_device& device, uint32_t address, uint8_t value) {
 // the sleep instruction. The deeper modes wake only on the sources of the wake map, which has no
 // place for the NVM ready request: the CPU stays asleep.
 TEST_F(ChipReset, AnInterruptEndsIdleSleepAndTheProgramGoesOn) {
-  constexpr const char* kWakeProgram = R"(
-        rjump main
-        .org 60
-        rjump isr
-        .org 0x80
-main:   loadk r16, 1
-        sset  I
-        sleep
-        loadk r16, 2
-stop:   rjump stop
-isr:    inc   r20
-        loadk r17, 0
-        store [0x1003], r17
-        ireturn
-  )";
   for (uint8_t mode : {0, 1, 2}) {
     SCOPED_TRACE(int(mode));
-    loadProgram(*device, kWakeProgram);
+    loadProgram(*device, kelto_a_programs::kNvmReadyWakeProgram);
     pokeSleepControl(*device, static_cast<uint8_t>(mode << 1 | 1u));
     device->cycle(40);
     ASSERT_EQ(modelState(*device), 2u) << "asleep";

@@ -18,6 +18,7 @@
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
+#include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/support/checked_run.h"
 #include "tests/support/plugin_host.h"
 #include "tests/support/program_profile.h"
@@ -90,21 +91,8 @@ isr:    inc   r20
         ireturn
   )", 300, {{20, 0x1003, 1}, {20, 0x1004, 1}}, 1});
   // Idle sleep, ended by the NVM ready request.
-  c.push_back({"idle sleep and wake", R"(
-        rjump main
-        .org 60
-        rjump isr
-        .org 0x80
-main:   loadk r16, 1
-        sset  I
-        sleep
-        loadk r16, 2
-stop:   rjump stop
-isr:    inc   r20
-        loadk r17, 0
-        store [0x1003], r17
-        ireturn
-  )", 400, {{0, 0x0050, 1}, {60, 0x1003, 1}, {60, 0x1004, 1}}, 1});
+  c.push_back({"idle sleep and wake", kelto_a_programs::kNvmReadyWakeProgram, 400,
+               {{0, 0x0050, 1}, {60, 0x1003, 1}, {60, 0x1004, 1}}, 1});
   // A flash page written through the page buffer, then read back through the data space.
   c.push_back({"flash page write", R"(
         loadk r16, 0x11
