@@ -2,13 +2,19 @@
 // each made of the chip's clock ticks and the evaluations they make due. Reports the simulated
 // main-clock frequency (main-clock cycles per host second, in MHz) and the host time per simulated
 // cycle. Each device runs in its deliverable's plug-in, loaded as a host loads it.
+//
+// Instructions per main-clock cycle are counted by scripts/callgrind_cycles.sh: it runs one row once
+// under callgrind with collection on only inside measuredCycles, so the device's creation, reset
+// and warm-up stay out of the count.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <time.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "assembler/tisk_asm.h"
 #include "frame/host_abi.h"
 
 namespace {
@@ -35,6 +41,26 @@ double threadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The measured stretch: `count` main-clock cycles of the device (kept out of line: the callgrind
+// script collects inside this function only).
+__attribute__((noinline)) Breakpoint* measuredCycles(Model* device, unsigned count) { return device->cycle(count); }
+
+// Runs `device` in batches of state.range(0) cycles and reports the simulated speed.
+void runBatches(benchmark::State& state, Model* device) {
+  const unsigned batch = static_cast<unsigned>(state.range(0));
+  device->cycle(16);  // leave the first cycles after reset out of the figure
+  double seconds = 0;
+  for (auto _ : state) {
+    const double start = threadSeconds();
+    benchmark::DoNotOptimize(measuredCycles(device, batch));
+    seconds += threadSeconds() - start;
+  }
+  const double cycles = static_cast<double>(state.iterations()) * batch;
+  state.counters["sim_MHz"] = cycles / seconds * 1e-6;
+  state.counters["ns_per_cycle"] = seconds / cycles * 1e9;
+  state.SetItemsProcessed(static_cast<int64_t>(cycles));
+}
+
 void BM_DeviceCycles(benchmark::State& state, const char* pluginPath, const char* deviceName) {
   const Plugin plugin = load(pluginPath);
   if (!plugin.ctor || !plugin.dtor) {
@@ -48,18 +74,53 @@ void BM_DeviceCycles(benchmark::State& state, const char* pluginPath, const char
     state.SkipWithError((std::string("cannot create ") + deviceName).c_str());
     return;
   }
-  const unsigned batch = static_cast<unsigned>(state.range(0));
-  device->cycle(16);  // leave the first cycles after reset out of the figure
-  double seconds = 0;
-  for (auto _ : state) {
-    const double start = threadSeconds();
-    benchmark::DoNotOptimize(device->cycle(batch));
-    seconds += threadSeconds() - start;
+  runBatches(state, device);
+  plugin.dtor(device);
+}
+
+// ---- KeltoA-03 running programs from flash ----------------------------------------------------
+
+// The CRC example with rounds enough that no measurement reaches its break instruction (a round
+// takes about 600 cycles).
+std::string crcProgram() {
+  std::FILE* f = std::fopen(KELTO_EXAMPLES_DIR "/crc16.s", "rb");
+  if (!f) return {};
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+// A relative jump to itself: the core fetches and branches, nothing else moves.
+const char* const kIdleLoop = "idle: rjump idle\n";
+
+void BM_KeltoA03Program(benchmark::State& state, bool crc) {
+  const Plugin plugin = load(KELTO_A2_PLUGIN);
+  if (!plugin.ctor || !plugin.dtor) {
+    state.SkipWithError("cannot load the kelto_a2 plug-in");
+    return;
   }
-  const double cycles = static_cast<double>(state.iterations()) * batch;
-  state.counters["sim_MHz"] = cycles / seconds * 1e-6;
-  state.counters["ns_per_cycle"] = seconds / cycles * 1e9;
-  state.SetItemsProcessed(static_cast<int64_t>(cycles));
+  tisk_asm::Options options;
+  options.defines["FAMILY_A"] = 1;
+  options.defines["ROUNDS"] = 60000;
+  const std::string source = crc ? crcProgram() : std::string(kIdleLoop);
+  if (source.empty()) {
+    state.SkipWithError("cannot read the CRC example");
+    return;
+  }
+  const std::vector<uint8_t> bytes = tisk_asm::assemble(source, options).bytes();
+  ModelError error{};
+  Model* device = plugin.ctor("KeltoA-03", &error);
+  std::fflush(stdout);
+  if (!device) {
+    state.SkipWithError("cannot create KeltoA-03");
+    return;
+  }
+  device->getCore(0)->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
+  device->reset(RESET_POWER_ON);  // the boot routine runs here, outside the figure
+  std::fflush(stdout);
+  runBatches(state, device);
   plugin.dtor(device);
 }
 
@@ -67,6 +128,8 @@ BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoA_01, KELTO_A2_PLUGIN, "KeltoA-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_03, KELTO_B2_PLUGIN, "KeltoB-03")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeltoA03Program, KeltoA_03_crc, true)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeltoA03Program, KeltoA_03_idle, false)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
