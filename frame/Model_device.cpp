@@ -78,16 +78,22 @@ void Model_device::stop() {
 
 // ---- time base ---------------------------------------------------------------------------
 
-void Model_device::tick() {
-  m_timeStamp += m_model->dpiGetTimeStep();
+bool Model_device::tick(double step) {
+  m_timeStamp += step;
   uint32_t due = 0;
   m_model->dpiTick(&due);
-  if (due) m_model->eval();
+  if (!due) return false;
+  m_model->eval();
+  return true;
 }
 
-uint32_t Model_device::halfPeriod(uint32_t reference) {
+// The main clock and the model state change only in an evaluation: after a tick that evaluated
+// nothing they are read again only on the half period's first tick (the host may have written the
+// model before it). Ticks on which the model says no input toggles advance the time by the same
+// additions a tick makes, without a call into the model; they count towards the guard as ticks.
+uint32_t Model_device::halfPeriod(uint32_t reference, double step) {
   uint32_t last = reference;
-  for (uint32_t ticks = 0;; ++ticks) {
+  for (uint32_t ticks = 0;;) {
     if (ticks == kMaxTicksPerHalfPeriod) {
       // A main clock that no longer toggles would otherwise hold the host here for ever.
       if (!m_clockStopReported) {
@@ -97,7 +103,15 @@ uint32_t Model_device::halfPeriod(uint32_t reference) {
       }
       return last;
     }
-    tick();
+    const bool first = ticks == 0;
+    if (!first) {
+      const uint32_t quiet = m_model->quietTicks(m_timeStamp, step, kMaxTicksPerHalfPeriod - ticks);
+      for (uint32_t q = 0; q < quiet; ++q) m_timeStamp += step;
+      ticks += quiet;
+      if (ticks == kMaxTicksPerHalfPeriod) continue;
+    }
+    ++ticks;
+    if (!tick(step) && !first) continue;
     if (m_model->dpiGetModelState(0) != 0) return last;
     last = m_model->dpiGetMainClk();
     if (last != reference) return last;
@@ -108,11 +122,12 @@ Breakpoint* Model_device::cycle(unsigned int count) {
   if (count == 0) return m_haltReason;
   makeCurrent();
   releaseBreakRecords();
+  const double step = m_model->dpiGetTimeStep();
   for (unsigned int n = 0; n < count; ++n) {
     for (Model_core* core : m_cores) core->checkWatch(m_pendingBreaks, m_haltReason);
     const uint32_t start = m_model->dpiGetMainClk();
-    const uint32_t last = halfPeriod(start);
-    halfPeriod(last);
+    const uint32_t last = halfPeriod(start, step);
+    halfPeriod(last, step);
     for (Model_core* core : m_cores) core->checkTrace(m_pendingBreaks, m_haltReason);
     if (!m_cycleCallbacks.empty()) {
       // Walk by id so that a callback may add or remove callbacks: each is looked up anew, and

@@ -81,11 +81,13 @@ class Model_device final : public Model {
   std::map<int, SimProperty> m_properties;
 
  private:
-  // One tick: advance time by the model's step, toggle due clocks, evaluate when due.
-  void tick();
+  // One tick: advance time by `step` (the model's time step), toggle due clocks, evaluate when due;
+  // true when it evaluated.
+  bool tick(double step);
   // Ticks until the main clock differs from `reference` or the model state is non-zero; answers
-  // the main-clock value read last (the reference when none was read).
-  uint32_t halfPeriod(uint32_t reference);
+  // the main-clock value read last (the reference when none was read). `step` is the model's time
+  // step.
+  uint32_t halfPeriod(uint32_t reference, double step);
   // Destroys the cores and the chip model.
   void release();
   // Frees the break-instruction records that neither the queue nor the halt reason refers to.

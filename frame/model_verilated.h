@@ -42,6 +42,18 @@ class model_verilated {
   virtual uint32_t dpiGetModelState(int core) = 0;                                       // 30
   virtual uint32_t dpiInstrFinished(int core) = 0;                                       // 31
 
+  // Ticks on which no clock input of the model would toggle, of the next `limit` ticks after time
+  // `now`, each `step` later than the one before (the time of tick k is `now` plus k additions of
+  // `step`, in that order, as the caller advances its clock). A tick among them, made by dpiTick,
+  // would make no evaluation due and change nothing. The caller may advance its time through them
+  // without calling dpiTick. 0 where the model does not know (the default): every tick is made.
+  virtual uint32_t quietTicks(double now, double step, uint32_t limit) {
+    (void)now;
+    (void)step;
+    (void)limit;
+    return 0;
+  }
+
   // The runtime scope through which the debug-access operations find this model. The frame makes
   // it current whenever it enters a device or core, so several live devices each reach their own.
   const VerilatedScope* dpiScope() const { return m_dpiScope; }

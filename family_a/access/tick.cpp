@@ -1,5 +1,6 @@
 // Debug-access port, clock tick: drives the chip's five clock inputs from the simulated time and
-// tells the caller whether an evaluation is due.
+// tells the caller whether an evaluation is due; and how many ticks ahead toggle nothing, so that the
+// frame advances its time through them without ticking.
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
 
@@ -13,7 +14,21 @@ constexpr uint8_t kAllInputs = 0x1F;
 constexpr uint8_t kOscSelectBit = 3;      // of sim_osc_ctrl: half-period table entry 1 for input 0
 }  // namespace
 
+namespace {
+// The time tests of one tick at time `now`: true when the tick toggles at least one input.
+struct ToggleTest {
+  double h0;
+  bool e0, e1, e4, e23;
+  double last0, last1, last4, last23;
+  bool toggles(double now) const {
+    return (e0 && now - last0 >= h0) || (e1 && now - last1 >= kHalfPeriod1) || (e4 && now - last4 >= kHalfPeriod4) ||
+           (e23 && now - last23 >= kHalfPeriod23);
+  }
+};
+}  // namespace
+
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDue) {
+
   Vsim_top& top = fromSyms(symsp);
   const double now = sc_time_stamp();
   const double h0 = top.sim_osc_half_period[(top.sim_osc_ctrl >> kOscSelectBit) & 1u];
@@ -62,6 +77,30 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDu
   evalDue = due;
   // An evaluation after a toggle of oscillator input 0 alone may leave out what its edges do not reach.
   top.m_osc.tick_osc_only = (top.sim_clk_in ^ before) == 1u;
+}
+
+
+// Counts the ticks ahead with the same time tests dpiTick makes, at the times the caller's clock
+// will show (each the one before plus `step`). While the power-on reset is requested every tick
+// toggles.
+uint32_t Vsim_top::quietTicks(double now, double step, uint32_t limit) {
+  if (sim_reset_req & 1u) return 0;
+  const auto enabled = [this](unsigned n) { return sim_clk_enable == 0 || ((sim_clk_enable >> n) & 1u) != 0; };
+  const ToggleTest test{sim_osc_half_period[(sim_osc_ctrl >> kOscSelectBit) & 1u],
+                        enabled(0),
+                        enabled(1),
+                        enabled(4),
+                        enabled(2) || enabled(3),
+                        sim_clk_t_last0,
+                        sim_clk_t_last1,
+                        sim_clk_t_last4,
+                        sim_clk_t_last23};
+  double t = now;
+  for (uint32_t n = 0; n < limit; ++n) {
+    t += step;
+    if (test.toggles(t)) return n;
+  }
+  return limit;
 }
 
 }  // namespace kelto_a

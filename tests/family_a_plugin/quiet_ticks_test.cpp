@@ -1,0 +1,110 @@
+// Ticks ahead that toggle no clock input: the frame advances its time through them without ticking
+// the model. The count the model gives must agree with its own ticks, and a device cycled through
+// the frame must reach the same time stamp (bit for bit) and the same store as one ticked on
+// every tick.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "family_a/model/Vsim_top.h"
+#include "frame/Model_device.h"
+
+namespace {
+
+using kelto_a::Vsim_top;
+
+std::unique_ptr<Model_device> makeDevice() {
+  testing::internal::CaptureStdout();
+  Model_device::m_timeStamp = 0;
+  auto device = std::make_unique<Model_device>("KeltoA-03");
+  testing::internal::GetCapturedStdout();
+  return device;
+}
+
+Vsim_top& chipOf(Model_device& device) { return *static_cast<Vsim_top*>(device.m_model); }
+
+// For each enable mask of the clock inputs (0: all enabled, input 1 toggling on every tick): the
+// reported quiet ticks make no evaluation due, the tick after them does, and a limit caps the count.
+TEST(KeltoA2QuietTicks, CountAgreesWithTheTicks) {
+  for (const uint8_t enables : {uint8_t{0x01}, uint8_t{0x11}, uint8_t{0x0D}, uint8_t{0x00}}) {
+    auto device = makeDevice();
+    device->cycle(5);
+    Vsim_top& chip = chipOf(*device);
+    model_verilated& model = *device->m_model;
+    chip.sim_clk_enable = enables;
+    const double step = model.dpiGetTimeStep();
+    unsigned toggling = 0;
+    for (int round = 0; round < 400; ++round) {
+      const uint32_t quiet = model.quietTicks(Model_device::m_timeStamp, step, 100000);
+      ASSERT_LT(quiet, 100000u) << "some input toggles, mask " << int{enables};
+      if (quiet > 0) {
+        EXPECT_EQ(model.quietTicks(Model_device::m_timeStamp, step, quiet - 1), quiet - 1) << "capped by the limit";
+      }
+      uint32_t due = 0;
+      for (uint32_t q = 0; q < quiet; ++q) {
+        Model_device::m_timeStamp += step;
+        const uint8_t before = chip.sim_clk_in;
+        model.dpiTick(&due);
+        ASSERT_EQ(due, 0u) << "quiet tick " << q << " of " << quiet << ", mask " << int{enables};
+        ASSERT_EQ(chip.sim_clk_in, before);
+      }
+      Model_device::m_timeStamp += step;
+      model.dpiTick(&due);
+      ASSERT_EQ(due, 1u) << "the tick after the quiet ones, mask " << int{enables};
+      model.eval();
+      if (quiet > 0) ++toggling;
+    }
+    if (enables != 0) {
+      EXPECT_GT(toggling, 0u) << "quiet ticks were found, mask " << int{enables};
+    }
+  }
+}
+
+TEST(KeltoA2QuietTicks, NoneWhileThePowerOnResetIsRequested) {
+  auto device = makeDevice();
+  chipOf(*device).sim_reset_req = 1;
+  EXPECT_EQ(device->m_model->quietTicks(Model_device::m_timeStamp, device->m_model->dpiGetTimeStep(), 50), 0u);
+  chipOf(*device).sim_reset_req = 0;
+}
+
+// The frame's cycles against a device ticked on every tick, as a host calling dpiTick does: the
+// same time stamp bit for bit, the same store, after every cycle.
+TEST(KeltoA2QuietTicks, CyclesEndAtTheSameTimeAndStoreAsTickingEveryTick) {
+  auto ticked = makeDevice();
+  const double tickedStart = Model_device::m_timeStamp;
+  model_verilated& model = *ticked->m_model;
+  const double step = model.dpiGetTimeStep();
+  // One half period, every tick made: tick, evaluate when due, then the model state and the main
+  // clock read after every tick.
+  const auto halfPeriod = [&](uint32_t reference) {
+    for (;;) {
+      Model_device::m_timeStamp += step;
+      uint32_t due = 0;
+      model.dpiTick(&due);
+      if (due) model.eval();
+      if (model.dpiGetModelState(0) != 0) return reference;
+      const uint32_t clk = model.dpiGetMainClk();
+      if (clk != reference) return clk;
+    }
+  };
+  constexpr int kCycles = 300;
+  std::vector<double> times;
+  std::vector<std::vector<uint8_t>> stores;
+  for (int n = 0; n < kCycles; ++n) {
+    halfPeriod(halfPeriod(model.dpiGetMainClk()));
+    times.push_back(Model_device::m_timeStamp);
+    const Vsim_top& chip = chipOf(*ticked);
+    stores.emplace_back(chip.storeBytes(), chip.storeBytes() + Vsim_top::storeSize());
+  }
+
+  auto cycled = makeDevice();
+  ASSERT_EQ(Model_device::m_timeStamp, tickedStart);
+  for (int n = 0; n < kCycles; ++n) {
+    cycled->cycle(1);
+    ASSERT_EQ(std::memcmp(&Model_device::m_timeStamp, &times[n], sizeof(double)), 0) << "cycle " << n;
+    ASSERT_EQ(std::memcmp(chipOf(*cycled).storeBytes(), stores[n].data(), Vsim_top::storeSize()), 0) << "cycle " << n;
+  }
+}
+
+}  // namespace
