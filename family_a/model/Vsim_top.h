@@ -36,6 +36,7 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
   // Blocks of the evaluation schedule (initial block, settle halves, clocked and combinational
   // blocks), declared by the schedule.
 #include "family_a/model/schedule_members.inc"
+#include "family_a/model/activity_members.inc"
 
   // Registers the evaluation pass carries itself, by hardware.
 #include "family_a/model/pass_members.inc"

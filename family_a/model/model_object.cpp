@@ -7,10 +7,11 @@ namespace kelto_a {
 Vsim_top::Vsim_top(const char* name) : ModelObject(name) {
   attach(this);
   _ctor_var_reset();
+  activity_lists();
 }
 
 void Vsim_top::eval() {
-  if (VL_UNLIKELY(m_oscCheck != nullptr) && osc_edge_due())
+  if (VL_UNLIKELY(m_oscCheck != nullptr) && m_symsp->m_didInit)
     eval_checked();
   else
     eval_passes();

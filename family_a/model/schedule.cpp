@@ -460,7 +460,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(251);
     _sequent__TOP__251(symsp);
   }
-  pass_ccl();
+  gated<kGateCclEdgeRequests>([this] { pass_ccl(); });
   // sleep-controller next state and CPU wait, clock requests, interrupt and event wiring
   log_block(268);
   _combo__TOP__268(symsp);
@@ -470,7 +470,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(270);
     _sequent__TOP__270(symsp);
   }
-  pass_twi();
+  gated<kGateTwiFlops>([this] { pass_twi(); });
   // ADC multi-clock status bit
   if (rise<tn::clk_adc_conv>() | rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
     log_block(272);
@@ -766,7 +766,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   // port pin input/output paths, serial pin logic, CCL outputs
   log_block(661);
   _combo__TOP__661(symsp);
-  pass_usart_5();
+  gated<kGateUsartClearNets>([this] { pass_usart_5(); });
   end_pass_copies();
 }
 

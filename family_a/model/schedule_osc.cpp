@@ -181,6 +181,7 @@ bool Vsim_top::eval_passes() {
     return false;
   }
   const bool allowed = osc_allowed();
+  m_activity.on = allowed && !m_activityFull;
   bool fast = allowed && m_osc.settled && m_osc.tick_osc_only;
   m_osc.tick_osc_only = false;
   m_osc.settled = false;
@@ -201,26 +202,35 @@ bool Vsim_top::eval_passes() {
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
     if (!changed) break;
   }
+  m_activity.on = false;
   m_osc.settled = fast || (allowed && osc_logic_unchanged());
   m_osc.logic_taken = false;
   return fast;
 }
 
-// The checking mode: the evaluation that leaves the groups out, then the full one from the same
-// store; the full one's store is kept, with the state the left-out evaluation would have left.
+// The checking mode: the evaluation as it runs (groups left out, gated functions skipped), then
+// the full one from the same store with every gate off; the full one's store is kept, with the
+// oscillator-edge state the first would have left (the gates keep the copies of the full one, which
+// ran every gated function).
 void Vsim_top::eval_checked() {
   OscEdgeCheck& c = *m_oscCheck;
   static_assert(sizeof c.before == storeSize(), "the check holds whole stores");
   std::memcpy(c.before, storeBytes(), storeSize());
   const OscEdgeState state = m_osc;
+  uint64_t skips_before = 0, skips_after = 0;
+  for (const uint64_t s : m_activity.skips) skips_before += s;
   const bool to_end = eval_passes();
+  for (const uint64_t s : m_activity.skips) skips_after += s;
+  c.gate_skips += skips_after - skips_before;
   if (to_end) ++c.left_out;
   std::memcpy(c.fast, storeBytes(), storeSize());
   const OscEdgeState left = m_osc;
   std::memcpy(storeBytes(), c.before, storeSize());
   m_osc = state;
   m_osc.settled = false;  // the full evaluation
+  m_activityFull = true;
   eval_passes();
+  m_activityFull = false;
   for (size_t i = 0; i < storeSize(); ++i) {
     if (storeBytes()[i] != c.fast[i]) {
       if (c.wrong == 0) c.first_wrong_byte = i;

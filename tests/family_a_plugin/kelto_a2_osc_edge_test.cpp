@@ -1,7 +1,8 @@
 // Evaluations on an edge of oscillator 0 leave out the CPU's, the data bus's and the NVM
-// controller's combinational logic while the main clock holds. Programs run on KeltoA-03 in-process
-// twice from a power-on reset (the boot routine included): once with the checking mode attached
-// (every evaluation that leaves the logic out is run again in full from the same store, and the two
+// controller's combinational logic while the main clock holds, and gated call sites of the pass skip
+// their functions while their sensitivity lists stand still. Programs run on KeltoA-03 in-process
+// twice from a power-on reset (the boot routine included): once with the checking mode attached and
+// the activity gates in use (every evaluation is run again in full from the same store, and the two
 // stores must agree byte for byte), once as the plug-in runs them. Both runs must end in the same
 // store, and the evaluations must have left the logic out. This program also runs the plug-in's
 // program, example, interrupt and NVM tests in-process with the checking mode attached to every
@@ -27,6 +28,10 @@ namespace {
 
 using kelto_a::Vsim_top;
 
+// Entry of the serial ports' clear-net gate that holds the reset status (family_a/model/activity.cpp: the ports' part, their
+// nets with both copies, then the reset status).
+constexpr unsigned kUsartRstStatusEntry = 4;
+
 Vsim_top& chipOf(Model* device) { return *static_cast<Vsim_top*>(dynamic_cast<Model_device&>(*device).m_model); }
 
 // Checks attached to the devices the plug-in tests create, freed with the program.
@@ -45,6 +50,7 @@ void plugin_host_created(Model* device) {
                   << byte << ")";
   };
   chipOf(device).m_oscCheck = &check;
+  chipOf(device).activity_use(true);
 }
 
 namespace {
@@ -124,7 +130,10 @@ void start(ChipRun& run, const OscCase& c, bool checked) {
   options.defines["FAMILY_A"] = 1;
   run.device = checked_run::startProgram("KeltoA-03", tisk_asm::assemble(c.source, options), [&](auto* model) {
     run.chip = static_cast<Vsim_top*>(model);
-    if (checked) run.chip->m_oscCheck = &run.check;
+    if (checked) {
+      run.chip->m_oscCheck = &run.check;
+      run.chip->activity_use(true);
+    }
   });
 }
 
@@ -145,6 +154,7 @@ TEST_P(KeltoA2OscEdge, LeftOutLogicChangesNothingAndTheRunEndsAsInFull) {
   runCycles(plain, c);
 
   EXPECT_GT(checked.check.left_out, 0u) << "evaluations left the logic out";
+  EXPECT_GT(checked.check.gate_skips, 0u) << "gated functions were skipped";
   EXPECT_EQ(checked.check.wrong, 0u) << "first differing byte " << checked.check.first_wrong_byte;
   EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), Vsim_top::storeSize()), 0)
       << "the runs with and without the check end in different stores";
@@ -183,6 +193,66 @@ TEST(KeltoA2OscEdgeHost, WritesOfTheHostUnsettleTheLeftOutLogic) {
     run.device->cycle(20);
     EXPECT_GT(run.check.left_out, before) << "the logic is left out again once settled";
   }
+  EXPECT_EQ(run.check.wrong, 0u);
+}
+
+// ---- activity gates ------------------------------------------------------------------------------
+
+// Removes entry `index` of gate g's sensitivity list, as a list that forgot an input would be.
+void dropListEntry(Vsim_top& chip, Vsim_top::ActivityGate g, unsigned index) {
+  Vsim_top::ActivityState& a = chip.m_activity;
+  ASSERT_LT(a.first[g] + index, a.first[g + 1]);
+  for (unsigned s = a.first[g] + index; s + 1 < a.first[Vsim_top::kActivityGates]; ++s) a.span[s] = a.span[s + 1];
+  for (unsigned h = g + 1; h <= Vsim_top::kActivityGates; ++h) --a.first[h];
+}
+
+uint64_t runsOf(const Vsim_top& chip, Vsim_top::ActivityGate g) { return chip.m_activity.runs[g]; }
+
+// The checking mode catches a list that lacks an input: the serial ports' clear-net gate without
+// the reset status, run from power-on through the boot routine (the status moves as the reset
+// stages end, and the clear nets follow it).
+TEST(KeltoA2Activity, DroppedListEntryIsCaught) {
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  const OscCase c{"crc16", example("crc16.s"), 300};
+  tisk_asm::Options options;
+  options.defines["FAMILY_A"] = 1;
+  run.device = checked_run::startProgram("KeltoA-03", tisk_asm::assemble(c.source, options), [&](auto* model) {
+    run.chip = static_cast<Vsim_top*>(model);
+    dropListEntry(*run.chip, Vsim_top::kGateUsartClearNets, kUsartRstStatusEntry);
+    run.chip->m_oscCheck = &run.check;
+    run.chip->activity_use(true);
+  });
+  runCycles(run, c);
+  EXPECT_GT(run.check.wrong, 0u) << "the store of an evaluation that skipped on the short list differs";
+}
+
+// An idle module runs none of its gated functions: 1,000 cycles of a loop that touches no peripheral
+// run no gated call site. A program's write of the CCL's control register makes the CCL's run.
+TEST(KeltoA2Activity, IdleModulesRunNothingUntilAProgramWritesOne) {
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, {"idle then ccl", R"(
+        loadk r17, 0
+        loadk r18, 2
+wait:   dec   r17
+        brclr Z, wait
+        dec   r18
+        brclr Z, wait
+        loadk r16, 1
+        store [0x01C0], r16
+idle:   rjump idle
+  )", 0}, true);
+  run.device->cycle(100);
+  uint64_t before[Vsim_top::kActivityGates];
+  for (unsigned g = 0; g < Vsim_top::kActivityGates; ++g) before[g] = runsOf(*run.chip, Vsim_top::ActivityGate(g));
+  run.device->cycle(1000);
+  for (unsigned g = 0; g < Vsim_top::kActivityGates; ++g)
+    EXPECT_EQ(runsOf(*run.chip, Vsim_top::ActivityGate(g)), before[g]) << "gate " << g;
+  EXPECT_GT(run.check.gate_skips, 0u);
+  run.device->cycle(1000);  // the loop ends after about 1,540 cycles
+  EXPECT_GT(runsOf(*run.chip, Vsim_top::kGateCclEdgeRequests), before[Vsim_top::kGateCclEdgeRequests])
+      << "the control register is in the CCL's own part";
   EXPECT_EQ(run.check.wrong, 0u);
 }
 
