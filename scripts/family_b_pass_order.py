@@ -486,6 +486,7 @@ def repeat_lists():
             continue
         name, body = m.group(1), chunk
         names = set(re.findall(r'put\(out, (?:p\.)?([A-Za-z_0-9]+)\)', body))
+        names |= {'tim16.' + n for n in re.findall(r'put\(out, t\.([A-Za-z_0-9]+)\)', body)}
         if 'for (const Port& p : port)' in body:
             names = {('port.' + n if n in ('ovr2_dir', 'ovr2_en', 'ovr2_val', 'ovr2_val_en', 'pins') else n) for n in names}
         lists[name] = names
@@ -551,6 +552,7 @@ def main():
         status = 1
     # Where the repeat test takes the snapshot for readers in each combinational block.
     at_block = {'_combo__TOP__295': 'late_inputs_at_memory_path', '_combo__TOP__339': 'late_inputs_at_pads',
+                '_combo__TOP__346': 'late_inputs_at_io_bus',
                 '_combo__TOP__351': 'late_inputs_at_fuse_latches'}
     print('readers whose signal a clocked step writes earlier in the pass (each needs a snapshot where it reads):')
     for f, reader, writers in late_cond:

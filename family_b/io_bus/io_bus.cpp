@@ -40,8 +40,33 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
                                   (reset_flag_b4 << 4));
     case 0x82: case 0x92: case 0xA2:
       return 0;  // force-compare strobes read 0
+    case 0x43:  // hold and stored requests; without the hold bit 1 shows timer 2's prescaler transfer
+      return static_cast<uint8_t>(tim_prescale_hold << 7 | tim_prescale_rst |
+                                  (!tim_prescale_hold && tim2_async &&
+                                   io__DOT__tim__DOT__tim2__DOT__prescale_reset_wr_busy) << 1);
+    case 0x47:
+      return tim0_ocra_buf;  // the core reads the buffers, the debugger the active values
+    case 0x48:
+      return tim0_ocrb_buf;
     default:
       break;
+  }
+  if (data >= 0x80 && data < 0xB0) {
+    const unsigned k = (data - 0x80) >> 4, offset = data & 0xFu;
+    const bool present = k == kTimer1 || (k == kTimer3 && kConfig.has_timer3) || (k == kTimer4 && kConfig.has_timer4);
+    if (present) {
+      const Timer16& t = tim16[k];
+      const bool run = tim_run_en;
+      switch (offset) {
+        case 5: return run ? t.temp : static_cast<uint8_t>(t.count >> 8);
+        case 7: return run ? t.temp : static_cast<uint8_t>(t.capture >> 8);
+        case 8: case 9: case 10: case 11: {
+          const unsigned v = (run && t.pwm) ? (offset < 10 ? t.ocra_buf : t.ocrb_buf) : (offset < 10 ? t.ocra : t.ocrb);
+          return static_cast<uint8_t>((offset & 1u) ? v >> 8 : v);
+        }
+        default: break;
+      }
+    }
   }
   const io_map::Register* reg = io_map::find(data);
   return reg ? static_cast<uint8_t>(io_map::peek(*reg, *this)) : 0;
