@@ -552,7 +552,6 @@ def main():
         status = 1
     # Where the repeat test takes the snapshot for readers in each combinational block.
     at_block = {'_combo__TOP__295': 'late_inputs_at_memory_path', '_combo__TOP__339': 'late_inputs_at_pads',
-                '_combo__TOP__346': 'late_inputs_at_io_bus',
                 '_combo__TOP__351': 'late_inputs_at_fuse_latches'}
     print('readers whose signal a clocked step writes earlier in the pass (each needs a snapshot where it reads):')
     for f, reader, writers in late_cond:

@@ -51,25 +51,34 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
     default:
       break;
   }
-  if (data >= 0x80 && data < 0xB0) {
-    const unsigned k = (data - 0x80) >> 4, offset = data & 0xFu;
-    const bool present = k == kTimer1 || (k == kTimer3 && kConfig.has_timer3) || (k == kTimer4 && kConfig.has_timer4);
-    if (present) {
-      const Timer16& t = tim16[k];
-      const bool run = tim_run_en;
-      switch (offset) {
-        case 5: return run ? t.temp : static_cast<uint8_t>(t.count >> 8);
-        case 7: return run ? t.temp : static_cast<uint8_t>(t.capture >> 8);
-        case 8: case 9: case 10: case 11: {
-          const unsigned v = (run && t.pwm) ? (offset < 10 ? t.ocra_buf : t.ocrb_buf) : (offset < 10 ? t.ocra : t.ocrb);
-          return static_cast<uint8_t>((offset & 1u) ? v >> 8 : v);
-        }
-        default: break;
-      }
+  if (data >= 0x80 && data < 0xB0 && ((data & 0xFu) == 5 || (data & 0xFu) >= 7)) {
+    switch ((data - 0x80) >> 4) {
+      case 0: return timer16_read(tim16[kTimer1], data & 0xFu);
+      case 1:
+        if constexpr (kConfig.has_timer3) return timer16_read(tim16[kTimer3], data & 0xFu);
+        break;
+      default:
+        if constexpr (kConfig.has_timer4) return timer16_read(tim16[kTimer4], data & 0xFu);
+        break;
     }
   }
   const io_map::Register* reg = io_map::find(data);
   return reg ? static_cast<uint8_t>(io_map::peek(*reg, *this)) : 0;
+}
+
+// The core's reads of a 16-bit timer's high bytes and compare registers: while the timers run the
+// high bytes come from the latch and, in the buffered modes, the compare registers from the buffers.
+uint8_t Vsim_top::timer16_read(const Timer16& t, unsigned offset) const {
+  const bool run = tim_run_en;
+  switch (offset) {
+    case 5: return run ? t.temp : static_cast<uint8_t>(t.count >> 8);
+    case 7: return run ? t.temp : static_cast<uint8_t>(t.capture >> 8);
+    default: {
+      const bool buffered = run && t.pwm;
+      const unsigned v = offset < 10 ? (buffered ? t.ocra_buf : t.ocra) : (buffered ? t.ocrb_buf : t.ocrb);
+      return static_cast<uint8_t>((offset & 1u) ? v >> 8 : v);
+    }
+  }
 }
 
 // One read port: its enable and data while the core reads one of its addresses.

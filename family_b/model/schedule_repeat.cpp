@@ -100,15 +100,8 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, tc_wake_block_a);
   out = put(out, tc_wake_block_b);
   for (const Timer16& t : tim16) {
-    out = put(out, t.at_top);
-    out = put(out, t.bottom);
-    out = put(out, t.ext_tick);
     out = put(out, t.foc_a);
     out = put(out, t.foc_b);
-    out = put(out, t.match_icr);
-    out = put(out, t.pwm);
-    out = put(out, t.tick);
-    out = put(out, t.upd_bottom);
   }
   out = put(out, tim_run_en);
   out = put(out, watch_io_k1);
@@ -123,19 +116,9 @@ uint8_t* Vsim_top::late_inputs_at_memory_path(uint8_t* out) const {
   return put(out, reset_delay_a_ff);
 }
 
-// Read by the I/O bus's read ports and the 16-bit timers' events after the timers' clocked blocks.
-uint8_t* Vsim_top::late_inputs_at_io_bus(uint8_t* out) const {
-  for (const Timer16& t : tim16) {
-    out = put(out, t.pwm);
-    out = put(out, t.upd_bottom);
-  }
-  return out;
-}
-
-// Read by the pads after the port pins' clear and the timers' clocked blocks.
+// Read by the pads after the port pins' clear (a clocked step).
 uint8_t* Vsim_top::late_inputs_at_pads(uint8_t* out) const {
   for (const Port& p : port) out = put(out, p.pins);
-  for (const Timer16& t : tim16) out = put(out, t.pwm);
   return out;
 }
 
@@ -159,7 +142,6 @@ void Vsim_top::takeRepeatInputs(RepeatPoint at) {
   switch (at) {
     case kRepeatAtStart: end = late_inputs_at_start(begin); break;
     case kRepeatAtMemoryPath: end = late_inputs_at_memory_path(begin); break;
-    case kRepeatAtIoBus: end = late_inputs_at_io_bus(begin); break;
     case kRepeatAtPads: end = late_inputs_at_pads(begin); break;
     case kRepeatAtFuseLatches: end = late_inputs_at_fuse_latches(begin); break;
     case kRepeatAfterResetControl: end = combinational_after_reset_control(begin); break;
@@ -179,7 +161,6 @@ bool Vsim_top::repeat_inputs_unchanged() const {
     switch (at) {
       case kRepeatAtStart: end = late_inputs_at_start(now); break;
       case kRepeatAtMemoryPath: end = late_inputs_at_memory_path(now); break;
-      case kRepeatAtIoBus: end = late_inputs_at_io_bus(now); break;
       case kRepeatAtPads: end = late_inputs_at_pads(now); break;
       case kRepeatAtFuseLatches: end = late_inputs_at_fuse_latches(now); break;
       case kRepeatAfterResetControl: end = combinational_after_reset_control(now); break;

@@ -69,9 +69,9 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   io_read_ports_early();
   io_write_side();
   timer_prescale_nets();
-  timer16_events(kTimer1);
-  if constexpr (kConfig.has_timer3) timer16_events(kTimer3);
-  if constexpr (kConfig.has_timer4) timer16_events(kTimer4);
+  timer16_events(tim16[kTimer1], kTimer1);
+  if constexpr (kConfig.has_timer3) timer16_events(tim16[kTimer3], kTimer3);
+  if constexpr (kConfig.has_timer4) timer16_events(tim16[kTimer4], kTimer4);
   irq_request_vector();
 }
 
@@ -93,9 +93,9 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   cpu_sequencing();
   timer_run_enable();
   timer0_events();
-  timer16_count_next(kTimer1);
-  if constexpr (kConfig.has_timer3) timer16_count_next(kTimer3);
-  if constexpr (kConfig.has_timer4) timer16_count_next(kTimer4);
+  timer16_count_next(tim16[kTimer1], kTimer1);
+  if constexpr (kConfig.has_timer3) timer16_count_next(tim16[kTimer3], kTimer3);
+  if constexpr (kConfig.has_timer4) timer16_count_next(tim16[kTimer4], kTimer4);
 }
 
 // Triggers and requests of the external interrupt inputs, after this pass's pin edges.

@@ -20,27 +20,30 @@ constexpr Timer16Place kPlace[3] = {{0x80, 0x16, 0x6F, 10}, {0x90, 0x18, 0x71, 3
 // Register offsets in the block.
 constexpr unsigned kTcntLow = 4, kTcntHigh = 5, kIcrLow = 6, kIcrHigh = 7, kOcraLow = 8, kOcrbLow = 10;
 
-inline unsigned wave_of(const Timer16& t) { return static_cast<unsigned>(t.wave_hi) << 2 | t.wave_lo; }
+inline unsigned wave_of(unsigned hi, unsigned lo) { return hi << 2 | lo; }
 
 // TOP by waveform mode.
-inline unsigned top_of(const Timer16& t, unsigned wave) {
+inline unsigned top_of(unsigned wave, unsigned capture, unsigned ocra) {
   switch (wave) {
     case 1: case 5: return 0x00FF;
     case 2: case 6: return 0x01FF;
     case 3: case 7: return 0x03FF;
-    case 8: case 10: case 14: return t.capture;
-    case 9: case 11: case 13: case 15: return t.ocra;
+    case 8: case 10: case 14: return capture;
+    case 9: case 11: case 13: case 15: return ocra;
     default: return 0xFFFF;
   }
 }
 
-// A high byte masked to the resolution of the 8-, 9- and 10-bit modes.
-inline unsigned resolution_high(const Timer16& t, unsigned high) {
-  if (t.res8) return 0;
-  if (t.res9) return high & 1u;
-  if (t.res10) return high & 3u;
-  return high & 0xFFu;
+// A high byte masked to the resolution of the 8-, 9- and 10-bit modes (r: 1, 2, 3; 0 full width).
+inline unsigned masked_high(unsigned r, unsigned high) {
+  switch (r) {
+    case 1: return 0;
+    case 2: return high & 1u;
+    case 3: return high & 3u;
+    default: return high & 0xFFu;
+  }
 }
+inline unsigned resolution_of(unsigned res8, unsigned res9, unsigned res10) { return res8 ? 1u : res9 ? 2u : res10 ? 3u : 0u; }
 
 }  // namespace
 
@@ -60,18 +63,18 @@ uint8_t Vsim_top::timer16_capture_event(const Timer16& t) const {
   return t.capt_rising ? t.capt_rise : t.capt_fall;
 }
 
-// Decodes of the mode and compare buffers; they follow the registers as they stand.
+// Decodes of the mode and compare buffers, from the registers as they stand: the clocked block forms
+// them before its edge (the debug port may have written the registers) and after it.
 void Vsim_top::timer16_decodes(Timer16& t) {
-  const unsigned wave = wave_of(t);
-  const unsigned r = (wave >> 1 & 4u) | (wave & 3u);
+  const unsigned wave = wave_of(t.wave_hi, t.wave_lo);
+  const unsigned code = (wave >> 1 & 4u) | (wave & 3u);
+  const unsigned r = code <= 3 ? code : 0u;
   t.pwm = t.wave_hi == 2 || t.wave_lo != 0;
   t.res8 = r == 1;
   t.res9 = r == 2;
   t.res10 = r == 3;
   t.upd_bottom = wave == 8 || wave == 9;
-  const auto load = [&](unsigned buf) {
-    return static_cast<uint16_t>((resolution_high(t, buf >> 8) << 8) | (buf & 0xFFu));
-  };
+  const auto load = [r](unsigned buf) { return static_cast<uint16_t>((masked_high(r, buf >> 8) << 8) | (buf & 0xFFu)); };
   t.ocra_load = load(t.ocra_buf);
   t.ocrb_load = load(t.ocrb_buf);
 }
@@ -80,49 +83,45 @@ void Vsim_top::timer16_decodes(Timer16& t) {
 // clock pin unless the prescaler is held), the matches and end points (each qualified by the
 // tick), the overflow, update and capture events and the force strobes. A timer without a clock
 // selected has no tick: only its capture events and force strobes are formed.
-void Vsim_top::timer16_events(unsigned k) {
-  Timer16& t = tim16[k];
-  if (watch_io_k1 || t.foc_a || t.foc_b) {
-    const Timer16Strobes s = timer16_strobes(k);
-    t.foc_a = s.tccrc && bit(io_wr_data, 7);
-    t.foc_b = s.tccrc && bit(io_wr_data, 6);
-  }
-  if (!t.clk_sel && !t.tick) {
-    t.capt_flag_set = timer16_capture_event(t);
-    return;
-  }
-  const unsigned wave = wave_of(t);
-  const bool capt_top = (wave & 9u) == 8u;  // modes 8, 10, 12 and 14: the capture register sets the period
-  const uint8_t capt_edge = t.capt_rising ? t.capt_rise : t.capt_fall;
-  timer16_decodes(t);
-  const bool hold = tim_prescale_hold && tim_presc_rst_sync_req;
-  t.ext_tick = hold ? uint8_t{0} : t.pin_edge;
-  const uint8_t tick = timers::sync_tick(t.clk_sel, tim_presc_taps, t.ext_tick);
-  t.tick = tick;
-  if (!tick) {
+void Vsim_top::timer16_events(Timer16& t, unsigned k) {
+  const bool tccrc = k == kTimer1 ? io_wsel_82 : k == kTimer3 ? io_wsel_92 : io_wsel_a2;
+  t.foc_a = tccrc && bit(io_wr_data, 7);
+  t.foc_b = tccrc && bit(io_wr_data, 6);
+  const uint8_t capt_edge = ((t.wave_hi & 2u) && !(t.wave_lo & 1u)) ? uint8_t{0} : t.capt_rising ? t.capt_rise : t.capt_fall;
+  if (!t.clk_sel) {
+    t.tick = t.ext_tick = 0;
     t.match_a = t.match_b = t.match_icr = t.at_top = t.bottom = 0;
     t.ovf_set = t.ocr_update = t.turn = 0;
-    t.capt_flag_set = capt_top ? uint8_t{0} : capt_edge;
+    t.capt_flag_set = capt_edge;
     return;
   }
+  const unsigned wave = wave_of(t.wave_hi, t.wave_lo);
+  const bool hold = tim_prescale_hold && tim_presc_rst_sync_req;
+  const uint8_t ext_tick = hold ? uint8_t{0} : t.pin_edge;
+  const uint8_t tick = timers::sync_tick(t.clk_sel, tim_presc_taps, ext_tick);
+  t.ext_tick = ext_tick;
+  t.tick = tick;
   const unsigned count = t.count;
-  t.match_a = count == t.ocra && !t.cmp_block;
-  t.match_b = count == t.ocrb && !t.cmp_block;
-  t.match_icr = count == t.capture && !t.cmp_block;
-  t.bottom = count == 0;
-  t.at_top = count == top_of(t, wave);
-  t.ovf_set = ((wave >= 1 && wave <= 3) || (wave >= 8 && wave <= 11)) ? t.bottom : t.at_top;
-  t.ocr_update = t.upd_bottom ? t.bottom : t.at_top;
-  t.turn = t.upd_bottom ? t.at_top : t.bottom;
-  t.capt_flag_set = capt_top ? t.match_icr : capt_edge;
+  const bool match_icr = tick && count == t.capture && !t.cmp_block;
+  const bool bottom = tick && count == 0;
+  const bool at_top = tick && count == top_of(wave, t.capture, t.ocra);
+  const bool upd_bottom = wave == 8 || wave == 9;
+  t.match_a = tick && count == t.ocra && !t.cmp_block;
+  t.match_b = tick && count == t.ocrb && !t.cmp_block;
+  t.match_icr = match_icr;
+  t.bottom = bottom;
+  t.at_top = at_top;
+  t.ovf_set = ((wave >= 1 && wave <= 3) || (wave >= 8 && wave <= 11)) ? bottom : at_top;
+  t.ocr_update = upd_bottom ? bottom : at_top;
+  t.turn = upd_bottom ? at_top : bottom;
+  t.capt_flag_set = (wave & 9u) == 8u ? match_icr : capt_edge;
 }
 
 // The next counter value: a write of the low byte loads both bytes (the high one from the latch
 // while the timers run); frozen, the counter holds (a high-byte write then replaces its high byte);
 // else it clears in the clear-on-match modes and at TOP = BOTTOM, or steps on a tick, down in the
 // dual-slope modes between TOP and BOTTOM, masked to the resolution.
-void Vsim_top::timer16_count_next(unsigned k) {
-  Timer16& t = tim16[k];
+void Vsim_top::timer16_count_next(Timer16& t, unsigned k) {
   const unsigned base = kPlace[k].base;
   const bool w = watch_io_k1;
   if (!w && !t.tick) {
@@ -138,7 +137,7 @@ void Vsim_top::timer16_count_next(unsigned k) {
     next = count;
     if (w && a == base + kTcntHigh) next = (d << 8) | (count & 0xFFu);
   } else {
-    const unsigned wave = wave_of(t);
+    const unsigned wave = wave_of(t.wave_hi, t.wave_lo);
     const bool clear = (t.bottom && t.at_top) || ((wave == 4 || wave == 15) && t.match_a) ||
                        ((wave == 12 || wave == 14) && t.match_icr);
     if (clear) {
@@ -148,7 +147,7 @@ void Vsim_top::timer16_count_next(unsigned k) {
     } else {
       const bool down = t.pwm && !(wave & 4u) && (t.count_up ? t.at_top : !t.bottom);
       next = (down ? count - 1u : count + 1u) & 0xFFFFu;
-      next = resolution_high(t, next >> 8) << 8 | (next & 0xFFu);
+      next = masked_high(resolution_of(t.res8, t.res9, t.res10), next >> 8) << 8 | (next & 0xFFu);
     }
   }
   t.tcnt_next = static_cast<uint16_t>(next);
@@ -157,8 +156,7 @@ void Vsim_top::timer16_count_next(unsigned k) {
 // Rising module clock of a 16-bit timer. Without a tick, a capture event, an access of its
 // registers, an acknowledge, a reset, a change of its filter or pin sample, nothing of the timer
 // changes: the block returns at once.
-void Vsim_top::timer16_block(unsigned k) {
-  Timer16& t = tim16[k];
+void Vsim_top::timer16_block(Timer16& t, unsigned k) {
   const Timer16Place& p = kPlace[k];
   const bool run = tim_run_en, reset = sys_reset, w = watch_io_k1, rd = watch_io_k2;
   const unsigned a = io_addr;
@@ -171,7 +169,7 @@ void Vsim_top::timer16_block(unsigned k) {
     return;
 
   timer16_decodes(t);
-  const unsigned d = io_wr_data, wave = wave_of(t);
+  const unsigned d = io_wr_data, wave = wave_of(t.wave_hi, t.wave_lo);
   const Timer16Strobes s = timer16_strobes(k);
 
   // Filter and external clock sample.
@@ -265,7 +263,7 @@ void Vsim_top::timer16_block(unsigned k) {
     temp = static_cast<uint8_t>(d);
   else if (run) {
     if (w && (a == p.base + kTcntHigh || a == p.base + kOcraLow + 1u || a == p.base + kOcrbLow + 1u))
-      temp = static_cast<uint8_t>(resolution_high(t, d));
+      temp = static_cast<uint8_t>(masked_high(resolution_of(t.res8, t.res9, t.res10), d));
     else if (w && a == p.base + kIcrHigh)
       temp = static_cast<uint8_t>(d);
     else if (rd && a == p.base + kTcntLow)
@@ -318,15 +316,16 @@ void Vsim_top::timer16_block(unsigned k) {
     t.wave_hi = static_cast<uint8_t>((d >> 3) & 3u);
     t.clk_sel = static_cast<uint8_t>(d & 7u);
   }
+  timer16_decodes(t);
 }
 
 // Rising clocks of timers 1, 3 and 4.
-void Vsim_top::_sequent__TOP__117(Syms*) { timer16_block(kTimer1); }
+void Vsim_top::_sequent__TOP__117(Syms*) { timer16_block(tim16[kTimer1], kTimer1); }
 void Vsim_top::_sequent__TOP__118(Syms*) {
-  if constexpr (kConfig.has_timer3) timer16_block(kTimer3);
+  if constexpr (kConfig.has_timer3) timer16_block(tim16[kTimer3], kTimer3);
 }
 void Vsim_top::_sequent__TOP__119(Syms*) {
-  if constexpr (kConfig.has_timer4) timer16_block(kTimer4);
+  if constexpr (kConfig.has_timer4) timer16_block(tim16[kTimer4], kTimer4);
 }
 
 }  // namespace kelto_b

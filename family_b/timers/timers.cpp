@@ -13,8 +13,9 @@ using timers::bit;
 // holds the core with its freeze bit set. The freeze bit is 1 from reset on, so it only stops the
 // timers while the core stands (no core cycle).
 void Vsim_top::timer_run_enable() {
-  tim_run_en = static_cast<uint8_t>((moncom_off | ~(moncom_freeze & ~nvm_tick)) & 1u);
-  tim2_run = static_cast<uint8_t>((tim_run_en | tim2_async) & 1u);
+  const uint8_t run = static_cast<uint8_t>((moncom_off | ~(moncom_freeze & ~nvm_tick)) & 1u);
+  tim_run_en = run;
+  tim2_run = static_cast<uint8_t>((run | tim2_async) & 1u);
 }
 
 // Prescaler reset requests and the tap vector. With the hold bit (0x43 bit 7) a stored request
@@ -72,8 +73,7 @@ void Vsim_top::timer_pin_levels() {
 
 // Rising module or I/O clock of a 16-bit timer: the capture filter's edge events and next state from
 // its table, and the edges of the external clock pin against the timer's last sample.
-void Vsim_top::timer16_next_state(unsigned k) {
-  Timer16& t = tim16[k];
+void Vsim_top::timer16_next_state(Timer16& t, unsigned k) {
   unsigned in;
   uint8_t* next;
   const lut8<128>* table;
