@@ -51,7 +51,6 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, core_ctrl_vec);
   out = put(out, core_instr_dec);
   out = put(out, core_seq_flags);
-  out = put(out, ext_irq_pc_req);
   out = put(out, ext_irq_req);
   out = put(out, fast_div_count);
   out = put(out, fuse_high_latch);

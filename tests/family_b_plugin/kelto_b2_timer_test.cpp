@@ -1,6 +1,6 @@
-// Timers of KeltoB-03 through the host interface of the built kelto_b2 plug-in: programs set a
-// timer up and run; the host lets main-clock cycles pass and reads the counters, the interrupt
-// entries the handlers count, and the compare output pins.
+// Timers and interrupt inputs of KeltoB-03 through the host interface of the built kelto_b2
+// plug-in: programs set a timer or an input up and run; the host lets main-clock cycles pass,
+// presents pin levels and reads the counters and the interrupt entries the handlers count.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -200,6 +200,25 @@ TEST(KeltoB03Timer1, FilterSuppressesAShortPulse) {
   d.setData(0x23, 0x01);
   run(d, 40);
   EXPECT_EQ(d.reg(20), 1u);
+}
+
+// ---- pin change ---------------------------------------------------------------------------------
+
+// One change of a masked port B pin enters vector 3 exactly once, whatever the phase of the change
+// against the instructions of the idle loop.
+TEST(KeltoB03PinChange, OneChangeIsTakenOnce) {
+  for (unsigned phase = 0; phase < 16; ++phase) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram(R"(
+        loadk r16, 0x01
+        store [0x6B], r16     ; group 0 mask: pin B0
+        store [0x68], r16     ; group 0 enable)",
+                           3));
+    run(d, 20 + phase);
+    d.setData(0x23, 0x01);
+    run(d, 100);
+    EXPECT_EQ(d.reg(20), 1u) << "phase " << phase;
+  }
 }
 
 }  // namespace
