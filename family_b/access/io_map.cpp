@@ -57,7 +57,6 @@ constexpr void add_timer16(Map& m, unsigned flags_at, unsigned mask_at) {
   constexpr const SignalRef* foc_a = unit_sig<&SignalStore::tim16, K, &Timer16::foc_a>;
   constexpr const SignalRef* foc_b = unit_sig<&SignalStore::tim16, K, &Timer16::foc_b>;
   constexpr const SignalRef* count = unit_sig<&SignalStore::tim16, K, &Timer16::count>;
-  constexpr const SignalRef* count_copy = unit_sig<&SignalStore::tim16, K, &Timer16::tcnt_copy>;
   constexpr const SignalRef* capture = unit_sig<&SignalStore::tim16, K, &Timer16::capture>;
   constexpr const SignalRef* ocra = unit_sig<&SignalStore::tim16, K, &Timer16::ocra>;
   constexpr const SignalRef* ocrb = unit_sig<&SignalStore::tim16, K, &Timer16::ocrb>;
@@ -73,9 +72,8 @@ constexpr void add_timer16(Map& m, unsigned flags_at, unsigned mask_at) {
   m.add(at(io_reg::tim1_tccrb), {moved(7, 1, 0, filter_en), moved(6, 1, 0, capt_rising), moved(3, 2, 0, wave_hi),
                                  bits(0, 3, clk_sel)});
   m.add_read_only(at(io_reg::tim1_tccrc), {moved(7, 1, 0, foc_a), moved(6, 1, 0, foc_b)});
-  // The counter bytes also load the copy the timer compares against; a read returns the counter.
-  m.add(at(io_reg::tim1_tcnt), {whole(8, count), moved(0, 8, 0, count_copy, kPoke)});
-  m.add(at(io_reg::tim1_tcnt) + 1, {moved(0, 8, 8, count), moved(0, 8, 8, count_copy, kPoke)});
+  m.add(at(io_reg::tim1_tcnt), {whole(8, count)});
+  m.add(at(io_reg::tim1_tcnt) + 1, {moved(0, 8, 8, count)});
   m.add(at(io_reg::tim1_capture), {whole(8, capture)});
   m.add(at(io_reg::tim1_capture) + 1, {moved(0, 8, 8, capture)});
   m.add(at(io_reg::tim1_ocra), {whole(8, ocra)});
@@ -203,7 +201,7 @@ constexpr Map build() {
          moved(1, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy), kPoke),
          moved(0, 1, 0, SIG(tim2_busy_tccrb), kPeek),
          moved(0, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy), kPoke)});
-  m.add(io_reg::tim_prescale_ctrl, {bits(7, 1, SIG(tim_prescale_ctrl)), bits(0, 2, SIG(tim_prescale_ctrl))});
+  m.add(io_reg::tim_prescale_ctrl, {moved(7, 1, 0, SIG(tim_prescale_hold)), whole(2, SIG(tim_prescale_rst))});
 
   // External and pin-change interrupts.
   m.add(0x3B, {whole(c.pc_groups, SIG(ext_irq_pc_flags))});

@@ -73,6 +73,9 @@ void Vsim_top::ext_irq_regs() {
   }
   ext_irq_pc_flags = low_bits<decltype(ext_irq_pc_flags)>(pc_flags, kConfig.pc_groups);
   if (io_wsel_68) ext_irq_pc_enable = low_bits<decltype(ext_irq_pc_enable)>(w, kConfig.pc_groups);
+  // A group requests its interrupt while its flag and its enable are set: from the edge that sets the
+  // flag until the acknowledge (or a write of 1) clears it, so one change is taken once.
+  ext_irq_pc_req = static_cast<decltype(ext_irq_pc_req)>(ext_irq_pc_flags & ext_irq_pc_enable);
   if (io_wsel_6b) ext_irq_pc_mask0 = low_bits<decltype(ext_irq_pc_mask0)>(w, kConfig.pc_mask_bits[0]);
   if (io_wsel_6c) ext_irq_pc_mask1 = low_bits<decltype(ext_irq_pc_mask1)>(w, kConfig.pc_mask_bits[1]);
   if (io_wsel_6d) ext_irq_pc_mask2 = low_bits<decltype(ext_irq_pc_mask2)>(w, kConfig.pc_mask_bits[2]);

@@ -40,11 +40,45 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
                                   (reset_flag_b4 << 4));
     case 0x82: case 0x92: case 0xA2:
       return 0;  // force-compare strobes read 0
+    case 0x43:  // hold and stored requests; without the hold bit 1 shows timer 2's prescaler transfer
+      return static_cast<uint8_t>(tim_prescale_hold << 7 | tim_prescale_rst |
+                                  (!tim_prescale_hold && tim2_async &&
+                                   io__DOT__tim__DOT__tim2__DOT__prescale_reset_wr_busy) << 1);
+    case 0x47:
+      return tim0_ocra_buf;  // the core reads the buffers, the debugger the active values
+    case 0x48:
+      return tim0_ocrb_buf;
     default:
       break;
   }
+  if (data >= 0x80 && data < 0xB0 && ((data & 0xFu) == 5 || (data & 0xFu) >= 7)) {
+    switch ((data - 0x80) >> 4) {
+      case 0: return timer16_read(tim16[kTimer1], data & 0xFu);
+      case 1:
+        if constexpr (kConfig.has_timer3) return timer16_read(tim16[kTimer3], data & 0xFu);
+        break;
+      default:
+        if constexpr (kConfig.has_timer4) return timer16_read(tim16[kTimer4], data & 0xFu);
+        break;
+    }
+  }
   const io_map::Register* reg = io_map::find(data);
   return reg ? static_cast<uint8_t>(io_map::peek(*reg, *this)) : 0;
+}
+
+// The core's reads of a 16-bit timer's high bytes and compare registers: while the timers run the
+// high bytes come from the latch and, in the buffered modes, the compare registers from the buffers.
+uint8_t Vsim_top::timer16_read(const Timer16& t, unsigned offset) const {
+  const bool run = tim_run_en;
+  switch (offset) {
+    case 5: return run ? t.temp : static_cast<uint8_t>(t.count >> 8);
+    case 7: return run ? t.temp : static_cast<uint8_t>(t.capture >> 8);
+    default: {
+      const bool buffered = run && t.pwm;
+      const unsigned v = offset < 10 ? (buffered ? t.ocra_buf : t.ocra) : (buffered ? t.ocrb_buf : t.ocrb);
+      return static_cast<uint8_t>((offset & 1u) ? v >> 8 : v);
+    }
+  }
 }
 
 // One read port: its enable and data while the core reads one of its addresses.

@@ -17,12 +17,8 @@ void Vsim_top::_sequent__TOP__73(Syms*) {}
 void Vsim_top::_sequent__TOP__79(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}
 void Vsim_top::_sequent__TOP__101(Syms*) {}
-void Vsim_top::_sequent__TOP__110(Syms*) {}
 void Vsim_top::_sequent__TOP__111(Syms*) {}
 void Vsim_top::_sequent__TOP__114(Syms*) {}
-void Vsim_top::_sequent__TOP__117(Syms*) {}
-void Vsim_top::_sequent__TOP__118(Syms*) {}
-void Vsim_top::_sequent__TOP__119(Syms*) {}
 void Vsim_top::_sequent__TOP__123(Syms*) {}
 void Vsim_top::_sequent__TOP__126(Syms*) {}
 void Vsim_top::_sequent__TOP__136(Syms*) {}

@@ -743,11 +743,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim1, prev.clk_tim1) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer1NextState);
-    timer16_next_state(tim16[kTimer1]);
+    timer16_next_state(tim16[kTimer1], kTimer1);
   }
   if (rise(clk_tim3, prev.clk_tim3) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer3NextState);
-    timer16_next_state(tim16[kTimer3]);
+    timer16_next_state(tim16[kTimer3], kTimer3);
   }
   if (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
       rise(clk_tim0, prev.clk_tim0) || rise(clk_tim4, prev.clk_tim4)) {
@@ -756,7 +756,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim4, prev.clk_tim4) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer4NextState);
-    timer16_next_state(tim16[kTimer4]);
+    timer16_next_state(tim16[kTimer4], kTimer4);
   }
   if (rise(clk_tim2, prev.clk_tim2) || rise_held_tim2_sync_clr) {
     step(PassStep::kTim2AsyncTickUpdate);

@@ -51,7 +51,6 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, core_ctrl_vec);
   out = put(out, core_instr_dec);
   out = put(out, core_seq_flags);
-  out = put(out, ext_irq_pc_req);
   out = put(out, ext_irq_req);
   out = put(out, fast_div_count);
   out = put(out, fuse_high_latch);
@@ -99,6 +98,11 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, tc_par_prog);
   out = put(out, tc_wake_block_a);
   out = put(out, tc_wake_block_b);
+  for (const Timer16& t : tim16) {
+    out = put(out, t.foc_a);
+    out = put(out, t.foc_b);
+  }
+  out = put(out, tim_run_en);
   out = put(out, watch_io_k1);
   out = put(out, wdt_irq_req);
   out = put(out, xosc_switch_delay);

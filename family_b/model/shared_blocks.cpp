@@ -6,9 +6,12 @@
 
 namespace kelto_b {
 
-// Rising I/O clock: the external and pin-change interrupt registers, the pin samples of the ports
-// and the general-purpose registers.
+// Rising I/O clock: the timer prescaler and its control register, timer 1's capture input, the
+// external and pin-change interrupt registers, the pin samples of the ports and the general-purpose
+// registers.
 void Vsim_top::_sequent__TOP__89(Syms*) {
+  timer_prescaler();
+  timer1_capture_input();
   ext_irq_regs();
   port_input_sync();
   gpio_regs();
@@ -59,17 +62,23 @@ void Vsim_top::_combo__TOP__295(Syms*) {
 // Pads of the ports with the first override level of the peripherals.
 void Vsim_top::_combo__TOP__339(Syms*) { port_pads(); }
 
-// I/O bus address and the early read ports, the write side, the interrupt request vector.
+// I/O bus address and the early read ports, the write side, the timers' prescaler taps and the
+// count events of the 16-bit timers, the interrupt request vector.
 void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
   io_write_side();
+  timer_prescale_nets();
+  timer16_events(tim16[kTimer1], kTimer1);
+  if constexpr (kConfig.has_timer3) timer16_events(tim16[kTimer3], kTimer3);
+  if constexpr (kConfig.has_timer4) timer16_events(tim16[kTimer4], kTimer4);
   irq_request_vector();
 }
 
 // Fuse latches and decode, the debug monitor's enables, clock-source control, the power sequencer and
 // the pins the chip's modes take over; then the boot-section decode, the late read ports and the
-// merge, the result stage, the fetched word and the sequencing of the core.
+// merge, the result stage, the fetched word and the sequencing of the core; the timers' run
+// enable (it reads the core's cycle), timer 0's count events and the 16-bit timers' next counts.
 void Vsim_top::_combo__TOP__351(Syms*) {
   fuse_latches();
   moncom_enables();
@@ -82,6 +91,11 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   cpu_result_stage();
   cpu_fetch_word();
   cpu_sequencing();
+  timer_run_enable();
+  timer0_events();
+  timer16_count_next(tim16[kTimer1], kTimer1);
+  if constexpr (kConfig.has_timer3) timer16_count_next(tim16[kTimer3], kTimer3);
+  if constexpr (kConfig.has_timer4) timer16_count_next(tim16[kTimer4], kTimer4);
 }
 
 // Triggers and requests of the external interrupt inputs, after this pass's pin edges.

@@ -187,11 +187,6 @@ void Vsim_top::port_pads() {
     port_e_pin_in = port[kPortE].pins;
     port_e_pc_detect = static_cast<uint8_t>((ext_irq_pc_mask3 & (port_e_pin_in ^ port[kPortE].pin_prev)) != 0);
   }
-  if constexpr (kConfig.pc_groups > 3) {
-    const unsigned req3 = bit(ext_irq_pc_enable, 3) & (bit(ext_irq_pc_flags, 3) | port_e_pc_detect |
-                                                         bit(ext_irq_pc_sync1, 3) | bit(ext_irq_pc_set, 3));
-    ext_irq_pc_req = static_cast<decltype(ext_irq_pc_req)>((ext_irq_pc_req & ~8u) | req3 << 3);
-  }
 }
 
 // Second override level of ports B, C and D by the chip's modes, and the pin values the peripherals
@@ -294,10 +289,6 @@ void Vsim_top::pin_takeover() {
   pc_irq_change_b = static_cast<uint8_t>((ext_irq_pc_mask0 & (port[kPortB].pin_prev ^ seen_b)) != 0);
   pc_irq_change_c = static_cast<uint8_t>((ext_irq_pc_mask1 & (port[kPortC].pin_prev ^ seen_c)) != 0);
   pc_irq_change_d = static_cast<uint8_t>((ext_irq_pc_mask2 & (port[kPortD].pin_prev ^ seen_d)) != 0);
-  const unsigned change = pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2;
-  // A group requests from the change on, through the two synchroniser stages, until its flag clears.
-  const unsigned req = ext_irq_pc_enable & (ext_irq_pc_flags | change | ext_irq_pc_sync1 | ext_irq_pc_set) & 7u;
-  ext_irq_pc_req = static_cast<decltype(ext_irq_pc_req)>((ext_irq_pc_req & ~7u) | req);
 }
 
 // A reset starts: the pin registers clear.

@@ -89,7 +89,6 @@ struct Timer2Signals {
   chip::store_t<1> tim2_req_ovf;
   chip::store_t<2> tim2_req_seen;
   chip::store_t<1> tim2_run;
-  chip::store_t<1> tim2_run_en;
   chip::store_t<3> tim2_sync_a;
   chip::store_t<3> tim2_sync_b;
   chip::store_t<1> tim2_sync_clr;

@@ -58,7 +58,6 @@ struct Timer16 {
   chip::store_t<1> res10;
   chip::store_t<1> res8;
   chip::store_t<1> res9;
-  chip::store_t<16> tcnt_copy;
   chip::store_t<16> tcnt_next;
   chip::store_t<8> temp;
   chip::store_t<1> tick;
@@ -73,6 +72,7 @@ struct TimersSignals {
   chip::store_t<3> io__DOT__tim__DOT__tim3__DOT__next_state;
   chip::store_t<3> io__DOT__tim__DOT__tim4__DOT__next_state;
   chip::store_t<1> tim0_at_max;
+  chip::store_t<1> tim0_at_top;
   chip::store_t<1> tim0_bottom;
   chip::store_t<3> tim0_clk_sel;
   chip::store_t<1> tim0_cmp_a_flag;
@@ -108,12 +108,9 @@ struct TimersSignals {
   chip::store_t<10> tim_presc_prev;
   chip::store_t<1> tim_presc_rst_sync_req;
   chip::store_t<11> tim_presc_taps;
-  chip::store_t<1> tim_presc_tick0;
-  chip::store_t<8> tim_prescale_ctrl;
   chip::store_t<1> tim_prescale_hold;
   chip::store_t<2> tim_prescale_rst;
-  chip::store_t<1> tim_run_en;
-  chip::store_t<1> tim_run_en_b;
+  chip::store_t<1> tim_run_en;  // the synchronous timers and the peripherals run (not frozen by the monitor)
 };
 
 }  // namespace kelto_b

@@ -129,6 +129,43 @@ main:   loadk r16, 2
 handler: inc  r21
         ireturn
   )", 600, {}, {{0, 0x29, 0x04}, {300, 0x29, 0x00}}, 1});
+  // Timer 0 at the undivided clock in the clear-on-match wave with its compare A interrupt, and
+  // timer 1 counting through its latch with its overflow interrupt.
+  c.push_back({"timer 0 compare interrupts", R"(
+        rjump main
+        .org 28
+        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 20
+        iowrite 0x27, r16
+        loadk r16, 0x02
+        iowrite 0x24, r16
+        store [0x6E], r16
+        loadk r16, 1
+        iowrite 0x25, r16
+        sset  I
+idle:   ioread r20, 0x26
+        rjump idle
+  )", 600, {}, {}, 10});
+  c.push_back({"timer 1 overflow through the latch", R"(
+        rjump main
+        .org 26
+        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 0xFF
+        store [0x85], r16
+        loadk r16, 0x80
+        store [0x84], r16
+        loadk r16, 1
+        store [0x6F], r16
+        store [0x81], r16
+        sset  I
+idle:   load  r18, [0x84]
+        load  r19, [0x85]
+        rjump idle
+  )", 600, {}, {}, 1});
   return c;
 }
 

@@ -54,7 +54,7 @@ const Plain kPlain[] = {
     {0x3E, true, 0xFF, V(s.gpio_reg0)},
     {0x3F, true, 0x3F, V(s.eeprom_ctrl_b45 << 4 | s.eeprom_ctrl_b3 << 3 | s.eeprom_ctrl_b2 << 2 | s.eeprom_ctrl_b01)},
     {0x40, true, 0xFF, V(s.eeprom_data)},
-    {0x43, true, 0x83, V(s.tim_prescale_ctrl)},
+    {0x43, true, 0x83, V(s.tim_prescale_hold << 7 | s.tim_prescale_rst)},
     {0x44, true, 0xF3, V(s.tim0_out_mode_a << 6 | s.tim0_out_mode_b << 4 | (s.tim0_wave & 3))},
     {0x45, true, 0x0F, V((s.tim0_wave >> 2) << 3 | s.tim0_clk_sel)},
     {0x46, true, 0xFF, V(s.tim0_count)},
@@ -337,18 +337,15 @@ TEST_F(IoMap, DataRegistersReadOneSignalAndWriteAnother) {
   EXPECT_EQ(peek(0x61), 0x83u);
 }
 
-TEST_F(IoMap, TimerCounterBytesAlsoLoadTheirCopies) {
+TEST_F(IoMap, TimerCounterBytesAreTheCounterHalves) {
   EXPECT_EQ(poke(0x84, 0x34), 1u);
   EXPECT_EQ(poke(0x85, 0x12), 1u);
   EXPECT_EQ(s().tim16[kTimer1].count, 0x1234);
-  EXPECT_EQ(s().tim16[kTimer1].tcnt_copy, 0x1234);
-  s().tim16[kTimer1].tcnt_copy = 0;
   EXPECT_EQ(peek(0x84), 0x34u);
   EXPECT_EQ(peek(0x85), 0x12u);
   if (c.has_timer3) {
     EXPECT_EQ(poke(0x95, 0xAB), 1u);
     EXPECT_EQ(s().tim16[kTimer3].count, 0xAB00);
-    EXPECT_EQ(s().tim16[kTimer3].tcnt_copy, 0xAB00);
   }
 }
 

@@ -177,7 +177,8 @@ TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
   settle();
   EXPECT_EQ(m->port[kPortD].pin_latch, 0x24u);
   EXPECT_EQ(m->io_read_value(0x29), 0u) << "no edge yet";
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u) << "the live change against the sample";
+  EXPECT_EQ(m->pc_irq_change_d, 1u) << "the live change against the sample";
+  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u) << "no request before the flag";
   m->port_input_sync();  // the rising edge
   settle();
   EXPECT_EQ(m->io_read_value(0x29), 0x24u) << "the sample of this edge, no further stage";
@@ -188,9 +189,10 @@ TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
   EXPECT_EQ(m->io_read_value(0x2C), 0x05u & ((1u << kConfig.port_e_bits) - 1u)) << "port E samples its pin inputs";
 }
 
-// A pin change requests its group's interrupt from the change on: the live difference from the last
-// I/O-clock sample, then the two synchroniser stages, then the flag, until the acknowledge clears it.
-TEST_F(Pins, PinChangeRequestHasNoGapUntilTheAcknowledge) {
+// A pin change requests its group's interrupt from the edge that sets the group's flag (the third
+// I/O-clock edge after the change) until the acknowledge clears it: no request before the flag, none
+// after the acknowledge, so one change is taken once.
+TEST_F(Pins, PinChangeRequestsFromTheFlagUntilTheAcknowledge) {
   m->ext_irq_pc_enable = 0x04;
   m->ext_irq_pc_mask2 = 0x20;
   m->clk_io = 1;
@@ -204,17 +206,23 @@ TEST_F(Pins, PinChangeRequestHasNoGapUntilTheAcknowledge) {
   EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u);
   m->port[kPortD].pins = 0x20;
   settle();
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u) << "the change itself";
-  for (int edge = 1; edge <= 3; ++edge) {
+  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u) << "the change itself requests nothing";
+  for (int edge = 1; edge <= 2; ++edge) {
     io_edge();
-    EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u) << "after I/O-clock edge " << edge;
+    EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u) << "before the flag, edge " << edge;
   }
+  io_edge();
   EXPECT_EQ(m->ext_irq_pc_flags & 0x04u, 0x04u) << "the flag is set at the third edge";
+  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u);
   m->irq_ack_dec = 0x04;  // the acknowledge of the group's vector
   io_edge();
   m->irq_ack_dec = 0;
   EXPECT_EQ(m->ext_irq_pc_flags & 0x04u, 0u);
   EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u);
+  for (int edge = 1; edge <= 3; ++edge) {
+    io_edge();
+    EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u) << "after the acknowledge, edge " << edge;
+  }
 }
 
 TEST_F(Pins, ResetReleasesEveryPinButTheResetPinAndTheClockOutput) {

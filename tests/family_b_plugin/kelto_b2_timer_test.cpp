@@ -1,0 +1,224 @@
+// Timers and interrupt inputs of KeltoB-03 through the host interface of the built kelto_b2
+// plug-in: programs set a timer or an input up and run; the host lets main-clock cycles pass,
+// presents pin levels and reads the counters and the interrupt entries the handlers count.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tests/support/program_table.h"
+
+namespace {
+
+using namespace program_table;
+
+// Cycles of the main clock.
+void run(Device& d, unsigned cycles) { d.model()->cycle(cycles); }
+
+// A program that sets up a timer from `setup` and idles, with handlers that count entries of the
+// given vectors in r20 (first vector) and r21 (second).
+std::string idleProgram(const std::string& setup, unsigned vector_a = 63, unsigned vector_b = 62) {
+  return "        rjump main\n        .org " + std::to_string(2 * vector_a) + "\n        inc r20\n        ireturn\n" +
+         "        .org " + std::to_string(2 * vector_b) + "\n        inc r21\n        ireturn\n" +
+         "        .org 0x80\nmain:\n" + setup + "\n        sset I\nidle:   rjump idle\n";
+}
+
+Device* started(Device& d, const std::string& source) {
+  const tisk_asm::Program p = tisk_asm::assemble(source);
+  d.flash(p.bytes());
+  d.reset();
+  EXPECT_TRUE(stepTo(d, p, "idle", 200)) << source;
+  return &d;
+}
+
+// ---- timer 0 ----------------------------------------------------------------------------------
+
+// The counter (read at 0x46) advances by the cycles over the divider of each clock select.
+TEST(KeltoB03Timer0, CounterAdvancesByCyclesOverTheDivider) {
+  struct Case {
+    unsigned select, divider;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 8}, Case{3, 64}, Case{4, 256}, Case{5, 1024}}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram("        loadk r16, " + std::to_string(c.select) + "\n        iowrite 0x25, r16"));
+    const unsigned ticks = 100;
+    const uint8_t before = d.data(0x46);
+    run(d, ticks * c.divider);
+    const unsigned advanced = static_cast<uint8_t>(d.data(0x46) - before);
+    EXPECT_EQ(advanced, ticks) << "select " << c.select;
+  }
+}
+
+// Overflow interrupts (vector 16) over N periods of 256 ticks: N entries, one either way for where
+// the count stood when the window opened.
+TEST(KeltoB03Timer0, OverflowInterruptsComeOncePerPeriod) {
+  struct Case {
+    unsigned select, period, periods;
+  };
+  for (const Case c : {Case{1, 256, 40}, Case{3, 16384, 3}}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram("        loadk r16, 1\n        store [0x6E], r16\n        loadk r16, " +
+                               std::to_string(c.select) + "\n        iowrite 0x25, r16",
+                           16));
+    const unsigned before = static_cast<unsigned>(d.reg(20));
+    run(d, c.periods * c.period);
+    const unsigned entries = static_cast<unsigned>(d.reg(20)) - before;
+    EXPECT_GE(entries + 1, c.periods) << "select " << c.select;
+    EXPECT_LE(entries, c.periods + 1) << "select " << c.select;
+    run(d, 40);  // an overflow at the end of the window is taken
+    EXPECT_EQ(d.data(0x35) & 1u, 0u) << "the entry clears the flag";
+  }
+}
+
+// The CPU reads the running counter: two reads one instruction apart differ by its cycle.
+TEST(KeltoB03Timer0, ConsecutiveReadsOfTheCounterDifferByTheCyclesBetween) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 1
+        iowrite 0x25, r16
+        nop
+        ioread r17, 0x26
+        ioread r18, 0x26
+        nop
+        ioread r19, 0x26
+        break
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  ASSERT_TRUE(d.runToBreak(20).hitBreak);
+  EXPECT_EQ(static_cast<uint8_t>(d.reg(18) - d.reg(17)), 1u);
+  EXPECT_EQ(static_cast<uint8_t>(d.reg(19) - d.reg(18)), 2u);
+  EXPECT_NE(d.reg(17), 0u);
+}
+
+// Compare match A: the flag and vector 14 come when the counter passes the compare value; in the
+// clear-on-match wave the counter restarts after it, so the entries come every (OCR0A + 1) ticks.
+TEST(KeltoB03Timer0, ClearOnMatchInterruptsEveryCompareValuePlusOneTicks) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  started(d, idleProgram(R"(
+        loadk r16, 99
+        iowrite 0x27, r16     ; compare A = 99
+        loadk r16, 0x02
+        iowrite 0x24, r16     ; wave 2: clear on compare A
+        loadk r16, 0x02
+        store [0x6E], r16     ; compare A interrupt
+        loadk r16, 0x01
+        iowrite 0x25, r16)",
+                         14));
+  const unsigned before = static_cast<unsigned>(d.reg(20));
+  run(d, 100 * 30);
+  const unsigned entries = static_cast<unsigned>(d.reg(20)) - before;
+  EXPECT_GE(entries, 29u);
+  EXPECT_LE(entries, 31u);
+  EXPECT_LT(d.data(0x46), 100u);
+}
+
+// ---- timer 1 ----------------------------------------------------------------------------------
+
+// 16-bit access through the high-byte latch while the timer counts at the undivided clock: a write
+// of the high byte then the low byte loads 0x12F0 at once; the read of the low byte latches the high
+// byte of the same count, which the read of the high byte returns.
+TEST(KeltoB03Timer1, SixteenBitAccessThroughTheLatchWhileCounting) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 1
+        store [0x81], r16     ; clock select 1
+        loadk r16, 0x12
+        store [0x85], r16     ; high byte into the latch
+        loadk r16, 0xF0
+        store [0x84], r16     ; low byte: both load
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        load  r18, [0x84]
+        load  r19, [0x85]
+        break
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  ASSERT_TRUE(d.runToBreak(60).hitBreak);
+  const unsigned value = static_cast<unsigned>(d.reg(19) << 8 | d.reg(18));
+  EXPECT_GE(value, 0x1300u) << "the counter went on from the value written";
+  EXPECT_LE(value, 0x1310u);
+}
+
+// A rising edge presented on port B pin 0 (the capture input) with rising-edge capture: the counter
+// value lands in the capture register and vector 10 is entered once.
+TEST(KeltoB03Timer1, EdgeOnTheCaptureInputCapturesAndInterrupts) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  started(d, idleProgram(R"(
+        loadk r16, 0x20
+        store [0x6F], r16     ; capture interrupt
+        loadk r16, 0x41
+        store [0x81], r16     ; rising edge, clock select 1)",
+                         10));
+  run(d, 50);
+  EXPECT_EQ(d.reg(20), 0u);
+  d.setData(0x23, 0x01);
+  run(d, 50);
+  EXPECT_EQ(d.reg(20), 1u);
+  const unsigned capture = d.data(0x86) | d.data(0x87) << 8;
+  EXPECT_GT(capture, 50u);
+  EXPECT_LT(capture, 200u);
+  d.setData(0x23, 0x00);
+  run(d, 50);
+  EXPECT_EQ(d.reg(20), 1u) << "a falling edge captures nothing";
+}
+
+// With the noise filter on, a pulse of three samples captures nothing; a longer one does.
+TEST(KeltoB03Timer1, FilterSuppressesAShortPulse) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  started(d, idleProgram(R"(
+        loadk r16, 0x20
+        store [0x6F], r16
+        loadk r16, 0xC1
+        store [0x81], r16     ; filter on, rising edge, clock select 1)",
+                         10));
+  run(d, 20);
+  d.setData(0x23, 0x01);
+  run(d, 3);
+  d.setData(0x23, 0x00);
+  run(d, 40);
+  EXPECT_EQ(d.reg(20), 0u) << "three samples";
+  d.setData(0x23, 0x01);
+  run(d, 40);
+  EXPECT_EQ(d.reg(20), 1u);
+}
+
+// ---- pin change ---------------------------------------------------------------------------------
+
+// One change of a masked port B pin enters vector 3 exactly once, whatever the phase of the change
+// against the instructions of the idle loop.
+TEST(KeltoB03PinChange, OneChangeIsTakenOnce) {
+  for (unsigned phase = 0; phase < 16; ++phase) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram(R"(
+        loadk r16, 0x01
+        store [0x6B], r16     ; group 0 mask: pin B0
+        store [0x68], r16     ; group 0 enable)",
+                           3));
+    run(d, 20 + phase);
+    d.setData(0x23, 0x01);
+    run(d, 100);
+    EXPECT_EQ(d.reg(20), 1u) << "phase " << phase;
+  }
+}
+
+}  // namespace
