@@ -187,7 +187,10 @@ bool Vsim_top::eval_passes() {
   m_osc.settled = false;
   for (int passes = 0;;) {
     m_osc.leaving_out = fast;
-    if (!fast && allowed) osc_take_logic();
+    // The copy that tells whether the last pass changed anything: not before the first pass, which
+    // is the last one only when it changed no net (such an evaluation then leaves the groups
+    // unsettled, as one that changed something would).
+    if (!fast && allowed && passes != 0) osc_take_logic();
     _eval(symsp);
     // The copies moved: a net outside the oscillator's that changed in the pass shows as a
     // difference between them.
