@@ -202,6 +202,92 @@ TEST(KeltoB03Timer1, FilterSuppressesAShortPulse) {
   EXPECT_EQ(d.reg(20), 1u);
 }
 
+// ---- watchdog ---------------------------------------------------------------------------------
+
+// Each start of the program counts itself in SRAM (0x301) and keeps the reset flags it found (0x300),
+// clears them, then sets the watchdog control register (0x60) through its change enable to `mode`
+// (period 0: 5 slow-clock cycles) and runs `loop`. The handler of vector 6 counts in 0x302.
+std::string watchdogProgram(const std::string& mode, const std::string& loop) {
+  return R"(
+        rjump main
+        .org 12
+        load  r18, [0x302]
+        inc   r18
+        store [0x302], r18
+        ireturn
+        .org 0x40
+main:   load  r17, [0x54]
+        store [0x300], r17
+        load  r18, [0x301]
+        inc   r18
+        store [0x301], r18
+        loadk r16, 0
+        store [0x54], r16
+        loadk r16, 0x18
+        loadk r19, )" + mode + R"(
+        store [0x60], r16
+        store [0x60], r19
+        sset  I
+idle:   )" + loop + R"(
+        rjump idle
+)";
+}
+
+Device* startedWatchdog(Device& d, const std::string& source) {
+  const tisk_asm::Program p = tisk_asm::assemble(source);
+  d.flash(p.bytes());
+  d.reset();
+  d.setData(0x301, 0);
+  d.setData(0x302, 0);
+  EXPECT_TRUE(stepTo(d, p, "idle", 200)) << source;
+  return &d;
+}
+
+// Reset mode: the chip resets after the period and the restarted program finds the watchdog's reset
+// flag alone (0x08); a restart instruction in the loop postpones the reset for good.
+TEST(KeltoB03Watchdog, ResetModeRestartsTheChipUnlessRestartedInTime) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(d, watchdogProgram("0x08", "nop"));
+  EXPECT_EQ(d.data(0x301), 1u);
+  run(d, 20000);
+  EXPECT_GE(d.data(0x301), 2u) << "the watchdog reset the chip";
+  EXPECT_EQ(d.data(0x300), 0x08u) << "the restarted program reads the watchdog reset flag";
+
+  Device kept(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(kept, watchdogProgram("0x08", "wdreset"));
+  run(kept, 20000);
+  EXPECT_EQ(kept.data(0x301), 1u) << "the restart instruction postpones the reset";
+}
+
+// Interrupt mode enters vector 6 at each period and never resets; interrupt-and-reset mode
+// interrupts first and resets at the next time-out.
+TEST(KeltoB03Watchdog, InterruptModesEnterVector6) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(d, watchdogProgram("0x40", "nop"));
+  run(d, 20000);
+  EXPECT_GE(d.data(0x302), 2u) << "interrupt mode interrupts at each period";
+  EXPECT_EQ(d.data(0x301), 1u) << "and never resets";
+
+  Device both(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(both, watchdogProgram("0x48", "nop"));
+  run(both, 20000);
+  EXPECT_GE(both.data(0x302), 1u) << "the first time-out interrupts";
+  EXPECT_GE(both.data(0x301), 2u) << "a later one resets";
+  EXPECT_EQ(both.data(0x300), 0x08u);
+}
+
+// The watchdog interrupt wakes the chip from power-down.
+TEST(KeltoB03Watchdog, InterruptWakesPowerDown) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(d, watchdogProgram("0x40", R"(loadk r16, 5
+        iowrite 0x33, r16
+        sleep
+        inc   r21)"));
+  run(d, 20000);
+  EXPECT_GE(d.reg(21), 1u) << "the program ran on after the sleep";
+  EXPECT_GE(d.data(0x302), 1u);
+}
+
 // ---- pin change ---------------------------------------------------------------------------------
 
 // One change of a masked port B pin enters vector 3 exactly once, whatever the phase of the change
