@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/program_table.h"
 
@@ -274,6 +276,33 @@ TEST(KeltoB03Watchdog, InterruptModesEnterVector6) {
   EXPECT_GE(both.data(0x302), 1u) << "the first time-out interrupts";
   EXPECT_GE(both.data(0x301), 2u) << "a later one resets";
   EXPECT_EQ(both.data(0x300), 0x08u);
+}
+
+// Interrupt mode at periods 0 to 4: the time between two entries of vector 6 grows by 2^(n+2) slow
+// cycles from period n to n + 1 (the selected prescaler stage n + 2), so the growth doubles.
+TEST(KeltoB03Watchdog, PeriodSelectsThePrescalerStage) {
+  std::vector<double> interval;
+  for (unsigned period = 0; period <= 4; ++period) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    startedWatchdog(d, watchdogProgram(std::to_string(0x40 | period), "nop"));
+    std::vector<uint64_t> at;
+    uint8_t seen = d.data(0x302);
+    for (unsigned c = 0; c < 40000 && at.size() < 3; ++c) {
+      run(d, 1);
+      const uint8_t now = d.data(0x302);
+      if (now != seen) at.push_back(d.cycles());
+      seen = now;
+    }
+    ASSERT_EQ(at.size(), 3u) << "period " << period;
+    interval.push_back(static_cast<double>(at[2] - at[1]));
+  }
+  for (unsigned n = 0; n + 2 < interval.size(); ++n) {
+    const double growth = interval[n + 1] - interval[n], next = interval[n + 2] - interval[n + 1];
+    EXPECT_NEAR(next / growth, 2.0, 0.1) << "periods " << n << " to " << n + 2;
+  }
+  std::printf("watchdog interrupt intervals (main-clock cycles), periods 0..4:");
+  for (double v : interval) std::printf(" %.0f", v);
+  std::printf("\n");
 }
 
 // The watchdog interrupt wakes the chip from power-down.
