@@ -30,7 +30,6 @@ void Vsim_top::_sequent__TOP__203(Syms*) {}
 void Vsim_top::_sequent__TOP__204(Syms*) {}
 void Vsim_top::_sequent__TOP__205(Syms*) {}
 void Vsim_top::_sequent__TOP__234(Syms*) {}
-void Vsim_top::_sequent__TOP__253(Syms*) {}
 void Vsim_top::_sequent__TOP__286(Syms*) {}
 
 }  // namespace kelto_b

@@ -68,6 +68,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, nvm_tmo_flags);
   out = put(out, nvm_tmo_toggle);
   out = put(out, nvm_wait_gate);
+  out = put(out, osc_req_b);
   out = put(out, osc_req_e);
   out = put(out, osc_sel_a);
   out = put(out, osc_sel_b);
@@ -107,6 +108,11 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
     out = put(out, t.foc_a);
     out = put(out, t.foc_b);
   }
+  out = put(out, tim2_async);
+  out = put(out, tim2_irq_a);
+  out = put(out, tim2_irq_b);
+  out = put(out, tim2_irq_ovf);
+  out = put(out, tim2_sync_run);
   out = put(out, tim_run_en);
   out = put(out, watch_io_k1);
   out = put(out, wdt_clk_stopped);

@@ -204,6 +204,32 @@ TEST(KeltoB03Timer1, FilterSuppressesAShortPulse) {
   EXPECT_EQ(d.reg(20), 1u);
 }
 
+// ---- timer 2 ----------------------------------------------------------------------------------
+
+// Synchronous mode: the counter (read at 0xB2) advances by the cycles over each select's divider,
+// and the overflow enters vector 9 once per 256 ticks.
+TEST(KeltoB03Timer2, SynchronousCounterAndOverflowInterrupt) {
+  struct Case {
+    unsigned select, divider;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 8}, Case{3, 32}, Case{4, 64}, Case{5, 128}, Case{6, 256}, Case{7, 1024}}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram("        loadk r16, 1\n        store [0x70], r16\n        loadk r16, " +
+                               std::to_string(c.select) + "\n        store [0xB1], r16",
+                           9));
+    const uint8_t before = d.data(0xB2);
+    const unsigned entries = static_cast<unsigned>(d.reg(20));
+    run(d, 100 * c.divider);
+    EXPECT_EQ(static_cast<uint8_t>(d.data(0xB2) - before), 100u) << "select " << c.select;
+    if (c.select == 1) {
+      run(d, 256 * 20 - 100);
+      const unsigned taken = static_cast<unsigned>(d.reg(20)) - entries;
+      EXPECT_GE(taken + 1, 20u);
+      EXPECT_LE(taken, 21u);
+    }
+  }
+}
+
 // ---- watchdog ---------------------------------------------------------------------------------
 
 // Each start of the program counts itself in SRAM (0x301) and keeps the reset flags it found (0x300),
