@@ -183,23 +183,25 @@ constexpr Map build() {
 
   // Timer 2 and its asynchronous status: bit 5 reads the applied mode and writes the request; bits
   // 4..0 read the update-busy outputs and write the busy states of the five update machines.
-  m.add(io_reg::tim2_int_flags, {whole(3, SIG(tim2_int_flags))});
-  m.add(io_reg::tim2_int_mask, {whole(3, SIG(tim2_int_mask))});
+  m.add(io_reg::tim2_int_flags,
+        {moved(2, 1, 0, SIG(tim2_cmp_b_flag)), moved(1, 1, 0, SIG(tim2_cmp_a_flag)), whole(1, SIG(tim2_ovf_flag))});
+  m.add(io_reg::tim2_int_mask,
+        {moved(2, 1, 0, SIG(tim2_cmp_b_ie)), moved(1, 1, 0, SIG(tim2_cmp_a_ie)), whole(1, SIG(tim2_ovf_ie))});
   m.add(io_reg::tim2_tccra,
         {moved(6, 2, 0, SIG(tim2_out_mode_a)), moved(4, 2, 0, SIG(tim2_out_mode_b)), bits(0, 2, SIG(tim2_wave))});
   m.add(io_reg::tim2_tccrb, {moved(3, 1, 2, SIG(tim2_wave)), bits(0, 3, SIG(tim2_clk_sel))});
   m.add(io_reg::tim2_tcnt, {whole(8, SIG(tim2_count))});
   m.add(io_reg::tim2_ocra, {whole(8, SIG(tim2_ocra))});
   m.add(io_reg::tim2_ocrb, {whole(8, SIG(tim2_ocrb))});
+  // Bits 4..0 read the machines' busy outputs gated by the asynchronous mode (the core's read row);
+  // a poke loads the busy outputs for one evaluation.
   m.add(io_reg::tim2_async_status,
         {moved(6, 1, 0, SIG(tim2_ext_clk)), moved(5, 1, 0, SIG(tim2_async), kPeek),
          moved(5, 1, 0, SIG(tim2_async_wr), kPoke),
-         moved(4, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy)),
-         moved(3, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy)),
-         moved(2, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy)),
-         moved(1, 1, 0, SIG(tim2_busy_tccra), kPeek),
+         moved(4, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy), kPoke),
+         moved(3, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy), kPoke),
+         moved(2, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy), kPoke),
          moved(1, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy), kPoke),
-         moved(0, 1, 0, SIG(tim2_busy_tccrb), kPeek),
          moved(0, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy), kPoke)});
   m.add(io_reg::tim_prescale_ctrl, {moved(7, 1, 0, SIG(tim_prescale_hold)), whole(2, SIG(tim_prescale_rst))});
 

@@ -128,9 +128,6 @@ void Vsim_top::aux_count11_update() {
   aux_count11 = aux_count11_reset ? 0 : static_cast<uint16_t>((aux_count11 + 1u) & 0x7FFu);
 }
 
-// The prescaler clear follows the watchdog-oscillator synchroniser; it is built with the watchdog.
-void Vsim_top::presc_reset_update() {}
-
 void Vsim_top::clk_prescale_pending_update() {
   clk_presc_pending = static_cast<uint8_t>(clk_presc_pending_r | clk_presc_busy | clk_presc_pending_f);
 }

@@ -29,10 +29,7 @@ void Vsim_top::_sequent__TOP__202(Syms*) {}
 void Vsim_top::_sequent__TOP__203(Syms*) {}
 void Vsim_top::_sequent__TOP__204(Syms*) {}
 void Vsim_top::_sequent__TOP__205(Syms*) {}
-void Vsim_top::_sequent__TOP__233(Syms*) {}
 void Vsim_top::_sequent__TOP__234(Syms*) {}
-void Vsim_top::_sequent__TOP__253(Syms*) {}
 void Vsim_top::_sequent__TOP__286(Syms*) {}
-void Vsim_top::_sequent__TOP__344(Syms*) {}
 
 }  // namespace kelto_b

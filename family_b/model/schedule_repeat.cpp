@@ -56,6 +56,8 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, fuse_high_latch);
   out = put(out, irq_global_en);
   out = put(out, irq_vec_change_block);
+  out = put(out, model_state1);
+  out = put(out, moncom_off);
   out = put(out, nvm_busy_n);
   out = put(out, nvm_hold);
   out = put(out, nvm_pagewrite_b);
@@ -66,6 +68,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, nvm_tmo_flags);
   out = put(out, nvm_tmo_toggle);
   out = put(out, nvm_wait_gate);
+  out = put(out, osc_req_b);
   out = put(out, osc_req_e);
   out = put(out, osc_sel_a);
   out = put(out, osc_sel_b);
@@ -87,12 +90,15 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, reset_delay_a_ff);
   out = put(out, reset_delay_b);
   out = put(out, reset_delay_b_ff);
+  out = put(out, reset_delay_req);
   out = put(out, reset_flag_b1);
   out = put(out, reset_flag_b2);
+  out = put(out, reset_flag_b3);
   out = put(out, reset_hold);
   out = put(out, reset_req_any);
   out = put(out, seq_ptc_clk_req);
   out = put(out, seq_tim2_run);
+  out = put(out, start_done);
   out = put(out, start_tap_q);
   out = put(out, sys_reset);
   out = put(out, tc_par_prog);
@@ -102,9 +108,17 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
     out = put(out, t.foc_a);
     out = put(out, t.foc_b);
   }
+  out = put(out, tim2_async);
+  out = put(out, tim2_irq_a);
+  out = put(out, tim2_irq_b);
+  out = put(out, tim2_irq_ovf);
+  out = put(out, tim2_sync_run);
   out = put(out, tim_run_en);
   out = put(out, watch_io_k1);
+  out = put(out, wdt_clk_stopped);
+  out = put(out, wdt_ctrl);
   out = put(out, wdt_irq_req);
+  out = put(out, wdt_presc_count);
   out = put(out, xosc_switch_delay);
   return out;
 }

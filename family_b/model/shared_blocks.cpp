@@ -40,15 +40,21 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
 }
 
 // Instruction pre-decode; the reset controller and the NVM controller's power-on preset and
-// operation-time nets.
+// operation-time nets; timer 2's clock net.
 void Vsim_top::_combo__TOP__181(Syms*) {
   cpu_predecode();
   reset_control();
   nvm_startup_nets();
+  tim2_clock_net();
 }
 
-// The save request of the return-address sequencer (it reads the acknowledge of this edge).
-void Vsim_top::_combo__TOP__256(Syms*) { cpu_save_request(); }
+// The save request of the return-address sequencer (it reads the acknowledge of this edge); the
+// watchdog's time-out block; timer 2's mode decodes.
+void Vsim_top::_combo__TOP__256(Syms*) {
+  cpu_save_request();
+  wdt_timeout_block();
+  tim2_mode_nets();
+}
 
 // Reset of the NVM controller registers and start-up delay counter A; the operand and memory path of
 // the core: the sequencer and data address first, the register read ports and adder from their outputs.
@@ -59,16 +65,22 @@ void Vsim_top::_combo__TOP__295(Syms*) {
   cpu_operand_path();
 }
 
-// Pads of the ports with the first override level of the peripherals.
-void Vsim_top::_combo__TOP__339(Syms*) { port_pads(); }
+// Pads of the ports with the first override level of the peripherals; the watchdog's clock request.
+void Vsim_top::_combo__TOP__339(Syms*) {
+  port_pads();
+  wdt_clock_request();
+}
 
-// I/O bus address and the early read ports, the write side, the timers' prescaler taps and the
-// count events of the 16-bit timers, the interrupt request vector.
+// I/O bus address and the early read ports, the write side, the watchdog's reset request and
+// prescaler clear, the timers' prescaler taps and the count events of the 16-bit timers, the
+// interrupt request vector.
 void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
   io_write_side();
+  wdt_reset_request();
   timer_prescale_nets();
+  tim2_events();
   timer16_events(tim16[kTimer1], kTimer1);
   if constexpr (kConfig.has_timer3) timer16_events(tim16[kTimer3], kTimer3);
   if constexpr (kConfig.has_timer4) timer16_events(tim16[kTimer4], kTimer4);

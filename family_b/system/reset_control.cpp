@@ -68,7 +68,7 @@ void Vsim_top::reset_control() {
       tim2_irq_a | tim2_irq_b | tim2_irq_ovf | usart[0].rxc_irq | usart[1].rxc_irq |
       (bit(usart[0].start_detect, 7) & bit(usart[0].start_detect, 6)) |
       (bit(usart[1].start_detect, 7) & bit(usart[1].start_detect, 6)) | i2c[0].irq | i2c[1].irq | wdt_irq_req |
-      (ext_irq_req != 0) | ((wdt_hs_toggle ^ wdt_hs_b) & wdt_int_en) | (ptc_irq_req != 0) |
+      (ext_irq_req != 0) | ((wdt_toggle ^ (wdt_echo_sync >> 1)) & wdt_int_en) | (ptc_irq_req != 0) |
       (~bit(tim2_req_seen, 1) & 1u));
   wake_req = static_cast<uint8_t>((!tc_wake_block_a && !tc_wake_block_b && irq_global_en &&
                                    !irq_vec_change_block && wake_irq_any) ||

@@ -76,14 +76,6 @@ struct SystemSignals {
   chip::store_t<1> rst_ctrl_flag;
   chip::store_t<3> rst_req;
   chip::store_t<1> rst_req_por;
-  chip::store_t<1> rst_sync_a1;
-  chip::store_t<1> rst_sync_a2;
-  chip::store_t<1> rst_sync_c1;
-  chip::store_t<1> rst_sync_c2;
-  chip::store_t<1> rst_sync_d1;
-  chip::store_t<1> rst_sync_d2;
-  chip::store_t<1> rst_sync_s1;
-  chip::store_t<1> rst_sync_s2;
   chip::store_t<1> seq_deep_sleep;
   chip::store_t<1> seq_pc_step;
   chip::store_t<1> seq_reached14;
@@ -92,11 +84,6 @@ struct SystemSignals {
   chip::store_t<1> seq_sleep_18_20;
   chip::store_t<1> seq_tim2_run;
   chip::store_t<1> sleep_bod_gate;
-  chip::store_t<1> sleep_hs_a;
-  chip::store_t<1> sleep_hs_b;
-  chip::store_t<1> sleep_hs_pending;
-  chip::store_t<1> sleep_hs_stage;
-  chip::store_t<1> sleep_hs_toggle;
   chip::store_t<1> sleep_idle_wake;
   chip::store_t<4> sleep_mode_copy;
   chip::store_t<1> sleep_mode_se;

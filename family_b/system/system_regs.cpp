@@ -150,6 +150,7 @@ void Vsim_top::wdt_ctrl_reg() {
 
 // Power-reduction registers; the sleep handshake stages of the same edge belong to the watchdog.
 void Vsim_top::power_reduction_regs() {
+  wdt_cpu_handshake();
   if (sys_reset) {
     power_reduce0 = 0;
     power_reduce1 = 0;

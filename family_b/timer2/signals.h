@@ -31,13 +31,10 @@ struct Timer2Signals {
   chip::store_t<1> tim2_async_force;
   chip::store_t<1> tim2_async_force_src;
   chip::store_t<1> tim2_async_permit;
-  chip::store_t<8> tim2_async_status;
   chip::store_t<3> tim2_async_sync;
   chip::store_t<1> tim2_async_wr;
   chip::store_t<1> tim2_at_top;
   chip::store_t<1> tim2_bottom;
-  chip::store_t<1> tim2_busy_tccra;
-  chip::store_t<1> tim2_busy_tccrb;
   chip::store_t<3> tim2_clk_sel;
   chip::store_t<1> tim2_cmp_a_flag;
   chip::store_t<1> tim2_cmp_a_ie;
@@ -47,11 +44,6 @@ struct Timer2Signals {
   chip::store_t<8> tim2_count;
   chip::store_t<1> tim2_count_up;
   chip::store_t<1> tim2_ext_clk;
-  chip::store_t<1> tim2_flag0_set_a;
-  chip::store_t<1> tim2_gate_off;
-  chip::store_t<1> tim2_gate_on;
-  chip::store_t<3> tim2_int_flags;
-  chip::store_t<3> tim2_int_mask;
   chip::store_t<1> tim2_irq_a;
   chip::store_t<1> tim2_irq_b;
   chip::store_t<1> tim2_irq_ovf;
@@ -103,12 +95,9 @@ struct Timer2Signals {
   chip::store_t<1> tim2_tccrb_load;
   chip::store_t<8> tim2_tccrb_val;
   chip::store_t<8> tim2_tcnt_copy;
-  chip::store_t<8> tim2_tcnt_cpu;
   chip::store_t<2> tim2_tcnt_fsm_state;
   chip::store_t<8> tim2_tcnt_hold;
   chip::store_t<1> tim2_tick;
-  chip::store_t<1> tim2_wake;
-  chip::store_t<2> tim2_wake_age;
   chip::store_t<3> tim2_wave;
 };
 

@@ -129,8 +129,8 @@ main:   loadk r16, 2
 handler: inc  r21
         ireturn
   )", 600, {}, {{0, 0x29, 0x04}, {300, 0x29, 0x00}}, 1});
-  // Timer 0 at the undivided clock in the clear-on-match wave with its compare A interrupt, and
-  // timer 1 counting through its latch with its overflow interrupt.
+  // Timer 0 at the undivided clock in the clear-on-match wave with its compare A interrupt, timer 1
+  // counting through its latch with its overflow interrupt, timer 2 with its overflow interrupt.
   c.push_back({"timer 0 compare interrupts", R"(
         rjump main
         .org 28
@@ -166,6 +166,21 @@ idle:   load  r18, [0x84]
         load  r19, [0x85]
         rjump idle
   )", 600, {}, {}, 1});
+  c.push_back({"timer 2 overflow interrupts", R"(
+        rjump main
+        .org 18
+        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 1
+        store [0x70], r16
+        store [0xB1], r16
+        loadk r16, 0xF0
+        store [0xB2], r16
+        sset  I
+idle:   load  r20, [0xB2]
+        rjump idle
+  )", 800, {}, {}, 2});
   return c;
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/program_table.h"
 
@@ -200,6 +202,145 @@ TEST(KeltoB03Timer1, FilterSuppressesAShortPulse) {
   d.setData(0x23, 0x01);
   run(d, 40);
   EXPECT_EQ(d.reg(20), 1u);
+}
+
+// ---- timer 2 ----------------------------------------------------------------------------------
+
+// Synchronous mode: the counter (read at 0xB2) advances by the cycles over each select's divider,
+// and the overflow enters vector 9 once per 256 ticks.
+TEST(KeltoB03Timer2, SynchronousCounterAndOverflowInterrupt) {
+  struct Case {
+    unsigned select, divider;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 8}, Case{3, 32}, Case{4, 64}, Case{5, 128}, Case{6, 256}, Case{7, 1024}}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram("        loadk r16, 1\n        store [0x70], r16\n        loadk r16, " +
+                               std::to_string(c.select) + "\n        store [0xB1], r16",
+                           9));
+    const uint8_t before = d.data(0xB2);
+    const unsigned entries = static_cast<unsigned>(d.reg(20));
+    run(d, 100 * c.divider);
+    EXPECT_EQ(static_cast<uint8_t>(d.data(0xB2) - before), 100u) << "select " << c.select;
+    if (c.select == 1) {
+      run(d, 256 * 20 - 100);
+      const unsigned taken = static_cast<unsigned>(d.reg(20)) - entries;
+      EXPECT_GE(taken + 1, 20u);
+      EXPECT_LE(taken, 21u);
+    }
+  }
+}
+
+// ---- watchdog ---------------------------------------------------------------------------------
+
+// Each start of the program counts itself in SRAM (0x301) and keeps the reset flags it found (0x300),
+// clears them, then sets the watchdog control register (0x60) through its change enable to `mode`
+// (period 0: 5 slow-clock cycles) and runs `loop`. The handler of vector 6 counts in 0x302.
+std::string watchdogProgram(const std::string& mode, const std::string& loop) {
+  return R"(
+        rjump main
+        .org 12
+        load  r18, [0x302]
+        inc   r18
+        store [0x302], r18
+        ireturn
+        .org 0x40
+main:   load  r17, [0x54]
+        store [0x300], r17
+        load  r18, [0x301]
+        inc   r18
+        store [0x301], r18
+        loadk r16, 0
+        store [0x54], r16
+        loadk r16, 0x18
+        loadk r19, )" + mode + R"(
+        store [0x60], r16
+        store [0x60], r19
+        sset  I
+idle:   )" + loop + R"(
+        rjump idle
+)";
+}
+
+Device* startedWatchdog(Device& d, const std::string& source) {
+  const tisk_asm::Program p = tisk_asm::assemble(source);
+  d.flash(p.bytes());
+  d.reset();
+  d.setData(0x301, 0);
+  d.setData(0x302, 0);
+  EXPECT_TRUE(stepTo(d, p, "idle", 200)) << source;
+  return &d;
+}
+
+// Reset mode: the chip resets after the period and the restarted program finds the watchdog's reset
+// flag alone (0x08); a restart instruction in the loop postpones the reset for good.
+TEST(KeltoB03Watchdog, ResetModeRestartsTheChipUnlessRestartedInTime) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(d, watchdogProgram("0x08", "nop"));
+  EXPECT_EQ(d.data(0x301), 1u);
+  run(d, 20000);
+  EXPECT_GE(d.data(0x301), 2u) << "the watchdog reset the chip";
+  EXPECT_EQ(d.data(0x300), 0x08u) << "the restarted program reads the watchdog reset flag";
+
+  Device kept(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(kept, watchdogProgram("0x08", "wdreset"));
+  run(kept, 20000);
+  EXPECT_EQ(kept.data(0x301), 1u) << "the restart instruction postpones the reset";
+}
+
+// Interrupt mode enters vector 6 at each period and never resets; interrupt-and-reset mode
+// interrupts first and resets at the next time-out.
+TEST(KeltoB03Watchdog, InterruptModesEnterVector6) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(d, watchdogProgram("0x40", "nop"));
+  run(d, 20000);
+  EXPECT_GE(d.data(0x302), 2u) << "interrupt mode interrupts at each period";
+  EXPECT_EQ(d.data(0x301), 1u) << "and never resets";
+
+  Device both(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(both, watchdogProgram("0x48", "nop"));
+  run(both, 20000);
+  EXPECT_GE(both.data(0x302), 1u) << "the first time-out interrupts";
+  EXPECT_GE(both.data(0x301), 2u) << "a later one resets";
+  EXPECT_EQ(both.data(0x300), 0x08u);
+}
+
+// Interrupt mode at periods 0 to 4: the time between two entries of vector 6 grows by 2^(n+2) slow
+// cycles from period n to n + 1 (the selected prescaler stage n + 2), so the growth doubles.
+TEST(KeltoB03Watchdog, PeriodSelectsThePrescalerStage) {
+  std::vector<double> interval;
+  for (unsigned period = 0; period <= 4; ++period) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    startedWatchdog(d, watchdogProgram(std::to_string(0x40 | period), "nop"));
+    std::vector<uint64_t> at;
+    uint8_t seen = d.data(0x302);
+    for (unsigned c = 0; c < 40000 && at.size() < 3; ++c) {
+      run(d, 1);
+      const uint8_t now = d.data(0x302);
+      if (now != seen) at.push_back(d.cycles());
+      seen = now;
+    }
+    ASSERT_EQ(at.size(), 3u) << "period " << period;
+    interval.push_back(static_cast<double>(at[2] - at[1]));
+  }
+  for (unsigned n = 0; n + 2 < interval.size(); ++n) {
+    const double growth = interval[n + 1] - interval[n], next = interval[n + 2] - interval[n + 1];
+    EXPECT_NEAR(next / growth, 2.0, 0.1) << "periods " << n << " to " << n + 2;
+  }
+  std::printf("watchdog interrupt intervals (main-clock cycles), periods 0..4:");
+  for (double v : interval) std::printf(" %.0f", v);
+  std::printf("\n");
+}
+
+// The watchdog interrupt wakes the chip from power-down.
+TEST(KeltoB03Watchdog, InterruptWakesPowerDown) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(d, watchdogProgram("0x40", R"(loadk r16, 5
+        iowrite 0x33, r16
+        sleep
+        inc   r21)"));
+  run(d, 20000);
+  EXPECT_GE(d.reg(21), 1u) << "the program ran on after the sleep";
+  EXPECT_GE(d.data(0x302), 1u);
 }
 
 // ---- pin change ---------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ const Plain kPlain[] = {
     {0x34, c.has_touch, 0x03, V(s.ptc_aux_reg)},
     {0x35, true, 0x07, V(s.tim0_cmp_b_flag << 2 | s.tim0_cmp_a_flag << 1 | s.tim0_ovf_flag)},
     {0x36, true, 0x27, V(s.tim16[kTimer1].capt_flag << 5 | s.tim16[kTimer1].cmp_flags << 1 | s.tim16[kTimer1].ovf_flag)},
-    {0x37, true, 0x07, V(s.tim2_int_flags)},
+    {0x37, true, 0x07, V(s.tim2_cmp_b_flag << 2 | s.tim2_cmp_a_flag << 1 | s.tim2_ovf_flag)},
     {0x38, c.has_timer3, 0x27, V(s.tim16[kTimer3].capt_flag << 5 | s.tim16[kTimer3].cmp_flags << 1 | s.tim16[kTimer3].ovf_flag)},
     {0x39, c.has_timer4, 0x27, V(s.tim16[kTimer4].capt_flag << 5 | s.tim16[kTimer4].cmp_flags << 1 | s.tim16[kTimer4].ovf_flag)},
     {0x3B, true, mask(c.pc_groups), V(s.ext_irq_pc_flags)},
@@ -91,7 +91,7 @@ const Plain kPlain[] = {
     {0x6D, true, mask(c.pc_mask_bits[2]), V(s.ext_irq_pc_mask2)},
     {0x6E, true, 0x07, V(s.tim0_cmp_b_ie << 2 | s.tim0_cmp_a_ie << 1 | s.tim0_ovf_ie)},
     {0x6F, true, 0x27, V(s.tim16[kTimer1].capt_ie << 5 | s.tim16[kTimer1].cmp_ie << 1 | s.tim16[kTimer1].ovf_ie)},
-    {0x70, true, 0x07, V(s.tim2_int_mask)},
+    {0x70, true, 0x07, V(s.tim2_cmp_b_ie << 2 | s.tim2_cmp_a_ie << 1 | s.tim2_ovf_ie)},
     {0x71, c.has_timer3, 0x27, V(s.tim16[kTimer3].capt_ie << 5 | s.tim16[kTimer3].cmp_ie << 1 | s.tim16[kTimer3].ovf_ie)},
     {0x72, c.has_timer4, 0x27, V(s.tim16[kTimer4].capt_ie << 5 | s.tim16[kTimer4].cmp_ie << 1 | s.tim16[kTimer4].ovf_ie)},
     {0x73, c.pc_mask_bits[3] != 0, mask(c.pc_mask_bits[3]), V(s.ext_irq_pc_mask3)},
@@ -387,7 +387,7 @@ TEST_F(IoMap, SerialStatusAndControlMixStoredAndReceivedBits) {
   }
 }
 
-TEST_F(IoMap, TimerTwoStatusReadsBusyOutputsAndWritesBusyStates) {
+TEST_F(IoMap, TimerTwoStatusPokeLoadsTheBusyOutputs) {
   EXPECT_EQ(poke(0xB6, 0x7F), 1u);
   EXPECT_EQ(s().tim2_ext_clk, 1);
   EXPECT_EQ(s().tim2_async_wr, 1);
@@ -397,12 +397,9 @@ TEST_F(IoMap, TimerTwoStatusReadsBusyOutputsAndWritesBusyStates) {
   EXPECT_EQ(s().io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy, 1);
   EXPECT_EQ(s().io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy, 1);
   EXPECT_EQ(s().tim2_async, 0);
-  EXPECT_EQ(s().tim2_busy_tccra, 0);
-  EXPECT_EQ(peek(0xB6), 0x5Cu);  // b5 and b1..b0 read the applied mode and the busy outputs
+  EXPECT_EQ(peek(0xB6), 0x40u) << "synchronous mode: no busy bits";
   s().tim2_async = 1;
-  s().tim2_busy_tccra = 1;
-  s().tim2_busy_tccrb = 1;
-  EXPECT_EQ(peek(0xB6), 0x7Fu);
+  EXPECT_EQ(peek(0xB6), 0x60u);
 }
 
 TEST_F(IoMap, AdcStartBitReadsRequestOrConversionStart) {

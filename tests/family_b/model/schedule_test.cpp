@@ -182,6 +182,9 @@ struct NetCase {
   const char* name;
   uint8_t& (*net)(Vsim_top&);
   std::vector<Step> steps;  // steps guarded by a rise of the net
+  // The steps the edge runs raise held nets of their own, whose steps run in the next pass (the
+  // watchdog's synchronisers release its prescaler clear from a zeroed model).
+  bool follow_on = false;
 };
 
 // Direct nets: a rise is seen by the steps of the same pass.
@@ -209,7 +212,8 @@ TEST_F(FamilyBPass, DirectNetEdgeRunsItsStepsInTheSamePass) {
        [](Vsim_top& m) -> uint8_t& { return m.clk_wdt; },
        {Step::kRstSyncAUpdate, Step::kRstSyncDUpdate, Step::kRstSyncCUpdate, Step::kWdtSleepHandshake,
         Step::kRstSyncSUpdate, Step::kWdtReqSync, Step::kRstChainBUpdate, Step::kWdtResetStage,
-        Step::kPrescResetUpdate}},
+        Step::kPrescResetUpdate},
+       true},
       {"model_state0", [](Vsim_top& m) -> uint8_t& { return m.model_state0; }, {Step::kPortPinsClear}},
       {"nvm_tmo_long", [](Vsim_top& m) -> uint8_t& { return m.nvm_tmo_long; }, {Step::kNvmRowLatchLoad}},
       {"nvm_tmo_short", [](Vsim_top& m) -> uint8_t& { return m.nvm_tmo_short; }, {Step::kNvmTmoQualClear}},
@@ -253,7 +257,9 @@ TEST_F(FamilyBPass, DirectNetEdgeRunsItsStepsInTheSamePass) {
     for (Step s : log)
       if (std::find(kAlwaysSteps.begin(), kAlwaysSteps.end(), s) == kAlwaysSteps.end()) clocked.push_back(s);
     EXPECT_EQ(clocked, c.steps);
-    EXPECT_EQ(pass(), kAlwaysSteps);  // the edge is consumed
+    if (!c.follow_on) {
+      EXPECT_EQ(pass(), kAlwaysSteps);  // the edge is consumed
+    }
   }
 }
 
