@@ -127,7 +127,7 @@ struct Smoke {
 };
 
 // Every device name of the family's plug-ins: create it, run a short program to its break, check its
-// result. A name whose plug-in has no device table yet answers a device without a core: skipped.
+// result.
 TEST(FamilyBDevices, EachDeviceNameRunsASmokeProgram) {
   const Smoke devices[] = {
       {KELTO_B2_PLUGIN, "KeltoB-03"}, {KELTO_B1_PLUGIN, "KeltoB-01"}, {KELTO_B1_PLUGIN, "KeltoB-02"},
@@ -145,13 +145,9 @@ TEST(FamilyBDevices, EachDeviceNameRunsASmokeProgram) {
 sub1:   inc   r18
         return
   )");
-  std::string without;
   for (const Smoke& s : devices) {
     Device d(s.plugin, s.device);
-    if (!d.core()) {
-      without += std::string(without.empty() ? "" : ", ") + s.device;
-      continue;
-    }
+    ASSERT_NE(d.core(), nullptr) << s.device;
     d.flash(program.bytes());
     d.reset();
     const plugin_host::RunResult r = d.runToBreak(100);
@@ -160,7 +156,6 @@ sub1:   inc   r18
     EXPECT_EQ(d.reg(18), 0x47u) << s.device;
     EXPECT_EQ(r.breakPc, 2u * program.label("sub1") - 2) << s.device;
   }
-  if (!without.empty()) GTEST_SKIP() << "no device table yet in its plug-in: " << without;
 }
 
 }  // namespace
