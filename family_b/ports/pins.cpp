@@ -183,14 +183,27 @@ void Vsim_top::port_pads() {
   drive(port[kPortE], kMaskE, ~ptc_pin_off_e & kMaskE & 0xFFu, reset);
 
   // Port E's input path on the I/O clock and its pin-change group.
+  constexpr unsigned ge = kPcGroupOfPortB + 3;
   if (clk_io) {
     port_e_pin_in = port[kPortE].pins;
-    port_e_pc_detect = static_cast<uint8_t>((ext_irq_pc_mask3 & (port_e_pin_in ^ port[kPortE].pin_prev)) != 0);
+    port_e_pc_detect = static_cast<uint8_t>((pc_group_mask(ge) & (port_e_pin_in ^ port[kPortE].pin_prev)) != 0);
   }
-  if constexpr (kConfig.pc_groups > 3) {
-    const unsigned req3 = bit(ext_irq_pc_enable, 3) & (bit(ext_irq_pc_flags, 3) | port_e_pc_detect |
-                                                         bit(ext_irq_pc_sync1, 3) | bit(ext_irq_pc_set, 3));
-    ext_irq_pc_req = static_cast<decltype(ext_irq_pc_req)>((ext_irq_pc_req & ~8u) | req3 << 3);
+  if constexpr (kConfig.pc_groups > ge) {
+    const unsigned req = bit(ext_irq_pc_enable, ge) & (bit(ext_irq_pc_flags, ge) | port_e_pc_detect |
+                                                        bit(ext_irq_pc_sync1, ge) | bit(ext_irq_pc_set, ge));
+    ext_irq_pc_req = static_cast<decltype(ext_irq_pc_req)>((ext_irq_pc_req & ~(1u << ge)) | req << ge);
+  }
+}
+
+// Pin mask of pin-change group g.
+unsigned Vsim_top::pc_group_mask(unsigned g) const {
+  switch (g) {
+    case 0: return ext_irq_pc_mask0;
+    case 1: return ext_irq_pc_mask1;
+    case 2: return ext_irq_pc_mask2;
+    case 3: return ext_irq_pc_mask3;
+    case 4: if constexpr (kConfig.pc_groups > 4) return ext_irq_pc_mask4; else return 0;
+    default: return 0;
   }
 }
 
@@ -291,13 +304,16 @@ void Vsim_top::pin_takeover() {
     usart[1].pin_b4 = bit(port_b_pin_net, 4);
     usart[1].pin_b5 = bit(port_b_pin_net, 5);
   }
-  pc_irq_change_b = static_cast<uint8_t>((ext_irq_pc_mask0 & (port[kPortB].pin_prev ^ seen_b)) != 0);
-  pc_irq_change_c = static_cast<uint8_t>((ext_irq_pc_mask1 & (port[kPortC].pin_prev ^ seen_c)) != 0);
-  pc_irq_change_d = static_cast<uint8_t>((ext_irq_pc_mask2 & (port[kPortD].pin_prev ^ seen_d)) != 0);
-  const unsigned change = pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2;
+  // Ports B, C and D serve three consecutive pin-change groups (from group 1 where port A takes 0).
+  constexpr unsigned g = kPcGroupOfPortB;
+  pc_irq_change_b = static_cast<uint8_t>((pc_group_mask(g) & (port[kPortB].pin_prev ^ seen_b)) != 0);
+  pc_irq_change_c = static_cast<uint8_t>((pc_group_mask(g + 1) & (port[kPortC].pin_prev ^ seen_c)) != 0);
+  pc_irq_change_d = static_cast<uint8_t>((pc_group_mask(g + 2) & (port[kPortD].pin_prev ^ seen_d)) != 0);
+  const unsigned change = (pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2) << g;
   // A group requests from the change on, through the two synchroniser stages, until its flag clears.
-  const unsigned req = ext_irq_pc_enable & (ext_irq_pc_flags | change | ext_irq_pc_sync1 | ext_irq_pc_set) & 7u;
-  ext_irq_pc_req = static_cast<decltype(ext_irq_pc_req)>((ext_irq_pc_req & ~7u) | req);
+  constexpr unsigned kBcd = 7u << g;
+  const unsigned req = ext_irq_pc_enable & (ext_irq_pc_flags | change | ext_irq_pc_sync1 | ext_irq_pc_set) & kBcd;
+  ext_irq_pc_req = static_cast<decltype(ext_irq_pc_req)>((ext_irq_pc_req & ~kBcd) | req);
 }
 
 // A reset starts: the pin registers clear.

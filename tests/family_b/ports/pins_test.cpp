@@ -166,9 +166,18 @@ TEST_F(Pins, SerialPortOneAndTimer2ShareB3WhileSpiZeroIsOff) {
 // The pin synchroniser has two stages: the latch, open while the I/O clock is high, and the sample
 // taken from it at the clock's rising edge. That sample is what the CPU reads and what the change
 // detection compares with; one edge after the latch took a level, both see it.
+// Port D's pin-change group: 2, or 3 in a build whose group 0 serves port A.
+constexpr unsigned kGroupD = 1u << (kPcGroupOfPortB + 2);
+void setPortDMask(Vsim_top& s, uint8_t v) {
+  if (kPcGroupOfPortB)
+    s.ext_irq_pc_mask3 = v;
+  else
+    s.ext_irq_pc_mask2 = v;
+}
+
 TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
-  m->ext_irq_pc_enable = 0x04;
-  m->ext_irq_pc_mask2 = 0x24;
+  m->ext_irq_pc_enable = kGroupD;
+  setPortDMask(*m, 0x24);
   m->clk_io = 0;
   m->port[kPortD].pins = 0x24;
   settle();
@@ -177,7 +186,7 @@ TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
   settle();
   EXPECT_EQ(m->port[kPortD].pin_latch, 0x24u);
   EXPECT_EQ(m->io_read_value(0x29), 0u) << "no edge yet";
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u) << "the live change against the sample";
+  EXPECT_EQ(m->ext_irq_pc_req & kGroupD, kGroupD) << "the live change against the sample";
   m->port_input_sync();  // the rising edge
   settle();
   EXPECT_EQ(m->io_read_value(0x29), 0x24u) << "the sample of this edge, no further stage";
@@ -191,8 +200,8 @@ TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
 // A pin change requests its group's interrupt from the change on: the live difference from the last
 // I/O-clock sample, then the two synchroniser stages, then the flag, until the acknowledge clears it.
 TEST_F(Pins, PinChangeRequestHasNoGapUntilTheAcknowledge) {
-  m->ext_irq_pc_enable = 0x04;
-  m->ext_irq_pc_mask2 = 0x20;
+  m->ext_irq_pc_enable = kGroupD;
+  setPortDMask(*m, 0x20);
   m->clk_io = 1;
   const auto io_edge = [&] {
     m->ext_irq_regs();
@@ -201,20 +210,20 @@ TEST_F(Pins, PinChangeRequestHasNoGapUntilTheAcknowledge) {
   };
   settle();
   io_edge();  // the samples take the idle pins
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u);
+  EXPECT_EQ(m->ext_irq_pc_req & kGroupD, 0u);
   m->port[kPortD].pins = 0x20;
   settle();
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u) << "the change itself";
+  EXPECT_EQ(m->ext_irq_pc_req & kGroupD, kGroupD) << "the change itself";
   for (int edge = 1; edge <= 3; ++edge) {
     io_edge();
-    EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u) << "after I/O-clock edge " << edge;
+    EXPECT_EQ(m->ext_irq_pc_req & kGroupD, kGroupD) << "after I/O-clock edge " << edge;
   }
-  EXPECT_EQ(m->ext_irq_pc_flags & 0x04u, 0x04u) << "the flag is set at the third edge";
-  m->irq_ack_dec = 0x04;  // the acknowledge of the group's vector
+  EXPECT_EQ(m->ext_irq_pc_flags & kGroupD, kGroupD) << "the flag is set at the third edge";
+  m->irq_ack_dec = kGroupD;  // the acknowledge of the group's vector
   io_edge();
   m->irq_ack_dec = 0;
-  EXPECT_EQ(m->ext_irq_pc_flags & 0x04u, 0u);
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u);
+  EXPECT_EQ(m->ext_irq_pc_flags & kGroupD, 0u);
+  EXPECT_EQ(m->ext_irq_pc_req & kGroupD, 0u);
 }
 
 TEST_F(Pins, ResetReleasesEveryPinButTheResetPinAndTheClockOutput) {
