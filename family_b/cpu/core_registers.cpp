@@ -187,7 +187,8 @@ void Vsim_top::port_regs_next(PortRegsNext& n) const {
   n.port[kPortB].dir = io_wsel_24 ? w : port[kPortB].dir;
   n.port[kPortC].dir = io_wsel_27 ? (w & kC) : port[kPortC].dir;
   n.port[kPortD].dir = io_wsel_2a ? w : port[kPortD].dir;
-  n.port[kPortE].dir = io_wsel_2d ? (w & kE) : port[kPortE].dir;
+  const bool port_e_on = !kConfig.has_dev_sel_b || dev_sel_b;  // kelto_b3: only with the second select
+  n.port[kPortE].dir = io_wsel_2d && port_e_on ? (w & kE) : port[kPortE].dir;
   n.port[kPortB].out = io_wsel_25 ? w : io_wsel_23 ? (port[kPortB].out ^ w) : port[kPortB].out;
   n.port[kPortC].out = (io_wsel_28 ? w : io_wsel_26 ? (port[kPortC].out ^ w) : port[kPortC].out) & kC;
   n.port[kPortE].out = (io_wsel_2e ? w : io_wsel_2c ? (port[kPortE].out ^ w) : port[kPortE].out) & kE;

@@ -180,11 +180,14 @@ void Vsim_top::port_pads() {
   drive(port[kPortB], 0xFF, ~ptc_pin_off_b & 0xFFu, reset);
   drive(port[kPortC], kMaskC, ~ptc_pin_off_c & kMaskC & 0xFFu, reset);
   drive(port[kPortD], 0xFF, ~ptc_pin_off_d & 0xFFu, reset);
-  drive(port[kPortE], kMaskE, ~ptc_pin_off_e & kMaskE & 0xFFu, reset);
+  // kelto_b3's devices without the second select have no port E: it drives no pin and the core's
+  // copy of its pins is not updated.
+  const bool port_e_on = !kConfig.has_dev_sel_b || dev_sel_b;
+  drive(port[kPortE], kMaskE, port_e_on ? ~ptc_pin_off_e & kMaskE & 0xFFu : 0u, reset);
 
   // Port E's input path on the I/O clock and its pin-change group.
   constexpr unsigned ge = kPcGroupOfPortB + 3;
-  if (clk_io) {
+  if (clk_io && port_e_on) {
     port_e_pin_in = port[kPortE].pins;
     port_e_pc_detect = static_cast<uint8_t>((pc_group_mask(ge) & (port_e_pin_in ^ port[kPortE].pin_prev)) != 0);
   }

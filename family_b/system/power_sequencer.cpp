@@ -59,7 +59,10 @@ void Vsim_top::power_sequencer() {
     step = s;
     hold = 1;
   } else if (s == 11) {
-    next = 26, step = 11, hold = 1;
+    // Steps 26 to 30 load kelto_b3's registers at 0xF0..0xF8, only on a device with the second
+    // select; the others go on with step 12.
+    const bool loads = !kConfig.has_dev_sel_b || dev_sel_b;
+    next = loads ? 26 : 12, step = 11, hold = 1;
   } else if (s == 30) {
     next = 12, step = 30, hold = 1;
   } else if (s == 12 || s == 13) {

@@ -21,6 +21,7 @@ struct Row {
   const char* otherCase;  // the same name in another mix of letter case
   unsigned long flash, eeprom, sram;
   unsigned signature;
+  bool skipsLoadSteps = false;  // kelto_b3 without the second select: no start-up steps 26..30
 };
 
 struct Build {
@@ -38,11 +39,11 @@ const Build kBuilds[] = {
      {{"KeltoB-01", "keltob-01", 32768, 1024, 2048, 0xB101}, {"KeltoB-02", "KELTOb-02", 16384, 512, 1024, 0xB102}}},
     {"kelto_b3", KELTO_B3_PLUGIN, 0xDF, true, 32,
      {{"KeltoB-04", "keltoB-04", 0x4000, 0x200, 0x400, 0xB304},
-      {"KeltoB-05", "KELTOB-05", 0x4000, 0x200, 0x400, 0xB305},
+      {"KeltoB-05", "KELTOB-05", 0x4000, 0x200, 0x400, 0xB305, true},
       {"KeltoB-06", "keltob-06", 0x2000, 0x200, 0x400, 0xB306},
-      {"KeltoB-07", "kELTOb-07", 0x2000, 0x200, 0x400, 0xB307},
+      {"KeltoB-07", "kELTOb-07", 0x2000, 0x200, 0x400, 0xB307, true},
       {"KeltoB-08", "keltob-08", 0x1000, 0x100, 0x200, 0xB308},
-      {"KeltoB-09", "KeLtOb-09", 0x1000, 0x100, 0x200, 0xB309}}},
+      {"KeltoB-09", "KeLtOb-09", 0x1000, 0x100, 0x200, 0xB309, true}}},
 };
 
 void PrintTo(const Build& b, std::ostream* out) { *out << b.label; }
@@ -130,13 +131,15 @@ std::string successLine(const Build& b, unsigned cycles) {
 
 // A later reset of kind 0 (power-on) and of kind 1 (external): the cycles the chip stays in reset
 // (the count a binding prints) and the cycles of the whole sequence. They are the same on every
-// device of the three builds: the start-up delays come from the same preset low fuse. (On kelto_b1
+// device of the three builds (the start-up delays come from the same preset low fuse), except that
+// kelto_b3's devices without the second select skip the five start-up steps that load 0xF0..0xF8. (On kelto_b1
 // a high fuse read with the monitor's meaning once made the external reset refused and the
 // power-on reset take the long start-up delay.)
 struct ResetCycles {
   unsigned inReset, sequence;
 };
 constexpr ResetCycles kPowerOnReset{32, 43}, kExternalReset{29, 40};
+constexpr unsigned kLoadSteps = 5;
 
 class Bindings : public ::testing::TestWithParam<Build> {};
 
@@ -148,7 +151,7 @@ TEST_P(Bindings, EveryDeviceHasItsPropertiesPresetsSignatureAndResets) {
     Created c(b, r.name);
     ASSERT_NE(c.device, nullptr);
     EXPECT_EQ(c.name(), r.name);
-    EXPECT_EQ(c.printed, successLine(b, b.creationResetCycles));
+    EXPECT_EQ(c.printed, successLine(b, b.creationResetCycles - (r.skipsLoadSteps ? kLoadSteps : 0)));
     const std::pair<int, unsigned long> device[] = {{5, r.flash}, {6, 0},  {7, r.sram}, {8, 0x100}, {9, r.eeprom},
                                                     {10, 0},      {13, 0}, {14, 3},     {15, 7},     {16, 1},
                                                     {17, 1}};
@@ -173,10 +176,11 @@ TEST_P(Bindings, EveryDeviceHasItsPropertiesPresetsSignatureAndResets) {
     EXPECT_EQ(c.property(1), 0x4Bu << 16 | r.signature);
 
     unsigned long long took = 0;
-    EXPECT_EQ(c.reset(RESET_POWER_ON, took), successLine(b, kPowerOnReset.inReset));
-    EXPECT_EQ(took, kPowerOnReset.sequence);
-    EXPECT_EQ(c.reset(RESET_KIND_1, took), successLine(b, kExternalReset.inReset));
-    EXPECT_EQ(took, kExternalReset.sequence);
+    const unsigned fewer = r.skipsLoadSteps ? kLoadSteps : 0;
+    EXPECT_EQ(c.reset(RESET_POWER_ON, took), successLine(b, kPowerOnReset.inReset - fewer));
+    EXPECT_EQ(took, kPowerOnReset.sequence - fewer);
+    EXPECT_EQ(c.reset(RESET_KIND_1, took), successLine(b, kExternalReset.inReset - fewer));
+    EXPECT_EQ(took, kExternalReset.sequence - fewer);
     EXPECT_EQ(c.property(1), 0x4Bu << 16 | r.signature);
   }
 }

@@ -172,6 +172,47 @@ TEST_P(DeviceSizes, ResetFlagsShowTheResetKind) {
   EXPECT_EQ(d->reg(16) & 2u, 2u) << "the external reset's flag";
 }
 
+// kelto_b3's registers at 0xF0..0xF8 answer the core only on a device with the second select; the
+// debug port reads them on every device.
+TEST_P(DeviceSizes, KeltoB3StartUpRegistersReachTheCoreOnlyWithTheSecondSelect) {
+  if (dev().build != 3) GTEST_SKIP() << "kelto_b3's registers";
+  const tisk_asm::Program p = tisk_asm::assemble("load r16, [0x00F3]\n load r17, [0x00F7]\n break\n");
+  auto d = open();
+  d->flash(p.bytes());
+  d->reset();
+  d->setData(0xF3, 0x5A);
+  d->setData(0xF7, 0xA5);
+  ASSERT_TRUE(d->runToBreak(10).hitBreak);
+  EXPECT_EQ(d->reg(16), dev().portE ? 0x5Au : 0u);
+  EXPECT_EQ(d->reg(17), dev().portE ? 0xA5u : 0u);
+  EXPECT_EQ(d->data(0xF3), 0x5Au);
+  EXPECT_EQ(d->data(0xF7), 0xA5u);
+}
+
+// Port E drives its pins only where the device has it; elsewhere the core's writes of its direction
+// are ignored and its read of the pins is 0, while the debug port still reaches the registers.
+TEST_P(DeviceSizes, PortEDrivesOnlyWhereTheDeviceHasIt) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x0F
+        iowrite 0x0D, r16     ; port E direction
+        loadk r16, 0x05
+        iowrite 0x0E, r16     ; port E output
+        nop
+        nop
+        nop
+        ioread r20, 0x0D
+        ioread r21, 0x0C
+        break
+  )");
+  auto d = run(p);
+  const bool has = dev().portE;
+  EXPECT_EQ(d->reg(20), has ? 0x0Fu : 0u);
+  EXPECT_EQ(d->reg(21), has ? 0x05u : 0u);
+  EXPECT_EQ(d->data(0x2C), has ? 0x05u : 0u) << "the pins the port drives";
+  d->setData(0x2D, 0x03);
+  EXPECT_EQ(d->data(0x2D), 0x03u) << "the debug port writes the direction on every device";
+}
+
 // kelto_b1's 0x65 holds the two bits of its timers 3 and 4; 0x63 is a full register.
 TEST_P(DeviceSizes, KeltoB1PowerReductionRegisters) {
   if (dev().build != 1) GTEST_SKIP() << "kelto_b1's registers";

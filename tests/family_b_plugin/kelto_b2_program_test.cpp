@@ -507,7 +507,7 @@ wait:   nop
   EXPECT_EQ(d.reg(20), 0x3Cu);
   EXPECT_EQ(d.reg(21), 0x15u);
   EXPECT_EQ(d.reg(22), 0x5Au) << "pins 7..4 driven, 3..0 as presented";
-  EXPECT_EQ(d.reg(23), 0x0Au);
+  EXPECT_EQ(d.reg(23), dev().portE ? 0x0Au : 0u) << "port E (not on kelto_b3 without the second select)";
 }
 
 // The flag registers of the external and pin-change interrupts with their requests masked: an edge

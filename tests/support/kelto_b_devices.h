@@ -35,6 +35,7 @@ struct FamilyBDevice {
   unsigned build;          // 1, 2 or 3
   unsigned long flashBytes, eepromBytes, sramBytes;
   bool crystalMonitor;     // the crystal-failure monitor's register at 0x62
+  bool portE = true;       // kelto_b3 has port E (and the other second-select features) only with select B
   unsigned long sramTop() const { return 0xFF + sramBytes; }
 };
 
@@ -45,11 +46,11 @@ inline const std::vector<FamilyBDevice>& devices() {
       {Chip{KELTO_B1_PLUGIN, "KeltoB-01", 0, 0x8FF, 200000}, kB1Vectors, 1, 0x8000, 0x400, 0x800, true},
       {Chip{KELTO_B1_PLUGIN, "KeltoB-02", 0, 0x4FF, 200000}, kB1Vectors, 1, 0x4000, 0x200, 0x400, true},
       {Chip{KELTO_B3_PLUGIN, "KeltoB-04", 0, 0x4FF, 200000}, kB2Vectors, 3, 0x4000, 0x200, 0x400, false},
-      {Chip{KELTO_B3_PLUGIN, "KeltoB-05", 0, 0x4FF, 200000}, kB2Vectors, 3, 0x4000, 0x200, 0x400, false},
+      {Chip{KELTO_B3_PLUGIN, "KeltoB-05", 0, 0x4FF, 200000}, kB2Vectors, 3, 0x4000, 0x200, 0x400, false, false},
       {Chip{KELTO_B3_PLUGIN, "KeltoB-06", 0, 0x4FF, 200000}, kB2VectorsOneWord, 3, 0x2000, 0x200, 0x400, false},
-      {Chip{KELTO_B3_PLUGIN, "KeltoB-07", 0, 0x4FF, 200000}, kB2VectorsOneWord, 3, 0x2000, 0x200, 0x400, false},
+      {Chip{KELTO_B3_PLUGIN, "KeltoB-07", 0, 0x4FF, 200000}, kB2VectorsOneWord, 3, 0x2000, 0x200, 0x400, false, false},
       {Chip{KELTO_B3_PLUGIN, "KeltoB-08", 0, 0x2FF, 200000}, kB2VectorsOneWord, 3, 0x1000, 0x100, 0x200, false},
-      {Chip{KELTO_B3_PLUGIN, "KeltoB-09", 0, 0x2FF, 200000}, kB2VectorsOneWord, 3, 0x1000, 0x100, 0x200, false},
+      {Chip{KELTO_B3_PLUGIN, "KeltoB-09", 0, 0x2FF, 200000}, kB2VectorsOneWord, 3, 0x1000, 0x100, 0x200, false, false},
   };
   return all;
 }

@@ -191,6 +191,7 @@ TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
   settle();
   EXPECT_EQ(m->io_read_value(0x29), 0x24u) << "the sample of this edge, no further stage";
   EXPECT_EQ(m->pc_irq_change_d, 0u) << "the change detection compares with the same sample";
+  if (kConfig.has_dev_sel_b) m->dev_sel_b = 1;  // kelto_b3: port E only with the second select
   m->port[kPortE].pins = 0x05;
   settle();
   m->port_input_sync();
