@@ -38,8 +38,19 @@ class DeviceSizes : public ::testing::TestWithParam<FamilyBDevice> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(FamilyB, DeviceSizes, ::testing::ValuesIn(devices()),
-                         [](const ::testing::TestParamInfo<FamilyBDevice>& i) { return kelto_b_devices::testName(i.param); });
+std::string deviceName(const ::testing::TestParamInfo<FamilyBDevice>& i) { return kelto_b_devices::testName(i.param); }
+
+INSTANTIATE_TEST_SUITE_P(FamilyB, DeviceSizes, ::testing::ValuesIn(devices()), deviceName);
+
+// The devices of one build.
+class KeltoB1Device : public DeviceSizes {};
+INSTANTIATE_TEST_SUITE_P(FamilyB, KeltoB1Device,
+                         ::testing::ValuesIn(kelto_b_devices::devicesWhere([](const FamilyBDevice& d) { return d.build == 1; })),
+                         deviceName);
+class KeltoB3Device : public DeviceSizes {};
+INSTANTIATE_TEST_SUITE_P(FamilyB, KeltoB3Device,
+                         ::testing::ValuesIn(kelto_b_devices::devicesWhere([](const FamilyBDevice& d) { return d.build == 3; })),
+                         deviceName);
 
 // The stack pointer starts at the device's SRAM top (0x8FF, 0x4FF or 0x2FF); a call pushes its return
 // address there and the return takes it back; the top byte holds what a program stores.
@@ -69,8 +80,7 @@ subr:   ioread r22, 0x3D
 
 // kelto_b3 has two SRAM banks: a store at 0x500 reaches no memory, reads back 0 and leaves every
 // byte of 0x100..0x4FF as it was.
-TEST_P(DeviceSizes, AStorePastKeltoB3sSramReachesNoMemory) {
-  if (dev().build != 3) GTEST_SKIP() << "SRAM goes on past 0x4FF in this build";
+TEST_P(KeltoB3Device, AStorePastTheSramReachesNoMemory) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         loadk r16, 0x5A
         store [0x0500], r16
@@ -174,8 +184,7 @@ TEST_P(DeviceSizes, ResetFlagsShowTheResetKind) {
 
 // kelto_b3's registers at 0xF0..0xF8 answer the core only on a device with the second select; the
 // debug port reads them on every device.
-TEST_P(DeviceSizes, KeltoB3StartUpRegistersReachTheCoreOnlyWithTheSecondSelect) {
-  if (dev().build != 3) GTEST_SKIP() << "kelto_b3's registers";
+TEST_P(KeltoB3Device, StartUpRegistersReachTheCoreOnlyWithTheSecondSelect) {
   const tisk_asm::Program p = tisk_asm::assemble("load r16, [0x00F3]\n load r17, [0x00F7]\n break\n");
   auto d = open();
   d->flash(p.bytes());
@@ -214,8 +223,7 @@ TEST_P(DeviceSizes, PortEDrivesOnlyWhereTheDeviceHasIt) {
 }
 
 // kelto_b1's 0x65 holds the two bits of its timers 3 and 4; 0x63 is a full register.
-TEST_P(DeviceSizes, KeltoB1PowerReductionRegisters) {
-  if (dev().build != 1) GTEST_SKIP() << "kelto_b1's registers";
+TEST_P(KeltoB1Device, PowerReductionRegisters) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         loadk r16, 0xFF
         store [0x0065], r16
@@ -228,6 +236,23 @@ TEST_P(DeviceSizes, KeltoB1PowerReductionRegisters) {
   auto d = run(p);
   EXPECT_EQ(d->reg(17), 0x03u);
   EXPECT_EQ(d->reg(18), 0xA5u);
+}
+
+// ---- programs that wait for the modules they exercise --------------------------------------
+
+TEST_P(KeltoB1Device, ThirdSerialPortLoopbackAndItsVectors) {
+  GTEST_SKIP() << "needs the serial-port logic (Usart&): loopback on 0xD0-0xD6, vectors 47 and 50, "
+                  "and power_reduce2 bit 2 stopping that port only";
+}
+
+TEST_P(KeltoB3Device, ReceiveStartVectorOnlyWithTheSecondSelect) {
+  GTEST_SKIP() << "needs the serial-port logic's receive-start request: vector 26 on KeltoB-04, -06, -08 only";
+}
+
+TEST_P(DeviceSizes, EepromAndFlashOperationsAtTheDevicesLastAddresses) {
+  GTEST_SKIP() << "needs the NVM operations sized by the build: EEPROM write and read at the device's last "
+                  "byte, a page operation at the top page, rows 16-19 untouched, and on KeltoB-04 a page "
+                  "erase at word 0x2000 erasing page 0";
 }
 
 }  // namespace
