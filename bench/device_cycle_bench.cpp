@@ -130,6 +130,10 @@ BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_03, KELTO_B2_PLUGIN, "KeltoB-03")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeltoA03Program, KeltoA_03_crc, true)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeltoA03Program, KeltoA_03_idle, false)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_01, KELTO_B1_PLUGIN, "KeltoB-01")
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_04, KELTO_B3_PLUGIN, "KeltoB-04")
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@ using kelto_b::kConfig;
 struct DeviceEntry {
   const char* name;  // matched without regard to case; null ends the table
   uint8_t dev_sel;
+  uint8_t dev_sel_b;  // the second select input (kelto_b3); 0 where the build has none
   uint32_t flash_bytes;
   uint32_t eeprom_bytes;
   uint32_t sram_bytes;
@@ -41,24 +42,47 @@ constexpr uint32_t sramBytes() {
   return bytes;
 }
 
-// The full-size device of the build: every memory at the size of the model's arrays.
+// The first row of each table is the device a missing name gives. Every device runs on the
+// build's full-size arrays; a smaller device shows its sizes here and through the select inputs.
 constexpr DeviceEntry kKeltoB2Devices[] = {
-    {"KeltoB-03", 3, kConfig.flash_words * 2, kConfig.eeprom_bytes, sramBytes()},
-    {nullptr, 0, 0, 0, 0},
+    {"KeltoB-03", 3, 0, kConfig.flash_words * 2, kConfig.eeprom_bytes, sramBytes()},
+    {nullptr, 0, 0, 0, 0, 0},
 };
-// The other builds bring their own device rows; until then they know no device.
-constexpr DeviceEntry kNoDevices[] = {{nullptr, 0, 0, 0, 0}};
+constexpr DeviceEntry kKeltoB1Devices[] = {
+    {"KeltoB-01", 1, 0, 32768, 1024, 2048},
+    {"KeltoB-02", 0, 0, 16384, 512, 1024},
+    {nullptr, 0, 0, 0, 0, 0},
+};
+constexpr DeviceEntry kKeltoB3Devices[] = {
+    {"KeltoB-04", 0, 1, 0x4000, 0x200, 0x400}, {"KeltoB-05", 0, 0, 0x4000, 0x200, 0x400},
+    {"KeltoB-06", 1, 1, 0x2000, 0x200, 0x400}, {"KeltoB-07", 1, 0, 0x2000, 0x200, 0x400},
+    {"KeltoB-08", 2, 1, 0x1000, 0x100, 0x200}, {"KeltoB-09", 2, 0, 0x1000, 0x100, 0x200},
+    {nullptr, 0, 0, 0, 0, 0},
+};
 
+// Presets by build: the high fuse differs (kelto_b1 programs its JTAG enable, bit 6; kelto_b3
+// leaves the boot-size bits unprogrammed), and only kelto_b1 keeps a completed reset quiet.
 constexpr BindingData bindingFor(unsigned build) {
-  BindingData b{kNoDevices,
-                {{Vsim_top::kFuseLow, 0xC2}, {Vsim_top::kFuseHigh, 0xD9}, {Vsim_top::kFuseExt, 0xFF},
+  const uint32_t high = build == 1 ? 0x99 : build == 3 ? 0xDF : 0xD9;
+  BindingData b{build == 1 ? kKeltoB1Devices : build == 3 ? kKeltoB3Devices : kKeltoB2Devices,
+                {{Vsim_top::kFuseLow, 0xC2}, {Vsim_top::kFuseHigh, high}, {Vsim_top::kFuseExt, 0xFF},
                  {Vsim_top::kLockByte, 0xFF}},
-                true};
-  if (build == 2) b.devices = kKeltoB2Devices;
+                build != 1};
   return b;
 }
 
+// Each table's rows fit the build's arrays.
+constexpr bool rowsFit(const DeviceEntry* rows) {
+  for (const DeviceEntry* e = rows; e->name; ++e)
+    if (e->flash_bytes > kConfig.flash_words * 2 || e->eeprom_bytes > kConfig.eeprom_bytes ||
+        e->sram_bytes > sramBytes() || e->dev_sel >= (1u << kConfig.dev_sel_bits) ||
+        (e->dev_sel_b && !kConfig.has_dev_sel_b))
+      return false;
+  return true;
+}
+
 constexpr BindingData kBinding = bindingFor(kConfig.build);
+static_assert(rowsFit(kBinding.devices), "a device row exceeds the build's arrays or selects");
 
 // Device properties: memory sizes and where the fuse and lock segments start.
 enum DeviceProperty : int {
@@ -110,7 +134,7 @@ void Model_device::dev_config(const char* name) {
   }
 
   m_deviceName = row->name;
-  const uint32_t sel = row->dev_sel, sel_b = 0;
+  const uint32_t sel = row->dev_sel, sel_b = row->dev_sel_b;
   m_model->dpiSetDevSel(&sel, &sel_b);
   for (const FusePreset& p : kBinding.presets) m_model->dpiPokeFuses(&p.selector, &p.value);
 

@@ -71,7 +71,8 @@ constexpr void add_timer16(Map& m, unsigned flags_at, unsigned mask_at) {
   m.add(at(io_reg::tim1_tccra), {moved(6, 2, 0, out_mode_a), moved(4, 2, 0, out_mode_b), bits(0, 2, wave_lo)});
   m.add(at(io_reg::tim1_tccrb), {moved(7, 1, 0, filter_en), moved(6, 1, 0, capt_rising), moved(3, 2, 0, wave_hi),
                                  bits(0, 3, clk_sel)});
-  m.add_read_only(at(io_reg::tim1_tccrc), {moved(7, 1, 0, foc_a), moved(6, 1, 0, foc_b)});
+  // kelto_b3's debug port does not reach the force-compare bits.
+  if (kConfig.build != 3) m.add_read_only(at(io_reg::tim1_tccrc), {moved(7, 1, 0, foc_a), moved(6, 1, 0, foc_b)});
   m.add(at(io_reg::tim1_tcnt), {whole(8, count)});
   m.add(at(io_reg::tim1_tcnt) + 1, {moved(0, 8, 8, count)});
   m.add(at(io_reg::tim1_capture), {whole(8, capture)});
@@ -120,8 +121,11 @@ constexpr void add_twi(Map& m, unsigned base) {
   m.add(base + 1, {moved(3, 5, 0, status_code), bits(0, 2, prescaler)});
   m.add(base + 2, {whole(8, addr)});
   m.add(base + 3, {whole(8, data)});
-  // The interrupt flag is held inverted: a write stores data bit 7 as it is, a read inverts it.
-  m.add(base + 4, {bits(2, 5, ctrl), bits(0, 1, ctrl), moved(7, 1, 0, ctrl_b7_inv, kBoth | kInvert)});
+  // The interrupt flag is held inverted: a read inverts it. kelto_b2 and kelto_b3 store a written
+  // data bit 7 as it is (a written 1 clears the flag); kelto_b1 stores its inverse, so the flag takes
+  // the written value.
+  constexpr uint8_t flag_write = kConfig.build == 1 ? kInvertPoke : 0;
+  m.add(base + 4, {bits(2, 5, ctrl), bits(0, 1, ctrl), moved(7, 1, 0, ctrl_b7_inv, kBoth | kInvert | flag_write)});
   m.add(base + 5, {moved(1, 7, 0, addr_mask)});
 }
 
@@ -154,7 +158,8 @@ constexpr Map build() {
   // Ports: pins, direction and output registers, three addresses a port from 0x20 on.
   if (c.has_port_a) add_port<kPortA>(m, 8);
   add_port<kPortB>(m, 8);
-  add_port<kPortC>(m, c.port_c_bits);
+  // kelto_b1's debug port reaches bits 6..0 of its 8-bit port C; bit 7 reads 0 and is kept.
+  add_port<kPortC>(m, c.port_c_bits > 7 ? 7 : c.port_c_bits);
   add_port<kPortD>(m, 8);
   add_port<kPortE>(m, c.port_e_bits);
 
@@ -209,7 +214,8 @@ constexpr Map build() {
   m.add(0x3B, {whole(c.pc_groups, SIG(ext_irq_pc_flags))});
   m.add_read_only(0x3C, {whole(c.ext_irq_inputs, SIG(ext_irq_flags))});
   m.add(0x3D, {whole(c.ext_irq_inputs, SIG(ext_irq_mask))});
-  m.add(0x68, {whole(c.pc_groups, SIG(ext_irq_pc_enable))});
+  // kelto_b1's debug port reaches the enables of groups 0 to 2 only.
+  m.add(0x68, {whole(c.pc_groups > 3 && c.build == 1 ? 3 : c.pc_groups, SIG(ext_irq_pc_enable))});
   m.add(0x69, {whole(2 * c.ext_irq_inputs, SIG(ext_irq_sense))});
   m.add(0x6B, {whole(c.pc_mask_bits[0], SIG(ext_irq_pc_mask0))});
   m.add(0x6C, {whole(c.pc_mask_bits[1], SIG(ext_irq_pc_mask1))});
@@ -277,7 +283,12 @@ constexpr Map build() {
   m.add(0x79, {whole(2, SIG(adc_data_hi))});
   m.add(0x7A, {bits(7, 1, SIG(adc_ctrl_a)), bits(0, 6, SIG(adc_ctrl_a)), moved(6, 1, 0, SIG(adc_start)),
                moved(6, 1, 0, SIG(io__DOT__iadcif__DOT__adsc), kPeek)});
-  m.add(0x7B, {whole(3, SIG(adc_ctrl_b)), moved(6, 1, 3, SIG(adc_ctrl_b))});
+  // kelto_b1 holds 0x7B in the processor's layout (bits 7, 6 and 2..0); its debug port reaches bits
+  // 6 and 2..0 at their own positions.
+  if (c.adc_ctrl_b_bits == 8)
+    m.add(0x7B, {whole(3, SIG(adc_ctrl_b)), bits(6, 1, SIG(adc_ctrl_b))});
+  else
+    m.add(0x7B, {whole(3, SIG(adc_ctrl_b)), moved(6, 1, 3, SIG(adc_ctrl_b))});
   m.add(0x7C, {bits(6, 2, SIG(adc_mux)), bits(5, 1, SIG(adc_mux)), bits(0, 4, SIG(adc_mux))});
   m.add(0x7E, {whole(8, SIG(adc_digin_off))});
 
@@ -289,6 +300,7 @@ constexpr Map build() {
   // write side.
   add_usart<0>(m, 0xC0);
   if (c.usart_ports > 1) add_usart<1>(m, 0xC8);
+  if (c.usart_ports > 2) add_usart<2>(m, 0xD0);
 
   // Touch controller.
   if (c.has_touch) {
@@ -364,7 +376,8 @@ void poke(const Register& reg, SignalStore& s, uint32_t data) {
     const Field& f = reg.fields[i];
     if (!(f.access & kPoke)) continue;
     const uint32_t m = chip::mask32(f.width) << f.signal_lsb;
-    const uint32_t v = ((data >> f.data_lsb) << f.signal_lsb) & m;
+    const uint32_t d = f.access & kInvertPoke ? ~data : data;
+    const uint32_t v = ((d >> f.data_lsb) << f.signal_lsb) & m;
     f.signal->set(s, (f.signal->get(s) & ~m) | v);
   }
 }

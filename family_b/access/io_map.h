@@ -53,6 +53,7 @@ enum Access : uint8_t {
   kPeek = 1,        // a read returns the field
   kPoke = 2,        // a write stores the data bits into the field
   kInvert = 4,      // a read returns the field inverted (a write stores the data bits as they are)
+  kInvertPoke = 8,  // a write stores the data bits inverted
   kBoth = kPeek | kPoke,
 };
 

@@ -62,7 +62,12 @@ void Vsim_top::clock_control() {
   startup_time_code = modes ? 0 : kStartupCode[code][(fuse_low_latch >> 4) & 3u];
 
   // Keep requests.
-  moncom_en = static_cast<uint8_t>(bit(fuse_high_latch, 6) & ~moncom_active & ((lock_prog_bits & 3u) == 0));
+  // A build without the debug monitor reads high-fuse bit 6 as its JTAG enable: no monitor keeps
+  // the clock running there.
+  if constexpr (kConfig.has_moncom)
+    moncom_en = static_cast<uint8_t>(bit(fuse_high_latch, 6) & ~moncom_active & ((lock_prog_bits & 3u) == 0));
+  else
+    moncom_en = 0;
   clk_keep_run = static_cast<uint8_t>(moncom_en | clk_keep_b | clk_keep_c | clk_keep_d | seq_tim2_run |
                                       seq_ptc_clk_req);
   const uint8_t stop_ok = nvm_pagewrite_b;  // the sequencer lets the system clock stop

@@ -19,9 +19,11 @@ void Vsim_top::boot_section_decode() {
   io__DOT__iflshifrww__DOT__pcmaxmask = maxmask;
 
   // An address is in the boot section when its page bits above the section are all ones, the bits
-  // the device does not have counting as ones.
-  const unsigned size = (flash_size_fill >> 7) & 0x7F;
-  auto page = [](unsigned addr) { return (addr >> 7) & 0x7Fu; };
+  // the device does not have counting as ones. The page bits are the seven top bits of the word
+  // address: 13..7, or 12..6 with kelto_b3's 13-bit addresses.
+  constexpr unsigned kPageShift = kConfig.pc_bits - 7;
+  const unsigned size = (flash_size_fill >> kPageShift) & 0x7F;
+  auto page = [](unsigned addr) { return (addr >> kPageShift) & 0x7Fu; };
   const bool addr_boot = all_boot || ((bootmask | size | page(core_pc_load)) == 0x7F);
   const bool exec_boot = all_boot || ((bootmask | size | page(core_pc_exec)) == 0x7F);
   iflshifrww_addr_in_boot = addr_boot;

@@ -9,6 +9,13 @@ namespace kelto_b {
 
 namespace {
 constexpr bool bit(uint64_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
+
+// The last SRAM address of the full-size device of the build: the stack starts there.
+constexpr uint16_t sram_top() {
+  uint32_t bytes = 0;
+  for (unsigned b = 0; b < kConfig.sram_banks; ++b) bytes += kConfig.sram_bank_bytes[b];
+  return static_cast<uint16_t>(Vsim_top::kSramStart + bytes - 1);
+}
 }  // namespace
 
 void Vsim_top::cpu_core_next(CpuCoreNext& n) const {
@@ -57,8 +64,11 @@ void Vsim_top::cpu_core_next(CpuCoreNext& n) const {
     n.core_sreg = s;
   }
 
-  // Stack pointer.
-  const uint16_t sp_reset = quarter_sp ? 0x2FF : half_sp ? 0x4FF : 0x8FF;
+  // Stack pointer: it resets to the top of the SRAM of the configured size (a half or a quarter of
+  // the build's SRAM above its start).
+  constexpr uint16_t kTop = sram_top(), kBytes = kTop + 1 - Vsim_top::kSramStart;
+  const uint16_t sp_reset = static_cast<uint16_t>(
+      Vsim_top::kSramStart - 1 + (quarter_sp ? kBytes / 4 : half_sp ? kBytes / 2 : kBytes));
   if (reset)
     n.core_sp = sp_reset;
   else if (stall)
@@ -177,7 +187,8 @@ void Vsim_top::port_regs_next(PortRegsNext& n) const {
   n.port[kPortB].dir = io_wsel_24 ? w : port[kPortB].dir;
   n.port[kPortC].dir = io_wsel_27 ? (w & kC) : port[kPortC].dir;
   n.port[kPortD].dir = io_wsel_2a ? w : port[kPortD].dir;
-  n.port[kPortE].dir = io_wsel_2d ? (w & kE) : port[kPortE].dir;
+  const bool port_e_on = !kConfig.has_dev_sel_b || dev_sel_b;  // kelto_b3: only with the second select
+  n.port[kPortE].dir = io_wsel_2d && port_e_on ? (w & kE) : port[kPortE].dir;
   n.port[kPortB].out = io_wsel_25 ? w : io_wsel_23 ? (port[kPortB].out ^ w) : port[kPortB].out;
   n.port[kPortC].out = (io_wsel_28 ? w : io_wsel_26 ? (port[kPortC].out ^ w) : port[kPortC].out) & kC;
   n.port[kPortE].out = (io_wsel_2e ? w : io_wsel_2c ? (port[kPortE].out ^ w) : port[kPortE].out) & kE;

@@ -24,8 +24,9 @@ void Vsim_top::cpu_memory_path() {
   const bool busy0 = core_busy == 0, one = core_busy == 1;
   core_sp_dec = core__DOT__apc__DOT__rmst__DOT__dec1_fsm || (core_dec(39) && busy0);
   core_sp_inc = core__DOT__apc__DOT__rmst__DOT__inc1_fsm || (core_dec(38) && busy0);
-  core_stack_addr = core_sp_inc ? ((core_sp + 1) & 0xFFF) : core_sp;
-  core_stack_next = core_sp_dec ? ((core_sp - 1) & 0xFFF) : core_stack_addr;
+  constexpr uint32_t kSpBits = (uint32_t{1} << kConfig.sp_bits) - 1;
+  core_stack_addr = core_sp_inc ? ((core_sp + 1) & kSpBits) : core_sp;
+  core_stack_next = core_sp_dec ? ((core_sp - 1) & kSpBits) : core_stack_addr;
 
   // Data address of the cycle and its SRAM bank.
   const uint16_t src = nvm_addr_own ? nvm_daddr

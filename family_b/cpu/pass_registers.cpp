@@ -2,6 +2,7 @@
 // debugger, the staging registers on the CPU clock (next program counter, SRAM write byte,
 // interrupt acknowledge and its vector) and the hardware multiplier's operand latches.
 #include "family_b/model/Vsim_top.h"
+#include "family_b/interrupts/irq_sources.h"
 
 namespace kelto_b {
 
@@ -26,15 +27,21 @@ void Vsim_top::cpu_staging_regs() {
   // a program-memory access inside that instruction.
   if (core_fetch_next && !core_wait_ext) core_pc_exec = next;
   core_pc_load = next;
-  irq_ack_dec = static_cast<uint8_t>((accept && vec == 3) | ((accept && vec == 4) << 1) | ((accept && vec == 5) << 2) |
-                                     ((accept && vec == 27) << 3));
+  // The acknowledge of a pin-change group's vector, one bit per group.
+  using namespace irq_sources;
+  constexpr Source kGroups[] = {kPc0, kPc1, kPc2, kPc3, kPc4};
+  unsigned ack = 0;
+  for (unsigned g = 0; g < kConfig.pc_groups; ++g) ack |= unsigned{accept && vec == vector_of(kGroups[g])} << g;
+  irq_ack_dec = static_cast<uint8_t>(ack);
   // A write of 1 to an external-interrupt flag at data 0x3C clears it, like the acknowledge.
   ext_irq_clear_wr = static_cast<uint8_t>(watch_io_k1 && io_addr == kExtIrqFlagsBusAddr ? io_wr_data & 3u : 0u);
 }
 
 // CPU clock, late in the pass: the external-interrupt acknowledges of this edge.
 void Vsim_top::irq_ack_decode() {
-  irq_ack_ext = static_cast<uint8_t>((irq_ack && irq_ack_vector == 1) | ((irq_ack && irq_ack_vector == 2) << 1));
+  using namespace irq_sources;
+  irq_ack_ext = static_cast<uint8_t>((irq_ack && irq_ack_vector == vector_of(kExt0)) |
+                                     ((irq_ack && irq_ack_vector == vector_of(kExt1)) << 1));
 }
 
 // Falling CPU clock: a multiply latches its operands in its first cycle; the product follows them.

@@ -13,7 +13,9 @@ constexpr unsigned kMonitorInstructionAttr = 26;  // instruction attribute of th
 }  // namespace
 
 void Vsim_top::moncom_enables() {
-  const bool free = (lock_prog_bits & 3u) == 0 && bit(fuse_high_latch, kMonitorFuse) && !moncom_active;
+  // Without the monitor (the fuse bit is the JTAG enable there) it stays off.
+  const bool free = kConfig.has_moncom && (lock_prog_bits & 3u) == 0 && bit(fuse_high_latch, kMonitorFuse) &&
+                    !moncom_active;
   const bool request = moncom_fuse_req || moncom_data_en || bit(core_op_attr, kMonitorInstructionAttr);
   moncom_off = static_cast<uint8_t>(!(request && free));
   moncom_rx_start_en = static_cast<uint8_t>(free && moncom_link_ok && !bit(moncom_ctl, 1));

@@ -59,11 +59,12 @@ void Vsim_top::ext_irq_regs() {
   if (io_wsel_69) ext_irq_sense = low_bits<decltype(ext_irq_sense)>(w, 2 * kConfig.ext_irq_inputs);
 
   // Pin-change groups: a change seen by the detection sets the group's flag at the third edge.
-  const unsigned change = pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2 | port_e_pc_detect << 3;
+  const unsigned change =
+      (pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2 | port_e_pc_detect << 3) << kPcGroupOfPortB;
   const unsigned set = ext_irq_pc_set;
   ext_irq_pc_sync1_q = ext_irq_pc_sync1;
   ext_irq_pc_set = ext_irq_pc_sync1;
-  ext_irq_pc_sync1 = static_cast<uint8_t>(change & 0xFu);
+  ext_irq_pc_sync1 = low_bits<uint8_t>(change, kConfig.pc_groups);
   unsigned pc_flags = ext_irq_pc_flags;
   if (reset) {
     pc_flags = 0;

@@ -31,9 +31,9 @@ struct InterruptsSignals {
   chip::store_t<kConfig.pc_mask_bits[3]> ext_irq_pc_mask3;
   chip::store_t<kConfig.pc_mask_bits[4]> ext_irq_pc_mask4;
   chip::store_t<kConfig.pc_groups> ext_irq_pc_req;
-  chip::store_t<4> ext_irq_pc_set;
-  chip::store_t<4> ext_irq_pc_sync1;
-  chip::store_t<4> ext_irq_pc_sync1_q;
+  chip::store_t<kConfig.pc_groups> ext_irq_pc_set;
+  chip::store_t<kConfig.pc_groups> ext_irq_pc_sync1;
+  chip::store_t<kConfig.pc_groups> ext_irq_pc_sync1_q;
   chip::store_t<2> ext_irq_req;
   chip::store_t<2 * kConfig.ext_irq_inputs> ext_irq_sense;
   chip::store_t<1> ext_irq_sync0;
@@ -41,7 +41,7 @@ struct InterruptsSignals {
   chip::store_t<1> ext_irq_trig0;
   chip::store_t<1> ext_irq_trig1;
   chip::store_t<1> irq_ack;
-  chip::store_t<4> irq_ack_dec;
+  chip::store_t<kConfig.pc_groups> irq_ack_dec;
   chip::store_t<2> irq_ack_ext;
   chip::store_t<6> irq_ack_vector;
   chip::store_t<1> irq_from_app;

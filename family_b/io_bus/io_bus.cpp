@@ -59,6 +59,26 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
       return tim0_ocra_buf;  // the core reads the buffers, the debugger the active values
     case 0x48:
       return tim0_ocrb_buf;
+    // Where the debug port reaches fewer bits than the register has (kelto_b1), the core reads all.
+    case 0x27:
+      return port[kPortC].dir;
+    case 0x28:
+      return port[kPortC].out;
+    case 0x68:
+      return ext_irq_pc_enable;
+    case 0x7B:
+      if constexpr (kConfig.adc_ctrl_b_bits == 8) return static_cast<uint8_t>(adc_ctrl_b & 0xC7);
+      break;
+    case 0x7C:
+      if constexpr (kConfig.adc_mux_sel_bits > 4)
+        return static_cast<uint8_t>(adc_mux & (0xE0u | ((1u << kConfig.adc_mux_sel_bits) - 1u)));
+      break;
+    case 0xF0: case 0xF1: case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6: case 0xF7: case 0xF8:
+      // kelto_b3's start-up-loaded registers answer the core only on a device with the second select.
+      if constexpr (kConfig.has_misc_io_regs) {
+        if (!dev_sel_b) return 0;
+      }
+      break;
     default:
       break;
   }

@@ -32,12 +32,29 @@ inline constexpr PortRange kPortRanges[] = {
     {24, 0x70, 0x70}, {24, 0xB0, 0xB4}, {24, 0xB6, 0xB6}, {25, 0x35, 0x35}, {25, 0x44, 0x48}, {25, 0x6E, 0x6E},
     {26, 0x43, 0x43}, {27, 0xC0, 0xC6}, {28, 0xC8, 0xCE}, {29, 0x60, 0x60},
 };
+// kelto_b1's further registers join the ports of their kind: port A the ports' read port, the
+// fifth pin-change mask the external interrupts', 0x63 the power reduction's, the third serial port
+// the second's.
+inline constexpr PortRange kKeltoB1PortRanges[] = {
+    {13, 0x20, 0x22}, {5, 0x75, 0x75}, {10, 0x63, 0x63}, {28, 0xD0, 0xD6},
+};
+// kelto_b3 reads its nine start-up-loaded registers at 0xF0..0xF8 through the port that serves the
+// touch controller's registers in kelto_b2.
+inline constexpr PortRange kKeltoB3PortRanges[] = {{1, 0xF7, 0xF7}};
 
 constexpr std::array<uint8_t, 256> make_port_of() {
   std::array<uint8_t, 256> t{};
   for (auto& e : t) e = kNone;
   for (const PortRange& r : kPortRanges)
     for (unsigned a = r.first; a <= r.last; ++a) t[a] = r.port;
+  if constexpr (kConfig.build == 1) {
+    for (const PortRange& r : kKeltoB1PortRanges)
+      for (unsigned a = r.first; a <= r.last; ++a) t[a] = r.port;
+  }
+  if constexpr (kConfig.build == 3) {
+    for (const PortRange& r : kKeltoB3PortRanges)
+      for (unsigned a = r.first; a <= r.last; ++a) t[a] = r.port;
+  }
   return t;
 }
 inline constexpr std::array<uint8_t, 256> kPortOf = make_port_of();

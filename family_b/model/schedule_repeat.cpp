@@ -85,6 +85,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, port_e_pin_in);
   out = put(out, power_reduce0);
   out = put(out, power_reduce1);
+  if constexpr (kConfig.has_power_reduce2) out = put(out, power_reduce2);
   out = put(out, power_state_next);
   out = put(out, reset_delay_a);
   out = put(out, reset_delay_a_ff);

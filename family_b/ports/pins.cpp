@@ -180,12 +180,28 @@ void Vsim_top::port_pads() {
   drive(port[kPortB], 0xFF, ~ptc_pin_off_b & 0xFFu, reset);
   drive(port[kPortC], kMaskC, ~ptc_pin_off_c & kMaskC & 0xFFu, reset);
   drive(port[kPortD], 0xFF, ~ptc_pin_off_d & 0xFFu, reset);
-  drive(port[kPortE], kMaskE, ~ptc_pin_off_e & kMaskE & 0xFFu, reset);
+  // kelto_b3's devices without the second select have no port E: it drives no pin and the core's
+  // copy of its pins is not updated.
+  const bool port_e_on = !kConfig.has_dev_sel_b || dev_sel_b;
+  drive(port[kPortE], kMaskE, port_e_on ? ~ptc_pin_off_e & kMaskE & 0xFFu : 0u, reset);
 
   // Port E's input path on the I/O clock and its pin-change group.
-  if (clk_io) {
+  constexpr unsigned ge = kPcGroupOfPortB + 3;
+  if (clk_io && port_e_on) {
     port_e_pin_in = port[kPortE].pins;
-    port_e_pc_detect = static_cast<uint8_t>((ext_irq_pc_mask3 & (port_e_pin_in ^ port[kPortE].pin_prev)) != 0);
+    port_e_pc_detect = static_cast<uint8_t>((pc_group_mask(ge) & (port_e_pin_in ^ port[kPortE].pin_prev)) != 0);
+  }
+}
+
+// Pin mask of pin-change group g.
+unsigned Vsim_top::pc_group_mask(unsigned g) const {
+  switch (g) {
+    case 0: return ext_irq_pc_mask0;
+    case 1: return ext_irq_pc_mask1;
+    case 2: return ext_irq_pc_mask2;
+    case 3: return ext_irq_pc_mask3;
+    case 4: if constexpr (kConfig.pc_groups > 4) return ext_irq_pc_mask4; else return 0;
+    default: return 0;
   }
 }
 
@@ -286,9 +302,11 @@ void Vsim_top::pin_takeover() {
     usart[1].pin_b4 = bit(port_b_pin_net, 4);
     usart[1].pin_b5 = bit(port_b_pin_net, 5);
   }
-  pc_irq_change_b = static_cast<uint8_t>((ext_irq_pc_mask0 & (port[kPortB].pin_prev ^ seen_b)) != 0);
-  pc_irq_change_c = static_cast<uint8_t>((ext_irq_pc_mask1 & (port[kPortC].pin_prev ^ seen_c)) != 0);
-  pc_irq_change_d = static_cast<uint8_t>((ext_irq_pc_mask2 & (port[kPortD].pin_prev ^ seen_d)) != 0);
+  // Ports B, C and D serve three consecutive pin-change groups (from group 1 where port A takes 0).
+  constexpr unsigned g = kPcGroupOfPortB;
+  pc_irq_change_b = static_cast<uint8_t>((pc_group_mask(g) & (port[kPortB].pin_prev ^ seen_b)) != 0);
+  pc_irq_change_c = static_cast<uint8_t>((pc_group_mask(g + 1) & (port[kPortC].pin_prev ^ seen_c)) != 0);
+  pc_irq_change_d = static_cast<uint8_t>((pc_group_mask(g + 2) & (port[kPortD].pin_prev ^ seen_d)) != 0);
 }
 
 // A reset starts: the pin registers clear.

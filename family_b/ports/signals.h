@@ -11,6 +11,9 @@ namespace kelto_b {
 // Where each port sits in port[].
 enum PortIndex : unsigned { kPortA = 0, kPortB = 1, kPortC = 2, kPortD = 3, kPortE = 4 };
 
+// Pin-change group k serves port B + k, or port A + k in a build with port A.
+constexpr unsigned kPcGroupOfPortB = kConfig.has_port_a ? 1 : 0;
+
 // The signals of one I/O port (A to E): the CPU-side direction and output registers, the pin levels
 // the host presents, the two override layers of the peripherals, the pad nets, the pin latch that
 // follows the pins while the I/O clock is high and the pin sample the CPU reads, registered from the

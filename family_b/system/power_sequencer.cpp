@@ -19,8 +19,13 @@ constexpr uint8_t kStateWakeFirst = 22;
 // Reset sources, reset flags 1 and 2 and the sequencer's next state, every pass.
 void Vsim_top::power_sequencer() {
   const uint8_t lock_mode_free = static_cast<uint8_t>((lock_prog_bits & 3u) == 0);
-  ext_reset_disable = static_cast<uint8_t>(bit(fuse_high_latch, 7) |
-                                           (bit(fuse_high_latch, 6) & ~moncom_active & lock_mode_free & 1u));
+  // High-fuse bits 7 (reset disable) and 6 (monitor enable) take the reset pin over; in a build with
+  // the JTAG port those bits are the JTAG and on-chip-debug enables and the pin stays the reset input.
+  if constexpr (kConfig.has_jtag)
+    ext_reset_disable = 0;
+  else
+    ext_reset_disable = static_cast<uint8_t>(bit(fuse_high_latch, 7) |
+                                             (bit(fuse_high_latch, 6) & ~moncom_active & lock_mode_free & 1u));
   ext_reset_req = static_cast<uint8_t>(bit(rst_req, 1) & ~ext_reset_disable & 1u);
   bod_reset_req = static_cast<uint8_t>(bit(rst_req, 2) & ~nvm_reset_req & boden_fuse & 1u);
   if (ext_reset_req)
@@ -54,7 +59,10 @@ void Vsim_top::power_sequencer() {
     step = s;
     hold = 1;
   } else if (s == 11) {
-    next = 26, step = 11, hold = 1;
+    // Steps 26 to 30 load kelto_b3's registers at 0xF0..0xF8, only on a device with the second
+    // select; the others go on with step 12.
+    const bool loads = !kConfig.has_dev_sel_b || dev_sel_b;
+    next = loads ? 26 : 12, step = 11, hold = 1;
   } else if (s == 30) {
     next = 12, step = 30, hold = 1;
   } else if (s == 12 || s == 13) {

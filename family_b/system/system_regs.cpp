@@ -3,6 +3,7 @@
 // the CRC generator's check register; the rest of the watchdog control register, the power-reduction
 // registers and the oscillator calibration with the registers that share its clock.
 #include "family_b/model/Vsim_top.h"
+#include "family_b/interrupts/irq_sources.h"
 
 namespace kelto_b {
 namespace {
@@ -11,9 +12,9 @@ inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k
 
 // I/O bus addresses (data address minus 0x20 below data 0x60).
 constexpr uint8_t kSleepModeAddr = 0x33, kResetFlagsAddr = 0x34, kMcuCtrlAddr = 0x35;
-constexpr uint8_t kWdtCtrlAddr = 0x60, kPowerReduce0Addr = 0x64, kPowerReduce1Addr = 0x65,
+constexpr uint8_t kWdtCtrlAddr = 0x60, kPowerReduce0Addr = 0x64, kPowerReduce1Addr = 0x65, kPowerReduce2Addr = 0x63,
                   kOscCalAddr = 0x66, kMisc76Addr = 0x76, kMisc77Addr = 0x77;
-constexpr uint8_t kWdtVector = 6;
+constexpr uint8_t kWdtVector = irq_sources::vector_of(irq_sources::kWdt);
 constexpr uint8_t kResetFlagMask = 0x1F, kDebugResetFlag = 0x10;
 // Bits of the watchdog control register kept in wdt_ctrl.
 constexpr unsigned kWdtChangeEnable = 4, kWdtResetEnable = 3;
@@ -154,12 +155,16 @@ void Vsim_top::power_reduction_regs() {
   if (sys_reset) {
     power_reduce0 = 0;
     power_reduce1 = 0;
+    if constexpr (kConfig.has_power_reduce2) power_reduce2 = 0;
     return;
   }
   if (watch_io_k1 && io_addr == kPowerReduce0Addr) power_reduce0 = io_wr_data;
   if constexpr (kConfig.has_power_reduce1) {
     if (watch_io_k1 && io_addr == kPowerReduce1Addr)
       power_reduce1 = static_cast<decltype(power_reduce1)>(io_wr_data & ((1u << kConfig.power_reduce1_bits) - 1u));
+  }
+  if constexpr (kConfig.has_power_reduce2) {
+    if (watch_io_k1 && io_addr == kPowerReduce2Addr) power_reduce2 = io_wr_data;
   }
 }
 

@@ -1,6 +1,7 @@
-// Larger programs on KeltoB-03 through the loaded plug-in: the example programs (a CRC loop over a
-// buffer, an insertion sort, a recursive function) and a table read from program memory, each
-// checked end to end by its result bytes and its cycle count. The cycle count is checked twice: as
+// Larger programs on every device of family B's plug-ins through the loaded plug-in: the example
+// programs (a CRC loop over a buffer, an insertion sort, a recursive function) and a table read from
+// program memory, each checked end to end by its result bytes and its cycle count (the same on every
+// device). The cycle count is checked twice: as
 // the sum, over every instruction the program executed, of the cycles the core's cycle table gives
 // that instruction (with the path actually taken by branches and skips), and as a pinned total.
 // Then a short smoke program on every device name of the family's plug-ins.
@@ -10,9 +11,11 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assembler/tisk_asm.h"
+#include "tests/support/kelto_b_devices.h"
 #include "tests/support/plugin_host.h"
 #include "tests/support/program_profile.h"
 
@@ -72,14 +75,17 @@ struct Example {
   uint64_t cycles;
 };
 
-class Examples : public ::testing::TestWithParam<Example> {};
+using kelto_b_devices::FamilyBDevice;
+
+class Examples : public ::testing::TestWithParam<std::tuple<FamilyBDevice, Example>> {};
 
 TEST_P(Examples, RunToTheirBreakWithTheirResultAndCycleCount) {
-  const Example& e = GetParam();
+  const FamilyBDevice& dev = std::get<0>(GetParam());
+  const Example& e = std::get<1>(GetParam());
   tisk_asm::Options options;
   options.defines = e.defines;
   const tisk_asm::Program program = tisk_asm::assemble(readExample(e.file), options);
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  Device d(dev.chip.plugin, dev.chip.device);
   d.flash(program.bytes());
   const Profile p = profile(d, 1000000);
   ASSERT_TRUE(p.hitBreak) << e.file;
@@ -87,7 +93,7 @@ TEST_P(Examples, RunToTheirBreakWithTheirResultAndCycleCount) {
   EXPECT_EQ(p.counted, p.tableCycles) << e.file << ": the cycle counter against the cycle table";
   EXPECT_EQ(p.instructions, e.instructions) << e.file;
   EXPECT_EQ(p.counted, e.cycles) << e.file;
-  EXPECT_EQ(d.reg(plugin_host::kRegSp), 0x8FFu) << e.file << ": the stack is balanced";
+  EXPECT_EQ(d.reg(plugin_host::kRegSp), dev.chip.stackTop) << e.file << ": the stack is balanced";
 }
 
 void PrintTo(const Example& e, std::ostream* out) { *out << e.file; }
@@ -103,7 +109,13 @@ const Example kExamples[] = {
     {"fib.s", {}, 0x100, {0x62, 0x02}, 987 * 5 + 986 * 15 + 4, 987 * 10 + 986 * 27 + 6},
     {"fib.s", {{"N", 1}}, 0x100, {0x01, 0x00}, 9, 16},
 };
-INSTANTIATE_TEST_SUITE_P(KeltoB03, Examples, ::testing::ValuesIn(kExamples));
+INSTANTIATE_TEST_SUITE_P(FamilyB, Examples,
+                         ::testing::Combine(::testing::ValuesIn(kelto_b_devices::devices()), ::testing::ValuesIn(kExamples)),
+                         [](const ::testing::TestParamInfo<std::tuple<FamilyBDevice, Example>>& i) {
+                           const std::string file = std::get<1>(i.param).file;
+                           return kelto_b_devices::testName(std::get<0>(i.param)) + "_" + file.substr(0, file.find('.')) +
+                                  "_" + std::to_string(i.index % std::size(kExamples));
+                         });
 
 // The squares table read from program memory (summed into 1240).
 TEST(KeltoB03LargerPrograms, TableReadFromProgramMemory) {
@@ -127,7 +139,7 @@ struct Smoke {
 };
 
 // Every device name of the family's plug-ins: create it, run a short program to its break, check its
-// result. A name whose plug-in has no device table yet answers a device without a core: skipped.
+// result.
 TEST(FamilyBDevices, EachDeviceNameRunsASmokeProgram) {
   const Smoke devices[] = {
       {KELTO_B2_PLUGIN, "KeltoB-03"}, {KELTO_B1_PLUGIN, "KeltoB-01"}, {KELTO_B1_PLUGIN, "KeltoB-02"},
@@ -145,13 +157,9 @@ TEST(FamilyBDevices, EachDeviceNameRunsASmokeProgram) {
 sub1:   inc   r18
         return
   )");
-  std::string without;
   for (const Smoke& s : devices) {
     Device d(s.plugin, s.device);
-    if (!d.core()) {
-      without += std::string(without.empty() ? "" : ", ") + s.device;
-      continue;
-    }
+    ASSERT_NE(d.core(), nullptr) << s.device;
     d.flash(program.bytes());
     d.reset();
     const plugin_host::RunResult r = d.runToBreak(100);
@@ -160,7 +168,6 @@ sub1:   inc   r18
     EXPECT_EQ(d.reg(18), 0x47u) << s.device;
     EXPECT_EQ(r.breakPc, 2u * program.label("sub1") - 2) << s.device;
   }
-  if (!without.empty()) GTEST_SKIP() << "no device table yet in its plug-in: " << without;
 }
 
 }  // namespace

@@ -1,29 +1,55 @@
-// Programs on KeltoB-03 through the host interface of the built kelto_b2 plug-in: the programs
-// both families share (tests/support/program_table.h), with the data in SRAM (from 0x100; the
-// programs' offsets from base 0 all fall inside it), and KeltoB-03's own; the cycle counts per
-// instruction class come from the cycle counter; larger programs, interrupts, sleep and run control
-// through the interface.
+// Programs on every device of family B's plug-ins through the host interface (KeltoB-03 of
+// kelto_b2, KeltoB-01/-02 of kelto_b1, KeltoB-04 to -09 of kelto_b3): the programs both families
+// share (tests/support/program_table.h), with the data in SRAM (from 0x100; the programs' offsets
+// from base 0 all fall inside the smallest device's SRAM), and the family's own; the cycle counts per
+// instruction class come from the cycle counter; interrupts, sleep and run control through the
+// interface. Each test runs once per device (its name ends in the device's, KeltoB_04); the vector
+// numbers and spacing, the pin-change group of port D and the stack top come from the device's row.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/kelto_b_cycle_table.h"
+#include "tests/support/kelto_b_devices.h"
 #include "tests/support/program_table.h"
 
 namespace {
 
 using namespace program_table;
+using kelto_b_devices::FamilyBDevice;
+using kelto_b_devices::devices;
 
-constexpr unsigned long kStackTop = 0x8FF;
+// A test that runs once per device.
+class OnEachDevice : public ::testing::TestWithParam<FamilyBDevice> {
+ protected:
+  const FamilyBDevice& dev() const { return GetParam(); }
+  const Chip& chip() const { return GetParam().chip; }
+  unsigned long top() const { return GetParam().chip.stackTop; }
+  std::unique_ptr<Device> open() const { return std::make_unique<Device>(chip().plugin, chip().device); }
+  // An origin directive at the word of vector n, and that word as a byte address.
+  std::string at(unsigned vector) const { return "\n        .org " + std::to_string(dev().vectors.word(vector)) + "\n"; }
+  uint64_t vectorAddress(unsigned vector) const { return 2u * dev().vectors.word(vector); }
+};
 
-const Chip kChip{KELTO_B2_PLUGIN, "KeltoB-03", 0x0000, kStackTop, 200000};
+std::string deviceTestName(const ::testing::TestParamInfo<FamilyBDevice>& info) {
+  return kelto_b_devices::testName(info.param);
+}
 
-// The shared programs and KeltoB-03's own.
-std::vector<ProgramCase> programs() {
+#define ON_EACH_DEVICE(Suite)                    \
+  class Suite : public OnEachDevice {};          \
+  INSTANTIATE_TEST_SUITE_P(FamilyB, Suite, ::testing::ValuesIn(devices()), deviceTestName)
+
+// The shared programs and family B's own, for one device.
+std::vector<ProgramCase> programs(const FamilyBDevice& dev) {
+  const Chip& kChip = dev.chip;
+  // The EEPROM address register keeps the device's address bits: 0x35A written.
+  const unsigned eepromHigh = (0x35Au & (dev.eepromBytes - 1)) >> 8;
   std::vector<ProgramCase> all = sharedPrograms(kChip);
   const std::vector<ProgramCase> own = {
     // I/O registers: the short forms and the data-space forms reach the same registers.
@@ -49,39 +75,60 @@ std::vector<ProgramCase> programs() {
     {"EEPROM address register written and read back", R"(
         loadk r16, 0x5A
         iowrite 0x21, r16     ; low byte
-        loadk r16, 0x01
+        loadk r16, 0x03
         iowrite 0x22, r16     ; high byte
         ioread r17, 0x21
         ioread r18, 0x22
         break)",
-     {reg(17, 0x5A), reg(18, 0x01)}},
+     {reg(17, 0x5A), reg(18, eepromHigh)}},
   };
   all.insert(all.end(), own.begin(), own.end());
   return all;
 }
 
-class ProgramTable : public ::testing::TestWithParam<ProgramCase> {};
+struct DeviceProgram {
+  const FamilyBDevice* dev;
+  ProgramCase program;
+};
+void PrintTo(const DeviceProgram& c, std::ostream* out) { *out << c.dev->chip.device << ": " << c.program.name; }
 
-TEST_P(ProgramTable, EndsAtItsBreakInTheExpectedState) { expectEndState(kChip, GetParam()); }
+std::vector<DeviceProgram> devicePrograms() {
+  std::vector<DeviceProgram> all;
+  for (const FamilyBDevice& d : devices())
+    for (ProgramCase& c : programs(d)) all.push_back({&d, std::move(c)});
+  return all;
+}
 
-INSTANTIATE_TEST_SUITE_P(KeltoB03, ProgramTable, ::testing::ValuesIn(programs()), caseName);
+class ProgramTable : public ::testing::TestWithParam<DeviceProgram> {};
+
+TEST_P(ProgramTable, EndsAtItsBreakInTheExpectedState) { expectEndState(GetParam().dev->chip, GetParam().program); }
+
+INSTANTIATE_TEST_SUITE_P(FamilyB, ProgramTable, ::testing::ValuesIn(devicePrograms()),
+                         [](const ::testing::TestParamInfo<DeviceProgram>& i) {
+                           return kelto_b_devices::testName(*i.param.dev) + "_" +
+                                  caseName(::testing::TestParamInfo<ProgramCase>(i.param.program, i.index));
+                         });
 
 // ---- cycles per instruction class ------------------------------------------------------------
 
-TEST(KeltoB03Cycles, PerInstructionClass) {
-  expectClassCycles(kChip, kelto_b_cycles::kClassCycles, kelto_b_cycles::kReturnCycles);
+ON_EACH_DEVICE(Cycles);
+
+TEST_P(Cycles, PerInstructionClass) {
+  expectClassCycles(chip(), kelto_b_cycles::kClassCycles, kelto_b_cycles::kReturnCycles);
 }
 
 // ---- interrupts -------------------------------------------------------------------------------
 
+ON_EACH_DEVICE(Interrupts);
+
 // The EEPROM-ready request needs no peripheral logic: with the controller idle it is raised as soon
 // as its enable is set. The handler clears the enable and counts. The instruction after the one
-// that sets I runs first; the entry pushes the return address, clears I and takes vector 22 (word
-// 44); the return comes back with I set and the stack where it was.
-TEST(KeltoB03Interrupts, EepromReadyEntryLatencyAndReturn) {
+// that sets I runs first; the entry pushes the return address, clears I and takes the EEPROM-ready
+// vector; the return comes back with I set and the stack where it was.
+TEST_P(Interrupts, EepromReadyEntryLatencyAndReturn) {
+  const unsigned long kStackTop = top();
   const tisk_asm::Program p = tisk_asm::assemble(R"(
-        rjump main
-        .org 44
+        rjump main)" + at(dev().vectors.eeReady) + R"(
         rjump isr
         .org 0x40
 main:   loadk r16, 0x08
@@ -96,14 +143,15 @@ isr:    inc   r20
         iowrite 0x1F, r17
         ireturn
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   d.reset();
   ASSERT_TRUE(stepTo(d, p, "go"));
   const uint64_t before = d.cycles();
   d.core()->step(1);
   EXPECT_EQ(d.reg(21), 1u) << "the instruction after the enable runs first";
-  EXPECT_EQ(d.pc(), 2u * 44) << "vector 22";
+  EXPECT_EQ(d.pc(), vectorAddress(dev().vectors.eeReady)) << "the EEPROM-ready vector";
   EXPECT_EQ(d.reg(kSreg) & I, 0u);
   EXPECT_EQ(d.reg(kSp), kStackTop - 2);
   EXPECT_EQ(d.data(kStackTop), p.label("after") & 0xFF) << "return address, low byte at the higher address";
@@ -124,14 +172,17 @@ isr:    inc   r20
 }
 
 // ---- run control through the host interface ------------------------------------------------
-TEST(KeltoB03RunControl, ResetStandsAtAddressZeroAndAStepIsOneInstruction) { expectResetAndSingleSteps(kChip); }
+ON_EACH_DEVICE(RunControl);
+
+TEST_P(RunControl, ResetStandsAtAddressZeroAndAStepIsOneInstruction) { expectResetAndSingleSteps(chip()); }
 
 // Flash written while the core stands after its reset, without a new reset: the word already in
 // the instruction register runs first (a no-operation here, erased flash at creation being
 // replaced by the program's first word only at the next fetch), then the new program.
-TEST(KeltoB03RunControl, FlashWrittenWithoutAResetRunsFromTheNextFetch) {
+TEST_P(RunControl, FlashWrittenWithoutAResetRunsFromTheNextFetch) {
   const tisk_asm::Program p = tisk_asm::assemble("nop\n loadk r16, 1\n loadk r17, 2\n break\n");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   const RunResult r = d.runToBreak(20);
   ASSERT_TRUE(r.hitBreak);
@@ -149,7 +200,7 @@ Breakpoint record(uint64_t address, uint32_t type, uint32_t segment, uint64_t si
   return b;
 }
 
-TEST(KeltoB03RunControl, BreakpointsAndRunToAddressHit) {
+TEST_P(RunControl, BreakpointsAndRunToAddressHit) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         loadk r16, 3
 loop:   inc   r17
@@ -158,7 +209,8 @@ loop:   inc   r17
 here:   nop
         break
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   d.reset();
   const uint64_t loop = 2 * static_cast<uint64_t>(p.label("loop"));
@@ -186,7 +238,7 @@ here:   nop
 // Watchpoints report the access and its kind: an SRAM write and read, an I/O write by the short
 // form, and a register-file write. This chip observes kind flag 2 as a write and 4 as a read (the
 // register file only has writes); the host interface's names for the two flags do not say which.
-TEST(KeltoB03RunControl, WatchpointsReportSramIoAndRegisterWrites) {
+TEST_P(RunControl, WatchpointsReportSramIoAndRegisterWrites) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         loadk r16, 0x42
         store [0x0200], r16
@@ -195,7 +247,8 @@ TEST(KeltoB03RunControl, WatchpointsReportSramIoAndRegisterWrites) {
         copy  r5, r16
         break
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   d.reset();
   constexpr uint32_t kWrite = 2, kRead = 4;
@@ -224,22 +277,25 @@ TEST(KeltoB03RunControl, WatchpointsReportSramIoAndRegisterWrites) {
 
 // A request raised by the host: the timer 0 overflow flag and its enable poked through the I/O
 // segment. A lower vector wins over a higher one pending at the same time.
-TEST(KeltoB03Interrupts, RequestPokedThroughTheDebugPort) {
+TEST_P(Interrupts, RequestPokedThroughTheDebugPort) {
+  const unsigned long kStackTop = top();
+  const auto& v = dev().vectors;
   const tisk_asm::Program p = tisk_asm::assemble(R"(
-        rjump main
-        .org 32               ; vector 16: timer 0 overflow
-        loadk r20, 0x77
-        ireturn
-        .org 44               ; vector 22: EEPROM ready
-        loadk r21, 0x66
-        ireturn
+        rjump main)" + at(v.tim0Ovf) + R"(
+        rjump tim0)" + at(v.eeReady) + R"(
+        rjump ee
         .org 0x40
+tim0:   loadk r20, 0x77
+        ireturn
+ee:     loadk r21, 0x66
+        ireturn
 main:   sset  I
         nop
         nop
         break
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   d.reset();
   const unsigned char one = 1;
@@ -247,7 +303,7 @@ main:   sset  I
   ASSERT_EQ(d.core()->writeMemory(0x35, 1, &one, SEG_IO), 1);  // overflow flag
   ASSERT_TRUE(stepTo(d, p, "main"));
   d.core()->step(2);
-  EXPECT_EQ(d.pc(), 2u * 32) << "the instruction after the enable, then the entry";
+  EXPECT_EQ(d.pc(), vectorAddress(v.tim0Ovf)) << "the instruction after the enable, then the entry";
   EXPECT_EQ(d.reg(kSreg) & I, 0u);
   const unsigned char zero = 0;
   d.core()->writeMemory(0x35, 1, &zero, SEG_IO);  // the timer clears its flag on the acknowledge
@@ -262,7 +318,9 @@ main:   sset  I
 // With interrupts enabled and no request pending the core stays at the instruction after the sleep
 // instruction: the timer 2 request stretch, idle at 3 once its clock has run, keeps its term of the
 // wake-up requests low.
-TEST(KeltoB03Sleep, SleepHoldsTheCoreWhileNoWakeUpSourceIsUp) {
+ON_EACH_DEVICE(Sleep);
+
+TEST_P(Sleep, SleepHoldsTheCoreWhileNoWakeUpSourceIsUp) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         loadk r16, 1
         iowrite 0x33, r16     ; sleep enable, idle mode
@@ -271,7 +329,8 @@ TEST(KeltoB03Sleep, SleepHoldsTheCoreWhileNoWakeUpSourceIsUp) {
 after:  inc   r20
         break
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   d.reset();
   ASSERT_TRUE(stepTo(d, p, "after"));
@@ -283,8 +342,8 @@ after:  inc   r20
 // Waking up. The program sets the sense control (data 0x69) and the enables of the external
 // inputs (0x3D), enables interrupts and sleeps; the host then drives the wake-up source: a pin of
 // port D through its input register, or the EEPROM-ready interrupt enabled through the debug port
-// (a request the core takes but that does not run without the I/O clock). A pin change (group 2,
-// port D) ends a light sleep like any interrupt the core would take.
+// (a request the core takes but that does not run without the I/O clock). A pin change on port D
+// (its group by the device's build) ends a light sleep like any interrupt the core would take.
 // A source that wakes the chip runs the handler (which masks the source and counts in r21), then
 // the instruction after the sleep and the break; one that does not leaves the core at that
 // instruction.
@@ -297,8 +356,8 @@ struct WakeCase {
   uint8_t pins_after;     // port D pins the host drives during the sleep
   bool ready_request;     // enable the EEPROM-ready interrupt during the sleep
   bool wakes;
-  uint8_t pc_enable = 0;  // data 0x68: pin-change group enables
-  uint8_t pc_mask2 = 0;   // data 0x6D: port D pins of group 2
+  bool pc_enable = false;  // enable port D's pin-change group (data 0x68)
+  uint8_t pc_mask_d = 0;   // the pins of port D in its group
 };
 
 const WakeCase kWakeCases[] = {
@@ -311,28 +370,29 @@ const WakeCase kWakeCases[] = {
     {"PowerDownEdgeOfAMaskedInput", 0x05, 0x0A, 0x02, 0x04, 0x00, false, false},
     {"IdleEepromReadyRequest", 0x01, 0x02, 0x00, 0x00, 0x00, true, true},
     {"PowerDownIgnoresTheEepromReadyRequest", 0x05, 0x02, 0x00, 0x00, 0x00, true, false},
-    {"IdlePinChangeOnD5", 0x01, 0x02, 0x00, 0x00, 0x20, false, true, 0x04, 0x20},
-    {"IdleChangeOfAPinOutsideTheMask", 0x01, 0x02, 0x00, 0x00, 0x10, false, false, 0x04, 0x20},
+    {"IdlePinChangeOnD5", 0x01, 0x02, 0x00, 0x00, 0x20, false, true, true, 0x20},
+    {"IdleChangeOfAPinOutsideTheMask", 0x01, 0x02, 0x00, 0x00, 0x10, false, false, true, 0x20},
 };
 
-class WakeUp : public ::testing::TestWithParam<WakeCase> {};
+class WakeUp : public ::testing::TestWithParam<std::tuple<FamilyBDevice, WakeCase>> {};
 
 TEST_P(WakeUp, TheSourceEndsTheSleepAndTheProgramContinues) {
-  const WakeCase& c = GetParam();
+  const FamilyBDevice& dev = std::get<0>(GetParam());
+  const WakeCase& c = std::get<1>(GetParam());
+  const auto& v = dev.vectors;
+  const unsigned long kStackTop = dev.chip.stackTop;
+  auto at = [&](unsigned vector) { return "\n        .org " + std::to_string(v.word(vector)) + "\n"; };
+  const unsigned pc_enable = c.pc_enable ? 1u << v.pcGroupD : 0u;
   const tisk_asm::Program p = tisk_asm::assemble(R"(
-        rjump main
-        .org 2                ; vector 1: external input 0
-        rjump handler
-        .org 4                ; vector 2: external input 1
-        rjump handler
-        .org 10               ; vector 5: pin-change group 2
-        rjump handler
-        .org 44               ; vector 22: EEPROM ready
+        rjump main)" + at(v.ext0) + R"(
+        rjump handler)" + at(v.ext1) + R"(
+        rjump handler)" + at(v.pcPortD) + R"(
+        rjump handler)" + at(v.eeReady) + R"(
         rjump handler
         .org 0x40
-main:   loadk r16, )" + std::to_string(c.pc_mask2) + R"(
-        store [0x006D], r16
-        loadk r16, )" + std::to_string(c.pc_enable) + R"(
+main:   loadk r16, )" + std::to_string(c.pc_mask_d) + R"(
+        store [)" + std::to_string(v.pcMaskD) + R"(], r16
+        loadk r16, )" + std::to_string(pc_enable) + R"(
         store [0x0068], r16
         loadk r16, )" + std::to_string(c.sense) + R"(
         store [0x0069], r16
@@ -352,7 +412,7 @@ handler:
         store [0x0068], r17   ; the pin-change groups disabled
         ireturn
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  Device d(dev.chip.plugin, dev.chip.device);
   d.flash(p.bytes());
   d.reset();
   d.setData(0x29, c.pins_before);
@@ -379,12 +439,21 @@ handler:
   EXPECT_EQ(d.reg(kSreg) & I, I);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeltoB03, WakeUp, ::testing::ValuesIn(kWakeCases),
-                         [](const ::testing::TestParamInfo<WakeCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(FamilyB, WakeUp, ::testing::Combine(::testing::ValuesIn(devices()), ::testing::ValuesIn(kWakeCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<FamilyBDevice, WakeCase>>& i) {
+                           return kelto_b_devices::testName(std::get<0>(i.param)) + "_" + std::get<1>(i.param).name;
+                         });
 
 // The crystal monitor's control register: bit 0 takes a written 1 once and a later 0 leaves it set;
 // the failure status (bit 1) is read only.
-TEST(KeltoB03Registers, CrystalMonitorEnableIsWrittenOnce) {
+// Only the builds with the monitor.
+class Registers : public OnEachDevice {};
+INSTANTIATE_TEST_SUITE_P(FamilyB, Registers, ::testing::ValuesIn(kelto_b_devices::devicesWhere([](const FamilyBDevice& d) {
+                                                return d.crystalMonitor;
+                                              })),
+                         deviceTestName);
+
+TEST_P(Registers, CrystalMonitorEnableIsWrittenOnce) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         load  r20, [0x0062]
         loadk r16, 0x03
@@ -395,7 +464,8 @@ TEST(KeltoB03Registers, CrystalMonitorEnableIsWrittenOnce) {
         load  r22, [0x0062]
         break
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   d.reset();
   ASSERT_TRUE(d.runToBreak(20).hitBreak);
@@ -406,7 +476,9 @@ TEST(KeltoB03Registers, CrystalMonitorEnableIsWrittenOnce) {
 
 // The CPU reads the pin levels as the I/O clock samples them: the levels the host presents on
 // undriven pins, and the port's own output on pins it drives.
-TEST(KeltoB03Ports, PinReadsShowPresentedLevelsAndDrivenOutputs) {
+ON_EACH_DEVICE(Ports);
+
+TEST_P(Ports, PinReadsShowPresentedLevelsAndDrivenOutputs) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         loadk r16, 0xF0
         iowrite 0x0A, r16     ; port D pins 7..4 outputs
@@ -421,7 +493,8 @@ wait:   nop
         ioread r23, 0x0C
         break
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   d.reset();
   ASSERT_TRUE(stepTo(d, p, "wait"));
@@ -434,20 +507,22 @@ wait:   nop
   EXPECT_EQ(d.reg(20), 0x3Cu);
   EXPECT_EQ(d.reg(21), 0x15u);
   EXPECT_EQ(d.reg(22), 0x5Au) << "pins 7..4 driven, 3..0 as presented";
-  EXPECT_EQ(d.reg(23), 0x0Au);
+  EXPECT_EQ(d.reg(23), dev().portE ? 0x0Au : 0u) << "port E (not on kelto_b3 without the second select)";
 }
 
 // The flag registers of the external and pin-change interrupts with their requests masked: an edge
-// on port D pin 2 (any-edge sense) shows in data 0x3C and a change of pin 5 (group 2, port D) in
+// on port D pin 2 (any-edge sense) shows in data 0x3C and a change of pin 5 (port D's group) in
 // 0x3B; writing 1 clears each flag, and the enables and masks read back.
-TEST(KeltoB03Interrupts, EdgeAndPinChangeFlagsShowAndClearByWritingOne) {
+TEST_P(Interrupts, EdgeAndPinChangeFlagsShowAndClearByWritingOne) {
+  const unsigned group = 1u << dev().vectors.pcGroupD;
+  const std::string g = std::to_string(group), mask = std::to_string(dev().vectors.pcMaskD);
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         loadk r16, 0x01
         store [0x0069], r16   ; input 0: any edge
-        loadk r16, 0x04
-        store [0x0068], r16   ; pin-change group 2 enabled
+        loadk r16, )" + g + R"(
+        store [0x0068], r16   ; port D's pin-change group enabled
         loadk r16, 0x20
-        store [0x006D], r16   ; group 2: pin 5
+        store [)" + mask + R"(], r16   ; its pins: pin 5
 wait:   nop
         nop
         nop
@@ -456,7 +531,7 @@ wait:   nop
         ioread r21, 0x1B
         loadk r16, 0x01
         iowrite 0x1C, r16
-        loadk r16, 0x04
+        loadk r16, )" + g + R"(
         iowrite 0x1B, r16
         nop
         nop
@@ -464,10 +539,11 @@ wait:   nop
         ioread r23, 0x1B
         load  r24, [0x0069]
         load  r25, [0x0068]
-        load  r26, [0x006D]
+        load  r26, [)" + mask + R"(]
         break
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   d.reset();
   d.setData(0x29, 0x00);
@@ -476,22 +552,21 @@ wait:   nop
   const RunResult r = d.runToBreak(40);
   ASSERT_TRUE(r.hitBreak);
   EXPECT_EQ(d.reg(20), 0x01u) << "edge flag of input 0";
-  EXPECT_EQ(d.reg(21), 0x04u) << "pin-change flag of group 2";
+  EXPECT_EQ(d.reg(21), group) << "pin-change flag of port D's group";
   EXPECT_EQ(d.reg(22), 0x00u);
   EXPECT_EQ(d.reg(23), 0x00u);
   EXPECT_EQ(d.reg(24), 0x01u);
-  EXPECT_EQ(d.reg(25), 0x04u);
+  EXPECT_EQ(d.reg(25), group);
   EXPECT_EQ(d.reg(26), 0x20u);
 }
 
 // Nesting: an entry clears I, so a second request waits until the handler sets I again; then it is
 // taken inside the handler after the instruction that follows the enable.
-TEST(KeltoB03Interrupts, AHandlerThatSetsIIsInterruptedByTheNextRequest) {
+TEST_P(Interrupts, AHandlerThatSetsIIsInterruptedByTheNextRequest) {
+  const unsigned long kStackTop = top();
   const tisk_asm::Program p = tisk_asm::assemble(R"(
-        rjump main
-        .org 32               ; vector 16: timer 0 overflow (poked)
-        rjump outer
-        .org 44               ; vector 22: EEPROM ready
+        rjump main)" + at(dev().vectors.tim0Ovf) + R"(
+        rjump outer           ; timer 0 overflow (poked))" + at(dev().vectors.eeReady) + R"(
         rjump inner
         .org 0x40
 main:   sset  I
@@ -511,7 +586,8 @@ inner:  loadk r17, 0
         loadk r23, 0x5A
         ireturn
   )");
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
   d.flash(p.bytes());
   d.reset();
   const unsigned char one = 1, zero = 0;

@@ -1,5 +1,5 @@
 // The evaluation loop leaves out a pass when its repeat test shows that the pass would change
-// nothing. Programs run on KeltoB-03 in-process twice: once with the repeat check attached (every
+// nothing. Programs run on one device of the build (KeltoB-03, or KELTO_B_REPEAT_DEVICE) in-process twice: once with the repeat check attached (every
 // pass left out runs anyway and must leave the store as it found it), once as the plug-in runs them.
 // Both runs must end in the same store, and the check must have seen passes left out.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assembler/tisk_asm.h"
+#include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
 #include "frame/Model_device.h"
 #include "tests/support/checked_run.h"
@@ -21,6 +22,14 @@
 namespace {
 
 using kelto_b::Vsim_top;
+namespace irq = kelto_b::irq_sources;
+
+#ifndef KELTO_B_REPEAT_DEVICE
+#define KELTO_B_REPEAT_DEVICE "KeltoB-03"
+#endif
+
+// The origin of a vector of the build (two words each on the devices run here).
+std::string at(irq::Source s) { return "\n        .org " + std::to_string(2 * irq::vector_of(s)) + "\n"; }
 
 std::string readExample(const std::string& name) {
   std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/" + name);
@@ -54,8 +63,7 @@ std::vector<RepeatCase> cases() {
   c.push_back({"sort", readExample("sort.s"), 3000, {}});
   c.push_back({"fib", readExample("fib.s"), 3000, {}});
   c.push_back({"eeprom ready interrupt", R"(
-        rjump main
-        .org 44
+        rjump main)" + at(irq::kEeReady) + R"(
         rjump isr
         .org 0x40
 main:   loadk r16, 0x08
@@ -71,10 +79,8 @@ isr:    inc   r20
         ireturn
   )", 400, {}});
   c.push_back({"nested interrupts from a poked flag", R"(
-        rjump main
-        .org 32
-        rjump outer
-        .org 44
+        rjump main)" + at(irq::kTim0Ovf) + R"(
+        rjump outer)" + at(irq::kEeReady) + R"(
         rjump inner
         .org 0x40
 main:   sset  I
@@ -112,8 +118,7 @@ table:  .word 0x1234
   )", 400, {}});
   // External input 0 (port D pin 2, falling-edge sense) wakes the chip from power-down.
   c.push_back({"pin edge wakes from power-down", R"(
-        rjump main
-        .org 2
+        rjump main)" + at(irq::kExt0) + R"(
         rjump handler
         .org 0x40
 main:   loadk r16, 2
@@ -191,7 +196,7 @@ struct DeviceRun {
 };
 
 void start(DeviceRun& run, const RepeatCase& c, bool checked) {
-  run.device = checked_run::startProgram("KeltoB-03", tisk_asm::assemble(c.source), [&](auto* model) {
+  run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(c.source), [&](auto* model) {
     run.chip = static_cast<Vsim_top*>(model);
     if (checked) run.chip->m_repeatCheck = &run.check;
   });

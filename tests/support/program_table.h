@@ -86,6 +86,10 @@ inline std::vector<ProgramCase> sharedPrograms(const Chip& chip) {
   const std::string b = define.str();
   const unsigned base = chip.dataBase;
   const unsigned top = static_cast<unsigned>(chip.stackTop);
+  const unsigned page = (top & ~0xFFu) - 0x100;
+  std::ostringstream pageDefine;
+  pageDefine << ".equ page, 0x" << std::hex << page << "\n";
+  const std::string spPage = pageDefine.str();
   return {
     // Arithmetic and the flags it sets.
     {"add overflow into the sign", "loadk r16, 0x7F\n loadk r17, 0x01\n add r16, r17\n break",
@@ -268,17 +272,19 @@ inline std::vector<ProgramCase> sharedPrograms(const Chip& chip) {
         push  r16
         break)",
      {reg(18, 0x5A), reg(19, 0xA5), mem(top, 0xA5), mem(top - 1, 0x5A), sp(top - 1)}},
-    {"stack pointer moved through its I/O registers", b + R"(
-        loadk r16, lo(base + 0x500)
-        loadk r17, hi(base + 0x500)
+    // The pointer is moved to a page start below the stack top (inside the smallest SRAM), so the
+    // push carries into its high byte.
+    {"stack pointer moved through its I/O registers", spPage + R"(
+        loadk r16, lo(page)
+        loadk r17, hi(page)
         iowrite 0x3D, r16
-        iowrite 0x3E, r17     ; SP = base + 0x500
+        iowrite 0x3E, r17     ; SP = page
         loadk r18, 0x77
         push  r18
         ioread r19, 0x3D
         ioread r20, 0x3E
         break)",
-     {mem(base + 0x500, 0x77), sp(base + 0x4FF), reg(19, 0xFF), reg(20, (base + 0x4FF) >> 8)}},
+     {mem(page, 0x77), sp(page - 1), reg(19, 0xFF), reg(20, (page - 1) >> 8)}},
     // Calls and returns of every form.
     {"relative call and return", R"(
         rcall subr

@@ -24,6 +24,9 @@ struct Plain {
 
 constexpr const Config& c = kConfig;
 constexpr uint32_t mask(unsigned bits) { return chip::mask32(bits); }
+// kelto_b1's debug port reaches bits 6..0 of port C and the enables of pin-change groups 0 to 2.
+constexpr uint32_t kPortCDebugMask = c.port_c_bits > 7 ? 0x7F : mask(c.port_c_bits);
+constexpr uint32_t kPcEnableDebugMask = c.build == 1 ? 0x07 : mask(c.pc_groups);
 
 #define V(expr) [](const Vsim_top& s) -> uint32_t { return static_cast<uint32_t>(expr); }
 
@@ -34,9 +37,9 @@ const Plain kPlain[] = {
     {0x23, true, 0xFF, V(s.port[1].pins)},
     {0x24, true, 0xFF, V(s.port[1].dir)},
     {0x25, true, 0xFF, V(s.port[1].out)},
-    {0x26, true, mask(c.port_c_bits), V(s.port[2].pins)},
-    {0x27, true, mask(c.port_c_bits), V(s.port[2].dir)},
-    {0x28, true, mask(c.port_c_bits), V(s.port[2].out)},
+    {0x26, true, kPortCDebugMask, V(s.port[2].pins & kPortCDebugMask)},
+    {0x27, true, kPortCDebugMask, V(s.port[2].dir & kPortCDebugMask)},
+    {0x28, true, kPortCDebugMask, V(s.port[2].out & kPortCDebugMask)},
     {0x29, true, 0xFF, V(s.port[3].pins)},
     {0x2A, true, 0xFF, V(s.port[3].dir)},
     {0x2B, true, 0xFF, V(s.port[3].out)},
@@ -84,7 +87,7 @@ const Plain kPlain[] = {
     {0x64, true, 0xFF, V(s.power_reduce0)},
     {0x65, c.has_power_reduce1, mask(c.power_reduce1_bits), V(s.power_reduce1)},
     {0x66, true, 0xFF, V(s.osc_calib_b7 << 7 | s.osc_calib_val)},
-    {0x68, true, mask(c.pc_groups), V(s.ext_irq_pc_enable)},
+    {0x68, true, kPcEnableDebugMask, V(s.ext_irq_pc_enable & kPcEnableDebugMask)},
     {0x69, true, mask(2 * c.ext_irq_inputs), V(s.ext_irq_sense)},
     {0x6B, true, mask(c.pc_mask_bits[0]), V(s.ext_irq_pc_mask0)},
     {0x6C, true, mask(c.pc_mask_bits[1]), V(s.ext_irq_pc_mask1)},
@@ -101,7 +104,8 @@ const Plain kPlain[] = {
     {0x77, true, 0x3F, V(s.misc_reg_77)},
     {0x78, true, 0xFF, V(s.adc_data_lo)},
     {0x79, true, 0x03, V(s.adc_data_hi)},
-    {0x7B, true, 0x47, V((s.adc_ctrl_b & 7) | ((s.adc_ctrl_b >> 3) & 1) << 6)},
+    {0x7B, true, 0x47,
+     V(c.adc_ctrl_b_bits == 8 ? s.adc_ctrl_b & 0x47 : (s.adc_ctrl_b & 7) | ((s.adc_ctrl_b >> 3) & 1) << 6)},
     {0x7C, true, 0xEF, V(s.adc_mux)},
     {0x7E, true, 0xFF, V(s.adc_digin_off)},
     {0x7F, true, 0x03, V(s.analog_cmp_digin_off)},
@@ -146,6 +150,10 @@ const Plain kPlain[] = {
     {0xC3, true, 0xE0, V(s.usart[0].start_detect)},
     {0xC4, true, 0xFF, V(s.usart[0].baud & 0xFF)},
     {0xC5, true, 0x0F, V(s.usart[0].baud >> 8)},
+    {0xD2, c.usart_ports > 2, 0xFF, V(s.usart[2].ctrl_c)},
+    {0xD3, c.usart_ports > 2, 0xE0, V(s.usart[2].start_detect)},
+    {0xD4, c.usart_ports > 2, 0xFF, V(s.usart[2].baud & 0xFF)},
+    {0xD5, c.usart_ports > 2, 0x0F, V(s.usart[2].baud >> 8)},
     {0xCA, c.usart_ports > 1, 0xFF, V(s.usart[1].ctrl_c)},
     {0xCB, c.usart_ports > 1, 0xE0, V(s.usart[1].start_detect)},
     {0xCC, c.usart_ports > 1, 0xFF, V(s.usart[1].baud & 0xFF)},
@@ -203,12 +211,13 @@ struct Special {
 const Special kSpecial[] = {
     {0x3C, true, true},         {0x41, true, false},          {0x42, true, false},
     {0x4E, true, false},        {0x61, true, false},          {0x7A, true, false},
-    {0x82, true, true},         {0x84, true, false},          {0x85, true, false},
+    {0x82, c.build != 3, true},         {0x84, true, false},          {0x85, true, false},
     {0x92, c.has_timer3, true}, {0x94, c.has_timer3, false},  {0x95, c.has_timer3, false},
     {0xA2, c.has_timer4, true}, {0xA4, c.has_timer4, false},  {0xA5, c.has_timer4, false},
     {0xAE, c.spi_ports > 1, false}, {0xB6, true, false},      {0xBC, true, false},
     {0xC0, true, false},        {0xC1, true, false},          {0xC6, true, false},
     {0xC8, c.usart_ports > 1, false}, {0xC9, c.usart_ports > 1, false}, {0xCE, c.usart_ports > 1, false},
+    {0xD0, c.usart_ports > 2, false}, {0xD1, c.usart_ports > 2, false}, {0xD6, c.usart_ports > 2, false},
     {0xDC, c.twi_ports > 1, false},
 };
 
@@ -294,7 +303,9 @@ TEST_F(IoMap, ReadOnlyRegistersRefuseWrites) {
   }
   EXPECT_EQ(s().ext_irq_flags, 1);
   EXPECT_EQ(peek(0x3C), 1u);
-  EXPECT_EQ(peek(0x82), 0x80u);
+  if (c.build != 3) {
+    EXPECT_EQ(peek(0x82), 0x80u);
+  }
   EXPECT_EQ(s().tim16[kTimer1].foc_b, 0);
 }
 
@@ -349,20 +360,45 @@ TEST_F(IoMap, TimerCounterBytesAreTheCounterHalves) {
   }
 }
 
+// The flag is held inverted and read inverted. A written bit 7 is stored as it is in kelto_b2 and
+// kelto_b3 (a written 1 clears the flag); kelto_b1 stores its inverse, so the flag takes the value.
 TEST_F(IoMap, TwoWireInterruptFlagIsHeldInverted) {
+  const bool takesValue = c.build == 1;
   EXPECT_EQ(peek(0xBC), 0x80u);  // every signal 0
   EXPECT_EQ(poke(0xBC, 0x80), 1u);
-  EXPECT_EQ(s().i2c[0].ctrl_b7_inv, 1);
-  EXPECT_EQ(peek(0xBC), 0x00u);
+  EXPECT_EQ(s().i2c[0].ctrl_b7_inv, takesValue ? 0 : 1);
+  EXPECT_EQ(peek(0xBC), takesValue ? 0x80u : 0x00u);
   EXPECT_EQ(poke(0xBC, 0x7F), 1u);
   EXPECT_EQ(s().i2c[0].ctrl, 0x7D);  // bit 1 does not exist
-  EXPECT_EQ(s().i2c[0].ctrl_b7_inv, 0);
-  EXPECT_EQ(peek(0xBC), 0xFDu);
+  EXPECT_EQ(s().i2c[0].ctrl_b7_inv, takesValue ? 1 : 0);
+  EXPECT_EQ(peek(0xBC), takesValue ? 0x7Du : 0xFDu);
   if (c.twi_ports > 1) {
-    EXPECT_EQ(poke(0xDC, 0x80), 1u);
-    EXPECT_EQ(s().i2c[1].ctrl_b7_inv, 1);
-    EXPECT_EQ(s().i2c[0].ctrl_b7_inv, 0);
+    EXPECT_EQ(poke(0xDC, 0x00), 1u);
+    EXPECT_EQ(s().i2c[1].ctrl_b7_inv, takesValue ? 1 : 0) << "the second interface's own flag";
+    EXPECT_EQ(peek(0xDC) >> 7, takesValue ? 0u : 1u);
+    EXPECT_EQ(peek(0xBC) >> 7, takesValue ? 0u : 1u) << "the first interface's flag unchanged";
   }
+}
+
+// The bits the debug port leaves alone keep what the program gave them.
+TEST_F(IoMap, BitsOutOfTheDebugPortsReachAreKept) {
+  if (c.build != 1) GTEST_SKIP() << "kelto_b1's port C bit 7 and pin-change enables 4..3";
+  s().port[2].out = 0x80;
+  s().ext_irq_pc_enable = 0x18;
+  EXPECT_EQ(poke(0x28, 0xFF), 1u);
+  EXPECT_EQ(peek(0x28), 0x7Fu);
+  EXPECT_EQ(s().port[2].out, 0xFF);
+  EXPECT_EQ(poke(0x28, 0x00), 1u);
+  EXPECT_EQ(s().port[2].out, 0x80) << "bit 7 as the program left it";
+  EXPECT_EQ(poke(0x68, 0x1F), 1u);
+  EXPECT_EQ(s().ext_irq_pc_enable, 0x1F);
+  EXPECT_EQ(poke(0x68, 0x00), 1u);
+  EXPECT_EQ(s().ext_irq_pc_enable, 0x18);
+  EXPECT_EQ(peek(0x68), 0x00u);
+  s().adc_ctrl_b = 0x80;
+  EXPECT_EQ(poke(0x7B, 0x00), 1u);
+  EXPECT_EQ(s().adc_ctrl_b, 0x80) << "bit 7 only by the processor";
+  EXPECT_EQ(peek(0x7B), 0x00u);
 }
 
 TEST_F(IoMap, SerialStatusAndControlMixStoredAndReceivedBits) {
@@ -378,6 +414,14 @@ TEST_F(IoMap, SerialStatusAndControlMixStoredAndReceivedBits) {
   EXPECT_EQ(s().usart[0].tx_data, 0x100);
   s().usart[0].ctrl_b = 0xFF;
   EXPECT_EQ(peek(0xC1), 0xFDu);  // b1 reads receive-word bit 8
+  if (c.usart_ports > 2) {
+    EXPECT_EQ(poke(0xD1, 0x01), 1u);
+    EXPECT_EQ(s().usart[2].tx_data, 0x100);
+    EXPECT_EQ(poke(0xD6, 0x33), 1u);
+    EXPECT_EQ(s().usart[2].tx_data, 0x133);
+    EXPECT_EQ(s().usart[0].tx_data, 0x100) << "the third port's own word";
+    EXPECT_EQ(peek(0xD0), 0x10u);
+  }
   if (c.usart_ports > 1) {
     EXPECT_EQ(poke(0xC9, 0x01), 1u);
     EXPECT_EQ(s().usart[1].tx_data, 0x100);

@@ -101,12 +101,19 @@ TEST_F(CoreBlocks, StatusRegisterSelectCodes) {
 
 TEST_F(CoreBlocks, StackPointerResetWritesAndStall) {
   Vsim_top::CpuCoreNext n{};
+  // Reset: the top of the SRAM of the configured size (full, half, quarter).
+  const uint16_t top = kConfig.build == 3 ? 0x4FF : 0x8FF;
   m->sys_reset = 1;
   m->cpu_core_next(n);
-  EXPECT_EQ(n.core_sp, 0x8FF);
+  EXPECT_EQ(n.core_sp, top);
   m->half_sp = 1;
   m->cpu_core_next(n);
-  EXPECT_EQ(n.core_sp, 0x4FF);
+  EXPECT_EQ(n.core_sp, 0xFF + (top - 0xFF) / 2);
+  m->half_sp = 0;
+  m->quarter_sp = 1;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sp, 0xFF + (top - 0xFF) / 4);
+  m->quarter_sp = 0;
   m->sys_reset = 0;
   m->sp_mask = 0x7FF;
   m->core_sp = 0x4FF;

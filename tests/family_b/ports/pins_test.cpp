@@ -166,9 +166,18 @@ TEST_F(Pins, SerialPortOneAndTimer2ShareB3WhileSpiZeroIsOff) {
 // The pin synchroniser has two stages: the latch, open while the I/O clock is high, and the sample
 // taken from it at the clock's rising edge. That sample is what the CPU reads and what the change
 // detection compares with; one edge after the latch took a level, both see it.
+// Port D's pin-change group: 2, or 3 in a build whose group 0 serves port A.
+constexpr unsigned kGroupD = 1u << (kPcGroupOfPortB + 2);
+void setPortDMask(Vsim_top& s, uint8_t v) {
+  if (kPcGroupOfPortB)
+    s.ext_irq_pc_mask3 = v;
+  else
+    s.ext_irq_pc_mask2 = v;
+}
+
 TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
-  m->ext_irq_pc_enable = 0x04;
-  m->ext_irq_pc_mask2 = 0x24;
+  m->ext_irq_pc_enable = kGroupD;
+  setPortDMask(*m, 0x24);
   m->clk_io = 0;
   m->port[kPortD].pins = 0x24;
   settle();
@@ -178,11 +187,12 @@ TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
   EXPECT_EQ(m->port[kPortD].pin_latch, 0x24u);
   EXPECT_EQ(m->io_read_value(0x29), 0u) << "no edge yet";
   EXPECT_EQ(m->pc_irq_change_d, 1u) << "the live change against the sample";
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u) << "no request before the flag";
+  EXPECT_EQ(m->ext_irq_pc_req & kGroupD, 0u) << "no request before the flag";
   m->port_input_sync();  // the rising edge
   settle();
   EXPECT_EQ(m->io_read_value(0x29), 0x24u) << "the sample of this edge, no further stage";
   EXPECT_EQ(m->pc_irq_change_d, 0u) << "the change detection compares with the same sample";
+  if (kConfig.has_dev_sel_b) m->dev_sel_b = 1;  // kelto_b3: port E only with the second select
   m->port[kPortE].pins = 0x05;
   settle();
   m->port_input_sync();
@@ -193,8 +203,8 @@ TEST_F(Pins, APinLevelReachesTheCpuReadOneIoClockEdgeAfterTheLatch) {
 // I/O-clock edge after the change) until the acknowledge clears it: no request before the flag, none
 // after the acknowledge, so one change is taken once.
 TEST_F(Pins, PinChangeRequestsFromTheFlagUntilTheAcknowledge) {
-  m->ext_irq_pc_enable = 0x04;
-  m->ext_irq_pc_mask2 = 0x20;
+  m->ext_irq_pc_enable = kGroupD;
+  setPortDMask(*m, 0x20);
   m->clk_io = 1;
   const auto io_edge = [&] {
     m->ext_irq_regs();
@@ -203,25 +213,25 @@ TEST_F(Pins, PinChangeRequestsFromTheFlagUntilTheAcknowledge) {
   };
   settle();
   io_edge();  // the samples take the idle pins
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u);
+  EXPECT_EQ(m->ext_irq_pc_req & kGroupD, 0u);
   m->port[kPortD].pins = 0x20;
   settle();
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u) << "the change itself requests nothing";
+  EXPECT_EQ(m->ext_irq_pc_req & kGroupD, 0u) << "the change itself requests nothing";
   for (int edge = 1; edge <= 2; ++edge) {
     io_edge();
-    EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u) << "before the flag, edge " << edge;
+    EXPECT_EQ(m->ext_irq_pc_req & kGroupD, 0u) << "before the flag, edge " << edge;
   }
   io_edge();
-  EXPECT_EQ(m->ext_irq_pc_flags & 0x04u, 0x04u) << "the flag is set at the third edge";
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0x04u);
-  m->irq_ack_dec = 0x04;  // the acknowledge of the group's vector
+  EXPECT_EQ(m->ext_irq_pc_flags & kGroupD, kGroupD) << "the flag is set at the third edge";
+  EXPECT_EQ(m->ext_irq_pc_req & kGroupD, kGroupD);
+  m->irq_ack_dec = kGroupD;  // the acknowledge of the group's vector
   io_edge();
   m->irq_ack_dec = 0;
-  EXPECT_EQ(m->ext_irq_pc_flags & 0x04u, 0u);
-  EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u);
+  EXPECT_EQ(m->ext_irq_pc_flags & kGroupD, 0u);
+  EXPECT_EQ(m->ext_irq_pc_req & kGroupD, 0u);
   for (int edge = 1; edge <= 3; ++edge) {
     io_edge();
-    EXPECT_EQ(m->ext_irq_pc_req & 0x04u, 0u) << "after the acknowledge, edge " << edge;
+    EXPECT_EQ(m->ext_irq_pc_req & kGroupD, 0u) << "after the acknowledge, edge " << edge;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "family_b/model/Vsim_top.h"
 #include "tests/support/sim_time.h"
@@ -58,6 +59,32 @@ class Chip : public ::testing::Test {
 
   double time = 10.0;
   std::unique_ptr<Vsim_top> m;
+  // Requests a reset, releases it and follows the sequencer's state at each prescaler-clock edge.
+  void walk(const std::vector<uint8_t>& order) {
+    request(0);
+    release();
+    until([&] { return reset_req_latch_clear(); }, 200000);
+    EXPECT_EQ(m->sys_reset, 1);
+    unsigned edges = 0, at = 0;
+    uint8_t last = m->clk_presc;
+    EXPECT_EQ(m->nvm_state_copy, order[0]);
+    while (m->sys_reset && edges < 40) {
+      tick();
+      if (m->clk_presc && !last) {
+        ++edges;
+        ++at;
+        if (at < order.size()) {
+          EXPECT_EQ(m->nvm_state_copy, order[at]) << "edge " << edges;
+        }
+      }
+      last = m->clk_presc;
+    }
+    EXPECT_EQ(edges, order.size() - 1);
+    EXPECT_EQ(m->sys_reset, 0);
+    EXPECT_EQ(m->model_state0, 0);
+    EXPECT_EQ(m->seq_reached14, 1);
+  }
+  bool reset_req_latch_clear() const { return m->reset_req_latch == 0; }
 };
 
 // Delay B's tap: at once, bit 9 or bit 13 by the delay select, bit 3 while a wake-up delay is wanted.
@@ -126,32 +153,19 @@ TEST_F(Chip, NvmStartUpLoadsTheRowsAfterTheLongTimeOut) {
 }
 
 // From the release of the request the sequencer takes one prescaler-clock edge per state:
-// 0..11, 26..30, 12, 13, 14 and into the run state 15, where the internal reset ends.
+// 0..11, 26..30, 12, 13, 14 and into the run state 15, where the internal reset ends. A kelto_b3
+// device without the second select goes from 11 straight to 12 (steps 26..30 load registers only
+// the devices with it have).
 TEST_F(Chip, SequencerWalksTheStartUpStepsInTwentyPrescalerEdges) {
-  request(0);
-  release();
-  until([&] { return m->reset_req_latch == 0; }, 200000);
-  EXPECT_EQ(m->sys_reset, 1);
-  unsigned edges = 0;
-  uint8_t last = m->clk_presc;
-  const uint8_t order[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 26, 27, 28, 29, 30, 12, 13, 14, 15};
-  unsigned at = 0;
-  EXPECT_EQ(m->nvm_state_copy, order[0]);
-  while (m->sys_reset && edges < 40) {
-    tick();
-    if (m->clk_presc && !last) {
-      ++edges;
-      ++at;
-      if (at < sizeof order) {
-        EXPECT_EQ(m->nvm_state_copy, order[at]) << "edge " << edges;
-      }
-    }
-    last = m->clk_presc;
-  }
-  EXPECT_EQ(edges, 20u);
-  EXPECT_EQ(m->sys_reset, 0);
-  EXPECT_EQ(m->model_state0, 0);
-  EXPECT_EQ(m->seq_reached14, 1);
+  std::vector<uint8_t> order = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 26, 27, 28, 29, 30, 12, 13, 14, 15};
+  if (kConfig.has_dev_sel_b) m->dev_sel_b = 1;
+  walk(order);
+}
+
+TEST_F(Chip, WithoutTheSecondSelectTheSequencerLeavesOutTheLoadSteps) {
+  if (!kConfig.has_dev_sel_b) GTEST_SKIP() << "kelto_b3's second select";
+  m->dev_sel_b = 0;
+  walk({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
 }
 
 // A programming mode active during the start-up holds the sequencer in state 14, and the chip in

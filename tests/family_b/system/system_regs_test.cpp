@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
 #include "tests/support/sim_time.h"
 
@@ -95,7 +96,7 @@ TEST_F(SystemRegs, WatchdogInterruptFlagNeedsTheEnableAndClearsOnTheAcknowledge)
   EXPECT_EQ(m->wdt_irq_req, 1);
   m->wdt_timeout = 0;
   m->irq_ack = 1;
-  m->irq_ack_vector = 6;
+  m->irq_ack_vector = irq_sources::vector_of(irq_sources::kWdt);  // 6, or 8 in kelto_b1
   edge();
   EXPECT_EQ(m->wdt_int_flag, 0);
   m->irq_ack = 0;

@@ -1,0 +1,258 @@
+// Programs that show each device's own sizes through the host interface: the stack and the SRAM
+// top, what lies past kelto_b3's SRAM, the last byte of the device's flash, the boot reset and the
+// interrupt vectors moved into the boot section, the reset flags, and kelto_b1's power-reduction
+// register. Each test runs once per device name of the family's plug-ins.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/kelto_b_devices.h"
+#include "tests/support/program_table.h"
+
+namespace {
+
+using namespace program_table;
+using kelto_b_devices::FamilyBDevice;
+using kelto_b_devices::devices;
+
+std::string hex(unsigned long v) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%lX", v);
+  return buffer;
+}
+
+class DeviceSizes : public ::testing::TestWithParam<FamilyBDevice> {
+ protected:
+  const FamilyBDevice& dev() const { return GetParam(); }
+  std::unique_ptr<Device> open() const { return std::make_unique<Device>(dev().chip.plugin, dev().chip.device); }
+  // Writes the program into a fresh device, resets it and runs it to its break.
+  std::unique_ptr<Device> run(const tisk_asm::Program& p, uint64_t steps = 200) const {
+    auto d = open();
+    d->flash(p.bytes());
+    d->reset();
+    EXPECT_TRUE(d->runToBreak(steps).hitBreak) << dev().chip.device;
+    return d;
+  }
+};
+
+std::string deviceName(const ::testing::TestParamInfo<FamilyBDevice>& i) { return kelto_b_devices::testName(i.param); }
+
+INSTANTIATE_TEST_SUITE_P(FamilyB, DeviceSizes, ::testing::ValuesIn(devices()), deviceName);
+
+// The devices of one build.
+class KeltoB1Device : public DeviceSizes {};
+INSTANTIATE_TEST_SUITE_P(FamilyB, KeltoB1Device,
+                         ::testing::ValuesIn(kelto_b_devices::devicesWhere([](const FamilyBDevice& d) { return d.build == 1; })),
+                         deviceName);
+class KeltoB3Device : public DeviceSizes {};
+INSTANTIATE_TEST_SUITE_P(FamilyB, KeltoB3Device,
+                         ::testing::ValuesIn(kelto_b_devices::devicesWhere([](const FamilyBDevice& d) { return d.build == 3; })),
+                         deviceName);
+
+// The stack pointer starts at the device's SRAM top (0x8FF, 0x4FF or 0x2FF); a call pushes its return
+// address there and the return takes it back; the top byte holds what a program stores.
+TEST_P(DeviceSizes, StackStartsAtTheSramTopAndTheTopByteIsMemory) {
+  const unsigned long top = dev().sramTop();
+  ASSERT_EQ(top, dev().chip.stackTop);
+  const tisk_asm::Program p = tisk_asm::assemble(".equ top, " + hex(top) + R"(
+        ioread r20, 0x3D      ; the stack pointer after reset
+        ioread r21, 0x3E
+        loadk r16, 0xA5
+        store [top], r16
+        load  r17, [top]
+        rcall subr
+        ioread r24, 0x3D      ; balanced again
+        ioread r25, 0x3E
+        break
+subr:   ioread r22, 0x3D
+        ioread r23, 0x3E
+        return
+  )");
+  auto d = run(p);
+  EXPECT_EQ(d->reg(20) | d->reg(21) << 8, top);
+  EXPECT_EQ(d->reg(17), 0xA5u);
+  EXPECT_EQ(d->reg(22) | d->reg(23) << 8, top - 2) << "the return address at the top";
+  EXPECT_EQ(d->reg(24) | d->reg(25) << 8, top);
+}
+
+// kelto_b3 has two SRAM banks: a store at 0x500 reaches no memory, reads back 0 and leaves every
+// byte of 0x100..0x4FF as it was.
+TEST_P(KeltoB3Device, AStorePastTheSramReachesNoMemory) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x5A
+        store [0x0500], r16
+        load  r17, [0x0500]
+        store [0x06FF], r16
+        load  r18, [0x06FF]
+        break
+  )");
+  auto d = open();
+  d->flash(p.bytes());
+  d->reset();
+  std::vector<uint8_t> before = d->data(0x100, 0x400);
+  ASSERT_TRUE(d->runToBreak(20).hitBreak);
+  EXPECT_EQ(d->reg(17), 0u);
+  EXPECT_EQ(d->reg(18), 0u);
+  EXPECT_EQ(d->data(0x100, 0x400), before);
+}
+
+// A program-memory load reaches the device's last flash byte, written by the host.
+TEST_P(DeviceSizes, AProgramMemoryLoadReadsTheLastFlashByte) {
+  const unsigned long last = dev().flashBytes - 1;
+  const tisk_asm::Program p = tisk_asm::assemble(".equ last, " + hex(last) + R"(
+        loadk r30, lo(last)
+        loadk r31, hi(last)
+        loadp r16, [Z]
+        subw  r30, 1
+        loadp r17, [Z]
+        break
+  )");
+  auto d = open();
+  d->flash(p.bytes());
+  d->flash({0x3C, 0xC3}, last - 1);
+  d->reset();
+  ASSERT_TRUE(d->runToBreak(20).hitBreak);
+  EXPECT_EQ(d->reg(16), 0xC3u);
+  EXPECT_EQ(d->reg(17), 0x3Cu);
+}
+
+// The word address the boot-reset fuse starts a device at, boot-size code 0: the build's reset
+// vector (KeltoB-02's is its half-size boot section's), cut to the device's program counter.
+unsigned long bootWord(const FamilyBDevice& d) {
+  const unsigned long word = d.build == 3 ? 0x1F80 : (d.build == 1 && d.flashBytes < 0x8000) ? 0x3F80 : 0x3F00;
+  return word & (d.flashBytes / 2 - 1);
+}
+
+// With the boot-reset fuse programmed the device starts in its boot section; a program there moves
+// the interrupt vectors into the section (0x55: change enable, then bit 1) and the EEPROM-ready
+// interrupt enters its vector there. KeltoB-08 and -09, whose whole flash counts as boot section,
+// keep their vectors at the start of flash.
+TEST_P(DeviceSizes, BootResetAndVectorsInTheBootSection) {
+  const FamilyBDevice& dv = dev();
+  const bool allBoot = dv.build == 3 && dv.flashBytes == 0x1000;
+  const unsigned long boot = bootWord(dv);
+  const unsigned long vector = (allBoot ? 0 : boot) + dv.vectors.word(dv.vectors.eeReady);
+  const std::string vectorWord = ".org " + hex(vector) + "\n        rjump isr\n";
+  const tisk_asm::Program p = tisk_asm::assemble((allBoot ? vectorWord : "") + ".org " + hex(boot) + R"(
+        rjump main
+        )" + (allBoot ? "" : vectorWord) + R"(
+        .org )" + hex(boot + 0x40) + R"(
+main:   loadk r16, 0x01
+        iowrite 0x35, r16     ; vector change enable
+        loadk r16, 0x02
+        iowrite 0x35, r16     ; vectors in the boot section
+        loadk r16, 0x08
+        iowrite 0x1F, r16     ; EEPROM-ready interrupt
+        sset  I
+        nop
+        nop
+        break
+isr:    inc   r20
+        loadk r17, 0
+        iowrite 0x1F, r17
+        ireturn
+  )");
+  auto d = open();
+  d->flash(p.bytes());
+  unsigned char high = 0;
+  ASSERT_EQ(d->core()->readMemory(1, 1, &high, SEG_FUSES), 1);
+  high = static_cast<unsigned char>((high | 0x06) & ~0x01);  // boot reset, boot-size code 0
+  ASSERT_EQ(d->core()->writeMemory(1, 1, &high, SEG_FUSES), 1);
+  d->reset();
+  EXPECT_EQ(d->pc(), 2 * boot) << "the boot reset";
+  const RunResult r = d->runToBreak(50);
+  ASSERT_TRUE(r.hitBreak);
+  EXPECT_EQ(d->reg(20), 1u) << "the handler in the boot section ran once";
+  EXPECT_EQ(d->reg(kSp), dv.chip.stackTop);
+}
+
+// The reset flags at 0x54: a power-on reset sets bit 0, an external reset bit 1.
+TEST_P(DeviceSizes, ResetFlagsShowTheResetKind) {
+  const tisk_asm::Program p = tisk_asm::assemble("ioread r16, 0x34\n break\n");
+  auto d = open();
+  d->flash(p.bytes());
+  d->reset(RESET_POWER_ON);
+  ASSERT_TRUE(d->runToBreak(5).hitBreak);
+  EXPECT_EQ(d->reg(16) & 3u, 1u);
+  d->reset(RESET_KIND_1);
+  ASSERT_TRUE(d->runToBreak(5).hitBreak);
+  EXPECT_EQ(d->reg(16) & 2u, 2u) << "the external reset's flag";
+}
+
+// kelto_b3's registers at 0xF0..0xF8 answer the core only on a device with the second select; the
+// debug port reads them on every device.
+TEST_P(KeltoB3Device, StartUpRegistersReachTheCoreOnlyWithTheSecondSelect) {
+  const tisk_asm::Program p = tisk_asm::assemble("load r16, [0x00F3]\n load r17, [0x00F7]\n break\n");
+  auto d = open();
+  d->flash(p.bytes());
+  d->reset();
+  d->setData(0xF3, 0x5A);
+  d->setData(0xF7, 0xA5);
+  ASSERT_TRUE(d->runToBreak(10).hitBreak);
+  EXPECT_EQ(d->reg(16), dev().portE ? 0x5Au : 0u);
+  EXPECT_EQ(d->reg(17), dev().portE ? 0xA5u : 0u);
+  EXPECT_EQ(d->data(0xF3), 0x5Au);
+  EXPECT_EQ(d->data(0xF7), 0xA5u);
+}
+
+// Port E drives its pins only where the device has it; elsewhere the core's writes of its direction
+// are ignored and its read of the pins is 0, while the debug port still reaches the registers.
+TEST_P(DeviceSizes, PortEDrivesOnlyWhereTheDeviceHasIt) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x0F
+        iowrite 0x0D, r16     ; port E direction
+        loadk r16, 0x05
+        iowrite 0x0E, r16     ; port E output
+        nop
+        nop
+        nop
+        ioread r20, 0x0D
+        ioread r21, 0x0C
+        break
+  )");
+  auto d = run(p);
+  const bool has = dev().portE;
+  EXPECT_EQ(d->reg(20), has ? 0x0Fu : 0u);
+  EXPECT_EQ(d->reg(21), has ? 0x05u : 0u);
+  EXPECT_EQ(d->data(0x2C), has ? 0x05u : 0u) << "the pins the port drives";
+  d->setData(0x2D, 0x03);
+  EXPECT_EQ(d->data(0x2D), 0x03u) << "the debug port writes the direction on every device";
+}
+
+// kelto_b1's 0x65 holds the two bits of its timers 3 and 4; 0x63 is a full register.
+TEST_P(KeltoB1Device, PowerReductionRegisters) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0xFF
+        store [0x0065], r16
+        load  r17, [0x0065]
+        loadk r16, 0xA5
+        store [0x0063], r16
+        load  r18, [0x0063]
+        break
+  )");
+  auto d = run(p);
+  EXPECT_EQ(d->reg(17), 0x03u);
+  EXPECT_EQ(d->reg(18), 0xA5u);
+}
+
+// ---- programs that wait for the modules they exercise --------------------------------------
+
+TEST_P(KeltoB1Device, ThirdSerialPortLoopbackAndItsVectors) {
+  GTEST_SKIP() << "needs the serial-port logic (Usart&): loopback on 0xD0-0xD6, vectors 47 and 50, "
+                  "and power_reduce2 bit 2 stopping that port only";
+}
+
+TEST_P(KeltoB3Device, ReceiveStartVectorOnlyWithTheSecondSelect) {
+  GTEST_SKIP() << "needs the serial-port logic's receive-start request: vector 26 on KeltoB-04, -06, -08 only";
+}
+
+TEST_P(DeviceSizes, EepromAndFlashOperationsAtTheDevicesLastAddresses) {
+  GTEST_SKIP() << "needs the NVM operations sized by the build: EEPROM write and read at the device's last "
+                  "byte, a page operation at the top page, rows 16-19 untouched, and on KeltoB-04 a page "
+                  "erase at word 0x2000 erasing page 0";
+}
+
+}  // namespace
