@@ -451,8 +451,13 @@ def dump_sources(build, out_dir):
             if f.endswith('.cpp') and not f.startswith(('lookup_tables', 'power_up')):
                 sources.append(os.path.join('family_b', module, f))
 
+    newest_header = max(os.path.getmtime(os.path.join(dp, f)) for dp, _, fs in os.walk(os.path.join(ROOT, 'family_b'))
+                        for f in fs if f.endswith(('.h', '.inc')))
+
     def dump(rel):
         out = os.path.join(out_dir, rel.replace('/', '_') + '.json')
+        if os.path.exists(out) and os.path.getmtime(out) > max(newest_header, os.path.getmtime(os.path.join(ROOT, rel))):
+            return out  # a kept dump (KELTO_PASS_ORDER_CACHE) newer than its sources
         with open(out, 'w') as fh:
             subprocess.run(['clang++', '-std=c++17', '-DKELTO_B_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
                             '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
@@ -494,8 +499,11 @@ def repeat_lists():
 
 def main():
     build = int(sys.argv[1]) if len(sys.argv) > 1 else 2
+    cache = os.environ.get('KELTO_PASS_ORDER_CACHE')
     with tempfile.TemporaryDirectory() as tmp:
-        for path in dump_sources(build, tmp):
+        if cache:
+            os.makedirs(cache, exist_ok=True)
+        for path in dump_sources(build, cache or tmp):
             for obj in load(path):
                 walk_decls(obj)
     for name, defs in funcs.items():
@@ -540,6 +548,12 @@ def main():
                 if S[c]['conditional'] and any(conflict(f, g) for g in S[c]['writes']):
                     overwritten.add(f)
 
+    for f in os.environ.get('KELTO_PASS_ORDER_SHOW', '').split(','):
+        if not f:
+            continue
+        for i in sorted(backward.get(f, ())):
+            later = sorted({S[j]['label'] for j in range(i, len(S)) for w in S[j]['writes'] if not bookkeeping(w) and conflict(f, w)})
+            print('  %s read in %s; written later by %s' % (f, S[i]['label'], ', '.join(later)))
     lists = repeat_lists()
     status = 0
     start = lists.get('late_inputs_at_start', set())
