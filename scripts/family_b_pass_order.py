@@ -428,7 +428,9 @@ def pass_statements(params, stmts):
 
     return out
 
-BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat')
+# The schedule's own state, and m_decodeCache: a cache of the core's decode functions (a pure
+# function of the word it holds), outside the store.
+BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat', 'm_decodeCache')
 
 
 def bookkeeping(f):
@@ -491,6 +493,7 @@ def repeat_lists():
             continue
         name, body = m.group(1), chunk
         names = set(re.findall(r'put\(out, (?:p\.)?([A-Za-z_0-9]+)\)', body))
+        names |= set(re.findall(r'put_bits\(out, ([A-Za-z_0-9]+),', body))
         if 'for (const Port& p : port)' in body:
             names = {('port.' + n if n in ('ovr2_dir', 'ovr2_en', 'ovr2_val', 'ovr2_val_en', 'pins') else n) for n in names}
         lists[name] = names
@@ -558,14 +561,17 @@ def main():
     status = 0
     start = lists.get('late_inputs_at_start', set())
     after = set().union(*(v for k, v in lists.items() if k.startswith('combinational_after_')))
+    # Where the repeat test takes the snapshot for readers in each combinational block.
+    at_block = {'_combo__TOP__181': 'late_inputs_at_predecode', '_combo__TOP__295': 'late_inputs_at_memory_path',
+                '_combo__TOP__339': 'late_inputs_at_pads', '_combo__TOP__351': 'late_inputs_at_fuse_latches'}
     print('signals read before a later step of the pass writes them: %d' % len(backward))
-    missing = sorted(f for f in backward if f not in start)
+    # A reader is covered by the snapshot at the start of the pass, or by the one taken at the start
+    # of its combinational block (the bits it uses there, when the list takes only those).
+    missing = sorted(f for f, readers in backward.items() if f not in start and any(
+        f not in lists.get(at_block.get(S[i]['label'].split('/')[0], ''), set()) for i in readers))
     for f in missing:
         print('  MISSING from late_inputs_at_start: %s' % f)
         status = 1
-    # Where the repeat test takes the snapshot for readers in each combinational block.
-    at_block = {'_combo__TOP__295': 'late_inputs_at_memory_path', '_combo__TOP__339': 'late_inputs_at_pads',
-                '_combo__TOP__351': 'late_inputs_at_fuse_latches'}
     print('readers whose signal a clocked step writes earlier in the pass (each needs a snapshot where it reads):')
     for f, reader, writers in late_cond:
         block = reader.split('/')[0]
