@@ -283,7 +283,10 @@ void Vsim_top::checkRepeat(uint64_t changed, bool skippable) {
   const size_t size = storeSize();
   if (check.pending) {
     check.pending = false;
-    if (std::memcmp(store, check.before.data(), size) != 0 || changed != 0) ++check.wrong;
+    if (std::memcmp(store, check.before.data(), size) != 0 || changed != 0) {
+      ++check.wrong;
+      if (check.on_wrong != nullptr) check.on_wrong("a pass the repeat test left out changed the store");
+    }
   }
   if (skippable) {
     ++check.predicted;
