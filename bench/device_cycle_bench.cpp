@@ -78,7 +78,7 @@ void BM_DeviceCycles(benchmark::State& state, const char* pluginPath, const char
   plugin.dtor(device);
 }
 
-// ---- KeltoA-03 running programs from flash ----------------------------------------------------
+// ---- KeltoA-03 and KeltoB-03 running programs from flash ---------------------------------------
 
 // The CRC example with rounds enough that no measurement reaches its break instruction (a round
 // takes about 600 cycles).
@@ -95,14 +95,17 @@ std::string crcProgram() {
 // A relative jump to itself: the core fetches and branches, nothing else moves.
 const char* const kIdleLoop = "idle: rjump idle\n";
 
-void BM_KeltoA03Program(benchmark::State& state, bool crc) {
-  const Plugin plugin = load(KELTO_A2_PLUGIN);
+// `deviceName` of the plug-in at `pluginPath` running the CRC example (crc) or the idle loop, after
+// its power-on reset (family A's boot routine runs there, outside the figure).
+void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const char* deviceName, bool familyA,
+                      bool crc) {
+  const Plugin plugin = load(pluginPath);
   if (!plugin.ctor || !plugin.dtor) {
-    state.SkipWithError("cannot load the kelto_a2 plug-in");
+    state.SkipWithError((std::string("cannot load ") + pluginPath).c_str());
     return;
   }
   tisk_asm::Options options;
-  options.defines["FAMILY_A"] = 1;
+  if (familyA) options.defines["FAMILY_A"] = 1;
   options.defines["ROUNDS"] = 60000;
   const std::string source = crc ? crcProgram() : std::string(kIdleLoop);
   if (source.empty()) {
@@ -111,14 +114,14 @@ void BM_KeltoA03Program(benchmark::State& state, bool crc) {
   }
   const std::vector<uint8_t> bytes = tisk_asm::assemble(source, options).bytes();
   ModelError error{};
-  Model* device = plugin.ctor("KeltoA-03", &error);
+  Model* device = plugin.ctor(deviceName, &error);
   std::fflush(stdout);
   if (!device) {
-    state.SkipWithError("cannot create KeltoA-03");
+    state.SkipWithError((std::string("cannot create ") + deviceName).c_str());
     return;
   }
   device->getCore(0)->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
-  device->reset(RESET_POWER_ON);  // the boot routine runs here, outside the figure
+  device->reset(RESET_POWER_ON);
   std::fflush(stdout);
   runBatches(state, device);
   plugin.dtor(device);
@@ -128,8 +131,14 @@ BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoA_01, KELTO_A2_PLUGIN, "KeltoA-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_03, KELTO_B2_PLUGIN, "KeltoB-03")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KeltoA03Program, KeltoA_03_crc, true)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KeltoA03Program, KeltoA_03_idle, false)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_crc, KELTO_A2_PLUGIN, "KeltoA-03", true, true)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_idle, KELTO_A2_PLUGIN, "KeltoA-03", true, false)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_crc, KELTO_B2_PLUGIN, "KeltoB-03", false, true)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_idle, KELTO_B2_PLUGIN, "KeltoB-03", false, false)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_01, KELTO_B1_PLUGIN, "KeltoB-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_04, KELTO_B3_PLUGIN, "KeltoB-04")

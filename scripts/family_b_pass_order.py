@@ -18,9 +18,12 @@ The I/O read path reads through the register map's function pointers and the wri
 write selects through member pointers; both are added from access/io_map.cpp and
 io_bus/io_read_ports.h. Run it after adding, moving or changing a step of the family B pass:
 
-    python3 scripts/family_b_pass_order.py [build]     # needs clang++; exit status 1 on a gap
+    python3 scripts/family_b_pass_order.py [--write] [build]   # needs clang++; exit status 1 on a gap
 
-(build: the KELTO_B_BUILD value, 2 by default.)
+(build: the KELTO_B_BUILD value, 2 by default.) It also generates the activity gates' lists
+(family_b/model/activity_lists.inc, see family_b/model/activity.md): every
+`if (stale(kGateX)) { fn(); settled(kGateX); }` in the family's sources gets the store fields fn reads
+and writes; a stale file is a gap, --write rewrites it.
 """
 import collections, json, os, re, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -359,6 +362,7 @@ def resolve(cx, stack):
             # a reference argument the callee never touches: nothing
         else:
             unknown_callees[name] += 1
+            res.add(('?', (name or '<indirect>',), 'X'))  # a call without a body (see activity_gates)
             modes = param_modes_from_type(fqt or '') if fqt else None
             for i, r in argmap.items():
                 md = 'RW' if modes is None or i >= len(modes) else modes[i]
@@ -394,6 +398,8 @@ def flatten(node, params, label, depth=0):
         return res
     if k == 'ExprWithCleanups':
         return flatten(node['inner'][0], params, label, depth)
+    if k == 'IfStmt' and '"name": "stale"' in json.dumps(node['inner'][0]):
+        return flatten(node['inner'][1], params, label, depth)  # an activity gate: its function
     if k in ('CallExpr', 'CXXMemberCallExpr') and depth < 8:
         name, obj, fqt, args, me = callee_info(node)
         if obj == 'this' and (not args or name.startswith('_combo__')) and name in raw and len(funcs[name]) == 1:
@@ -428,7 +434,10 @@ def pass_statements(params, stmts):
 
     return out
 
-BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat')
+# The schedule's own state (the activity gates' among it), and m_decodeCache: a cache of the core's
+# decode functions (a pure function of the word it holds), outside the store.
+BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat', 'm_decodeCache',
+               'm_activity', 'm_repeatCheck')
 
 
 def bookkeeping(f):
@@ -451,8 +460,13 @@ def dump_sources(build, out_dir):
             if f.endswith('.cpp') and not f.startswith(('lookup_tables', 'power_up')):
                 sources.append(os.path.join('family_b', module, f))
 
+    newest_header = max(os.path.getmtime(os.path.join(dp, f)) for dp, _, fs in os.walk(os.path.join(ROOT, 'family_b'))
+                        for f in fs if f.endswith(('.h', '.inc')))
+
     def dump(rel):
         out = os.path.join(out_dir, rel.replace('/', '_') + '.json')
+        if os.path.exists(out) and os.path.getmtime(out) > max(newest_header, os.path.getmtime(os.path.join(ROOT, rel))):
+            return out  # a kept dump (KELTO_PASS_ORDER_CACHE) newer than its sources
         with open(out, 'w') as fh:
             subprocess.run(['clang++', '-std=c++17', '-DKELTO_B_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
                             '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
@@ -487,16 +501,105 @@ def repeat_lists():
         name, body = m.group(1), chunk
         names = set(re.findall(r'put\(out, (?:p\.)?([A-Za-z_0-9]+)\)', body))
         names |= {'tim16.' + n for n in re.findall(r'put\(out, t\.([A-Za-z_0-9]+)\)', body)}
+        names |= set(re.findall(r'put_bits\(out, ([A-Za-z_0-9]+),', body))
         if 'for (const Port& p : port)' in body:
             names = {('port.' + n if n in ('ovr2_dir', 'ovr2_en', 'ovr2_val', 'ovr2_val_en', 'pins') else n) for n in names}
         lists[name] = names
     return lists
 
 
+# Calls without a body that an activity-gated function may make: functions of their arguments alone.
+PURE_CALLS = {'mask32', 'mask64', '__builtin_ctzll', '__builtin_popcount', '__builtin_popcountll', 'min', 'max',
+              'bit', 'sext', 'match_all', 'op_class', 'op_attr', 'op_ext', 'control_word', 'pointer_offset'}
+# Members outside the store that a gated function may use: caches of pure functions.
+CACHES = ('m_decodeCache',)
+ACTIVITY_FILE = os.path.join(ROOT, 'family_b/model/activity_lists.inc')
+
+
+def activity_gates():
+    """Every `if (stale(kGateX)) { fn(); settled(kGateX); }` in the family's sources: gate -> fn."""
+    gates = {}
+
+    def find(node):
+        if isinstance(node, dict):
+            if node.get('kind') == 'IfStmt':
+                cond = json.dumps(node['inner'][0])
+                if '"name": "stale"' in cond:
+                    g = re.findall(r'"name": "(kGate[A-Za-z0-9]+)"', cond)
+                    body = node['inner'][1]
+                    stmts = body.get('inner', []) if body.get('kind') == 'CompoundStmt' else [body]
+                    names = [callee_info(c)[0] for c in stmts if c.get('kind') in ('CXXMemberCallExpr', 'CallExpr')]
+                    if len(g) != 1 or len(names) != 2 or names[1] != 'settled' or \
+                            re.findall(r'"name": "(kGate[A-Za-z0-9]+)"', json.dumps(stmts[1])) != g:
+                        raise SystemExit('activity gate not of the form `if (stale(kGateX)) { fn(); settled(kGateX); }`: %s'
+                                         % cond[:200])
+                    if gates.get(g[0], names[0]) != names[0]:
+                        raise SystemExit('activity gate %s guards two functions' % g[0])
+                    gates[g[0]] = names[0]
+            for c in node.get('inner', []) or []:
+                find(c)
+        elif isinstance(node, list):
+            for c in node:
+                find(c)
+
+    for name, defs in funcs.items():
+        for (p, b, n) in defs:
+            find(b)
+    return gates
+
+
+def cxx_path(path, mode):
+    """C++ that adds every element the store path names (arrays of structs element by element)."""
+    code = 's.' + path[0]
+    if len(path) == 1:
+        return 'b.%s(%s);' % (mode, code)
+    out, close = '', ''
+    for depth, comp in enumerate(path[1:]):
+        out += 'each(%s, [&](const auto& e%d) { ' % (code, depth)
+        close += ' });'
+        code = 'e%d.%s' % (depth, comp)
+    return out + 'b.%s(%s);' % (mode, code) + close
+
+
+def activity_text():
+    gates = activity_gates()
+    lines = ['// Generated by scripts/family_b_pass_order.py --write: the store fields each activity gate',
+             '// compares (its function\'s reads, then its writes), from the function\'s body and every call',
+             '// it makes. Do not edit; rerun the script after changing a gated function.',
+             '#ifdef KELTO_ACTIVITY_GATE_NAMES', ]
+    for g in sorted(gates):
+        lines.append('%s,  // %s' % (g, gates[g]))
+    lines += ['#else', 'void Vsim_top::activity_lists(ActivityListBuilder& b) const {',
+              '  const SignalStore& s = *this;']
+    problems = []
+    for g in sorted(gates):
+        fn = gates[g]
+        if fn not in raw:
+            problems.append('%s: %s has no body in the pass sources' % (g, fn))
+            continue
+        acc = summary(fn)
+        for (r, p, m) in acc:
+            if m == 'X' and p[0] not in PURE_CALLS:
+                problems.append('%s: %s calls %s, which has no body here' % (g, fn, p[0]))
+            if r == 'this' and m in 'RW' and p[0].startswith('m_') and p[0] not in CACHES:
+                problems.append('%s: %s uses %s, which is not in the store' % (g, fn, p[0]))
+        lines.append('  b.gate(%s);  // %s' % (g, fn))
+        for mode, tag in (('R', 'in'), ('W', 'out')):
+            paths = sorted({p for (r, p, m) in acc if r == 'this' and m == mode and not p[0].startswith('m_')})
+            for p in paths:
+                lines.append('  ' + cxx_path(p, tag))
+    lines += ['}', '#endif', '']
+    return '\n'.join(lines), sorted(set(problems))
+
+
 def main():
-    build = int(sys.argv[1]) if len(sys.argv) > 1 else 2
+    args = [a for a in sys.argv[1:] if not a.startswith('--')]
+    build = int(args[0]) if args else 2
+    cache = os.environ.get('KELTO_PASS_ORDER_CACHE')
     with tempfile.TemporaryDirectory() as tmp:
-        for path in dump_sources(build, tmp):
+        if cache:
+            os.makedirs(cache, exist_ok=True)
+        for path in dump_sources(build, cache or tmp):
             for obj in load(path):
                 walk_decls(obj)
     for name, defs in funcs.items():
@@ -541,18 +644,27 @@ def main():
                 if S[c]['conditional'] and any(conflict(f, g) for g in S[c]['writes']):
                     overwritten.add(f)
 
+    for f in os.environ.get('KELTO_PASS_ORDER_SHOW', '').split(','):
+        if not f:
+            continue
+        for i in sorted(backward.get(f, ())):
+            later = sorted({S[j]['label'] for j in range(i, len(S)) for w in S[j]['writes'] if not bookkeeping(w) and conflict(f, w)})
+            print('  %s read in %s; written later by %s' % (f, S[i]['label'], ', '.join(later)))
     lists = repeat_lists()
     status = 0
     start = lists.get('late_inputs_at_start', set())
     after = set().union(*(v for k, v in lists.items() if k.startswith('combinational_after_')))
+    # Where the repeat test takes the snapshot for readers in each combinational block.
+    at_block = {'_combo__TOP__181': 'late_inputs_at_predecode', '_combo__TOP__295': 'late_inputs_at_memory_path',
+                '_combo__TOP__339': 'late_inputs_at_pads', '_combo__TOP__351': 'late_inputs_at_fuse_latches'}
     print('signals read before a later step of the pass writes them: %d' % len(backward))
-    missing = sorted(f for f in backward if f not in start)
+    # A reader is covered by the snapshot at the start of the pass, or by the one taken at the start
+    # of its combinational block (the bits it uses there, when the list takes only those).
+    missing = sorted(f for f, readers in backward.items() if f not in start and any(
+        f not in lists.get(at_block.get(S[i]['label'].split('/')[0], ''), set()) for i in readers))
     for f in missing:
         print('  MISSING from late_inputs_at_start: %s' % f)
         status = 1
-    # Where the repeat test takes the snapshot for readers in each combinational block.
-    at_block = {'_combo__TOP__295': 'late_inputs_at_memory_path', '_combo__TOP__339': 'late_inputs_at_pads',
-                '_combo__TOP__351': 'late_inputs_at_fuse_latches'}
     print('readers whose signal a clocked step writes earlier in the pass (each needs a snapshot where it reads):')
     for f, reader, writers in late_cond:
         block = reader.split('/')[0]
@@ -567,7 +679,19 @@ def main():
     for f in sorted(edge_late):
         print('  EDGE TEST BEFORE A WRITER: %s' % f)
         status = 1
-    unknown = [n for n, _ in unknown_callees.most_common()]
+    text, problems = activity_text()
+    for p in problems:
+        print('  ACTIVITY GATE: %s' % p)
+        status = 1
+    current = open(ACTIVITY_FILE).read() if os.path.exists(ACTIVITY_FILE) else ''
+    if '--write' in sys.argv:
+        if text != current:
+            open(ACTIVITY_FILE, 'w').write(text)
+            print('wrote %s' % os.path.relpath(ACTIVITY_FILE, ROOT))
+    elif text != current:
+        print('  STALE: %s (rerun with --write)' % os.path.relpath(ACTIVITY_FILE, ROOT))
+        status = 1
+    unknown = [n or '<indirect>' for n, _ in unknown_callees.most_common()]
     print('calls without a body in the pass sources (their reference arguments count as written): %s' % ', '.join(unknown))
     print('ok' if status == 0 else 'gaps found')
     return status

@@ -8,27 +8,38 @@ namespace kelto_b {
 
 using cpu_decode::bit;
 
+// Bits 19..21 belong to the core block; bits 0 and 8 keep their value through a masked cycle (a
+// held cycle or reset).
+uint32_t Vsim_top::predecode_kept_ctrl_bits() const {
+  const bool masked = (core_busy != 0 && core_cycle_hold) || sys_reset;
+  return (0x7u << 19) | (masked ? (1u << 0) | (1u << 8) : 0u);
+}
+
+// Bit 3 (the return's step strobe) keeps its value while the core is busy.
+uint8_t Vsim_top::predecode_kept_seq_bits() const { return core_busy != 0 ? 0x8 : 0x0; }
+
 void Vsim_top::cpu_predecode() {
   // A held cycle and reset present a word whose high byte is 0, which decodes as no operation.
   const bool masked = (core_busy != 0 && core_cycle_hold) || sys_reset;
   const uint16_t w = masked ? static_cast<uint16_t>(core_instr & 0x00FF) : core_instr;
-  // The class and attribute words change only with the word (and are 0 for the power-up word 0).
-  if (w != core_instr_dec) {
-    core_instr_dec = w;
-    core_op_class = cpu_decode::op_class(w);
-    core_op_attr = cpu_decode::op_attr(w);
-    core_op_ext = cpu_decode::op_ext(w) != 0;
+  // The class and attribute words are functions of the word alone (0 for the power-up word 0).
+  core_instr_dec = w;
+  if (m_decodeCache.word != w) {
+    m_decodeCache.word = w;
+    m_decodeCache.op_class = cpu_decode::op_class(w);
+    m_decodeCache.op_attr = cpu_decode::op_attr(w);
+    m_decodeCache.op_ext = cpu_decode::op_ext(w) != 0;
   }
+  core_op_class = m_decodeCache.op_class;
+  core_op_attr = m_decodeCache.op_attr;
+  core_op_ext = m_decodeCache.op_ext;
   const uint32_t k = core_op_class;
   const uint32_t a = core_op_attr;
   const bool ext = core_op_ext;
 
-  // Bits 19..21 belong to the core block; bits 0 and 8 keep their value through a masked cycle.
-  constexpr uint32_t kKeptAlways = 0x7u << 19;
-  constexpr uint32_t kKeptWhenMasked = (1u << 0) | (1u << 8);
+  const uint32_t kept_bits = predecode_kept_ctrl_bits();
   const uint32_t fresh = cpu_decode::control_word(k, a, ext, core_busy, w);
-  const uint32_t kept = core_ctrl_vec & (kKeptAlways | (masked ? kKeptWhenMasked : 0u));
-  const uint32_t c = (fresh & ~(kKeptAlways | (masked ? kKeptWhenMasked : 0u))) | kept;
+  const uint32_t c = (fresh & ~kept_bits) | (core_ctrl_vec & kept_bits);
   core_ctrl_vec = c;
 
   core_ptr_offset = cpu_decode::pointer_offset(a, w);
@@ -63,9 +74,11 @@ void Vsim_top::cpu_predecode() {
                                       (core_wr_hi ? 0x1C : 0) | (core_wr_any << 5));
   core_alu_flag = (bit(a, 17) && busy0) || c23;
 
-  uint8_t seq = core_seq_flags & 0x3;
+  // Bits 0 and 1 are the sequencing's (written later in the pass): carried through unread.
+  const uint8_t kept_seq = predecode_kept_seq_bits();
+  uint8_t seq = core_seq_flags & (0x3 | kept_seq);
   seq |= (bit(c, 10) || bit(c, 13) || bit(c, 15)) << 2;
-  seq |= (busy0 ? bit(a, 8) : bit(core_seq_flags, 3)) << 3;
+  if (busy0) seq |= bit(a, 8) << 3;
   core_seq_flags = seq;
 
   // A return in its first cycle asks the stack sequencer to restore the program counter.

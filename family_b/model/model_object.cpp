@@ -7,6 +7,7 @@ namespace kelto_b {
 Vsim_top::Vsim_top(const char* name) : ModelObject(name) {
   attach(this);
   _ctor_var_reset();
+  buildActivityLists();
 }
 
 void Vsim_top::_eval_initial(Syms*) { _initial__TOP__2(); }

@@ -601,6 +601,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     xosc_edge_detect();
   }
   step(PassStep::kCombo181);
+  repeat_inputs(kRepeatAtPredecode);
   if (combinational()) _combo__TOP__181(symsp);
   repeat_inputs(kRepeatAfterResetControl);
   if (rise_held_clk_presc_rst || rise(clk_presc, prev.clk_presc)) {

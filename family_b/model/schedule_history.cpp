@@ -28,11 +28,9 @@ uint8_t copy_all(uint8_t (&slots)[N], const uint8_t (&nets)[N]) {
 // the held copy (taken before the copies themselves are renewed).
 uint8_t Vsim_top::recordPreviousValues() {
   uint8_t changed = 0;
-  prev.aux_count11_reset = held.aux_count11_reset;
+  static_cast<HeldNetCopies&>(prev) = held;
   changed |= copy(prev.clk_adc, clk_adc);
   changed |= copy(prev.clk_cpu, clk_cpu);
-  prev.clk_ctrl_reset = held.clk_ctrl_reset;
-  prev.clk_div_hold = held.clk_div_hold;
   changed |= copy(prev.clk_div_out, clk_div_out);
   changed |= copy(prev.clk_fast, clk_fast);
   changed |= copy(prev.clk_io, clk_io);
@@ -41,7 +39,6 @@ uint8_t Vsim_top::recordPreviousValues() {
   changed |= copy(prev.clk_moncom_phy, clk_moncom_phy);
   changed |= copy(prev.clk_nvm, clk_nvm);
   changed |= copy(prev.clk_presc, clk_presc);
-  prev.clk_presc_rst = held.clk_presc_rst;
   changed |= copy(prev.clk_ptc, clk_ptc);
   changed |= copy(prev.clk_ptc_acq, clk_ptc_acq);
   changed |= copy(prev.clk_sertest, clk_sertest);
@@ -68,40 +65,11 @@ uint8_t Vsim_top::recordPreviousValues() {
   changed |= copy(prev.clk_usart1_sfd, clk_usart1_sfd);
   changed |= copy(prev.clk_wdt, clk_wdt);
   changed |= copy(prev.clk_xosc_mon, clk_xosc_mon);
-  prev.ext_irq0_clear = held.ext_irq0_clear;
   changed |= copy(prev.ext_irq0_pin, ext_irq0_pin);
-  prev.ext_irq1_clear = held.ext_irq1_clear;
   changed |= copy(prev.ext_irq1_pin, ext_irq1_pin);
-  prev.i2c0_pd_ctrl_reset = held.i2c0_pd_ctrl_reset;
-  prev.i2c0_pd_gclk_a = held.i2c0_pd_gclk_a;
-  prev.i2c0_pd_gclk_b = held.i2c0_pd_gclk_b;
-  prev.i2c0_pd_reset = held.i2c0_pd_reset;
   changed |= copy(prev.i2c0_scl_pin, i2c[0].scl_pin);
-  prev.i2c1_pd_ctrl_reset = held.i2c1_pd_ctrl_reset;
-  prev.i2c1_pd_gclk_a = held.i2c1_pd_gclk_a;
-  prev.i2c1_pd_gclk_b = held.i2c1_pd_gclk_b;
-  prev.i2c1_pd_reset = held.i2c1_pd_reset;
   changed |= copy(prev.i2c1_scl_pin, i2c[1].scl_pin);
-  prev.io__DOT__i2c0__DOT__i2int_set_pd = held.io__DOT__i2c0__DOT__i2int_set_pd;
-  prev.io__DOT__i2c1__DOT__i2int_set_pd = held.io__DOT__i2c1__DOT__i2int_set_pd;
-  prev.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync =
-      held.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync;
   changed |= copy(prev.model_state0, model_state0);
-  prev.moncom_reset = held.moncom_reset;
-  prev.rst_req_por = held.rst_req_por;
-  prev.nvm_stamp_trig = held.nvm_stamp_trig;
-  prev.nvm_ctl_reset_c = held.nvm_ctl_reset_c;
-  prev.nvm_ctl_reset_d = held.nvm_ctl_reset_d;
-  prev.nvm_ctl_reset_e = held.nvm_ctl_reset_e;
-  prev.nvm_dec_reset = held.nvm_dec_reset;
-  prev.wake_event = held.wake_event;
-  prev.nvm_op_time0 = held.nvm_op_time0;
-  prev.nvm_op_time1 = held.nvm_op_time1;
-  prev.nvm_op_time2 = held.nvm_op_time2;
-  prev.nvm_op_time3 = held.nvm_op_time3;
-  prev.nvm_op_time4 = held.nvm_op_time4;
-  prev.nvm_op_time5 = held.nvm_op_time5;
-  prev.nvm_reset = held.nvm_reset;
   changed |= copy(prev.nvm_strobe0, nvm_strobe0);
   changed |= copy(prev.nvm_strobe1, nvm_strobe1);
   changed |= copy(prev.nvm_strobe2, nvm_strobe2);
@@ -110,45 +78,11 @@ uint8_t Vsim_top::recordPreviousValues() {
   changed |= copy(prev.nvm_strobe5, nvm_strobe5);
   changed |= copy(prev.nvm_tmo_long, nvm_tmo_long);
   changed |= copy(prev.nvm_tmo_short, nvm_tmo_short);
-  prev.presc_reset = held.presc_reset;
-  prev.ptc_acq_reset_n = held.ptc_acq_reset_n;
-  prev.ptc_sync_clk = held.ptc_sync_clk;
-  prev.ptc_sync_reset_n = held.ptc_sync_reset_n;
-  prev.ptc_wcomp_reset_n = held.ptc_wcomp_reset_n;
-  prev.reset_delay_a_clr = held.reset_delay_a_clr;
-  prev.reset_delay_b_reset = held.reset_delay_b_reset;
-  prev.reset_req_latch = held.reset_req_latch;
-  prev.rst_chain_a = held.rst_chain_a;
-  prev.rst_chain_b = held.rst_chain_b;
-  prev.rst_chain_c = held.rst_chain_c;
-  prev.rst_chain_d = held.rst_chain_d;
-  prev.rst_chain_e = held.rst_chain_e;
-  prev.sertest_reset = held.sertest_reset;
-  prev.spi0_count_reset = held.spi0_count_reset;
-  prev.spi0_prog_reset = held.spi0_prog_reset;
-  prev.spi1_count_reset = held.spi1_count_reset;
   changed |= copy(prev.spi1_reset, spi[1].reset);
-  prev.spm_reset_a = held.spm_reset_a;
-  prev.spm_reset_b = held.spm_reset_b;
-  prev.spm_reset_c = held.spm_reset_c;
-  prev.sys_reset = held.sys_reset;
-  prev.tc_reset = held.tc_reset;
-  prev.tim2_irq_req = held.tim2_irq_req;
-  prev.tim2_sync_clr = held.tim2_sync_clr;
-  prev.twi0_rst = held.twi0_rst;
   changed |= copy(prev.twi0_sda_rst, twi0_sda_rst);
-  prev.twi1_rst = held.twi1_rst;
   changed |= copy(prev.twi1_sda_rst, twi1_sda_rst);
   changed |= copy(prev.usart0_evt_clk, usart[0].evt_clk);
-  prev.usart0_evt_clr = held.usart0_evt_clr;
-  prev.usart0_flag_reset = held.usart0_flag_reset;
   changed |= copy(prev.usart1_evt_clk, usart[1].evt_clk);
-  prev.usart1_evt_clr = held.usart1_evt_clr;
-  prev.usart1_flag_reset = held.usart1_flag_reset;
-  prev.wdt_clr_b = held.wdt_clr_b;
-  prev.xosc_mon_count_reset = held.xosc_mon_count_reset;
-  prev.xosc_mon_preset = held.xosc_mon_preset;
-  prev.xosc_mon_reset = held.xosc_mon_reset;
   changed |= copy(prev.xosc_sync_clk, xosc_sync_clk);
   changed |= copy_all(prev.clk_presc_stage, clk_presc_stage);
   changed |= copy_all(prev.wdt_presc_stage, wdt_presc_stage);
@@ -283,7 +217,10 @@ void Vsim_top::checkRepeat(uint64_t changed, bool skippable) {
   const size_t size = storeSize();
   if (check.pending) {
     check.pending = false;
-    if (std::memcmp(store, check.before.data(), size) != 0 || changed != 0) ++check.wrong;
+    if (std::memcmp(store, check.before.data(), size) != 0 || changed != 0) {
+      ++check.wrong;
+      if (check.on_wrong != nullptr) check.on_wrong("a pass the repeat test left out changed the store");
+    }
   }
   if (skippable) {
     ++check.predicted;
@@ -294,51 +231,29 @@ void Vsim_top::checkRepeat(uint64_t changed, bool skippable) {
 
 // The clock controller and the reset, NVM start-up and sequencer blocks read registers and nets that
 // steps later in the same pass write (stop registers, run requests, selects, the prescaler's stages,
-// the sequencer's next state, the reset request). They are packed into four words and compared with
-// their copies from the previous change test. They matter only where the blocks run.
+// the sequencer's next state, the reset request). Their bytes are laid side by side and compared with
+// their copy from the previous change test. They matter only where the blocks run.
 uint8_t Vsim_top::clock_reset_inputs_changed() {
-  uint64_t w[4] = {};
-  unsigned at = 0;
-  auto put = [&](uint64_t v, unsigned bits) {
-    w[at >> 6] |= (v & ((uint64_t{1} << bits) - 1u)) << (at & 63u);
-    at += bits;
+  uint8_t now[sizeof m_chgClockReset];
+  uint8_t* out = now;
+  const auto put = [&out](const auto& v) {
+    std::memcpy(out, &v, sizeof v);
+    out += sizeof v;
   };
-  put(osc_sel_a | osc_sel_b << 1 | osc_sel_c << 2 | osc_sel_d << 3 | osc_sel_e << 4 | osc_req_e << 5, 6);
-  put(clk_src_en, 3);
-  put(clk_prescale_act, 4);
-  put(clk_deep_stop | reset_hold << 1 | nvm_wait_gate << 2 | clk_main_run << 3 | clk_div_run << 4, 5);
-  put(clk_div_tap | nvm_hold << 1 | nvm_q16 << 2 | nvm_q18 << 3 | clk_req_idle << 4 | nvm_busy_n << 5, 6);
-  put(xosc_switch_delay, 4);
-  put(clk_run_sync, 2);
-  put(nvm_pagewrite_b | xosc_fail_flag << 1 | reset_req_any << 2 | start_tap_q << 3, 4);
-  put(nvm_reset_req | clk_presc_load << 1 | seq_tim2_run << 2 | seq_ptc_clk_req << 3, 4);
-  put(power_state_next, 5);
-  put(reset_delay_sel, 5);
-  put(clk_div_count, 8);  // 63 bits: first word
-  at = 64;
-  put(fast_div_count, 3);
-  put(wdt_presc_count, 12);
-  put(power_reduce0, 8);
-  put(power_reduce1, 8);
-  put(reset_delay_b_ff, 14);
-  put(reset_delay_a_ff, 16);  // 61 bits: second word
-  at = 128;
-  put(nvm_tmo_flags, 6);
-  put(nvm_wait_count, 13);
-  put(nvm_rows_loaded | nvm_rows_loaded_d << 1 | wdt_clk_stopped << 2, 3);
-  put(port[kPortB].ovr2_en, 8);
-  put(port[kPortB].ovr2_dir, 8);
-  put(port[kPortB].ovr2_val_en, 8);
-  put(port[kPortB].ovr2_val, 8);
-  put(ext_irq_req, 2);  // 56 bits: third word
-  at = 192;
-  put(port[kPortC].ovr2_en | port[kPortC].ovr2_dir << 8 | port[kPortC].ovr2_val_en << 16 | uint64_t{port[kPortC].ovr2_val} << 24, 32);
-  put(port[kPortD].ovr2_en | port[kPortD].ovr2_dir << 8 | port[kPortD].ovr2_val_en << 16 | uint64_t{port[kPortD].ovr2_val} << 24, 32);
-  uint8_t changed = 0;
-  for (unsigned i = 0; i < 4; ++i) {
-    changed |= static_cast<uint8_t>(w[i] != m_chgClockReset[i]);
-    m_chgClockReset[i] = w[i];
-  }
+  put(osc_sel_a), put(osc_sel_b), put(osc_sel_c), put(osc_sel_d), put(osc_sel_e), put(osc_req_e);
+  put(clk_src_en), put(clk_prescale_act), put(clk_deep_stop), put(reset_hold), put(nvm_wait_gate);
+  put(clk_main_run), put(clk_div_run), put(clk_div_tap), put(nvm_hold), put(nvm_q16), put(nvm_q18);
+  put(clk_req_idle), put(nvm_busy_n), put(xosc_switch_delay), put(clk_run_sync), put(nvm_pagewrite_b);
+  put(xosc_fail_flag), put(reset_req_any), put(start_tap_q), put(nvm_reset_req), put(clk_presc_load);
+  put(seq_tim2_run), put(seq_ptc_clk_req), put(power_state_next), put(reset_delay_sel), put(clk_div_count);
+  put(fast_div_count), put(wdt_presc_count), put(power_reduce0), put(power_reduce1), put(reset_delay_b_ff);
+  put(reset_delay_a_ff), put(nvm_tmo_flags), put(nvm_wait_count), put(nvm_rows_loaded), put(nvm_rows_loaded_d);
+  put(wdt_clk_stopped), put(ext_irq_req);
+  for (const unsigned k : {kPortB, kPortC, kPortD})
+    put(port[k].ovr2_en), put(port[k].ovr2_dir), put(port[k].ovr2_val_en), put(port[k].ovr2_val);
+  const size_t size = static_cast<size_t>(out - now);
+  const bool changed = std::memcmp(now, m_chgClockReset, size) != 0;
+  std::memcpy(m_chgClockReset, now, size);
   return changed;
 }
 

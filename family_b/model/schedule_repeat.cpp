@@ -32,6 +32,14 @@ inline uint8_t* put(uint8_t* out, const T& v) {
   return out + sizeof v;
 }
 
+// The bits `mask` of a signal as its reader uses them, after the mask itself (a reader that uses
+// other bits at the end of the pass compares unequal).
+template <class T, class M>
+inline uint8_t* put_bits(uint8_t* out, const T& v, M mask) {
+  const T m = static_cast<T>(mask);
+  return put(put(out, m), static_cast<T>(v & m));
+}
+
 }  // namespace
 
 // Read at the start of the pass (the clock nets, the reset controller, the pre-decode and the
@@ -48,9 +56,6 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, clk_prescale_ps);
   out = put(out, clk_run_sync);
   out = put(out, clk_src_en);
-  out = put(out, core_ctrl_vec);
-  out = put(out, core_instr_dec);
-  out = put(out, core_seq_flags);
   out = put(out, ext_irq_req);
   out = put(out, fast_div_count);
   out = put(out, fuse_high_latch);
@@ -136,8 +141,21 @@ uint8_t* Vsim_top::late_inputs_at_pads(uint8_t* out) const {
   return out;
 }
 
-// Read by the fuse latches after the fuse option outputs (a clocked step).
-uint8_t* Vsim_top::late_inputs_at_fuse_latches(uint8_t* out) const { return put(out, fuse_high_latch); }
+// Read by the core's pre-decode, at the start of its block: the bits of the control word and of the
+// sequencing flags that it keeps from their previous value in this cycle (the sequencing flags' bits
+// 0 and 1, which the core's sequencing writes later in the pass, it carries through unused).
+uint8_t* Vsim_top::late_inputs_at_predecode(uint8_t* out) const {
+  out = put_bits(out, core_ctrl_vec, predecode_kept_ctrl_bits());
+  return put_bits(out, core_seq_flags, predecode_kept_seq_bits());
+}
+
+// Read at the start of the sixth block: by the fuse latches after the fuse option outputs (a
+// clocked step), and by the core's sequencing, which uses the pre-decode's bits 2 and 3 of the
+// sequencing flags and writes the others.
+uint8_t* Vsim_top::late_inputs_at_fuse_latches(uint8_t* out) const {
+  out = put(out, fuse_high_latch);
+  return put_bits(out, core_seq_flags, 0xC);
+}
 
 // Written by the reset controller and the NVM start-up sequence, overwritten by later clocked steps
 // (start-up delay counter B's stages, the time-out flags' commit).
@@ -155,6 +173,7 @@ void Vsim_top::takeRepeatInputs(RepeatPoint at) {
   uint8_t* end = begin;
   switch (at) {
     case kRepeatAtStart: end = late_inputs_at_start(begin); break;
+    case kRepeatAtPredecode: end = late_inputs_at_predecode(begin); break;
     case kRepeatAtMemoryPath: end = late_inputs_at_memory_path(begin); break;
     case kRepeatAtPads: end = late_inputs_at_pads(begin); break;
     case kRepeatAtFuseLatches: end = late_inputs_at_fuse_latches(begin); break;
@@ -174,6 +193,7 @@ bool Vsim_top::repeat_inputs_unchanged() const {
     uint8_t* end = now;
     switch (at) {
       case kRepeatAtStart: end = late_inputs_at_start(now); break;
+      case kRepeatAtPredecode: end = late_inputs_at_predecode(now); break;
       case kRepeatAtMemoryPath: end = late_inputs_at_memory_path(now); break;
       case kRepeatAtPads: end = late_inputs_at_pads(now); break;
       case kRepeatAtFuseLatches: end = late_inputs_at_fuse_latches(now); break;

@@ -111,6 +111,11 @@ void Vsim_top::_combo__TOP__351(Syms*) {
 }
 
 // Triggers and requests of the external interrupt inputs, after this pass's pin edges.
-void Vsim_top::_combo__TOP__360(Syms*) { ext_irq_triggers(); }
+void Vsim_top::_combo__TOP__360(Syms*) {
+  if (stale(kGateExtIrqTriggers)) {
+    ext_irq_triggers();
+    settled(kGateExtIrqTriggers);
+  }
+}
 
 }  // namespace kelto_b

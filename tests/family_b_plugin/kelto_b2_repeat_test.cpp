@@ -195,10 +195,13 @@ struct DeviceRun {
   Vsim_top::RepeatCheck check;
 };
 
-void start(DeviceRun& run, const RepeatCase& c, bool checked) {
+// `drop_word`: the input word of the external interrupts' activity gate left out of its list (-1:
+// none), to see the checking mode catch a wrong list.
+void start(DeviceRun& run, const RepeatCase& c, bool checked, int drop_word = -1) {
   run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(c.source), [&](auto* model) {
     run.chip = static_cast<Vsim_top*>(model);
     if (checked) run.chip->m_repeatCheck = &run.check;
+    if (drop_word >= 0) run.chip->buildActivityLists(Vsim_top::kGateExtIrqTriggers, static_cast<size_t>(drop_word));
   });
   Core* core = run.device->getCore(0);
   for (const auto& [address, value] : c.pokes) core->writeMemory(address, 1, &value, SEG_IO);
@@ -224,6 +227,8 @@ TEST_P(KeltoB2Repeat, PassesLeftOutChangeNothingAndTheRunEndsAsWithThem) {
 
   EXPECT_GT(checked.check.predicted, 0u) << "passes were left out";
   EXPECT_EQ(checked.check.wrong, 0u) << "a pass left out would have changed the store";
+  EXPECT_GT(checked.check.gates_settled, 0u) << "activity gates left calls out";
+  EXPECT_EQ(checked.check.gates_wrong, 0u) << "a call an activity gate left out would have changed the store";
   ASSERT_EQ(checked.chip->storeSize(), plain.chip->storeSize());
   EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
       << "the runs with and without the passes left out end in different stores";
@@ -233,6 +238,29 @@ TEST_P(KeltoB2Repeat, PassesLeftOutChangeNothingAndTheRunEndsAsWithThem) {
     plain.device->getCore(0)->peekReg(21, &r21);
     EXPECT_GE(r21, static_cast<unsigned long>(c.r21)) << "the handler ran";
   }
+}
+
+// With any one input word left out of the external interrupts' gate, the pin-edge program has a call
+// that the gate leaves out and that changes the store, and the checking mode counts it (some words
+// hold only bits that the program never moves: one caught word is the proof).
+TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
+  const RepeatCase c = cases()[8];
+  ASSERT_STREQ(c.name, "pin edge wakes from power-down");
+  DeviceRun probe;
+  start(probe, c, false);
+  const auto& gate = probe.chip->m_activity.gate[Vsim_top::kGateExtIrqTriggers];
+  const int words = static_cast<int>(gate.in_end - gate.in_first);
+  ASSERT_GT(words, 0);
+  int caught = 0;
+  for (int k = 0; k < words; ++k) {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true, k);
+    runCycles(run, c);
+    if (run.check.gates_wrong > 0) ++caught;
+    run.chip->m_repeatCheck = nullptr;
+  }
+  EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
