@@ -52,6 +52,16 @@ void Vsim_top::tim2_mode_nets() {
 // prescaler reset in effect, the tap vector and the count events of the timer domain.
 void Vsim_top::tim2_events() {
   const unsigned e = tim2_async_edge & 1u;
+  const unsigned states = tim2_tccra_fsm_state | tim2_tccrb_fsm_state | tim2_tcnt_fsm_state | tim2_ocra_fsm_state |
+                          tim2_ocrb_fsm_state | tim2_prescale_reset_fsm_state;
+  if (!tim2_async && !e && !states && !watch_io_k1 && !tim2_presc_rst_async_req && !tim2_clk_sel) {
+    // Idle: no machine moves, no tick.
+    tim2_presc_rst_apply = 0;
+    tim2_presc_taps = 0;
+    tim2_tick = tim2_match_a = tim2_match_b = tim2_bottom = tim2_at_top = tim2_ovf_set = 0;
+    tim2_match_a_pair = static_cast<uint8_t>(tim2_match_a_prev << 1 & 2u);
+    return;
+  }
   const auto machine = [e](unsigned request, unsigned state, uint8_t& next, uint8_t& sync_wr, uint8_t& busy,
                            const lut8<16>& tn, const lut8<16>& ts, const lut8<16>& tb) {
     const unsigned i = (request & 1u) << 3 | e << 2 | (state & 3u);
@@ -59,9 +69,7 @@ void Vsim_top::tim2_events() {
     sync_wr = ts[i];
     busy = tb[i];
   };
-  if (tim2_async || e || tim2_tccra_fsm_state | tim2_tccrb_fsm_state | tim2_tcnt_fsm_state | tim2_ocra_fsm_state |
-                             tim2_ocrb_fsm_state | tim2_prescale_reset_fsm_state ||
-      watch_io_k1 || tim2_presc_rst_async_req) {
+  if (tim2_async || e || states || watch_io_k1 || tim2_presc_rst_async_req) {
     machine(io_wsel_b0, tim2_tccra_fsm_state, io__DOT__tim__DOT__tim2__DOT__tccra_fsm__DOT__next_state,
             io__DOT__tim__DOT__tim2__DOT__tccra_sync_wr, io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy,
             __Vtable13_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__tim__DOT__tim2__DOT__tccra_fsm__DOT__next_state,

@@ -230,6 +230,30 @@ TEST(KeltoB03Timer2, SynchronousCounterAndOverflowInterrupt) {
   }
 }
 
+// Asynchronous mode (entered while the fast internal source drives the system clock): the timer
+// counts on the low-frequency source, far slower than the main clock; a counter write shows its busy
+// bit (0xB6 bit 4) until the value has crossed into the timer's clock domain, then the counter goes on
+// from the value written.
+TEST(KeltoB03Timer2, AsynchronousModeCountsSlowlyAndShowsTheTransfer) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  started(d, idleProgram(R"(
+        loadk r16, 0x20
+        store [0xB6], r16     ; asynchronous mode
+        loadk r16, 0x01
+        store [0xB1], r16     ; clock select 1
+        loadk r16, 0x80
+        store [0xB2], r16
+        load  r22, [0xB6])"));
+  EXPECT_EQ(d.reg(22) & 0x30u, 0x30u) << "asynchronous mode, counter transfer pending";
+  run(d, 3000);
+  EXPECT_EQ(d.data(0xB6) & 0x1Fu, 0u) << "transfers done";
+  const uint8_t count = d.data(0xB2);
+  EXPECT_GE(count, 0x80u);
+  EXPECT_LT(count, 0x80u + 30u) << "far slower than the main clock";
+  run(d, 5000);
+  EXPECT_GT(static_cast<uint8_t>(d.data(0xB2) - count), 5u) << "and still counting";
+}
+
 // ---- watchdog ---------------------------------------------------------------------------------
 
 // Each start of the program counts itself in SRAM (0x301) and keeps the reset flags it found (0x300),
