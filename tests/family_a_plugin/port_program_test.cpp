@@ -197,7 +197,10 @@ loop:   ioset 0x09, 5
 // with pin-change logic; the latency in main-clock cycles from the drive to the loop's exit is
 // pinned. Sense code 4 switches the input off: the loop never sees the level.
 TEST_P(PortPrograms, PollingLoopSeesTheLevelTheHostDrives) {
-  constexpr unsigned kLatency = 4;  // the synchroniser's two edges, the skip, the loop's jump
+  // From the drive to the loop's exit: the level reaches the input register at the second main-clock
+  // edge after the drive, then the loop (a skip and a jump, three cycles) sees it in its next skip:
+  // 4 to 6 cycles by the loop's phase.
+  constexpr unsigned kFirst = 4, kLast = 6;
   for (unsigned p : {0u, 1u, 2u, 4u, 5u}) {
     for (unsigned n : {1u, 2u}) {
       for (unsigned code : {0u, 4u}) {
@@ -221,8 +224,8 @@ seen:   rjump seen)";
         if (code == 4) {
           EXPECT_GE(took, 60u) << "the input is off";
         } else {
-          EXPECT_GE(took, kLatency - 1);
-          EXPECT_LE(took, kLatency + 1);
+          EXPECT_GE(took, kFirst);
+          EXPECT_LE(took, kLast);
         }
       }
     }
