@@ -19,6 +19,7 @@ void Vsim_top::dbusif_copy_responses() {
   for (unsigned k = 0; k < 6; ++k) whole(k, static_cast<uint16_t>(port_fast_resp_vec >> (kBits * k)));
   whole(6, gp_rdata1);
   whole(7, cpu_reg_resp);
+  whole(20, port_reg_resp);
   whole(33, analog_cmp_resp);
   whole(39, ccl_rdata);
   whole(41, dbg_regs_resp);

@@ -28,12 +28,6 @@ struct GlueSignals {
   uint8_t reg006e_sel;  // 5 bits
   uint16_t reg006e_x2;  // 9 bits
   uint8_t rst_clkctrl_div1;
-  uint8_t rst_port_sense_a;
-  uint8_t rst_port_sense_b;
-  uint8_t rst_portd_p2_fall;
-  uint8_t rst_portd_p2_rise;
-  uint8_t rst_portd_p6_fall;
-  uint8_t rst_portd_p6_rise;
   uint8_t rst_timcapt0_async;
   uint8_t rst_timcapt1_async;
   uint8_t rst_timcapt2_async;
@@ -52,7 +46,6 @@ struct GlueSignals {
   uint8_t isynt_sys_en;
   uint8_t isynt_sys_q;
   uint8_t sys_dbg_irq;
-  uint8_t sys_flag_word;  // 6 bits
   uint8_t sys_flop_a;
 };
 

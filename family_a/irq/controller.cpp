@@ -220,8 +220,9 @@ void Vsim_top::irq_level_wires() {
   const unsigned extra = irq_wake_extra;
   uint64_t wake = (wv >> 1) & kFromWakeVec;
   wake |= uint64_t{bit(wv, 4)} << 3 | uint64_t{bit(extra, 0)} << 4 | uint64_t{bit(extra, 3)} << 18 |
-          uint64_t{bit(extra, 2)} << 22 | uint64_t{bit(extra, 1)} << 32 | uint64_t{bit(extra, 4)} << 33;
-  // Bit 27 takes the port pins' wake term once their sense logic exists; bits 28 and 38 stay 0.
+          uint64_t{bit(extra, 2)} << 22 | uint64_t{bit(extra, 1)} << 32 | uint64_t{bit(extra, 4)} << 33 |
+          uint64_t{bit(extra, 5)} << 27;
+  // Bit 27 is port F's wake term alone (ports A to E have their own bits); bits 28 and 38 stay 0.
   irq_wake_pending = wake;
   irq_wake_vec_b4 = static_cast<uint8_t>(bit(wv, 4));
 

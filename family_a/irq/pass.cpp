@@ -1,5 +1,5 @@
 // Interrupt controller: the request and wake bits of the real-time counter, NVM controller,
-// main-clock peripheral and voltage-level monitor, the pending vector, the vector hand-over to the
+// port F and voltage-level monitor, the pending vector, the vector hand-over to the
 // CPU, the debug/interrupt status mix and the vector-placement flags.
 #include "family_a/model/Vsim_top.h"
 
@@ -8,10 +8,10 @@ namespace kelto_a {
 namespace {
 
 // Bits of irq_req_vec (vector n + 1) and irq_wake_vec set here.
-constexpr unsigned kReqRtcCount = 2, kReqRtcPeriodic = 3, kReqMainPeriph = 28, kReqNvm = 29;
+constexpr unsigned kReqRtcCount = 2, kReqRtcPeriodic = 3, kReqPortF = 28, kReqNvm = 29;
 constexpr unsigned kWakeBod = 1, kWakeRtcCount = 2, kWakeRtcPeriodic = 3;
-// Bit of sys_flag_word that requests the main-clock peripheral's vector.
-constexpr unsigned kMainPeriphFlagBit = 5;
+// Bit of ports_irq_summary (one bit per port) that requests port F's vector.
+constexpr unsigned kPortFSummaryBit = 5;
 // The vectors are 39 bits wide.
 constexpr uint64_t kVectorMask = (uint64_t{1} << 39) - 1;
 
@@ -54,7 +54,7 @@ void Vsim_top::irq_rtc_requests() {
 void Vsim_top::irq_nvm_bod_requests() {
   const uint8_t main_rst = rise<net_base::clk_main>() | rise<net_base::rst_sys>();
   if (main_rst | rise<kClkNvmCmd>()) {
-    put_bit(irq_req_vec, kReqMainPeriph, sys_flag_word >> kMainPeriphFlagBit);
+    put_bit(irq_req_vec, kReqPortF, ports_irq_summary >> kPortFSummaryBit);
     put_bit(irq_req_vec, kReqNvm, nvmctrl_irq_flag & nvmctrl_irq_en);
   }
   constexpr unsigned kBod = net_base::clk_bod_vref;

@@ -46,7 +46,7 @@ struct IrqSignals {
   uint8_t irq_vec_ok;
   uint16_t irq_vector_addr;
   uint8_t irq_vector_sel;  // the vector number handed to the CPU, also called irq_cpu_vector
-  uint8_t irq_wake_extra;  // 6 bits
+  uint8_t irq_wake_extra;  // 6 bits, bit p: port p has a wake term or a request (also named ports_req_any)
   uint64_t irq_wake_pending;  // 39 bits
   uint64_t irq_wake_vec;  // 39 bits
   uint8_t irq_wake_vec_b4;

@@ -64,7 +64,6 @@ void Vsim_top::_sequent__TOP__445(Syms*) {}  // RTC periodic interrupt timer
 void Vsim_top::_sequent__TOP__447(Syms*) {}  // CRC scan registers and control
 void Vsim_top::_sequent__TOP__451(Syms*) {}  // debug-port synchronisers and flags
 void Vsim_top::_sequent__TOP__454(Syms*) {}  // debug-port status decode
-void Vsim_top::_multiclk__TOP__463(Syms*) {}  // multi-clock configuration words of the debug side
 void Vsim_top::_multiclk__TOP__473(Syms*) {}  // RTC multi-clock status bits
 void Vsim_top::_multiclk__TOP__474(Syms*) {}  // RTC multi-clock status bit
 void Vsim_top::_multiclk__TOP__483(Syms*) {}  // debug-port multi-clock status bits
@@ -72,6 +71,5 @@ void Vsim_top::_multiclk__TOP__551(Syms*) {}  // port-multiplexer and event-outp
 void Vsim_top::_multiclk__TOP__553(Syms*) {}  // debug-port multi-clock request bits
 void Vsim_top::_multiclk__TOP__554(Syms*) {}  // CRC scan multi-clock status
 void Vsim_top::_multiclk__TOP__619(Syms*) {}  // debug-port multi-clock status byte
-void Vsim_top::_combo__TOP__658(Syms*) {}  // SPI, waveform-timer and port wiring
 
 }  // namespace kelto_a

@@ -185,7 +185,7 @@ void Vsim_top::pass_clk_2() { clkctrl_osc_chains(); }
 // Real-time counter request and wake bits, after the counter's blocks.
 void Vsim_top::pass_irq() { irq_rtc_requests(); }
 
-// NVM-controller, main-clock peripheral and voltage-level monitor interrupt bits, after the NVM
+// NVM-controller, port F and voltage-level monitor interrupt bits, after the NVM
 // command block and its registers; SRAM front end's address word; the reset hold, before the
 // handshake blocks move the shift word; the divide-by-two toggle of the main clock, on the clock the
 // preceding block computes; the boot ROM read index, before the window load that reads it on the

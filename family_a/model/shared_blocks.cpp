@@ -19,6 +19,8 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   dbusif_const4 = kDbusSlavesPresent;
   dbusif_const64 = kDbusSlaveMasks;
   sys_cfg_derive();
+  portf_alt_fields();
+  ports_register_tail();
   boot_rom_build();
   boot_rom_read_port();
   cpu_execute_tail();
@@ -43,6 +45,8 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   nvm_seq_mode_decode();
   bus_io_decode();
   ports_fast_bus_responses();
+  ports_block_words();
+  ports_block_responses();
   sys_cfg_read_mux();
   dbg_port_read_mux();
   nvmctrl_cmd_inputs();
@@ -52,6 +56,7 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   irq_nmi_wire();
   _combo__TOP__655(symsp);
   ocd_next_state_wires();
+  ports_settle();
 }
 
 // Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
@@ -80,7 +85,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
     reset_ctrl_hold_flop();
   }
   cpu_main_clock_counters();
-  ports_fast_registers();
+  ports_registers();
   sys_cfg_reg0_b4_flop();
   irq_main_clock_regs();
 }
@@ -106,7 +111,10 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     clkctrl_main_select();
     bod_vref_clock();
     sleepctrl_requests();
+    portd_pin_clocks();
   }
+  ports_invert_and_clears();
+  portd_out_candidates();
   sram_bank_clocks();
 }
 
@@ -120,6 +128,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     clkctrl_osc_activity();
     clkctrl_register_reads();
     bod_register_reads();
+    portd_async_clocks();
   }
 }
 
@@ -129,6 +138,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clkctrl_main_source_clock();
     clkctrl_osc3_timer_reset();
     clock_fanout();
+    portd_pin_inputs();
   }
 }
 
@@ -170,6 +180,7 @@ void Vsim_top::_combo__TOP__449(Syms*) {
     line_clock_nets();
   }
   analog_cmp_wake_request();
+  porta_oe_values();
   cpu_operand_d_wires();
 }
 
@@ -205,6 +216,7 @@ void Vsim_top::_combo__TOP__504(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_hold_net();
     nvm_pagebuf_reset_and_select();
+    ports_sense_clocks(0);
   }
 }
 
@@ -213,6 +225,10 @@ void Vsim_top::_combo__TOP__504(Syms*) {
 void Vsim_top::_combo__TOP__539(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_requests();
+    porta_pin_inputs();
+    ports_sense_clocks(1);
+    ports_sense_clocks(2);
+    ports_sense_clocks(4);
   }
   cpu_data_address_wires();
   sram_front_end();
@@ -221,7 +237,13 @@ void Vsim_top::_combo__TOP__539(Syms*) {
 // Reset status word; the system-management read responses; CPU bus words; the NVM address
 // sequencer's next state.
 void Vsim_top::_combo__TOP__596(Syms*) {
-  if (!clock_nets_driven) reset_status_word();
+  if (!clock_nets_driven) {
+    reset_status_word();
+    ports_update_sources();
+    ports_sense_clocks(5);
+    portbce_async_clocks();
+  }
+  portd_drive();
   if (osc_leave_out(kOscGroup596)) return;
   if (!clock_nets_driven) sysmgmt_responses();
   cpu_bus_word_wires();
@@ -232,12 +254,15 @@ void Vsim_top::_combo__TOP__596(Syms*) {
 // fast port windows, the general-purpose registers, the system configuration and the interrupt
 // controller, the debug port's register read; the NVM command machine.
 void Vsim_top::_combo__TOP__642(Syms*) {
+  if (!clock_nets_driven) portbce_pin_inputs();
   if (osc_leave_out(kOscGroup642)) return;
   if (!clock_nets_driven) {
     reset_ctrl_source_vector();
   }
   bus_io_decode();
   ports_fast_bus_responses();
+  ports_block_words();
+  ports_block_responses();
   sys_cfg_read_mux();
   dbg_port_read_mux();
   irq_read_mux();
@@ -252,6 +277,8 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 // the stalls that read their responses; then the interrupt controller's next executing levels,
 // take terms and wake terms.
 void Vsim_top::_combo__TOP__655(Syms*) {
+  if (!clock_nets_driven) portf_pin_inputs();
+  ports_wake_vector();
   if (osc_leave_out(kOscGroup655)) return;
   ports_fast_sio_responses();
   cpu_sio_path();
@@ -270,8 +297,18 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   irq_level_wires();
 }
 
-// The on-chip debug run-control machine's next state and CPU hold terms (the port pin paths, the
-// serial pin logic and the custom-logic outputs still to come).
-void Vsim_top::_combo__TOP__661(Syms*) { ocd_next_state_wires(); }
+// Port F's output-enable tie-off word from the debug port's terms.
+void Vsim_top::_multiclk__TOP__463(Syms*) { portf_alt_fields(); }
+
+// Port E's pin drive (the SPI and waveform-timer pin terms still to come).
+void Vsim_top::_combo__TOP__658(Syms*) { porte_drive(); }
+
+// The on-chip debug run-control machine's next state and CPU hold terms; the pin drive of ports A,
+// B, C and F with the level feedback of every port (the serial pin logic and the custom-logic
+// outputs still to come).
+void Vsim_top::_combo__TOP__661(Syms*) {
+  ocd_next_state_wires();
+  ports_drive_abcf();
+}
 
 }  // namespace kelto_a

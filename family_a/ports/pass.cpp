@@ -13,7 +13,6 @@ namespace {
 using pins::kLayout;
 constexpr unsigned kSyncClr = net_base::clk_misc_1329 + net::port_sync_clr;
 constexpr unsigned kPortA = 0;
-constexpr uint8_t kPortAAsyncPins[2] = {2, 6};
 
 uint8_t with_bit(uint8_t v, unsigned bit, unsigned b) {
   return static_cast<uint8_t>((v & ~(1u << bit)) | (b & 1u) << bit);
@@ -21,37 +20,48 @@ uint8_t with_bit(uint8_t v, unsigned bit, unsigned b) {
 
 }  // namespace
 
+// A stage whose flops change marks its port's pin values and terms for recomputation.
 template <unsigned Bit>
 void Vsim_top::pin_input_stage() {
   constexpr pins::Pin p = kLayout.pin[Bit];
   constexpr unsigned clk = net_base::clk_ports_pin + p.clk_net;
   const uint8_t clk_edge = rise<clk>();
   const uint8_t old_sync2 = pin_sync2[Bit];
+  uint8_t changed = 0;
 
   // Synchroniser, cleared by port_sync_clr.
   if (clk_edge | rise<kSyncClr>()) {
     const uint8_t clr = clk_misc_1329[net::port_sync_clr];
-    pin_sync2[Bit] = clr ? 0 : pin_sync1[Bit];
-    pin_sync1[Bit] = clr ? 0 : pin_level[Bit];
+    const uint8_t s2 = clr ? 0 : pin_sync1[Bit], s1 = clr ? 0 : pin_level[Bit];
+    changed |= (s2 ^ pin_sync2[Bit]) | (s1 ^ pin_sync1[Bit]);
+    pin_sync2[Bit] = s2;
+    pin_sync1[Bit] = s1;
     uint8_t& bits = port[p.port].sync_bits;
     bits = with_bit(bits, p.pin, pin_sync2[Bit]);
   }
 
   if constexpr (p.async_net == pins::kNoAsync) {
     // Previous value for the sense events, cleared by rst_sys.
-    if (clk_edge | rise<net_base::rst_sys>()) pin_prev[Bit] = old_sync2 & (rst_sys ^ 1u);
+    if (clk_edge | rise<net_base::rst_sys>()) {
+      const uint8_t prev = old_sync2 & (rst_sys ^ 1u);
+      changed |= prev ^ pin_prev[Bit];
+      pin_prev[Bit] = prev;
+    }
   } else {
     // Synchroniser of the asynchronous event request, cleared by its request clear.
     constexpr unsigned req_clr = p.async_net + pins::kReqClr;
     if (clk_edge | rise<net_base::clk_ports_pin + req_clr>()) {
       const uint8_t clr = clk_ports_pin[req_clr];
       const uint8_t s1 = pin_req_sync1[p.async_slot];
-      pin_req_sync2[p.async_slot] = clr ? 0 : s1;
-      pin_req_sync1[p.async_slot] = clr ? 0 : (pins::async_request(*this, p) != 0);
+      const uint8_t r2 = clr ? 0 : s1, r1 = clr ? 0 : (pins::async_request(*this, p) != 0);
+      changed |= (r2 ^ pin_req_sync2[p.async_slot]) | (r1 ^ s1);
+      pin_req_sync2[p.async_slot] = r2;
+      pin_req_sync1[p.async_slot] = r1;
       uint8_t& bits = port[p.port].event_bits;
       bits = with_bit(bits, p.pin, pin_req_sync2[p.async_slot]);
     }
   }
+  if (changed) ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p.port);
 }
 
 template <unsigned Bit>
@@ -59,10 +69,13 @@ void Vsim_top::pin_edge_catchers() {
   constexpr pins::Pin p = kLayout.pin[Bit];
   static_assert(p.async_net != pins::kNoAsync, "only pins 2 and 6 catch edges");
   constexpr unsigned first = net_base::clk_ports_pin + p.async_net;
+  const uint8_t seen = static_cast<uint8_t>(pin_rise_seen[p.async_slot] | pin_fall_seen[p.async_slot] << 1);
   if (rise<first + pins::kRiseClk>() | rise<first + pins::kRiseClr>())
     pin_rise_seen[p.async_slot] = clk_ports_pin[p.async_net + pins::kRiseClr] ^ 1u;
   if (rise<first + pins::kFallClk>() | rise<first + pins::kFallClr>())
     pin_fall_seen[p.async_slot] = clk_ports_pin[p.async_net + pins::kFallClr] ^ 1u;
+  if (seen != (pin_rise_seen[p.async_slot] | pin_fall_seen[p.async_slot] << 1))
+    ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p.port);
 }
 
 namespace {
@@ -103,19 +116,9 @@ void Vsim_top::port_edge_catchers() {
 }
 
 void Vsim_top::porta_async_nets() {
-  for (unsigned i = 0; i < 2; ++i) {
-    const unsigned bit = kPortAAsyncPins[i];
-    const pins::Pin& p = kLayout.pin[kLayout.port_first_bit[kPortA] + bit];
-    const uint8_t level = static_cast<uint8_t>(((sim_wide_41 >> p.vec_bit) & 1u) ^ (port_pin_invert_eff[p.vec_bit] & 1u));
-    pin_level[p.vec_bit] = level;
-    porta_level_bits = with_bit(porta_level_bits, bit, level);
-    uint8_t* nets = clk_ports_pin + p.async_net;
-    const uint8_t hold = sys_reset_hold & 1u;
-    nets[pins::kReqClr] = (pins::async_clear(*this, p) != 0) & (hold ^ 1u);
-    const uint8_t sense_clk = clk_ports_pin[p.clk_net];
-    nets[pins::kRiseClk] = hold ? sense_clk : level;
-    nets[pins::kFallClk] = hold ? sense_clk : static_cast<uint8_t>(level ^ 1u);
-  }
+  if (!ports_pin_work(0, kPortA)) return;
+  ports_async_clocks(kLayout.port_first_bit[kPortA] + 2);
+  ports_async_clocks(kLayout.port_first_bit[kPortA] + 6);
 }
 
 void Vsim_top::porta_level_pin_stages() {

@@ -9,15 +9,15 @@ namespace kelto_a {
 // more ports have (a port lacking one leaves it 0; its comment names the ports that have it), and a
 // signal of one port only stays a field of its own below.
 struct Port {
-  uint8_t async_sense;  // one bit per pin (not port D)
+  uint8_t async_sense;  // one bit per pin: the pins' wake terms (port D: portd_async_req)
   uint8_t dir_bits;  // one bit per pin
-  uint8_t event_bits;  // one bit per pin
+  uint8_t event_bits;  // one bit per pin: the pins' sense events that set the flags (also named sense_set; port D: portd_pin_events)
   uint16_t fast_resp;  // 9 bits (not port D)
   uint16_t fast_sio_resp;  // 9 bits (not port D)
   uint8_t flag_bits;  // one bit per pin
-  uint8_t in_bits;  // one bit per pin
+  uint8_t in_bits;  // one bit per pin: the pin levels (the host writes them; driven pins write theirs back)
   uint8_t invert;  // one bit per pin
-  uint8_t oe_cand[8];  // per pin: output-enable candidates, the direction bit above the override values (field width + 1); every port (ports B to E: the word the main-clock block forms from a constant and the direction bit)
+  uint8_t oe_cand[8];  // per pin: output-enable candidates, the direction bit above the override values (field width + 1); every port (ports B to E: the word the main-clock block forms from a constant and the direction bit; port F: portf_pin_pad_cfg, portf_pin_code)
   uint64_t oe_ovr_req;  // bits by port: A 33, B 17, C 30, D 22, E 13, F 31
   uint8_t oe_req_fld[8];  // per pin: field of the output-enable override requests; one entry per pin
   uint8_t oe_sel[8];  // per pin: selected output enable; one entry per pin
@@ -39,27 +39,15 @@ struct Port {
   uint8_t port_ctrl;
   uint8_t pullup;  // one bit per pin
   uint16_t reg_resp;  // 9 bits (not port D)
-  uint8_t req_bits;  // one bit per pin
+  uint8_t req_bits;  // one bit per pin: flag AND request enable (also named wake_reg)
   uint8_t sense_clk_en[8];  // per pin: sense clock enable latch; one entry per pin (not port D)
-  uint8_t sense_clr2;  // 2 bits (not port D)
-  uint8_t sense_clr6;  // 2 bits (ports A, C, F only)
+  uint8_t sense_clr2;  // 2 bits (not port D): {rst_sys, flag 2}, the pin's capture state (also named pin2_q)
+  uint8_t sense_clr6;  // 2 bits (ports A, C, F only): {rst_sys, flag 6} (also named pin6_q)
   uint8_t sense_en[8];  // per pin: sense enable; one entry per pin (not port D)
   uint32_t sense_ovr_req;  // bits by port: A 17, B 18, C 16, E 12, F 17 (not port D)
   uint8_t sense_req_fld[8];  // per pin: field of the sense requests; one entry per pin (not port D)
-  uint8_t sense_set;  // one bit per pin (not port D)
-  uint8_t sync_bits;  // one bit per pin
-  uint8_t pin2_val;  // ports B, C, E, F only
-  uint8_t pin_val[8];  // per pin: synchronised level of each synchronous pin; one entry per pin (ports B, C, E, F only)
-  uint8_t sense_det[8];  // per pin: sense condition of each synchronous pin; one entry per pin (ports B, C, E, F only)
-  uint8_t val_vec;  // bits by port: B 8, C 8, E 8, F 7 (ports B, C, E, F only)
-  uint8_t pin6_val;  // ports C, F only
-  uint8_t inv_src[8];  // per pin: 2 bits; one entry per pin (ports A, B, F only)
-  uint8_t pin2_q;  // 2 bits (not port D)
-  uint8_t pin2_t;  // not port D
-  uint8_t pin6_q;  // 2 bits (ports A, C, F only)
-  uint8_t pin6_t;  // ports A, C, F only
-  uint8_t sense_cand[8];  // per pin: sense candidates (field width + 1); one entry per pin (not port D)
-  uint8_t wake_reg;  // bits by port: A 8, B 8, C 8, E 8, F 7 (not port D)
+  uint8_t sync_bits;  // one bit per pin: the synchronised levels the input register reads (port A: porta_fast_in_bits)
+  uint8_t val_vec;  // one bit per pin: the pin values after the invert (port A: porta_in_vec, porta_level_bits)
 };
 
 struct PortSignals {
@@ -68,7 +56,7 @@ struct PortSignals {
   uint8_t pin_fall_seen[10];  // per pin 2 and 6 of each port, A2 A6 B2 C2 C6 D2 D6 E2 F2 F6
   uint32_t pin_func_vec;  // 30 bits
   uint8_t pin_hold_oe_val;
-  uint8_t pin_level[41];  // per pin, in pin-vector order: input level after the polarity control
+  uint8_t pin_level[41];  // per pin, in pin-vector order: input level after the polarity control (the ports' pin_val, pin2_val, pin6_val, porta_pin_in; port D's port_in_async, port_pin_async_a/_b)
   uint8_t pin_oe_ovr_c23_a;  // 2 bits
   uint8_t pin_oe_ovr_f23;  // 2 bits
   uint64_t pin_pad_oe_vec;  // 41 bits
@@ -82,20 +70,16 @@ struct PortSignals {
   uint16_t port_addr;  // 12 bits
   uint8_t port_attr;  // 2 bits
   uint64_t port_fast_resp_vec;  // 54 bits
-  uint8_t port_in_async;
-  uint8_t port_pin_async_a;
-  uint8_t port_pin_async_b;
   uint8_t port_pin_const[108];  // settle-time constants of the per-pin words, one per constant
-  uint8_t port_pin_in_cfg[41];  // per pin of ports A to F: input-configuration word
-  uint64_t port_pin_in_vec;  // 41 bits
+  uint8_t port_pin_in_cfg[41];  // per pin of ports A to F: input-configuration word, the sense-enable candidates (sense_cand)
+  uint64_t port_pin_in_vec;  // 41 bits: pin_level packed (also named port_pin_vals)
   uint8_t port_pin_invert_eff[34];  // per pin of ports A to E: effective invert bit
-  uint8_t port_pin_invert_q[41];  // per pin of ports A to F: registered invert word
+  uint8_t port_pin_invert_q[41];  // per pin of ports A to F: registered invert word, the invert candidates (inv_src)
   uint8_t port_pin_sense_chg[41];  // per pin: sense code decodes "any change"
   uint8_t port_pin_sense_low[41];  // per pin: sense code decodes "low level"
   uint8_t port_pin_sense_nchg[10];  // per asynchronous-capable pin (10 pins)
   uint8_t port_pin_sense_nfall[10];  // per asynchronous-capable pin (10 pins)
   uint8_t port_pin_sense_nrise[10];  // per asynchronous-capable pin (10 pins)
-  uint64_t port_pin_vals;  // 41 bits
   uint8_t port_prot;
   uint64_t port_rdata_blk;  // 54 bits
   uint64_t port_rdata_fast1;  // 54 bits
@@ -111,12 +95,8 @@ struct PortSignals {
   uint8_t port_we;
   Port port[6];
   // Signals that only one port has.
-  uint8_t porta_in_vec;
-  uint8_t porta_level_bits;
   uint64_t porta_oe_ovr_val;  // 33 bits
   uint8_t porta_oe_val_fld[8];  // per pin: field of the output-enable values
-  uint8_t porta_pin_in[8];  // per pin (pins 0, 1, 3, 4, 5, 7 used)
-  uint8_t porta_sense_evt[8];  // per pin (pins 0, 1, 3, 4, 5, 7 used)
   uint8_t portd_async_req;
   uint8_t portd_p2_evt_src;  // 2 bits
   uint8_t portd_p6_evt_src;  // 2 bits
@@ -131,23 +111,32 @@ struct PortSignals {
   uint8_t portf_alt_pin5;  // 3 bits
   uint8_t portf_alt_pin6;  // 7 bits
   uint32_t portf_alt_word;
-  uint8_t portf_inv_bit[7];  // per pin: invert bit
+  uint8_t portf_inv_bit[7];  // per pin: invert bit (pins 2 and 6: portf_pin2_inv, portf_pin6_inv)
   uint16_t portf_inv_ovr_req;  // 10 bits
   uint8_t portf_inv_req_fld[7];  // per pin: field of the invert requests
   uint8_t portf_inv_sel_done[7];  // per pin: constant
-  uint8_t portf_pin2_inv;
-  uint8_t portf_pin6_inv;
-  uint8_t portf_pin_code[7];  // per pin: 6, 4, 6, 5, 5, 4, 8 bits
-  uint8_t portf_pin_pad_cfg[7];  // per pin: 6, 4, 6, 5, 5, 4, 8 bits
   uint8_t portf_sense_sel_done[7];  // per pin: constant
-  uint8_t porta_fast_in_bits;
   uint8_t porta_pin0_hold;
   uint32_t ports_blk_word[6];  // 186 bits
   uint64_t ports_dir_vec;  // 41 bits
-  uint8_t ports_irq_summary;  // 6 bits
+  uint8_t ports_irq_summary;  // 6 bits, bit p: port p requests its interrupt (also named sys_flag_word)
   uint64_t ports_out_vec;  // 41 bits
-  uint8_t ports_req_any;  // 6 bits
   uint64_t ports_sync_vec;  // 41 bits
+
+  // Activity guard of the pin logic. Bit p of ports_cfg_dirty: port p's registers changed since its
+  // sense clocks last ran; of ports_pin_dirty[0] and [1]: port p's registers or pin flops changed
+  // since its capture clocks, respectively its pin values and terms, last ran; bit g of
+  // ports_drive_dirty: the registers changed since drive group g (port D, port E, the others) last
+  // ran; all are set when a chip-wide input (the request sources, rst_sys, the reset hold) changes.
+  uint8_t ports_cfg_dirty;
+  uint8_t ports_pin_dirty[2];
+  uint8_t ports_drive_dirty;
+  uint8_t ports_clear_dirty;
+  uint8_t ports_sense_clk[6];  // the main clock each port's sense clocks last followed
+  uint32_t ports_src;  // the chip-wide request sources (bit per pins::Src) and rst_sys above them
+  uint32_t ports_clear_key;
+  uint64_t ports_levels_seen;  // sim_wide_41 as the pin logic last saw it
+  uint64_t ports_regs_seen[6];  // each port's registers as the pin logic last saw them (packed)
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t pin_hold_mode;  // 2 bits

@@ -27,8 +27,12 @@ class PassLogicTest : public ::testing::Test {
   }
 
   // One pass; the network that computes the clock and reset nets from the chip's inputs stays out,
-  // so the nets a test drives keep their values.
-  void pass() { m->_eval(m->m_symsp); }
+  // so the nets a test drives keep their values. The tests write fields directly, which the pin
+  // logic's activity guard does not see: it is told before every pass.
+  void pass() {
+    m->ports_touch();
+    m->_eval(m->m_symsp);
+  }
   // Two passes: every edge of the nets set before it has acted, and nothing acts twice.
   void settle() {
     pass();

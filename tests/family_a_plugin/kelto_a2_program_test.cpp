@@ -93,7 +93,7 @@ data:   .word 0xABCD, 0x1234)",
         inc   r20             ; skipped
         skipioset 0x01, 1
         inc   r21             ; runs
-        ioset 0x16, 2         ; port F input address: no store on the single-cycle path
+        ioset 0x16, 2         ; port F input address: toggles output bit 2 alone
         ioread r22, 0x15
         loadk r16, 0xFF
         store [0x0006], r16   ; port B input address through the data space: toggles the output
@@ -103,9 +103,9 @@ data:   .word 0xABCD, 0x1234)",
         store [0x000C], r16   ; port D direction through the data space
         load  r24, [0x000C]
         break)",
-     {reg(17, 0x01), reg(18, 0x0F), reg(19, 0x08), reg(20, 0), reg(21, 1), reg(22, 0x00), reg(23, 0x3F),
+     {reg(17, 0x01), reg(18, 0x0F), reg(19, 0x08), reg(20, 0), reg(21, 1), reg(22, 0x04), reg(23, 0x3F),
       reg(24, 0x3C), mem(0x0000, 0x0F), mem(0x0001, 0x01), mem(0x0011, 0x08), mem(0x0005, 0x1F),
-      mem(0x000C, 0x3C), mem(0x0015, 0x00)}},
+      mem(0x000C, 0x3C), mem(0x0015, 0x04)}},
     // SRAM banks of KeltoA-03: 0x3800-0x3FFF and 0x3000-0x37FF. Accesses to the other bank at once
     // after a store land at their own addresses, and the same offsets in the other bank stay 0.
     {"a store followed at once by an access to the other bank", R"(

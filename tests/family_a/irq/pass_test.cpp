@@ -25,8 +25,11 @@ TEST_F(IrqPassTest, NvmRequestAloneGivesBit29AndPendingBit28) {
 }
 
 TEST_F(IrqPassTest, RequestBitZeroNeverReachesPendingAndOtherBitsAreKept) {
-  m->irq_req_vec = 1 | uint64_t{1} << 5 | uint64_t{1} << 38;
-  m->sys_flag_word = 0x20;
+  // Bit 5 and, through the ports' summary, bit 28 come from flagged pins of ports A and F whose sense
+  // code enables the request.
+  m->irq_req_vec = 1 | uint64_t{1} << 38;
+  m->port[0].flag_bits = m->port[5].flag_bits = 1;
+  m->port[0].pin_sense = m->port[5].pin_sense = 1;
   pulse(kMain);
   EXPECT_EQ(m->irq_req_vec, 1 | uint64_t{1} << 5 | uint64_t{1} << 28 | uint64_t{1} << 38);
   EXPECT_EQ(m->irq_pending, uint64_t{1} << 4 | uint64_t{1} << 27 | uint64_t{1} << 37);

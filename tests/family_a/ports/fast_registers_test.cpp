@@ -26,35 +26,46 @@ class FastRegisters : public ::testing::Test {
     chip::set_field(m->cpu_sio_slots, 31 * slot, 31, slotWord(address, d, true));
   }
   void edge() {
-    m->ports_fast_registers();
+    m->ports_registers();
+    m->cpu_instr_done_wire = 0;
     std::fill(std::begin(m->bus_periph_word), std::end(m->bus_periph_word), 0u);
     std::fill(std::begin(m->cpu_sio_slots), std::end(m->cpu_sio_slots), 0u);
   }
   std::unique_ptr<Vsim_top> m = std::make_unique<Vsim_top>("TOP");
 };
 
+// A single-cycle write carries the instruction's kind: a plain write (0), a bit set (1: the slot
+// holds the read value OR the mask) or a bit clear (2: the read value AND NOT the mask).
 TEST_F(FastRegisters, WritesByAddressAndPath) {
   struct Case {
     const char* what;
     bool sio;
-    unsigned slot, address;
+    unsigned address;
     uint8_t d;
+    uint8_t kind, mask;  // single cycle: instruction kind and its own mask
     uint8_t dir, out, flags;  // port A before
     uint8_t dir_after, out_after, flags_after;
   };
   const Case cases[] = {
-      {"direction, bus", false, 0, 0x00, 0x5A, 0x01, 0x02, 0x04, 0x5A, 0x02, 0x04},
-      {"output, bus", false, 0, 0x01, 0x5A, 0x01, 0x02, 0x04, 0x01, 0x5A, 0x04},
-      {"input toggles the output, bus", false, 0, 0x02, 0x0F, 0x01, 0x33, 0x04, 0x01, 0x3C, 0x04},
-      {"a 1 clears a flag, bus", false, 0, 0x03, 0x05, 0x01, 0x02, 0x07, 0x01, 0x02, 0x02},
-      {"direction, single cycle", true, 0, 0x00, 0xA5, 0x01, 0x02, 0x04, 0xA5, 0x02, 0x04},
-      {"output, single cycle", true, 0, 0x01, 0xA5, 0x01, 0x02, 0x04, 0x01, 0xA5, 0x04},
-      {"input stores nothing, single cycle", true, 0, 0x02, 0xFF, 0x01, 0x02, 0x04, 0x01, 0x02, 0x04},
-      {"flags store nothing, single cycle", true, 0, 0x03, 0xFF, 0x01, 0x02, 0x04, 0x01, 0x02, 0x04},
+      {"direction, bus", false, 0x00, 0x5A, 0, 0, 0x01, 0x02, 0x04, 0x5A, 0x02, 0x04},
+      {"output, bus", false, 0x01, 0x5A, 0, 0, 0x01, 0x02, 0x04, 0x01, 0x5A, 0x04},
+      {"input toggles the output, bus", false, 0x02, 0x0F, 0, 0, 0x01, 0x33, 0x04, 0x01, 0x3C, 0x04},
+      {"a 1 clears a flag, bus", false, 0x03, 0x05, 0, 0, 0x01, 0x02, 0x07, 0x01, 0x02, 0x02},
+      {"direction, single cycle", true, 0x00, 0xA5, 0, 0, 0x01, 0x02, 0x04, 0xA5, 0x02, 0x04},
+      {"output, single cycle", true, 0x01, 0xA5, 0, 0, 0x01, 0x02, 0x04, 0x01, 0xA5, 0x04},
+      {"input toggles the output, single cycle", true, 0x02, 0x0F, 0, 0, 0x01, 0x33, 0x04, 0x01, 0x3C, 0x04},
+      {"a 1 clears a flag, single cycle", true, 0x03, 0x05, 0, 0, 0x01, 0x02, 0x07, 0x01, 0x02, 0x02},
+      // A bit set toggles or clears its own bit only, not every bit its read value holds.
+      {"bit set on the input", true, 0x02, 0x33 | 0x04, 1, 0x04, 0x01, 0x33, 0x00, 0x01, 0x37, 0x00},
+      {"bit set on the flags", true, 0x03, 0x07 | 0x02, 1, 0x02, 0x01, 0x02, 0x07, 0x01, 0x02, 0x05},
+      {"bit clear on the input", true, 0x02, 0x33 & ~0x01, 2, 0x01, 0x01, 0x33, 0x00, 0x01, 0x33, 0x00},
+      {"bit clear on the flags", true, 0x03, 0x07 & ~0x02, 2, 0x02, 0x01, 0x02, 0x07, 0x01, 0x02, 0x07},
   };
   for (const Case& c : cases) {
     m->port[0].dir_bits = c.dir, m->port[0].out_bits = c.out, m->port[0].flag_bits = c.flags;
-    c.sio ? sioWrite(c.slot, c.address, c.d) : busWrite(c.slot, c.address, c.d);
+    m->cpu_instr_done_wire = c.kind;
+    m->cpu_sio_word = slotWord(c.address, c.mask, false);
+    c.sio ? sioWrite(0, c.address, c.d) : busWrite(0, c.address, c.d);
     edge();
     EXPECT_EQ(m->port[0].dir_bits, c.dir_after) << c.what;
     EXPECT_EQ(m->port[0].out_bits, c.out_after) << c.what;

@@ -124,9 +124,9 @@ TEST_P(PortPinsPassTest, RequestSynchroniserReachesTheEventBitsTwoSenseEdgesLate
     pulse(sense_clk(p, pin));
     EXPECT_EQ(m->pin_req_sync2[slot], 1);
     EXPECT_EQ(port().event_bits, 1u << pin);
-    // The request clear (for port A formed from the flag word, else driven) empties both stages.
+    // The request clear (for port A formed from the pin's flag, else driven) empties both stages.
     if (p.name == 'A') {
-      (i == 0 ? port().sense_clr2 : port().sense_clr6) = 1;
+      port().flag_bits = static_cast<uint8_t>(1u << pin);
       settle();
       settle();
     } else {
@@ -137,7 +137,7 @@ TEST_P(PortPinsPassTest, RequestSynchroniserReachesTheEventBitsTwoSenseEdgesLate
     pulse(sense_clk(p, pin));
     EXPECT_EQ(m->pin_req_sync1[slot], 0) << "held while the clear is high";
     if (p.name == 'A') {
-      (i == 0 ? port().sense_clr2 : port().sense_clr6) = 0;
+      port().flag_bits = 0;
       settle();
     } else {
       drive(async_net(p, pin, 0), 0);
@@ -182,30 +182,30 @@ TEST_F(PortAPinsPassTest, ShortPinPulseIsCaughtWhileTheSenseClockStands) {
   for (unsigned pin : {2u, 6u}) {
     SCOPED_TRACE(pin);
     const unsigned slot = pin == 2 ? 0 : 1;
-    m->port_pin_invert_eff[pin] = 0;
+    m->port_pin_invert_q[pin] = 0;
     m->sim_wide_41 = uint64_t{1} << pin;
     pass();
     EXPECT_EQ(m->pin_level[pin], 1);
-    EXPECT_EQ(m->porta_level_bits, 1u << pin) << "bit " << pin << " only";
+    EXPECT_EQ(m->port[0].val_vec, 1u << pin) << "bit " << pin << " only";
     EXPECT_EQ(m->pin_rise_seen[slot], 1) << "caught in the pass that computes the edge";
     m->sim_wide_41 = 0;
     pass();
     EXPECT_EQ(m->pin_fall_seen[slot], 1);
     EXPECT_EQ(m->pin_sync1[pin], 0) << "no sense clock: the synchroniser missed the pulse";
     // The pin's polarity control inverts the level.
-    m->port_pin_invert_eff[pin] = 1;
+    m->port_pin_invert_q[pin] = 2;  // the invert bit
     pass();
     EXPECT_EQ(m->pin_level[pin], 1);
-    m->port_pin_invert_eff[pin] = 0;
+    m->port_pin_invert_q[pin] = 0;
     pass();
-    m->porta_level_bits = 0;
+    m->port[0].val_vec = 0;
     m->pin_rise_seen[slot] = m->pin_fall_seen[slot] = 0;
   }
 }
 
 TEST_F(PortAPinsPassTest, ResetHoldClocksTheCatchersFromTheSenseClockAndKeepsTheRequestClearLow) {
   const unsigned sense = net_base::clk_ports_pin + 2;  // port A pin 2: nets 2 (sense) and 3 to 7
-  m->port[0].sense_clr2 = 2;  // rst_sys in the clear word
+  m->port[0].flag_bits = 1u << 2;  // the pin's flag sets its clear word
   settle();
   EXPECT_EQ(m->clk_ports_pin[3], 1);
   EXPECT_EQ(m->clk_ports_pin[6], 1) << "pin low: the fall clock is high";
@@ -230,7 +230,7 @@ TEST_F(PortAPinsPassTest, FlagClearsThePendingRequestOutsideTheResetHold) {
   pulse(net_base::clk_ports_pin + 11);
   pulse(net_base::clk_ports_pin + 11);
   ASSERT_EQ(m->port[0].event_bits, 1u << 6);
-  m->port[0].sense_clr6 = 1;  // the pin's interrupt flag
+  m->port[0].flag_bits = 1u << 6;  // the pin's interrupt flag
   settle();
   settle();
   EXPECT_EQ(m->port[0].event_bits, 0);

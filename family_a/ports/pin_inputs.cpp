@@ -1,0 +1,347 @@
+// Port pin input paths, combinational: the pins' sense enables and gated sense clocks, the pin
+// values after the invert, the sense events of the synchronous pins, the capture nets and
+// asynchronous terms of pins 2 and 6, the wake terms, the sense-clear words and the reset of the
+// pin synchronisers. Each port's share runs in the block of its clock nets; the settle evaluation
+// calls the same functions.
+#include "family_a/model/Vsim_top.h"
+#include "family_a/ports/pin_layout.h"
+#include "family_a/ports/pin_tables.h"
+
+namespace kelto_a {
+
+namespace {
+
+using pins::kLayout;
+using pins::kPortWidth;
+constexpr unsigned kPortA = 0, kPortD = 3, kPortF = 5;
+constexpr unsigned kSyncClrNet = net::port_sync_clr;
+
+uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>(v >> b & 1u); }
+
+// Event of a synchronous pin by its sense code, from the synchronised level c and its previous
+// value p (before the enable).
+constexpr uint8_t sense_event(unsigned code, unsigned c, unsigned p) {
+  switch (code) {
+    case 1: return static_cast<uint8_t>((c ^ p) & 1u);
+    case 2: return static_cast<uint8_t>(c & ~p & 1u);
+    case 3: return static_cast<uint8_t>(~c & p & 1u);
+    case 5: return static_cast<uint8_t>(~c & 1u);
+    default: return 0;
+  }
+}
+
+// The request field of pin n of port p from a table of sources and the sources' present values.
+uint32_t request_field(const uint8_t* src, unsigned m, unsigned values) {
+  uint32_t r = 0;
+  for (unsigned j = 0; j < m; ++j) r |= (values >> src[j] & 1u) << j;
+  return r;
+}
+
+}  // namespace
+
+// Present values of the chip-wide request sources, bit s for source s (pins::Src).
+unsigned Vsim_top::ports_request_sources() const {
+  using namespace pins;
+  const unsigned cfg = sys_cfg_pin_cfg & 3u;
+  return (sys_reset_hold & 1u) << kHold | bit(rst_status, 7) << kRst7 | bit(rst_status, 4) << kRst4 |
+         (porta_pin0_hold & 1u) << kPin0Hold | (reset_pin_a7 & 1u) << kTestStrap | (cfg == 1) << kPinCfg1 |
+         (cfg == 2) << kPinCfg2 | (sys_cfg_reg5_b3 & 1u) << kCfg5b3 |
+         (dbg_port_ext_reset_inhibit & 1u) << kDbgExtRst | (bod_reg4_b1 & 1u) << kBod4b1 |
+         (bod_reg4_b2 & 1u) << kBod4b2;
+}
+
+// Sense enables and gated sense clocks of port p (not D): each pin's enable is the priority select
+// of its requests over its input-configuration word; its clock-enable latch takes the reset hold
+// OR the enable while the main clock is low; its clock is the main clock AND the latch. Port F also
+// selects its invert bits here. While the port's registers and the request sources stand, only the
+// clocks follow the main clock.
+void Vsim_top::ports_sense_clocks(unsigned p) {
+  const uint8_t clk = clk_main & 1u;
+  Port& x = port[p];
+  const unsigned first = kLayout.port_first_bit[p];
+  if (!(ports_cfg_dirty >> p & 1u)) {
+    if (clk == ports_sense_clk[p]) return;
+    ports_sense_clk[p] = clk;
+    for (unsigned n = 0; n < kPortWidth[p]; ++n) {
+      if (!clk) x.sense_clk_en[n] = (sys_reset_hold & 1u) | x.sense_en[n];
+      clk_ports_pin[kLayout.pin[first + n].clk_net] = clk & x.sense_clk_en[n];
+    }
+    return;
+  }
+  ports_sense_clk[p] = clk;
+  ports_cfg_dirty &= static_cast<uint8_t>(~(1u << p));
+  const unsigned src = ports_src;
+  const uint8_t h = sys_reset_hold & 1u;
+  bool changed = false;
+  uint32_t req = 0, inv_req = 0;
+  unsigned off = 0, inv_off = 0;
+  for (unsigned n = 0; n < kPortWidth[p]; ++n) {
+    const unsigned k = first + n, m = pins::kSenseWidths.w[p][n];
+    const uint32_t r = request_field(pins::kSenseSrc.s[p][n], m, src);
+    req |= r << off;
+    off += m;
+    x.sense_req_fld[n] = static_cast<uint8_t>(r);
+    const uint8_t en = pins::priority_select(r, port_pin_in_cfg[k], m);
+    changed |= x.sense_en[n] != en;
+    x.sense_en[n] = en;
+    if (!clk) x.sense_clk_en[n] = h | en;
+    clk_ports_pin[kLayout.pin[k].clk_net] = clk & x.sense_clk_en[n];
+    if (p == kPortF) {
+      const unsigned mi = pins::kInvWidthsF[n];
+      const uint32_t ri = request_field(pins::kInvSrcF[n], mi, src);
+      inv_req |= ri << inv_off;
+      inv_off += mi;
+      portf_inv_req_fld[n] = static_cast<uint8_t>(ri);
+      const uint8_t inv = pins::priority_select(ri, port_pin_invert_q[k], mi);
+      changed |= portf_inv_bit[n] != inv;
+      portf_inv_bit[n] = inv;
+      portf_sense_sel_done[n] = portf_inv_sel_done[n] = 1;
+    }
+  }
+  x.sense_ovr_req = req;
+  if (p == kPortF) portf_inv_ovr_req = static_cast<uint16_t>(inv_req);
+  if (changed) {
+    ports_pin_dirty[0] |= static_cast<uint8_t>(1u << p);
+    ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p);
+    if (p == kPortF) ports_drive_dirty |= 4u;
+  }
+}
+
+// The chip-wide request sources with rst_sys and the constant and debug values the holds drive: when
+// they change, or while the reset hold is set
+// (the capture clocks then follow the sense clocks), every share of the pin logic has work.
+void Vsim_top::ports_update_sources() {
+  const uint32_t src = ports_request_sources() | (rst_sys & 1u) << 16 | uint32_t{isynt_const5 & 0x1Fu} << 17 |
+                       (dbg_pin_val_sel & 1u) << 22 | (dbg_bus_busy & 1u) << 23 | uint32_t{pin_hold_mode & 3u} << 24;
+  if (src == ports_src && !(sys_reset_hold & 1u)) return;
+  ports_src = src;
+  ports_cfg_dirty = ports_pin_dirty[0] = ports_pin_dirty[1] = 0x3F;
+  ports_drive_dirty = 7;
+}
+
+// Port D's pins: the input enables (1 under the reset hold, else 1 unless the sense code is 4) and
+// the pin clocks, which equal the main clock.
+void Vsim_top::portd_pin_clocks() {
+  const uint8_t h = sys_reset_hold & 1u, clk = clk_main & 1u;
+  if (clk == ports_sense_clk[kPortD] && !(ports_cfg_dirty >> kPortD & 1u)) return;
+  ports_sense_clk[kPortD] = clk;
+  ports_cfg_dirty &= static_cast<uint8_t>(~(1u << kPortD));
+  const unsigned first = kLayout.port_first_bit[kPortD];
+  uint8_t en = 0;
+  for (unsigned n = 0; n < 8; ++n) {
+    const uint8_t c = port_pin_in_cfg[first + n];
+    en |= static_cast<uint8_t>((h ? c & 1u : c >> 1 & 1u) << n);
+    clk_ports_pin[kLayout.pin[first + n].clk_net] = static_cast<uint8_t>(clk & (clk | (en >> n & 1u)));
+  }
+  if (en != portd_pin_evt_en) ports_pin_dirty[1] |= static_cast<uint8_t>(1u << kPortD);
+  portd_pin_evt_en = en;
+}
+
+// Effective invert bits of ports A to E (off while pin A7 is sampled high under the reset hold), the
+// test strap, and the sense-clear words of pins 2 and 6: {rst_sys, the pin's flag}.
+void Vsim_top::ports_invert_and_clears() {
+  ports_update_sources();
+  const uint32_t key = (sys_reset_hold & 1u) | (rst_sys & 1u) << 1 | static_cast<uint32_t>(sim_wide_41 >> 7 & 1u) << 2 | 1u << 3;
+  if (key == ports_clear_key && !ports_clear_dirty) return;
+  ports_clear_key = key;
+  ports_clear_dirty = 0;
+  ports_pin_dirty[0] = ports_pin_dirty[1] = 0x3F;
+  reset_pin_a7 = static_cast<uint8_t>((sys_reset_hold & 1u) & (sim_wide_41 >> 7 & 1u));
+  const uint8_t strap = reset_pin_a7;
+  for (unsigned k = 0; k < kLayout.port_first_bit[kPortF]; ++k)
+    port_pin_invert_eff[k] = strap ? 0 : static_cast<uint8_t>(port_pin_invert_q[k] >> 1 & 1u);
+  const uint8_t r = static_cast<uint8_t>((rst_sys & 1u) << 1);
+  for (unsigned p = 0; p < pins::kPorts; ++p) {
+    const uint8_t f = port[p].flag_bits;
+    const uint8_t c2 = static_cast<uint8_t>(r | bit(f, 2)), c6 = static_cast<uint8_t>(r | bit(f, 6));
+    if (p == kPortD) {
+      port_sense_clr_a = c2;
+      port_sense_clr_b = c6;
+    } else {
+      port[p].sense_clr2 = c2;
+      port[p].sense_clr6 = kPortWidth[p] > 6 ? c6 : 0;
+    }
+  }
+}
+
+// Value of pin k: its level XOR its invert bit (port F: its selected invert bit).
+uint8_t Vsim_top::pin_value(unsigned k) const {
+  const pins::Pin& q = kLayout.pin[k];
+  const uint8_t inv = q.port == kPortF ? portf_inv_bit[q.pin] : port_pin_invert_eff[k];
+  return static_cast<uint8_t>(((sim_wide_41 >> k) & 1u) ^ (inv & 1u));
+}
+
+// The synchronous pins of port p: values, sense events and wake terms into the port's words.
+void Vsim_top::ports_sync_pins(unsigned p) {
+  Port& x = port[p];
+  const unsigned first = kLayout.port_first_bit[p];
+  uint8_t vals = x.val_vec, events = x.event_bits, wake = x.async_sense;
+  for (unsigned n = 0; n < kPortWidth[p]; ++n) {
+    if (pins::has_async(n)) continue;
+    const unsigned k = first + n;
+    const uint8_t v = pin_value(k), c = pin_sync2[k], prev = pin_prev[k];
+    pin_level[k] = v;
+    const unsigned code = x.pin_sense >> 3 * n & 7u;
+    const uint8_t en = p == kPortD ? bit(portd_pin_evt_en, n) : x.sense_en[n];
+    const uint8_t e = sense_event(code, c, prev) & en;
+    const uint8_t w = static_cast<uint8_t>(((v ^ 1u) & port_pin_sense_low[k]) | ((v ^ c) & port_pin_sense_chg[k]));
+    const uint8_t mask = static_cast<uint8_t>(1u << n);
+    vals = static_cast<uint8_t>((vals & ~mask) | v << n);
+    events = static_cast<uint8_t>((events & ~mask) | e << n);
+    wake = static_cast<uint8_t>((wake & ~mask) | w << n);
+  }
+  x.val_vec = vals;
+  x.event_bits = events;
+  x.async_sense = wake;
+  if (p == kPortD) portd_async_req = wake;
+  const uint64_t field = uint64_t{(1u << kPortWidth[p]) - 1u} << first;
+  port_pin_in_vec = (port_pin_in_vec & ~field) | uint64_t{vals} << first;
+}
+
+// Pin 2 or 6 (at vector bit k) of a port A to E: its value, and its request-clear and rise/fall
+// capture clocks (under the reset hold: no request clear, both clocks the pin's sense clock).
+void Vsim_top::ports_async_clocks(unsigned k) {
+  const pins::Pin& q = kLayout.pin[k];
+  const uint8_t v = pin_value(k), h = sys_reset_hold & 1u;
+  pin_level[k] = v;
+  Port& x = port[q.port];
+  x.val_vec = static_cast<uint8_t>((x.val_vec & ~(1u << q.pin)) | v << q.pin);
+  uint8_t* nets = clk_ports_pin + q.async_net;
+  const uint8_t sense_clk = clk_ports_pin[q.clk_net];
+  nets[pins::kReqClr] = (pins::async_clear(*this, q) != 0) & (h ^ 1u);
+  nets[pins::kRiseClk] = h ? sense_clk : v;
+  nets[pins::kFallClk] = h ? sense_clk : static_cast<uint8_t>(v ^ 1u);
+}
+
+// Port F pin 2 or 6: the same nets, which follow rst_sys under the reset hold.
+void Vsim_top::portf_async_clocks(unsigned k) {
+  const pins::Pin& q = kLayout.pin[k];
+  const uint8_t v = pin_value(k), h = sys_reset_hold & 1u, rst = rst_sys & 1u;
+  pin_level[k] = v;
+  Port& x = port[kPortF];
+  x.val_vec = static_cast<uint8_t>((x.val_vec & ~(1u << q.pin)) | v << q.pin);
+  uint8_t* nets = clk_ports_pin + q.async_net;
+  nets[pins::kReqClr] = h ? rst : static_cast<uint8_t>(pins::async_clear(*this, q) != 0);
+  nets[pins::kRiseClk] = h ? rst : v;
+  nets[pins::kFallClk] = h ? rst : static_cast<uint8_t>(v ^ 1u);
+}
+
+// Pin 2 or 6 at vector bit k: the rise and fall clears of its catchers (held while the pin's code
+// does not catch that edge or while its clear word is set; rst_sys under the reset hold), its
+// asynchronous term {caught edge, low level} and its wake bit. Port A's low-level term reads the
+// pin's synchronised level, the other ports' its value.
+void Vsim_top::ports_async_terms(unsigned k) {
+  const pins::Pin& q = kLayout.pin[k];
+  const unsigned s = q.async_slot;
+  const uint8_t a = port_pin_sense_nrise[s], b = port_pin_sense_nfall[s], c = port_pin_sense_low[k],
+                d = port_pin_sense_nchg[s];
+  const uint8_t h = sys_reset_hold & 1u, qq = pins::async_clear(*this, q) != 0;
+  uint8_t* nets = clk_ports_pin + q.async_net;
+  nets[pins::kRiseClr] = h ? rst_sys & 1u : static_cast<uint8_t>((d & a & (c ^ 1u)) | qq);
+  nets[pins::kFallClr] = h ? rst_sys & 1u : static_cast<uint8_t>((d & b & (c ^ 1u)) | qq);
+  const uint8_t level = q.port == kPortA ? pin_sync2[k] : pin_level[k];
+  const uint8_t term = static_cast<uint8_t>((pin_rise_seen[s] | pin_fall_seen[s]) << 1 | (c & (level ^ 1u)));
+  if (q.port == kPortD) {
+    (q.pin == 2 ? portd_p2_evt_src : portd_p6_evt_src) = term;
+  } else {
+    Port& x = port[q.port];
+    (q.pin == 2 ? x.pin2_async : x.pin6_async) = term;
+  }
+  Port& x = port[q.port];
+  x.async_sense = static_cast<uint8_t>((x.async_sense & ~(1u << q.pin)) | uint32_t{term != 0} << q.pin);
+  if (q.port == kPortD) portd_async_req = x.async_sense;
+}
+
+// Wake term of port p: its requests or any wake term, into irq_wake_extra.
+void Vsim_top::ports_wake_term(unsigned p) {
+  const uint8_t any = (port[p].req_bits | port[p].async_sense) != 0;
+  irq_wake_extra = static_cast<uint8_t>((irq_wake_extra & ~(1u << p)) | any << p);
+}
+
+// Whether share `which` (0 the capture clocks, 1 the pin values and terms) of port p has work: its
+// registers or pin flops or a chip-wide input changed since it last ran. Takes the work.
+bool Vsim_top::ports_pin_work(unsigned which, unsigned p) {
+  const bool work = ports_pin_dirty[which] >> p & 1u;
+  ports_pin_dirty[which] &= static_cast<uint8_t>(~(1u << p));
+  return work;
+}
+
+// Port A's pins (the synchronous ones, then the catcher clears and terms of pins 2 and 6); ports
+// B, C and E; port D; port F with the reset of the pin synchronisers.
+void Vsim_top::porta_pin_inputs() {
+  if (!ports_pin_work(1, kPortA)) return;
+  ports_sync_pins(kPortA);
+  ports_async_terms(2);
+  ports_async_terms(6);
+  ports_wake_term(kPortA);
+  port_pin_in_vec = (port_pin_in_vec & ~uint64_t{0xFF}) | port[kPortA].val_vec;
+}
+
+void Vsim_top::portbce_async_clocks() {
+  for (unsigned p : {1u, 2u, 4u}) {
+    if (!ports_pin_work(0, p)) continue;
+    const unsigned first = kLayout.port_first_bit[p];
+    ports_async_clocks(first + 2);
+    if (kPortWidth[p] > 6) ports_async_clocks(first + 6);
+  }
+}
+
+void Vsim_top::portbce_pin_inputs() {
+  for (unsigned p : {1u, 2u, 4u}) {
+    if (!ports_pin_work(1, p)) continue;
+    const unsigned first = kLayout.port_first_bit[p];
+    ports_sync_pins(p);
+    ports_async_terms(first + 2);
+    if (kPortWidth[p] > 6) ports_async_terms(first + 6);
+    ports_wake_term(p);
+    const uint64_t field = uint64_t{(1u << kPortWidth[p]) - 1u} << first;
+    port_pin_in_vec = (port_pin_in_vec & ~field) | uint64_t{port[p].val_vec} << first;
+  }
+  if (!ports_pin_work(0, kPortF)) return;
+  const unsigned f = kLayout.port_first_bit[kPortF];
+  portf_async_clocks(f + 2);
+  portf_async_clocks(f + 6);
+}
+
+void Vsim_top::portd_async_clocks() {
+  if (!ports_pin_work(0, kPortD)) return;
+  const unsigned first = kLayout.port_first_bit[kPortD];
+  ports_async_clocks(first + 2);
+  ports_async_clocks(first + 6);
+}
+
+void Vsim_top::portd_pin_inputs() {
+  if (!ports_pin_work(1, kPortD)) return;
+  const unsigned first = kLayout.port_first_bit[kPortD];
+  ports_sync_pins(kPortD);
+  ports_async_terms(first + 2);
+  ports_async_terms(first + 6);
+  ports_wake_term(kPortD);
+  port_pin_in_vec = (port_pin_in_vec & ~(uint64_t{0xFF} << first)) | uint64_t{port[kPortD].val_vec} << first;
+}
+
+void Vsim_top::portf_pin_inputs() {
+  clk_misc_1329[kSyncClrNet] = static_cast<uint8_t>((rst_sys & 1u) & ~sys_reset_hold & 1u);
+  if (!ports_pin_work(1, kPortF)) return;
+  const unsigned first = kLayout.port_first_bit[kPortF];
+  ports_sync_pins(kPortF);
+  ports_async_terms(first + 2);
+  ports_async_terms(first + 6);
+  // Pins 2 and 6 add nothing to the port's wake terms.
+  port[kPortF].async_sense &= static_cast<uint8_t>(~0x44u);
+  ports_wake_term(kPortF);
+  const uint64_t field = uint64_t{0x7F} << first;
+  port_pin_in_vec = (port_pin_in_vec & ~field) | uint64_t{port[kPortF].val_vec} << first;
+}
+
+// The ports' bits of the interrupt wake vector: each port's wake term at its request's position,
+// port F's at 28 (29 stays 0).
+void Vsim_top::ports_wake_vector() {
+  constexpr unsigned kWakeBits[pins::kPorts] = {5, 33, 23, 19, 34, 28};
+  uint64_t v = irq_wake_vec & ~(uint64_t{1} << 29);
+  for (unsigned p = 0; p < pins::kPorts; ++p)
+    v = (v & ~(uint64_t{1} << kWakeBits[p])) | uint64_t{bit(irq_wake_extra, p)} << kWakeBits[p];
+  irq_wake_vec = v;
+}
+
+}  // namespace kelto_a
