@@ -75,7 +75,9 @@ void Vsim_top::clock_fanout() {
   // Watchdog prescaler stage clocks: stage 0 the slow clock, stage k+1 the inverted counter bit k.
   const uint8_t slow = bit(vec, kVecSlow);
   const uint16_t all = (1u << kWdtStages) - 1u;
-  wdt_div_vec = hold ? (slow ? all : 0) : static_cast<uint16_t>((slow | (~wdt_presc << 1)) & all);
+  // The counter is inverted in its own 16 bits before the shift (an inverted int would be negative).
+  const uint16_t inverted = static_cast<uint16_t>(~wdt_presc);
+  wdt_div_vec = hold ? (slow ? all : 0) : static_cast<uint16_t>((slow | inverted << 1) & all);
   for (unsigned k = 0; k < kWdtStages; ++k) clk_wdt_regs[kWdtStageNet0 + k] = bit(wdt_div_vec, k);
 }
 

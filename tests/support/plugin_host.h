@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,10 +34,10 @@ constexpr int kRegPc = 0x100, kRegSp = 0x102, kRegSreg = 0x103, kRegCycles = 0x1
 class Library {
  public:
   static Library& open(const std::string& path) {
-    static std::vector<Library*> loaded;
-    for (Library* l : loaded)
+    static std::vector<std::unique_ptr<Library>> loaded;
+    for (const auto& l : loaded)
       if (l->path_ == path) return *l;
-    loaded.push_back(new Library(path));
+    loaded.push_back(std::unique_ptr<Library>(new Library(path)));
     return *loaded.back();
   }
   bool ok() const { return ctor_ && dtor_; }
