@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "family_b/model/Vsim_top.h"
@@ -18,11 +19,30 @@ std::vector<std::unique_ptr<kelto_b::Vsim_top::RepeatCheck>>& attachedChecks() {
   return checks;
 }
 
+// Whether every test that ran names a device of another build (KeltoB-01, -02, -04 to -09).
+bool onlyOtherBuildsRan() {
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const ::testing::TestInfo& test = *suite.GetTestInfo(j);
+      if (!test.should_run()) continue;
+      const std::string name = test.name();
+      const size_t at = name.find("KeltoB_0");
+      if (at == std::string::npos || name.compare(at, 9, "KeltoB_03") == 0) return false;
+    }
+  }
+  return true;
+}
+
 // After the last test: the checks attached to the devices saw passes and calls left out (the mode
 // was on, not just attached to devices that never ran).
 class ChecksSawWorkLeftOut : public ::testing::Environment {
  public:
   void TearDown() override {
+    // The suites also run on the other builds' devices, through their plug-ins loaded from file: a
+    // run made only of those tests creates no device here.
+    if (attachedChecks().empty() && onlyOtherBuildsRan()) return;
     uint64_t passes = 0, calls = 0;
     for (const auto& check : attachedChecks()) {
       passes += check->predicted;

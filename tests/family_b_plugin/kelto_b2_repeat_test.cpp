@@ -137,9 +137,7 @@ handler: inc  r21
   // Timer 0 at the undivided clock in the clear-on-match wave with its compare A interrupt, timer 1
   // counting through its latch with its overflow interrupt, timer 2 with its overflow interrupt.
   c.push_back({"timer 0 compare interrupts", R"(
-        rjump main
-        .org 28
-        inc   r21
+        rjump main)" + at(irq::kTim0A) + R"(        inc   r21
         ireturn
         .org 0x40
 main:   loadk r16, 20
@@ -154,9 +152,7 @@ idle:   ioread r20, 0x26
         rjump idle
   )", 600, {}, {}, 10});
   c.push_back({"timer 1 overflow through the latch", R"(
-        rjump main
-        .org 26
-        inc   r21
+        rjump main)" + at(irq::kTim1Ovf) + R"(        inc   r21
         ireturn
         .org 0x40
 main:   loadk r16, 0xFF
@@ -172,9 +168,7 @@ idle:   load  r18, [0x84]
         rjump idle
   )", 600, {}, {}, 1});
   c.push_back({"timer 2 overflow interrupts", R"(
-        rjump main
-        .org 18
-        inc   r21
+        rjump main)" + at(irq::kTim2Ovf) + R"(        inc   r21
         ireturn
         .org 0x40
 main:   loadk r16, 1
