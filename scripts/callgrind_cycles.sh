@@ -28,9 +28,10 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for row in "$@"; do
   out=$build/callgrind.$row.out
   json=$build/callgrind.$row.json
+  # The JSON goes to a file of its own: a device's binding may print its reset line on stdout.
   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*measuredCycles*' \
     --callgrind-out-file="$out" "$bench" --benchmark_filter="/$row/" --benchmark_min_time=0.000001 \
-    --benchmark_format=json >"$json" 2>/dev/null
+    --benchmark_out="$json" --benchmark_out_format=json >/dev/null 2>&1
   python3 - "$out" "$json" "$row" <<'PY'
 import json, re, subprocess, sys
 out, js, row = sys.argv[1:]
