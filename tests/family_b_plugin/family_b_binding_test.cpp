@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/host_abi.h"
+#include "tests/support/binding_output.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -47,20 +48,6 @@ const Build kBuilds[] = {
 };
 
 void PrintTo(const Build& b, std::ostream* out) { *out << b.label; }
-
-// What the plug-in printed, without the frame's note about a main clock that does not change.
-std::string withoutClockNote(const std::string& printed) {
-  std::string out;
-  size_t at = 0;
-  while (at < printed.size()) {
-    size_t end = printed.find('\n', at);
-    end = end == std::string::npos ? printed.size() : end + 1;
-    const std::string line = printed.substr(at, end - at);
-    if (line.rfind("Warning: main clock did not change", 0) != 0) out += line;
-    at = end;
-  }
-  return out;
-}
 
 // The entry points of a plug-in, loaded once per path.
 struct Entry {

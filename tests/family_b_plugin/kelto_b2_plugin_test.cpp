@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/host_abi.h"
+#include "tests/support/binding_output.h"
 
 namespace {
 
@@ -31,27 +32,12 @@ Plugin& plugin() {
   return p;
 }
 
-// What the plug-in printed, without the frame's note that the main clock does not run (the chip
-// logic that drives it comes later).
-std::string bindingLines(const std::string& printed) {
-  std::string out;
-  size_t at = 0;
-  while (at < printed.size()) {
-    size_t end = printed.find('\n', at);
-    end = end == std::string::npos ? printed.size() : end + 1;
-    const std::string line = printed.substr(at, end - at);
-    if (line.rfind("Warning: main clock did not change", 0) != 0) out += line;
-    at = end;
-  }
-  return out;
-}
-
 // Creates a device with the given name, capturing what the plug-in prints meanwhile.
 Model* create(const char* name, std::string& printed, ModelError* error = nullptr) {
   testing::internal::CaptureStdout();
   Model* device = plugin().ctor(name, error);
   std::fflush(stdout);
-  printed = bindingLines(testing::internal::GetCapturedStdout());
+  printed = withoutClockNote(testing::internal::GetCapturedStdout());
   return device;
 }
 
@@ -145,7 +131,7 @@ TEST_F(KeltoB03, ResetKindsThatTheChipIgnoresAreReportedAndReturn) {
   EXPECT_EQ(device->reset(static_cast<ResetType>(5)), 0);
   EXPECT_EQ(device->reset(static_cast<ResetType>(-1)), 0);
   std::fflush(stdout);
-  EXPECT_EQ(bindingLines(testing::internal::GetCapturedStdout()),
+  EXPECT_EQ(withoutClockNote(testing::internal::GetCapturedStdout()),
             std::string("reset failed: chip did not enter reset after 1010 cycles\n") +
                 "reset failed: unknown reset kind 5\n" + "reset failed: unknown reset kind 4294967295\n");
   EXPECT_EQ(intProperty(device, 1), 0x4BB203u);
