@@ -90,32 +90,42 @@ bool Model_device::tick(double step) {
 // The main clock and the model state change only in an evaluation: after a tick that evaluated
 // nothing they are read again only on the half period's first tick (the host may have written the
 // model before it). Ticks on which the model says no input toggles advance the time by the same
-// additions a tick makes, without a call into the model; they count towards the guard as ticks.
+// additions a tick makes, without a call into the model; they count towards the budget as ticks.
+//
+// A main clock that does not change within kMaxTicksPerHalfPeriod ticks is reported once and taken
+// as stopped: from then on a half period ends after kStoppedTicksPerHalfPeriod ticks, as it does
+// while the CPU sleeps, until a half period sees the main clock change or the model state turn
+// non-zero. Every tick is still made, so the chip's running clocks (and a wake they bring) see the
+// time pass as before; only the host gets control back after a few ticks per cycle.
 uint32_t Model_device::halfPeriod(uint32_t reference, double step) {
+  const uint32_t budget = m_clockStopped ? kStoppedTicksPerHalfPeriod : kMaxTicksPerHalfPeriod;
   uint32_t last = reference;
   for (uint32_t ticks = 0;;) {
-    if (ticks == kMaxTicksPerHalfPeriod) {
+    if (ticks == budget) {
       // A main clock that no longer toggles would otherwise hold the host here for ever.
       if (!m_clockStopReported) {
         std::printf("Warning: main clock did not change within %u ticks, ending the cycle\n",
                     kMaxTicksPerHalfPeriod);
         m_clockStopReported = true;
       }
+      m_clockStopped = true;
       return last;
     }
     const bool first = ticks == 0;
     if (!first) {
-      const uint32_t quiet = m_model->quietTicks(m_timeStamp, step, kMaxTicksPerHalfPeriod - ticks);
+      const uint32_t quiet = m_model->quietTicks(m_timeStamp, step, budget - ticks);
       for (uint32_t q = 0; q < quiet; ++q) m_timeStamp += step;
       ticks += quiet;
-      if (ticks == kMaxTicksPerHalfPeriod) continue;
+      if (ticks == budget) continue;
     }
     ++ticks;
     if (!tick(step) && !first) continue;
-    if (m_model->dpiGetModelState(0) != 0) return last;
+    if (m_model->dpiGetModelState(0) != 0) break;
     last = m_model->dpiGetMainClk();
-    if (last != reference) return last;
+    if (last != reference) break;
   }
+  m_clockStopped = false;
+  return last;
 }
 
 Breakpoint* Model_device::cycle(unsigned int count) {

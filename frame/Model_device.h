@@ -63,6 +63,11 @@ class Model_device final : public Model {
   static constexpr int kMaxCyclesPerStep = 50;
   // Ticks a half period may take before the frame declares the main clock stopped.
   static constexpr uint32_t kMaxTicksPerHalfPeriod = 1u << 20;
+  // Ticks a half period takes while a main clock declared stopped stays stopped.
+  static constexpr uint32_t kStoppedTicksPerHalfPeriod = 1;
+
+  // True while the main clock is taken as stopped: the last half period ran out of ticks.
+  bool clockStopped() const { return m_clockStopped; }
 
   static double m_timeStamp;  // simulated time, shared by every device of the process
 
@@ -102,7 +107,8 @@ class Model_device final : public Model {
   std::vector<std::unique_ptr<Breakpoint>> m_breakRecords;
 
   std::string m_unknownName;
-  bool m_clockStopReported = false;
+  bool m_clockStopReported = false;  // the warning is printed once per device
+  bool m_clockStopped = false;
 };
 
 // Answers the simulated time to the chip model.

@@ -166,28 +166,22 @@ bool Model_device::dev_reset(ResetType type) {
     std::printf("reset failed: unknown reset kind %u\n", kind);
     return false;
   }
-  // Cycles whose every half period used up the frame's whole tick budget mean the main clock has
-  // stopped: no further cycle can bring the chip into reset.
-  const double stallTime = 2.0 * static_cast<double>(kMaxTicksPerHalfPeriod) * m_model->dpiGetTimeStep();
-  auto stalled = [&](double since, unsigned cycles) { return m_timeStamp - since >= cycles * stallTime; };
+  // A main clock the frame still takes as stopped after the request's cycles will bring the chip
+  // into reset in no further cycle.
   auto inReset = [this] { return (m_model->dpiGetModelState(0) & kStateInReset) != 0; };
 
   m_model->dpiStartReset(&kind, 0);
   m_model->eval();
-  double since = m_timeStamp;
   cycle(kResetRequestCycles);
 
   // Wait for the chip to enter reset, bounded so that a chip that never does cannot hold the host.
-  unsigned lastRun = kResetRequestCycles;
   for (int entering = 0; !inReset(); ++entering) {
-    if (entering == kEnterResetLimit || stalled(since, lastRun)) {
+    if (entering == kEnterResetLimit || clockStopped()) {
       m_model->dpiStopReset(0);
       std::printf("reset failed: chip did not enter reset after %d cycles\n",
                   static_cast<int>(kResetRequestCycles) + entering);
       return false;
     }
-    since = m_timeStamp;
-    lastRun = 1;
     cycle(1);
   }
   m_model->dpiStopReset(0);

@@ -262,8 +262,8 @@ constexpr double kProgramSeconds = 30.0;
 
 void limiterCallback(Model*, void* user) {
   Device& d = *static_cast<Device*>(user);
-  // A chip whose main clock has stopped takes the frame's whole half-period budget per cycle, so
-  // the host also stops on time, as a user at a debugger would.
+  // A slow chip (or one whose main clock has just stopped: the first stopped half period takes the
+  // frame's whole tick guard) ends on time too, as a user at a debugger would stop it.
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - d.limitStart).count();
   if (++d.limitSeen < d.limitAfter && elapsed < kLimitSeconds) return;
   uint8_t v = 0;
@@ -799,8 +799,8 @@ void programSeed(Campaign& c) {
     timed("Model::reset", "0", [&] { return d.model->reset(RESET_POWER_ON); }, showInt);
     uint64_t ran = 0;
     const int counter = d.model->addCycleCallback([](Model*, void*) { ++g_cycles; }, nullptr);
-    // A program that stops the main clock makes every cycle take the frame's half-period budget:
-    // such a program ends on time instead of on its cycle count.
+    // A program that runs slowly (each stop of its main clock costs the frame's tick guard once)
+    // ends on time instead of on its cycle count.
     const auto start = std::chrono::steady_clock::now();
     auto late = [&] {
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kProgramSeconds;

@@ -213,11 +213,43 @@ TEST_F(FakeDeviceTest, CycleCountsTicksPerHalfPeriod) {
   EXPECT_EQ(chip->ticks - t1, 10u);
 }
 
-TEST_F(FakeDeviceTest, StoppedMainClockEndsTheCycleWithAWarning) {
+// The first half period of a stopped main clock runs to the tick guard and prints the warning;
+// from then on each half period is one tick (every tick still made) until the clock moves again,
+// after which cycles are whole again. A second stop costs the guard again but no second warning.
+TEST_F(FakeDeviceTest, StoppedMainClockIsReportedOnceThenCyclesEndAtOnceUntilItMoves) {
+  constexpr uint64_t kGuard = 1u << 20;
   chip->script.clockStopped = true;
+  uint64_t t0 = chip->ticks;
   testing::internal::CaptureStdout();
   EXPECT_EQ(device->cycle(1), nullptr);
-  EXPECT_THAT(testing::internal::GetCapturedStdout(), HasSubstr("main clock did not change"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Warning: main clock did not change within 1048576 ticks, ending the cycle\n");
+  EXPECT_EQ(chip->ticks - t0, kGuard + 1) << "the guard, then one tick for the second half period";
+
+  t0 = chip->ticks;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(device->cycle(400), nullptr);
+  EXPECT_EQ(device->cycle(1000), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(chip->ticks - t0, 2u * 1400u);
+
+  // A wake: the clock moves again (as a host write or a pin would make it).
+  chip->script.clockStopped = false;
+  chip->script.clockEveryTicks = 3;
+  const uint64_t c0 = chip->cycles;
+  device->cycle(2);  // at most four one-tick half periods before the first edge is seen
+  t0 = chip->ticks;
+  device->cycle(5);
+  EXPECT_EQ(chip->ticks - t0, 5u * 6u) << "whole cycles again";
+  EXPECT_GE(chip->cycles - c0, 6u);
+
+  chip->script.clockStopped = true;
+  t0 = chip->ticks;
+  testing::internal::CaptureStdout();
+  device->cycle(1);
+  device->cycle(3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "reported once per device";
+  EXPECT_EQ(chip->ticks - t0, kGuard + 1 + 3u * 2u);
 }
 
 struct CallbackLog {
