@@ -592,6 +592,30 @@ def activity_text():
     return '\n'.join(lines), sorted(set(problems))
 
 
+def gather_gaps():
+    """The end of a pass gathers every watched net into a local copy of its history struct before
+    comparing and copying it whole: a field of HeldNetCopies or DirectNetHistory that its gather
+    (recordHeldCopies, recordPreviousValues) does not assign, or assigns twice, is a gap."""
+    hist = open(os.path.join(ROOT, 'family_b/model/edge_history.h')).read()
+    src = open(os.path.join(ROOT, 'family_b/model/schedule_history.cpp')).read()
+    out = []
+    for struct, fn in (('HeldNetCopies', 'recordHeldCopies'), ('DirectNetHistory', 'recordPreviousValues')):
+        m = re.search(r'struct %s \{(.*?)\n\};' % struct, hist, re.S)
+        b = re.search(r'uint8_t Vsim_top::%s\(\) \{(.*?)\n\}' % fn, src, re.S)
+        if not m or not b:
+            out.append('%s or %s not found' % (struct, fn))
+            continue
+        fields = re.findall(r'uint8_t (\w+)', m.group(1))
+        assigned = collections.Counter(re.findall(r'now\.(\w+) =', b.group(1)) +
+                                       re.findall(r'std::memcpy\(now\.(\w+),', b.group(1)))
+        for f in fields:
+            if assigned[f] != 1:
+                out.append('%s.%s is gathered %d times in %s' % (struct, f, assigned[f], fn))
+        for f in sorted(set(assigned) - set(fields)):
+            out.append('%s gathers %s, which %s does not have' % (fn, f, struct))
+    return out
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith('--')]
     build = int(args[0]) if args else 2
@@ -678,6 +702,9 @@ def main():
         status = 1
     for f in sorted(edge_late):
         print('  EDGE TEST BEFORE A WRITER: %s' % f)
+        status = 1
+    for p in gather_gaps():
+        print('  END-OF-PASS GATHER: %s' % p)
         status = 1
     text, problems = activity_text()
     for p in problems:

@@ -76,10 +76,9 @@ struct HeldNetCopies {
   uint8_t xosc_mon_reset;
 };
 
-// Previous value of each watched net, one bit each; 1 at power-up, so the first pass sees no rise.
-// A held net has the previous value of its held copy here, in the base: the end of a pass copies
-// the held copies into it whole.
-struct WatchedNetHistory : HeldNetCopies {
+// Previous values of the direct nets, one bit each, side by side: the end of a pass gathers the nets
+// into one of these and compares and copies it whole.
+struct DirectNetHistory {
   uint8_t clk_adc;
   uint8_t clk_cpu;
   uint8_t clk_div_out;
@@ -143,6 +142,11 @@ struct WatchedNetHistory : HeldNetCopies {
   uint8_t clk_rstdly[15];         // stages 1..15 of reset_delay_a
   uint8_t reset_delay_b_clk[13];  // stages 1..13 of reset_delay_b (stage 0 runs on clk_xosc_mon)
 };
+
+// Previous value of each watched net, one bit each; 1 at power-up, so the first pass sees no rise.
+// A held net has the previous value of its held copy here, in the first base: the end of a pass
+// copies the held copies into it whole.
+struct WatchedNetHistory : HeldNetCopies, DirectNetHistory {};
 
 struct EdgeHistory {
   WatchedNetHistory prev;

@@ -2,6 +2,8 @@
 // for edges, runs the clocked blocks whose edge came and the combinational blocks in one fixed
 // order, and ends by recording every watched net for the edge tests of the next pass. The change
 // test and the end-of-pass copies are in schedule_history.cpp.
+#include <cstring>
+
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
@@ -29,14 +31,36 @@ inline bool changed(uint8_t now, uint8_t before) { return ((now ^ before) & 1u) 
 //
 // The pass tests for an attached probe once: the deliverables never attach one, and a test before
 // every step would keep the compiler from carrying values from one step into the next.
+//
+// A held net has an edge only where its held copy differs from the copy's previous value, and both
+// change only at the end of a pass: when no held copy moved (most passes), the instance without held
+// edges runs, in which every held term is false and the guards test their direct nets alone.
 void Vsim_top::_eval(Syms* symsp) {
   if (VL_UNLIKELY(m_passProbe != nullptr))
-    eval_pass<true>(symsp);
+    eval_pass<true, true>(symsp);
+  else if (heldCopiesMoved())
+    eval_pass<false, true>(symsp);
   else
-    eval_pass<false>(symsp);
+    eval_pass<false, false>(symsp);
 }
 
-template <bool kProbed>
+// Whether any held copy differs from its previous value, word by word over the two copies.
+bool Vsim_top::heldCopiesMoved() const {
+  const auto* now = reinterpret_cast<const uint8_t*>(static_cast<const HeldNetCopies*>(&held));
+  const auto* before = reinterpret_cast<const uint8_t*>(static_cast<const HeldNetCopies*>(&prev));
+  constexpr size_t kWords = sizeof(HeldNetCopies) / 8;
+  uint64_t diff = 0;
+  for (size_t k = 0; k < kWords; ++k) {
+    uint64_t a, b;
+    std::memcpy(&a, now + 8 * k, 8);
+    std::memcpy(&b, before + 8 * k, 8);
+    diff |= a ^ b;
+  }
+  for (size_t k = 8 * kWords; k < sizeof(HeldNetCopies); ++k) diff |= now[k] ^ before[k];
+  return diff != 0;
+}
+
+template <bool kProbed, bool kHeldEdges>
 void Vsim_top::eval_pass(Syms* symsp) {
   // The probe's step log and its hold on the combinational blocks, as the members answer them (a
   // hook may take the probe away); without a probe every combinational block runs.
@@ -54,79 +78,82 @@ void Vsim_top::eval_pass(Syms* symsp) {
     if constexpr (!kProbed) takeRepeatInputs(at);
   };
   repeat_inputs(kRepeatAtStart);
-  const bool fall_held_nvm_ctl_reset_b = fall(held.nvm_stamp_trig, prev.nvm_stamp_trig);
-  const bool fall_held_ptc_acq_reset_n = fall(held.ptc_acq_reset_n, prev.ptc_acq_reset_n);
-  const bool fall_held_ptc_sync_reset_n = fall(held.ptc_sync_reset_n, prev.ptc_sync_reset_n);
-  const bool fall_held_ptc_wcomp_reset_n = fall(held.ptc_wcomp_reset_n, prev.ptc_wcomp_reset_n);
-  const bool rise_held_aux_count11_reset = rise(held.aux_count11_reset, prev.aux_count11_reset);
-  const bool rise_held_clk_ctrl_reset = rise(held.clk_ctrl_reset, prev.clk_ctrl_reset);
-  const bool rise_held_clk_div_hold = rise(held.clk_div_hold, prev.clk_div_hold);
-  const bool rise_held_clk_presc_rst = rise(held.clk_presc_rst, prev.clk_presc_rst);
-  const bool rise_held_ext_irq0_clear = rise(held.ext_irq0_clear, prev.ext_irq0_clear);
-  const bool rise_held_ext_irq1_clear = rise(held.ext_irq1_clear, prev.ext_irq1_clear);
-  const bool rise_held_i2c0_pd_ctrl_reset = rise(held.i2c0_pd_ctrl_reset, prev.i2c0_pd_ctrl_reset);
-  const bool rise_held_i2c0_pd_gclk_a = rise(held.i2c0_pd_gclk_a, prev.i2c0_pd_gclk_a);
-  const bool rise_held_i2c0_pd_gclk_b = rise(held.i2c0_pd_gclk_b, prev.i2c0_pd_gclk_b);
-  const bool rise_held_i2c0_pd_reset = rise(held.i2c0_pd_reset, prev.i2c0_pd_reset);
-  const bool rise_held_i2c1_pd_ctrl_reset = rise(held.i2c1_pd_ctrl_reset, prev.i2c1_pd_ctrl_reset);
-  const bool rise_held_i2c1_pd_gclk_a = rise(held.i2c1_pd_gclk_a, prev.i2c1_pd_gclk_a);
-  const bool rise_held_i2c1_pd_gclk_b = rise(held.i2c1_pd_gclk_b, prev.i2c1_pd_gclk_b);
-  const bool rise_held_i2c1_pd_reset = rise(held.i2c1_pd_reset, prev.i2c1_pd_reset);
+  // Edge terms of the held nets: all false in the instance for passes in which no held copy moved.
+  const auto rise_h = [](uint8_t now, uint8_t before) { return kHeldEdges && rise(now, before); };
+  const auto fall_h = [](uint8_t now, uint8_t before) { return kHeldEdges && fall(now, before); };
+  const bool fall_held_nvm_ctl_reset_b = fall_h(held.nvm_stamp_trig, prev.nvm_stamp_trig);
+  const bool fall_held_ptc_acq_reset_n = fall_h(held.ptc_acq_reset_n, prev.ptc_acq_reset_n);
+  const bool fall_held_ptc_sync_reset_n = fall_h(held.ptc_sync_reset_n, prev.ptc_sync_reset_n);
+  const bool fall_held_ptc_wcomp_reset_n = fall_h(held.ptc_wcomp_reset_n, prev.ptc_wcomp_reset_n);
+  const bool rise_held_aux_count11_reset = rise_h(held.aux_count11_reset, prev.aux_count11_reset);
+  const bool rise_held_clk_ctrl_reset = rise_h(held.clk_ctrl_reset, prev.clk_ctrl_reset);
+  const bool rise_held_clk_div_hold = rise_h(held.clk_div_hold, prev.clk_div_hold);
+  const bool rise_held_clk_presc_rst = rise_h(held.clk_presc_rst, prev.clk_presc_rst);
+  const bool rise_held_ext_irq0_clear = rise_h(held.ext_irq0_clear, prev.ext_irq0_clear);
+  const bool rise_held_ext_irq1_clear = rise_h(held.ext_irq1_clear, prev.ext_irq1_clear);
+  const bool rise_held_i2c0_pd_ctrl_reset = rise_h(held.i2c0_pd_ctrl_reset, prev.i2c0_pd_ctrl_reset);
+  const bool rise_held_i2c0_pd_gclk_a = rise_h(held.i2c0_pd_gclk_a, prev.i2c0_pd_gclk_a);
+  const bool rise_held_i2c0_pd_gclk_b = rise_h(held.i2c0_pd_gclk_b, prev.i2c0_pd_gclk_b);
+  const bool rise_held_i2c0_pd_reset = rise_h(held.i2c0_pd_reset, prev.i2c0_pd_reset);
+  const bool rise_held_i2c1_pd_ctrl_reset = rise_h(held.i2c1_pd_ctrl_reset, prev.i2c1_pd_ctrl_reset);
+  const bool rise_held_i2c1_pd_gclk_a = rise_h(held.i2c1_pd_gclk_a, prev.i2c1_pd_gclk_a);
+  const bool rise_held_i2c1_pd_gclk_b = rise_h(held.i2c1_pd_gclk_b, prev.i2c1_pd_gclk_b);
+  const bool rise_held_i2c1_pd_reset = rise_h(held.i2c1_pd_reset, prev.i2c1_pd_reset);
   const bool rise_held_io_i2c0_i2int_set_pd =
-      rise(held.io__DOT__i2c0__DOT__i2int_set_pd, prev.io__DOT__i2c0__DOT__i2int_set_pd);
+      rise_h(held.io__DOT__i2c0__DOT__i2int_set_pd, prev.io__DOT__i2c0__DOT__i2int_set_pd);
   const bool rise_held_io_i2c1_i2int_set_pd =
-      rise(held.io__DOT__i2c1__DOT__i2int_set_pd, prev.io__DOT__i2c1__DOT__i2int_set_pd);
+      rise_h(held.io__DOT__i2c1__DOT__i2int_set_pd, prev.io__DOT__i2c1__DOT__i2int_set_pd);
   const bool rise_held_ioscctrl_i_xosc_monitor_reset_xosc_sync =
-      rise(held.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync,
+      rise_h(held.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync,
            prev.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync);
-  const bool rise_held_moncom_reset = rise(held.moncom_reset, prev.moncom_reset);
-  const bool rise_held_nvm_ctl_reset_a = rise(held.rst_req_por, prev.rst_req_por);
-  const bool rise_held_nvm_ctl_reset_b = rise(held.nvm_stamp_trig, prev.nvm_stamp_trig);
-  const bool rise_held_nvm_ctl_reset_c = rise(held.nvm_ctl_reset_c, prev.nvm_ctl_reset_c);
-  const bool rise_held_nvm_ctl_reset_d = rise(held.nvm_ctl_reset_d, prev.nvm_ctl_reset_d);
-  const bool rise_held_nvm_ctl_reset_e = rise(held.nvm_ctl_reset_e, prev.nvm_ctl_reset_e);
-  const bool rise_held_nvm_dec_reset = rise(held.nvm_dec_reset, prev.nvm_dec_reset);
-  const bool rise_held_nvm_flag_reset = rise(held.wake_event, prev.wake_event);
-  const bool rise_held_nvm_op_time0 = rise(held.nvm_op_time0, prev.nvm_op_time0);
-  const bool rise_held_nvm_op_time1 = rise(held.nvm_op_time1, prev.nvm_op_time1);
-  const bool rise_held_nvm_op_time2 = rise(held.nvm_op_time2, prev.nvm_op_time2);
-  const bool rise_held_nvm_op_time3 = rise(held.nvm_op_time3, prev.nvm_op_time3);
-  const bool rise_held_nvm_op_time4 = rise(held.nvm_op_time4, prev.nvm_op_time4);
-  const bool rise_held_nvm_op_time5 = rise(held.nvm_op_time5, prev.nvm_op_time5);
-  const bool rise_held_nvm_reset = rise(held.nvm_reset, prev.nvm_reset);
-  const bool rise_held_presc_reset = rise(held.presc_reset, prev.presc_reset);
-  const bool rise_held_ptc_sync_clk = rise(held.ptc_sync_clk, prev.ptc_sync_clk);
-  const bool rise_held_reset_delay_a_clr = rise(held.reset_delay_a_clr, prev.reset_delay_a_clr);
+  const bool rise_held_moncom_reset = rise_h(held.moncom_reset, prev.moncom_reset);
+  const bool rise_held_nvm_ctl_reset_a = rise_h(held.rst_req_por, prev.rst_req_por);
+  const bool rise_held_nvm_ctl_reset_b = rise_h(held.nvm_stamp_trig, prev.nvm_stamp_trig);
+  const bool rise_held_nvm_ctl_reset_c = rise_h(held.nvm_ctl_reset_c, prev.nvm_ctl_reset_c);
+  const bool rise_held_nvm_ctl_reset_d = rise_h(held.nvm_ctl_reset_d, prev.nvm_ctl_reset_d);
+  const bool rise_held_nvm_ctl_reset_e = rise_h(held.nvm_ctl_reset_e, prev.nvm_ctl_reset_e);
+  const bool rise_held_nvm_dec_reset = rise_h(held.nvm_dec_reset, prev.nvm_dec_reset);
+  const bool rise_held_nvm_flag_reset = rise_h(held.wake_event, prev.wake_event);
+  const bool rise_held_nvm_op_time0 = rise_h(held.nvm_op_time0, prev.nvm_op_time0);
+  const bool rise_held_nvm_op_time1 = rise_h(held.nvm_op_time1, prev.nvm_op_time1);
+  const bool rise_held_nvm_op_time2 = rise_h(held.nvm_op_time2, prev.nvm_op_time2);
+  const bool rise_held_nvm_op_time3 = rise_h(held.nvm_op_time3, prev.nvm_op_time3);
+  const bool rise_held_nvm_op_time4 = rise_h(held.nvm_op_time4, prev.nvm_op_time4);
+  const bool rise_held_nvm_op_time5 = rise_h(held.nvm_op_time5, prev.nvm_op_time5);
+  const bool rise_held_nvm_reset = rise_h(held.nvm_reset, prev.nvm_reset);
+  const bool rise_held_presc_reset = rise_h(held.presc_reset, prev.presc_reset);
+  const bool rise_held_ptc_sync_clk = rise_h(held.ptc_sync_clk, prev.ptc_sync_clk);
+  const bool rise_held_reset_delay_a_clr = rise_h(held.reset_delay_a_clr, prev.reset_delay_a_clr);
   const bool rise_held_reset_delay_b_reset =
-      rise(held.reset_delay_b_reset, prev.reset_delay_b_reset);
-  const bool rise_held_reset_req_latch = rise(held.reset_req_latch, prev.reset_req_latch);
-  const bool rise_held_rst_chain_a = rise(held.rst_chain_a, prev.rst_chain_a);
-  const bool rise_held_rst_chain_b = rise(held.rst_chain_b, prev.rst_chain_b);
-  const bool rise_held_rst_chain_c = rise(held.rst_chain_c, prev.rst_chain_c);
-  const bool rise_held_rst_chain_d = rise(held.rst_chain_d, prev.rst_chain_d);
-  const bool rise_held_rst_chain_e = rise(held.rst_chain_e, prev.rst_chain_e);
-  const bool rise_held_sertest_reset = rise(held.sertest_reset, prev.sertest_reset);
-  const bool rise_held_spi0_count_reset = rise(held.spi0_count_reset, prev.spi0_count_reset);
-  const bool rise_held_spi0_prog_reset = rise(held.spi0_prog_reset, prev.spi0_prog_reset);
-  const bool rise_held_spi1_count_reset = rise(held.spi1_count_reset, prev.spi1_count_reset);
-  const bool rise_held_spm_reset_a = rise(held.spm_reset_a, prev.spm_reset_a);
-  const bool rise_held_spm_reset_b = rise(held.spm_reset_b, prev.spm_reset_b);
-  const bool rise_held_spm_reset_c = rise(held.spm_reset_c, prev.spm_reset_c);
-  const bool rise_held_sys_reset = rise(held.sys_reset, prev.sys_reset);
-  const bool rise_held_tc_reset = rise(held.tc_reset, prev.tc_reset);
-  const bool rise_held_tim2_irq_req = rise(held.tim2_irq_req, prev.tim2_irq_req);
-  const bool rise_held_tim2_sync_clr = rise(held.tim2_sync_clr, prev.tim2_sync_clr);
-  const bool rise_held_twi0_rst = rise(held.twi0_rst, prev.twi0_rst);
-  const bool rise_held_twi1_rst = rise(held.twi1_rst, prev.twi1_rst);
-  const bool rise_held_usart0_evt_clr = rise(held.usart0_evt_clr, prev.usart0_evt_clr);
-  const bool rise_held_usart0_flag_reset = rise(held.usart0_flag_reset, prev.usart0_flag_reset);
-  const bool rise_held_usart1_evt_clr = rise(held.usart1_evt_clr, prev.usart1_evt_clr);
-  const bool rise_held_usart1_flag_reset = rise(held.usart1_flag_reset, prev.usart1_flag_reset);
-  const bool rise_held_wdt_clr_b = rise(held.wdt_clr_b, prev.wdt_clr_b);
+      rise_h(held.reset_delay_b_reset, prev.reset_delay_b_reset);
+  const bool rise_held_reset_req_latch = rise_h(held.reset_req_latch, prev.reset_req_latch);
+  const bool rise_held_rst_chain_a = rise_h(held.rst_chain_a, prev.rst_chain_a);
+  const bool rise_held_rst_chain_b = rise_h(held.rst_chain_b, prev.rst_chain_b);
+  const bool rise_held_rst_chain_c = rise_h(held.rst_chain_c, prev.rst_chain_c);
+  const bool rise_held_rst_chain_d = rise_h(held.rst_chain_d, prev.rst_chain_d);
+  const bool rise_held_rst_chain_e = rise_h(held.rst_chain_e, prev.rst_chain_e);
+  const bool rise_held_sertest_reset = rise_h(held.sertest_reset, prev.sertest_reset);
+  const bool rise_held_spi0_count_reset = rise_h(held.spi0_count_reset, prev.spi0_count_reset);
+  const bool rise_held_spi0_prog_reset = rise_h(held.spi0_prog_reset, prev.spi0_prog_reset);
+  const bool rise_held_spi1_count_reset = rise_h(held.spi1_count_reset, prev.spi1_count_reset);
+  const bool rise_held_spm_reset_a = rise_h(held.spm_reset_a, prev.spm_reset_a);
+  const bool rise_held_spm_reset_b = rise_h(held.spm_reset_b, prev.spm_reset_b);
+  const bool rise_held_spm_reset_c = rise_h(held.spm_reset_c, prev.spm_reset_c);
+  const bool rise_held_sys_reset = rise_h(held.sys_reset, prev.sys_reset);
+  const bool rise_held_tc_reset = rise_h(held.tc_reset, prev.tc_reset);
+  const bool rise_held_tim2_irq_req = rise_h(held.tim2_irq_req, prev.tim2_irq_req);
+  const bool rise_held_tim2_sync_clr = rise_h(held.tim2_sync_clr, prev.tim2_sync_clr);
+  const bool rise_held_twi0_rst = rise_h(held.twi0_rst, prev.twi0_rst);
+  const bool rise_held_twi1_rst = rise_h(held.twi1_rst, prev.twi1_rst);
+  const bool rise_held_usart0_evt_clr = rise_h(held.usart0_evt_clr, prev.usart0_evt_clr);
+  const bool rise_held_usart0_flag_reset = rise_h(held.usart0_flag_reset, prev.usart0_flag_reset);
+  const bool rise_held_usart1_evt_clr = rise_h(held.usart1_evt_clr, prev.usart1_evt_clr);
+  const bool rise_held_usart1_flag_reset = rise_h(held.usart1_flag_reset, prev.usart1_flag_reset);
+  const bool rise_held_wdt_clr_b = rise_h(held.wdt_clr_b, prev.wdt_clr_b);
   const bool rise_held_xosc_mon_count_reset =
-      rise(held.xosc_mon_count_reset, prev.xosc_mon_count_reset);
-  const bool rise_held_xosc_mon_preset = rise(held.xosc_mon_preset, prev.xosc_mon_preset);
-  const bool rise_held_xosc_mon_reset = rise(held.xosc_mon_reset, prev.xosc_mon_reset);
+      rise_h(held.xosc_mon_count_reset, prev.xosc_mon_count_reset);
+  const bool rise_held_xosc_mon_preset = rise_h(held.xosc_mon_preset, prev.xosc_mon_preset);
+  const bool rise_held_xosc_mon_reset = rise_h(held.xosc_mon_reset, prev.xosc_mon_reset);
 
   if (rise_held_clk_ctrl_reset) {
     step(PassStep::kClkCtrlFlagClear);

@@ -257,6 +257,47 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
+// An idle peripheral costs its edge tests only: with the USART's clock stopped by its power-reduction
+// bit (and the USART never enabled), 1,000 cycles of an idle loop run none of the steps clocked by
+// that clock; with the bit clear the same loop runs them.
+struct UsartSteps {
+  unsigned count = 0;
+  static void hook(Vsim_top&, Vsim_top::PassStep s, void* context) {
+    using S = Vsim_top::PassStep;
+    for (const S clocked : {S::kUsart0, S::kUsart0WakeFlag, S::kUsart0StartEnable, S::kUsart0CtrlBTxStage,
+                            S::kUsart0WakeRequest})
+      if (s == clocked) ++static_cast<UsartSteps*>(context)->count;
+  }
+};
+
+unsigned usartStepsInIdleLoop(bool clock_stopped) {
+  constexpr auto bit = kelto_b::kConfig.power_reduction.usart0;
+  static_assert(bit.reg == 0, "the program writes power_reduce0");
+  const unsigned value = clock_stopped ? 1u << bit.bit : 0u;
+  const RepeatCase c{"idle", R"(
+        loadk r16, )" + std::to_string(value) + R"(
+        store [0x0064], r16
+idle:   rjump idle
+  )", 1000, {}};
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, false);
+  run.device->cycle(50);  // past the store
+  Vsim_top::PassProbe probe;
+  UsartSteps seen;
+  probe.hook = &UsartSteps::hook;
+  probe.context = &seen;
+  run.chip->m_passProbe = &probe;
+  runCycles(run, c);
+  run.chip->m_passProbe = nullptr;
+  return seen.count;
+}
+
+TEST(KeltoB2IdlePeripherals, AUsartWhoseClockIsStoppedRunsNoClockedStep) {
+  EXPECT_EQ(usartStepsInIdleLoop(true), 0u);
+  EXPECT_GT(usartStepsInIdleLoop(false), 1000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<RepeatCase>& info) {
                            std::string name;
