@@ -475,6 +475,8 @@ struct DebugPortSignals {
   uint8_t dbg_port_pin_en;
   uint8_t dbg_port_pin_fall_req;  // 2 bits
   uint8_t dbg_port_pin_hs_en_q;
+  uint8_t dbg_port_pin_hs_prev;  // 2 bits: the handshake state one debug-clock cycle earlier
+  uint8_t dbg_port_pin_hs_state;  // 2 bits: the handshake state (0, 1, 3, 2); bit 0 drives the debug pin
   uint8_t dbg_port_pin_rise_req;  // 2 bits
   uint8_t dbg_port_r4_b0;
   uint8_t dbg_port_r4_b1;

@@ -16,7 +16,6 @@ void Vsim_top::_sequent__TOP__52(Syms*) {}  // two-wire interface registers and 
 void Vsim_top::_sequent__TOP__53(Syms*) {}  // ADC register block
 void Vsim_top::_sequent__TOP__55(Syms*) {}  // ADC conversion-side logic
 void Vsim_top::_sequent__TOP__78(Syms*) {}  // event-system channel generators and user multiplexers
-void Vsim_top::_sequent__TOP__79(Syms*) {}  // port-multiplexer routing registers
 void Vsim_top::_sequent__TOP__81(Syms*) {}  // ADC core state machine
 void Vsim_top::_sequent__TOP__84(Syms*) {}  // RTC counter-domain logic
 void Vsim_top::_sequent__TOP__85(Syms*) {}  // RTC register and status bits
@@ -32,8 +31,6 @@ void Vsim_top::_sequent__TOP__102(Syms*) {}  // analog comparator registers and 
 void Vsim_top::_sequent__TOP__103(Syms*) {}  // CCL sequential units and edge detectors
 void Vsim_top::_sequent__TOP__155(Syms*) {}  // two-wire interface bus-state and bit logic, part 2
 void Vsim_top::_sequent__TOP__156(Syms*) {}  // ADC register writes and result handling
-void Vsim_top::_multiclk__TOP__162(Syms*) {}  // waveform outputs routed to the selected port
-void Vsim_top::_multiclk__TOP__164(Syms*) {}  // event-output routing
 void Vsim_top::_multiclk__TOP__167(Syms*) {}  // serial port 3 interrupt and status wiring
 void Vsim_top::_multiclk__TOP__168(Syms*) {}  // serial port 2 interrupt and status wiring
 void Vsim_top::_multiclk__TOP__169(Syms*) {}  // serial port 1 interrupt and status wiring
@@ -67,7 +64,6 @@ void Vsim_top::_sequent__TOP__454(Syms*) {}  // debug-port status decode
 void Vsim_top::_multiclk__TOP__473(Syms*) {}  // RTC multi-clock status bits
 void Vsim_top::_multiclk__TOP__474(Syms*) {}  // RTC multi-clock status bit
 void Vsim_top::_multiclk__TOP__483(Syms*) {}  // debug-port multi-clock status bits
-void Vsim_top::_multiclk__TOP__551(Syms*) {}  // port-multiplexer and event-output routing bits
 void Vsim_top::_multiclk__TOP__553(Syms*) {}  // debug-port multi-clock request bits
 void Vsim_top::_multiclk__TOP__554(Syms*) {}  // CRC scan multi-clock status
 void Vsim_top::_multiclk__TOP__619(Syms*) {}  // debug-port multi-clock status byte

@@ -115,6 +115,8 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   }
   ports_invert_and_clears();
   portd_out_candidates();
+  port_mux_decode();
+  port_mux_minor_terms();
   sram_bank_clocks();
 }
 
@@ -300,8 +302,11 @@ void Vsim_top::_combo__TOP__655(Syms*) {
 // Port F's output-enable tie-off word from the debug port's terms.
 void Vsim_top::_multiclk__TOP__463(Syms*) { portf_alt_fields(); }
 
-// Port E's pin drive (the SPI and waveform-timer pin terms still to come).
-void Vsim_top::_combo__TOP__658(Syms*) { porte_drive(); }
+// Port E's pin drive (the SPI's pin terms still to come); the debug pin's handshake next state.
+void Vsim_top::_combo__TOP__658(Syms*) {
+  porte_drive();
+  port_mux_pin_handshake_next();
+}
 
 // The on-chip debug run-control machine's next state and CPU hold terms; the pin drive of ports A,
 // B, C and F with the level feedback of every port (the serial pin logic and the custom-logic

@@ -16,12 +16,9 @@ struct OcdSignals {
   uint8_t ocd_event_flag;
   uint8_t ocd_ext_break;  // external break bit of 0x0F02 b0
   uint8_t ocd_ext_break_alt;
-  uint8_t ocd_ext_break_alt_pin;
   uint8_t ocd_ext_break_b1_wr;  // write pulse of data bit 1 at 0x0F02 (not the register bit ocd_ext_break)
   uint8_t ocd_ext_break_b2_wr;  // write pulse of data bit 2 at 0x0F02
   uint8_t ocd_ext_break_dflt;
-  uint8_t ocd_ext_break_in;
-  uint8_t ocd_ext_break_pin;
   uint8_t ocd_ext_break_pin_a;
   uint8_t ocd_ext_break_pin_b;
   uint64_t ocd_freeze_vec;  // 43 bits

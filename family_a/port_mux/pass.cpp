@@ -122,18 +122,18 @@ void Vsim_top::port_mux_break_routes() {
   ocd_ext_break_pin_a = (alt ^ 1u) & ocd_ext_break;
 }
 
+// Custom-logic table outputs at their default or alternate pin, for all four tables: table L's
+// enable (the table's output enable AND the module's) at its alternate pin while route bit L is set;
+// pin configuration 1 moves table 3 to its alternate pin whatever its bit holds.
 void Vsim_top::port_mux_ccl3_route() {
   if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>() |
         rise<net_base::clk_ccl + net::clk_ccl_main>() | fall<net_base::rst_n_periph>()))
     return;
-  constexpr unsigned kUnit = 3;
-  const unsigned enabled = (ccl_lut_oe >> kUnit) & 1u;
-  const unsigned route_alt = (port_mux_ccl_route >> kUnit) & 1u;
-  const unsigned forced_alt = sys_cfg_pin_cfg == 1;
-  const unsigned pin_a = enabled & (route_alt ^ 1u) & (forced_alt ^ 1u);
-  const unsigned pin_b = enabled & (route_alt | forced_alt);
-  ccl_out_pins_a = static_cast<uint8_t>((ccl_out_pins_a & ~(1u << kUnit)) | pin_a << kUnit);
-  ccl_out_pins_b = static_cast<uint8_t>((ccl_out_pins_b & ~(1u << kUnit)) | pin_b << kUnit);
+  constexpr unsigned kTable3 = 3;
+  const unsigned on = ccl_lut_oe_on & 0xFu;
+  const unsigned alt = (port_mux_ccl_route & 0xFu) | (sys_cfg_pin_cfg == 1) << kTable3;
+  ccl_out_pins_a = static_cast<uint8_t>(on & ~alt & 0xFu);
+  ccl_out_pins_b = static_cast<uint8_t>(on & alt);
 }
 
 void Vsim_top::port_mux_event_alt_route() {

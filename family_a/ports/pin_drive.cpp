@@ -1,8 +1,9 @@
 // Port pin drive, combinational: per pin the output value and the output enable, each the priority
 // select of the pin's override requests over its candidates (the override values, with the output
 // register bit or the direction bit on top), the value through the pin's invert bit; the 41-pin pad
-// vectors; and the feedback of every driven pin's level into its port's input register. Peripheral
-// overrides request nothing yet; the reset and debug holds do.
+// vectors; and the feedback of every driven pin's level into its port's input register. The requests
+// and values come from one term word (the holds, the routed peripheral outputs and their values,
+// pin_tables.h), so every pin's override list is a row of data.
 #include "family_a/model/Vsim_top.h"
 #include "family_a/ports/pin_layout.h"
 #include "family_a/ports/pin_tables.h"
@@ -16,13 +17,67 @@ using pins::kPortWidth;
 constexpr unsigned kPortA = 0, kPortD = 3, kPortF = 5;
 constexpr uint16_t kAllResetBits = 0xFFF;
 
-uint32_t request_field(const uint8_t* src, unsigned m, unsigned values) {
+// The m bits of a request or value field from its terms (bit j from term src[j]).
+uint32_t term_field(const uint8_t* src, unsigned m, const uint64_t* t) {
   uint32_t r = 0;
-  for (unsigned j = 0; j < m; ++j) r |= (values >> src[j] & 1u) << j;
+  for (unsigned j = 0; j < m; ++j) r |= pins::term(t, src[j]) << j;
   return r;
 }
 
+constexpr unsigned kPortC = 2, kSerialPorts = 4;
+// Serial port K's pins are on port kSerialPort[K]; route 1's pin (pin 4) is further restricted on
+// port C (pin configuration 0 or 3) and port F (not configuration 1).
+constexpr unsigned kSerialPort[kSerialPorts] = {kPortA, kPortC, kPortF, 1};
+
 }  // namespace
+
+// The peripherals' words of the drive's terms (pins::Src, bits 64-255) and the chip-wide word below
+// them: when a term changes, every drive has work.
+void Vsim_top::ports_update_terms() {
+  using namespace pins;
+  ports_update_sources();
+  const auto b = [](unsigned v, unsigned n) { return uint64_t{(v >> n) & 1u}; };
+  const uint8_t hi[6] = {port_mux_wave_hi_porta, port_mux_wave_hi_portb, port_mux_wave_hi_portc,
+                         port_mux_wave_hi_portd, port_mux_wave_hi_porte, port_mux_wave_hi_portf};
+  const uint8_t lo[6] = {port_mux_wave_lo_porta, port_mux_wave_lo_portb, port_mux_wave_lo_portc,
+                         port_mux_wave_lo_portd, 0, port_mux_wave_lo_portf};
+  uint64_t w1 = 0;
+  for (unsigned x = 0; x < 6; ++x)
+    w1 |= uint64_t{hi[x] & 7u} << (wave_hi(x, 0) - 64) | uint64_t{lo[x] & 7u} << (wave_lo(x, 0) - 64);
+  uint64_t w3 = uint64_t{wave_timer_out_value_lo & 7u} << (kValLo - 192) |
+                uint64_t{wave_timer_out_value_hi & 7u} << (kValHi - 192);
+  for (unsigned k = 0; k < 4; ++k) {
+    w1 |= b(timcapt[k].out_pin_a, 0) << (kTcPin - 64 + k) | b(timcapt[k].out_pin_b, 0) << (kTcAlt - 64 + k);
+    w3 |= b(timcapt[k].out, 0) << (kTcOut - 192 + k);
+  }
+  w1 |= uint64_t{ccl_out_pins_a & 0xFu} << (kCclPin - 64) | uint64_t{ccl_out_pins_b & 0xFu} << (kCclAlt - 64) |
+        uint64_t{port_mux_event_out_pins & 0x3Fu} << (kEvPin - 64) |
+        uint64_t{port_mux_event_out_alt_pins & 0x3Fu} << (kEvAlt - 64);
+  const unsigned cfg = sys_cfg_pin_cfg & 3u;
+  uint64_t w2 = 0;
+  for (unsigned k = 0; k < kSerialPorts; ++k) {
+    const unsigned route = (port_mux_usart_route >> (2 * k)) & 3u, ovr = usart[k].pin_ovr;
+    const unsigned pin4_ok = kSerialPort[k] == kPortC ? (cfg == 0 || cfg == 3) : kSerialPort[k] == kPortF ? cfg != 1 : 1u;
+    const uint64_t on0 = route == 0, on1 = route == 1 && pin4_ok;
+    w2 |= (b(ovr, 11) & on0) << (tx(k, 0) - 128) | (b(ovr, 11) & on1) << (tx(k, 1) - 128) |
+          (b(ovr, 9) & on0) << (od(k, 0) - 128) | (b(ovr, 9) & on1) << (od(k, 1) - 128);
+    w3 |= b(ovr, 10) << (kTxVal - 192 + k);
+  }
+  w2 |= b(clkctrl_clkout_en, 0) << (kClkoutEn - 128) |
+        uint64_t{(port_mux_wave_route & 7u) == 4 && (wave_timer_out_lo & 1u)} << (kWaveE3 - 128) |
+        uint64_t{pin_func_vec & 0x3FFFFFFFu} << (kSpi - 128);
+  w3 |= uint64_t{event_sys_user_in >> 9 & 0x3Fu} << (kEvVal - 192) | uint64_t{ccl_pin_out & 0xFu} << (kCclOut - 192) |
+        b(clkctrl_clkout, 0) << (kClkout - 192) | b(pin_ovr_a7, 0) << (kA7Val - 192) |
+        b(dbg_port_pin_hs_state, 0) << (kF26Val - 192) |
+        uint64_t{dbg_pin_val_sel & ~dbg_bus_busy & 1u} << (kDbgVal - 192) | b(sim_reset_req, 1) << (kSimRst1 - 192) |
+        b(bod_clk_in, 0) << (kBodClkIn - 192);
+  if (ports_terms[0] == ports_src && ports_terms[1] == w1 && ports_terms[2] == w2 && ports_terms[3] == w3) return;
+  ports_terms[0] = ports_src;
+  ports_terms[1] = w1;
+  ports_terms[2] = w2;
+  ports_terms[3] = w3;
+  ports_drive_dirty = 7;
+}
 
 // Port F's tie-off word of its output-enable candidates and its seven fields, from the debug port's
 // three terms.
@@ -73,58 +128,51 @@ void Vsim_top::porta_oe_values() {
 
 // Port D's output-value candidates: the override values below the output register bit.
 void Vsim_top::portd_out_candidates() {
-  const uint8_t out = port[kPortD].out_bits, lo = wave_timer_out_value_lo, hi = wave_timer_out_value_hi;
-  const uint8_t ev = static_cast<uint8_t>(event_sys_user_in >> 12 & 1u), c5 = isynt_const5 & 1u;
-  auto o = [out](unsigned n) { return static_cast<uint8_t>(out >> n & 1u); };
+  ports_update_terms();
   uint8_t c[8];
-  c[0] = static_cast<uint8_t>((lo & 1u) | o(0) << 1);
-  c[1] = static_cast<uint8_t>((lo >> 1 & 1u) | o(1) << 1);
-  c[2] = static_cast<uint8_t>((lo >> 2 & 1u) | ev << 1 | o(2) << 2);
-  c[3] = static_cast<uint8_t>((hi & 1u) << 1 | o(3) << 2);
-  c[4] = static_cast<uint8_t>((hi >> 1 & 1u) | o(4) << 1);
-  c[5] = static_cast<uint8_t>((hi >> 2 & 1u) | o(5) << 1);
-  c[6] = static_cast<uint8_t>((sim_reset_req >> 1 & 1u) << 1 | (bod_clk_in & 1u) << 2 | o(6) << 3);
-  c[7] = static_cast<uint8_t>(c5 | ev << 1 | o(7) << 2);
+  for (unsigned n = 0; n < 8; ++n) c[n] = pin_out_candidates(kPortD, n);
   if (__builtin_memcmp(c, portd_pin_out_cand, sizeof c) == 0) return;
   __builtin_memcpy(portd_pin_out_cand, c, sizeof c);
   ports_drive_dirty |= 1u;
 }
 
-// The output-value candidates of pin n of port p other than port D: the override values of the
-// holds (the peripheral overrides' values are 0 until they exist) below the output register bit.
+// The output-value candidates of pin n of port p: the values of its overrides below the output
+// register bit.
 uint8_t Vsim_top::pin_out_candidates(unsigned p, unsigned n) const {
   const unsigned m = pins::kOutWidths.w[p][n];
   const uint8_t out = static_cast<uint8_t>(port[p].out_bits >> n & 1u);
-  uint8_t v = 0;
-  if (p == kPortA && n >= 4 && n <= 6) v = static_cast<uint8_t>(isynt_const5 >> (n - 2) & 1u);
-  if (p == kPortF && n == 1) v = static_cast<uint8_t>(isynt_const5 >> 1 & 1u);
-  if (p == kPortF && n == 6) v = static_cast<uint8_t>((dbg_pin_val_sel & 1u) & ~dbg_bus_busy & 1u);
-  return static_cast<uint8_t>(v | out << m);
+  return static_cast<uint8_t>(term_field(pins::kOutVal.s[p][n], m, ports_terms) | out << m);
 }
 
 // Drive of port p: the request vectors, each pin's selected value and enable, the port's pad bytes
 // and its bits of the 41-pin pad vectors.
 void Vsim_top::ports_drive(unsigned p) {
-  const unsigned src = ports_src;
+  const uint64_t* const t = ports_terms;
   const uint8_t strap = reset_pin_a7 & 1u;
   Port& x = port[p];
   const unsigned first = kLayout.port_first_bit[p];
   uint64_t oe_req = 0;
-  uint32_t out_req = 0;
+  uint32_t out_req = 0, out_val = 0;
   unsigned oe_off = 0, out_off = 0;
   uint8_t pad_out = 0, pad_oe = 0;
   for (unsigned n = 0; n < kPortWidth[p]; ++n) {
     const unsigned mo = pins::kOutWidths.w[p][n], me = pins::kOeWidths.w[p][n];
-    const uint32_t ro = request_field(pins::kOutSrc.s[p][n], mo, src);
-    const uint32_t re = request_field(pins::kOeSrc.s[p][n], me, src);
+    const uint32_t ro = term_field(pins::kOutSrc.s[p][n], mo, t);
+    const uint32_t re = term_field(pins::kOeSrc.s[p][n], me, t);
     out_req |= ro << out_off;
     oe_req |= uint64_t{re} << oe_off;
     out_off += mo;
     oe_off += me;
     x.out_req_fld[n] = static_cast<uint8_t>(ro);
     x.oe_req_fld[n] = static_cast<uint8_t>(re);
-    const uint8_t cand = p == kPortD ? portd_pin_out_cand[n] : pin_out_candidates(p, n);
-    if (p != kPortD) x.out_cand[n] = cand;
+    const uint8_t cand = pin_out_candidates(p, n);
+    if (p == kPortD) {
+      portd_pin_out_cand[n] = cand;
+    } else {
+      x.out_cand[n] = cand;
+      x.out_val_fld[n] = static_cast<uint8_t>(cand & ((1u << mo) - 1u));
+      out_val |= uint32_t{x.out_val_fld[n]} << (out_off - mo);
+    }
     const uint8_t out = pins::priority_select(ro, cand, mo);
     const uint8_t oe = pins::priority_select(re, x.oe_cand[n], me);
     const uint8_t inv = p == kPortF ? portf_inv_bit[n] & 1u : strap ? 0 : static_cast<uint8_t>(x.invert >> n & 1u);
@@ -135,6 +183,7 @@ void Vsim_top::ports_drive(unsigned p) {
     pad_oe |= static_cast<uint8_t>(oe << n);
   }
   x.out_ovr_req = out_req;
+  if (p != kPortD) x.out_ovr_val = out_val;
   x.oe_ovr_req = oe_req;
   x.pad_out = pad_out;
   x.pad_oe = pad_oe;
@@ -152,10 +201,12 @@ bool Vsim_top::ports_drive_inputs_changed(unsigned g) {
 }
 
 void Vsim_top::portd_drive() {
+  ports_update_terms();
   if (ports_drive_inputs_changed(0)) ports_drive(kPortD);
 }
 
 void Vsim_top::porte_drive() {
+  ports_update_terms();
   if (ports_drive_inputs_changed(1)) ports_drive(4);
 }
 
@@ -163,6 +214,7 @@ void Vsim_top::porte_drive() {
 // enable is 1 writes its driven value into its input register bit (not while the host holds every
 // reset bit of sim_rst_status).
 void Vsim_top::ports_drive_abcf() {
+  ports_update_terms();
   if (ports_drive_inputs_changed(2)) {
     ports_drive(0);
     ports_drive(1);
@@ -181,6 +233,7 @@ void Vsim_top::ports_drive_abcf() {
 // feedback, the wake bits.
 void Vsim_top::ports_settle() {
   ports_invert_and_clears();
+  ports_update_terms();
   portd_out_candidates();
   porta_oe_values();
   for (unsigned p = 0; p < pins::kPorts; ++p) ports_sync_pins(p);

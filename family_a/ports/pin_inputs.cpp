@@ -43,11 +43,15 @@ uint32_t request_field(const uint8_t* src, unsigned m, unsigned values) {
 unsigned Vsim_top::ports_request_sources() const {
   using namespace pins;
   const unsigned cfg = sys_cfg_pin_cfg & 3u;
+  const unsigned c23 = (pin_oe_ovr_c23_a | twi0_pins_used_alt_q2) & 3u;
   return (sys_reset_hold & 1u) << kHold | bit(rst_status, 7) << kRst7 | bit(rst_status, 4) << kRst4 |
          (porta_pin0_hold & 1u) << kPin0Hold | (reset_pin_a7 & 1u) << kTestStrap | (cfg == 1) << kPinCfg1 |
          (cfg == 2) << kPinCfg2 | (sys_cfg_reg5_b3 & 1u) << kCfg5b3 |
          (dbg_port_ext_reset_inhibit & 1u) << kDbgExtRst | (bod_reg4_b1 & 1u) << kBod4b1 |
-         (bod_reg4_b2 & 1u) << kBod4b2;
+         (bod_reg4_b2 & 1u) << kBod4b2 | (pin_oe_ovr_f01 & 3u) << kOvrF01a |
+         (ocd_ext_break_pin_b & 1u) << kOvrF2Req | (ocd_ext_break_pin_a & 1u) << kOvrF6Req |
+         (twi0_pins_used_q2 & 3u) << kOvrA23a | c23 << kOvrC23a | (pin_oe_ovr_f23 & 3u) << kOvrF23a |
+         bit(pin_ovr_a7, 1) << kOvrA7Req;
 }
 
 // Sense enables and gated sense clocks of port p (not D): each pin's enable is the priority select
@@ -70,7 +74,7 @@ void Vsim_top::ports_sense_clocks(unsigned p) {
   }
   ports_sense_clk[p] = clk;
   ports_cfg_dirty &= static_cast<uint8_t>(~(1u << p));
-  const unsigned src = ports_src;
+  const unsigned src = static_cast<unsigned>(ports_src);  // the request sources
   const uint8_t h = sys_reset_hold & 1u;
   bool changed = false;
   uint32_t req = 0, inv_req = 0;
@@ -111,8 +115,10 @@ void Vsim_top::ports_sense_clocks(unsigned p) {
 // they change, or while the reset hold is set
 // (the capture clocks then follow the sense clocks), every share of the pin logic has work.
 void Vsim_top::ports_update_sources() {
-  const uint32_t src = ports_request_sources() | (rst_sys & 1u) << 16 | uint32_t{isynt_const5 & 0x1Fu} << 17 |
-                       (dbg_pin_val_sel & 1u) << 22 | (dbg_bus_busy & 1u) << 23 | uint32_t{pin_hold_mode & 3u} << 24;
+  using namespace pins;
+  const uint64_t src = uint64_t{ports_request_sources()} | uint64_t{rst_sys & 1u} << kRstSys |
+                       uint64_t{isynt_const5 & 0x1Fu} << kConst5 | uint64_t{dbg_pin_val_sel & 1u} << kDbgValSel |
+                       uint64_t{dbg_bus_busy & 1u} << kDbgBusBusy | uint64_t{pin_hold_mode & 3u} << kHoldMode;
   if (src == ports_src && !(sys_reset_hold & 1u)) return;
   ports_src = src;
   ports_cfg_dirty = ports_pin_dirty[0] = ports_pin_dirty[1] = 0x3F;

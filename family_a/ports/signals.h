@@ -133,20 +133,21 @@ struct PortSignals {
   uint8_t ports_drive_dirty;
   uint8_t ports_clear_dirty;
   uint8_t ports_sense_clk[6];  // the main clock each port's sense clocks last followed
-  uint32_t ports_src;  // the chip-wide request sources (bit per pins::Src) and rst_sys above them
+  uint64_t ports_src;  // the chip-wide request sources (bit per pins::Src) and rst_sys above them
+  uint64_t ports_terms[4];  // the term word of the drive: ports_src, then the peripherals' requests and values (pins::Src)
   uint32_t ports_clear_key;
   uint64_t ports_levels_seen;  // sim_wide_41 as the pin logic last saw it
   uint64_t ports_regs_seen[6];  // each port's registers as the pin logic last saw them (packed)
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t pin_hold_mode;  // 2 bits
-  uint8_t pin_oe_ovr_a23;  // 2 bits
-  uint8_t pin_oe_ovr_c23_b;  // 2 bits
+  // The two-wire interface's pin use on A2/A3 (routes 0 and 1) and C2/C3 (route 2) are its
+  // twi0_pins_used_q2 (pin_oe_ovr_a23) and twi0_pins_used_alt_q2 (pin_oe_ovr_c23_b).
   uint8_t pin_oe_ovr_f01;  // 2 bits
   uint8_t pin_ovr_a7;  // 2 bits
-  uint8_t pin_ovr_f2_req;
-  uint8_t pin_ovr_f6_req;
-  uint8_t pin_ovr_f26_val;
+  // The debug break's pin requests are the port multiplexer's ocd_ext_break_pin_a (pin_ovr_f6_req,
+  // ocd_ext_break_pin) and ocd_ext_break_pin_b (pin_ovr_f2_req, ocd_ext_break_alt_pin); the value they
+  // drive is bit 0 of the debug port's dbg_port_pin_hs_state (pin_ovr_f26_val).
 };
 
 }  // namespace kelto_a

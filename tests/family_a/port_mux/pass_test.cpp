@@ -56,7 +56,7 @@ TEST_F(PortMuxPassTest, PinConfigurationRestrictsTheAlternatePins) {
   m->port_mux_ccl_route = 0;
   m->port_mux_event_out_route = 1u << 2;
   m->event_sys_user_events = 1u << 11;
-  m->ccl_lut_oe = 1u << 3;
+  m->ccl_lut_oe_on = 1u << 3;
   m->timcapt[0].out_en = m->timcapt[1].out_en = m->timcapt[2].out_en = m->timcapt[3].out_en = 1;
   for (const Case& c : table) {
     SCOPED_TRACE(int{c.pin_cfg});
