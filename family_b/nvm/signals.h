@@ -83,7 +83,6 @@ struct NvmSignals {
   chip::store_t<1> fle2_dmload_l;
   chip::store_t<1> fle2_dmload_q;
   chip::store_t<1> fle2_dmload_req;
-  chip::store_t<1> fle2_erase_ok;
   chip::store_t<1> fle2_ew_keep;
   chip::store_t<1> fle2_glue_a;
   chip::store_t<1> fle2_glue_b;
@@ -416,7 +415,6 @@ struct NvmSignals {
   chip::store_t<4> nvm_row_group;
   chip::store_t<1> nvm_row_invalid;
   chip::store_t<1> nvm_row_op;
-  chip::store_t<4> nvm_row_pending;
   chip::store_t<4> nvm_row_protect;
   chip::store_t<12> nvm_row_sel;
   chip::store_t<1> nvm_row_sel4;
@@ -478,7 +476,6 @@ struct NvmSignals {
   chip::store_t<13> nvm_wait_count;
   chip::store_t<1> nvm_wait_gate;
   chip::store_t<1> nvm_wb_clear;
-  chip::store_t<16> nvm_wdata;
   chip::store_t<8> nvm_wdata_latch;
   chip::store_t<1> nvm_window;
   chip::store_t<14> nvm_word_addr;
