@@ -10,7 +10,6 @@ void Vsim_top::_sequent__TOP__50(Syms*) {}
 void Vsim_top::_sequent__TOP__73(Syms*) {}
 void Vsim_top::_sequent__TOP__79(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}
-void Vsim_top::_sequent__TOP__101(Syms*) {}
 void Vsim_top::_sequent__TOP__111(Syms*) {}
 void Vsim_top::_sequent__TOP__114(Syms*) {}
 void Vsim_top::_sequent__TOP__123(Syms*) {}

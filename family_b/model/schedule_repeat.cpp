@@ -64,6 +64,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, model_state1);
   out = put(out, moncom_off);
   out = put(out, nvm_busy_n);
+  out = put(out, nvm_cpu_hold);
   out = put(out, nvm_hold);
   out = put(out, nvm_pagewrite_b);
   out = put(out, nvm_q16);
