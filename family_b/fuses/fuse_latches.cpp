@@ -30,7 +30,7 @@ void Vsim_top::fuse_latches() {
   fuse_low_gated = nvm_rows_loaded_d ? fuse_low : kFuseLowUnloaded;
   if (nvm_prog_mode) return;
   const uint8_t tg = static_cast<uint8_t>(test_en_latch & tc__DOT__testmode1_unqual);
-  const bool loaded = nvm_rows_loaded_d, valid = loaded && !nvm_row_invalid;
+  const bool loaded = nvm_rows_loaded_d, valid = loaded && !nvm_cfg_locked;
   fuse_low_latch = (loaded && !tg) ? fuse_low_gated : kFuseLowUnloaded;
   const uint8_t high = valid ? static_cast<uint8_t>(cfg_latch_h & 0x77u) : 0;
   fuse_high_latch = static_cast<uint8_t>(high | (fuse_high_latch & 0x08u) |
@@ -54,7 +54,7 @@ void Vsim_top::fuse_decode() {
 // Option registers loaded from the configuration rows (a blank row loads fixed defaults); bits 4..3
 // of cfg_latch_b keep their value.
 void Vsim_top::fuse_option_regs() {
-  if (nvm_row_invalid) {
+  if (nvm_cfg_locked) {
     cfg_latch_a = kOptADefault;
     cfg_latch_c = static_cast<uint8_t>((nvm_cfg67 & 0x80u) | kOptHiDefault);
     cfg_latch_b = static_cast<uint8_t>((cfg_latch_b & kCfgBKeep) | kOptBDefault);
@@ -70,7 +70,7 @@ void Vsim_top::fuse_option_regs() {
 // High fuse as the latches see it: bit 7 only once the start-up has completed.
 void Vsim_top::fuse_high_option() {
   const uint8_t top = static_cast<uint8_t>((nvm_rows_loaded_d << 7) & fuse_high);
-  cfg_latch_h = nvm_row_invalid ? top : static_cast<uint8_t>((fuse_high & 0x7Fu) | top);
+  cfg_latch_h = nvm_cfg_locked ? top : static_cast<uint8_t>((fuse_high & 0x7Fu) | top);
 }
 
 // Option bytes: their working values once the start-up has loaded the rows, defaults before.

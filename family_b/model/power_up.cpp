@@ -74,7 +74,7 @@ void SignalStore::_initial__TOP__2() {
   nvm_op_time3 = 0;
   nvm_op_time4 = 0;
   nvm_op_time5 = 0;
-  nvm_row_pending = 0;
+  nvm_row_protect = 0;
   nvm_rows_loaded = 0;
   nvm_idle = 0;
   nvm_rdata_byte = 0;

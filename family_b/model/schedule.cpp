@@ -1468,6 +1468,7 @@ void Vsim_top::_settle__TOP__5(Syms*) {
   pin_constants();
   settle_constants();
   nvm_time_restart();
+  nvm_op_disarm();
   sys_reset_update();
 }
 void Vsim_top::_settle__TOP__165(Syms*) {}

@@ -12,7 +12,7 @@
 //   without edges no clocked step runs, and the combinational steps see what they saw;
 // - a few signals are read by a step before a later step of the same pass writes them (listed
 //   below, each where its readers read it): each must end the pass with the value its readers saw;
-// - three signals that a combinational step writes and a clocked step later overwrites must end the
+// - four signals that a combinational step writes and a clocked step later overwrites must end the
 //   pass with the value the combinational step gave them (it would give it again).
 // The lists are the backward dependencies of the pass order in schedule.cpp: a step added or moved
 // there, or a new read of a signal that a later step writes, must be entered here;
@@ -64,6 +64,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, model_state1);
   out = put(out, moncom_off);
   out = put(out, nvm_busy_n);
+  out = put(out, nvm_cpu_hold);
   out = put(out, nvm_hold);
   out = put(out, nvm_pagewrite_b);
   out = put(out, nvm_q16);
@@ -141,12 +142,21 @@ uint8_t* Vsim_top::late_inputs_at_pads(uint8_t* out) const {
   return out;
 }
 
-// Read by the core's pre-decode, at the start of its block: the bits of the control word and of the
+// Read at the start of the reset controller's block: by the core's pre-decode, the bits of the control word and of the
 // sequencing flags that it keeps from their previous value in this cycle (the sequencing flags' bits
 // 0 and 1, which the core's sequencing writes later in the pass, it carries through unused).
 uint8_t* Vsim_top::late_inputs_at_predecode(uint8_t* out) const {
   out = put_bits(out, core_ctrl_vec, predecode_kept_ctrl_bits());
-  return put_bits(out, core_seq_flags, predecode_kept_seq_bits());
+  out = put_bits(out, core_seq_flags, predecode_kept_seq_bits());
+  // The NVM start-up nets' time nets read the array operations' busy flags and the idle flag after
+  // the end phases and before the start phases of the same pass.
+  out = put(out, nvm_busy_alt);
+  out = put(out, nvm_busy_chip_erase);
+  out = put(out, nvm_busy_eeprom);
+  out = put(out, nvm_busy_erase);
+  out = put(out, nvm_busy_fuse);
+  out = put(out, nvm_busy_page);
+  return put(out, nvm_idle);
 }
 
 // Read at the start of the sixth block: by the fuse latches after the fuse option outputs (a
@@ -160,6 +170,7 @@ uint8_t* Vsim_top::late_inputs_at_fuse_latches(uint8_t* out) const {
 // Written by the reset controller and the NVM start-up sequence, overwritten by later clocked steps
 // (start-up delay counter B's stages, the time-out flags' commit).
 uint8_t* Vsim_top::combinational_after_reset_control(uint8_t* out) const {
+  out = put(out, nvm_idle);  // preset at power-on, set again by an operation's end phase
   out = put(out, nvm_tmo_flags);
   return put(out, reset_delay_b);
 }

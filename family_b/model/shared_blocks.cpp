@@ -103,6 +103,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   cpu_result_stage();
   cpu_fetch_word();
   cpu_sequencing();
+  eeprom_ctrl_write_terms();
   timer_run_enable();
   timer0_events();
   timer16_count_next(tim16[kTimer1], kTimer1);

@@ -115,7 +115,7 @@ void Vsim_top::spm_eeprom_ctrl() {
   uint8_t stage0 = bit(ee_ctrl_stage, 0);
   if (sys_reset || bit(eeprom_ctrl_b01, 0))
     stage0 = 0;
-  else if (eeprom_rd_start && ee_rd_sel && io_addr == kEepromCtrlAddr)
+  else if (eeprom_rd_start && eeprom_req_ok && io_addr == kEepromCtrlAddr)
     stage0 = 1;
   ee_ctrl_stage = static_cast<uint8_t>((ee_ctrl_stage & 2u) | stage0);
   nvm_flag_copy = nvm_flag_src;
@@ -160,7 +160,7 @@ void Vsim_top::nvm_ctrl_latches() {
     nvm_lat_j = nvm_lat_j_src, nvm_lat_k = nvm_lat_k_src;
     nvm_lat_l = static_cast<uint8_t>(~nvm_lat_l_src & 1u);
   }
-  watch_eeprom_k1 = static_cast<uint8_t>(!ee_lock && eeprom_ctrl_b45 != 3 && bit(ee_ctrl_stage, 1));
+  watch_eeprom_k1 = static_cast<uint8_t>(!eeprom_we_d1 && eeprom_ctrl_b45 != 3 && bit(ee_ctrl_stage, 1));
   const bool set = nvm_busy_set_a || nvm_busy_set_b || IFLE2__DOT__fle2mod__DOT__sw_e2_busy;
   if (reset)
     nvm_busy = 0;
@@ -181,8 +181,8 @@ void Vsim_top::nvm_ctrl_latches() {
   aux_count11_reset = static_cast<uint8_t>(~nvm_wr_en & 1u);
   nvm_prog_latch_in = static_cast<uint8_t>(!reset && prog_active);
   devcfg_idx2 = static_cast<uint8_t>(nvm_op_b | nvm_op_a);
-  nvm_busy_set_b = nvm_busy_set_b_src;
-  fast_div_enable = static_cast<uint8_t>(nvm_busy_set_b_src | nvm_fast_src);
+  nvm_busy_set_b = eeprom_wr_req;
+  fast_div_enable = static_cast<uint8_t>(eeprom_wr_req | nvm_fast_src);
   nvm_busy_set_a = static_cast<uint8_t>(!reset && nvm_busy_set_a_src);
   nvm_busy_clr = static_cast<uint8_t>(!reset && nvm_busy_clr_src);
   ee_req_any = static_cast<uint8_t>((bit(ee_ctrl_stage, 1) && eeprom_ctrl_b45 != 3) || ee_any);

@@ -141,7 +141,7 @@ void Vsim_top::_sequent__TOP__98(Syms*) {
 // word or the complement of the row byte read.
 void Vsim_top::nvm_config_latch_load() {
   const unsigned sel = eeprom_addr & 0x1Fu;
-  const uint8_t v = nvm_cfg_src ? static_cast<uint8_t>(nvm_wdata & 0xFFu) : static_cast<uint8_t>(~nvm_rd_data);
+  const uint8_t v = nvm_cfg_src ? static_cast<uint8_t>(nvm_prog_wdata & 0xFFu) : static_cast<uint8_t>(~nvm_rd_data);
   switch (sel) {
     case 0: case 1: case 2: case 3: nvm_row_copy[sel] = v; break;
     case 4: fuse_high = static_cast<uint8_t>((v & 0xDFu) | (fuse_high & 0x20u)); break;
@@ -158,10 +158,10 @@ void Vsim_top::nvm_config_latch_load() {
         lock_code = static_cast<uint16_t>((lock_code & ~(0xFu << shift)) | ((nvm_rd_data & 0xFu) << shift));
       }
       break;
-    case 16: if (nvm_cfg_src) nvm_cfg16 = static_cast<uint8_t>(nvm_wdata); break;
-    case 17: if (nvm_cfg_src) nvm_cfg17 = static_cast<uint8_t>(nvm_wdata); break;
-    case 18: if (nvm_cfg_src) nvm_cfg18 = static_cast<uint8_t>(nvm_wdata); break;
-    case 19: if (nvm_cfg_src) nvm_cfg19 = static_cast<uint8_t>(nvm_wdata); break;
+    case 16: if (nvm_cfg_src) nvm_cfg16 = static_cast<uint8_t>(nvm_prog_wdata); break;
+    case 17: if (nvm_cfg_src) nvm_cfg17 = static_cast<uint8_t>(nvm_prog_wdata); break;
+    case 18: if (nvm_cfg_src) nvm_cfg18 = static_cast<uint8_t>(nvm_prog_wdata); break;
+    case 19: if (nvm_cfg_src) nvm_cfg19 = static_cast<uint8_t>(nvm_prog_wdata); break;
     default: break;
   }
 }

@@ -30,16 +30,11 @@ struct NvmSignals {
   chip::store_t<1> ee_any;
   chip::store_t<1> ee_busy_b;
   chip::store_t<2> ee_ctrl_stage;
-  chip::store_t<1> ee_lock;
-  chip::store_t<1> ee_rd_sel;
   chip::store_t<1> ee_req_any;
   chip::store_t<1> eeprom_access_req;
-  chip::store_t<1> eeprom_access_start;
   chip::store_t<1> eeprom_active;
   chip::store_t<kConfig.eeprom_addr_bits> eeprom_addr;
   chip::store_t<kConfig.eeprom_addr_bits> eeprom_addr_mask;
-  chip::store_t<1> eeprom_busy;
-  chip::store_t<1> eeprom_busy_clr;
   chip::store_t<1> eeprom_ctl_a;
   chip::store_t<1> eeprom_ctl_b;
   chip::store_t<2> eeprom_ctrl_b01;
@@ -60,7 +55,6 @@ struct NvmSignals {
   chip::store_t<1> eeprom_wr_ack;
   chip::store_t<1> eeprom_wr_arm;
   chip::store_t<1> eeprom_wr_req;
-  chip::store_t<1> eeprom_wr_req_clr;
   chip::store_t<1> eeprom_wr_req_d1;
   chip::store_t<1> eeprom_wr_req_d2;
   chip::store_t<1> eeprom_wr_req_l;
@@ -83,7 +77,6 @@ struct NvmSignals {
   chip::store_t<1> fle2_dmload_l;
   chip::store_t<1> fle2_dmload_q;
   chip::store_t<1> fle2_dmload_req;
-  chip::store_t<1> fle2_erase_ok;
   chip::store_t<1> fle2_ew_keep;
   chip::store_t<1> fle2_glue_a;
   chip::store_t<1> fle2_glue_b;
@@ -187,8 +180,6 @@ struct NvmSignals {
   chip::store_t<3> fle2ee_state;
   chip::store_t<1> fle2wr_clr;
   chip::store_t<1> fle2wr_flag;
-  chip::store_t<4> fle2wr_next;
-  chip::store_t<16> fle2wr_next_oh;
   chip::store_t<1> fle2wr_req;
   chip::store_t<1> fle2wr_req_d;
   chip::store_t<1> fle2wr_set;
@@ -237,8 +228,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_busy_set_a;
   chip::store_t<1> nvm_busy_set_a_src;
   chip::store_t<1> nvm_busy_set_b;
-  chip::store_t<1> nvm_busy_set_b_src;
-  chip::store_t<1> nvm_busy_src;
   chip::store_t<8> nvm_byte_a;
   chip::store_t<8> nvm_byte_b;
   chip::store_t<16> nvm_cal_word;
@@ -269,7 +258,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_ctl_reset_c;
   chip::store_t<1> nvm_ctl_reset_d;
   chip::store_t<1> nvm_ctl_reset_e;
-  chip::store_t<4> nvm_ctl_state;
   chip::store_t<12> nvm_ctl_word;
   chip::store_t<16> nvm_daddr;
   chip::store_t<8> nvm_data_inv;
@@ -414,9 +402,7 @@ struct NvmSignals {
   chip::store_t<1> nvm_reset_req;
   chip::store_t<8> nvm_row_copy[4];
   chip::store_t<4> nvm_row_group;
-  chip::store_t<1> nvm_row_invalid;
   chip::store_t<1> nvm_row_op;
-  chip::store_t<4> nvm_row_pending;
   chip::store_t<4> nvm_row_protect;
   chip::store_t<12> nvm_row_sel;
   chip::store_t<1> nvm_row_sel4;
@@ -432,7 +418,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_sect_busy;
   chip::store_t<16> nvm_seq_next;
   chip::store_t<4> nvm_seq_next_idx;
-  chip::store_t<16> nvm_seq_state;
   chip::store_t<3> nvm_shift3;
   chip::store_t<1> nvm_spm_go;
   chip::store_t<1> nvm_stamp_arm;
@@ -478,7 +463,6 @@ struct NvmSignals {
   chip::store_t<13> nvm_wait_count;
   chip::store_t<1> nvm_wait_gate;
   chip::store_t<1> nvm_wb_clear;
-  chip::store_t<16> nvm_wdata;
   chip::store_t<8> nvm_wdata_latch;
   chip::store_t<1> nvm_window;
   chip::store_t<14> nvm_word_addr;

@@ -194,7 +194,7 @@ void Vsim_top::nvm_state_decodes() {
   nvm_q20 = static_cast<uint8_t>(!(m == 18 || m == 20 || q));
   nvm_idle_dec = static_cast<uint8_t>(!(in(m, 17, 21) || q));
   nvm_q21 = static_cast<uint8_t>(!q && (!in(m, 17, 21) || nvm_pw_inhibit));
-  nvm_shift3 = nvm_reset ? 0 : static_cast<uint8_t>(((nvm_shift3 << 1) & 7u) | nvm_busy_src);
+  nvm_shift3 = nvm_reset ? 0 : static_cast<uint8_t>(((nvm_shift3 << 1) & 7u) | nvm_clk_req);
 }
 
 // Sleep entered: set in the run state and in reset, cleared by a wake-up.
@@ -206,7 +206,7 @@ void Vsim_top::nvm_started_flag() {
 }
 
 void Vsim_top::nvm_busy_decode() {
-  nvm_busy_dec = static_cast<uint8_t>(nvm_shift3 != 0 || nvm_busy_src);
+  nvm_busy_dec = static_cast<uint8_t>(nvm_shift3 != 0 || nvm_clk_req);
   nvm_busy_n = static_cast<uint8_t>(!(nvm_busy_dec || nvm_q16));
 }
 

@@ -195,7 +195,7 @@ void Vsim_top::osc_cal_crc_regs() {
   else if (wr && io_addr == kMisc77Addr && unlocked)
     misc_reg_77 = static_cast<uint8_t>(w & 0x3Fu);
   if (cal_load) osc_factory_cal = static_cast<uint8_t>(nvm_cal_word >> 8);
-  if (cal_restore && !nvm_row_invalid) {
+  if (cal_restore && !nvm_cfg_locked) {
     osc_calib_val = static_cast<uint8_t>(old_factory & 0x7Fu);
     osc_calib_b7 = bit(old_factory, 7);
   } else if (wr && io_addr == kOscCalAddr) {

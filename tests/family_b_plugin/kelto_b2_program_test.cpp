@@ -604,4 +604,27 @@ inner:  loadk r17, 0
   EXPECT_EQ(d.reg(kSreg) & I, I);
 }
 
+// ---- NVM operations started by programs: the array operations and the controller's registers
+// stand (tests/family_b/nvm/), the command glue between them does not yet ----------------------
+
+TEST(NvmPrograms, EepromWriteAndReadBackWithTheReadyInterrupt) {
+  GTEST_SKIP() << "needs the NVM controller's command glue (command line, targets, row latch, sequencer "
+                  "requests): KeltoB-03 writes 0x3FF in modes 0, 1, 2 with the ready interrupt, reads back "
+                  "new, 0xFF and old AND new, the neighbours and the segment-2 peek";
+}
+
+TEST(NvmPrograms, SelfProgrammingPageWriteFromTheBootSection) {
+  GTEST_SKIP() << "needs the self-programming sequencer, command check and read word: page erase, 64 buffer "
+                  "loads and a page write from word 0x3800 on KeltoB-03, refused outside the boot section";
+}
+
+TEST(NvmPrograms, FuseAndLockBytesReadByAProgram) {
+  GTEST_SKIP() << "needs the fuse read-back of the read word: 0x09 to 0x57 then a program-memory load, "
+                  "Z = 0..3 give low, lock, extended and high bytes; a boot-section lock write";
+}
+
+TEST(NvmPrograms, ChipEraseAndFuseWriteThroughSerialProgramming) {
+  GTEST_SKIP() << "needs the serial-programming frame (a peer's work) and the command glue";
+}
+
 }  // namespace

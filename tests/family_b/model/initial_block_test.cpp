@@ -73,7 +73,7 @@ TEST_F(FamilyBInitialBlock, ClearsItsRegistersAndStampsTheClockSources) {
   s->nvm_tmo_long = s->nvm_tmo_mid = s->nvm_tmo_short = 1;
   s->nvm_op_time2 = 1;
   s->nvm_busy_page = 1;
-  s->nvm_row_pending = 0xF;
+  s->nvm_row_protect = 0xF;
   s->nvm_rows_loaded = s->nvm_idle = 1;
   s->nvm_rdata_byte = 0x12;
   s->nvm_rdata_word = 0x3456;
@@ -87,7 +87,7 @@ TEST_F(FamilyBInitialBlock, ClearsItsRegistersAndStampsTheClockSources) {
   EXPECT_EQ(s->cycle_count, 0u);
   EXPECT_EQ(s->lifetime_count, 0u);
   EXPECT_EQ(s->nvm_tmo_long | s->nvm_tmo_mid | s->nvm_tmo_short | s->nvm_op_time2 | s->nvm_busy_page, 0);
-  EXPECT_EQ(s->nvm_row_pending | s->nvm_rows_loaded | s->nvm_idle | s->nvm_rdata_byte, 0);
+  EXPECT_EQ(s->nvm_row_protect | s->nvm_rows_loaded | s->nvm_idle | s->nvm_rdata_byte, 0);
   EXPECT_EQ(s->nvm_rdata_word, 0);
   EXPECT_EQ(s->fuse_low | s->fuse_high | s->fuse_ext, 0) << "fuses read unprogrammed";
   EXPECT_EQ(s->nvm_cfg67 | s->nvm_cfg9 | s->nvm_cfg11, 0);

@@ -244,6 +244,7 @@ TEST_F(Chip, FuseLatchesHoldDefaultsBeforeTheStartUpAndFreezeInProgramming) {
   EXPECT_EQ(m->fuse_ext_latch, 0);
 
   m->nvm_rows_loaded_d = 1;
+  m->nvm_cfg_locked = 0;  // the start-up's unlock check passed
   m->cfg_latch_h = 0xFF;
   m->cfg_latch_ext = 0x5;
   m->fuse_latches();
