@@ -13,7 +13,6 @@ void Vsim_top::_sequent__TOP__19(Syms*) {}
 void Vsim_top::_sequent__TOP__20(Syms*) {}
 void Vsim_top::_sequent__TOP__23(Syms*) {}
 void Vsim_top::_sequent__TOP__50(Syms*) {}
-void Vsim_top::_sequent__TOP__73(Syms*) {}
 void Vsim_top::_sequent__TOP__79(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}
 void Vsim_top::_sequent__TOP__101(Syms*) {}
