@@ -182,6 +182,10 @@ void Vsim_top::cpu_core_commit(const CpuCoreNext& n) {
 // the output bits set in the byte; port D's forced bits follow the override at every edge.
 void Vsim_top::port_regs_next(PortRegsNext& n) const {
   const uint8_t w = io_wr_data;
+  if constexpr (kConfig.has_port_a) {
+    n.port[kPortA].dir = io_wsel_21 ? w : port[kPortA].dir;
+    n.port[kPortA].out = io_wsel_22 ? w : io_wsel_20 ? (port[kPortA].out ^ w) : port[kPortA].out;
+  }
   constexpr uint8_t kC = static_cast<uint8_t>(chip::mask32(kConfig.port_c_bits));
   constexpr uint8_t kE = static_cast<uint8_t>(chip::mask32(kConfig.port_e_bits));
   n.port[kPortB].dir = io_wsel_24 ? w : port[kPortB].dir;
@@ -204,7 +208,7 @@ void Vsim_top::port_regs_next(PortRegsNext& n) const {
 }
 
 void Vsim_top::port_regs_commit(const PortRegsNext& n) {
-  for (unsigned k = kPortB; k <= kPortE; ++k) {
+  for (unsigned k = kConfig.has_port_a ? kPortA : kPortB; k <= kPortE; ++k) {
     port[k].dir = n.port[k].dir;
     port[k].out = n.port[k].out;
   }

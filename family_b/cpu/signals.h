@@ -156,6 +156,7 @@ struct CpuSignals {
   chip::store_t<2> pc_byte_sel;
   chip::store_t<2> pc_byte_sel_mon;
   chip::store_t<3> pc_byte_sel_prog;
+  chip::store_t<1> pc_irq_change_a;
   chip::store_t<1> pc_irq_change_b;
   chip::store_t<1> pc_irq_change_c;
   chip::store_t<1> pc_irq_change_d;

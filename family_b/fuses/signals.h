@@ -7,6 +7,12 @@
 
 namespace kelto_b {
 
+// kelto_b1's configuration byte is the third option byte (fuse_opt_b: 7 until the row load, then
+// the row byte inverted with bits 4..3 clear). Its bit 6 keeps timers 3 and 4, the second two-wire
+// and SPI units, the third serial port and the touch registers stopped, and drops the processor's
+// writes of the start-frame registers, the bit at 0x4F and bit 7 of the ADC control B register.
+constexpr unsigned kNvConfigRestrict = 6;
+
 struct FusesSignals {
   chip::store_t<1> blbit01;
   chip::store_t<1> blbit02;
@@ -25,7 +31,7 @@ struct FusesSignals {
   chip::store_t<8> fuse_low_gated;
   chip::store_t<8> fuse_low_latch;
   chip::store_t<8> fuse_opt_a;
-  chip::store_t<8> fuse_opt_b;
+  chip::store_t<8> fuse_opt_b;  // kelto_b1's configuration byte nv_config (bit 6: kNvConfigRestrict)
   chip::store_t<8> fuse_opt_hi;
   chip::store_t<1> fuse_opt_range;
   chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_0__illegal_lb_state;
@@ -56,7 +62,6 @@ struct FusesSignals {
   chip::store_t<8> lock_prog_bits;
   chip::store_t<1> lock_sel_b;
   chip::store_t<1> lock_sel_src;
-  chip::store_t<8> nv_config;
 };
 
 }  // namespace kelto_b

@@ -59,8 +59,9 @@ void Vsim_top::ext_irq_regs() {
   if (io_wsel_69) ext_irq_sense = low_bits<decltype(ext_irq_sense)>(w, 2 * kConfig.ext_irq_inputs);
 
   // Pin-change groups: a change seen by the detection sets the group's flag at the third edge.
-  const unsigned change =
+  unsigned change =
       (pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2 | port_e_pc_detect << 3) << kPcGroupOfPortB;
+  if constexpr (kConfig.has_port_a) change |= pc_irq_change_a;
   const unsigned set = ext_irq_pc_set;
   ext_irq_pc_sync1_q = ext_irq_pc_sync1;
   ext_irq_pc_set = ext_irq_pc_sync1;
@@ -82,6 +83,9 @@ void Vsim_top::ext_irq_regs() {
   if (io_wsel_6d) ext_irq_pc_mask2 = low_bits<decltype(ext_irq_pc_mask2)>(w, kConfig.pc_mask_bits[2]);
   if constexpr (kConfig.pc_mask_bits[3] != 0) {
     if (io_wsel_73) ext_irq_pc_mask3 = low_bits<decltype(ext_irq_pc_mask3)>(w, kConfig.pc_mask_bits[3]);
+  }
+  if constexpr (kConfig.pc_mask_bits[4] != 0) {
+    if (io_wsel_75) ext_irq_pc_mask4 = low_bits<decltype(ext_irq_pc_mask4)>(w, kConfig.pc_mask_bits[4]);
   }
   ext_irq_pc_active_mask0 = bit(ext_irq_pc_enable, 0) ? static_cast<uint8_t>(ext_irq_pc_mask0) : uint8_t{0};
   ext_irq_pc_active_mask3 = bit(ext_irq_pc_enable, 3) ? static_cast<uint8_t>(ext_irq_pc_mask3 & 0xFu) : uint8_t{0};

@@ -33,6 +33,9 @@ void Vsim_top::io_address_decode() {
 // than the debugger does are handled here; every other row is the debugger's composition.
 uint8_t Vsim_top::io_read_value(unsigned data) const {
   switch (data) {
+    case 0x20:
+      if constexpr (kConfig.has_port_a) return port[kPortA].pin_prev;
+      break;
     case 0x23: case 0x26: case 0x29: case 0x2C:
       return port[kPortB + (data - 0x23) / 3].pin_prev;  // the pin samples of the I/O clock
     case 0x54:
@@ -151,18 +154,22 @@ void Vsim_top::io_write_side() {
   const bool k1 = watch_io_k1;
   // Every select needs the strobe: without it in this pass and the last, they are all still 0.
   if (k1 || was_writing) {
-    for (const io_read_ports::WriteSelect& s : io_read_ports::kWriteSelects) {
-    const bool at = io_addr == s.bus;
-    bool v;
-    switch (s.kind) {
-      case io_read_ports::kWithReset: v = k1 && (at || reset); break;
-      case io_read_ports::kNoReset: v = k1 && at; break;
-      case io_read_ports::kNotInReset: v = k1 && !reset && at; break;
-      case io_read_ports::kEepromAddress: v = k1 && !reset && !bit(eeprom_ctrl_b01, 1) && at; break;
-      case io_read_ports::kMonitorData: v = k1 && moncom_data_en && at; break;
-      default: v = false; break;
-    }
-    this->*s.field = v;
+    const auto select = [&](const io_read_ports::WriteSelect& s) {
+      const bool at = io_addr == s.bus;
+      bool v;
+      switch (s.kind) {
+        case io_read_ports::kWithReset: v = k1 && (at || reset); break;
+        case io_read_ports::kNoReset: v = k1 && at; break;
+        case io_read_ports::kNotInReset: v = k1 && !reset && at; break;
+        case io_read_ports::kEepromAddress: v = k1 && !reset && !bit(eeprom_ctrl_b01, 1) && at; break;
+        case io_read_ports::kMonitorData: v = k1 && moncom_data_en && at; break;
+        default: v = false; break;
+      }
+      this->*s.field = v;
+    };
+    for (const io_read_ports::WriteSelect& s : io_read_ports::kWriteSelects) select(s);
+    if constexpr (kConfig.build == 1) {
+      for (const io_read_ports::WriteSelect& s : io_read_ports::kKeltoB1WriteSelects) select(s);
     }
   }
   io_acc_4e = io_addr == 0x2E && (k1 || watch_io_k2);

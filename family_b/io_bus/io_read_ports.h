@@ -111,6 +111,10 @@ inline constexpr WriteSelect kWriteSelects[] = {
     KELTO_WSEL(bb, kNoReset),   KELTO_WSEL(bc, kNoReset),   KELTO_WSEL(db, kNoReset),
     KELTO_WSEL(dc, kNoReset),
 };
+// kelto_b1's further registers: port A and the fifth pin-change mask.
+inline constexpr WriteSelect kKeltoB1WriteSelects[] = {
+    KELTO_WSEL(20, kWithReset), KELTO_WSEL(21, kWithReset), KELTO_WSEL(22, kWithReset), KELTO_WSEL(75, kWithReset),
+};
 #undef KELTO_WSEL
 
 }  // namespace kelto_b::io_read_ports

@@ -20,6 +20,9 @@ struct IoBusSignals {
   chip::store_t<1> io_rsel_ed;
   chip::store_t<8> io_wr_data;
   chip::store_t<1> io_wr_src_reg;
+  chip::store_t<1> io_wsel_20;  // kelto_b1: port A
+  chip::store_t<1> io_wsel_21;
+  chip::store_t<1> io_wsel_22;
   chip::store_t<1> io_wsel_23;
   chip::store_t<1> io_wsel_24;
   chip::store_t<1> io_wsel_25;
@@ -69,6 +72,7 @@ struct IoBusSignals {
   chip::store_t<1> io_wsel_71;
   chip::store_t<1> io_wsel_72;
   chip::store_t<1> io_wsel_73;
+  chip::store_t<1> io_wsel_75;  // kelto_b1: the fifth pin-change mask
   chip::store_t<1> io_wsel_7a;
   chip::store_t<1> io_wsel_7b;
   chip::store_t<1> io_wsel_7c;

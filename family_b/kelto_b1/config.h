@@ -72,10 +72,9 @@ constexpr Config make_kelto_b1() {
   c.erase_crc_expected = {0x6C41, 0x6C41, 0x27D9, 0x6C41, 0x6C41, 0x6C41, 0x27D9, 0x93B0};
 
   c.nvm_rows_preset[8] = 0xC2;   // low fuse cell
-  c.nvm_rows_preset[11] = 0xFC;  // cell behind nv_config
+  c.nvm_rows_preset[11] = 0xFC;  // cell behind nv_config: (NOT 0xFC) AND 0xE7 = 0x03
   c.pagebuf_preset[1] = 0x00B1;  // device bytes of KeltoB-01
   c.pagebuf_preset[2] = 0x0101;
-  c.nv_config_powerup = 0x07;  // reads 7 until the first row load
   return c;
 }
 

@@ -129,7 +129,6 @@ struct Config {
   // Power-up contents of the non-volatile cells and of the flash page buffer.
   std::array<uint8_t, 16> nvm_rows_preset;
   std::array<uint16_t, 12> pagebuf_preset;  // words 0..11; words 12 and up start at 0
-  uint8_t nv_config_powerup;
 };
 
 // Program-counter load mask of a `bits`-bit program counter: the top bit is removed when `half`, the
@@ -274,7 +273,6 @@ constexpr Config make_kelto_b2() {
   // that lets the stored configuration bytes reach the option latches; words 7..11: factory words.
   c.pagebuf_preset = {0x004B, 0x00B2, 0x0103, 0xA5A5, 0x0000, 0x0000,
                       0x0000, 0x0123, 0x4567, 0x89AB, 0x0115, 0x0102};
-  c.nv_config_powerup = 0;
   return c;
 }
 

@@ -40,7 +40,6 @@ void SignalStore::_ctor_var_reset() {
   static_assert(alignof(WatchedNetHistory) == 1, "previous values are single bytes");
   std::memset(static_cast<void*>(&prev), 1, sizeof(prev));
 
-  if constexpr (kConfig.has_nv_config) nv_config = kConfig.nv_config_powerup;
 }
 
 void SignalStore::_initial__TOP__2() {

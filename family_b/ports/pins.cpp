@@ -177,6 +177,7 @@ void Vsim_top::port_pads() {
   port[kPortE].ovr2_val = 0;
 
   const uint8_t reset = sys_reset;
+  if constexpr (kConfig.has_port_a) drive(port[kPortA], 0xFF, 0xFF, reset);  // no peripheral takes a port A pin
   drive(port[kPortB], 0xFF, ~ptc_pin_off_b & 0xFFu, reset);
   drive(port[kPortC], kMaskC, ~ptc_pin_off_c & kMaskC & 0xFFu, reset);
   drive(port[kPortD], 0xFF, ~ptc_pin_off_d & 0xFFu, reset);
@@ -287,6 +288,7 @@ void Vsim_top::pin_takeover() {
   const unsigned seen_b = seen(b_val_en, b_val, port[kPortB].pins) & 0xFFu;
   port_b_pin_net = osc_mode == 1 ? static_cast<uint8_t>(port[kPortB].pins & ~(1u << kExtClockPin)) : port[kPortB].pins;
   if (clk_io) {
+    if constexpr (kConfig.has_port_a) port[kPortA].pin_latch = port[kPortA].pins;
     port[kPortB].pin_latch = port_b_pin_net;
     port[kPortC].pin_latch = static_cast<uint8_t>(seen_c);
     port[kPortD].pin_latch = static_cast<uint8_t>(seen_d);
@@ -304,6 +306,8 @@ void Vsim_top::pin_takeover() {
   }
   // Ports B, C and D serve three consecutive pin-change groups (from group 1 where port A takes 0).
   constexpr unsigned g = kPcGroupOfPortB;
+  if constexpr (kConfig.has_port_a)
+    pc_irq_change_a = static_cast<uint8_t>((pc_group_mask(0) & (port[kPortA].pin_prev ^ port[kPortA].pins)) != 0);
   pc_irq_change_b = static_cast<uint8_t>((pc_group_mask(g) & (port[kPortB].pin_prev ^ seen_b)) != 0);
   pc_irq_change_c = static_cast<uint8_t>((pc_group_mask(g + 1) & (port[kPortC].pin_prev ^ seen_c)) != 0);
   pc_irq_change_d = static_cast<uint8_t>((pc_group_mask(g + 2) & (port[kPortD].pin_prev ^ seen_d)) != 0);

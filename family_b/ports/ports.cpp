@@ -12,6 +12,7 @@ constexpr uint8_t kMiscBitBusAddr = 0x2F;  // data 0x4F
 // The second stage of the pin synchroniser: each port's sample takes its pin latch (port E, which
 // has no latch, its pin inputs).
 void Vsim_top::port_input_sync() {
+  if constexpr (kConfig.has_port_a) port[kPortA].pin_prev = port[kPortA].pin_latch;
   port[kPortB].pin_prev = port[kPortB].pin_latch;
   port[kPortC].pin_prev = static_cast<uint8_t>(port[kPortC].pin_latch & ((1u << kConfig.port_c_bits) - 1u));
   port[kPortD].pin_prev = port[kPortD].pin_latch;
@@ -23,7 +24,9 @@ void Vsim_top::gpio_regs() {
   if (io_wsel_3e) gpio_reg0 = w;
   if (io_wsel_4a) gpio_reg1 = w;
   if (io_wsel_4b) gpio_reg2 = w;
-  if (watch_io_k1 && (sys_reset || io_addr == kMiscBitBusAddr)) misc_bit_4f = w & 1u;
+  bool restricted = false;  // kelto_b1's restricted module set drops the core's writes of the bit
+  if constexpr (kConfig.has_nv_config) restricted = ((fuse_opt_b >> kNvConfigRestrict) & 1u) != 0;
+  if (watch_io_k1 && (sys_reset || (io_addr == kMiscBitBusAddr && !restricted))) misc_bit_4f = w & 1u;
 }
 
 }  // namespace kelto_b

@@ -156,15 +156,23 @@ void Vsim_top::power_reduction_regs() {
     power_reduce0 = 0;
     power_reduce1 = 0;
     if constexpr (kConfig.has_power_reduce2) power_reduce2 = 0;
-    return;
+  } else {
+    if (watch_io_k1 && io_addr == kPowerReduce0Addr) power_reduce0 = io_wr_data;
+    if constexpr (kConfig.has_power_reduce1) {
+      if (watch_io_k1 && io_addr == kPowerReduce1Addr)
+        power_reduce1 = static_cast<decltype(power_reduce1)>(io_wr_data & ((1u << kConfig.power_reduce1_bits) - 1u));
+    }
+    if constexpr (kConfig.has_power_reduce2) {
+      if (watch_io_k1 && io_addr == kPowerReduce2Addr) power_reduce2 = io_wr_data;
+    }
   }
-  if (watch_io_k1 && io_addr == kPowerReduce0Addr) power_reduce0 = io_wr_data;
-  if constexpr (kConfig.has_power_reduce1) {
-    if (watch_io_k1 && io_addr == kPowerReduce1Addr)
-      power_reduce1 = static_cast<decltype(power_reduce1)>(io_wr_data & ((1u << kConfig.power_reduce1_bits) - 1u));
-  }
-  if constexpr (kConfig.has_power_reduce2) {
-    if (watch_io_k1 && io_addr == kPowerReduce2Addr) power_reduce2 = io_wr_data;
+  // kelto_b1's restricted module set: at every edge the second and third registers are forced, so
+  // the core's writes of them have no effect.
+  if constexpr (kConfig.has_nv_config) {
+    if ((fuse_opt_b >> kNvConfigRestrict) & 1u) {
+      power_reduce1 = static_cast<decltype(power_reduce1)>((1u << kConfig.power_reduce1_bits) - 1u);
+      power_reduce2 = 0x0F;
+    }
   }
 }
 

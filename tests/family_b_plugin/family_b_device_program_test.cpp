@@ -222,6 +222,22 @@ TEST_P(DeviceSizes, PortEDrivesOnlyWhereTheDeviceHasIt) {
   EXPECT_EQ(d->data(0x2D), 0x03u) << "the debug port writes the direction on every device";
 }
 
+// The ADC's digital-input-disable register takes the whole byte from the core, except on kelto_b3's
+// devices without the second select, which store bits 5..0.
+TEST_P(DeviceSizes, DigitalInputDisableRegisterKeepsTheDevicesBits) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0xFF
+        store [0x007E], r16
+        nop
+        load  r17, [0x007E]
+        break
+  )");
+  auto d = run(p);
+  const unsigned want = dev().build == 3 && !dev().portE ? 0x3Fu : 0xFFu;
+  EXPECT_EQ(d->reg(17), want);
+  EXPECT_EQ(d->data(0x7E), want);
+}
+
 // kelto_b1's 0x65 holds the two bits of its timers 3 and 4; 0x63 is a full register.
 TEST_P(KeltoB1Device, PowerReductionRegisters) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
@@ -236,6 +252,89 @@ TEST_P(KeltoB1Device, PowerReductionRegisters) {
   auto d = run(p);
   EXPECT_EQ(d->reg(17), 0x03u);
   EXPECT_EQ(d->reg(18), 0xA5u);
+}
+
+// kelto_b1's port A: the core writes its direction and output registers (a write of the pin address
+// toggles the outputs), the pads drive the output pins, and the core reads the pins, driven and
+// host-presented alike, through the I/O clock's sample.
+TEST_P(KeltoB1Device, PortADrivesItsOutputsAndTheCoreReadsItsPins) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x0F
+        iowrite 0x01, r16     ; port A direction: A3..A0 out
+        loadk r16, 0x05
+        iowrite 0x02, r16     ; port A output
+        nop
+        nop
+        nop
+        ioread r20, 0x00      ; the pins
+        ioread r21, 0x01
+        ioread r22, 0x02
+        loadk r16, 0x03
+        iowrite 0x00, r16     ; toggle A1..A0
+        nop
+        nop
+        nop
+        ioread r23, 0x00
+        break
+  )");
+  auto d = open();
+  d->flash(p.bytes());
+  d->reset();
+  d->setData(0x20, 0xA0);  // the host presents A7 and A5 high
+  ASSERT_TRUE(d->runToBreak(50).hitBreak);
+  EXPECT_EQ(d->reg(20), 0xA5u);
+  EXPECT_EQ(d->reg(21), 0x0Fu);
+  EXPECT_EQ(d->reg(22), 0x05u);
+  EXPECT_EQ(d->reg(23), 0xA6u) << "the pin write toggles the outputs";
+  EXPECT_EQ(d->data(0x22), 0x06u);
+  EXPECT_EQ(d->data(0x20) & 0x0Fu, 0x06u) << "the pads drive the output pins";
+}
+
+// kelto_b1's first and last pin-change groups serve ports A and E: one change of a masked pin of
+// either port enters its vector (4 and 37) exactly once, whatever the phase of the change against
+// the program; a change of an unmasked pin enters nothing.
+TEST_P(KeltoB1Device, OneChangeOnPortAOrPortEEntersItsVectorOnce) {
+  struct Case {
+    unsigned long pins;  // data address of the port's pins
+    uint8_t level;       // the level the host presents
+    const char* what;
+  };
+  const std::string source = R"(
+        rjump main
+        .org 8
+        inc r20               ; vector 4: group 0, port A
+        ireturn
+        .org 74
+        inc r21               ; vector 37: group 4, port E
+        ireturn
+        .org 0x80
+main:   loadk r16, 0x81
+        store [0x6B], r16     ; group 0 mask: A7, A0
+        loadk r16, 0x40
+        store [0x75], r16     ; group 4 mask: E6
+        loadk r16, 0x11
+        store [0x68], r16     ; groups 0 and 4 enabled
+        sset I
+idle:   rjump idle
+  )";
+  const tisk_asm::Program p = tisk_asm::assemble(source);
+  for (const Case c : {Case{0x20, 0x01, "A0"}, Case{0x20, 0x80, "A7"}, Case{0x2C, 0x40, "E6"}, Case{0x20, 0x02, "A1"},
+                       Case{0x2C, 0x01, "E0"}}) {
+    const bool masked = std::string(c.what) != "A1" && std::string(c.what) != "E0";
+    for (unsigned phase = 0; phase < 4; ++phase) {
+      auto d = open();
+      d->flash(p.bytes());
+      d->reset();
+      ASSERT_TRUE(stepTo(*d, p, "idle", 200));
+      d->model()->cycle(10 + phase);
+      d->setData(c.pins, c.level);
+      d->model()->cycle(100);
+      const bool port_a = c.pins == 0x20;
+      EXPECT_EQ(d->reg(20), masked && port_a ? 1u : 0u) << c.what << " phase " << phase;
+      EXPECT_EQ(d->reg(21), masked && !port_a ? 1u : 0u) << c.what << " phase " << phase;
+      EXPECT_EQ(d->data(0x3B), 0u) << "the entry clears the flag";
+    }
+  }
 }
 
 // ---- programs that wait for the modules they exercise --------------------------------------

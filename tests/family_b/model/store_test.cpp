@@ -53,20 +53,17 @@ TEST(FamilyBStore, EveryPartLiesInsideTheRangePowerUpClears) {
   EXPECT_TRUE(std::is_standard_layout_v<MemoriesSignals> && std::is_trivially_copyable_v<SignalStore>);
 }
 
-// After power-up every byte is 0, except the previous values of the watched nets (1) and the
-// build's power-up presets.
+// After power-up every byte is 0, except the previous values of the watched nets (1).
 TEST(FamilyBStore, PowerUpClearsEveryFieldOfAGarbageStore) {
   for (unsigned char fill : {0xFF, 0xA5, 0x5A}) {
     auto s = garbage_store(fill);
     s->_ctor_var_reset();
     const auto* bytes = reinterpret_cast<const unsigned char*>(s.get());
     const size_t prev_at = offset_of(*s, &s->prev);
-    const size_t nv_at = offset_of(*s, &s->nv_config);
     size_t wrong = 0;
     for (size_t i = 0; i < defined_bytes(*s); ++i) {
       unsigned char want = 0;
       if (i >= prev_at && i < prev_at + sizeof(s->prev)) want = 1;
-      if (i == nv_at) want = kConfig.nv_config_powerup;
       if (bytes[i] != want && ++wrong <= 5) ADD_FAILURE() << "byte " << i << " is " << int{bytes[i]} << ", want " << int{want};
     }
     EXPECT_EQ(wrong, 0u) << "fill " << int{fill};

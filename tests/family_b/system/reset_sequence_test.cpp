@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "assembler/tisk_asm.h"
 #include "family_b/model/Vsim_top.h"
 #include "tests/support/sim_time.h"
 
@@ -150,6 +151,53 @@ TEST_F(Chip, NvmStartUpLoadsTheRowsAfterTheLongTimeOut) {
   until([&] { return m->nvm_rows_loaded_d == 1; }, 4);
   EXPECT_EQ(m->nvm_tmo_flags, 4);
   EXPECT_EQ(m->nvm_reset, 0);
+}
+
+// kelto_b1's configuration byte: 7 until the start-up has loaded the rows, then the cell register
+// that the NVM controller's load of row byte 11 fills (the byte inverted) with bits 4..3 clear. With its bit 6 the power-reduction registers 0x65 and 0x63 are
+// forced to 3 and 0x0F and ignore the core's writes, the bit at 0x4F ignores them too, and bit 7 of
+// the ADC control B register resets to 0 and stays there; without it that bit resets to 1 and
+// takes writes.
+TEST_F(Chip, ConfigurationByteLoadsFromTheRowAndItsBitSixRestrictsTheModules) {
+  if constexpr (!kConfig.has_nv_config) {
+    GTEST_SKIP() << "the build has no configuration byte";
+  } else {
+    const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x00
+        store [0x0063], r16
+        store [0x0065], r16
+        loadk r16, 0xFF
+        store [0x007B], r16
+        loadk r16, 0x01
+        store [0x004F], r16
+idle:   rjump idle
+    )");
+    struct Case {
+      uint8_t row;          // row byte 11
+      uint8_t config;       // the byte after the load
+      uint8_t adc_b_reset;  // ADC control B after the reset
+      uint8_t pr1, pr2, adc_b, bit_4f;  // after the program
+    };
+    for (const Case c : {Case{0xFC, 0x03, 0x80, 0, 0, 0xC7, 1}, Case{0xBC, 0x43, 0x00, 3, 0x0F, 0x47, 0},
+                         Case{0x00, 0xE7, 0x00, 3, 0x0F, 0x47, 0}}) {
+      SCOPED_TRACE(testing::Message() << "row byte " << int{c.row});
+      SetUp();
+      m->nvm_cfg11 = static_cast<uint8_t>(~c.row);  // what the controller's load of row byte 11 stores
+      for (size_t i = 0; i < p.words.size(); ++i) m->flash_words[i] = p.words[i];
+      EXPECT_EQ(m->fuse_opt_b, 7) << "before the row load";
+      request(0);
+      release();
+      until([&] { return m->sys_reset == 0; }, 400000);
+      EXPECT_EQ(m->fuse_opt_b, c.config);
+      EXPECT_EQ(m->adc_ctrl_b, c.adc_b_reset);
+      for (int i = 0; i < 4000; ++i) tick();  // the program's few instructions, then its idle loop
+      EXPECT_EQ(m->power_reduce1, c.pr1);
+      EXPECT_EQ(m->power_reduce2, c.pr2);
+      EXPECT_EQ(m->adc_ctrl_b, c.adc_b);
+      EXPECT_EQ(m->misc_bit_4f, c.bit_4f);
+      TearDown();
+    }
+  }
 }
 
 // From the release of the request the sequencer takes one prescaler-clock edge per state:
