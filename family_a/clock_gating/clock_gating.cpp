@@ -146,7 +146,10 @@ void Vsim_top::clkgate_main_clock_gates() {
   const uint8_t usart_main_en[4] = {usart[0].clk_en_latch, usart[1].clk_en_latch, usart[2].clk_en_latch,
                                     usart[3].clk_en_latch};
   for (unsigned k = 0; k < 4; ++k) {
-    clk_usart[5 * k] = gate_clock(m, *usart_reg_en[k], write(blk::usart0 + k) | rst7, hold);
+    // A write to the block or the peripheral reset: also forces the main clock (a flag clear or a
+    // data write reaches an idle port).
+    usart[k].reg_req = write(blk::usart0 + k) | rst7;
+    clk_usart[5 * k] = gate_clock(m, *usart_reg_en[k], usart[k].reg_req, hold);
     clk_usart[5 * k + 1] = m & usart_main_en[k] & 1u;
   }
 

@@ -56,6 +56,9 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   irq_nmi_wire();
   _combo__TOP__655(symsp);
   ocd_next_state_wires();
+  usart_port_terms();
+  usart_bus_terms();
+  usart_combinational();
   ports_settle();
 }
 
@@ -118,6 +121,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   port_mux_decode();
   port_mux_minor_terms();
   sram_bank_clocks();
+  usart_port_terms();
 }
 
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
@@ -132,6 +136,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     bod_register_reads();
     portd_async_clocks();
   }
+  usart_bus_terms();
 }
 
 // Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out.
@@ -313,6 +318,7 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 // outputs still to come).
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
+  usart_combinational();
   ports_drive_abcf();
 }
 

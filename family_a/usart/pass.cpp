@@ -36,11 +36,11 @@ void Vsim_top::usart_pass_flops() {
     u.wake_sync1 = wake_rst ? 0 : 1;
   }
 
-  // Pin requests sampled by the main clock, cleared by clk_twi_sys.
+  // Infrared-mode and infrared-input flops sampled by the main clock, cleared by clk_twi_sys.
   if (main_edge | rise<net_base::clk_twi_sys>()) {
     const uint8_t keep = clk_twi_sys ^ 1u;
-    u.pin_req_a_sync = u.pin_req_a & keep;
-    u.pin_req_b_sync = u.pin_req_b & keep;
+    u.pin_req_a_sync = u.ir_active & keep;
+    u.pin_req_b_sync = u.ir_in & keep;
   }
 }
 
@@ -72,11 +72,24 @@ template void Vsim_top::usart_clear_nets<1>();
 template void Vsim_top::usart_clear_nets<2>();
 template void Vsim_top::usart_clear_nets<3>();
 
-// The pass handles the ports in the order 3, 2, 1, 0, each just before its main logic.
-void Vsim_top::pass_usart_1() { usart_pass_flops<3>(); }
-void Vsim_top::pass_usart_2() { usart_pass_flops<2>(); }
-void Vsim_top::pass_usart_3() { usart_pass_flops<1>(); }
-void Vsim_top::pass_usart_4() { usart_pass_flops<0>(); }
+// The pass handles the ports in the order 3, 2, 1, 0, each just before its main logic: the
+// receive-start clock, then the flops it and the main clock drive.
+void Vsim_top::pass_usart_1() {
+  usart_rxd_fall_net(3);
+  usart_pass_flops<3>();
+}
+void Vsim_top::pass_usart_2() {
+  usart_rxd_fall_net(2);
+  usart_pass_flops<2>();
+}
+void Vsim_top::pass_usart_3() {
+  usart_rxd_fall_net(1);
+  usart_pass_flops<1>();
+}
+void Vsim_top::pass_usart_4() {
+  usart_rxd_fall_net(0);
+  usart_pass_flops<0>();
+}
 
 // Last row of the pass: the clear nets, sampled at the end of the pass, act in the next one.
 void Vsim_top::pass_usart_5() {

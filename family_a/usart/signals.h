@@ -60,8 +60,6 @@ struct Usart {
   uint8_t char_code;  // 3 bits
   uint8_t char_size;  // 3 bits
   uint8_t clk_en_latch;
-  uint8_t clk_idle_d1;
-  uint8_t clk_idle_d2;
   uint8_t clk_keep;
   uint8_t clk_req;
   uint8_t clk_req_d;
@@ -93,7 +91,6 @@ struct Usart {
   uint8_t multiproc;
   uint8_t open_drain;
   uint8_t parity_mode;  // 2 bits
-  uint16_t pin_ctrl;  // 12 bits
   uint8_t pin_in;
   uint16_t pin_ovr;  // 12 bits
   uint32_t pin_ovr_routed;  // 24 bits
@@ -175,7 +172,6 @@ struct Usart {
   uint8_t sel_tx_pulse;
   uint8_t sleep_rx_busy;
   uint8_t sof_seen;
-  uint8_t standby;
   uint8_t standby_d;
   uint8_t start_detect_en;
   uint8_t stop_bits;
@@ -225,19 +221,8 @@ struct Usart {
   uint8_t xck_stop;
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t ab_bit_low;
-  uint8_t ab_break;
-  uint8_t ab_start;
-  uint8_t main_q_a;
-  uint8_t main_q_b;
-  uint8_t pin_q;
-  uint8_t pin_req_a;
-  uint8_t pin_req_b;
-  uint8_t rx_parity_en;
-  uint8_t rx_shift_in;
   uint8_t rx_sync1;
   uint8_t rx_sync2;
-  uint8_t wake_in;
 };
 
 struct UsartSignals {
@@ -259,7 +244,6 @@ struct UsartSignals {
   uint8_t usart_xck_out_vec;  // 4 bits
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t usart_evt;  // 4 bits
   uint8_t usart_wake_in;
 };
 

@@ -18,6 +18,23 @@ const UsartNets kUsarts[] = {{0}, {1}, {2}, {3}};
 
 class UsartPassTest : public PassLogicTest, public ::testing::WithParamInterface<UsartNets> {
  protected:
+  // Every receive line idle (high): the start-of-frame clock, the line's inverse, low.
+  void SetUp() override {
+    PassLogicTest::SetUp();
+    for (Usart& x : m->usart) x.pin_word |= kRxDirect;
+    settle();
+  }
+  // A falling edge of the port's receive line is the rising edge of its start-of-frame clock.
+  void rxLine(bool high) {
+    port().pin_word = static_cast<uint16_t>(high ? port().pin_word | kRxDirect : port().pin_word & ~kRxDirect);
+  }
+  void startPulse() {
+    rxLine(false);
+    settle();
+    rxLine(true);
+    settle();
+  }
+  static constexpr uint16_t kRxDirect = 1u << 2;
   // The signals of the port under test.
   Usart& port() { return m->usart[GetParam().k]; }
   uint8_t net(unsigned n) { return nets()[n]; }
@@ -36,7 +53,7 @@ TEST_P(UsartPassTest, DisabledDetectionIgnoresAStartEdge) {
   settle();
   EXPECT_EQ(net(u.sof_clr()), 1) << "detection disabled holds the detector clear";
   EXPECT_EQ(net(u.wake_rst()), 0);
-  pulse(u.sof_clk());
+  startPulse();
   EXPECT_EQ(port().sof_seen, 0);
   EXPECT_EQ(net(u.wake_rst()), 0);
 }
@@ -54,7 +71,7 @@ TEST_P(UsartPassTest, StartEdgeResetsTheWakeSynchroniserUntilTheReceiverSeesTheF
   settle();
   EXPECT_EQ(net(u.sof_clr()), 0);
   const std::vector<uint8_t> before = others();
-  nets()[u.sof_clk()] = 1;
+  rxLine(false);
   pass();
   EXPECT_EQ(port().sof_seen, 1);
   EXPECT_EQ(net(u.wake_rst()), 1) << "the wake reset rises in the pass that sees the start edge";
@@ -71,9 +88,8 @@ TEST_P(UsartPassTest, StartEdgeResetsTheWakeSynchroniserUntilTheReceiverSeesTheF
   settle();
   EXPECT_EQ(net(u.wake_rst()), 0);
   EXPECT_EQ(port().sof_seen, 1);
-  pulse(u.main_clk());
-  pulse(u.main_clk());
-  EXPECT_EQ(port().wake_sync2, 1);
+  // (The receiver's idle flops are the main logic's: a main-clock edge of this disabled port
+  // would clear them, so the test sets them between edges.)
   // The receiver's first stage at 1 clears the detector.
   port().rx_sync1 = 1;
   settle();
@@ -105,8 +121,10 @@ TEST_P(UsartPassTest, SleepAndResetStatusClearTheDetector) {
 
 TEST_P(UsartPassTest, PinRequestsFollowTheMainClockAndClearOnClkTwiSys) {
   const UsartNets& u = GetParam();
-  port().pin_req_a = 1;
-  port().pin_req_b = 1;
+  // Infrared mode on a running port with its receive line high: both flops' inputs at 1.
+  port().comm_mode = 2;
+  port().tx_en = 1;
+  port().pin_word |= 1u << 3;
   settle();
   EXPECT_EQ(port().pin_req_a_sync, 0) << "updates only on the listed edges";
   pulse(u.main_clk());
@@ -128,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Ports, UsartPassTest, ::testing::ValuesIn(kUsarts),
                          });
 
 TEST_F(PassLogicTest, ClkTwiSysClearsThePinRequestsOfAllFourPorts) {
-  for (const UsartNets& u : kUsarts) m->usart[u.k].pin_req_a = 1;
+  for (const UsartNets& u : kUsarts) m->usart[u.k].comm_mode = 2, m->usart[u.k].tx_en = 1;
+  settle();
   for (const UsartNets& u : kUsarts) nets()[u.main_clk()] = 1;
   settle();
   for (const UsartNets& u : kUsarts) EXPECT_EQ(m->usart[u.k].pin_req_a_sync, 1) << u.k;

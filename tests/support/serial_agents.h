@@ -1,0 +1,128 @@
+// Agents of the pin partner for serial lines. An agent is stepped once per step of the partner's
+// loop (one main-clock cycle through the plug-in; any clock a model test chooses) with the level it
+// samples and answers the level it drives; it counts steps and never reaches a pin itself, so the
+// same agent serves the plug-in's pins (pin_partner::Pins) and a model's fields in-process.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
+
+namespace pin_partner {
+
+// An asynchronous frame: 5 to 9 data bits sent least significant first, parity, 1 or 2 stop bits.
+struct Frame {
+  enum Parity { kNone, kEven, kOdd };
+  unsigned bits = 8;
+  Parity parity = kNone;
+  unsigned stops = 1;
+};
+
+inline unsigned parityBit(unsigned data, const Frame& f) {
+  unsigned p = f.parity == Frame::kOdd ? 1u : 0u;
+  for (unsigned i = 0; i < f.bits; ++i) p ^= (data >> i) & 1u;
+  return p;
+}
+
+// Drives an asynchronous line: idle high, frames queued as levels of whole steps.
+class AsyncSender {
+ public:
+  AsyncSender(unsigned bit_steps, Frame frame) : bit_(bit_steps), frame_(frame) {}
+
+  // A frame, optionally with faults: the first stop bit low, the parity bit inverted.
+  void send(unsigned data, bool stop_low = false, bool wrong_parity = false) {
+    level(false, bit_);
+    for (unsigned i = 0; i < frame_.bits; ++i) level(((data >> i) & 1u) != 0, bit_);
+    if (frame_.parity != Frame::kNone) level((parityBit(data, frame_) ^ (wrong_parity ? 1u : 0u)) != 0, bit_);
+    level(!stop_low, bit_);
+    for (unsigned s = 1; s < frame_.stops; ++s) level(true, bit_);
+  }
+  // The line low for `steps`, then high (a start pulse too short to be a start bit, or a break).
+  void lowPulse(unsigned steps) {
+    level(false, steps);
+    level(true, bit_);
+  }
+  void breakOf(unsigned bits) { lowPulse(bits * bit_); }
+  void idle(unsigned steps) { level(true, steps); }
+
+  // The level for this step.
+  bool step() {
+    if (queue_.empty()) return true;
+    auto& [lvl, left] = queue_.front();
+    const bool v = lvl;
+    if (--left == 0) queue_.pop_front();
+    return v;
+  }
+  bool done() const { return queue_.empty(); }
+
+ private:
+  void level(bool v, unsigned steps) {
+    if (steps) queue_.emplace_back(v, steps);
+  }
+  unsigned bit_;
+  Frame frame_;
+  std::deque<std::pair<bool, unsigned>> queue_;
+};
+
+// Receives an asynchronous line by sampling each bit in its middle.
+class AsyncReceiver {
+ public:
+  struct Received {
+    unsigned data;
+    bool parity_error, frame_error;
+    uint64_t start;  // the step at which the start bit began
+  };
+  AsyncReceiver(unsigned bit_steps, Frame frame) : bit_(bit_steps), frame_(frame) {}
+
+  void step(bool level) {
+    const uint64_t now = steps_++;
+    if (!busy_) {
+      if (prev_ && !level) busy_ = true, start_ = now, pos_ = 0, data_ = 0;
+      prev_ = level;
+      return;
+    }
+    prev_ = level;
+    const uint64_t since = now - start_;
+    if (since != bit_ / 2 + uint64_t{pos_} * bit_) return;
+    const unsigned n = frame_.bits, par = frame_.parity != Frame::kNone ? 1u : 0u;
+    if (pos_ == 0) {
+      if (level) busy_ = false;  // a false start
+    } else if (pos_ <= n) {
+      data_ |= unsigned{level} << (pos_ - 1);
+    } else if (par && pos_ == n + 1) {
+      parity_ = level;
+    } else {
+      const bool perr = par && (parityBit(data_, frame_) != unsigned{parity_});
+      received.push_back({data_, perr, !level, start_});
+      busy_ = false;
+      return;
+    }
+    ++pos_;
+  }
+  std::vector<Received> received;
+
+ private:
+  unsigned bit_;
+  Frame frame_;
+  bool prev_ = true, busy_ = false, parity_ = false;
+  unsigned pos_ = 0, data_ = 0;
+  uint64_t start_ = 0, steps_ = 0;
+};
+
+// Every edge of a line with the step at which it came.
+class EdgeRecorder {
+ public:
+  void step(bool level) {
+    if (steps_ > 0 && level != last_) edges.emplace_back(steps_, level);
+    last_ = level;
+    ++steps_;
+  }
+  std::vector<std::pair<uint64_t, bool>> edges;
+
+ private:
+  bool last_ = true;
+  uint64_t steps_ = 0;
+};
+
+}  // namespace pin_partner
