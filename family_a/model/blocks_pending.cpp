@@ -6,7 +6,6 @@
 namespace kelto_a {
 
 // Called blocks of the evaluation pass; their modules fill them.
-void Vsim_top::_sequent__TOP__38(Syms*) {}  // waveform timer
 void Vsim_top::_sequent__TOP__41(Syms*) {}  // serial port 3 main logic
 void Vsim_top::_sequent__TOP__44(Syms*) {}  // serial port 2 main logic
 void Vsim_top::_sequent__TOP__47(Syms*) {}  // serial port 1 main logic
@@ -15,7 +14,6 @@ void Vsim_top::_sequent__TOP__51(Syms*) {}  // two-wire interface bus-state and 
 void Vsim_top::_sequent__TOP__52(Syms*) {}  // two-wire interface registers and master/slave control
 void Vsim_top::_sequent__TOP__53(Syms*) {}  // ADC register block
 void Vsim_top::_sequent__TOP__55(Syms*) {}  // ADC conversion-side logic
-void Vsim_top::_sequent__TOP__78(Syms*) {}  // event-system channel generators and user multiplexers
 void Vsim_top::_sequent__TOP__79(Syms*) {}  // port-multiplexer routing registers
 void Vsim_top::_sequent__TOP__81(Syms*) {}  // ADC core state machine
 void Vsim_top::_sequent__TOP__84(Syms*) {}  // RTC counter-domain logic
@@ -24,10 +22,6 @@ void Vsim_top::_sequent__TOP__86(Syms*) {}  // serial port 3 frame-format regist
 void Vsim_top::_sequent__TOP__87(Syms*) {}  // serial port 2 frame-format register
 void Vsim_top::_sequent__TOP__88(Syms*) {}  // serial port 1 frame-format register
 void Vsim_top::_sequent__TOP__89(Syms*) {}  // serial port 0 frame-format register
-void Vsim_top::_sequent__TOP__94(Syms*) {}  // capture timer 3 counter
-void Vsim_top::_sequent__TOP__96(Syms*) {}  // capture timer 0 counter
-void Vsim_top::_sequent__TOP__98(Syms*) {}  // capture timer 1 counter
-void Vsim_top::_sequent__TOP__100(Syms*) {}  // capture timer 2 counter
 void Vsim_top::_sequent__TOP__102(Syms*) {}  // analog comparator registers and flag
 void Vsim_top::_sequent__TOP__103(Syms*) {}  // CCL sequential units and edge detectors
 void Vsim_top::_sequent__TOP__155(Syms*) {}  // two-wire interface bus-state and bit logic, part 2
@@ -38,17 +32,9 @@ void Vsim_top::_multiclk__TOP__167(Syms*) {}  // serial port 3 interrupt and sta
 void Vsim_top::_multiclk__TOP__168(Syms*) {}  // serial port 2 interrupt and status wiring
 void Vsim_top::_multiclk__TOP__169(Syms*) {}  // serial port 1 interrupt and status wiring
 void Vsim_top::_multiclk__TOP__170(Syms*) {}  // serial port 0 interrupt and status wiring
-void Vsim_top::_sequent__TOP__171(Syms*) {}  // capture timer 3 registers
-void Vsim_top::_sequent__TOP__173(Syms*) {}  // capture timer 0 registers
-void Vsim_top::_sequent__TOP__174(Syms*) {}  // capture timer 1 registers
-void Vsim_top::_sequent__TOP__175(Syms*) {}  // capture timer 2 registers
 void Vsim_top::_sequent__TOP__251(Syms*) {}  // CCL interrupt flags
 void Vsim_top::_sequent__TOP__270(Syms*) {}  // two-wire interface time-out and status
 void Vsim_top::_multiclk__TOP__272(Syms*) {}  // ADC multi-clock status bit
-void Vsim_top::_multiclk__TOP__274(Syms*) {}  // capture timer 3 input synchroniser and filter
-void Vsim_top::_multiclk__TOP__277(Syms*) {}  // capture timer 0 input synchroniser and filter
-void Vsim_top::_multiclk__TOP__279(Syms*) {}  // capture timer 1 input synchroniser and filter
-void Vsim_top::_multiclk__TOP__281(Syms*) {}  // capture timer 2 input synchroniser and filter
 void Vsim_top::_sequent__TOP__304(Syms*) {}  // CCL input synchronisers and edge detection
 // CCL interrupt requests into the interrupt-request vector
 void Vsim_top::_multiclk__TOP__305(Syms*) {}
