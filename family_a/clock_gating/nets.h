@@ -216,14 +216,28 @@ enum : uint16_t {
   // clk_twi
   clk_twi_main = 3,
   // clk_timcapt
+  // (timer n: register clock 5n, counter clock 5n + 1, capture-input nets 5n + 2 (a line of its
+  // event user is high) and 5n + 3 (none is), asynchronous-start clear 5n + 4)
   timcapt0_reg_clk = 0,
   timcapt0_count_clk = 1,
+  timcapt0_ev_pos = 2,
+  timcapt0_ev_neg = 3,
+  rst_timcapt0_async = 4,
   timcapt1_reg_clk = 5,
   timcapt1_count_clk = 6,
+  timcapt1_ev_pos = 7,
+  timcapt1_ev_neg = 8,
+  rst_timcapt1_async = 9,
   timcapt2_reg_clk = 10,
   timcapt2_count_clk = 11,
+  timcapt2_ev_pos = 12,
+  timcapt2_ev_neg = 13,
+  rst_timcapt2_async = 14,
   timcapt3_reg_clk = 15,
   timcapt3_count_clk = 16,
+  timcapt3_ev_pos = 17,
+  timcapt3_ev_neg = 18,
+  rst_timcapt3_async = 19,
   // clk_usart
   usart0_frame_clk = 0,
   usart0_main_clk = 1,

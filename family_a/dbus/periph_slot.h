@@ -17,6 +17,8 @@ struct PeriphSlot {
   bool sel() const { return (word >> 8) & 1u; }
   bool we() const { return (word >> 9) & 1u; }
   bool re() const { return (word >> 10) & 1u; }
+  // A read of the block: select and read strobe.
+  bool read() const { return sel() && re(); }
   uint8_t data() const { return static_cast<uint8_t>(word >> 11); }
   uint16_t addr() const { return static_cast<uint16_t>((word >> 19) & 0xFFFu); }
   // A write to the block: select and write strobe.
@@ -44,6 +46,7 @@ enum : uint8_t {
   irq_ctrl = 19,     // 0x0110
   ports = 20,        // 0x0400
   twi = 22,          // 0x08A0
+  wave_timer = 23,   // 0x0A00
   rtc = 24,          // 0x0140
   crc = 25,          // 0x0120
   event_sys = 27,    // 0x0180

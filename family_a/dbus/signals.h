@@ -80,7 +80,6 @@ struct DbusSignals {
   uint8_t dbusif_io_rdata_hold_valid;  // dbusif_rdata answers the I/O port instead of the slot (never set)
   uint8_t dbusif_rd_count;  // 3 bits; outstanding I/O reads to latch into dbusif_rdata (none: reads answer from the slot)
   uint8_t dbusif_wire_b;
-  uint16_t periph_presc_count;
 
   // Not signals: the inputs bus_periph_word was last built from, so an unchanged access does not
   // rebuild the 43 slots: the word every slot carries but for its select, and the selected slot

@@ -469,7 +469,6 @@ struct DebugPortSignals {
   uint8_t dbg_phy_timing;
   uint8_t dbg_pin_val_sel;
   uint8_t dbg_bus_busy;  // the debug port's bus access is in progress (0 until the debug port computes it)
-  uint8_t dbg_port_evt;
   uint8_t dbg_port_ext_reset_inhibit;
   uint8_t dbg_port_phy_en_a;
   uint8_t dbg_port_pin_en;

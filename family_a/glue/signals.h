@@ -28,10 +28,6 @@ struct GlueSignals {
   uint8_t reg006e_sel;  // 5 bits
   uint16_t reg006e_x2;  // 9 bits
   uint8_t rst_clkctrl_div1;
-  uint8_t rst_timcapt0_async;
-  uint8_t rst_timcapt1_async;
-  uint8_t rst_timcapt2_async;
-  uint8_t rst_timcapt3_async;
   uint8_t rst_twi_a;
   uint8_t rst_twi_b;
   uint8_t rst_twi_c;
@@ -40,7 +36,6 @@ struct GlueSignals {
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t isynt_clk_src_a;
-  uint8_t isynt_evt_gen02;
   uint8_t isynt_irq_req8;
   uint8_t isynt_sys_bits3;  // 3 bits
   uint8_t isynt_sys_en;

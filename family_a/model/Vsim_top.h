@@ -68,6 +68,10 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
   // Functions of the on-chip debug run control and the debug port.
 #include "family_a/ocd/members.inc"
 #include "family_a/debug_port/members.inc"
+  // Functions of the timers and the event system.
+#include "family_a/wave_timer/members.inc"
+#include "family_a/timcapt/members.inc"
+#include "family_a/event_sys/members.inc"
 };
 
 }  // namespace kelto_a

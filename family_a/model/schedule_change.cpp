@@ -11,8 +11,14 @@
 namespace kelto_a {
 
 uint64_t Vsim_top::_change_request(Syms*) {
+  // The users' events: the capture-input nets and the users' input vector are formed from them
+  // early in the pass, before the routing that computes them.
+  uint32_t evt = 0;
+  for (unsigned n = 0; n < 25; ++n) evt |= uint32_t{event_sys_user[n].evt & 1u} << n;
+  const bool evt_changed = evt != event_sys_user_evt_chg;
+  event_sys_user_evt_chg = evt;
   const uint8_t* nets = clock_net_bytes();
-  if (std::memcmp(nets, clk_net_chg, kClockNetCount) == 0) return 0;
+  if (std::memcmp(nets, clk_net_chg, kClockNetCount) == 0) return evt_changed ? 1 : 0;
   std::memcpy(clk_net_chg, nets, kClockNetCount);
   return 1;
 }

@@ -19,6 +19,7 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   dbusif_const4 = kDbusSlavesPresent;
   dbusif_const64 = kDbusSlaveMasks;
   sys_cfg_derive();
+  event_sys_const_map_fill();
   portf_alt_fields();
   ports_register_tail();
   boot_rom_build();
@@ -35,6 +36,13 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   cpu_operand_d_wires();
 }
 void Vsim_top::_settle__TOP__149(Syms* symsp) {
+  wave_timer_bus_side();
+  timcapt_selects();
+  event_sys_user_inputs();
+  wave_timer_next_state();
+  timcapt_bus_side();
+  timcapt_mode_logic();
+  event_sys_selects();
   ocd_window_write();
   cpu_operand_r_wires();
   ocd_window_read();
@@ -88,6 +96,8 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
     reset_ctrl_hold_flop();
   }
   cpu_main_clock_counters();
+  wave_timer_prescaler();
+  timcapt_running_bits();
   ports_registers();
   sys_cfg_reg0_b4_flop();
   irq_main_clock_regs();
@@ -116,6 +126,13 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     sleepctrl_requests();
     portd_pin_clocks();
   }
+  wave_timer_bus_side();
+  timcapt_selects();
+  event_sys_user_inputs();
+  if (!clock_nets_driven) {
+    wave_timer_clock_gate();
+    timcapt_input_nets();
+  }
   ports_invert_and_clears();
   portd_out_candidates();
   port_mux_decode();
@@ -136,6 +153,9 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     bod_register_reads();
     portd_async_clocks();
   }
+  wave_timer_next_state();
+  timcapt_bus_side();
+  if (!clock_nets_driven) timcapt_async_clear_nets();
   usart_bus_terms();
 }
 
@@ -147,6 +167,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clock_fanout();
     portd_pin_inputs();
   }
+  timcapt_mode_logic();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
@@ -239,6 +260,7 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   }
   cpu_data_address_wires();
   sram_front_end();
+  event_sys_selects();
 }
 
 // Reset status word; the system-management read responses; CPU bus words; the NVM address
@@ -286,6 +308,7 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 void Vsim_top::_combo__TOP__655(Syms*) {
   if (!clock_nets_driven) portf_pin_inputs();
   ports_wake_vector();
+  event_sys_routing();
   if (osc_leave_out(kOscGroup655)) return;
   ports_fast_sio_responses();
   cpu_sio_path();

@@ -63,7 +63,7 @@ void Vsim_top::timcapt_edge_select() {
   constexpr unsigned first = net_base::clk_timcapt + K * kTimcaptNets;
   if (!(rise<first + kRegClk>() | rise<first + kCountClk>())) return;
   const bool swap = t.ev_edge != 0;
-  const uint8_t a = t.edge_det_a, b = t.edge_det_b;
+  const uint8_t a = t.rise_pend, b = t.fall_pend;
   t.cap_edge_a = swap ? b : a;
   t.cap_edge_b = swap ? a : b;
   const uint8_t irq = t.irq_en & t.irq_flag;
@@ -74,7 +74,7 @@ void Vsim_top::timcapt_edge_select() {
 void Vsim_top::timcapt_main_syncs() {
   if (!(rise<net_base::clk_main>() | rise<net_base::clk_twi_sys>())) return;
   const uint8_t keep = clk_twi_sys ^ 1u;
-  for (Timcapt& t : timcapt) t.main_sync = t.main_req & keep;
+  for (Timcapt& t : timcapt) t.main_sync = t.flag_set & keep;
 }
 
 template void Vsim_top::timcapt_event_catchers<0>();

@@ -11,7 +11,6 @@ struct Timcapt {
   uint8_t async;
   uint8_t async_clr;
   uint8_t async_ev;
-  uint8_t async_q;
   uint8_t cap_edge_a;
   uint8_t cap_edge_b;
   uint16_t capt_cmp;
@@ -27,15 +26,12 @@ struct Timcapt {
   uint8_t count_en_q;
   uint8_t count_en_q2;
   uint8_t count_hi_wr;
-  uint16_t count_inc;
   uint8_t count_lo_wr;
   uint8_t div2;
   uint8_t enable;
-  uint8_t ev_act;
   uint8_t ev_catch_a;
   uint8_t ev_catch_b;
   uint8_t ev_edge;
-  uint8_t ev_opp;
   uint8_t ev_out;
   uint8_t ev_sync1;
   uint8_t ev_sync2;
@@ -46,17 +42,14 @@ struct Timcapt {
   uint8_t filter;
   uint8_t flag_req;
   uint8_t flag_set;
-  uint8_t flag_set_q;
   uint8_t flag_wr;
   uint8_t frozen;
   uint8_t hi_byte;
-  uint8_t in_meta;
-  uint8_t in_sync;
   uint8_t irq;
   uint8_t irq_en;
   uint8_t irq_flag;
   uint8_t lo_sel;
-  uint8_t main_sync;
+  uint8_t main_sync;  // flag_set at the last main-clock edge
   uint8_t meas_rearm;
   uint8_t meas_state;
   uint8_t mode;  // 3 bits
@@ -84,24 +77,12 @@ struct Timcapt {
   uint8_t temp;
   uint8_t temp_wr;
   uint8_t tick;
-
-  // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t edge_det_a;
-  uint8_t edge_det_b;
-  uint8_t main_req;
-  uint8_t rdata;
+  uint8_t rdata;  // the read word of the timer's register block
 };
 
 struct TimcaptSignals {
   Timcapt timcapt[4];
   uint8_t timcapt_out_levels;  // 4 bits
-
-  // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t i_timcapt0__DOT__i_tim16capture_sync_filter__DOT__next_state;  // 3 bits
-  uint8_t i_timcapt1__DOT__i_tim16capture_sync_filter__DOT__next_state;  // 3 bits
-  uint8_t i_timcapt2__DOT__i_tim16capture_sync_filter__DOT__next_state;  // 3 bits
-  uint8_t i_timcapt3__DOT__i_tim16capture_sync_filter__DOT__next_state;  // 3 bits
-  uint8_t timcapt_evt;  // 4 bits
 };
 
 }  // namespace kelto_a

@@ -14,7 +14,6 @@ struct WaveTimerSignals {
   uint8_t wave_timer_clk_ctrl;  // 4 bits
   uint8_t wave_timer_clk_gate;
   uint8_t wave_timer_clk_req;
-  uint8_t wave_timer_clk_tap;
   uint8_t wave_timer_clr_dir;
   uint8_t wave_timer_cmd_ctrl;  // 4 bits
   uint8_t wave_timer_cmd_hw_clr;  // 4 bits
@@ -65,7 +64,6 @@ struct WaveTimerSignals {
   uint16_t wave_timer_presc_strobe;  // 15 bits
   uint8_t wave_timer_presc_tick;
   uint8_t wave_timer_pwm;
-  uint8_t wave_timer_rd_copy;
   uint16_t wave_timer_rdata16;
   uint8_t wave_timer_reload;  // 2 bits
   uint8_t wave_timer_reset_hi;
@@ -86,9 +84,7 @@ struct WaveTimerSignals {
   uint16_t wave_timer_wdata16;
   uint8_t wave_timer_wrap;
   uint8_t wave_timer_zero;  // 2 bits
-
-  // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t wave_timer_rdata;
+  uint8_t wave_timer_rdata;  // the read word of the timer's register block
 };
 
 }  // namespace kelto_a

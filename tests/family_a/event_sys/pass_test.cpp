@@ -4,8 +4,8 @@
 namespace kelto_a::pass_test {
 namespace {
 
-// Event channel n: clock clk_event_sys net n + 1, its generator vector (top bit set to show the
-// whole width is tested) and its synchroniser.
+// Event channel n: clock clk_event_sys net n + 1, its selected generator's line and its
+// synchroniser.
 struct Channel {
   unsigned n;
   unsigned width;  // bits of the generator vector
@@ -15,9 +15,12 @@ const Channel kChannels[] = {{0, 42}, {1, 42}, {2, 44}, {3, 44}, {4, 39}, {5, 39
 class EventChannelPassTest : public PassLogicTest, public ::testing::WithParamInterface<Channel> {
  protected:
   EventChannel& chan(unsigned n) { return m->event_sys_chan[n]; }
-  // Sets (only) the top bit of the channel's generator vector, or clears the vector.
+  // Selects the waveform timer's overflow on the channel and raises or lowers that line; the
+  // routing at the end of the next pass takes it up.
   void set_top_gen(const Channel& c, bool on) {
-    chan(c.n).hits = on ? uint64_t{1} << (c.width - 1) : 0;
+    chan(c.n).gen = 0x80;
+    m->wave_timer_ev_out = on ? 1 : 0;
+    settle();
   }
 };
 
@@ -35,7 +38,7 @@ TEST_P(EventChannelPassTest, GeneratorsMoveOneStagePerChannelClockAndClearOnClkT
   EXPECT_EQ(chan(c.n).async_sync1, 0);
   EXPECT_EQ(chan(c.n).async_sync2, 1);
   for (const Channel& o : kChannels) {
-    if (o.n == c.n) continue;
+    if (o.n == c.n) continue;  // the others select no generator
     EXPECT_EQ(chan(o.n).async_sync1 | chan(o.n).async_sync2, 0) << "channel " << o.n;
   }
   set_top_gen(c, true);

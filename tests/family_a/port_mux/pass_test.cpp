@@ -56,6 +56,7 @@ TEST_F(PortMuxPassTest, PinConfigurationRestrictsTheAlternatePins) {
   m->port_mux_ccl_route = 0;
   m->port_mux_event_out_route = 1u << 2;
   m->event_sys_user_events = 1u << 11;
+  m->event_sys_user[11].chan = 1;  // the port C event output selects a channel
   m->ccl_lut_oe_on = 1u << 3;
   m->timcapt[0].out_en = m->timcapt[1].out_en = m->timcapt[2].out_en = m->timcapt[3].out_en = 1;
   for (const Case& c : table) {
@@ -138,13 +139,14 @@ TEST_F(PortMuxPassTest, PinVectorAndSerialPinWordsFollowTheSenseClocks) {
 }
 
 TEST_F(PortMuxPassTest, CaptureTimerOutputLevelsOnAnyCounterClock) {
-  m->timcapt[0].out = 1;
-  m->timcapt[2].out = 1;
+  // Enabled timers in periodic mode drive their initial output value.
+  m->timcapt[0].enable = m->timcapt[0].out_init = 1;
+  m->timcapt[2].enable = m->timcapt[2].out_init = 1;
   settle();
   EXPECT_EQ(m->timcapt_out_levels, 0);
   pulse(net_base::clk_timcapt + 16);  // timer 3's counter clock
   EXPECT_EQ(m->timcapt_out_levels, 0b0101);
-  m->timcapt[3].out = 1;
+  m->timcapt[3].enable = m->timcapt[3].out_init = 1;
   pulse(net_base::clk_timcapt + 15);  // a register clock
   EXPECT_EQ(m->timcapt_out_levels, 0b0101);
 }

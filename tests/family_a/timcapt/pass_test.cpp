@@ -27,18 +27,27 @@ class TimcaptPassTest : public PassLogicTest, public ::testing::WithParamInterfa
     timer().enable = 1;
     timer().capt_ev_en = 1;
   }
+  // Raises the event lines of the given users (bit n: user n) through a software strobe of channel
+  // 0, on which they are placed; every other user listens to channel 1 (`others` strobes that one
+  // instead). The
+  // passes that follow carry the lines to the users' input vector.
+  void user_lines(uint32_t users, bool others = false) {
+    for (unsigned n = 0; n < 25; ++n) m->event_sys_user[n].chan = (users >> n) & 1u ? 1 : 2;
+    m->event_sys_sw_event = others ? 2 : users ? 1 : 0;
+    settle();
+  }
 };
 
 TEST_P(TimcaptPassTest, EventLineMovesOneStagePerCounterClockEdge) {
   const TimcaptNets& t = GetParam();
   enable_capture();
-  m->event_sys_user_in = 1u << t.user_line;
+  user_lines(1u << t.user_line);
   settle();
   EXPECT_EQ(timer().ev_sync1, 0) << "no counter clock, no update";
   pulse(t.count_clk());
   EXPECT_EQ(timer().ev_sync1, 1);
   EXPECT_EQ(timer().ev_sync2, 0);
-  m->event_sys_user_in = ~(1u << t.user_line) & 0x1FFFFFFu;  // every other user line high
+  user_lines(1u << t.user_line, true);  // its line low, every other user line high
   pulse(t.count_clk());
   EXPECT_EQ(timer().ev_sync1, 0);
   EXPECT_EQ(timer().ev_sync2, 1);
@@ -49,7 +58,7 @@ TEST_P(TimcaptPassTest, EventLineMovesOneStagePerCounterClockEdge) {
 TEST_P(TimcaptPassTest, DisabledCaptureLoadsZeroAndAPendingEventStillMoves) {
   const TimcaptNets& t = GetParam();
   enable_capture();
-  m->event_sys_user_in = 1u << t.user_line;
+  user_lines(1u << t.user_line);
   pulse(t.count_clk());
   timer().capt_ev_en = 0;
   pulse(t.count_clk());
@@ -65,7 +74,7 @@ TEST_P(TimcaptPassTest, DisabledCaptureLoadsZeroAndAPendingEventStillMoves) {
 TEST_P(TimcaptPassTest, SystemResetClearsTheStagesByLevel) {
   const TimcaptNets& t = GetParam();
   enable_capture();
-  m->event_sys_user_in = 1u << t.user_line;
+  user_lines(1u << t.user_line);
   pulse(t.count_clk());
   pulse(t.count_clk());
   drive(net_base::rst_sys, 1);
@@ -117,7 +126,7 @@ TEST_P(TimcaptPassTest, CatchersSetOnTheirClocksAndClearByLevel) {
 
 TEST_P(TimcaptPassTest, EdgeSelectAndInterruptRequestFollowTheTimerClocks) {
   const TimcaptNets& t = GetParam();
-  timer().edge_det_a = 1;
+  timer().rise_pend = 1;
   timer().irq_en = 1;
   timer().irq_flag = 1;
   settle();
@@ -137,7 +146,11 @@ TEST_P(TimcaptPassTest, EdgeSelectAndInterruptRequestFollowTheTimerClocks) {
 }
 
 TEST_P(TimcaptPassTest, MainClockSynchroniserClearsOnClkTwiSys) {
-  timer().main_req = 1;
+  // A periodic timer standing at its match raises its flag-setting condition.
+  timer().enable = 1;
+  timer().capt_cmp = timer().count = 5;
+  settle();
+  ASSERT_EQ(timer().flag_set, 1);
   pulse(net_base::clk_main);
   EXPECT_EQ(timer().main_sync, 1);
   drive(net_base::clk_twi_sys, 1);
@@ -153,8 +166,10 @@ TEST_F(PassLogicTest, OneTimersClocksMoveNoOtherTimer) {
   for (const TimcaptNets& t : kTimers) {
     m->timcapt[t.k].enable = m->timcapt[t.k].capt_ev_en = 1;
     m->timcapt[t.k].irq_en = m->timcapt[t.k].irq_flag = 1;
+    m->event_sys_user[t.user_line].chan = 1;  // the four timers' users on channel 0
   }
-  m->event_sys_user_in = 0xF00000;
+  m->event_sys_sw_event = 1;  // its strobe raises their lines
+  settle();
   for (const TimcaptNets& t : kTimers) {
     SCOPED_TRACE(t.k);
     pulse(t.count_clk());

@@ -1,0 +1,169 @@
+// Event system: the register block, the register selects and read response, the generator lines
+// of the eight channels, the channel lines in their raw and synchronised forms and the users' lines.
+#include "family_a/clock_gating/gate_cell.h"
+#include "family_a/dbus/periph_slot.h"
+#include "family_a/event_sys/generators.h"
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }
+
+// Register offsets of the block (six address bits).
+constexpr uint8_t kSwEventLo = 0x00, kSwEventHi = 0x01, kChanGen = 0x10, kUserChan = 0x20;
+constexpr unsigned kChannels = 8, kUsers = 25;
+// Users 15 to 19 take the synchronised form of the channel lines.
+constexpr unsigned kFirstSyncUser = 15, kLastSyncUser = 19;
+
+bool chan_exists(unsigned c, uint8_t reg13_b3) { return c < 6 || (reg13_b3 & 1u); }
+
+}  // namespace
+
+// The availability map of the generator codes per channel, a constant of the design.
+void Vsim_top::event_sys_const_map_fill() {
+  for (uint32_t& w : event_sys_const_map) w = 0;
+  for (unsigned c = 0; c < kChannels; ++c)
+    for (unsigned g = 0; g < event_gen::kLines; ++g)
+      if (event_gen::in_const_map(c, g)) {
+        const unsigned b = event_gen::kLines * c + g;
+        event_sys_const_map[b / 32] |= 1u << (b % 32);
+      }
+}
+
+// Whether the code selected on channel c takes the synchronised path: the code is below 170, its
+// bit of the availability map is set and so is bit 255 - code of the channel's fixed mask.
+uint8_t Vsim_top::event_sys_async_flag(unsigned c, uint8_t code) const {
+  if (code >= event_gen::kLines) return 0;
+  const unsigned b = event_gen::kLines * c + code;
+  return static_cast<uint8_t>(bit(event_sys_const_map[b / 32], b % 32) & event_gen::mask_bit(c, 255u - code));
+}
+
+// Register block (clk_event_sys): the software strobe, the generator and channel registers and the
+// channels' asynchronous-generator flags.
+void Vsim_top::event_sys_registers() {
+  if (bit(rst_status, 7)) {
+    event_sys_sw_event = 0;
+    event_sys_busy = 0;
+    for (EventChannel& c : event_sys_chan) c.gen = c.async = 0;
+    for (EventUser& u : event_sys_user) u.chan = 0;
+    return;
+  }
+  const PeriphSlot s = periph_slot(bus_periph_word, blk::event_sys);
+  const bool we = s.we();
+  const uint8_t d = s.data();
+  if ((event_sys_sw_sel & 1u) && we) {
+    event_sys_sw_event = static_cast<uint16_t>((event_sys_sw_event & 0xFF00u) | d);
+    event_sys_busy |= 1u;
+  } else if ((event_sys_busy & 1u) && !(ocd_cpu_halted & 1u)) {
+    event_sys_sw_event &= 0xFF00u;
+    event_sys_busy &= static_cast<uint8_t>(~1u);
+  }
+  for (unsigned c = 0; c < kChannels; ++c) {
+    EventChannel& ch = event_sys_chan[c];
+    if (bit(event_sys_chan_sel, c) && we) ch.gen = d;
+    ch.async = event_sys_async_flag(c, ch.gen);
+  }
+  for (unsigned n = 0; n < kUsers; ++n)
+    if (((event_sys_user_sel >> n) & 1u) && we) event_sys_user[n].chan = d & 0xFu;
+}
+
+// Register selects and the read response of slot 27.
+void Vsim_top::event_sys_selects() {
+  const PeriphSlot s = periph_slot(bus_periph_word, blk::event_sys);
+  const uint8_t a = s.addr() & 0x3Fu;
+  const uint8_t sel = s.sel();
+  uint8_t sw_sel = 0, chan_sel = 0, rd = 0;
+  uint32_t user_sel = 0;
+  if (a == kSwEventLo) {
+    sw_sel = sel;
+    rd = static_cast<uint8_t>(event_sys_sw_event);
+  } else if (a == kSwEventHi) {
+    sw_sel = static_cast<uint8_t>(sel << 1);
+    rd = static_cast<uint8_t>(event_sys_sw_event >> 8);
+  } else if (a >= kChanGen && a < kChanGen + kChannels) {
+    const unsigned c = a - kChanGen;
+    if (chan_exists(c, sys_cfg_reg13_b3)) {
+      chan_sel = static_cast<uint8_t>(sel << c);
+      rd = event_sys_chan[c].gen;
+    }
+  } else if (a >= kUserChan && a < kUserChan + kUsers) {
+    const unsigned n = a - kUserChan;
+    user_sel = uint32_t{sel} << n;
+    rd = event_sys_user[n].chan & 0xFu;
+  }
+  event_sys_sw_sel = sw_sel;
+  event_sys_chan_sel = chan_sel;
+  event_sys_user_sel = user_sel;
+  event_sys_resp = static_cast<uint16_t>(rd << 1);
+  constexpr unsigned kRespBits = 9;
+  chip::set_field(bus_periph_resp, kRespBits * blk::event_sys, kRespBits, event_sys_resp);
+}
+
+// The line of one generator source.
+uint8_t Vsim_top::event_sys_source_line(uint8_t source) const {
+  using namespace event_gen;
+  if (source >= kPin0 && source < kPin0 + kPins) return static_cast<uint8_t>((port_pin_in_vec >> (source - kPin0)) & 1u);
+  if (source >= kPit0 && source < kPit0 + 8) return bit(rtc_pit_evout, source - kPit0);
+  if (source >= kLut0 && source < kLut0 + 4) return bit(aux_pair_word, source - kLut0);
+  if (source >= kUsart0 && source < kUsart0 + 4) return bit(usart_xck_out_vec, source - kUsart0);
+  if (source >= kWaveTimer0 && source < kWaveTimer0 + 5) return bit(wave_timer_ev_out, source - kWaveTimer0);
+  if (source >= kTimcapt0 && source < kTimcapt0 + 4) return timcapt[source - kTimcapt0].ev_out & 1u;
+  switch (source) {
+    case kDebugLine: return dbg_sync_line_high & 1u;
+    case kClockDivider: return clkctrl_div_out & 1u;
+    case kRtcOverflow: return bit(rtc_evout, 0);
+    case kRtcCompare: return bit(rtc_evout, 1);
+    case kComparator: return analog_cmp_ev & 1u;
+    case kAdcResult: return adc0_resrdy_ev & 1u;
+    case kSpiClock: return spi0_sck_phase & spi0_enable & 1u;
+    default: return 0;
+  }
+}
+
+// Channel lines and users' lines: the selected generator's line of each channel, XOR the software
+// strobe, raw or through the channel's synchroniser; channels 6 and 7 only while they exist.
+void Vsim_top::event_sys_routing() {
+  uint8_t raw = 0, sync = 0;
+  for (unsigned c = 0; c < kChannels; ++c) {
+    EventChannel& ch = event_sys_chan[c];
+    const uint8_t code = ch.gen;
+    const uint8_t r = code < event_gen::kLines ? event_sys_source_line(event_gen::kSource[c][code]) : 0;
+    ch.hits = r;
+    const uint8_t p = static_cast<uint8_t>((event_sys_sw_strobe >> c) & 1u);
+    raw |= static_cast<uint8_t>((r ^ p) << c);
+    sync |= static_cast<uint8_t>((((ch.async & 1u) ? (ch.async_sync2 & 1u) : r) ^ p) << c);
+  }
+  event_sys_chan_async_evt = raw;
+  event_sys_chan_sync_evt = sync;
+  const uint8_t m = (sys_cfg_reg13_b3 & 1u) ? 0xFF : 0x3F;
+  event_sys_chan_async_out = raw & m;
+  event_sys_chan_sync_out = sync & m;
+  uint32_t events = 0;
+  for (unsigned n = 0; n < kUsers; ++n) {
+    EventUser& u = event_sys_user[n];
+    const uint8_t sel = u.chan & 0xFu;
+    const uint8_t lines = (n >= kFirstSyncUser && n <= kLastSyncUser) ? event_sys_chan_sync_out : event_sys_chan_async_out;
+    const bool connected = sel >= 1 && sel <= kChannels;
+    u.evt = connected ? bit(lines, sel - 1u) : 0;
+    events |= uint32_t{connected} << n;
+  }
+  event_sys_user_events = events;
+}
+
+// The software strobe as the channels see it, the users' input vector, and the channel clocks:
+// the main clock gated by the channel's asynchronous-generator flag.
+void Vsim_top::event_sys_user_inputs() {
+  event_sys_sw_strobe = (ocd_cpu_halted & 1u) ? static_cast<uint16_t>(event_sys_sw_event & 0xFF00u) : event_sys_sw_event;
+  uint32_t in = 0;
+  for (unsigned n = 0; n < kUsers; ++n) in |= uint32_t{event_sys_user[n].evt & 1u} << n;
+  event_sys_user_in = in;
+  if (!clock_nets_driven)
+    for (unsigned c = 0; c < kChannels; ++c)
+      clk_event_sys[1 + c] = gate_clock(clk_main, event_sys_chan[c].clk_en, event_sys_chan[c].async & 1u, sys_reset_hold);
+}
+
+void Vsim_top::_sequent__TOP__78(Syms*) { event_sys_registers(); }
+
+}  // namespace kelto_a
