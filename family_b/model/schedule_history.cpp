@@ -81,8 +81,8 @@ uint8_t Vsim_top::recordPreviousValues() {
   changed |= copy(prev.spi1_reset, spi[1].reset);
   changed |= copy(prev.twi0_sda_rst, twi0_sda_rst);
   changed |= copy(prev.twi1_sda_rst, twi1_sda_rst);
-  changed |= copy(prev.usart0_evt_clk, usart[0].evt_clk);
-  changed |= copy(prev.usart1_evt_clk, usart[1].evt_clk);
+  changed |= copy(prev.usart0_pin_clk, usart[0].pin_clk);
+  changed |= copy(prev.usart1_pin_clk, usart[1].pin_clk);
   changed |= copy(prev.xosc_sync_clk, xosc_sync_clk);
   changed |= copy_all(prev.clk_presc_stage, clk_presc_stage);
   changed |= copy_all(prev.wdt_presc_stage, wdt_presc_stage);
@@ -156,9 +156,9 @@ uint8_t Vsim_top::recordHeldCopies() {
   changed |= copy(held.tim2_sync_clr, tim2_sync_clr);
   changed |= copy(held.twi0_rst, twi0_rst);
   changed |= copy(held.twi1_rst, twi1_rst);
-  changed |= copy(held.usart0_evt_clr, usart[0].evt_clr);
+  changed |= copy(held.usart0_pin_ff_clr, usart[0].pin_ff_clr);
   changed |= copy(held.usart0_flag_reset, usart[0].flag_reset);
-  changed |= copy(held.usart1_evt_clr, usart[1].evt_clr);
+  changed |= copy(held.usart1_pin_ff_clr, usart[1].pin_ff_clr);
   changed |= copy(held.usart1_flag_reset, usart[1].flag_reset);
   changed |= copy(held.wdt_clr_b, wdt_clr_b);
   changed |= copy(held.xosc_mon_count_reset, xosc_mon_count_reset);
