@@ -90,16 +90,18 @@ constexpr void add_usart(Map& m, unsigned base) {
   constexpr const SignalRef* ctrl_b = unit_sig<&SignalStore::usart, K, &Usart::ctrl_b>;
   constexpr const SignalRef* ctrl_c = unit_sig<&SignalStore::usart, K, &Usart::ctrl_c>;
   constexpr const SignalRef* start_detect = unit_sig<&SignalStore::usart, K, &Usart::start_detect>;
+  constexpr const SignalRef* start_detect_en = unit_sig<&SignalStore::usart, K, &Usart::start_detect_en>;
   constexpr const SignalRef* baud = unit_sig<&SignalStore::usart, K, &Usart::baud>;
   constexpr const SignalRef* rx_word = unit_sig<&SignalStore::usart, K, &Usart::data>;
   constexpr const SignalRef* tx_word = unit_sig<&SignalStore::usart, K, &Usart::tx_data>;
+  constexpr const SignalRef* dre = unit_sig<&SignalStore::usart, K, &Usart::dre>;
   // Flags b7, b6 and the mode bits b1, b0 both ways; b5 and b2 only read; b4 and b3 are the frame
   // error (inverted) and overrun bits of the received word.
-  m.add(base + 0, {bits(6, 2, status), bits(0, 2, status), bits(5, 1, status, kPeek), bits(2, 1, status, kPeek),
+  m.add(base + 0, {bits(6, 2, status), bits(0, 2, status), moved(5, 1, 0, dre, kPeek), bits(2, 1, status, kPeek),
                    moved(4, 1, 10, rx_word, kPeek | kInvert), moved(3, 1, 11, rx_word, kPeek)});
   m.add(base + 1, {bits(2, 6, ctrl_b), moved(1, 1, 8, rx_word, kPeek), moved(0, 1, 8, tx_word)});
   m.add(base + 2, {whole(8, ctrl_c)});
-  m.add(base + 3, {bits(5, 3, start_detect)});
+  m.add(base + 3, {bits(6, 2, start_detect), moved(5, 1, 0, start_detect_en)});
   m.add(base + 4, {whole(8, baud)});
   m.add(base + 5, {moved(0, 4, 8, baud)});
   m.add(base + 6, {moved(0, 8, 0, rx_word, kPeek), moved(0, 8, 0, tx_word, kPoke)});

@@ -91,9 +91,9 @@ void Vsim_top::module_clocks() {
   clk_usart0 = static_cast<uint8_t>(io | power_reduction_stop(pr.usart0));
   clk_usart1 = static_cast<uint8_t>(io | power_reduction_stop(pr.usart1));
   clk_usart0_sfd = static_cast<uint8_t>((clk_sys_src | halt | power_reduction_stop(pr.usart0) |
-                                         ~bit(usart[0].start_detect, 5)) & 1u);
+                                         ~usart[0].start_detect_en) & 1u);
   clk_usart1_sfd = static_cast<uint8_t>((clk_sys_src | halt | power_reduction_stop(pr.usart1) |
-                                         ~bit(usart[1].start_detect, 5)) & 1u);
+                                         ~usart[1].start_detect_en) & 1u);
 
   clk_moncom_phy = static_cast<uint8_t>((main | reset_hold | ~sys_reset) & 1u);
   clk_test_halt = static_cast<uint8_t>((main | ~test_clk_mode) & 1u);

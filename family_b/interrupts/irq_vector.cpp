@@ -24,7 +24,7 @@ uint64_t Vsim_top::irq_requests() const {
   };
   auto usart_terms = [this](bool* at, unsigned u) {
     at[0] = usart[u].rxc_irq != 0;
-    at[1] = bit(usart[u].status, 5) && bit(usart[u].ctrl_b, 5);
+    at[1] = usart[u].dre && bit(usart[u].ctrl_b, 5);
     at[2] = bit(usart[u].status, 6) && bit(usart[u].ctrl_b, 6);
   };
   bool req[kSourceCount] = {};

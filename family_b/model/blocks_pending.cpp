@@ -11,8 +11,6 @@ void Vsim_top::_sequent__TOP__79(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}
 void Vsim_top::_sequent__TOP__111(Syms*) {}
 void Vsim_top::_sequent__TOP__114(Syms*) {}
-void Vsim_top::_sequent__TOP__123(Syms*) {}
-void Vsim_top::_sequent__TOP__126(Syms*) {}
 void Vsim_top::_sequent__TOP__136(Syms*) {}
 void Vsim_top::_sequent__TOP__138(Syms*) {}
 void Vsim_top::_sequent__TOP__234(Syms*) {}

@@ -66,9 +66,9 @@ struct HeldNetCopies {
   uint8_t tim2_sync_clr;
   uint8_t twi0_rst;
   uint8_t twi1_rst;
-  uint8_t usart0_evt_clr;
+  uint8_t usart0_pin_ff_clr;
   uint8_t usart0_flag_reset;
-  uint8_t usart1_evt_clr;
+  uint8_t usart1_pin_ff_clr;
   uint8_t usart1_flag_reset;
   uint8_t wdt_clr_b;
   uint8_t xosc_mon_count_reset;
@@ -131,8 +131,8 @@ struct DirectNetHistory {
   uint8_t spi1_reset;
   uint8_t twi0_sda_rst;
   uint8_t twi1_sda_rst;
-  uint8_t usart0_evt_clk;
-  uint8_t usart1_evt_clk;
+  uint8_t usart0_pin_clk;
+  uint8_t usart1_pin_clk;
   uint8_t xosc_sync_clk;
   uint8_t clk_presc_stage[9];
   uint8_t wdt_presc_stage[12];

@@ -145,9 +145,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const bool rise_held_tim2_sync_clr = rise_h(held.tim2_sync_clr, prev.tim2_sync_clr);
   const bool rise_held_twi0_rst = rise_h(held.twi0_rst, prev.twi0_rst);
   const bool rise_held_twi1_rst = rise_h(held.twi1_rst, prev.twi1_rst);
-  const bool rise_held_usart0_evt_clr = rise_h(held.usart0_evt_clr, prev.usart0_evt_clr);
+  const bool rise_held_usart0_pin_ff_clr = rise_h(held.usart0_pin_ff_clr, prev.usart0_pin_ff_clr);
   const bool rise_held_usart0_flag_reset = rise_h(held.usart0_flag_reset, prev.usart0_flag_reset);
-  const bool rise_held_usart1_evt_clr = rise_h(held.usart1_evt_clr, prev.usart1_evt_clr);
+  const bool rise_held_usart1_pin_ff_clr = rise_h(held.usart1_pin_ff_clr, prev.usart1_pin_ff_clr);
   const bool rise_held_usart1_flag_reset = rise_h(held.usart1_flag_reset, prev.usart1_flag_reset);
   const bool rise_held_wdt_clr_b = rise_h(held.wdt_clr_b, prev.wdt_clr_b);
   const bool rise_held_xosc_mon_count_reset =
@@ -792,7 +792,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kUsart1PinDir);
-    usart_pin_dir(usart[1]);
+    usart_pin_dir(usart[1], 1);
   }
   if (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart1StartStage);
@@ -800,11 +800,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset) {
     step(PassStep::kUsart1StartEnable);
-    usart_start_enable(usart[1]);
+    usart_start_enable(usart[1], 1);
   }
   if (rise(clk_usart1, prev.clk_usart1)) {
     step(PassStep::kUsart1CtrlBTxStage);
-    usart_ctrl_b_tx_stage(usart[1]);
+    usart_ctrl_b_tx_stage(usart[1], 1);
   }
   if (rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCpuStagingRegs);
@@ -812,7 +812,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kUsart0PinDir);
-    usart_pin_dir(usart[0]);
+    usart_pin_dir(usart[0], 0);
   }
   if (fall(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset) {
     step(PassStep::kUsart0StartStage);
@@ -820,11 +820,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset) {
     step(PassStep::kUsart0StartEnable);
-    usart_start_enable(usart[0]);
+    usart_start_enable(usart[0], 0);
   }
   if (rise(clk_usart0, prev.clk_usart0)) {
     step(PassStep::kUsart0CtrlBTxStage);
-    usart_ctrl_b_tx_stage(usart[0]);
+    usart_ctrl_b_tx_stage(usart[0], 0);
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
     step(PassStep::kSleepHandshakeCompare);
@@ -1327,11 +1327,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kXoscChangeSync);
     xosc_change_sync();
   }
-  if (rise_held_usart0_evt_clr || rise(usart[0].evt_clk, prev.usart0_evt_clk)) {
+  if (rise_held_usart0_pin_ff_clr || rise(usart[0].pin_clk, prev.usart0_pin_clk)) {
     step(PassStep::kUsart0EventFlag);
     usart_event_flag(usart[0]);
   }
-  if (rise_held_usart1_evt_clr || rise(usart[1].evt_clk, prev.usart1_evt_clk)) {
+  if (rise_held_usart1_pin_ff_clr || rise(usart[1].pin_clk, prev.usart1_pin_clk)) {
     step(PassStep::kUsart1EventFlag);
     usart_event_flag(usart[1]);
   }
@@ -1357,14 +1357,14 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kXoscEdgeCounter);
     xosc_edge_counter();
   }
-  if (rise_held_usart0_evt_clr || rise(usart[0].evt_clk, prev.usart0_evt_clk) ||
+  if (rise_held_usart0_pin_ff_clr || rise(usart[0].pin_clk, prev.usart0_pin_clk) ||
       rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
       rise(clk_usart0_sfd, prev.clk_usart0_sfd)) {
     step(PassStep::kUsart0FlagResetUpdate);
     usart_flag_reset_update(usart[0]);
   }
-  if (rise_held_sys_reset || rise(usart[1].evt_clk, prev.usart1_evt_clk) ||
-      rise_held_usart1_evt_clr || rise(clk_usart1, prev.clk_usart1) ||
+  if (rise_held_sys_reset || rise(usart[1].pin_clk, prev.usart1_pin_clk) ||
+      rise_held_usart1_pin_ff_clr || rise(clk_usart1, prev.clk_usart1) ||
       rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
     step(PassStep::kUsart1FlagResetUpdate);
     usart_flag_reset_update(usart[1]);

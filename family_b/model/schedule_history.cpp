@@ -95,8 +95,8 @@ uint8_t Vsim_top::recordPreviousValues() {
   now.spi1_reset = spi[1].reset;
   now.twi0_sda_rst = twi0_sda_rst;
   now.twi1_sda_rst = twi1_sda_rst;
-  now.usart0_evt_clk = usart[0].evt_clk;
-  now.usart1_evt_clk = usart[1].evt_clk;
+  now.usart0_pin_clk = usart[0].pin_clk;
+  now.usart1_pin_clk = usart[1].pin_clk;
   now.xosc_sync_clk = xosc_sync_clk;
   now.reset_delay_a_clk = reset_delay_a_clk;
   std::memcpy(now.clk_presc_stage, clk_presc_stage, sizeof now.clk_presc_stage);
@@ -169,9 +169,9 @@ uint8_t Vsim_top::recordHeldCopies() {
   now.tim2_sync_clr = tim2_sync_clr;
   now.twi0_rst = twi0_rst;
   now.twi1_rst = twi1_rst;
-  now.usart0_evt_clr = usart[0].evt_clr;
+  now.usart0_pin_ff_clr = usart[0].pin_ff_clr;
   now.usart0_flag_reset = usart[0].flag_reset;
-  now.usart1_evt_clr = usart[1].evt_clr;
+  now.usart1_pin_ff_clr = usart[1].pin_ff_clr;
   now.usart1_flag_reset = usart[1].flag_reset;
   now.wdt_clr_b = wdt_clr_b;
   now.xosc_mon_count_reset = xosc_mon_count_reset;

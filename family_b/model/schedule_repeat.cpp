@@ -54,6 +54,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, clk_presc_chain);
   out = put(out, clk_prescale_act);
   out = put(out, clk_prescale_ps);
+  out = put(out, clk_req_idle);
   out = put(out, clk_run_sync);
   out = put(out, clk_src_en);
   out = put(out, ext_irq_req);
@@ -121,6 +122,18 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, tim2_irq_ovf);
   out = put(out, tim2_sync_run);
   out = put(out, tim_run_en);
+  for (unsigned k = 0; k < kConfig.usart_ports && k < 2; ++k) {
+    const Usart& u = usart[k];
+    out = put(out, u.clkpin_in);
+    out = put(out, u.pin_ff);
+    out = put(out, u.rx_pin_in);
+    out = put(out, u.rx_sample);
+    out = put(out, u.rx_shift);
+    out = put(out, u.rxc_irq);
+    out = put(out, u.start_detect_en);
+    out = put(out, u.tx_busy);
+    out = put(out, u.txd_bit);
+  }
   out = put(out, watch_io_k1);
   out = put(out, wdt_clk_stopped);
   out = put(out, wdt_ctrl);

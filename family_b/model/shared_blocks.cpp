@@ -65,9 +65,16 @@ void Vsim_top::_combo__TOP__295(Syms*) {
   cpu_operand_path();
 }
 
-// Pads of the ports with the first override level of the peripherals; the watchdog's clock request.
+// Pads of the ports with the first override level of the peripherals; the serial ports' sequencer
+// decodes and receive nets (from this pass's pins); the watchdog's clock request.
 void Vsim_top::_combo__TOP__339(Syms*) {
   port_pads();
+  usart_seq_nets(usart[0]);
+  usart_rx_nets(usart[0], 0);
+  if constexpr (kConfig.usart_ports > 1) {
+    usart_seq_nets(usart[1]);
+    usart_rx_nets(usart[1], 1);
+  }
   wdt_clock_request();
 }
 

@@ -68,12 +68,11 @@ void Vsim_top::port_pads() {
   unsigned rx_en[2] = {}, tx_pins[2] = {}, in_use[2] = {}, clk_oe[2] = {};
   const unsigned clk_dir[2] = {bit(port[kPortD].dir, kUsart0ClockPin), bit(port[kPortB].dir, kUsart1ClockPin)};
   for (unsigned k = 0; k < kConfig.usart_ports && k < 2; ++k) {
-    Usart& u = usart[k];
-    rx_en[k] = bit(u.ctrl_b, kUsartRxEnable);
-    tx_pins[k] = bit(u.ctrl_b, kUsartTxEnable) | (u.tx_busy & 1u);
+    rx_en[k] = bit(usart[k].ctrl_b, kUsartRxEnable);
+    tx_pins[k] = bit(usart[k].ctrl_b, kUsartTxEnable) | (usart[k].tx_busy & 1u);
     in_use[k] = rx_en[k] | tx_pins[k];
-    u.in_use = static_cast<uint8_t>(in_use[k]);
-    const unsigned mode = (u.ctrl_c >> 6) & 3u;
+    usart[k].in_use = static_cast<uint8_t>(in_use[k]);
+    const unsigned mode = (usart[k].ctrl_c >> 6) & 3u;
     clk_oe[k] = mode == kUsartModeSpi || (mode == kUsartModeSync && clk_dir[k]) ? 1u : 0u;
   }
   // Timer compare channels that take their pins.
@@ -297,12 +296,12 @@ void Vsim_top::pin_takeover() {
   ext_irq0_pin = bit(seen_d, 2);
   ext_irq1_pin = bit(seen_d, 3);
   if (clk_usart0) {
-    usart[0].pin_d0 = bit(seen_d, 0);
-    usart[0].pin_d4 = bit(seen_d, 4);
+    usart[0].rx_pin_in = bit(seen_d, 0);
+    usart[0].clkpin_in = bit(seen_d, 4);
   }
   if (clk_usart1) {
-    usart[1].pin_b4 = bit(port_b_pin_net, 4);
-    usart[1].pin_b5 = bit(port_b_pin_net, 5);
+    usart[1].rx_pin_in = bit(port_b_pin_net, 4);
+    usart[1].clkpin_in = bit(port_b_pin_net, 5);
   }
   // Ports B, C and D serve three consecutive pin-change groups (from group 1 where port A takes 0).
   constexpr unsigned g = kPcGroupOfPortB;

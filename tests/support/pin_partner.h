@@ -23,6 +23,9 @@ struct PinMap {
 // Family A: read at 0x0002 + 4p (the fast window's input address), drive at 0x0408 + 0x20p (the
 // register block's input address); ports A to F.
 inline constexpr PinMap kFamilyA{0x0002, 4, 0x0408, 0x20, 6};
+// Family B: the pin registers 0x23, 0x26, 0x29, 0x2C both ways; ports B to E as 0 to 3.
+inline constexpr PinMap kFamilyB{0x23, 3, 0x23, 3, 4};
+enum FamilyBPort : unsigned { kB = 0, kC = 1, kD = 2, kE = 3 };
 
 class Pins {
  public:
@@ -70,6 +73,66 @@ class Pins {
     std::vector<uint8_t> levels_;
   };
 
+  // The wires and the lines a partner plays, once per main-clock cycle: each wire copies a pin's
+  // level onto another pin (loopback, or two units of the chip joined), each played line drives
+  // its pin to the next level of its script (holding the last), each recorded pin keeps its level.
+  class Lines {
+   public:
+    explicit Lines(Pins& pins) : pins_(pins) {
+      id_ = pins_.device_.model()->addCycleCallback(&Lines::onCycle, this);
+      if (id_ <= 0) throw std::runtime_error("cycle callback refused");
+    }
+    ~Lines() { pins_.device_.model()->removeCycleCallback(id_); }
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+
+    void wire(unsigned from_p, unsigned from_n, unsigned to_p, unsigned to_n) {
+      wires_.push_back({from_p, from_n, to_p, to_n});
+    }
+    // Plays `levels` on a pin from the next cycle on, one level per main-clock cycle.
+    void play(unsigned p, unsigned n, std::vector<uint8_t> levels) {
+      plays_.push_back({p, n, std::move(levels), 0});
+      pins_.drive(p, n, plays_.back().levels.empty() ? true : plays_.back().levels[0] != 0);
+    }
+    bool playing() const {
+      for (const Play& pl : plays_)
+        if (pl.at < pl.levels.size()) return true;
+      return false;
+    }
+    // Records a pin's level every cycle; returns the index of its trace.
+    unsigned record(unsigned p, unsigned n) {
+      records_.push_back({p, n, {}});
+      return static_cast<unsigned>(records_.size() - 1);
+    }
+    const std::vector<uint8_t>& trace(unsigned i) const { return records_.at(i).levels; }
+
+   private:
+    struct Wire {
+      unsigned from_p, from_n, to_p, to_n;
+    };
+    struct Play {
+      unsigned p, n;
+      std::vector<uint8_t> levels;
+      size_t at;
+    };
+    struct Record {
+      unsigned p, n;
+      std::vector<uint8_t> levels;
+    };
+    static void onCycle(Model*, void* user) {
+      auto* l = static_cast<Lines*>(user);
+      for (Record& r : l->records_) r.levels.push_back(l->pins_.level(r.p, r.n) ? 1 : 0);
+      for (const Wire& w : l->wires_) l->pins_.drive(w.to_p, w.to_n, l->pins_.level(w.from_p, w.from_n));
+      for (Play& pl : l->plays_)
+        if (pl.at < pl.levels.size()) l->pins_.drive(pl.p, pl.n, pl.levels[pl.at++] != 0);
+    }
+    Pins& pins_;
+    int id_ = 0;
+    std::vector<Wire> wires_;
+    std::vector<Play> plays_;
+    std::vector<Record> records_;
+  };
+
  private:
   void check(unsigned p, unsigned n) const {
     if (p >= map_.ports || n > 7) throw std::out_of_range("no such pin");
@@ -82,5 +145,81 @@ class Pins {
   uint8_t own_[8] = {};
   uint8_t levels_[8] = {};
 };
+
+// Asynchronous serial frames on a line sampled once per main-clock cycle: start bit 0, the data
+// bits from bit 0, an optional parity bit, one or two stop bits of 1; idle high.
+struct FrameFormat {
+  unsigned data_bits = 8;
+  enum Parity { kNone, kEven, kOdd } parity = kNone;
+  unsigned stop_bits = 1;
+  unsigned cycles_per_bit = 16;
+};
+
+inline unsigned parityBit(unsigned value, const FrameFormat& f) {
+  unsigned ones = 0;
+  for (unsigned b = 0; b < f.data_bits; ++b) ones += (value >> b) & 1u;
+  return (ones & 1u) ^ (f.parity == FrameFormat::kOdd ? 1u : 0u);
+}
+
+// The line levels of one frame, cycle by cycle. A fault can be added: the stop bit sent as 0, the
+// parity bit inverted.
+struct FrameFault {
+  bool stop_low = false;
+  bool parity_wrong = false;
+};
+inline std::vector<uint8_t> frameLevels(unsigned value, const FrameFormat& f, FrameFault fault = {}) {
+  std::vector<uint8_t> bits;
+  bits.push_back(0);
+  for (unsigned b = 0; b < f.data_bits; ++b) bits.push_back(static_cast<uint8_t>((value >> b) & 1u));
+  if (f.parity != FrameFormat::kNone) bits.push_back(static_cast<uint8_t>(parityBit(value, f) ^ (fault.parity_wrong ? 1u : 0u)));
+  for (unsigned s = 0; s < f.stop_bits; ++s) bits.push_back(fault.stop_low && s == 0 ? 0 : 1);
+  std::vector<uint8_t> levels;
+  for (uint8_t b : bits) levels.insert(levels.end(), f.cycles_per_bit, b);
+  return levels;
+}
+
+// A frame decoded from a recorded line: where its start bit began, its data, whether its parity
+// and first stop bit were right, and the cycles of each level run inside the frame.
+struct DecodedFrame {
+  size_t start;
+  unsigned value;
+  bool parity_ok, stop_ok;
+};
+// Decodes the frames of a trace: from each falling edge, each bit sampled in its middle.
+inline std::vector<DecodedFrame> decodeFrames(const std::vector<uint8_t>& line, const FrameFormat& f) {
+  std::vector<DecodedFrame> out;
+  const size_t bit = f.cycles_per_bit, bits = 1 + f.data_bits + (f.parity != FrameFormat::kNone ? 1 : 0) + f.stop_bits;
+  size_t i = 1;
+  while (i < line.size()) {
+    if (!(line[i - 1] == 1 && line[i] == 0)) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    if (start + bits * bit > line.size()) break;
+    const auto at = [&](size_t n) { return line[start + n * bit + bit / 2] != 0; };
+    DecodedFrame fr{start, 0, true, true};
+    for (unsigned b = 0; b < f.data_bits; ++b) fr.value |= (at(1 + b) ? 1u : 0u) << b;
+    size_t n = 1 + f.data_bits;
+    if (f.parity != FrameFormat::kNone) fr.parity_ok = (at(n++) ? 1u : 0u) == parityBit(fr.value, f);
+    fr.stop_ok = at(n);
+    out.push_back(fr);
+    i = start + (bits - f.stop_bits) * bit + bit / 2;  // from the middle of the first stop bit
+  }
+  return out;
+}
+
+// The lengths, in cycles, of the runs of equal levels of a trace from `from` on (the first run
+// starting at `from`).
+inline std::vector<size_t> runLengths(const std::vector<uint8_t>& line, size_t from, size_t to) {
+  std::vector<size_t> runs;
+  for (size_t i = from; i < to && i < line.size();) {
+    size_t j = i;
+    while (j < to && j < line.size() && line[j] == line[i]) ++j;
+    runs.push_back(j - i);
+    i = j;
+  }
+  return runs;
+}
 
 }  // namespace pin_partner

@@ -147,15 +147,15 @@ const Plain kPlain[] = {
     {0xBB, true, 0xFF, V(s.i2c[0].data)},
     {0xBD, true, 0xFE, V(s.i2c[0].addr_mask << 1)},
     {0xC2, true, 0xFF, V(s.usart[0].ctrl_c)},
-    {0xC3, true, 0xE0, V(s.usart[0].start_detect)},
+    {0xC3, true, 0xE0, V((s.usart[0].start_detect & 0xC0) | s.usart[0].start_detect_en << 5)},
     {0xC4, true, 0xFF, V(s.usart[0].baud & 0xFF)},
     {0xC5, true, 0x0F, V(s.usart[0].baud >> 8)},
     {0xD2, c.usart_ports > 2, 0xFF, V(s.usart[2].ctrl_c)},
-    {0xD3, c.usart_ports > 2, 0xE0, V(s.usart[2].start_detect)},
+    {0xD3, c.usart_ports > 2, 0xE0, V((s.usart[2].start_detect & 0xC0) | s.usart[2].start_detect_en << 5)},
     {0xD4, c.usart_ports > 2, 0xFF, V(s.usart[2].baud & 0xFF)},
     {0xD5, c.usart_ports > 2, 0x0F, V(s.usart[2].baud >> 8)},
     {0xCA, c.usart_ports > 1, 0xFF, V(s.usart[1].ctrl_c)},
-    {0xCB, c.usart_ports > 1, 0xE0, V(s.usart[1].start_detect)},
+    {0xCB, c.usart_ports > 1, 0xE0, V((s.usart[1].start_detect & 0xC0) | s.usart[1].start_detect_en << 5)},
     {0xCC, c.usart_ports > 1, 0xFF, V(s.usart[1].baud & 0xFF)},
     {0xCD, c.usart_ports > 1, 0x0F, V(s.usart[1].baud >> 8)},
     {0xD8, c.twi_ports > 1, 0xFF, V(s.i2c[1].bit_rate)},
@@ -406,7 +406,9 @@ TEST_F(IoMap, SerialStatusAndControlMixStoredAndReceivedBits) {
   EXPECT_EQ(poke(0xC0, 0xFF), 1u);
   EXPECT_EQ(s().usart[0].status, 0xC3);  // b5, b4, b3, b2 are not written
   s().usart[0].status = 0xFF;
-  EXPECT_EQ(peek(0xC0), 0xF7u);  // b3 reads receive-word bit 11, not the stored bit
+  EXPECT_EQ(peek(0xC0), 0xD7u);  // b3 reads receive-word bit 11, b5 the data-register-empty net
+  s().usart[0].dre = 1;
+  EXPECT_EQ(peek(0xC0), 0xF7u);
 
   s().usart[0].tx_data = 0;
   EXPECT_EQ(poke(0xC1, 0xFF), 1u);

@@ -1,0 +1,276 @@
+// Serial ports of KeltoB-03 through the host interface of the built kelto_b2 plug-in: programs set a
+// port up and send or receive; the pin partner records the transmit line, plays frames on the
+// receive line, or joins two pins by a wire, once per main-clock cycle.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/pin_partner.h"
+#include "tests/support/program_table.h"
+
+namespace {
+
+using namespace program_table;
+using pin_partner::DecodedFrame;
+using pin_partner::FrameFormat;
+using pin_partner::Pins;
+
+std::string hex(unsigned v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "0x%02X", v & 0xFFu);
+  return b;
+}
+
+// Port set-up: baud, status control bits (double speed), control byte C, control byte B.
+std::string setup(unsigned base, unsigned baud, unsigned status, unsigned ctrl_c, unsigned ctrl_b) {
+  return "        loadk r16, " + hex(baud) + "\n        store [" + hex(base + 4) + "], r16\n" +
+         "        loadk r16, " + hex(baud >> 8) + "\n        store [" + hex(base + 5) + "], r16\n" +
+         "        loadk r16, " + hex(status) + "\n        store [" + hex(base) + "], r16\n" +
+         "        loadk r16, " + hex(ctrl_c) + "\n        store [" + hex(base + 2) + "], r16\n" +
+         "        loadk r16, " + hex(ctrl_b) + "\n        store [" + hex(base + 1) + "], r16\n";
+}
+
+// Sends each byte once the data register is empty, then waits for transmit complete.
+std::string sendAll(unsigned base, const std::vector<unsigned>& bytes) {
+  std::string s;
+  unsigned n = 0;
+  for (unsigned b : bytes) {
+    const std::string w = "w" + std::to_string(n++);
+    s += w + ":   load r17, [" + hex(base) + "]\n        skipset r17, 5\n        rjump " + w + "\n" +
+         "        loadk r16, " + hex(b) + "\n        store [" + hex(base + 6) + "], r16\n";
+  }
+  s += "wt:     load r17, [" + hex(base) + "]\n        skipset r17, 6\n        rjump wt\n";
+  return s;
+}
+
+constexpr const char* kDone = "done:   rjump done\n";
+
+Device* started(Device& d, const std::string& source, const char* label = "go") {
+  const tisk_asm::Program p = tisk_asm::assemble(source);
+  d.flash(p.bytes());
+  d.reset();
+  EXPECT_TRUE(stepTo(d, p, label, 400)) << source;
+  return &d;
+}
+
+unsigned ctrlC(const FrameFormat& f, unsigned mode = 0) {
+  const unsigned code = f.data_bits == 9 ? 7 : f.data_bits - 5;
+  const unsigned parity = f.parity == FrameFormat::kNone ? 0 : f.parity == FrameFormat::kEven ? 2 : 3;
+  return mode << 6 | parity << 4 | (f.stop_bits == 2 ? 1u : 0u) << 3 | (code & 3u) << 1;
+}
+unsigned sizeBit2(const FrameFormat& f) { return f.data_bits == 9 ? 0x04 : 0; }
+
+// ---- transmitter --------------------------------------------------------------------------------
+
+// Bytes written to 0xC6 leave on D1 at 16 (baud + 1) main-clock cycles a bit, 8 (baud + 1) with
+// double speed, in every frame format; back-to-back frames leave no idle bit between them.
+TEST(KeltoB03Serial, TransmitterSendsEachFormatAtTheConfiguredBitTime) {
+  struct Case {
+    unsigned baud;
+    bool u2x;
+    FrameFormat f;
+  };
+  const Case cases[] = {
+      {0, false, {8, FrameFormat::kNone, 1}}, {1, false, {8, FrameFormat::kNone, 1}},
+      {12, false, {8, FrameFormat::kNone, 1}}, {0, true, {8, FrameFormat::kNone, 1}},
+      {1, true, {7, FrameFormat::kEven, 1}},   {12, true, {8, FrameFormat::kOdd, 2}},
+      {1, false, {5, FrameFormat::kNone, 2}},  {0, false, {6, FrameFormat::kOdd, 1}},
+      {2, false, {9, FrameFormat::kEven, 2}},
+  };
+  const std::vector<unsigned> bytes = {0x55, 0xA3, 0x0F};
+  for (const Case& c : cases) {
+    FrameFormat f = c.f;
+    f.cycles_per_bit = (c.u2x ? 8 : 16) * (c.baud + 1);
+    const std::string what = "baud " + std::to_string(c.baud) + (c.u2x ? " x2" : "") + ", " +
+                             std::to_string(f.data_bits) + " bits, parity " + std::to_string(f.parity) +
+                             ", stops " + std::to_string(f.stop_bits);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    // Ninth bit 1 for 9-bit frames (control byte B bit 0).
+    const unsigned b8 = f.data_bits == 9 ? 1u : 0u;
+    started(d, "go:\n" + setup(0xC0, c.baud, c.u2x ? 2 : 0, ctrlC(f), 0x08 | sizeBit2(f) | b8) + sendAll(0xC0, bytes) +
+                   kDone,
+            "go");
+    Pins pins(d, pin_partner::kFamilyB);
+    Pins::Lines lines(pins);
+    const unsigned tx = lines.record(pin_partner::kD, 1);
+    const size_t bits = 1 + f.data_bits + (f.parity ? 1 : 0) + f.stop_bits;
+    d.model()->cycle(static_cast<unsigned>((bytes.size() + 1) * bits * f.cycles_per_bit + 200));
+    const std::vector<DecodedFrame> frames = pin_partner::decodeFrames(lines.trace(tx), f);
+    ASSERT_EQ(frames.size(), bytes.size()) << what;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const unsigned mask = (1u << f.data_bits) - 1u;
+      EXPECT_EQ(frames[i].value, (bytes[i] | b8 << 8) & mask) << what << ", frame " << i;
+      EXPECT_TRUE(frames[i].parity_ok) << what << ", frame " << i;
+      EXPECT_TRUE(frames[i].stop_ok) << what << ", frame " << i;
+      if (i > 0) {
+        EXPECT_EQ(frames[i].start - frames[i - 1].start, bits * f.cycles_per_bit) << what << ", frame " << i;
+      }
+    }
+    // Every level run inside the frames lasts a whole number of bit times.
+    const size_t end = frames.back().start + bits * f.cycles_per_bit;
+    for (size_t run : pin_partner::runLengths(lines.trace(tx), frames[0].start, end))
+      EXPECT_EQ(run % f.cycles_per_bit, 0u) << what << ": run of " << run;
+    EXPECT_EQ(d.data(0xC0) & 0x60u, 0x60u) << what << ": data register empty and transmit complete";
+  }
+}
+
+// A write of 0xC6 while the data register is full is lost: three writes in a row send the first
+// two (one shifting, one waiting), not the third.
+TEST(KeltoB03Serial, AWriteWhileTheDataRegisterIsFullIsLost) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  FrameFormat f{8, FrameFormat::kNone, 1, 16};
+  started(d, "go:\n" + setup(0xC0, 0, 0, ctrlC(f), 0x08) +
+                 "        loadk r16, 0x11\n        store [0xC6], r16\n        loadk r16, 0x22\n"
+                 "        store [0xC6], r16\n        loadk r16, 0x33\n        store [0xC6], r16\n" +
+                 kDone);
+  Pins pins(d, pin_partner::kFamilyB);
+  Pins::Lines lines(pins);
+  const unsigned tx = lines.record(pin_partner::kD, 1);
+  d.model()->cycle(4 * 10 * 16);
+  const std::vector<DecodedFrame> frames = pin_partner::decodeFrames(lines.trace(tx), f);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].value, 0x11u);
+  EXPECT_EQ(frames[1].value, 0x22u);
+}
+
+// Data-register-empty (vector 19) feeds the next byte from its handler; transmit complete (vector
+// 20) comes once, after the last frame, and its entry clears the flag.
+TEST(KeltoB03Serial, DataRegisterEmptyAndTransmitCompleteInterrupts) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  FrameFormat f{8, FrameFormat::kNone, 1, 16};
+  const std::string src =
+      "        rjump main\n"
+      "        .org 38\n        rjump udre\n"
+      "        .org 40\n        inc r21\n        ireturn\n"
+      "        .org 0x80\n"
+      "udre:   inc r20\n        cmpk r20, 4\n        brset Z, last\n"
+      "        store [0xC6], r20\n        ireturn\n"
+      "last:   loadk r16, 0x48\n        store [0xC1], r16\n        ireturn\n"  // data-register-empty off, complete on
+      "main:   loadk r20, 0\n        loadk r21, 0\n" +
+      setup(0xC0, 0, 0, ctrlC(f), 0x28) + "go:     sset I\n" + kDone;
+  started(d, src);
+  Pins pins(d, pin_partner::kFamilyB);
+  Pins::Lines lines(pins);
+  const unsigned tx = lines.record(pin_partner::kD, 1);
+  d.model()->cycle(5 * 10 * 16);
+  const std::vector<DecodedFrame> frames = pin_partner::decodeFrames(lines.trace(tx), f);
+  ASSERT_EQ(frames.size(), 3u);
+  for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(frames[i].value, i + 1);
+  EXPECT_EQ(d.reg(20), 4u);
+  EXPECT_EQ(d.reg(21), 1u) << "transmit complete once";
+  EXPECT_EQ(d.data(0xC0) & 0x40u, 0u) << "the entry cleared the transmit-complete flag";
+}
+
+// ---- receiver -----------------------------------------------------------------------------------
+
+// A program that enables the receiver and its interrupt (vector 18); the handler stores the status
+// byte and the data byte of each frame from 0x200 on.
+std::string receiver(unsigned baud, bool u2x, const FrameFormat& f) {
+  return "        rjump main\n"
+         "        .org 36\n        rjump rxc\n"
+         "        .org 0x80\n"
+         "rxc:    load r17, [0xC0]\n        load r18, [0xC1]\n        load r16, [0xC6]\n"
+         "        store [X+], r17\n        store [X+], r18\n        store [X+], r16\n        ireturn\n"
+         "main:   loadk r26, 0x00\n        loadk r27, 0x02\n" +
+         setup(0xC0, baud, u2x ? 2 : 0, ctrlC(f), 0x90 | sizeBit2(f)) + "go:     sset I\n" + kDone;
+}
+
+// The partner sends frames on D0 at the configured bit time; the handler stores each byte with its
+// status: frame error (bit 4) for a stop bit of 0, parity error (bit 2) for a wrong parity bit.
+TEST(KeltoB03Serial, ReceiverStoresEachFrameWithItsErrors) {
+  struct Case {
+    unsigned baud;
+    bool u2x;
+    FrameFormat f;
+  };
+  const Case cases[] = {{0, false, {8, FrameFormat::kNone, 1}}, {12, false, {8, FrameFormat::kEven, 1}},
+                        {1, true, {7, FrameFormat::kOdd, 2}}, {3, false, {5, FrameFormat::kNone, 1}}};
+  struct Sent {
+    unsigned value;
+    pin_partner::FrameFault fault;
+  };
+  const Sent sent[] = {{0x5A, {}}, {0x81, {true, false}}, {0x3C, {false, true}}, {0x07, {}}};
+  for (const Case& c : cases) {
+    FrameFormat f = c.f;
+    f.cycles_per_bit = (c.u2x ? 8 : 16) * (c.baud + 1);
+    const std::string what = "baud " + std::to_string(c.baud) + ", " + std::to_string(f.data_bits) + " bits";
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, receiver(c.baud, c.u2x, f));
+    Pins pins(d, pin_partner::kFamilyB);
+    Pins::Lines lines(pins);
+    std::vector<uint8_t> levels(3 * f.cycles_per_bit, 1);
+    for (const Sent& s : sent) {
+      const std::vector<uint8_t> fr = pin_partner::frameLevels(s.value, f, s.fault);
+      levels.insert(levels.end(), fr.begin(), fr.end());
+      levels.insert(levels.end(), 2 * f.cycles_per_bit, 1);  // room for the handler
+    }
+    lines.play(pin_partner::kD, 0, levels);
+    d.model()->cycle(static_cast<unsigned>(levels.size() + 100));
+    const unsigned mask = (1u << f.data_bits) - 1u;
+    for (unsigned i = 0; i < 4; ++i) {
+      const uint8_t status = d.data(0x200 + 3 * i), value = d.data(0x202 + 3 * i);
+      EXPECT_EQ(value, sent[i].value & mask) << what << ", frame " << i;
+      EXPECT_EQ((status >> 4) & 1u, sent[i].fault.stop_low ? 1u : 0u) << what << ", frame " << i << ": frame error";
+      const bool parity_error = sent[i].fault.parity_wrong && f.parity != FrameFormat::kNone;
+      EXPECT_EQ((status >> 2) & 1u, parity_error ? 1u : 0u) << what << ", frame " << i << ": parity error";
+      EXPECT_EQ(status >> 7, 1u) << what << ", frame " << i << ": receive complete";
+    }
+    EXPECT_EQ(d.data(0x20C), 0u) << what << ": no fifth entry";
+  }
+}
+
+// Without reads: two frames wait in the FIFO, the third in the shift register; the fourth frame's
+// start loses the third and marks the next stored entry overrun (status bit 3).
+TEST(KeltoB03Serial, TheFourthUnreadFrameOverrunsTheReceiver) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  FrameFormat f{8, FrameFormat::kNone, 1, 16};
+  // The program waits for the host's word in r25, then reads status and data three times.
+  const tisk_asm::Program p = tisk_asm::assemble(
+      "        loadk r25, 0\n" + setup(0xC0, 0, 0, ctrlC(f), 0x10) +
+      "go:     cmpk r25, 1\n        brclr Z, go\n"
+      "        load r16, [0xC0]\n        load r17, [0xC6]\n        load r18, [0xC0]\n        load r19, [0xC6]\n"
+      "        load r20, [0xC0]\n        load r21, [0xC6]\n        load r22, [0xC0]\n" +
+      std::string(kDone));
+  d.flash(p.bytes());
+  d.reset();
+  ASSERT_TRUE(stepTo(d, p, "go", 400));
+  Pins pins(d, pin_partner::kFamilyB);
+  Pins::Lines lines(pins);
+  std::vector<uint8_t> levels(40, 1);
+  for (unsigned v : {0x11u, 0x22u, 0x33u, 0x44u}) {
+    const std::vector<uint8_t> fr = pin_partner::frameLevels(v, f);
+    levels.insert(levels.end(), fr.begin(), fr.end());
+    levels.insert(levels.end(), 16, 1);
+  }
+  lines.play(pin_partner::kD, 0, levels);
+  d.model()->cycle(static_cast<unsigned>(levels.size() + 50));
+  d.setReg(25, 1);
+  ASSERT_TRUE(stepTo(d, p, "done", 60));
+  EXPECT_EQ(d.reg(17), 0x11u);
+  EXPECT_EQ(d.reg(16) & 0x88, 0x80u) << "first entry: no overrun";
+  EXPECT_EQ(d.reg(19), 0x22u);
+  EXPECT_EQ(d.reg(18) & 0x88, 0x80u);
+  EXPECT_EQ(d.reg(21), 0x44u) << "the third frame is lost";
+  EXPECT_EQ(d.reg(20) & 0x88, 0x88u) << "the entry after the loss carries the overrun";
+  EXPECT_EQ(d.reg(22) & 0x80, 0x00u) << "empty after three reads";
+}
+
+// Loopback: D1 wired to D0; a byte sent is received intact.
+TEST(KeltoB03Serial, LoopbackFromTheTransmitLineToTheReceiveLine) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  FrameFormat f{8, FrameFormat::kEven, 2, 32};
+  started(d, "go:\n" + setup(0xC0, 1, 0, ctrlC(f), 0x18) + sendAll(0xC0, {0xC5}) +
+                 "wr:     load r17, [0xC0]\n        skipset r17, 7\n        rjump wr\n"
+                 "        load r18, [0xC0]\n        load r19, [0xC6]\n" +
+                 kDone);
+  Pins pins(d, pin_partner::kFamilyB);
+  Pins::Lines lines(pins);
+  lines.wire(pin_partner::kD, 1, pin_partner::kD, 0);
+  d.model()->cycle(14 * 32 + 200);
+  EXPECT_EQ(d.reg(19), 0xC5u);
+  EXPECT_EQ(d.reg(18) & 0x9C, 0x80u) << "complete, no frame, overrun or parity error";
+}
+
+}  // namespace
