@@ -120,8 +120,9 @@ uint32_t Model_device::halfPeriod(uint32_t reference, double step) {
     }
     ++ticks;
     if (!tick(step) && !first) continue;
-    if (m_model->dpiGetModelState(0) != 0) break;
-    last = m_model->dpiGetMainClk();
+    const uint32_t seen = m_model->mainClockAndState();
+    if (seen & 2u) break;
+    last = seen & 1u;
     if (last != reference) break;
   }
   m_clockStopped = false;
