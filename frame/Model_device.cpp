@@ -136,7 +136,7 @@ Breakpoint* Model_device::cycle(unsigned int count) {
   const double step = m_model->dpiGetTimeStep();
   for (unsigned int n = 0; n < count; ++n) {
     for (Model_core* core : m_cores) core->checkWatch(m_pendingBreaks, m_haltReason);
-    const uint32_t start = m_model->dpiGetMainClk();
+    const uint32_t start = m_model->mainClockAndState() & 1u;
     const uint32_t last = halfPeriod(start, step);
     halfPeriod(last, step);
     for (Model_core* core : m_cores) core->checkTrace(m_pendingBreaks, m_haltReason);
