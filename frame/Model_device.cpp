@@ -120,8 +120,9 @@ uint32_t Model_device::halfPeriod(uint32_t reference, double step) {
     }
     ++ticks;
     if (!tick(step) && !first) continue;
-    if (m_model->dpiGetModelState(0) != 0) break;
-    last = m_model->dpiGetMainClk();
+    const uint32_t seen = m_model->mainClockAndState();
+    if (seen & 2u) break;
+    last = seen & 1u;
     if (last != reference) break;
   }
   m_clockStopped = false;
@@ -135,7 +136,7 @@ Breakpoint* Model_device::cycle(unsigned int count) {
   const double step = m_model->dpiGetTimeStep();
   for (unsigned int n = 0; n < count; ++n) {
     for (Model_core* core : m_cores) core->checkWatch(m_pendingBreaks, m_haltReason);
-    const uint32_t start = m_model->dpiGetMainClk();
+    const uint32_t start = m_model->mainClockAndState() & 1u;
     const uint32_t last = halfPeriod(start, step);
     halfPeriod(last, step);
     for (Model_core* core : m_cores) core->checkTrace(m_pendingBreaks, m_haltReason);

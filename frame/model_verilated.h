@@ -54,6 +54,13 @@ class model_verilated {
     return 0;
   }
 
+  // What the frame reads after an evaluating tick, in one call: bit 0 the main clock as
+  // dpiGetMainClk answers it, bit 1 set when dpiGetModelState(0) answers non-zero. The default asks
+  // both; a model may answer from its own fields (the frame makes it current before it ticks).
+  virtual uint32_t mainClockAndState() {
+    return (dpiGetMainClk() & 1u) | (dpiGetModelState(0) != 0 ? 2u : 0u);
+  }
+
   // The runtime scope through which the debug-access operations find this model. The frame makes
   // it current whenever it enters a device or core, so several live devices each reach their own.
   const VerilatedScope* dpiScope() const { return m_dpiScope; }

@@ -96,11 +96,16 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetDevSel_TOP(Syms*, uint32_t, uint32_
   VL_WRITEF("dpiSetDevSel: @@TODO\n");
 }
 
+uint32_t Vsim_top::model_state() const {
+  const uint32_t in_reset = (sim_rst_status >> 5) & 1u;
+  const uint32_t cpu_wait = slpbus_cpuwait & 1u;
+  return in_reset | (cpu_wait << 1);
+}
+
+uint32_t Vsim_top::mainClockAndState() { return (clk_main & 1u) | (model_state() != 0 ? 2u : 0u); }
+
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetModelState_TOP(Syms* symsp, int, uint32_t& result) {
-  const Vsim_top& top = fromSyms(symsp);
-  const uint32_t in_reset = (top.sim_rst_status >> 5) & 1u;
-  const uint32_t cpu_wait = top.slpbus_cpuwait & 1u;
-  result = in_reset | (cpu_wait << 1);
+  result = fromSyms(symsp).model_state();
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiInstrFinished_TOP(Syms* symsp, int, uint32_t& result) {
@@ -111,7 +116,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiInstrFinished_TOP(Syms* symsp, int, ui
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetTimeStep_TOP(Syms*, double& result) { result = kTimeStep; }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetMainClk_TOP(Syms* symsp, uint32_t& result) {
-  result = fromSyms(symsp).clk_main & 1u;
+  result = fromSyms(symsp).mainClockAndState() & 1u;
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetSignature_TOP(Syms* symsp, int, uint32_t& result) {
