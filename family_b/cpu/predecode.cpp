@@ -29,6 +29,8 @@ void Vsim_top::cpu_predecode() {
     m_decodeCache.op_class = cpu_decode::op_class(w);
     m_decodeCache.op_attr = cpu_decode::op_attr(w);
     m_decodeCache.op_ext = cpu_decode::op_ext(w) != 0;
+    m_decodeCache.ptr_offset = cpu_decode::pointer_offset(m_decodeCache.op_attr, w);
+    m_decodeCache.ctrl_taken = 0;
   }
   core_op_class = m_decodeCache.op_class;
   core_op_attr = m_decodeCache.op_attr;
@@ -38,11 +40,17 @@ void Vsim_top::cpu_predecode() {
   const bool ext = core_op_ext;
 
   const uint32_t kept_bits = predecode_kept_ctrl_bits();
-  const uint32_t fresh = cpu_decode::control_word(k, a, ext, core_busy, w);
+  // The control word depends on the cycle only through cycle 0, cycle 1 and the cycles after.
+  const unsigned cycle_class = core_busy == 0 ? 0u : core_busy == 1 ? 1u : 2u;
+  if ((m_decodeCache.ctrl_taken >> cycle_class & 1u) == 0) {
+    m_decodeCache.ctrl[cycle_class] = cpu_decode::control_word(k, a, ext, core_busy, w);
+    m_decodeCache.ctrl_taken = static_cast<uint8_t>(m_decodeCache.ctrl_taken | 1u << cycle_class);
+  }
+  const uint32_t fresh = m_decodeCache.ctrl[cycle_class];
   const uint32_t c = (fresh & ~kept_bits) | (core_ctrl_vec & kept_bits);
   core_ctrl_vec = c;
 
-  core_ptr_offset = cpu_decode::pointer_offset(a, w);
+  core_ptr_offset = m_decodeCache.ptr_offset;
   core_op_gate = static_cast<uint8_t>(1u << ((w >> 4) & 7));
   core_bit_val = bit(w, 14) ? ((core_sreg >> 6) & 1) : ((w >> 9) & 1);
   const bool busy0 = core_busy == 0;
