@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/plugin_host.h"
+#include "tests/support/serial_agents.h"
 
 namespace pin_partner {
 
@@ -131,6 +132,36 @@ class Pins {
     std::vector<Wire> wires_;
     std::vector<Play> plays_;
     std::vector<Record> records_;
+  };
+
+  // An asynchronous line pair on two pins, stepped once per main-clock cycle: the sender drives
+  // the chip's receive pin, the receiver samples the chip's transmit pin.
+  class SerialLink {
+   public:
+    SerialLink(Pins& pins, unsigned port, unsigned tx_pin, unsigned rx_pin, unsigned bit_cycles, Frame frame)
+        : sender(bit_cycles, frame), receiver(bit_cycles, frame), pins_(pins), port_(port), tx_(tx_pin), rx_(rx_pin) {
+      pins_.drive(port_, rx_, true);
+      id_ = pins_.device_.model()->addCycleCallback(&SerialLink::onCycle, this);
+      if (id_ <= 0) throw std::runtime_error("cycle callback refused");
+    }
+    ~SerialLink() { pins_.device_.model()->removeCycleCallback(id_); }
+    SerialLink(const SerialLink&) = delete;
+    SerialLink& operator=(const SerialLink&) = delete;
+    AsyncSender sender;
+    AsyncReceiver receiver;
+
+   private:
+    static void onCycle(Model*, void* user) {
+      auto* l = static_cast<SerialLink*>(user);
+      l->receiver.step(l->pins_.level(l->port_, l->tx_));
+      const bool level = l->sender.step();
+      if (level != l->last_) l->pins_.drive(l->port_, l->rx_, level);
+      l->last_ = level;
+    }
+    Pins& pins_;
+    unsigned port_, tx_, rx_;
+    bool last_ = true;
+    int id_ = 0;
   };
 
  private:
