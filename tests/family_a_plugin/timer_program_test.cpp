@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -40,7 +39,7 @@ std::string with(std::string text, const std::string& key, unsigned long value) 
 }
 
 constexpr unsigned kOverflowVector = 7, kTimcapt0Vector = 12, kTimcapt3Vector = 36;
-constexpr unsigned long kSram = 0x3000;
+constexpr unsigned long kSram = 0x3E10;  // SRAM in both parts, below the stack
 
 class TimerPrograms : public ::testing::TestWithParam<Part> {
  protected:
@@ -291,8 +290,8 @@ TEST_P(TimerPrograms, CaptureTimerMeasuresTheWaveformTimerPeriod) {
         store [0x0A27], r16
         loadk r16, 3
         store [0x0A00], r16
-        loadk r26, lo(0x3000)
-        loadk r27, hi(0x3000)
+        loadk r26, lo(0x3E10)
+        loadk r27, hi(0x3E10)
         loadk r18, 4
 wait:   load  r16, [0x0A86]
         cmpk  r16, 0
@@ -433,8 +432,8 @@ done:   load  r16, [0x0A86]
 // Standby (sleep mode 1) ends by capture timer 0's periodic interrupt while the timer runs in
 // standby, and not without it.
 TEST_P(TimerPrograms, CaptureTimerWakesFromStandbyOnlyWhenItRunsThere) {
-  GTEST_SKIP() << "the capture timer's interrupt does not end standby yet: whether the main clock runs in standby "
-                  "on this chip is being established";
+  GTEST_SKIP() << "the main clock stops in standby on this chip as built (the cycle counter and a timer running "
+                  "in standby stand still a few cycles after the sleep entry), so no capture timer counts there";
   for (unsigned run_stdby : {1u, 0u}) {
     SCOPED_TRACE(run_stdby ? "run in standby" : "stopped in standby");
     std::string src = R"(
@@ -466,11 +465,7 @@ isr:    inc   r20
     load(src);
     device->model()->cycle(60);
     ASSERT_EQ(reg(18), 1u) << "asleep";
-    const uint64_t c0 = device->cycles();
-    const unsigned t0 = device->data(0x0A8A) | device->data(0x0A8B) << 8;
     device->model()->cycle(400);
-    std::printf("standby probe: cycles %llu count %u -> %u\n", (unsigned long long)(device->cycles() - c0), t0,
-                device->data(0x0A8A) | device->data(0x0A8B) << 8);
     if (run_stdby) {
       EXPECT_EQ(reg(20), 1u) << "the handler ran";
       EXPECT_EQ(reg(18), 2u) << "the program went on";
