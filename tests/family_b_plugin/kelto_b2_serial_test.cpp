@@ -281,7 +281,7 @@ namespace {
 
 // Timer 0 counts the I/O clock (divider 1): an idle sleep keeps it running, sleep mode 1 stops it,
 // also with a receiver armed for start detection while its line is idle.
-TEST(KeltoB03Serial, SleepModeOneStopsTheIoClockUnlessAPortReceives) {
+TEST(KeltoB03Serial, SleepModeOneStopsTheIoClockAndIdleKeepsIt) {
   struct Case {
     const char* what;
     unsigned sleep_control;
