@@ -69,12 +69,7 @@ void Vsim_top::_combo__TOP__295(Syms*) {
 // decodes and receive nets (from this pass's pins); the watchdog's clock request.
 void Vsim_top::_combo__TOP__339(Syms*) {
   port_pads();
-  usart_seq_nets(usart[0]);
-  usart_rx_nets(usart[0], 0);
-  if constexpr (kConfig.usart_ports > 1) {
-    usart_seq_nets(usart[1]);
-    usart_rx_nets(usart[1], 1);
-  }
+  usart_nets();
   wdt_clock_request();
 }
 

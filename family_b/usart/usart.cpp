@@ -32,8 +32,6 @@ constexpr unsigned kModeSync = 1, kModeSpi = 3;
 constexpr uint16_t kFlushedEntry = 0x500;
 
 constexpr unsigned bit(unsigned v, unsigned n) { return (v >> n) & 1u; }
-constexpr unsigned mode_of(const Usart& u) { return (u.ctrl_c >> 6) & 3u; }
-constexpr bool async_mode(const Usart& u) { return (mode_of(u) & 1u) == 0; }
 constexpr unsigned majority(unsigned a, unsigned b, unsigned c) { return ((a & b) | (a & c) | (b & c)) & 1u; }
 constexpr unsigned reverse8(unsigned v) {
   unsigned r = 0;
@@ -54,7 +52,7 @@ void Vsim_top::usart_block(Usart& u, unsigned k) {
   const unsigned base = kBase[k];
   const bool rst = sys_reset, w = watch_io_k1, rd = watch_io_k2;
   const unsigned a = io_addr, d = io_wr_data;
-  const unsigned mode = mode_of(u);
+  const unsigned mode = ((u.ctrl_c >> 6) & 3u);
   const bool async = (mode & 1u) == 0, spi = mode == kModeSpi;
   const unsigned rx_en = bit(u.ctrl_b, kRxEn), tx_en = bit(u.ctrl_b, kTxEn);
   const auto written = [&](unsigned off) { return w && (rst || a == base + off); };
@@ -332,7 +330,7 @@ void Vsim_top::_sequent__TOP__123(Syms*) {
 // Baud tick, serial clock edges, bit ticks, the transmit and receive sequencers' next states and
 // strobes, the move from the data register into the buffer and the data-register-empty flag.
 void Vsim_top::usart_seq_nets(Usart& u) {
-  const unsigned mode = mode_of(u);
+  const unsigned mode = ((u.ctrl_c >> 6) & 3u);
   const bool async = (mode & 1u) == 0, spi = mode == kModeSpi;
   const unsigned rx_en = bit(u.ctrl_b, kRxEn), tx_en = bit(u.ctrl_b, kTxEn);
   const unsigned pol = u.ctrl_c & 1u, cpha = bit(u.ctrl_c, 1), u2x = bit(u.status, kDoubleSpeed);
@@ -480,10 +478,20 @@ void Vsim_top::usart_seq_nets(Usart& u) {
   u.pin_ff_clr = static_cast<uint8_t>((sys_reset | u.pin_ff | (u.ext_clk & u.rx_pin_in)) & 1u);
 }
 
+// The decodes and nets of every port the build has.
+void Vsim_top::usart_nets() {
+  usart_seq_nets(usart[0]);
+  usart_rx_nets(usart[0], 0);
+  if constexpr (kConfig.usart_ports > 1) {
+    usart_seq_nets(usart[1]);
+    usart_rx_nets(usart[1], 1);
+  }
+}
+
 // Receive nets and the line level: the start-frame event clock, the bit the receiver takes, the
 // next bit count, the stop, ninth and parity bits, the transmit line.
 void Vsim_top::usart_rx_nets(Usart& u, unsigned k) {
-  const unsigned mode = mode_of(u);
+  const unsigned mode = ((u.ctrl_c >> 6) & 3u);
   const bool async = (mode & 1u) == 0, spi = mode == kModeSpi;
   const unsigned pol = u.ctrl_c & 1u, din = u.rx_pin_in & 1u, cpin = u.clkpin_in & 1u, sel = u.ext_clk & 1u;
   u.pin_clk = static_cast<uint8_t>(((!din && async) || (sel && pol && cpin) || (sel && !pol && !cpin)) ? 1u : 0u);
@@ -532,7 +540,7 @@ void Vsim_top::usart_wake_flag(Usart& u) {
 void Vsim_top::usart_pin_dir(Usart& u, unsigned k) {
   // Direction of the port's clock pin: D4 for port 0, B5 for port 1.
   const unsigned x = k == 0 ? bit(port[kPortD].dir, 4) : k == 1 ? bit(port[kPortB].dir, 5) : 0u;
-  const unsigned m = mode_of(u);
+  const unsigned m = ((u.ctrl_c >> 6) & 3u);
   u.ext_clk = static_cast<uint8_t>(m == kModeSync && !x);
   u.clk_master = static_cast<uint8_t>((x && (m & 1u)) || m == kModeSpi);
 }
@@ -556,7 +564,7 @@ void Vsim_top::usart_ctrl_b_tx_stage(Usart& u, unsigned k) {
   }
   const unsigned w = u.fifo_head;
   unsigned word;
-  if (mode_of(u) == kModeSpi) {
+  if (((u.ctrl_c >> 6) & 3u) == kModeSpi) {
     u.char_code = 3;
     word = w & 0xEFFu;
   } else {
@@ -584,7 +592,7 @@ void Vsim_top::usart_start_sync(Usart& u) {
 void Vsim_top::usart_start_result(Usart& u) {
   const unsigned g = u.sd_stage2 & u.start_detect_en & ~u.wake_prev & 1u;
   u.sd_result = static_cast<uint8_t>(g);
-  u.sd_wake = static_cast<uint8_t>(async_mode(u) && u.resync_q[0] && g);
+  u.sd_wake = static_cast<uint8_t>((((u.ctrl_c >> 6) & 1u) == 0) && u.resync_q[0] && g);
 }
 
 // Start condition on the receive line: a falling line in the asynchronous mode, a low line in the
@@ -592,7 +600,7 @@ void Vsim_top::usart_start_result(Usart& u) {
 void Vsim_top::usart_clk_out_decode(Usart& u) {
   const unsigned rx_en = bit(u.ctrl_b, kRxEn), s0 = u.rx_samples & 1u, y = u.rx_pin_sync & 1u;
   unsigned cond;
-  if (async_mode(u))
+  if ((((u.ctrl_c >> 6) & 1u) == 0))
     cond = s0 & ~y;
   else
     cond = u.clk_master ? ~s0 : ~y;

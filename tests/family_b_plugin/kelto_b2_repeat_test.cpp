@@ -134,6 +134,30 @@ main:   loadk r16, 2
 handler: inc  r21
         ireturn
   )", 600, {}, {{0, 0x29, 0x04}, {300, 0x29, 0x00}}, 1});
+  // Serial port 0 sends two bytes (data-register-empty polling) while its receiver takes a frame of
+  // 0x00 the host plays on D0 (start and eight data bits low, then the stop bit), with the
+  // receive-complete interrupt.
+  c.push_back({"serial port sends and receives", R"(
+        rjump main)" + at(irq::kUsart0Rx) + R"(
+        rjump rxc
+        .org 0x60
+rxc:    load  r16, [0x00C6]
+        inc   r21
+        ireturn
+main:   loadk r16, 0x01
+        store [0x00C4], r16
+        loadk r16, 0x98
+        store [0x00C1], r16
+        sset  I
+        loadk r16, 0x55
+        store [0x00C6], r16
+        loadk r16, 0xA3
+        store [0x00C6], r16
+wait:   load  r17, [0x00C0]
+        skipset r17, 6
+        rjump wait
+        break
+  )", 900, {}, {{0, 0x29, 0x01}, {100, 0x29, 0x00}, {388, 0x29, 0x01}}, 1});
   // Timer 0 at the undivided clock in the clear-on-match wave with its compare A interrupt, timer 1
   // counting through its latch with its overflow interrupt, timer 2 with its overflow interrupt.
   c.push_back({"timer 0 compare interrupts", R"(

@@ -274,3 +274,51 @@ TEST(KeltoB03Serial, LoopbackFromTheTransmitLineToTheReceiveLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the I/O clock in sleep ---------------------------------------------------------------------
+
+// Timer 0 counts the I/O clock (divider 1): an idle sleep keeps it running, sleep mode 1 stops it,
+// also with a receiver armed for start detection while its line is idle.
+TEST(KeltoB03Serial, SleepModeOneStopsTheIoClockAndIdleKeepsIt) {
+  struct Case {
+    const char* what;
+    unsigned sleep_control;
+    bool receiver, frame;
+    bool counts;
+  };
+  const Case cases[] = {{"idle", 0x01, false, false, true},
+                        {"mode 1", 0x03, false, false, false},
+                        {"mode 1, receiver armed, line idle", 0x03, true, false, false}};
+  FrameFormat f{8, FrameFormat::kNone, 1, 16};
+  for (const Case& c : cases) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    std::string src = "        loadk r16, 1\n        iowrite 0x25, r16\n";
+    if (c.receiver) src += setup(0xC0, 0, 0, ctrlC(f), 0x10) + "        loadk r16, 0x20\n        store [0xC3], r16\n";
+    src += "        loadk r16, " + hex(c.sleep_control) + "\n        iowrite 0x33, r16\ngo:     sleep\n" + kDone;
+    started(d, src);
+    Pins pins(d, pin_partner::kFamilyB);
+    Pins::Lines lines(pins);
+    d.model()->cycle(50);
+    const uint8_t before = d.data(0x46);
+    if (c.frame) {
+      std::vector<uint8_t> levels(4, 1);
+      const std::vector<uint8_t> fr = pin_partner::frameLevels(0x6B, f);
+      levels.insert(levels.end(), fr.begin(), fr.end());
+      lines.play(pin_partner::kD, 0, levels);
+    }
+    d.model()->cycle(200);
+    const unsigned advanced = static_cast<uint8_t>(d.data(0x46) - before);
+    if (c.counts)
+      EXPECT_GT(advanced, 100u) << c.what;
+    else
+      EXPECT_EQ(advanced, 0u) << c.what;
+    if (c.frame) {
+      EXPECT_EQ(d.data(0xC0) & 0x80u, 0x80u) << c.what << ": the frame is stored";
+      EXPECT_EQ(d.data(0xC6), 0x6Bu) << c.what;
+    }
+  }
+}
+
+}  // namespace
