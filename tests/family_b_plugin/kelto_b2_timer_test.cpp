@@ -204,6 +204,29 @@ TEST(KeltoB03Timer1, FilterSuppressesAShortPulse) {
   EXPECT_EQ(d.reg(20), 1u);
 }
 
+// Mode 4 (clear on compare A) with output A toggling: B1 changes every compare value + 1 cycles at
+// the undivided clock, for each compare value of the table.
+TEST(KeltoB03Timer1, ClearOnMatchTogglesOutputAEveryCompareValuePlusOneCycles) {
+  for (const unsigned top : {9u, 49u, 300u}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram("        loadk r16, 0x02\n        iowrite 0x04, r16     ; B1 an output\n"
+                           "        loadk r16, " + std::to_string(top >> 8) + "\n        store [0x89], r16\n"
+                           "        loadk r16, " + std::to_string(top & 0xFF) + "\n        store [0x88], r16\n"
+                           "        loadk r16, 0x40\n        store [0x80], r16     ; toggle A on a match\n"
+                           "        loadk r16, 0x09\n        store [0x81], r16     ; mode 4, undivided"));
+    std::vector<unsigned> changes;
+    unsigned last = d.data(0x23) >> 1 & 1u;
+    for (unsigned n = 0; n < 8 * (top + 1); ++n) {
+      run(d, 1);
+      const unsigned now = d.data(0x23) >> 1 & 1u;
+      if (now != last) changes.push_back(n);
+      last = now;
+    }
+    ASSERT_GE(changes.size(), 6u) << "top " << top;
+    for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], top + 1) << "top " << top;
+  }
+}
+
 // ---- timer 2 ----------------------------------------------------------------------------------
 
 // Synchronous mode: the counter (read at 0xB2) advances by the cycles over each select's divider,
