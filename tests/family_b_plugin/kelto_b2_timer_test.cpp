@@ -72,6 +72,26 @@ TEST(KeltoB03Timer0, OverflowInterruptsComeOncePerPeriod) {
   }
 }
 
+// Wave 3 (fast pulse-width) with output A non-inverting on D6: over whole periods of 256 cycles the
+// pin is high (compare value + 1)/256 of the time.
+TEST(KeltoB03Timer0, FastPwmOutputAHasTheDutyOfTheCompareValue) {
+  for (const unsigned ocra : {0u, 63u, 127u, 200u}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram("        loadk r16, 0x40\n        iowrite 0x0A, r16     ; D6 an output\n"
+                           "        loadk r16, " + std::to_string(ocra) + "\n        iowrite 0x27, r16\n"
+                           "        loadk r16, 0x83\n        iowrite 0x24, r16     ; output A, wave 3\n"
+                           "        loadk r16, 0x01\n        iowrite 0x25, r16     ; undivided"));
+    run(d, 300);  // the compare value takes effect at the first bottom
+    unsigned high = 0;
+    const unsigned periods = 4;
+    for (unsigned n = 0; n < periods * 256; ++n) {
+      run(d, 1);
+      high += d.data(0x29) >> 6 & 1u;
+    }
+    EXPECT_EQ(high, periods * (ocra + 1)) << "compare value " << ocra;
+  }
+}
+
 // The CPU reads the running counter: two reads one instruction apart differ by its cycle.
 TEST(KeltoB03Timer0, ConsecutiveReadsOfTheCounterDifferByTheCyclesBetween) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
