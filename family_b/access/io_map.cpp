@@ -243,7 +243,9 @@ constexpr Map build() {
   if (c.spi_ports > 1) add_spi<1>(m, 0xAC);
 
   // Analog comparator.
-  m.add(0x50, {whole(8, SIG(analog_cmp_ctrl))});
+  m.add(0x50, {whole(2, SIG(analog_cmp_mode)), moved(2, 1, 0, SIG(analog_cmp_capt_en)),
+                moved(3, 2, 0, SIG(analog_cmp_flag_ie)), moved(5, 1, 0, SIG(analog_cmp_out)),
+                moved(6, 1, 0, SIG(analog_cmp_b6)), moved(7, 1, 0, SIG(analog_cmp_b7))});
   m.add(0x7F, {whole(2, SIG(analog_cmp_digin_off))});
 
   // Sleep, reset flags, MCU control, self-programming control.

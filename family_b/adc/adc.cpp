@@ -1,7 +1,8 @@
-// ADC interface: the trigger decode and the interface's registers on the ADC clock (so far the
-// control B and digital-input-disable registers; the converter's sequencer and its other registers
-// are not built yet).
+// ADC interface and analog comparator: the trigger decode, the interface's registers on the ADC clock
+// (so far the control B and digital-input-disable registers; the converter's sequencer and its other
+// registers are not built yet) and the comparator's register on the I/O clock.
 #include "family_b/model/Vsim_top.h"
+#include "family_b/interrupts/irq_sources.h"
 
 namespace kelto_b {
 
@@ -26,6 +27,41 @@ void Vsim_top::_sequent__TOP__73(Syms*) {
   } else {
     adc_ctrl_b = static_cast<decltype(adc_ctrl_b)>((w & 7u) | ((w >> 6) & 1u) << 3);
   }
+}
+
+// Rising I/O clock: the analog comparator's control register (0x50) and its output path. The flag
+// (bit 1 of analog_cmp_flag_ie) is set by the output edge the old mode selects (0 either, 2 falling,
+// 3 rising, 1 none), cleared by reset, a write with data bit 4 or the acknowledge of its vector;
+// a clear wins over a set. The comparator's input is a model input nothing drives.
+void Vsim_top::analog_cmp_regs() {
+  const unsigned w = io_wr_data;
+  const bool write = io_wsel_50;
+  constexpr uint8_t kVector = irq_sources::vector_of(irq_sources::kAnalogCmp);
+  const unsigned old_mode = analog_cmp_mode;
+  unsigned flag = (analog_cmp_flag_ie >> 1) & 1u;
+  const bool clear = sys_reset || (write && ((w >> 4) & 1u)) || (irq_ack && irq_ack_vector == kVector);
+  const bool seen = old_mode == 0 ? (analog_cmp_rise | analog_cmp_fall) != 0
+                    : old_mode == 2 ? analog_cmp_fall != 0
+                    : old_mode == 3 ? analog_cmp_rise != 0
+                                    : false;
+  if (clear)
+    flag = 0;
+  else if (seen)
+    flag = 1;
+  unsigned enable = analog_cmp_flag_ie & 1u;
+  if (write) {
+    analog_cmp_b6 = static_cast<uint8_t>((w >> 6) & 1u);
+    analog_cmp_b7 = static_cast<uint8_t>((w >> 7) & 1u);
+    analog_cmp_capt_en = static_cast<uint8_t>((w >> 2) & 1u);
+    analog_cmp_mode = static_cast<uint8_t>(w & 3u);
+    enable = (w >> 3) & 1u;
+  }
+  analog_cmp_flag_ie = static_cast<uint8_t>(flag << 1 | enable);
+  const uint8_t sync = analog_cmp_sync, out = analog_cmp_out;
+  analog_cmp_rise = static_cast<uint8_t>(~out & sync & 1u);
+  analog_cmp_fall = static_cast<uint8_t>(~sync & out & 1u);
+  analog_cmp_out = sync;
+  analog_cmp_sync = analog_cmp_in;
 }
 
 }  // namespace kelto_b

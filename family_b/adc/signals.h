@@ -85,7 +85,6 @@ struct AdcSignals {
   chip::store_t<1> analog_cmp_b6;
   chip::store_t<1> analog_cmp_b7;
   chip::store_t<1> analog_cmp_capt_en;
-  chip::store_t<8> analog_cmp_ctrl;
   chip::store_t<2> analog_cmp_digin_off;
   chip::store_t<1> analog_cmp_fall;
   chip::store_t<2> analog_cmp_flag_ie;

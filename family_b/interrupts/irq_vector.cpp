@@ -44,7 +44,7 @@ uint64_t Vsim_top::irq_requests() const {
   usart_terms(&req[kUsart0Rx], 0);
   req[kAdc] = bit(adc_ctrl_a, 4) && bit(adc_ctrl_a, 3);
   req[kEeReady] = ee_ready;
-  req[kAnalogCmp] = bit(analog_cmp_ctrl, 4) && bit(analog_cmp_ctrl, 3);
+  req[kAnalogCmp] = analog_cmp_flag_ie == 3;  // flag and enable
   req[kTwi0] = i2c[0].irq != 0;
   req[kSpmReady] = spm_ready;
   // kelto_b3 has the receive-start vector only on the devices with the second select.

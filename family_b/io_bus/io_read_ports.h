@@ -94,7 +94,7 @@ inline constexpr WriteSelect kWriteSelects[] = {
     KELTO_WSEL(3e, kWithReset), KELTO_WSEL(4a, kWithReset), KELTO_WSEL(4b, kWithReset),
     KELTO_WSEL(43, kWithReset), KELTO_WSEL(44, kWithReset), KELTO_WSEL(45, kWithReset),
     KELTO_WSEL(46, kWithReset), KELTO_WSEL(47, kWithReset), KELTO_WSEL(48, kWithReset),
-    KELTO_WSEL(53, kWithReset), KELTO_WSEL(55, kWithReset), KELTO_WSEL(5d, kWithReset),
+    KELTO_WSEL(50, kWithReset), KELTO_WSEL(53, kWithReset), KELTO_WSEL(55, kWithReset), KELTO_WSEL(5d, kWithReset),
     KELTO_WSEL(5e, kWithReset), KELTO_WSEL(5f, kWithReset), KELTO_WSEL(62, kWithReset),
     KELTO_WSEL(68, kWithReset), KELTO_WSEL(69, kWithReset), KELTO_WSEL(6b, kWithReset),
     KELTO_WSEL(6c, kWithReset), KELTO_WSEL(6d, kWithReset), KELTO_WSEL(73, kWithReset),

@@ -55,6 +55,7 @@ struct IoBusSignals {
   chip::store_t<1> io_wsel_4a;
   chip::store_t<1> io_wsel_4b;
   chip::store_t<1> io_wsel_4e;
+  chip::store_t<1> io_wsel_50;
   chip::store_t<1> io_wsel_51;
   chip::store_t<1> io_wsel_53;
   chip::store_t<1> io_wsel_55;

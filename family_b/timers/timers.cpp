@@ -59,7 +59,8 @@ void Vsim_top::timer_prescaler() {
 // Rising I/O clock: timer 1's capture input, the comparator output when the comparator is routed
 // to it, else port B pin 0.
 void Vsim_top::timer1_capture_input() {
-  tim16[kTimer1].capt_in = analog_cmp_capt_en ? analog_cmp_sync : bit(port[kPortB].pin_latch, 0);
+  // After the comparator's edge: its output is the synchroniser stage from before the edge.
+  tim16[kTimer1].capt_in = analog_cmp_capt_en ? analog_cmp_out : bit(port[kPortB].pin_latch, 0);
 }
 
 // Rising I/O clock: the external clock pin level of each 16-bit timer (port D pin 5 for timer 1,

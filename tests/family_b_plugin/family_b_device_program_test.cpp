@@ -238,6 +238,25 @@ TEST_P(DeviceSizes, DigitalInputDisableRegisterKeepsTheDevicesBits) {
   EXPECT_EQ(d->data(0x7E), want);
 }
 
+// The analog comparator's register as the core reads it: the stored bits back, the flag (bit 4)
+// cleared by the 1 written to it, bit 5 the output of the undriven comparator.
+TEST_P(DeviceSizes, AnalogComparatorRegisterReadsItsStoredBits) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0xFF
+        iowrite 0x30, r16
+        nop
+        ioread r17, 0x30
+        loadk r16, 0x42
+        iowrite 0x30, r16
+        nop
+        ioread r18, 0x30
+        break
+  )");
+  auto d = run(p);
+  EXPECT_EQ(d->reg(17), 0xCFu);
+  EXPECT_EQ(d->reg(18), 0x42u);
+}
+
 // kelto_b1's 0x65 holds the two bits of its timers 3 and 4; 0x63 is a full register.
 TEST_P(KeltoB1Device, PowerReductionRegisters) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(

@@ -72,6 +72,26 @@ TEST(KeltoB03Timer0, OverflowInterruptsComeOncePerPeriod) {
   }
 }
 
+// Wave 3 (fast pulse-width) with output A non-inverting on D6: over whole periods of 256 cycles the
+// pin is high (compare value + 1)/256 of the time.
+TEST(KeltoB03Timer0, FastPwmOutputAHasTheDutyOfTheCompareValue) {
+  for (const unsigned ocra : {0u, 63u, 127u, 200u}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram("        loadk r16, 0x40\n        iowrite 0x0A, r16     ; D6 an output\n"
+                           "        loadk r16, " + std::to_string(ocra) + "\n        iowrite 0x27, r16\n"
+                           "        loadk r16, 0x83\n        iowrite 0x24, r16     ; output A, wave 3\n"
+                           "        loadk r16, 0x01\n        iowrite 0x25, r16     ; undivided"));
+    run(d, 300);  // the compare value takes effect at the first bottom
+    unsigned high = 0;
+    const unsigned periods = 4;
+    for (unsigned n = 0; n < periods * 256; ++n) {
+      run(d, 1);
+      high += d.data(0x29) >> 6 & 1u;
+    }
+    EXPECT_EQ(high, periods * (ocra + 1)) << "compare value " << ocra;
+  }
+}
+
 // The CPU reads the running counter: two reads one instruction apart differ by its cycle.
 TEST(KeltoB03Timer0, ConsecutiveReadsOfTheCounterDifferByTheCyclesBetween) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
@@ -202,6 +222,29 @@ TEST(KeltoB03Timer1, FilterSuppressesAShortPulse) {
   d.setData(0x23, 0x01);
   run(d, 40);
   EXPECT_EQ(d.reg(20), 1u);
+}
+
+// Mode 4 (clear on compare A) with output A toggling: B1 changes every compare value + 1 cycles at
+// the undivided clock, for each compare value of the table.
+TEST(KeltoB03Timer1, ClearOnMatchTogglesOutputAEveryCompareValuePlusOneCycles) {
+  for (const unsigned top : {9u, 49u, 300u}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram("        loadk r16, 0x02\n        iowrite 0x04, r16     ; B1 an output\n"
+                           "        loadk r16, " + std::to_string(top >> 8) + "\n        store [0x89], r16\n"
+                           "        loadk r16, " + std::to_string(top & 0xFF) + "\n        store [0x88], r16\n"
+                           "        loadk r16, 0x40\n        store [0x80], r16     ; toggle A on a match\n"
+                           "        loadk r16, 0x09\n        store [0x81], r16     ; mode 4, undivided"));
+    std::vector<unsigned> changes;
+    unsigned last = d.data(0x23) >> 1 & 1u;
+    for (unsigned n = 0; n < 8 * (top + 1); ++n) {
+      run(d, 1);
+      const unsigned now = d.data(0x23) >> 1 & 1u;
+      if (now != last) changes.push_back(n);
+      last = now;
+    }
+    ASSERT_GE(changes.size(), 6u) << "top " << top;
+    for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], top + 1) << "top " << top;
+  }
 }
 
 // ---- timer 2 ----------------------------------------------------------------------------------

@@ -68,7 +68,9 @@ const Plain kPlain[] = {
     {0x4C, true, 0xFF, V(s.spi[0].ctrl)},
     {0x4D, true, 0xC1, V(s.spi[0].status)},
     {0x4F, true, 0x01, V(s.misc_bit_4f)},
-    {0x50, true, 0xFF, V(s.analog_cmp_ctrl)},
+    {0x50, true, 0xFF,
+     V(s.analog_cmp_b7 << 7 | s.analog_cmp_b6 << 6 | s.analog_cmp_out << 5 | s.analog_cmp_flag_ie << 3 |
+       s.analog_cmp_capt_en << 2 | s.analog_cmp_mode)},
     {0x53, true, 0x0F, V(s.sleep_mode_sm << 1 | s.sleep_mode_se)},
     {0x54, true, 0x0F, V(s.reset_flag_b3 << 3 | s.reset_flag_b2 << 2 | s.reset_flag_b1 << 1 | s.reset_flag_b0)},
     {0x55, true, 0x73,
