@@ -93,8 +93,8 @@ struct CclSignals {
   uint8_t ccl_lut_wr2;  // 3 bits
   uint8_t ccl_lut_wr3;  // 3 bits
   uint8_t ccl_lut_wr_sel[4];  // 4 x 4 bits
-  uint8_t ccl_out_pins_a;  // 4 bits: output enable of table k at its default pin
-  uint8_t ccl_out_pins_b;  // 4 bits: output enable of table k at its alternative pin
+  uint8_t ccl_out_pins_a;  // 4 bits: output enable of table k at its default pin (port_mux_ccl_oe_pins)
+  uint8_t ccl_out_pins_b;  // 4 bits: output enable of table k at its alternative pin (port_mux_ccl_oe_alt_pins)
   uint8_t ccl_pair0_out;  // 2 bits
   uint8_t ccl_pair1_out;  // 2 bits
   uint8_t ccl_pin_out;  // 4 bits

@@ -29,7 +29,7 @@ void Vsim_top::pin_input_stage() {
   const uint8_t old_sync2 = pin_sync2[Bit];
   uint8_t changed = 0;
 
-  // Synchroniser, cleared by port_sync_clr.
+  // Synchroniser, cleared by port_sync_clr (rst_port_sync).
   if (clk_edge | rise<kSyncClr>()) {
     const uint8_t clr = clk_misc_1329[net::port_sync_clr];
     const uint8_t s2 = clr ? 0 : pin_sync1[Bit], s1 = clr ? 0 : pin_level[Bit];

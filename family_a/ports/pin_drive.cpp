@@ -67,7 +67,8 @@ void Vsim_top::ports_update_terms() {
         uint64_t{(port_mux_wave_route & 7u) == 4 && (wave_timer_out_lo & 1u)} << (kWaveE3 - 128) |
         uint64_t{pin_func_vec & 0x3FFFFFFFu} << (kSpi - 128);
   w3 |= uint64_t{event_sys_user_in >> 9 & 0x3Fu} << (kEvVal - 192) | uint64_t{ccl_pin_out & 0xFu} << (kCclOut - 192) |
-        b(clkctrl_clkout, 0) << (kClkout - 192) | b(pin_ovr_a7, 0) << (kA7Val - 192) |
+        uint64_t{clkctrl_clkout & clkctrl_clkout_en & 1u} << (kClkout - 192) |  // only while it drives A7
+        b(pin_ovr_a7, 0) << (kA7Val - 192) |
         b(dbg_port_pin_hs_state, 0) << (kF26Val - 192) |
         uint64_t{dbg_pin_val_sel & ~dbg_bus_busy & 1u} << (kDbgVal - 192) | b(sim_reset_req, 1) << (kSimRst1 - 192) |
         b(bod_clk_in, 0) << (kBodClkIn - 192);
@@ -128,8 +129,7 @@ void Vsim_top::porta_oe_values() {
 
 // Port D's output-value candidates: the override values below the output register bit.
 void Vsim_top::portd_out_candidates() {
-  ports_update_terms();
-  uint8_t c[8];
+  uint8_t c[8];  // from the terms as the last drive took them (port D's drive takes them anew)
   for (unsigned n = 0; n < 8; ++n) c[n] = pin_out_candidates(kPortD, n);
   if (__builtin_memcmp(c, portd_pin_out_cand, sizeof c) == 0) return;
   __builtin_memcpy(portd_pin_out_cand, c, sizeof c);

@@ -14,7 +14,15 @@ inline constexpr uint8_t kPortWidth[kPorts] = {8, 6, 8, 8, 4, 7};  // ports A to
 inline constexpr unsigned kAsyncNets = 5;  // per pin 2 and 6
 inline constexpr uint8_t kNoAsync = 0xFF;
 
-// Offsets of the asynchronous nets of a pin within its five.
+// Offsets of the asynchronous nets of a pin within its five. The hardware names them per pin: the
+// request clear pin_req_clr (clk_portb_pin2_q, clk_portf_pin2_q, ...), the rise clock pin_rise_clk
+// (clk_portb_pin2_val, clk_portf_pin6_val; port D: clk_pin_async_a, clk_pin_async_b), the rise
+// clear (clk_porta_pin2_a, clk_porta_pin6_a, clk_portc_pin6_a, clk_portf_pin2_a; port D: rst_port_sense_a,
+// rst_portd_p2_rise, rst_portd_p6_rise), the fall clock pin_fall_clk (clk_portb_pin2_nval,
+// clk_portf_pin2_nval; port D: clk_pin_async_an, clk_pin_async_bn) and the fall clear
+// (clk_porta_pin2_b, clk_porta_pin6_b, clk_portc_pin6_b, clk_portf_pin6_b; port D: rst_port_sense_b,
+// rst_portd_p2_fall, rst_portd_p6_fall). The sense clocks of port D's pins 2 and 6 are
+// clk_port_pin_a and clk_port_pin_b, port F's clk_portf_sense.
 inline constexpr unsigned kReqClr = 0, kRiseClk = 1, kRiseClr = 2, kFallClk = 3, kFallClr = 4;
 
 struct Pin {

@@ -11,13 +11,13 @@ namespace kelto_a {
 struct Port {
   uint8_t async_sense;  // one bit per pin: the pins' wake terms (port D: portd_async_req)
   uint8_t dir_bits;  // one bit per pin
-  uint8_t event_bits;  // one bit per pin: the pins' sense events that set the flags (also named sense_set; port D: portd_pin_events)
+  uint8_t event_bits;  // one bit per pin: the pins' sense events that set the flags (also named sense_set, porta_sense_evt, portb_sense_det, portf_sense_det; port D: portd_pin_events)
   uint16_t fast_resp;  // 9 bits (not port D)
   uint16_t fast_sio_resp;  // 9 bits (not port D)
   uint8_t flag_bits;  // one bit per pin
   uint8_t in_bits;  // one bit per pin: the pin levels (the host writes them; driven pins write theirs back)
   uint8_t invert;  // one bit per pin
-  uint8_t oe_cand[8];  // per pin: output-enable candidates, the direction bit above the override values (field width + 1); every port (ports B to E: the word the main-clock block forms from a constant and the direction bit; port F: portf_pin_pad_cfg, portf_pin_code)
+  uint8_t oe_cand[8];  // per pin: output-enable candidates, the direction bit above the override values (field width + 1); every port (ports B to E: port_pin_oe_cand, the word the main-clock block forms from a constant and the direction bit; port F: portf_pin_pad_cfg, portf_pin_code)
   uint64_t oe_ovr_req;  // bits by port: A 33, B 17, C 30, D 22, E 13, F 31
   uint8_t oe_req_fld[8];  // per pin: field of the output-enable override requests; one entry per pin
   uint8_t oe_sel[8];  // per pin: selected output enable; one entry per pin
@@ -56,7 +56,7 @@ struct PortSignals {
   uint8_t pin_fall_seen[10];  // per pin 2 and 6 of each port, A2 A6 B2 C2 C6 D2 D6 E2 F2 F6
   uint32_t pin_func_vec;  // 30 bits
   uint8_t pin_hold_oe_val;
-  uint8_t pin_level[41];  // per pin, in pin-vector order: input level after the polarity control (the ports' pin_val, pin2_val, pin6_val, porta_pin_in; port D's port_in_async, port_pin_async_a/_b)
+  uint8_t pin_level[41];  // per pin, in pin-vector order: input level after the polarity control (the ports' pin_val, pin2_val, pin6_val, porta_pin_in, portf_pin2_val, portf_pin6_val; port D's port_in_async, port_pin_async_a, port_pin_async_b)
   uint8_t pin_oe_ovr_c23_a;  // 2 bits
   uint8_t pin_oe_ovr_f23;  // 2 bits
   uint64_t pin_pad_oe_vec;  // 41 bits
