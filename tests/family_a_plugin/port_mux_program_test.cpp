@@ -11,22 +11,15 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/pin_partner.h"
+#include "tests/support/kelto_a_parts.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
 
 using plugin_host::Device;
 
-struct Part {
-  const char* plugin;
-  const char* device;
-  const char* build;
-};
-void PrintTo(const Part& p, std::ostream* out) { *out << p.device; }
-const Part kParts[] = {
-    {KELTO_A2_PLUGIN, "KeltoA-03", "kelto_a2"},
-    {KELTO_A1_PLUGIN, "KeltoA-05", "kelto_a1"},
-};
+using kelto_a_parts::kParts;
+using kelto_a_parts::Part;
 
 class PortMuxPrograms : public ::testing::TestWithParam<Part> {
  protected:

@@ -13,22 +13,16 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/pin_partner.h"
+#include "tests/support/kelto_a_parts.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
 
 using plugin_host::Device;
 
-struct Part {
-  const char* plugin;
-  const char* device;
-  const char* build;
-};
-void PrintTo(const Part& p, std::ostream* out) { *out << p.device; }
-const Part kParts[] = {
-    {KELTO_A2_PLUGIN, "KeltoA-03", "kelto_a2"},
-    {KELTO_A1_PLUGIN, "KeltoA-05", "kelto_a1"},
-};
+using kelto_a_parts::kParts;
+using kelto_a_parts::Part;
+using kelto_a_parts::with;
 
 // Ports A, B, C, D, E, F: their pin-change vectors and widths.
 constexpr unsigned kVector[6] = {6, 34, 24, 20, 35, 29};
@@ -36,14 +30,6 @@ constexpr unsigned kWidth[6] = {8, 6, 8, 8, 4, 7};
 constexpr unsigned long kBlock(unsigned p) { return 0x0400 + 0x20ul * p; }
 constexpr unsigned kFast(unsigned p) { return 4 * p; }
 const char* const kPortName[6] = {"A", "B", "C", "D", "E", "F"};
-
-// Replaces every "{key}" in `text` by `value`.
-std::string with(std::string text, const std::string& key, unsigned long value) {
-  const std::string k = "{" + key + "}";
-  for (size_t at = text.find(k); at != std::string::npos; at = text.find(k))
-    text.replace(at, k.size(), std::to_string(value));
-  return text;
-}
 
 class PortPrograms : public ::testing::TestWithParam<Part> {
  protected:

@@ -11,22 +11,16 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/pin_partner.h"
+#include "tests/support/kelto_a_parts.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
 
 using plugin_host::Device;
 
-struct Part {
-  const char* plugin;
-  const char* device;
-  const char* build;
-};
-void PrintTo(const Part& p, std::ostream* out) { *out << p.device; }
-const Part kParts[] = {
-    {KELTO_A2_PLUGIN, "KeltoA-03", "kelto_a2"},
-    {KELTO_A1_PLUGIN, "KeltoA-05", "kelto_a1"},
-};
+using kelto_a_parts::kParts;
+using kelto_a_parts::Part;
+using kelto_a_parts::with;
 
 // Serial port k: its register block, its receive pin (port index of the partner, pin) and its
 // receive vector (data register empty and transmit complete follow).
@@ -37,12 +31,6 @@ constexpr unsigned kVector[4] = {17, 26, 31, 37};
 // Divisor 0x0100: four cycles per tick, 64 per bit.
 constexpr unsigned kBit = 64;
 
-std::string with(std::string text, const std::string& key, unsigned long value) {
-  const std::string k = "{" + key + "}";
-  for (size_t at = text.find(k); at != std::string::npos; at = text.find(k))
-    text.replace(at, k.size(), std::to_string(value));
-  return text;
-}
 std::string forPort(std::string src, unsigned k) {
   const unsigned long b = kBlock(k);
   src = with(src, "rxlo", b + 0x0);

@@ -13,30 +13,16 @@
 #include <vector>
 
 #include "assembler/tisk_asm.h"
+#include "tests/support/kelto_a_parts.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
 
 using plugin_host::Device;
 
-struct Part {
-  const char* plugin;
-  const char* device;
-  const char* build;
-};
-void PrintTo(const Part& p, std::ostream* out) { *out << p.device; }
-const Part kParts[] = {
-    {KELTO_A2_PLUGIN, "KeltoA-03", "kelto_a2"},
-    {KELTO_A1_PLUGIN, "KeltoA-05", "kelto_a1"},
-};
-
-// Replaces every "{key}" in `text` by `value`.
-std::string with(std::string text, const std::string& key, unsigned long value) {
-  const std::string k = "{" + key + "}";
-  for (size_t at = text.find(k); at != std::string::npos; at = text.find(k))
-    text.replace(at, k.size(), std::to_string(value));
-  return text;
-}
+using kelto_a_parts::kParts;
+using kelto_a_parts::Part;
+using kelto_a_parts::with;
 
 constexpr unsigned kOverflowVector = 7, kTimcapt0Vector = 12, kTimcapt3Vector = 36;
 constexpr unsigned long kSram = 0x3E10;  // SRAM in both parts, below the stack
