@@ -341,7 +341,7 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 // outputs still to come).
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
-  usart_combinational();
+  usart_combinational_if_due();
   ports_drive_abcf();
 }
 
