@@ -28,6 +28,20 @@ constexpr unsigned kPortC = 2, kSerialPorts = 4;
 // Serial port K's pins are on port kSerialPort[K]; route 1's pin (pin 4) is further restricted on
 // port C (pin configuration 0 or 3) and port F (not configuration 1).
 constexpr unsigned kSerialPort[kSerialPorts] = {kPortA, kPortC, kPortF, 1};
+// The serial ports' bits in the third and fourth term words.
+constexpr uint64_t serial_mask(unsigned word) {
+  uint64_t m = 0;
+  for (unsigned k = 0; k < kSerialPorts; ++k) {
+    if (word == 2) {
+      for (unsigned r = 0; r < 2; ++r)
+        m |= uint64_t{1} << (pins::tx(k, r) - 128) | uint64_t{1} << (pins::od(k, r) - 128);
+    } else {
+      m |= uint64_t{1} << (pins::kTxVal - 192 + k);
+    }
+  }
+  return m;
+}
+constexpr uint64_t kSerialMask2 = serial_mask(2), kSerialMask3 = serial_mask(3);
 
 }  // namespace
 
@@ -98,14 +112,9 @@ bool Vsim_top::ports_late_terms_moved(bool serial) const {
   if ((sys_reset_hold & 1u) || (ports_src >> pins::kRstSys & 1u) != (rst_sys & 1u) || ports_terms[0] != ports_src)
     return true;
   if (!serial) return false;
-  uint64_t w2 = 0, w3 = 0, m2 = 0, m3 = 0;
+  uint64_t w2 = 0, w3 = 0;
   ports_serial_terms(w2, w3);
-  for (unsigned k = 0; k < kSerialPorts; ++k) {
-    for (unsigned r = 0; r < 2; ++r)
-      m2 |= uint64_t{1} << (pins::tx(k, r) - 128) | uint64_t{1} << (pins::od(k, r) - 128);
-    m3 |= uint64_t{1} << (pins::kTxVal - 192 + k);
-  }
-  return (ports_terms[2] & m2) != w2 || (ports_terms[3] & m3) != w3;
+  return (ports_terms[2] & kSerialMask2) != w2 || (ports_terms[3] & kSerialMask3) != w3;
 }
 
 // Port F's tie-off word of its output-enable candidates and its seven fields, from the debug port's
