@@ -156,7 +156,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   wave_timer_next_state();
   timcapt_bus_side();
   if (!clock_nets_driven) timcapt_async_clear_nets();
-  usart_bus_terms();
+  usart_bus_terms_if_due();
 }
 
 // Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out.
@@ -341,7 +341,7 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 // outputs still to come).
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
-  usart_combinational();
+  usart_combinational_if_due();
   ports_drive_abcf();
 }
 

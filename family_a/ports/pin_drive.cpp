@@ -28,6 +28,20 @@ constexpr unsigned kPortC = 2, kSerialPorts = 4;
 // Serial port K's pins are on port kSerialPort[K]; route 1's pin (pin 4) is further restricted on
 // port C (pin configuration 0 or 3) and port F (not configuration 1).
 constexpr unsigned kSerialPort[kSerialPorts] = {kPortA, kPortC, kPortF, 1};
+// The serial ports' bits in the third and fourth term words.
+constexpr uint64_t serial_mask(unsigned word) {
+  uint64_t m = 0;
+  for (unsigned k = 0; k < kSerialPorts; ++k) {
+    if (word == 2) {
+      for (unsigned r = 0; r < 2; ++r)
+        m |= uint64_t{1} << (pins::tx(k, r) - 128) | uint64_t{1} << (pins::od(k, r) - 128);
+    } else {
+      m |= uint64_t{1} << (pins::kTxVal - 192 + k);
+    }
+  }
+  return m;
+}
+constexpr uint64_t kSerialMask2 = serial_mask(2), kSerialMask3 = serial_mask(3);
 
 }  // namespace
 
@@ -53,16 +67,8 @@ void Vsim_top::ports_update_terms() {
   w1 |= uint64_t{ccl_out_pins_a & 0xFu} << (kCclPin - 64) | uint64_t{ccl_out_pins_b & 0xFu} << (kCclAlt - 64) |
         uint64_t{port_mux_event_out_pins & 0x3Fu} << (kEvPin - 64) |
         uint64_t{port_mux_event_out_alt_pins & 0x3Fu} << (kEvAlt - 64);
-  const unsigned cfg = sys_cfg_pin_cfg & 3u;
   uint64_t w2 = 0;
-  for (unsigned k = 0; k < kSerialPorts; ++k) {
-    const unsigned route = (port_mux_usart_route >> (2 * k)) & 3u, ovr = usart[k].pin_ovr;
-    const unsigned pin4_ok = kSerialPort[k] == kPortC ? (cfg == 0 || cfg == 3) : kSerialPort[k] == kPortF ? cfg != 1 : 1u;
-    const uint64_t on0 = route == 0, on1 = route == 1 && pin4_ok;
-    w2 |= (b(ovr, 11) & on0) << (tx(k, 0) - 128) | (b(ovr, 11) & on1) << (tx(k, 1) - 128) |
-          (b(ovr, 9) & on0) << (od(k, 0) - 128) | (b(ovr, 9) & on1) << (od(k, 1) - 128);
-    w3 |= b(ovr, 10) << (kTxVal - 192 + k);
-  }
+  ports_serial_terms(w2, w3);
   w2 |= b(clkctrl_clkout_en, 0) << (kClkoutEn - 128) |
         uint64_t{(port_mux_wave_route & 7u) == 4 && (wave_timer_out_lo & 1u)} << (kWaveE3 - 128) |
         uint64_t{pin_func_vec & 0x3FFFFFFFu} << (kSpi - 128);
@@ -78,6 +84,37 @@ void Vsim_top::ports_update_terms() {
   ports_terms[2] = w2;
   ports_terms[3] = w3;
   ports_drive_dirty = 7;
+}
+
+// The serial ports' bits of the third and fourth term words: each port's transmit and open-drain
+// requests at the pins of its route, its transmit value.
+void Vsim_top::ports_serial_terms(uint64_t& w2, uint64_t& w3) const {
+  using namespace pins;
+  const auto b = [](unsigned v, unsigned n) { return uint64_t{(v >> n) & 1u}; };
+  const unsigned cfg = sys_cfg_pin_cfg & 3u;
+  for (unsigned k = 0; k < kSerialPorts; ++k) {
+    const unsigned route = (port_mux_usart_route >> (2 * k)) & 3u, ovr = usart[k].pin_ovr;
+    const unsigned pin4_ok = kSerialPort[k] == kPortC ? (cfg == 0 || cfg == 3) : kSerialPort[k] == kPortF ? cfg != 1 : 1u;
+    const uint64_t on0 = route == 0, on1 = route == 1 && pin4_ok;
+    w2 |= (b(ovr, 11) & on0) << (tx(k, 0) - 128) | (b(ovr, 11) & on1) << (tx(k, 1) - 128) |
+          (b(ovr, 9) & on0) << (od(k, 0) - 128) | (b(ovr, 9) & on1) << (od(k, 1) - 128);
+    w3 |= b(ovr, 10) << (kTxVal - 192 + k);
+  }
+}
+
+// The drives of ports E and F and the others follow port D's in the pass, which gathered the terms.
+// Of the terms' sources, the pass writes after that gather only the system reset (in the reset
+// source vector) and the serial ports' override words (in their network, just before the last
+// drives); the gather is taken again when one of them moved, when the sources were taken anew since,
+// or under the reset hold (where taking the sources always gives the pin logic work). Otherwise it
+// would find the words as they stand.
+bool Vsim_top::ports_late_terms_moved(bool serial) const {
+  if ((sys_reset_hold & 1u) || (ports_src >> pins::kRstSys & 1u) != (rst_sys & 1u) || ports_terms[0] != ports_src)
+    return true;
+  if (!serial) return false;
+  uint64_t w2 = 0, w3 = 0;
+  ports_serial_terms(w2, w3);
+  return (ports_terms[2] & kSerialMask2) != w2 || (ports_terms[3] & kSerialMask3) != w3;
 }
 
 // Port F's tie-off word of its output-enable candidates and its seven fields, from the debug port's
@@ -206,7 +243,7 @@ void Vsim_top::portd_drive() {
 }
 
 void Vsim_top::porte_drive() {
-  ports_update_terms();
+  if (ports_late_terms_moved(false)) ports_update_terms();
   if (ports_drive_inputs_changed(1)) ports_drive(4);
 }
 
@@ -214,7 +251,7 @@ void Vsim_top::porte_drive() {
 // enable is 1 writes its driven value into its input register bit (not while the host holds every
 // reset bit of sim_rst_status).
 void Vsim_top::ports_drive_abcf() {
-  ports_update_terms();
+  if (ports_late_terms_moved(true)) ports_update_terms();
   if (ports_drive_inputs_changed(2)) {
     ports_drive(0);
     ports_drive(1);

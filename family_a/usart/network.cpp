@@ -1,6 +1,8 @@
 // Serial ports: the combinational network of each port (pin side, transmitter control, receiver
 // control, auto-baud machine, infrared terms, clock keeping), the register selects with the read
 // word and the receive-buffer strobes, and the ports' debug, standby and busy terms.
+#include <cstring>
+
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/usart/port_layout.h"
@@ -354,6 +356,31 @@ void Vsim_top::usart_combinational() {
   usart_routed_override_words();
 }
 
+Vsim_top::UsartNetInputs Vsim_top::usart_net_inputs() const {
+  UsartNetInputs in;
+  in.route = port_mux_usart_route;
+  in.ccl_in0 = ccl_insel8_in0, in.ccl_in1 = ccl_insel8_in1, in.ccl_in2 = ccl_insel8_in2;
+  in.hold = sys_reset_hold, in.sleep = sleepctrl_out_b, in.clk = clk_main, in.pin_cfg = sys_cfg_pin_cfg;
+  in.rst = rst_status;
+  in.events = event_sys_user_in;
+  return in;
+}
+
+// A run on inputs that a run left unchanged writes what they hold: f(x) = x for those bytes. So the
+// call is skipped when the last run was such a run and nothing moved since. Not in the checking
+// mode's full evaluation, nor where the pass runs in full (first evaluation, forced passes, log).
+void Vsim_top::usart_combinational_if_due() {
+  UsartNetMemo& m = m_usartNet;
+  const uint8_t* const part = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this));
+  const UsartNetInputs in = usart_net_inputs();
+  if (m_activity.on && m.fixed && in == m.in && std::memcmp(part, m.part, sizeof m.part) == 0) return;
+  std::memcpy(m.part, part, sizeof m.part);
+  usart_combinational();
+  m.fixed = std::memcmp(part, m.part, sizeof m.part) == 0;
+  if (!m.fixed) std::memcpy(m.part, part, sizeof m.part);
+  m.in = in;  // the network writes none of them
+}
+
 // Register selects, the receive-buffer strobes and the read word (the whole read column: the baud
 // pair and the pulse registers folded in; offset 0xF reads 0).
 void Vsim_top::usart_selects_and_read(unsigned k) {
@@ -411,6 +438,22 @@ void Vsim_top::usart_selects_and_read(unsigned k) {
 
 void Vsim_top::usart_bus_terms() {
   for (unsigned k = 0; k < 4; ++k) usart_selects_and_read(k);
+}
+
+// The selects and read words are functions of the ports' part and the peripheral bus word, and write
+// only the part: skipped as the network is.
+void Vsim_top::usart_bus_terms_if_due() {
+  UsartBusMemo& m = m_usartBus;
+  const uint8_t* const part = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this));
+  const uint8_t* const bus = reinterpret_cast<const uint8_t*>(bus_periph_word);
+  if (m_activity.on && m.fixed && std::memcmp(bus, m.bus, sizeof m.bus) == 0 &&
+      std::memcmp(part, m.part, sizeof m.part) == 0)
+    return;
+  std::memcpy(m.part, part, sizeof m.part);
+  usart_bus_terms();
+  m.fixed = std::memcmp(part, m.part, sizeof m.part) == 0;
+  if (!m.fixed) std::memcpy(m.part, part, sizeof m.part);
+  std::memcpy(m.bus, bus, sizeof m.bus);  // the selects write none of it
 }
 
 // Debug freeze, the chip-wide standby condition, the start-of-frame wake and the receiver-busy term.
