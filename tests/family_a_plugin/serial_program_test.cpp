@@ -96,7 +96,7 @@ get:    load  r17, [{flags}]
         load  r18, [{rxlo}]
         return)",
                  k));
-    pin_partner::Pins::SerialLink link(*pins, kRxPort[k], kTxPin, kRxPin, kBit, pin_partner::Frame{});
+    pin_partner::Pins::SerialLink link(*pins, kRxPort[k], kTxPin, kRxPin, kBit, pin_partner::FrameFormat{});
     device->model()->cycle(200);
     for (unsigned v : {0x48u, 0x69u, 0xA5u}) link.sender.send(v);
     runToBreak();
@@ -130,7 +130,7 @@ isr:    load  r20, [{rxlo}]
         inc   r22
         ireturn)",
                  k));
-    pin_partner::Pins::SerialLink link(*pins, kRxPort[k], kTxPin, kRxPin, kBit, pin_partner::Frame{});
+    pin_partner::Pins::SerialLink link(*pins, kRxPort[k], kTxPin, kRxPin, kBit, pin_partner::FrameFormat{});
     device->model()->cycle(200);
     link.sender.send(0x3C);
     device->model()->cycle(12 * kBit);

@@ -138,7 +138,7 @@ class Pins {
   // the chip's receive pin, the receiver samples the chip's transmit pin.
   class SerialLink {
    public:
-    SerialLink(Pins& pins, unsigned port, unsigned tx_pin, unsigned rx_pin, unsigned bit_cycles, Frame frame)
+    SerialLink(Pins& pins, unsigned port, unsigned tx_pin, unsigned rx_pin, unsigned bit_cycles, FrameFormat frame)
         : sender(bit_cycles, frame), receiver(bit_cycles, frame), pins_(pins), port_(port), tx_(tx_pin), rx_(rx_pin) {
       pins_.drive(port_, rx_, true);
       id_ = pins_.device_.model()->addCycleCallback(&SerialLink::onCycle, this);
@@ -176,21 +176,6 @@ class Pins {
   uint8_t own_[8] = {};
   uint8_t levels_[8] = {};
 };
-
-// Asynchronous serial frames on a line sampled once per main-clock cycle: start bit 0, the data
-// bits from bit 0, an optional parity bit, one or two stop bits of 1; idle high.
-struct FrameFormat {
-  unsigned data_bits = 8;
-  enum Parity { kNone, kEven, kOdd } parity = kNone;
-  unsigned stop_bits = 1;
-  unsigned cycles_per_bit = 16;
-};
-
-inline unsigned parityBit(unsigned value, const FrameFormat& f) {
-  unsigned ones = 0;
-  for (unsigned b = 0; b < f.data_bits; ++b) ones += (value >> b) & 1u;
-  return (ones & 1u) ^ (f.parity == FrameFormat::kOdd ? 1u : 0u);
-}
 
 // The line levels of one frame, cycle by cycle. A fault can be added: the stop bit sent as 0, the
 // parity bit inverted.

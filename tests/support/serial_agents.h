@@ -11,32 +11,34 @@
 
 namespace pin_partner {
 
-// An asynchronous frame: 5 to 9 data bits sent least significant first, parity, 1 or 2 stop bits.
-struct Frame {
-  enum Parity { kNone, kEven, kOdd };
-  unsigned bits = 8;
-  Parity parity = kNone;
-  unsigned stops = 1;
+// Asynchronous serial frames: start bit 0, the data bits from bit 0, an optional parity bit, one or
+// two stop bits of 1; idle high. `cycles_per_bit` is the bit time of the partners that sample a line
+// once per main-clock cycle (frameLevels, decodeFrames).
+struct FrameFormat {
+  unsigned data_bits = 8;
+  enum Parity { kNone, kEven, kOdd } parity = kNone;
+  unsigned stop_bits = 1;
+  unsigned cycles_per_bit = 16;
 };
 
-inline unsigned parityBit(unsigned data, const Frame& f) {
-  unsigned p = f.parity == Frame::kOdd ? 1u : 0u;
-  for (unsigned i = 0; i < f.bits; ++i) p ^= (data >> i) & 1u;
-  return p;
+inline unsigned parityBit(unsigned value, const FrameFormat& f) {
+  unsigned ones = 0;
+  for (unsigned b = 0; b < f.data_bits; ++b) ones += (value >> b) & 1u;
+  return (ones & 1u) ^ (f.parity == FrameFormat::kOdd ? 1u : 0u);
 }
 
 // Drives an asynchronous line: idle high, frames queued as levels of whole steps.
 class AsyncSender {
  public:
-  AsyncSender(unsigned bit_steps, Frame frame) : bit_(bit_steps), frame_(frame) {}
+  AsyncSender(unsigned bit_steps, FrameFormat frame) : bit_(bit_steps), frame_(frame) {}
 
   // A frame, optionally with faults: the first stop bit low, the parity bit inverted.
   void send(unsigned data, bool stop_low = false, bool wrong_parity = false) {
     level(false, bit_);
-    for (unsigned i = 0; i < frame_.bits; ++i) level(((data >> i) & 1u) != 0, bit_);
-    if (frame_.parity != Frame::kNone) level((parityBit(data, frame_) ^ (wrong_parity ? 1u : 0u)) != 0, bit_);
+    for (unsigned i = 0; i < frame_.data_bits; ++i) level(((data >> i) & 1u) != 0, bit_);
+    if (frame_.parity != FrameFormat::kNone) level((parityBit(data, frame_) ^ (wrong_parity ? 1u : 0u)) != 0, bit_);
     level(!stop_low, bit_);
-    for (unsigned s = 1; s < frame_.stops; ++s) level(true, bit_);
+    for (unsigned s = 1; s < frame_.stop_bits; ++s) level(true, bit_);
   }
   // The line low for `steps`, then high (a start pulse too short to be a start bit, or a break).
   void lowPulse(unsigned steps) {
@@ -61,7 +63,7 @@ class AsyncSender {
     if (steps) queue_.emplace_back(v, steps);
   }
   unsigned bit_;
-  Frame frame_;
+  FrameFormat frame_;
   std::deque<std::pair<bool, unsigned>> queue_;
 };
 
@@ -73,7 +75,7 @@ class AsyncReceiver {
     bool parity_error, frame_error;
     uint64_t start;  // the step at which the start bit began
   };
-  AsyncReceiver(unsigned bit_steps, Frame frame) : bit_(bit_steps), frame_(frame) {}
+  AsyncReceiver(unsigned bit_steps, FrameFormat frame) : bit_(bit_steps), frame_(frame) {}
 
   void step(bool level) {
     const uint64_t now = steps_++;
@@ -85,7 +87,7 @@ class AsyncReceiver {
     prev_ = level;
     const uint64_t since = now - start_;
     if (since != bit_ / 2 + uint64_t{pos_} * bit_) return;
-    const unsigned n = frame_.bits, par = frame_.parity != Frame::kNone ? 1u : 0u;
+    const unsigned n = frame_.data_bits, par = frame_.parity != FrameFormat::kNone ? 1u : 0u;
     if (pos_ == 0) {
       if (level) busy_ = false;  // a false start
     } else if (pos_ <= n) {
@@ -104,7 +106,7 @@ class AsyncReceiver {
 
  private:
   unsigned bit_;
-  Frame frame_;
+  FrameFormat frame_;
   bool prev_ = true, busy_ = false, parity_ = false;
   unsigned pos_ = 0, data_ = 0;
   uint64_t start_ = 0, steps_ = 0;

@@ -15,7 +15,7 @@ namespace {
 
 using pin_partner::AsyncReceiver;
 using pin_partner::AsyncSender;
-using pin_partner::Frame;
+using pin_partner::FrameFormat;
 
 // Register offsets within a port's block.
 enum Off : unsigned {
@@ -190,39 +190,39 @@ TEST_P(SerialPortTest, LowByteWriteKeepsTheFractionHighByteRestartsIt) {
 
 // One frame format, both ways, on a bit time of 16 cycles (8 in double speed).
 struct Format {
-  Frame frame;
+  FrameFormat frame;
   bool double_speed;
 };
-uint8_t fmtByte(const Frame& f) {
-  const unsigned size = f.bits == 9 ? 7 : f.bits - 5;
-  const unsigned par = f.parity == Frame::kNone ? 0 : f.parity == Frame::kEven ? 2 : 3;
-  return static_cast<uint8_t>(par << 4 | (f.stops == 2 ? 1u : 0u) << 3 | size);
+uint8_t fmtByte(const FrameFormat& f) {
+  const unsigned size = f.data_bits == 9 ? 7 : f.data_bits - 5;
+  const unsigned par = f.parity == FrameFormat::kNone ? 0 : f.parity == FrameFormat::kEven ? 2 : 3;
+  return static_cast<uint8_t>(par << 4 | (f.stop_bits == 2 ? 1u : 0u) << 3 | size);
 }
 
 TEST_P(SerialPortTest, FrameFormatsBothWays) {
   std::vector<Format> formats;
   for (unsigned bits = 5; bits <= 9; ++bits)
-    for (Frame::Parity p : {Frame::kNone, Frame::kEven, Frame::kOdd})
+    for (FrameFormat::Parity p : {FrameFormat::kNone, FrameFormat::kEven, FrameFormat::kOdd})
       for (unsigned stops : {1u, 2u}) formats.push_back({{bits, p, stops}, false});
-  formats.push_back({{8, Frame::kNone, 1}, true});
-  formats.push_back({{9, Frame::kOdd, 2}, true});
+  formats.push_back({{8, FrameFormat::kNone, 1}, true});
+  formats.push_back({{9, FrameFormat::kOdd, 2}, true});
   for (const Format& f : formats) {
     SetUp();
     const unsigned bit = f.double_speed ? 8 : 16;
-    const unsigned mask = (1u << f.frame.bits) - 1;
+    const unsigned mask = (1u << f.frame.data_bits) - 1;
     const unsigned values[] = {0x1A5 & mask, 0x05A & mask, 0x1FF & mask};
     AsyncReceiver rx_agent(bit, f.frame);
     AsyncSender tx_agent(bit, f.frame);
     tx_watch = [&](bool v) { rx_agent.step(v); };
     rx_line = [&] { return tx_agent.step(); };
     setup(0x0040, fmtByte(f.frame), kRxEn | kTxEn | (f.double_speed ? 0x02 : 0));
-    const std::string what = std::to_string(f.frame.bits) + " bits, parity " + std::to_string(f.frame.parity) +
-                             ", stops " + std::to_string(f.frame.stops) + (f.double_speed ? ", double" : "");
+    const std::string what = std::to_string(f.frame.data_bits) + " bits, parity " + std::to_string(f.frame.parity) +
+                             ", stops " + std::to_string(f.frame.stop_bits) + (f.double_speed ? ", double" : "");
     // Transmit: each character decoded by the partner.
     for (unsigned v : values) {
-      if (f.frame.bits == 9) write(kTxHi, v >> 8);
+      if (f.frame.data_bits == 9) write(kTxHi, v >> 8);
       write(kTxLo, v & 0xFF);
-      run(bit * (f.frame.bits + 4));
+      run(bit * (f.frame.data_bits + 4));
     }
     ASSERT_EQ(rx_agent.received.size(), 3u) << what;
     for (size_t i = 0; i < 3; ++i) {
@@ -245,7 +245,7 @@ TEST_P(SerialPortTest, FrameFormatsBothWays) {
 }
 
 TEST_P(SerialPortTest, OddParityByteReadsWholeWithNoParityError) {
-  const Frame f{8, Frame::kOdd, 1};
+  const FrameFormat f{8, FrameFormat::kOdd, 1};
   AsyncSender agent(16, f);
   rx_line = [&] { return agent.step(); };
   setup(0x0040, fmtByte(f), kRxEn);
@@ -256,7 +256,7 @@ TEST_P(SerialPortTest, OddParityByteReadsWholeWithNoParityError) {
 }
 
 TEST_P(SerialPortTest, ReceiveErrorsFalseStartOverflowFlushAndAddressFilter) {
-  const Frame f{8, Frame::kEven, 1};
+  const FrameFormat f{8, FrameFormat::kEven, 1};
   AsyncSender agent(16, f);
   rx_line = [&] { return agent.step(); };
   setup(0x0040, fmtByte(f), kRxEn);
@@ -301,7 +301,7 @@ TEST_P(SerialPortTest, ReceiveErrorsFalseStartOverflowFlushAndAddressFilter) {
 }
 
 TEST_P(SerialPortTest, MultiprocessorModeTakesOnlyAddressFrames) {
-  const Frame f{9, Frame::kNone, 1};
+  const FrameFormat f{9, FrameFormat::kNone, 1};
   AsyncSender agent(16, f);
   rx_line = [&] { return agent.step(); };
   setup(0x0040, fmtByte(f), kRxEn | 0x01);
@@ -315,8 +315,8 @@ TEST_P(SerialPortTest, MultiprocessorModeTakesOnlyAddressFrames) {
 }
 
 TEST_P(SerialPortTest, CodeSixCompletesOnTheHighByte) {
-  AsyncReceiver agent(16, Frame{9, Frame::kNone, 1});
-  AsyncSender sender(16, Frame{9, Frame::kNone, 1});
+  AsyncReceiver agent(16, FrameFormat{9, FrameFormat::kNone, 1});
+  AsyncSender sender(16, FrameFormat{9, FrameFormat::kNone, 1});
   tx_watch = [&](bool v) { agent.step(v); };
   rx_line = [&] { return sender.step(); };
   setup(0x0040, 0x06, kRxEn | kTxEn);
@@ -340,7 +340,7 @@ TEST_P(SerialPortTest, CodeSixCompletesOnTheHighByte) {
 }
 
 TEST_P(SerialPortTest, TransmitStagesFlagsAndInterrupts) {
-  AsyncReceiver agent(16, Frame{});
+  AsyncReceiver agent(16, FrameFormat{});
   tx_watch = [&](bool v) { agent.step(v); };
   setup(0x0040, 0x03, kTxEn);
   write(kIrqCtrl, 0x60);  // data register empty, transmit complete
@@ -368,7 +368,7 @@ TEST_P(SerialPortTest, TransmitStagesFlagsAndInterrupts) {
 }
 
 TEST_P(SerialPortTest, ReceiveInterruptWakeBitAndKindTwoRead) {
-  AsyncSender agent(16, Frame{});
+  AsyncSender agent(16, FrameFormat{});
   rx_line = [&] { return agent.step(); };
   setup(0x0040, 0x03, kRxEn);
   write(kIrqCtrl, 0x80);
@@ -385,7 +385,7 @@ TEST_P(SerialPortTest, ReceiveInterruptWakeBitAndKindTwoRead) {
 }
 
 TEST_P(SerialPortTest, DebugFreezeHoldsThePortUnlessItRunsInDebug) {
-  AsyncReceiver agent(16, Frame{});
+  AsyncReceiver agent(16, FrameFormat{});
   pin_partner::EdgeRecorder edges;
   tx_watch = [&](bool v) {
     agent.step(v);
