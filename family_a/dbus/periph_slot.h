@@ -61,6 +61,13 @@ enum : uint8_t {
 };
 }  // namespace blk
 
+// The words of the peripheral bus word that hold slots [block, block + count): a guard that compares
+// them sees every access to those blocks.
+constexpr unsigned slot_first_word(unsigned block) { return 31u * block / 32u; }
+constexpr unsigned slot_word_count(unsigned block, unsigned count) {
+  return (31u * (block + count) - 1u) / 32u - slot_first_word(block) + 1u;
+}
+
 inline PeriphSlot periph_slot(const uint32_t* bus_periph_word, unsigned block) {
   return PeriphSlot{static_cast<uint32_t>(chip::get_field(bus_periph_word, 31u * block, 31))};
 }

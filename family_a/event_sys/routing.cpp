@@ -164,6 +164,18 @@ void Vsim_top::event_sys_user_inputs() {
       clk_event_sys[1 + c] = gate_clock(clk_main, event_sys_chan[c].clk_en, event_sys_chan[c].async & 1u, sys_reset_hold);
 }
 
+void Vsim_top::event_sys_user_inputs_if_due() {
+  run_unless_fixed(
+      m_eventSysInputs,
+      [this] {
+        EventSysInputsKey k{};
+        k.halted = ocd_cpu_halted, k.clk = clk_main, k.hold = sys_reset_hold, k.driven = clock_nets_driven;
+        std::memcpy(k.nets, clk_event_sys + 1, sizeof k.nets);
+        return k;
+      },
+      [this] { event_sys_user_inputs(); });
+}
+
 void Vsim_top::_sequent__TOP__78(Syms*) { event_sys_registers(); }
 
 }  // namespace kelto_a

@@ -4,6 +4,8 @@
 #include <verilated.h>
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "chip_common/model_object.h"

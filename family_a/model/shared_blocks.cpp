@@ -128,13 +128,13 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   }
   wave_timer_bus_side();
   timcapt_selects();
-  event_sys_user_inputs();
+  event_sys_user_inputs_if_due();
   if (!clock_nets_driven) {
     wave_timer_clock_gate();
     timcapt_input_nets();
   }
   ports_invert_and_clears();
-  portd_out_candidates();
+  portd_out_candidates_if_due();
   port_mux_decode();
   port_mux_minor_terms();
   sram_bank_clocks();
@@ -153,8 +153,8 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     bod_register_reads();
     portd_async_clocks();
   }
-  wave_timer_next_state();
-  timcapt_bus_side();
+  wave_timer_next_state_if_due();
+  timcapt_bus_side_if_due();
   if (!clock_nets_driven) timcapt_async_clear_nets();
   usart_bus_terms_if_due();
 }
@@ -167,7 +167,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clock_fanout();
     portd_pin_inputs();
   }
-  timcapt_mode_logic();
+  timcapt_mode_logic_if_due();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
@@ -272,7 +272,7 @@ void Vsim_top::_combo__TOP__596(Syms*) {
     ports_sense_clocks(5);
     portbce_async_clocks();
   }
-  portd_drive();
+  portd_drive(!clock_nets_driven);
   if (osc_leave_out(kOscGroup596)) return;
   if (!clock_nets_driven) sysmgmt_responses();
   cpu_bus_word_wires();

@@ -47,9 +47,11 @@ constexpr uint64_t kSerialMask2 = serial_mask(2), kSerialMask3 = serial_mask(3);
 
 // The peripherals' words of the drive's terms (pins::Src, bits 64-255) and the chip-wide word below
 // them: when a term changes, every drive has work.
-void Vsim_top::ports_update_terms() {
+void Vsim_top::ports_update_terms(bool sources_taken) {
   using namespace pins;
-  ports_update_sources();
+  // Taking the sources again would find the word it just stored and return, except under the reset
+  // hold, where each take marks the pin logic's work.
+  if (!sources_taken || (sys_reset_hold & 1u)) ports_update_sources();
   const auto b = [](unsigned v, unsigned n) { return uint64_t{(v >> n) & 1u}; };
   const uint8_t hi[6] = {port_mux_wave_hi_porta, port_mux_wave_hi_portb, port_mux_wave_hi_portc,
                          port_mux_wave_hi_portd, port_mux_wave_hi_porte, port_mux_wave_hi_portf};
@@ -173,6 +175,19 @@ void Vsim_top::portd_out_candidates() {
   ports_drive_dirty |= 1u;
 }
 
+void Vsim_top::portd_out_candidates_if_due() {
+  run_unless_fixed(
+      m_portdCand,
+      [this] {
+        PortdCandKey k{};
+        std::memcpy(k.terms, ports_terms, sizeof k.terms);
+        std::memcpy(k.cand, portd_pin_out_cand, sizeof k.cand);
+        k.out_bits = port[kPortD].out_bits;
+        return k;
+      },
+      [this] { portd_out_candidates(); });
+}
+
 // The output-value candidates of pin n of port p: the values of its overrides below the output
 // register bit.
 uint8_t Vsim_top::pin_out_candidates(unsigned p, unsigned n) const {
@@ -237,8 +252,8 @@ bool Vsim_top::ports_drive_inputs_changed(unsigned g) {
   return work;
 }
 
-void Vsim_top::portd_drive() {
-  ports_update_terms();
+void Vsim_top::portd_drive(bool sources_taken) {
+  ports_update_terms(sources_taken);
   if (ports_drive_inputs_changed(0)) ports_drive(kPortD);
 }
 

@@ -318,6 +318,32 @@ void Vsim_top::timcapt_mode_logic() {
   }
 }
 
+void Vsim_top::timcapt_bus_side_if_due() {
+  constexpr unsigned first = slot_first_word(blk::timcapt0);
+  static_assert(slot_word_count(blk::timcapt0, 4) == 4, "the timers' slots span four words");
+  run_unless_fixed(
+      m_timcaptBus,
+      [this] {
+        TimcaptBusKey k{};
+        std::memcpy(k.bus, bus_periph_word + first, sizeof k.bus);
+        k.halted = ocd_cpu_halted;
+        return k;
+      },
+      [this] { timcapt_bus_side(); });
+}
+
+void Vsim_top::timcapt_mode_logic_if_due() {
+  run_unless_fixed(
+      m_timcaptMode,
+      [this] {
+        TimcaptModeKey k{};
+        k.wake = irq_wake_vec;
+        k.count_req = wave_timer_count_req;
+        return k;
+      },
+      [this] { timcapt_mode_logic(); });
+}
+
 // The running status bit (main clock).
 void Vsim_top::timcapt_running_bits() {
   const uint8_t keep = bit(rst_status, 7) ^ 1u;

@@ -268,6 +268,20 @@ void Vsim_top::wave_timer_next_state() {
   wave_timer_count_req = en && (wave_timer_clk_req & 1u);
 }
 
+void Vsim_top::wave_timer_next_state_if_due() {
+  constexpr unsigned first = slot_first_word(blk::wave_timer);
+  static_assert(slot_word_count(blk::wave_timer, 1) == 2, "the timer's slot spans two words");
+  run_unless_fixed(
+      m_waveTimerNext,
+      [this] {
+        WaveTimerNextKey k{};
+        std::memcpy(k.bus, bus_periph_word + first, sizeof k.bus);
+        k.events = event_sys_user_in;
+        return k;
+      },
+      [this] { wave_timer_next_state(); });
+}
+
 // The clocked block: every register and state bit from the values computed before the edge.
 void Vsim_top::wave_timer_block() {
   if (bit(rst_status, 7)) {
