@@ -49,6 +49,7 @@ enum : uint8_t {
   wave_timer = 23,   // 0x0A00
   rtc = 24,          // 0x0140
   crc = 25,          // 0x0120
+  spi = 26,          // 0x08C0
   event_sys = 27,    // 0x0180
   timcapt0 = 28,     // 0x0A80, timers 1 to 3 follow
   adc = 32,          // 0x0600

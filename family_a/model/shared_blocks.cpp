@@ -38,6 +38,7 @@ void Vsim_top::_settle__TOP__4(Syms*) {
 void Vsim_top::_settle__TOP__149(Syms* symsp) {
   wave_timer_bus_side();
   timcapt_selects();
+  spi_selects_and_read();
   event_sys_user_inputs();
   wave_timer_next_state();
   timcapt_bus_side();
@@ -67,6 +68,7 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   usart_port_terms();
   usart_bus_terms();
   usart_combinational();
+  spi_pin_logic();
   ports_settle();
 }
 
@@ -99,6 +101,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
   wave_timer_prescaler();
   timcapt_running_bits();
   ports_registers();
+  spi_main_block_if_due();
   sys_cfg_reg0_b4_flop();
   irq_main_clock_regs();
 }
@@ -128,6 +131,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   }
   wave_timer_bus_side();
   timcapt_selects();
+  spi_selects_and_read();
   event_sys_user_inputs_if_due();
   if (!clock_nets_driven) {
     wave_timer_clock_gate();
@@ -307,6 +311,7 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 // take terms and wake terms.
 void Vsim_top::_combo__TOP__655(Syms*) {
   if (!clock_nets_driven) portf_pin_inputs();
+  usart_pin_word_levels();
   ports_wake_vector();
   event_sys_routing();
   if (osc_leave_out(kOscGroup655)) return;
@@ -332,6 +337,7 @@ void Vsim_top::_multiclk__TOP__463(Syms*) { portf_alt_fields(); }
 
 // Port E's pin drive (the SPI's pin terms still to come); the debug pin's handshake next state.
 void Vsim_top::_combo__TOP__658(Syms*) {
+  spi_pin_logic_if_due();
   porte_drive();
   port_mux_pin_handshake_next();
 }

@@ -60,6 +60,20 @@ uint8_t Vsim_top::port_fast_value(unsigned p, unsigned reg) const {
   }
 }
 
+// The serial ports' pin strobes on the port registers, after the bus writes: where the clock-pin
+// or direction-pin strobe a is set the output bit takes strobe c's value (the next clock level; the
+// direction pin's level at the lead-in and at the end of the burst), and where strobe b is set the
+// pin becomes an output. The transmit pin's strobes change nothing here: the drive's serial rows
+// carry that pin.
+void Vsim_top::ports_serial_strobes(Port& x, unsigned p) const {
+  if ((usart_pin_strobe_a | usart_pin_strobe_b) == 0) return;
+  const unsigned first = pins::kLayout.port_first_bit[p];
+  const auto at = [&](uint64_t v) { return static_cast<uint8_t>((v >> first) & valid_mask(p)); };
+  const uint8_t load = at(usart_pin_strobe_a), value = at(usart_pin_strobe_c);
+  x.out_bits = static_cast<uint8_t>((x.out_bits & ~load) | (value & load));
+  x.dir_bits = static_cast<uint8_t>(x.dir_bits | at(usart_pin_strobe_b));
+}
+
 // Rising main clock: the registers of every port (fast windows and register blocks), the flags
 // with their requests, and the general-purpose registers. Every write takes the register value from
 // before the edge, in the order register block, I/O-bus fast window, single-cycle fast window: a
@@ -138,6 +152,7 @@ void Vsim_top::ports_registers() {
             break;
         }
       }
+      ports_serial_strobes(x, p);
       const uint8_t m = valid_mask(p);
       x.dir_bits &= m;
       x.out_bits &= m;

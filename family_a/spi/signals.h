@@ -40,9 +40,7 @@ struct SpiSignals {
   uint8_t spi0_lsb_first;
   uint8_t spi0_mode;  // 2 bits
   uint8_t spi0_overflow_flag;
-  uint32_t spi0_pin_ctrl;  // 30 bits
   uint32_t spi0_pin_in_vec;  // 18 bits
-  uint32_t spi0_pin_word;  // 30 bits
   uint8_t spi0_presc_cnt;  // 6 bits
   uint8_t spi0_prescale;  // 2 bits
   uint8_t spi0_rdata;
@@ -94,11 +92,7 @@ struct SpiSignals {
   uint8_t spi0_wrcol_seen;
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t spi0_buf_start;
   uint8_t spi0_evt;
-  uint8_t spi0_load_block;
-  uint8_t spi0_sdo_open;
-  uint8_t spi0_wait_block;
 };
 
 }  // namespace kelto_a

@@ -30,6 +30,29 @@ void Vsim_top::usart_rxd_fall_net(unsigned k) {
   clk_usart[k * kUsartNets + kSofClk] = sys_reset_hold ? clk_main & 1u : (u.loopback ? b(p, 0) : b(p, 2)) ^ 1u;
 }
 
+// The direct bits of each port's pin word, from the pins of its two groups (transmit, receive and
+// clock pin a, a+1, a+2 of the 41-pin layout): bit 0 the transmit pin's level, 2 the receive pin's,
+// 4 and 5 the clock pin's direction and output register bits, 6 its level; the alternate group in
+// the high byte. Port B has no pin 6: its alternate clock pin is pin 2 again.
+void Vsim_top::usart_pin_word_levels() {
+  static constexpr uint8_t kGroup[4][2][3] = {
+      {{0, 1, 2}, {4, 5, 6}}, {{14, 15, 16}, {18, 19, 20}}, {{34, 35, 36}, {38, 39, 40}}, {{8, 9, 10}, {12, 13, 10}}};
+  static constexpr uint16_t kDirect = 0x7575;
+  const uint64_t in = port_pin_in_vec, dir = ports_dir_vec, out = ports_out_vec;
+  for (unsigned k = 0; k < 4; ++k) {
+    unsigned word = usart[k].pin_word & ~kDirect;
+    for (unsigned g = 0; g < 2; ++g) {
+      const uint8_t* pin = kGroup[k][g];
+      const unsigned bits = static_cast<unsigned>((in >> pin[0]) & 1u) | static_cast<unsigned>((in >> pin[1]) & 1u) << 2 |
+                            static_cast<unsigned>((dir >> pin[2]) & 1u) << 4 |
+                            static_cast<unsigned>((out >> pin[2]) & 1u) << 5 |
+                            static_cast<unsigned>((in >> pin[2]) & 1u) << 6;
+      word |= bits << (8 * g);
+    }
+    usart[k].pin_word = static_cast<uint16_t>(word);
+  }
+}
+
 // Pin input byte, clock-pin roles, edge strobes, ticks, transmitter next state and strobes,
 // activity, next clock output, direction strobes and the pin-override word.
 void Vsim_top::usart_pin_and_tx_control(unsigned k) {
@@ -344,6 +367,41 @@ void Vsim_top::usart_routed_override_words() {
   }
 }
 
+// The six pin-strobe vectors in the 41-pin layout (port A pins 0-7 at bits 0-7, B 0-5 at 8-13, C at
+// 14-21, D at 22-29, E at 30-33, F 0-6 at 34-40): each port's clock-pin, direction-pin and
+// transmit-pin terms at the pin its route gives. Port 3 keeps its clock and direction pins for
+// routes 0 and 1; port 2 has no alternate direction pin.
+void Vsim_top::usart_pin_strobes() {
+  struct Group {
+    int tx[2], clock[2], dir[2];
+  };
+  static constexpr int kNone = -1;
+  static constexpr Group kGroups[4] = {{{0, 4}, {2, 6}, {3, 7}},
+                                       {{14, 18}, {16, 20}, {17, 21}},
+                                       {{34, 38}, {36, 40}, {37, kNone}},
+                                       {{8, 12}, {10, 10}, {11, 11}}};
+  const unsigned cfg = sys_cfg_pin_cfg & 3u;
+  const bool alt_free[4] = {true, cfg == 0 || cfg == 3, cfg != 1, true};
+  uint64_t v[6] = {};
+  for (unsigned k = 0; k < 4; ++k) {
+    const unsigned route = (port_mux_usart_route >> (2 * k)) & 3u, ovr = usart[k].pin_ovr;
+    if (ovr == 0) continue;
+    const bool own = route == 0 || (route == 1 && alt_free[k]);
+    const unsigned r = route & 1u;
+    const bool pins_own = k == 3 ? (route & 2u) == 0 : own;
+    const auto at = [&](int pin, unsigned word, unsigned bit, bool on) {
+      if (on && pin != kNone) v[word] |= uint64_t{(ovr >> bit) & 1u} << pin;
+    };
+    const int clock = kGroups[k].clock[r], dir = kGroups[k].dir[r], tx = kGroups[k].tx[r];
+    at(clock, 0, 1, pins_own), at(dir, 0, 4, pins_own);
+    at(clock, 1, 2, pins_own), at(dir, 1, 5, pins_own);
+    at(clock, 2, 0, pins_own), at(dir, 2, 3, pins_own);
+    at(tx, 3, 7, own), at(tx, 4, 8, own), at(tx, 5, 6, own);
+  }
+  usart_pin_strobe_a = v[0], usart_pin_strobe_b = v[1], usart_pin_strobe_c = v[2];
+  usart_pin_strobe_d = v[3], usart_pin_strobe_e = v[4], usart_pin_strobe_f = v[5];
+}
+
 void Vsim_top::usart_combinational() {
   uint8_t xck = 0;
   for (unsigned k = 0; k < 4; ++k) {
@@ -354,6 +412,7 @@ void Vsim_top::usart_combinational() {
   }
   usart_xck_out_vec = xck;
   usart_routed_override_words();
+  usart_pin_strobes();
 }
 
 Vsim_top::UsartNetInputs Vsim_top::usart_net_inputs() const {

@@ -1,7 +1,9 @@
 // The serial ports as software and the pin partner see them, on KeltoA-03 (kelto_a2) and KeltoA-05
 // (kelto_a1) through the host interface of the built plug-ins: characters received on a port's
 // receive pin by polling and by interrupt, the transmitter's character timing by its flags and its
-// interrupts. Programs that need the ports' pin drive of the serial-port rows are named and skipped.
+// interrupts, characters on the transmit pin in several frame formats, echo, loopback, the
+// alternate pins, the direction pin of driver enable and the synchronous host mode against the
+// partner's clocked shift.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,7 +36,10 @@ constexpr unsigned kBit = 64;
 std::string forPort(std::string src, unsigned k) {
   const unsigned long b = kBlock(k);
   src = with(src, "rxlo", b + 0x0);
+  src = with(src, "rxhi", b + 0x1);
   src = with(src, "txlo", b + 0x2);
+  src = with(src, "txhi", b + 0x3);
+  src = with(src, "fmtreg", b + 0x7);
   src = with(src, "flags", b + 0x4);
   src = with(src, "irq", b + 0x5);
   src = with(src, "ctrl", b + 0x6);
@@ -218,18 +223,359 @@ txc:    inc   r23
   EXPECT_EQ(reg(23), 1u);
 }
 
-// Programs whose characters leave the chip on the transmit pin: they need the ports' drive of the
-// serial-port pin rows.
-TEST_P(SerialPrograms, ConsoleStringOnTheTransmitPin) { GTEST_SKIP() << "needs the ports' serial-port pin rows"; }
-TEST_P(SerialPrograms, FrameFormatsOnThePins) { GTEST_SKIP() << "needs the ports' serial-port pin rows"; }
-TEST_P(SerialPrograms, InterruptDrivenEcho) { GTEST_SKIP() << "needs the ports' serial-port pin rows"; }
-TEST_P(SerialPrograms, LoopbackOverEveryByte) { GTEST_SKIP() << "loopback reads the driven transmit pin"; }
+// A string on port 0's transmit pin (A0): every level lasts a whole number of 64-cycle bits and
+// characters written as soon as the data register is free start 640 cycles apart.
+TEST_P(SerialPrograms, ConsoleStringOnTheTransmitPin) {
+  load(forPort(R"(
+        loadk r16, 0x01
+        store [0x0401], r16     ; A0 an output
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, 0x40
+        store [{ctrl}], r16
+        loadk r18, 0x48
+        rcall put
+        loadk r18, 0x69
+        rcall put
+        loadk r18, 0x21
+        rcall put
+        loadk r18, 0x0A
+        rcall put
+done:   load  r17, [{flags}]
+        skipset r17, 6
+        rjump done
+        break
+put:    load  r17, [{flags}]
+        skipset r17, 5
+        rjump put
+        store [{txlo}], r18
+        return)",
+               0));
+  pin_partner::Pins::Lines lines(*pins);
+  const unsigned tx = lines.record(0, kTxPin);
+  runToBreak();
+  device->model()->cycle(kBit);
+  pin_partner::FrameFormat f;
+  f.cycles_per_bit = kBit;
+  const auto frames = pin_partner::decodeFrames(lines.trace(tx), f);
+  std::string text;
+  for (const auto& fr : frames) {
+    text += static_cast<char>(fr.value);
+    EXPECT_TRUE(fr.stop_ok);
+  }
+  EXPECT_EQ(text, "Hi!\n");
+  ASSERT_EQ(frames.size(), 4u);
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i].start - frames[i - 1].start, 10u * kBit);
+  for (size_t run : pin_partner::runLengths(lines.trace(tx), frames[0].start, frames[3].start + 10 * kBit))
+    EXPECT_EQ(run % kBit, 0u) << "a level of " << run << " cycles";
+}
+
+// Frame formats both ways through the pins of port 0: the program sends one character and reads
+// the one the partner sends (high byte first for nine bits); the partner's own faults show in the
+// error bits of 0x0801 (b2 frame error, b1 parity error).
+TEST_P(SerialPrograms, FrameFormatsOnThePins) {
+  struct Row {
+    pin_partner::FrameFormat frame;
+    bool double_speed, stop_low, wrong_parity;
+    unsigned error_bits;
+  };
+  using FF = pin_partner::FrameFormat;
+  const Row rows[] = {
+      {{5, FF::kNone, 1, 0}, false, false, false, 0},  {{6, FF::kEven, 2, 0}, false, false, false, 0},
+      {{7, FF::kOdd, 1, 0}, false, false, false, 0},   {{8, FF::kEven, 2, 0}, false, false, false, 0},
+      {{9, FF::kOdd, 1, 0}, false, false, false, 0},   {{9, FF::kNone, 2, 0}, false, false, false, 0},
+      {{8, FF::kNone, 1, 0}, true, false, false, 0},   {{7, FF::kEven, 1, 0}, true, false, false, 0},
+      {{8, FF::kEven, 1, 0}, false, true, false, 0x04}, {{8, FF::kEven, 1, 0}, false, false, true, 0x02},
+  };
+  for (const Row& row : rows) {
+    const FF& f = row.frame;
+    const std::string what = std::to_string(f.data_bits) + " bits, parity " + std::to_string(f.parity) + ", stops " +
+                             std::to_string(f.stop_bits) + (row.double_speed ? ", double" : "") +
+                             (row.stop_low ? ", stop low" : "") + (row.wrong_parity ? ", wrong parity" : "");
+    SCOPED_TRACE(what);
+    const unsigned size = f.data_bits == 9 ? 7 : f.data_bits - 5;
+    const unsigned par = f.parity == FF::kNone ? 0 : f.parity == FF::kEven ? 2 : 3;
+    const unsigned mask = (1u << f.data_bits) - 1, out = 0x1A5 & mask, in = 0x15A & mask;
+    std::string src = forPort(R"(
+        loadk r16, 0x01
+        store [0x0401], r16
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, {fmt}
+        store [{fmtreg}], r16
+        loadk r16, {ctl}
+        store [{ctrl}], r16
+        loadk r16, {outhi}
+        store [{txhi}], r16
+        loadk r16, {outlo}
+        store [{txlo}], r16
+get:    load  r17, [{flags}]
+        skipset r17, 7
+        rjump get
+        load  r1, [{rxhi}]
+        load  r0, [{rxlo}]
+done:   load  r17, [{flags}]
+        skipset r17, 6
+        rjump done
+        break)",
+                              0);
+    src = with(src, "fmt", par << 4 | (f.stop_bits == 2 ? 8u : 0u) | size);
+    src = with(src, "ctl", 0xC0u | (row.double_speed ? 0x02u : 0u));
+    src = with(src, "outhi", out >> 8);
+    src = with(src, "outlo", out & 0xFFu);
+    load(src);
+    FF wire = f;
+    const unsigned bit = row.double_speed ? kBit / 2 : kBit;
+    wire.cycles_per_bit = bit;
+    pin_partner::Pins::SerialLink link(*pins, 0, kTxPin, kRxPin, bit, wire);
+    device->model()->cycle(200);
+    link.sender.send(in, row.stop_low, row.wrong_parity);
+    runToBreak();
+    device->model()->cycle(2 * bit);
+    ASSERT_EQ(link.receiver.received.size(), 1u);
+    EXPECT_EQ(link.receiver.received[0].data, out);
+    EXPECT_FALSE(link.receiver.received[0].parity_error);
+    EXPECT_FALSE(link.receiver.received[0].frame_error);
+    EXPECT_EQ(reg(0) | (reg(1) & 1u) << 8, in);
+    EXPECT_EQ(reg(1) & 0x06u, row.error_bits);
+  }
+}
+
+// Each port echoes what its receive handler takes, on its own pins and vector.
+TEST_P(SerialPrograms, InterruptDrivenEcho) {
+  for (unsigned k = 0; k < 4; ++k) {
+    SCOPED_TRACE("port " + std::to_string(k));
+    std::string src = forPort(R"(
+        rjump main
+        .org {vrx}
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x01
+        store [{dirset}], r16
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, 0x80
+        store [{irq}], r16
+        loadk r16, 0xC0
+        store [{ctrl}], r16
+        sset  I
+loop:   inc   r21
+        rjump loop
+isr:    load  r20, [{rxlo}]
+        store [{txlo}], r20
+        inc   r22
+        ireturn)",
+                              k);
+    load(with(src, "dirset", 0x0401 + 0x20ul * kRxPort[k]));
+    pin_partner::FrameFormat f;
+    f.cycles_per_bit = kBit;
+    pin_partner::Pins::SerialLink link(*pins, kRxPort[k], kTxPin, kRxPin, kBit, f);
+    device->model()->cycle(200);
+    for (unsigned v : {0x31u, 0xCEu, 0x00u}) link.sender.send(v);
+    device->model()->cycle(45 * kBit);
+    EXPECT_EQ(reg(22), 3u);
+    ASSERT_EQ(link.receiver.received.size(), 3u);
+    EXPECT_EQ(link.receiver.received[0].data, 0x31u);
+    EXPECT_EQ(link.receiver.received[1].data, 0xCEu);
+    EXPECT_EQ(link.receiver.received[2].data, 0x00u);
+  }
+}
+
+// Loopback: the receiver reads the transmit pin, while the receive pin stays high. Every byte
+// comes back (r20 counts the differences, r18 holds the last one).
+TEST_P(SerialPrograms, LoopbackOverEveryByte) {
+  load(forPort(R"(
+        loadk r16, 0x01
+        store [0x0401], r16
+        loadk r16, 0x40
+        store [{baudlo}], r16
+        loadk r16, 0x00
+        store [{baudhi}], r16
+        loadk r16, 0x08
+        store [{irq}], r16
+        loadk r16, 0xC0
+        store [{ctrl}], r16
+        loadk r19, 0
+        loadk r20, 0
+        loadk r22, 0
+next:   store [{txlo}], r19
+wait:   load  r17, [{flags}]
+        skipset r17, 7
+        rjump wait
+        load  r18, [{rxlo}]
+        skipeq r18, r19
+        inc   r20
+        inc   r21
+        inc   r19
+        skipeq r19, r22
+        rjump next
+        break)",
+               0));
+  pins->drive(0, kRxPin, true);
+  runToBreak(2000000);
+  EXPECT_EQ(reg(20), 0u) << "bytes that came back changed";
+  EXPECT_EQ(reg(18), 0xFFu);
+  EXPECT_EQ(reg(21), 0u) << "256 bytes";
+}
+
+// Route 1 (0x05E2) moves port 0 to A4 (transmit) and A5 (receive), and port 3 to B4 and B5: the
+// program echoes one character there while the default pins stay quiet.
+TEST_P(SerialPrograms, AlternatePinsByRoute) {
+  struct Row {
+    unsigned k, route_word, pin_port;
+  };
+  for (const Row& row : {Row{0, 0x01, 0}, Row{3, 0x40, 1}}) {
+    SCOPED_TRACE("port " + std::to_string(row.k));
+    std::string src = forPort(R"(
+        loadk r16, 0x10
+        store [{dirset}], r16
+        loadk r16, {route}
+        store [0x05E2], r16
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, 0xC0
+        store [{ctrl}], r16
+get:    load  r17, [{flags}]
+        skipset r17, 7
+        rjump get
+        load  r20, [{rxlo}]
+        store [{txlo}], r20
+done:   load  r17, [{flags}]
+        skipset r17, 6
+        rjump done
+        break)",
+                              row.k);
+    src = with(src, "dirset", 0x0401 + 0x20ul * row.pin_port);
+    load(with(src, "route", row.route_word));
+    pin_partner::FrameFormat f;
+    f.cycles_per_bit = kBit;
+    pin_partner::Pins::SerialLink link(*pins, row.pin_port, 4, 5, kBit, f);
+    pin_partner::Pins::Lines lines(*pins);
+    const unsigned old_tx = lines.record(row.pin_port, kTxPin);
+    device->model()->cycle(200);
+    link.sender.send(0x96);
+    runToBreak();
+    device->model()->cycle(kBit);
+    ASSERT_EQ(link.receiver.received.size(), 1u);
+    EXPECT_EQ(link.receiver.received[0].data, 0x96u);
+    EXPECT_EQ(pin_partner::runLengths(lines.trace(old_tx), 0, lines.trace(old_tx).size()).size(), 1u)
+        << "the default transmit pin stays still";
+  }
+}
+
+// Driver enable (0x0805 b0): the direction pin A3 goes high one bit before the first start bit
+// and low when the last stop bit of a two-character burst ends, without the program touching it.
+TEST_P(SerialPrograms, DriverEnableAcrossABurst) {
+  load(forPort(R"(
+        loadk r16, 0x01
+        store [0x0401], r16
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, 0x01
+        store [{irq}], r16
+        loadk r16, 0x40
+        store [{ctrl}], r16
+        loadk r18, 0x55
+        store [{txlo}], r18
+        store [{txlo}], r18
+done:   load  r17, [{flags}]
+        skipset r17, 6
+        rjump done
+        break)",
+               0));
+  pin_partner::Pins::Lines lines(*pins);
+  const unsigned tx = lines.record(0, kTxPin), de = lines.record(0, 3);
+  runToBreak();
+  device->model()->cycle(2 * kBit);
+  pin_partner::FrameFormat f;
+  f.cycles_per_bit = kBit;
+  const auto frames = pin_partner::decodeFrames(lines.trace(tx), f);
+  ASSERT_EQ(frames.size(), 2u);
+  const auto& d = lines.trace(de);
+  const auto runs = pin_partner::runLengths(d, 0, d.size());
+  ASSERT_EQ(runs.size(), 3u) << "low, one high run, low";
+  EXPECT_EQ(d[0], 0);
+  const size_t rise = runs[0], fall = runs[0] + runs[1];
+  EXPECT_NEAR(static_cast<double>(frames[0].start), static_cast<double>(rise + kBit), 2.0) << "one lead-in bit";
+  EXPECT_NEAR(static_cast<double>(fall), static_cast<double>(frames[1].start + 10 * kBit), 2.0)
+      << "to the end of the last stop bit";
+}
+
+// Synchronous host (mode 3) against the partner's clocked shift on A2 (clock), A0 (data out) and
+// A1 (data in): both bit orders and both clock phases exchange two bytes each way; the clock
+// period is two ticks.
+TEST_P(SerialPrograms, SynchronousModesAgainstAClockedShift) {
+  for (unsigned order : {0u, 1u}) {
+    for (unsigned phase : {0u, 1u}) {
+      SCOPED_TRACE("order " + std::to_string(order) + " phase " + std::to_string(phase));
+      std::string src = forPort(R"(
+        loadk r16, 0x01
+        store [0x0401], r16
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x02
+        store [{baudhi}], r16
+        loadk r16, {fmt}
+        store [{fmtreg}], r16
+        loadk r16, 0xC0
+        store [{ctrl}], r16
+        loadk r16, 0x5A
+        store [{txlo}], r16
+        rcall get
+        copy  r0, r18
+        loadk r16, 0x81
+        store [{txlo}], r16
+        rcall get
+        copy  r1, r18
+        break
+get:    load  r17, [{flags}]
+        skipset r17, 7
+        rjump get
+        load  r18, [{rxlo}]
+        return)",
+                                0);
+      load(with(src, "fmt", 0xC0u | order << 2 | phase << 1));
+      pin_partner::ClockedShift::Format sf;
+      sf.msb_first = order == 0;
+      sf.sample_on_rise = phase == 0;
+      pin_partner::ClockedShift partner(sf);
+      partner.queue(0xC3);
+      partner.queue(0x17);
+      pins->drive(0, kRxPin, partner.data());
+      pin_partner::Pins::Lines lines(*pins);
+      const unsigned clock = lines.record(0, 2);
+      pin_partner::Pins::Stepper step(*pins, [&] {
+        partner.step(pins->level(0, 2), pins->level(0, kTxPin));
+        pins->drive(0, kRxPin, partner.data());
+      });
+      runToBreak();
+      ASSERT_EQ(partner.received.size(), 2u);
+      EXPECT_EQ(partner.received[0], 0x5Au);
+      EXPECT_EQ(partner.received[1], 0x81u);
+      EXPECT_EQ(reg(0), 0xC3u);
+      EXPECT_EQ(reg(1), 0x17u);
+      const auto& c = lines.trace(clock);
+      size_t first = 0;
+      while (first < c.size() && c[first] == c[0]) ++first;
+      const auto runs = pin_partner::runLengths(c, first, first + 8 * 16);
+      for (size_t run : runs) EXPECT_EQ(run, 8u) << "a clock level of one tick at divisor 0x0200";
+    }
+  }
+}
+
 TEST_P(SerialPrograms, StandbyWakeByStartOfFrame) { GTEST_SKIP() << "not yet run through the plug-in"; }
 TEST_P(SerialPrograms, AutoBaudBreakAndSync) { GTEST_SKIP() << "not yet run through the plug-in"; }
-TEST_P(SerialPrograms, SynchronousModesAgainstAClockedShift) { GTEST_SKIP() << "needs the clock pin's drive"; }
-TEST_P(SerialPrograms, DriverEnableAcrossABurst) { GTEST_SKIP() << "needs the direction pin's drive"; }
-TEST_P(SerialPrograms, InfraredPulses) { GTEST_SKIP() << "needs the ports' serial-port pin rows"; }
-TEST_P(SerialPrograms, AlternatePinsByRoute) { GTEST_SKIP() << "needs the port multiplexer's registers"; }
+TEST_P(SerialPrograms, InfraredPulses) { GTEST_SKIP() << "not yet run through the plug-in"; }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SerialPrograms, ::testing::ValuesIn(kParts));
 

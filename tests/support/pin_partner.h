@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "tests/support/plugin_host.h"
@@ -132,6 +134,24 @@ class Pins {
     std::vector<Wire> wires_;
     std::vector<Play> plays_;
     std::vector<Record> records_;
+  };
+
+  // Runs `step` once per main-clock cycle while it lives: an agent joined to the pins by the test.
+  class Stepper {
+   public:
+    Stepper(Pins& pins, std::function<void()> step) : pins_(pins), step_(std::move(step)) {
+      id_ = pins_.device_.model()->addCycleCallback(&Stepper::onCycle, this);
+      if (id_ <= 0) throw std::runtime_error("cycle callback refused");
+    }
+    ~Stepper() { pins_.device_.model()->removeCycleCallback(id_); }
+    Stepper(const Stepper&) = delete;
+    Stepper& operator=(const Stepper&) = delete;
+
+   private:
+    static void onCycle(Model*, void* user) { static_cast<Stepper*>(user)->step_(); }
+    Pins& pins_;
+    std::function<void()> step_;
+    int id_ = 0;
   };
 
   // An asynchronous line pair on two pins, stepped once per main-clock cycle: the sender drives

@@ -112,6 +112,74 @@ class AsyncReceiver {
   uint64_t start_ = 0, steps_ = 0;
 };
 
+// A clocked shift register on a clock line: it samples its input on one edge of the clock and
+// presents its next output bit on the other, `bits` bits to a byte in either order. As a follower it
+// takes the clock it is given (the chip's); as a host it makes the clock itself, a byte at a time,
+// each level `half` steps long, from the idle level. Received bytes collect in `received`; the bytes
+// it sends come from its queue (0xFF once the queue is empty).
+class ClockedShift {
+ public:
+  struct Format {
+    bool sample_on_rise = true;
+    bool msb_first = false;
+    bool idle_high = false;
+    unsigned bits = 8;
+  };
+  explicit ClockedShift(Format f) : f_(f), clock_(f.idle_high), host_clock_(f.idle_high) {}
+
+  void queue(unsigned v) { tx_.push_back(v); }
+  // Deselected: a byte under way is dropped and the clock's level taken as it stands.
+  void deselect(bool clock) {
+    count_ = 0, shift_in_ = 0, clock_ = clock, shifted_ = false;
+  }
+  // The data level the agent presents now: the first bit until the first shift edge.
+  bool data() const { return shifted_ ? presented_ : bitOf(current(), 0) != 0; }
+
+  // One step as a follower: the clock and the input level this step.
+  void step(bool clock, bool in) {
+    if (clock == clock_) return;
+    clock_ = clock;
+    if (clock == f_.sample_on_rise) {
+      shift_in_ |= (in ? 1u : 0u) << (f_.msb_first ? f_.bits - 1 - count_ : count_);
+      if (++count_ == f_.bits) {
+        received.push_back(shift_in_);
+        shift_in_ = 0, count_ = 0;
+        if (!tx_.empty()) tx_.pop_front();
+      }
+    } else {
+      presented_ = bitOf(current(), count_) != 0, shifted_ = true;
+    }
+  }
+
+  // As a host: starts the exchange of the queued bytes with each clock level `half` steps long.
+  void host(unsigned half, unsigned bytes) {
+    half_ = half, wait_ = half, edges_ = 2 * f_.bits * bytes;
+  }
+  // One step as a host: the clock level it drives this step, after taking the input level.
+  bool hostStep(bool in) {
+    if (edges_ > 0 && --wait_ == 0) {
+      host_clock_ = !host_clock_;
+      --edges_;
+      wait_ = half_;
+    }
+    step(host_clock_, in);
+    return host_clock_;
+  }
+  bool busy() const { return edges_ > 0; }
+
+  std::vector<unsigned> received;
+
+ private:
+  unsigned current() const { return tx_.empty() ? 0xFFu : tx_.front(); }
+  unsigned bitOf(unsigned v, unsigned i) const {
+    return (v >> (f_.msb_first ? f_.bits - 1 - (i % f_.bits) : i % f_.bits)) & 1u;
+  }
+  Format f_;
+  bool clock_, host_clock_, presented_ = true, shifted_ = false;
+  unsigned count_ = 0, shift_in_ = 0, half_ = 1, wait_ = 1, edges_ = 0;
+  std::deque<unsigned> tx_;
+};
+
 // Every edge of a line with the step at which it came.
 class EdgeRecorder {
  public:

@@ -21,20 +21,27 @@ class UsartPassTest : public PassLogicTest, public ::testing::WithParamInterface
   // Every receive line idle (high): the start-of-frame clock, the line's inverse, low.
   void SetUp() override {
     PassLogicTest::SetUp();
-    for (Usart& x : m->usart) x.pin_word |= kRxDirect;
+    for (unsigned k = 0; k < 4; ++k) setRxPin(k, true);
     settle();
   }
-  // A falling edge of the port's receive line is the rising edge of its start-of-frame clock.
-  void rxLine(bool high) {
-    port().pin_word = static_cast<uint16_t>(high ? port().pin_word | kRxDirect : port().pin_word & ~kRxDirect);
+  // The receive pin (pin 1 of ports A, C, F, B) as the pins see it: its pin word's direct bit
+  // follows it.
+  void setRxPin(unsigned k, bool high) {
+    static constexpr unsigned kPort[4] = {0, 2, 5, 1}, kPin[4] = {1, 15, 35, 9};
+    Port& p = m->port[kPort[k]];
+    p.in_bits = static_cast<uint8_t>(high ? p.in_bits | 2u : p.in_bits & ~2u);
+    const uint64_t bit = uint64_t{1} << kPin[k];
+    m->sim_wide_41 = high ? m->sim_wide_41 | bit : m->sim_wide_41 & ~bit;
+    m->port_pin_in_vec = high ? m->port_pin_in_vec | bit : m->port_pin_in_vec & ~bit;  // no sense clock runs here
   }
+  // A falling edge of the port's receive line is the rising edge of its start-of-frame clock.
+  void rxLine(bool high) { setRxPin(GetParam().k, high); }
   void startPulse() {
     rxLine(false);
     settle();
     rxLine(true);
     settle();
   }
-  static constexpr uint16_t kRxDirect = 1u << 2;
   // The signals of the port under test.
   Usart& port() { return m->usart[GetParam().k]; }
   uint8_t net(unsigned n) { return nets()[n]; }
@@ -72,6 +79,8 @@ TEST_P(UsartPassTest, StartEdgeResetsTheWakeSynchroniserUntilTheReceiverSeesTheF
   EXPECT_EQ(net(u.sof_clr()), 0);
   const std::vector<uint8_t> before = others();
   rxLine(false);
+  pass();
+  EXPECT_EQ(port().sof_seen, 0) << "the pin word takes the level late in the pass";
   pass();
   EXPECT_EQ(port().sof_seen, 1);
   EXPECT_EQ(net(u.wake_rst()), 1) << "the wake reset rises in the pass that sees the start edge";

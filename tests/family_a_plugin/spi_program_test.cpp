@@ -1,0 +1,331 @@
+// The serial peripheral interface as software and the pin partner see it, on KeltoA-03 (kelto_a2)
+// and KeltoA-05 (kelto_a1) through the host interface of the built plug-ins, on its default pins
+// A4 (host data out), A5 (host data in), A6 (clock) and A7 (select): host exchanges in the four
+// modes and both bit orders with a partner that echoes, the clock period by prescaler, the
+// interrupt, the flags' rules, and client mode with the partner as host.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "assembler/tisk_asm.h"
+#include "tests/support/kelto_a_parts.h"
+#include "tests/support/pin_partner.h"
+#include "tests/support/plugin_host.h"
+
+namespace {
+
+using plugin_host::Device;
+
+using kelto_a_parts::kParts;
+using kelto_a_parts::Part;
+using kelto_a_parts::with;
+
+constexpr unsigned kPortA = 0, kMosi = 4, kMiso = 5, kSck = 6, kSs = 7;
+
+class SpiPrograms : public ::testing::TestWithParam<Part> {
+ protected:
+  void load(const std::string& source) {
+    tisk_asm::Options opt;
+    opt.defines[GetParam().build] = 1;
+    program = tisk_asm::assemble(source, opt);
+    device = std::make_unique<Device>(GetParam().plugin, GetParam().device);
+    device->flash(program.bytes());
+    device->reset();
+    pins = std::make_unique<pin_partner::Pins>(*device);
+  }
+  unsigned reg(int n) const { return static_cast<unsigned>(device->reg(n)); }
+  void runToBreak(uint64_t steps = 200000) {
+    const plugin_host::RunResult r = device->runToBreak(steps);
+    EXPECT_TRUE(r.hitBreak) << "no break within " << r.steps << " steps, PC 0x" << std::hex << device->pc();
+  }
+  // A client on the pins that follows the chip's clock while the select (A7) is low and answers each
+  // byte with the one it received before (the first answer given).
+  struct EchoClient {
+    EchoClient(pin_partner::Pins& pins, pin_partner::ClockedShift::Format f, unsigned first)
+        : shift(f), step(pins, [this, &pins] {
+            const bool clock = pins.level(kPortA, kSck);
+            if (pins.level(kPortA, kSs)) {
+              shift.deselect(clock);
+            } else {
+              const size_t before = shift.received.size();
+              shift.step(clock, pins.level(kPortA, kMosi));
+              if (shift.received.size() != before) shift.queue(shift.received.back());
+            }
+            pins.drive(kPortA, kMiso, shift.data());
+          }) {
+      shift.queue(first);
+    }
+    pin_partner::ClockedShift shift;
+    pin_partner::Pins::Stepper step;
+  };
+
+  tisk_asm::Program program;
+  std::unique_ptr<Device> device;
+  std::unique_ptr<pin_partner::Pins> pins;
+};
+
+// Host exchange of two bytes in each mode and bit order, polling the transfer-complete flag; the
+// select is a port output the program drives.
+constexpr const char* kHostExchange = R"(
+        loadk r16, 0x80
+        store [0x0405], r16     ; select high
+        loadk r16, 0xD0
+        store [0x0401], r16     ; A4, A6, A7 outputs
+        loadk r16, {mode}
+        store [0x08C1], r16
+        loadk r16, {cfg}
+        store [0x08C0], r16
+        loadk r16, 0x80
+        store [0x0406], r16     ; select low
+        loadk r16, 0x5A
+        rcall xfer
+        copy  r0, r18
+        loadk r16, 0xA1
+        rcall xfer
+        copy  r1, r18
+        loadk r16, 0x80
+        store [0x0405], r16
+        break
+xfer:   store [0x08C4], r16
+wait:   load  r17, [0x08C3]
+        skipset r17, 7
+        rjump wait
+        load  r18, [0x08C4]
+        return)";
+
+TEST_P(SpiPrograms, HostExchangeInEveryModeAndBitOrder) {
+  for (unsigned mode = 0; mode < 4; ++mode) {
+    for (unsigned lsb : {0u, 1u}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + (lsb ? " LSB first" : " MSB first"));
+      std::string src = with(kHostExchange, "mode", mode);
+      load(with(src, "cfg", 0x21u | lsb << 6));
+      pin_partner::ClockedShift::Format f;
+      f.sample_on_rise = mode == 0 || mode == 3;
+      f.idle_high = mode >= 2;
+      f.msb_first = lsb == 0;
+      pins->drive(kPortA, kMiso, true);
+      EchoClient client(*pins, f, 0x96);
+      runToBreak();
+      ASSERT_EQ(client.shift.received.size(), 2u);
+      EXPECT_EQ(client.shift.received[0], 0x5Au);
+      EXPECT_EQ(client.shift.received[1], 0xA1u);
+      EXPECT_EQ(reg(0), 0x96u);
+      EXPECT_EQ(reg(1), 0x5Au) << "the echo of the first byte";
+    }
+  }
+}
+
+// The clock's half period by prescaler and double speed (0x08C0 b2:1, b4): 4, 16, 64, 128 clocks a
+// period, halved with double speed; prescaler 3 with double speed runs as prescaler 2 without. A
+// byte takes eight periods.
+TEST_P(SpiPrograms, ClockPeriodByPrescaler) {
+  struct Row {
+    unsigned prescale, double_speed, period;
+  };
+  const Row rows[] = {{0, 0, 4},  {1, 0, 16}, {2, 0, 64}, {3, 0, 128},
+                      {0, 1, 2},  {1, 1, 8},  {2, 1, 32}, {3, 1, 64}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("prescaler " + std::to_string(r.prescale) + (r.double_speed ? " double" : ""));
+    std::string src = with(kHostExchange, "mode", 0);
+    load(with(src, "cfg", 0x21u | r.prescale << 1 | r.double_speed << 4));
+    pin_partner::Pins::Lines lines(*pins);
+    const unsigned sck = lines.record(kPortA, kSck);
+    pins->drive(kPortA, kMiso, false);
+    runToBreak(400000);
+    const auto& t = lines.trace(sck);
+    const auto runs = pin_partner::runLengths(t, 0, t.size());
+    // Runs: idle low, then 8 high/low pairs per byte (the gap between the bytes longer).
+    ASSERT_GE(runs.size(), 17u);
+    for (size_t i = 1; i < 16; ++i) EXPECT_EQ(runs[i], r.period / 2) << "run " << i;
+    size_t first_rise = runs[0], byte_end = first_rise;
+    for (size_t i = 1; i < 16; ++i) byte_end += runs[i];
+    EXPECT_EQ(byte_end - first_rise + r.period / 2, 8u * r.period) << "a byte in eight periods";
+  }
+}
+
+// The transfer-complete interrupt (vector 16) ends each byte: the handler reads the data register
+// and counts, while the main loop runs.
+TEST_P(SpiPrograms, TransferCompleteInterrupt) {
+  load(R"(
+        rjump main
+        .org 32
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0xD0
+        store [0x0401], r16
+        loadk r16, 0x01
+        store [0x08C2], r16
+        loadk r16, 0x21
+        store [0x08C0], r16
+        sset  I
+        loadk r16, 0x80
+        store [0x0406], r16
+        loadk r16, 0x3C
+        store [0x08C4], r16
+loop:   inc   r21
+        loadk r16, 2
+        skipeq r22, r16
+        rjump loop
+        break
+isr:    load  r20, [0x08C3]
+        load  r20, [0x08C4]
+        inc   r22
+        skipeq r22, r16
+        store [0x08C4], r20
+        ireturn)");
+  pin_partner::ClockedShift::Format f;
+  f.msb_first = true;
+  EchoClient client(*pins, f, 0x69);
+  runToBreak();
+  EXPECT_EQ(reg(22), 2u);
+  EXPECT_EQ(reg(20), 0x3Cu) << "the echo of the first byte";
+  ASSERT_EQ(client.shift.received.size(), 2u);
+  EXPECT_EQ(client.shift.received[1], 0x69u) << "the handler sent what it got";
+  EXPECT_GT(reg(21), 4u);
+}
+
+// The flags' rules: a data write during a transfer sets the collision flag (b6) and leaves the byte
+// alone; the complete flag stays until the status is read while it is set and the data register is
+// then accessed; a host whose select input reads low drops to client mode with the flag set.
+TEST_P(SpiPrograms, CollisionFlagClearAndModeFault) {
+  load(R"(
+        loadk r16, 0xD0
+        store [0x0401], r16
+        loadk r16, 0x21
+        store [0x08C0], r16
+        loadk r16, 0x80
+        store [0x0406], r16
+        loadk r16, 0x81
+        store [0x08C4], r16
+        loadk r16, 0xFF
+        store [0x08C4], r16     ; collision
+wait:   load  r17, [0x08C3]
+        skipset r17, 7
+        rjump wait
+        copy  r0, r17           ; both flags
+        load  r1, [0x08C4]      ; after the status read: clears both
+        load  r2, [0x08C3]
+        loadk r16, 0x55
+        store [0x08C4], r16
+wait2:  load  r17, [0x08C3]
+        skipset r17, 7
+        rjump wait2
+        load  r3, [0x08C4]      ; status read before: clears
+        load  r4, [0x08C4]      ; no status read: the flag was already clear
+        load  r5, [0x08C3]
+        loadk r16, 0x80
+        store [0x0402], r16     ; the select an input again: it reads low
+        nop
+        nop
+        nop
+        nop
+        load  r6, [0x08C0]
+        load  r7, [0x08C3]
+        break)");
+  pin_partner::ClockedShift::Format f;
+  f.msb_first = true;
+  EchoClient client(*pins, f, 0x42);
+  runToBreak();
+  EXPECT_EQ(reg(0) & 0xC0u, 0xC0u) << "complete and collision";
+  EXPECT_EQ(reg(1), 0x42u);
+  EXPECT_EQ(reg(2) & 0xC0u, 0u);
+  ASSERT_GE(client.shift.received.size(), 1u);
+  EXPECT_EQ(client.shift.received[0], 0x81u) << "the colliding write left the byte alone";
+  EXPECT_EQ(reg(3), 0x81u);
+  EXPECT_EQ(reg(5) & 0xC0u, 0u);
+  EXPECT_EQ(reg(6) & 0x20u, 0u) << "dropped to client mode";
+  EXPECT_EQ(reg(7) & 0x80u, 0x80u);
+}
+
+// Client mode: the partner selects the chip and clocks a byte in (mode 0, half period 8 clocks); the
+// chip answers with the byte the program put in its data register.
+TEST_P(SpiPrograms, ClientModeWithThePartnerAsHost) {
+  load(R"(
+        loadk r16, 0x20
+        store [0x0401], r16     ; A5 (client data out) an output
+        loadk r16, 0x01
+        store [0x08C0], r16
+        loadk r16, 0x35
+        store [0x08C4], r16
+wait:   load  r17, [0x08C3]
+        skipset r17, 7
+        rjump wait
+        load  r0, [0x08C4]
+        break)");
+  pin_partner::ClockedShift::Format f;
+  f.msb_first = true;
+  pin_partner::ClockedShift host(f);
+  host.queue(0xA7);
+  pins->drive(kPortA, kSs, true);
+  pins->drive(kPortA, kSck, false);
+  pins->drive(kPortA, kMosi, host.data());
+  device->model()->cycle(100);
+  pins->drive(kPortA, kSs, false);
+  device->model()->cycle(20);
+  host.host(8, 1);
+  pin_partner::Pins::Stepper step(*pins, [&] {
+    const bool clock = host.hostStep(pins->level(kPortA, kMiso));
+    pins->drive(kPortA, kSck, clock);
+    pins->drive(kPortA, kMosi, host.data());
+  });
+  runToBreak();
+  EXPECT_EQ(reg(0), 0xA7u);
+  ASSERT_EQ(host.received.size(), 1u);
+  EXPECT_EQ(host.received[0], 0x35u);
+}
+
+// Buffered mode (0x08C1 b7): of three writes back to back the third is lost (the first starts at
+// once, the second waits in the buffer); the transfer-complete flag (b6) rises once the buffer has
+// run dry; a byte started while one received byte waits behind a full data buffer sets the overflow
+// flag (b0); the data register reads the first byte received.
+TEST_P(SpiPrograms, BufferedModeThreeWritesAndOverflow) {
+  load(R"(
+        loadk r16, 0xD0
+        store [0x0401], r16
+        loadk r16, 0x80
+        store [0x08C1], r16
+        loadk r16, 0x21
+        store [0x08C0], r16
+        loadk r16, 0x11
+        loadk r17, 0x22
+        loadk r18, 0x33
+        store [0x08C4], r16
+        store [0x08C4], r17
+        store [0x08C4], r18
+        rcall dry
+        loadk r16, 0x44
+        store [0x08C4], r16
+        rcall dry
+        loadk r16, 0x55
+        store [0x08C4], r16
+        nop
+        nop
+        load  r0, [0x08C3]
+        rcall dry
+        load  r1, [0x08C4]
+        break
+dry:    load  r19, [0x08C3]
+        skipset r19, 6
+        rjump dry
+        loadk r19, 0x40
+        store [0x08C3], r19
+        return)");
+  pin_partner::ClockedShift::Format f;
+  f.msb_first = true;
+  EchoClient client(*pins, f, 0x96);
+  runToBreak();
+  ASSERT_EQ(client.shift.received.size(), 4u);
+  EXPECT_EQ(client.shift.received[0], 0x11u);
+  EXPECT_EQ(client.shift.received[1], 0x22u) << "the second write waited in the buffer";
+  EXPECT_EQ(client.shift.received[2], 0x44u) << "the third write was lost";
+  EXPECT_EQ(client.shift.received[3], 0x55u);
+  EXPECT_EQ(reg(0) & 0x01u, 0x01u) << "overflow";
+  EXPECT_EQ(reg(1), 0x96u);
+}
+TEST_P(SpiPrograms, AlternateGroupsByRoute) { GTEST_SKIP() << "not yet run through the plug-in"; }
+
+INSTANTIATE_TEST_SUITE_P(Devices, SpiPrograms, ::testing::ValuesIn(kParts));
+
+}  // namespace
