@@ -36,12 +36,17 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   cpu_operand_d_wires();
 }
 void Vsim_top::_settle__TOP__149(Syms* symsp) {
+  ccl_side_selects();
   wave_timer_bus_side();
   timcapt_selects();
   event_sys_user_inputs();
+  analog_cmp_run_terms();
+  ccl_write_strobes();
   wave_timer_next_state();
   timcapt_bus_side();
+  ccl_register_reads();
   timcapt_mode_logic();
+  analog_cmp_bus_side();
   event_sys_selects();
   ocd_window_write();
   cpu_operand_r_wires();
@@ -112,6 +117,7 @@ void Vsim_top::_combo__TOP__3(Syms*) {
     clkgate_main_clock_gates();
     clkgate_side_outputs();
   }
+  ccl_side_selects();
 }
 
 // Oscillator enables and resets, the system-reset source, the selector's gated sources, the
@@ -133,6 +139,12 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     wave_timer_clock_gate();
     timcapt_input_nets();
   }
+  analog_cmp_run_terms();
+  if (!clock_nets_driven) {
+    analog_cmp_status_clock();
+    analog_cmp_catch_clock_nets();
+  }
+  ccl_write_strobes();
   ports_invert_and_clears();
   portd_out_candidates();
   port_mux_decode();
@@ -156,6 +168,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   wave_timer_next_state();
   timcapt_bus_side();
   if (!clock_nets_driven) timcapt_async_clear_nets();
+  ccl_register_reads();
   usart_bus_terms_if_due();
 }
 
@@ -168,6 +181,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     portd_pin_inputs();
   }
   timcapt_mode_logic();
+  analog_cmp_bus_side();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status

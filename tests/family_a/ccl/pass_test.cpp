@@ -20,6 +20,11 @@ class CclUnitPassTest : public PassLogicTest, public ::testing::WithParamInterfa
   // The unit's input stage and its look-up-table signals.
   CclInput& in() { return m->ccl_in[GetParam().n]; }
   CclLut& lut() { return m->ccl_lut[GetParam().n]; }
+  // The second synchroniser stage of the unit's edge catchers.
+  uint8_t& seen() {
+    uint8_t* const seen[4] = {&m->ccl_edge_seen0, &m->ccl_edge_seen1, &m->ccl_edge_seen2, &m->ccl_edge_seen3};
+    return *seen[GetParam().n];
+  }
   void release_filter_reset() { drive(GetParam().filter_rst_n(), 1); }
   void sample(uint8_t v) {
     lut().truth = v;
@@ -76,6 +81,7 @@ TEST_P(CclUnitPassTest, RegisteredOutputTakesTableBitZeroAndClearsOnPeripheralRe
 
 TEST_P(CclUnitPassTest, CatchersFeedTheEdgeRequestOnlyWithTheInterruptModeSet) {
   const Unit& u = GetParam();
+  drive(net_base::rst_n_periph, 1);  // out of the peripheral reset, which clears the registers
   pulse(u.catcher(0));
   EXPECT_EQ(lut().catch_a, 1);
   EXPECT_EQ(lut().edge, 1);
@@ -95,11 +101,11 @@ TEST_P(CclUnitPassTest, CatchersFeedTheEdgeRequestOnlyWithTheInterruptModeSet) {
   EXPECT_EQ(lut().edge, 0);
   EXPECT_EQ(m->ccl_edge_req, 0);
   EXPECT_EQ(m->irq_wake_vec, 0u);
-  lut().flag_src_b = 1;
-  pulse(net_base::clk_adc + 3);
+  seen() = 1;
+  pulse(net_base::clk_ccl + net::clk_ccl_main);
   EXPECT_EQ(m->ccl_edge_req, 1u << u.n);
-  lut().flag_src_b = 0;
-  lut().flag_src_a = 1;
+  seen() = 0;
+  m->ccl_irq_flags = static_cast<uint8_t>(1u << u.n);
   pulse(net_base::clk_ccl + net::clk_ccl_main);
   EXPECT_EQ(m->ccl_edge_req, 1u << u.n);
 }
