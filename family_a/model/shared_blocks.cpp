@@ -36,17 +36,20 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   cpu_operand_d_wires();
 }
 void Vsim_top::_settle__TOP__149(Syms* symsp) {
+  ccl_pair_word();
   ccl_side_selects();
   wave_timer_bus_side();
   timcapt_selects();
   event_sys_user_inputs();
   analog_cmp_run_terms();
   ccl_write_strobes();
+  ccl_core_terms();
   wave_timer_next_state();
   timcapt_bus_side();
   ccl_register_reads();
   timcapt_mode_logic();
   analog_cmp_bus_side();
+  ccl_catcher_clears();
   event_sys_selects();
   ocd_window_write();
   cpu_operand_r_wires();
@@ -72,6 +75,7 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   usart_port_terms();
   usart_bus_terms();
   usart_combinational();
+  ccl_table_network();
   ports_settle();
 }
 
@@ -117,6 +121,7 @@ void Vsim_top::_combo__TOP__3(Syms*) {
     clkgate_main_clock_gates();
     clkgate_side_outputs();
   }
+  ccl_pair_word();
   ccl_side_selects();
 }
 
@@ -145,6 +150,8 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     analog_cmp_catch_clock_nets();
   }
   ccl_write_strobes();
+  ccl_core_terms();
+  if (!clock_nets_driven) ccl_core_clock();
   ports_invert_and_clears();
   portd_out_candidates();
   port_mux_decode();
@@ -182,6 +189,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
   }
   timcapt_mode_logic();
   analog_cmp_bus_side();
+  ccl_catcher_clears();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
@@ -356,6 +364,7 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
   usart_combinational_if_due();
+  ccl_table_network();
   ports_drive_abcf();
 }
 

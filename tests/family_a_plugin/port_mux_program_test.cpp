@@ -165,8 +165,45 @@ TEST_P(PortMuxPrograms, WaveformOutputsFollowTheirRoute) {
       EXPECT_EQ(highs[p], p == route ? 6u : 0u) << "pin 0 of port " << char('A' + p);
   }
 }
+// Custom-logic table 0 on pin A0 (input 0 code 5, truth 0xAA) with its output enable: its output is
+// on A3 while bit 0 of 0x05E1 is 0 and on A6 while it is 1, the other pin staying the partner's;
+// the same through sequential unit 0 as a D latch kept open by table 1 (truth 0xFF).
 TEST_P(PortMuxPrograms, CustomLogicTableDrivesItsRoutedPin) {
-  GTEST_SKIP() << "needs the custom logic: a table (and a sequential unit) on its default or alternate pin by 0x05E1";
+  struct Case {
+    unsigned route, seq_mode;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 3}, Case{1, 3}}) {
+    SCOPED_TRACE("route " + std::to_string(c.route) + " unit mode " + std::to_string(c.seq_mode));
+    std::string src = R"(
+        loadk r16, {route}
+        store [0x05E1], r16
+        loadk r16, {mode}
+        store [0x01C1], r16
+        loadk r16, 0x05
+        store [0x01C9], r16   ; table 0, input 0: its pin A0
+        loadk r16, 0xAA
+        store [0x01CB], r16
+        loadk r16, 0xFF
+        store [0x01CF], r16   ; table 1: constant 1
+        loadk r16, 0x41
+        store [0x01C8], r16   ; table 0 on, its output enabled
+        loadk r16, 0x01
+        store [0x01CC], r16
+        store [0x01C0], r16
+        break)";
+    src = kelto_a_parts::with(src, "route", c.route);
+    src = kelto_a_parts::with(src, "mode", c.seq_mode);
+    load(src);
+    const unsigned out = c.route ? 6 : 3, other = c.route ? 3 : 6;
+    pins->drive(0, other, true);
+    runToBreak();
+    for (const bool level : {true, false, true, false}) {
+      pins->drive(0, 0, level);
+      device->model()->cycle(6);
+      EXPECT_EQ(pins->level(0, out), level) << "A" << out;
+      EXPECT_TRUE(pins->level(0, other)) << "A" << other << " the partner's";
+    }
+  }
 }
 // Capture timer 0 in 8-bit PWM mode (period 8 ticks, high while the count is below 3) with its output
 // enabled: on A2 while bit 0 of 0x05E5 is 0, on F4 while it is 1; the other pin stays the partner's.

@@ -26,8 +26,12 @@ class CclUnitPassTest : public PassLogicTest, public ::testing::WithParamInterfa
     return *seen[GetParam().n];
   }
   void release_filter_reset() { drive(GetParam().filter_rst_n(), 1); }
+  // The table's output (its truth-table entry for inputs all 0, the table enabled), then one edge of
+  // its clock.
   void sample(uint8_t v) {
-    lut().truth = v;
+    m->ccl_lut_cfg[GetParam().n] = v ? 0x01000001u : 0x00000001u;
+    settle();
+    ASSERT_EQ(lut().truth, v);
     pulse(GetParam().filter_clk());
   }
 };
@@ -54,8 +58,7 @@ TEST_P(CclUnitPassTest, FilterPassesOnlyAgreeingSamples) {
 TEST_P(CclUnitPassTest, FilterResetClearsByLevel) {
   const Unit& u = GetParam();
   release_filter_reset();
-  lut().filt_out = 1;
-  sample(1);
+  sample(1);  // with no filter the filtered output is the table's
   EXPECT_EQ(in().aux, 1);
   drive(u.filter_rst_n(), 0);
   EXPECT_EQ(in().filter, 0);
@@ -134,8 +137,13 @@ class CclSeqPassTest : public PassLogicTest, public ::testing::WithParamInterfac
   unsigned rst_n() const { return net_base::clk_ccl + 31 + 2 * GetParam().m; }
   unsigned clk() const { return rst_n() + 1; }
   // Sets inputs a and b of this unit and gives one clock edge.
+  // The tables' outputs as their truth-table entries for inputs all 0 (the tables enabled).
   void clock(unsigned a, unsigned b) {
-    m->ccl_lut_gated = static_cast<uint8_t>((a | b << 1) << (2 * GetParam().m));
+    const unsigned even = 2 * GetParam().m;
+    m->ccl_lut_cfg[even] = a ? 0x01000001u : 0x00000001u;
+    m->ccl_lut_cfg[even + 1] = b ? 0x01000001u : 0x00000001u;
+    settle();
+    ASSERT_EQ(m->ccl_lut_gated >> even & 3u, a | b << 1);
     pulse(clk());
   }
 };
