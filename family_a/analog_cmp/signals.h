@@ -10,15 +10,12 @@ struct AnalogCmpSignals {
   uint8_t analog_cmp_config;
   uint8_t analog_cmp_edge;
   uint8_t analog_cmp_edge_clr;
-  uint8_t analog_cmp_edge_s1;
-  uint8_t analog_cmp_edge_s2;
   uint8_t analog_cmp_edge_sync1;
   uint8_t analog_cmp_edge_sync2;
   uint8_t analog_cmp_ev;
   uint8_t analog_cmp_input_level;
   uint8_t analog_cmp_input_sel;
   uint8_t analog_cmp_irq_en;
-  uint8_t analog_cmp_out;
   uint8_t analog_cmp_out_raw;
   uint8_t analog_cmp_out_sync1;
   uint8_t analog_cmp_out_sync2;
@@ -29,9 +26,8 @@ struct AnalogCmpSignals {
   uint8_t analog_cmp_reg_req;
   uint8_t analog_cmp_run;
   uint8_t analog_cmp_status;
-  uint8_t analog_cmp_status_gate;
-  uint8_t analog_cmp_sync1;
-  uint8_t analog_cmp_sync2;
+  uint8_t analog_cmp_status_gate;    // the status clock's enable term
+  uint8_t analog_cmp_status_clk_en;  // its gate cell's latch
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint16_t analog_cmp_resp;  // 9 bits

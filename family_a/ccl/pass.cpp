@@ -20,6 +20,10 @@ constexpr unsigned filter_clk() { return net_base::clk_ccl + kFilterNets + 2 * N
 template <unsigned N>
 constexpr unsigned catcher_net(unsigned which) { return net_base::clk_ccl + kCatcherNets + 4 * N + which; }
 
+// The second synchroniser stage of each table's edge catchers.
+constexpr uint8_t Vsim_top::*kEdgeSeen[4] = {&Vsim_top::ccl_edge_seen0, &Vsim_top::ccl_edge_seen1,
+                                             &Vsim_top::ccl_edge_seen2, &Vsim_top::ccl_edge_seen3};
+
 }  // namespace
 
 void Vsim_top::ccl_input_filters() {
@@ -88,7 +92,7 @@ void Vsim_top::ccl_edge_requests() {
           rise<catcher_net<n>(2)>() | rise<catcher_net<n>(3)>()))
       return uint8_t{0};
     const unsigned on = ((ccl_irq_mode >> (2 * n)) & 3u) != 0;
-    const unsigned req = on & (lut.flag_src_a | lut.edge | lut.flag_src_b);
+    const unsigned req = on & (((ccl_irq_flags >> n) & 1u) | lut.edge | (this->*kEdgeSeen[n] & 1u));
     ccl_edge_req = static_cast<uint8_t>((ccl_edge_req & ~(1u << n)) | req << n);
     return uint8_t{1};
   };

@@ -32,26 +32,16 @@ struct CclLut {
   uint8_t filt_sel;  // 2 bits
   uint8_t in;  // 3 bits
   uint8_t in_a;  // 3 bits
-  uint8_t in_b;  // 3 bits
   uint8_t in_grp2;  // 3 bits
   uint8_t in_pre;  // 3 bits
   uint8_t out_ff;  // the table enable registered on the table clock
-  uint8_t raw;
   uint8_t truth;  // the truth-table output, the filter's sample
-
-  // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t clk_ext;
-  uint8_t edge_q;
-  uint8_t flag_src_a;
-  uint8_t flag_src_b;
-  uint8_t in_grp3;  // 3 bits
 };
 
 struct CclSignals {
   uint8_t ccl_any_sel;
   uint32_t ccl_aux_zero[4];  // 128 bits, constant 0
   uint8_t ccl_clk_req;
-  uint8_t ccl_clk_vec_a;  // 4 bits
   uint8_t ccl_ctrl;
   uint8_t ccl_edge_req;  // 4 bits
   uint8_t ccl_edge_seen0;
@@ -65,15 +55,9 @@ struct CclSignals {
   uint8_t ccl_grp2_src0;  // 3 bits
   uint8_t ccl_grp2_src1;  // 3 bits
   CclInput ccl_in[4];
-  uint8_t ccl_insel[12];  // 12 x 4 bits
   uint8_t ccl_insel8_in0;
   uint8_t ccl_insel8_in1;
   uint8_t ccl_insel8_in2;
-  uint8_t ccl_insel8_in3;
-  uint8_t ccl_irq_flag0;
-  uint8_t ccl_irq_flag1;
-  uint8_t ccl_irq_flag2;
-  uint8_t ccl_irq_flag3;
   uint8_t ccl_irq_flags;  // 4 bits
   uint16_t ccl_irq_mode;
   uint8_t ccl_irq_mode_wr;  // 2 bits
@@ -81,12 +65,10 @@ struct CclSignals {
   uint8_t ccl_latch_en;  // 4 bits
   CclLut ccl_lut[4];
   uint32_t ccl_lut_cfg[4];
-  uint32_t ccl_lut_cfg_q[8];
   uint8_t ccl_lut_clk_use;
   uint8_t ccl_lut_gated;  // 4 bits
   uint8_t ccl_lut_oe;  // 4 bits
   uint8_t ccl_lut_oe_on;  // 4 bits
-  uint8_t ccl_lut_raw;  // 4 bits
   uint8_t ccl_lut_sel[4];  // 4 x 4 bits
   uint8_t ccl_lut_wr0;  // 3 bits
   uint8_t ccl_lut_wr1;  // 3 bits
@@ -109,16 +91,12 @@ struct CclSignals {
   uint8_t ccl_seq_ctrl1;  // 4 bits
   uint8_t ccl_seq_ctrl2;
   uint8_t ccl_seq_ctrl3;
-  uint8_t ccl_seq_mode[2];  // 2 x 4 bits
   uint8_t ccl_seq_out_pair;  // 4 bits
   uint8_t ccl_seq_wr;  // 4 bits
-  uint8_t ccl_sequential_out0_pre;
   uint8_t ccl_tc_in0;  // 3 bits
   uint8_t ccl_tc_in1;  // 3 bits
   uint8_t ccl_tc_in2;  // 3 bits
   uint8_t ccl_tc_in3;  // 3 bits
-  uint8_t ccl_wake_req;  // 4 bits
-  uint8_t cclseq_dout;
   uint8_t i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre;
   uint8_t i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout;
   uint8_t i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre;
@@ -126,8 +104,6 @@ struct CclSignals {
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t ccl_clk_alt;  // 4 bits
-  uint8_t ccl_seq_in0[2];  // per sequential unit
-  uint8_t ccl_seq_in1[2];  // per sequential unit
 };
 
 }  // namespace kelto_a

@@ -5,18 +5,10 @@
 namespace kelto_a {
 
 struct ClockGatingSignals {
-  uint8_t ccl_clk_vec_b;  // 4 clock values, bit i = one clock
   uint8_t clk_analog_cmp_en;
   uint8_t clk_bod_sample;  // brown-out sampling clock source, copied into clkctrl_clk_vec bit 1 in the next pass
-  uint8_t clk_ccl_irq0_a;
-  uint8_t clk_ccl_irq0_b;
-  uint8_t clk_ccl_irq1_a;
-  uint8_t clk_ccl_irq1_b;
-  uint8_t clk_ccl_irq2_a;
-  uint8_t clk_ccl_irq2_b;
-  uint8_t clk_ccl_irq3_a;
-  uint8_t clk_ccl_irq3_b;
   uint8_t clk_ccl_main_en;
+  uint8_t clk_ccl_core_en;  // the custom logic's core clock latch
   uint8_t clk_clkctrl_sync_en;
   uint8_t clk_cpu_en;
   uint8_t clk_cpu_req;

@@ -6,10 +6,7 @@ namespace kelto_a {
 
 struct GlueSignals {
   uint32_t analog_fe_ctrl;  // 20 bits
-  uint8_t aux_pair_a;  // 2 bits
-  uint8_t aux_pair_b;  // 2 bits
   uint8_t aux_pair_word;  // 4 bits
-  uint8_t aux_pair_word_b;  // 4 bits
   uint8_t blk41_req;
   uint8_t blk41_wr_qual;
   uint16_t gp_rdata1;  // 9 bits

@@ -76,6 +76,9 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
 #include "family_a/wave_timer/members.inc"
 #include "family_a/timcapt/members.inc"
 #include "family_a/event_sys/members.inc"
+  // Functions of the analog comparator and the custom logic.
+#include "family_a/analog_cmp/members.inc"
+#include "family_a/ccl/members.inc"
 };
 
 }  // namespace kelto_a

@@ -16,10 +16,9 @@ void Vsim_top::pass_twi_ccl_clk_rst() {
   clkctrl_main_regs();
 }
 
-// Comparator result on its register clock, before the comparator's register block; custom-logic
-// registered unit outputs; brown-out event flops.
+// Custom-logic registered unit outputs; brown-out event flops. (The comparator's result is taken
+// by its register block, from the values that edge stores.)
 void Vsim_top::pass_adc_ccl_rst() {
-  analog_cmp_result();
   ccl_output_flops();
   bod_event_flops();
 }

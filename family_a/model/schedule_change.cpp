@@ -12,9 +12,18 @@ namespace kelto_a {
 
 uint64_t Vsim_top::_change_request(Syms*) {
   // The users' events: the capture-input nets and the users' input vector are formed from them
-  // early in the pass, before the routing that computes them.
+  // early in the pass, before the routing that computes them. One copy word holds every watched
+  // signal that is not a net.
   uint32_t evt = 0;
   for (unsigned n = 0; n < 25; ++n) evt |= uint32_t{event_sys_user[n].evt & 1u} << n;
+  // The custom logic's final outputs and its units' outputs, in the copy's spare bits: the clock
+  // gating packs them and the catchers' clocks are formed from them before the table network, late
+  // in the pass, computes them.
+  evt |= uint32_t(ccl_pair0_out & 3u) << 25 | uint32_t(ccl_pair1_out & 3u) << 27 |
+         uint32_t(i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre & 1u)
+             << 29 |
+         uint32_t(i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre & 1u)
+             << 30;
   const bool evt_changed = evt != event_sys_user_evt_chg;
   event_sys_user_evt_chg = evt;
   const uint8_t* nets = clock_net_bytes();

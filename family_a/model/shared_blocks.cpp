@@ -36,13 +36,21 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   cpu_operand_d_wires();
 }
 void Vsim_top::_settle__TOP__149(Syms* symsp) {
+  ccl_pair_word();
+  ccl_side_selects();
   wave_timer_bus_side();
   timcapt_selects();
   spi_selects_and_read();
   event_sys_user_inputs();
+  analog_cmp_run_terms();
+  ccl_write_strobes();
+  ccl_core_terms();
   wave_timer_next_state();
   timcapt_bus_side();
+  ccl_register_reads();
   timcapt_mode_logic();
+  analog_cmp_bus_side();
+  ccl_catcher_clears();
   event_sys_selects();
   ocd_window_write();
   cpu_operand_r_wires();
@@ -69,6 +77,7 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   usart_bus_terms();
   usart_combinational();
   spi_pin_logic();
+  ccl_table_network();
   ports_settle();
 }
 
@@ -115,6 +124,8 @@ void Vsim_top::_combo__TOP__3(Syms*) {
     clkgate_main_clock_gates();
     clkgate_side_outputs();
   }
+  ccl_pair_word();
+  ccl_side_selects();
 }
 
 // Oscillator enables and resets, the system-reset source, the selector's gated sources, the
@@ -137,6 +148,14 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     wave_timer_clock_gate();
     timcapt_input_nets();
   }
+  analog_cmp_run_terms();
+  if (!clock_nets_driven) {
+    analog_cmp_status_clock();
+    analog_cmp_catch_clock_nets();
+  }
+  ccl_write_strobes();
+  ccl_core_terms();
+  if (!clock_nets_driven) ccl_core_clock();
   ports_invert_and_clears();
   portd_out_candidates_if_due();
   port_mux_decode();
@@ -160,6 +179,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   wave_timer_next_state_if_due();
   timcapt_bus_side_if_due();
   if (!clock_nets_driven) timcapt_async_clear_nets();
+  ccl_register_reads();
   usart_bus_terms_if_due();
 }
 
@@ -172,6 +192,8 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     portd_pin_inputs();
   }
   timcapt_mode_logic_if_due();
+  analog_cmp_bus_side();
+  ccl_catcher_clears();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
@@ -348,6 +370,7 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
   usart_combinational_if_due();
+  ccl_table_network();
   ports_drive_abcf();
 }
 

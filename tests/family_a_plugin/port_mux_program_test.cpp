@@ -123,14 +123,124 @@ TEST_P(PortMuxPrograms, ClockOutputDrivesPinA7) {
 TEST_P(PortMuxPrograms, SerialPortTransmitPinMovesWithItsRoute) {
   GTEST_SKIP() << "needs the serial ports' transmitter: serial port 0's transmit pin A0, A4 by 0x05E2";
 }
+// The waveform timer in mode 3 with channel 0's output on (high 3 of every 10 cycles), pin 0 of
+// every port an output at 0 (the override replaces the value, the direction stays the program's):
+// the waveform is on pin 0 of the port 0x05E4 selects (A-F for routes 0-5), the same pin of the
+// other ports stays low; routes 6 and 7 select no port.
 TEST_P(PortMuxPrograms, WaveformOutputsFollowTheirRoute) {
-  GTEST_SKIP() << "needs the waveform timer: its compare outputs on the port 0x05E4 selects";
+  for (unsigned route = 0; route < 8; ++route) {
+    SCOPED_TRACE("route " + std::to_string(route));
+    std::string src = R"(
+        loadk r16, 1
+        store [0x0401], r16
+        store [0x0421], r16
+        store [0x0441], r16
+        store [0x0461], r16
+        store [0x0481], r16
+        store [0x04A1], r16
+        loadk r16, {route}
+        store [0x05E4], r16
+        loadk r16, 9
+        store [0x0A26], r16
+        loadk r16, 0
+        store [0x0A27], r16
+        loadk r16, 3
+        store [0x0A28], r16
+        loadk r16, 0
+        store [0x0A29], r16
+        loadk r16, 0x13
+        store [0x0A01], r16
+        loadk r16, 1
+        store [0x0A00], r16
+        break)";
+    load(kelto_a_parts::with(src, "route", route));
+    runToBreak();
+    device->model()->cycle(20);
+    unsigned highs[6] = {};
+    for (int n = 0; n < 20; ++n) {
+      device->model()->cycle(1);
+      for (unsigned p = 0; p < 6; ++p) highs[p] += pins->level(p, 0);
+    }
+    for (unsigned p = 0; p < 6; ++p)
+      EXPECT_EQ(highs[p], p == route ? 6u : 0u) << "pin 0 of port " << char('A' + p);
+  }
 }
+// Custom-logic table 0 on pin A0 (input 0 code 5, truth 0xAA) with its output enable: its output is
+// on A3 while bit 0 of 0x05E1 is 0 and on A6 while it is 1, the other pin staying the partner's;
+// the same through sequential unit 0 as a D latch kept open by table 1 (truth 0xFF).
 TEST_P(PortMuxPrograms, CustomLogicTableDrivesItsRoutedPin) {
-  GTEST_SKIP() << "needs the custom logic: a table (and a sequential unit) on its default or alternate pin by 0x05E1";
+  struct Case {
+    unsigned route, seq_mode;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 3}, Case{1, 3}}) {
+    SCOPED_TRACE("route " + std::to_string(c.route) + " unit mode " + std::to_string(c.seq_mode));
+    std::string src = R"(
+        loadk r16, {route}
+        store [0x05E1], r16
+        loadk r16, {mode}
+        store [0x01C1], r16
+        loadk r16, 0x05
+        store [0x01C9], r16   ; table 0, input 0: its pin A0
+        loadk r16, 0xAA
+        store [0x01CB], r16
+        loadk r16, 0xFF
+        store [0x01CF], r16   ; table 1: constant 1
+        loadk r16, 0x41
+        store [0x01C8], r16   ; table 0 on, its output enabled
+        loadk r16, 0x01
+        store [0x01CC], r16
+        store [0x01C0], r16
+        break)";
+    src = kelto_a_parts::with(src, "route", c.route);
+    src = kelto_a_parts::with(src, "mode", c.seq_mode);
+    load(src);
+    const unsigned out = c.route ? 6 : 3, other = c.route ? 3 : 6;
+    pins->drive(0, other, true);
+    runToBreak();
+    for (const bool level : {true, false, true, false}) {
+      pins->drive(0, 0, level);
+      device->model()->cycle(6);
+      EXPECT_EQ(pins->level(0, out), level) << "A" << out;
+      EXPECT_TRUE(pins->level(0, other)) << "A" << other << " the partner's";
+    }
+  }
 }
+// Capture timer 0 in 8-bit PWM mode (period 8 ticks, high while the count is below 3) with its output
+// enabled: on A2 while bit 0 of 0x05E5 is 0, on F4 while it is 1; the other pin stays the partner's.
 TEST_P(PortMuxPrograms, CaptureTimerOutputFollowsItsRoute) {
-  GTEST_SKIP() << "needs the capture timers' counters: a timer's output on its default or alternate pin by 0x05E5";
+  for (unsigned route = 0; route < 2; ++route) {
+    SCOPED_TRACE("route " + std::to_string(route));
+    std::string src = R"(
+        loadk r16, {route}
+        store [0x05E5], r16
+        loadk r16, 7
+        store [0x0A8C], r16
+        loadk r16, 3
+        store [0x0A8D], r16
+        loadk r16, 0x17
+        store [0x0A81], r16
+        loadk r16, 1
+        store [0x0A80], r16
+        break)";
+    load(kelto_a_parts::with(src, "route", route));
+    pins->drive(0, 2, true);
+    pins->drive(5, 4, true);
+    runToBreak();
+    device->model()->cycle(16);
+    unsigned a2 = 0, f4 = 0, rises = 0;
+    bool last = pins->level(route ? 5 : 0, route ? 4 : 2);
+    for (int n = 0; n < 32; ++n) {
+      device->model()->cycle(1);
+      a2 += pins->level(0, 2);
+      f4 += pins->level(5, 4);
+      const bool now = pins->level(route ? 5 : 0, route ? 4 : 2);
+      rises += now && !last;
+      last = now;
+    }
+    EXPECT_EQ(route ? f4 : a2, 12u) << "high 3 of every 8 cycles on the routed pin";
+    EXPECT_EQ(rises, 4u);
+    EXPECT_EQ(route ? a2 : f4, 32u) << "the other pin is the partner's";
+  }
 }
 TEST_P(PortMuxPrograms, SpiPinsFollowTheirRoute) {
   GTEST_SKIP() << "needs the SPI's pin logic: its host pins on port A, C or E by 0x05E3";

@@ -14,6 +14,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/kelto_a_parts.h"
+#include "tests/support/pin_partner.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -179,9 +180,57 @@ idle:   rjump idle)");
   for (int n = 10; n < 40; ++n) EXPECT_EQ(high[n], high[n - 10]) << "periodic";
 }
 
-// The compare output on its pin needs the port multiplexer's pin override rows.
+// The compare output on its pin: mode 3, CMP0 = C, PER = P, the waveform outputs routed to port A
+// (0x05E4 = 0) and channel 0's output enabled. Pin A0, recorded after every cycle, is high C·div of
+// every (P+1)·div cycles, for prescaler selects 0 and 2 (÷1, ÷4).
 TEST_P(TimerPrograms, WaveformTimerCompareOutputOnItsPin) {
-  GTEST_SKIP() << "the pin path of the waveform outputs (pin override rows of the ports) has not landed";
+  struct Case {
+    unsigned select, div;
+  };
+  constexpr unsigned kPer = 9, kCmp = 3;
+  for (const Case c : {Case{0, 1}, Case{2, 4}}) {
+    SCOPED_TRACE("select " + std::to_string(c.select));
+    std::string src = R"(
+        loadk r16, 0
+        store [0x05E4], r16
+        loadk r16, 1
+        store [0x0401], r16   ; A0 an output
+        loadk r16, {per}
+        store [0x0A26], r16
+        loadk r16, 0
+        store [0x0A27], r16
+        loadk r16, {cmp}
+        store [0x0A28], r16
+        loadk r16, 0
+        store [0x0A29], r16
+        loadk r16, 0x13
+        store [0x0A01], r16
+        loadk r16, {ctrl}
+        store [0x0A00], r16
+idle:   rjump idle)";
+    src = with(src, "per", kPer);
+    src = with(src, "cmp", kCmp);
+    src = with(src, "ctrl", c.select << 1 | 1u);
+    load(src);
+    pin_partner::Pins pins(*device);
+    ASSERT_TRUE(stepTo("idle"));
+    device->model()->cycle(3 * (kPer + 1) * c.div);
+    const unsigned period = (kPer + 1) * c.div;
+    std::vector<uint8_t> levels;
+    {
+      pin_partner::Pins::Watch watch(pins, 0, 0);
+      device->model()->cycle(4 * period);
+      levels = watch.levels();
+    }
+    ASSERT_EQ(levels.size(), 4u * period);
+    unsigned ones = 0;
+    for (unsigned n = 0; n < period; ++n) ones += levels[n];
+    EXPECT_EQ(ones, kCmp * c.div) << "high C·div of every (P+1)·div cycles";
+    unsigned rises = 0;
+    for (unsigned n = 1; n < levels.size(); ++n) rises += levels[n] > levels[n - 1];
+    EXPECT_GE(rises, 3u) << "one high stretch per period";
+    for (unsigned n = period; n < levels.size(); ++n) ASSERT_EQ(levels[n], levels[n - period]) << "cycle " << n;
+  }
 }
 
 // Software strobes on channel 0, user 20 on channel 0, capture timer 0 in capture mode: the two
@@ -416,18 +465,30 @@ done:   load  r16, [0x0A86]
 }
 
 // Standby (sleep mode 1) ends by capture timer 0's periodic interrupt while the timer runs in
-// standby, and not without it.
+// standby, and not without it. The main clock's oscillator stays active in standby while its
+// run-in-standby bit (0x0070 bit 1, a protected write) is set; without it the main clock may stop,
+// and no timer counts there whatever the timer's own bit says.
 TEST_P(TimerPrograms, CaptureTimerWakesFromStandbyOnlyWhenItRunsThere) {
-  GTEST_SKIP() << "the main clock stops in standby on this chip as built (the cycle counter and a timer running "
-                  "in standby stand still a few cycles after the sleep entry), so no capture timer counts there";
-  for (unsigned run_stdby : {1u, 0u}) {
-    SCOPED_TRACE(run_stdby ? "run in standby" : "stopped in standby");
+  GTEST_SKIP() << "the main clock stops in standby on this chip as built, even with the oscillator's "
+                  "run-in-standby bit (0x0070 bit 1) set: the capture timer counts 30 and stands still a few "
+                  "cycles after the sleep entry; the oscillator requests of the clock controller decide it";
+  struct Case {
+    unsigned run_stdby, osc_keep;
+    bool wakes;
+  };
+  for (const Case c : {Case{1, 1, true}, Case{0, 1, false}, Case{1, 0, false}}) {
+    SCOPED_TRACE("timer in standby " + std::to_string(c.run_stdby) + ", oscillator kept " +
+                 std::to_string(c.osc_keep));
     std::string src = R"(
         rjump main
         .org {vec}
         rjump isr
         .org 0x80
-main:   loadk r16, 199
+main:   loadk r16, 0x5A
+        loadk r17, {osc}
+        store [0x0034], r16
+        store [0x0070], r17
+        loadk r16, 199
         store [0x0A8C], r16
         loadk r16, 0
         store [0x0A8D], r16
@@ -447,12 +508,13 @@ isr:    inc   r20
         store [0x0A86], r17
         ireturn)";
     src = with(src, "vec", 2 * kTimcapt0Vector);
-    src = with(src, "ctrl", run_stdby << 6 | 1u);
+    src = with(src, "ctrl", c.run_stdby << 6 | 1u);
+    src = with(src, "osc", c.osc_keep << 1);
     load(src);
     device->model()->cycle(60);
     ASSERT_EQ(reg(18), 1u) << "asleep";
     device->model()->cycle(400);
-    if (run_stdby) {
+    if (c.wakes) {
       EXPECT_EQ(reg(20), 1u) << "the handler ran";
       EXPECT_EQ(reg(18), 2u) << "the program went on";
     } else {

@@ -1,6 +1,7 @@
 // Analog comparator's output stages in the pass: result, synchronisers, edge catchers, interrupt
 // flag and wake request.
 #include "chip_common/wide_bits.h"
+#include "tests/family_a/bus_slot.h"
 #include "tests/family_a/pass_test_fixture.h"
 
 namespace kelto_a::pass_test {
@@ -44,20 +45,22 @@ TEST_F(ComparatorPassTest, InterruptFlagIsSetByAnEdgeAndWrittenOrClearedByTheBus
   pulse(kCmpClk);
   pulse(kCmpClk);
   ASSERT_EQ(m->analog_cmp_edge_sync2, 0);
-  // A selected bus write with data bit 1034 set clears it.
-  m->analog_cmp_status_sel = 1;
-  chip::set_bit(m->bus_periph_word, 1032, true);
-  chip::set_bit(m->bus_periph_word, 1034, true);
+  // A CPU write of the status register (slot 33 selected at offset 7) with data bit 0 set clears it.
+  // The bus places the access a cycle ahead of the clock edge that takes it.
+  bus_slot::put(m->bus_periph_word, 33, {0x0687, 0x01});
+  settle();
   pulse(kCmpClk);
   EXPECT_EQ(m->analog_cmp_status & 1, 0);
-  // With the field at bits 1024:1023 equal to 2 the write loads bit 1034 directly.
+  // A write of access code 2 (bits 1024:1023) loads data bit 0 directly.
   chip::set_field(m->bus_periph_word, 1023, 2, 2);
+  settle();
   pulse(kCmpClk);
   EXPECT_EQ(m->analog_cmp_status & 1, 1);
   chip::set_bit(m->bus_periph_word, 1034, false);
+  settle();
   pulse(kCmpClk);
   EXPECT_EQ(m->analog_cmp_status & 1, 0);
-  // Reset-status bit 7 forces it to 0.
+  // Reset-status bit 7 forces it to 0 (its edge also reloads the registers).
   chip::set_bit(m->bus_periph_word, 1034, true);
   m->rst_status = 1u << 7;
   pulse(kCmpClk);

@@ -20,9 +20,18 @@ class CclUnitPassTest : public PassLogicTest, public ::testing::WithParamInterfa
   // The unit's input stage and its look-up-table signals.
   CclInput& in() { return m->ccl_in[GetParam().n]; }
   CclLut& lut() { return m->ccl_lut[GetParam().n]; }
+  // The second synchroniser stage of the unit's edge catchers.
+  uint8_t& seen() {
+    uint8_t* const seen[4] = {&m->ccl_edge_seen0, &m->ccl_edge_seen1, &m->ccl_edge_seen2, &m->ccl_edge_seen3};
+    return *seen[GetParam().n];
+  }
   void release_filter_reset() { drive(GetParam().filter_rst_n(), 1); }
+  // The table's output (its truth-table entry for inputs all 0, the table enabled), then one edge of
+  // its clock.
   void sample(uint8_t v) {
-    lut().truth = v;
+    m->ccl_lut_cfg[GetParam().n] = v ? 0x01000001u : 0x00000001u;
+    settle();
+    ASSERT_EQ(lut().truth, v);
     pulse(GetParam().filter_clk());
   }
 };
@@ -49,8 +58,7 @@ TEST_P(CclUnitPassTest, FilterPassesOnlyAgreeingSamples) {
 TEST_P(CclUnitPassTest, FilterResetClearsByLevel) {
   const Unit& u = GetParam();
   release_filter_reset();
-  lut().filt_out = 1;
-  sample(1);
+  sample(1);  // with no filter the filtered output is the table's
   EXPECT_EQ(in().aux, 1);
   drive(u.filter_rst_n(), 0);
   EXPECT_EQ(in().filter, 0);
@@ -76,6 +84,7 @@ TEST_P(CclUnitPassTest, RegisteredOutputTakesTableBitZeroAndClearsOnPeripheralRe
 
 TEST_P(CclUnitPassTest, CatchersFeedTheEdgeRequestOnlyWithTheInterruptModeSet) {
   const Unit& u = GetParam();
+  drive(net_base::rst_n_periph, 1);  // out of the peripheral reset, which clears the registers
   pulse(u.catcher(0));
   EXPECT_EQ(lut().catch_a, 1);
   EXPECT_EQ(lut().edge, 1);
@@ -95,11 +104,11 @@ TEST_P(CclUnitPassTest, CatchersFeedTheEdgeRequestOnlyWithTheInterruptModeSet) {
   EXPECT_EQ(lut().edge, 0);
   EXPECT_EQ(m->ccl_edge_req, 0);
   EXPECT_EQ(m->irq_wake_vec, 0u);
-  lut().flag_src_b = 1;
-  pulse(net_base::clk_adc + 3);
+  seen() = 1;
+  pulse(net_base::clk_ccl + net::clk_ccl_main);
   EXPECT_EQ(m->ccl_edge_req, 1u << u.n);
-  lut().flag_src_b = 0;
-  lut().flag_src_a = 1;
+  seen() = 0;
+  m->ccl_irq_flags = static_cast<uint8_t>(1u << u.n);
   pulse(net_base::clk_ccl + net::clk_ccl_main);
   EXPECT_EQ(m->ccl_edge_req, 1u << u.n);
 }
@@ -128,8 +137,13 @@ class CclSeqPassTest : public PassLogicTest, public ::testing::WithParamInterfac
   unsigned rst_n() const { return net_base::clk_ccl + 31 + 2 * GetParam().m; }
   unsigned clk() const { return rst_n() + 1; }
   // Sets inputs a and b of this unit and gives one clock edge.
+  // The tables' outputs as their truth-table entries for inputs all 0 (the tables enabled).
   void clock(unsigned a, unsigned b) {
-    m->ccl_lut_gated = static_cast<uint8_t>((a | b << 1) << (2 * GetParam().m));
+    const unsigned even = 2 * GetParam().m;
+    m->ccl_lut_cfg[even] = a ? 0x01000001u : 0x00000001u;
+    m->ccl_lut_cfg[even + 1] = b ? 0x01000001u : 0x00000001u;
+    settle();
+    ASSERT_EQ(m->ccl_lut_gated >> even & 3u, a | b << 1);
     pulse(clk());
   }
 };

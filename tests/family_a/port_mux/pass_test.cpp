@@ -55,7 +55,8 @@ TEST_F(PortMuxPassTest, PinConfigurationRestrictsTheAlternatePins) {
   m->port_mux_event_out_route = 1u << 2;
   m->event_sys_user_events = 1u << 11;
   m->event_sys_user[11].chan = 1;  // the port C event output selects a channel
-  m->ccl_lut_oe_on = 1u << 3;
+  m->ccl_ctrl = 1;  // table 3 enabled with its output on
+  m->ccl_lut_cfg[3] = 0x41;
   m->timcapt[0].out_en = m->timcapt[1].out_en = m->timcapt[2].out_en = m->timcapt[3].out_en = 1;
   for (const Case& c : table) {
     SCOPED_TRACE(int{c.pin_cfg});

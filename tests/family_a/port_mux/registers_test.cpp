@@ -211,8 +211,10 @@ TEST_F(PortMuxRoutePass, EveryCustomLogicTableReachesItsPins) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "on " << int{c.on} << " route " << int{c.route} << " cfg " << int{c.pin_cfg});
-    m->ccl_lut_oe_on = c.on;
-    m->ccl_lut_oe = 0;  // a table's own enable without the module's reaches no pin
+    // The tables' output enables through their registers: with the module off every table's own
+    // enable is on, which alone reaches no pin.
+    m->ccl_ctrl = c.on ? 1 : 0;
+    for (unsigned k = 0; k < 4; ++k) m->ccl_lut_cfg[k] = (c.on == 0 || (c.on >> k & 1u)) ? 0x41u : 0u;
     m->port_mux_ccl_route = c.route;
     m->sys_cfg_pin_cfg = c.pin_cfg;
     pulse(net_base::clk_port_mux);

@@ -1,0 +1,140 @@
+// Analog comparator: the register block at 0x0680-0x0687 (its selects and read word from the block's
+// bus slot), the edge nets of the catchers, the event line and the pin terms, the run condition in
+// sleep and the gated clock of the status synchronisers.
+#include "family_a/clock_gating/gate_cell.h"
+#include "family_a/dbus/periph_slot.h"
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+inline unsigned bit(unsigned v, unsigned n) { return (v >> n) & 1u; }
+
+// Register offsets of the block.
+enum : unsigned { kCmpConfig = 0, kCmpInputSel = 2, kCmpRefLevel = 4, kCmpReg5 = 5, kCmpIrqEn = 6, kCmpStatus = 7 };
+constexpr uint8_t kInputSelMask = 0x9B, kReg5Mask = 0x03, kIrqEnMask = 0x01;
+constexpr uint8_t kRefReset = 0xFF, kReg5Reset = 0x03;
+// Configuration bits.
+constexpr unsigned kEnable = 0, kPinOut = 6, kRunStdby = 7;
+// The reference code in bits 9:0 of the front-end word, the input selections in bits 13:10.
+constexpr uint32_t kRefBits = 0x3FF, kInputBits = 0xFu << 10;
+
+// Sleep state bits of the sleep controller's registered output.
+constexpr unsigned kStandby = 1, kDeepSleep = 2;
+
+constexpr unsigned kCatchA = net::analog_cmp_catch_a_clk, kCatchB = net::analog_cmp_catch_b_clk;
+
+}  // namespace
+
+// Rising edge of the register clock: the peripheral reset loads every register's reset value (the
+// register at offset 1 included, which only the debug port writes); otherwise a write of the CPU or
+// the debug port stores through the register's mask. The reference code follows the two reference
+// registers after every edge, and the result the stored enable and invert bits: the register clock
+// runs only for writes, so a result taken from the values before the edge would show a write only
+// at the next one.
+void Vsim_top::analog_cmp_registers() {
+  if (bit(rst_status, 7)) {
+    analog_cmp_config = 0;
+    analog_cmp_reg1 = 0;
+    analog_cmp_input_sel = 0;
+    analog_cmp_ref_level = kRefReset;
+    analog_cmp_reg5 = kReg5Reset;
+    analog_cmp_irq_en = 0;
+  } else {
+    const PeriphSlot s = periph_slot(bus_periph_word, blk::analog_cmp);
+    if (s.write()) {
+      const uint8_t d = s.data();
+      switch (s.addr() & 7u) {
+        case kCmpConfig: analog_cmp_config = d; break;
+        case kCmpInputSel: analog_cmp_input_sel = d & kInputSelMask; break;
+        case kCmpRefLevel: analog_cmp_ref_level = d; break;
+        case kCmpReg5: analog_cmp_reg5 = d & kReg5Mask; break;
+        case kCmpIrqEn: analog_cmp_irq_en = d & kIrqEnMask; break;
+        default: break;  // offset 1 takes no bus write; offset 3 holds nothing; 7 is the status clock's
+      }
+    }
+  }
+  analog_cmp_fe_ctrl_ref();
+  analog_cmp_result();
+}
+
+// The reference code of the analog front end: the level register above the two low bits.
+void Vsim_top::analog_cmp_fe_ctrl_ref() {
+  const uint32_t ref = (uint32_t{analog_cmp_ref_level} << 2 | (analog_cmp_reg5 & kReg5Mask)) & kRefBits;
+  analog_fe_ctrl = (analog_fe_ctrl & ~kRefBits) | ref;
+}
+
+// Every pass: the status register's select (the block's select at offset 7, which the flag logic
+// reads with the write strobe), the read word, the hold-clear condition of the catchers, the event
+// line and the pin terms.
+void Vsim_top::analog_cmp_bus_side() {
+  const PeriphSlot s = periph_slot(bus_periph_word, blk::analog_cmp);
+  const unsigned a = s.addr() & 7u;
+  analog_cmp_status_sel = static_cast<uint8_t>(s.sel() && a == kCmpStatus);
+  uint8_t rd = 0;
+  switch (a) {
+    case kCmpConfig: rd = analog_cmp_config; break;
+    case kCmpInputSel: rd = analog_cmp_input_sel; break;
+    case kCmpRefLevel: rd = analog_cmp_ref_level; break;
+    case kCmpReg5: rd = analog_cmp_reg5 & kReg5Mask; break;
+    case kCmpIrqEn: rd = analog_cmp_irq_en & kIrqEnMask; break;
+    case kCmpStatus: rd = analog_cmp_status; break;
+    default: break;  // offsets 1 and 3 read 0 on the bus
+  }
+  analog_cmp_resp = static_cast<uint16_t>(rd << 1);
+
+  const unsigned cfg = analog_cmp_config, enabled = bit(cfg, kEnable), rst7 = bit(rst_status, 7);
+  const unsigned run = analog_cmp_run & 1u, sleep = sleepctrl_out_b;
+  analog_cmp_edge_clr = static_cast<uint8_t>((run ^ 1u) | (analog_cmp_edge_sync2 & 1u) | rst7 | (enabled ^ 1u));
+  analog_cmp_ev = static_cast<uint8_t>(analog_cmp_out_raw & enabled & run);
+  const unsigned pin_on = enabled & bit(cfg, kPinOut) & (bit(sleep, kDeepSleep) ^ 1u) & (sys_reset_hold ^ 1u) &
+                          (rst7 ^ 1u) & (bit(cfg, kRunStdby) | (bit(sleep, kStandby) ^ 1u));
+  analog_cmp_pin = static_cast<uint8_t>((analog_cmp_out_raw & 1u) | pin_on << 1);
+}
+
+// The catchers' clock nets: the rising catcher sees the result (its inverse in interrupt mode 2),
+// the falling catcher the inverse; under the debug port's reset hold both follow the register
+// clock. The pass tests these nets on their present value, so they are formed with the run terms,
+// after the register block that moves the result and before the catchers' row (formed with the
+// read word, later in the pass, an edge of the result would never reach a catcher).
+void Vsim_top::analog_cmp_catch_clock_nets() {
+  if (sys_reset_hold & 1u) {
+    const uint8_t regs = clk_analog_cmp[net::clk_analog_cmp_regs];
+    clk_ccl[kCatchA] = regs;
+    clk_ccl[kCatchB] = regs;
+    return;
+  }
+  const uint8_t out = analog_cmp_out_raw & 1u, mode2 = ((analog_cmp_config >> 4) & 3u) == 2;
+  clk_ccl[kCatchA] = out ^ mode2;
+  clk_ccl[kCatchB] = out ^ 1u;
+}
+
+// Every pass: the comparator runs outside the deep sleep, and in standby only with its run-in-standby
+// bit; the front end's input-selection bits (0 under the peripheral reset).
+void Vsim_top::analog_cmp_run_terms() {
+  const unsigned sleep = sleepctrl_out_b;
+  analog_cmp_run = static_cast<uint8_t>((bit(sleep, kDeepSleep) ^ 1u) &
+                                        ((bit(sleep, kStandby) ^ 1u) | bit(analog_cmp_config, kRunStdby)));
+  const uint32_t sel = analog_cmp_input_sel;
+  const uint32_t inputs = bit(rst_status, 7) ? 0u : ((sel & 3u) | ((sel >> 3) & 3u) << 2) << 10;
+  analog_fe_ctrl = (analog_fe_ctrl & ~kInputBits) | inputs;
+}
+
+// The status clock: the main clock through a gate cell, open while the comparator is enabled, on a
+// select of the block, under the peripheral reset, and while a synchroniser stage still differs from
+// its input (so that the status bit and the flag settle after a disable). An idle comparator's
+// status clock is still.
+void Vsim_top::analog_cmp_status_clock() {
+  const PeriphSlot s = periph_slot(bus_periph_word, blk::analog_cmp);
+  const unsigned moving = (analog_cmp_out_sync1 ^ analog_cmp_out_raw) | (analog_cmp_out_sync2 ^ analog_cmp_out_sync1) |
+                          (analog_cmp_edge_sync1 ^ analog_cmp_edge) | (analog_cmp_edge_sync2 ^ analog_cmp_edge_sync1);
+  analog_cmp_status_gate = static_cast<uint8_t>(
+      (bit(analog_cmp_config, kEnable) | s.sel() | bit(rst_status, 7) | (moving & 1u)) & 1u);
+  clk_ccl[net::analog_cmp_clk] =
+      gate_clock(clk_main, analog_cmp_status_clk_en, analog_cmp_status_gate != 0, sys_reset_hold);
+}
+
+void Vsim_top::_sequent__TOP__102(Syms*) { analog_cmp_registers(); }
+
+}  // namespace kelto_a

@@ -1,0 +1,240 @@
+// Custom logic, table side: the input candidates, the input selection and truth tables, the table
+// clocks and resets, the filter and edge selection, the latches and outputs of the sequential units,
+// the final outputs and what the pins, the event system and the interrupt catchers take from them,
+// and the module's core clock.
+#include "family_a/clock_gating/gate_cell.h"
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+inline unsigned bit(unsigned v, unsigned n) { return (v >> n) & 1u; }
+
+constexpr uint32_t kCfgEnable = 1u << 0, kCfgEdge = 1u << 7;
+constexpr unsigned kCfgClkSrcShift = 1, kCfgFilterShift = 4, kCfgInSelShift = 8, kCfgTruthShift = 24;
+constexpr uint8_t kCtrlEnable = 0x01, kCtrlRunStdby = 0x40, kSeqModeMask = 0x0F;
+constexpr unsigned kStandby = 1, kDeepSleep = 2;
+
+// Nets of clk_ccl per table k: the table clock and reset; the catchers' a clock, a clear, b clock,
+// b clear.
+constexpr unsigned lut_clk(unsigned k) { return net::clk_ccl_lut0 + 2 * k; }
+constexpr unsigned lut_rst_n(unsigned k) { return net::ccl_lut0_rst_n + 2 * k; }
+constexpr unsigned catcher(unsigned k, unsigned which) { return 7 + 4 * k + which; }
+
+// Pins of input code 5 in the pin vector: tables 0-2 take pins 0-2 of ports A, C and D.
+constexpr unsigned kPinBase[3] = {0, 14, 22};
+// Port F's first pin in the pin vector (table 3 takes pins F0, F1, F2).
+constexpr unsigned kPortFBase = 34;
+
+// Input select code of input i of table k.
+inline unsigned code(uint32_t cfg, unsigned i) { return (cfg >> (kCfgInSelShift + 4 * i)) & 0xFu; }
+
+// The output of a sequential unit: the flip-flop in modes 1 and 2, the data latch in mode 3, the
+// set/reset latch (or the odd table under the reset hold) in mode 4, 0 in every other mode.
+inline unsigned seq_out(unsigned mode, unsigned q, unsigned d, unsigned b) {
+  switch (mode & kSeqModeMask) {
+    case 1:
+    case 2: return q & 1u;
+    case 3: return d & 1u;
+    case 4: return b & 1u;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// Every pass, with the register selects: the run state in sleep, the inputs of codes 0-3, the table
+// fields the clocks read, the latch enables and the values offered to the pins.
+void Vsim_top::ccl_core_terms() {
+  const unsigned sleep = sleepctrl_out_b;
+  ccl_run = static_cast<uint8_t>(
+      ((((ccl_ctrl & kCtrlRunStdby) ? 0u : 1u) & bit(sleep, kStandby)) | bit(sleep, kDeepSleep)) ^ 1u);
+  const unsigned on = ccl_ctrl & kCtrlEnable;
+  uint8_t latch_en = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    const uint32_t cfg = ccl_lut_cfg[k];
+    CclLut& lut = ccl_lut[k];
+    uint8_t in_a = 0;
+    for (unsigned i = 0; i < 3; ++i) {
+      unsigned v = 0;
+      switch (code(cfg, i)) {
+        case 1: v = bit(ccl_seq_out_pair, k); break;
+        case 2: v = bit(aux_pair_word, (k + 1) & 3u); break;
+        case 3: v = bit(event_sys_user_in, 2 * k); break;
+        default: break;
+      }
+      in_a |= static_cast<uint8_t>(v << i);
+    }
+    lut.in_a = in_a;
+    lut.filt_sel = (cfg >> kCfgFilterShift) & 3u;
+    const unsigned src = (cfg >> kCfgClkSrcShift) & 7u;
+    lut.clk_src = static_cast<uint8_t>(on ? src : 0u);
+    const unsigned osc = bit(src, 2) & (cfg & kCfgEnable) & on;
+    lut.clk_osc = static_cast<uint8_t>(osc);
+    lut.clk_osc_sel = static_cast<uint8_t>(osc ? src & 3u : 0u);
+    latch_en |= static_cast<uint8_t>((clk_ccl[lut_rst_n(k)] & ccl_run & 1u) << k);
+  }
+  ccl_latch_en = latch_en;
+  ccl_pin_out = static_cast<uint8_t>(ccl_lut_oe & aux_pair_word & 0xFu);
+}
+
+// The clock nets formed with the core terms: the core clock (main clock through a gate cell: the
+// module enable while awake; in sleep only while a table needs its clock and the module may run),
+// each table's reset net (held from a change of its enable until its clock has registered it), the
+// sequential units' resets (their even tables'), and the catchers' clocks (final output k and its
+// inverse; the core clock under the reset hold).
+void Vsim_top::ccl_core_clock() {
+  const uint8_t hold = sys_reset_hold & 1u;
+  const unsigned sleep = sleepctrl_out_b, on = ccl_ctrl & kCtrlEnable;
+  const bool asleep = bit(sleep, kStandby) | bit(sleep, kDeepSleep);
+  const bool core_on = asleep ? (ccl_lut_clk_use != 0) && on && (ccl_run & 1u) : on != 0;
+  clk_ccl[net::clk_ccl_core] = gate_clock(clk_main, clk_ccl_core_en, core_on, hold);
+  const uint8_t rst_n = rst_n_periph & 1u;
+  for (unsigned k = 0; k < 4; ++k) {
+    const unsigned same = (ccl_lut[k].out_ff & 1u) == (ccl_lut_cfg[k] & kCfgEnable);
+    clk_ccl[lut_rst_n(k)] = static_cast<uint8_t>(hold ? rst_n : rst_n & same);
+    const uint8_t out = bit(aux_pair_word, k);
+    clk_ccl[catcher(k, 0)] = hold ? clk_ccl[net::clk_ccl_core] : out;
+    clk_ccl[catcher(k, 2)] = hold ? clk_ccl[net::clk_ccl_core] : static_cast<uint8_t>(out ^ 1u);
+  }
+  clk_ccl[net::ccl_seq0_rst_n] = clk_ccl[lut_rst_n(0)];
+  clk_ccl[net::ccl_seq1_rst_n] = clk_ccl[lut_rst_n(2)];
+}
+
+// The final outputs packed for the event system, the pins and the codes that read them; the units'
+// outputs twice each; under the net guard, the units' clocks (tables 0 and 2's clock nets).
+void Vsim_top::ccl_pair_word() {
+  aux_pair_word = static_cast<uint8_t>((ccl_pair0_out & 3u) | (ccl_pair1_out & 3u) << 2);
+  const unsigned u0 =
+      i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre & 1u;
+  const unsigned u1 =
+      i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre & 1u;
+  ccl_seq_out_pair = static_cast<uint8_t>(u0 * 3u | u1 * 3u << 2);
+  if (!clock_nets_driven) {
+    clk_ccl[net::ccl_clk_b0] = clk_ccl[lut_clk(0)];
+    clk_ccl[net::ccl_clk_b2] = clk_ccl[lut_clk(2)];
+  }
+}
+
+// The capture timers' outputs for codes 12 and 14 (codes 13 and 15 read 0); under the net guard the
+// catchers' clears: a catcher is held clear while its edge is off in the table's interrupt mode, and
+// once its caught edge has reached the second synchroniser stage or under the peripheral reset.
+void Vsim_top::ccl_catcher_clears() {
+  uint8_t* const tc_in[4] = {&ccl_tc_in0, &ccl_tc_in1, &ccl_tc_in2, &ccl_tc_in3};
+  const uint8_t seen[4] = {ccl_edge_seen0, ccl_edge_seen1, ccl_edge_seen2, ccl_edge_seen3};
+  for (unsigned k = 0; k < 4; ++k) {
+    const uint32_t cfg = ccl_lut_cfg[k];
+    uint8_t v = 0;
+    for (unsigned j = 0; j < 3; ++j) v |= static_cast<uint8_t>((timcapt[j].out & 1u & (bit(code(cfg, j), 0) ^ 1u)) << j);
+    *tc_in[k] = v;
+  }
+  if (clock_nets_driven) return;
+  const uint8_t rst_n = rst_n_periph & 1u;
+  for (unsigned k = 0; k < 4; ++k) {
+    if (sys_reset_hold & 1u) {
+      clk_ccl[catcher(k, 1)] = clk_ccl[catcher(k, 3)] = static_cast<uint8_t>(rst_n ^ 1u);
+      continue;
+    }
+    const unsigned y = (seen[k] & 1u) | (rst_n ^ 1u);
+    const unsigned mode = (ccl_irq_mode >> (2 * k)) & 3u;
+    clk_ccl[catcher(k, 1)] = static_cast<uint8_t>((bit(mode, 0) & (y ^ 1u)) ^ 1u);
+    clk_ccl[catcher(k, 3)] = static_cast<uint8_t>((bit(mode, 1) & (y ^ 1u)) ^ 1u);
+  }
+}
+
+// The pin network's share, every pass: each table's inputs (codes 4-7 pre-selected: its second event
+// input, its pins, the comparator; codes 8-11: the serial ports' transmit lines, the SPI's output
+// word, the waveform outputs), the truth table, the table clock, the filter and edge selection, the
+// sequential units' latches and outputs, the final outputs of both pairs.
+void Vsim_top::ccl_table_network() {
+  const unsigned on = ccl_ctrl & kCtrlEnable, hold = sys_reset_hold & 1u;
+  const unsigned tx = bit(usart[0].pin_ovr, 10) | bit(usart[1].pin_ovr, 10) << 1 | bit(usart[2].pin_ovr, 10) << 2;
+  ccl_grp2_src0 = static_cast<uint8_t>(tx);
+  const uint8_t tc_in[4] = {ccl_tc_in0, ccl_tc_in1, ccl_tc_in2, ccl_tc_in3};
+  uint8_t gated = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    CclLut& lut = ccl_lut[k];
+    const uint32_t cfg = ccl_lut_cfg[k];
+    uint8_t pre = 0, grp2 = 0, in = 0;
+    for (unsigned i = 0; i < 3; ++i) {
+      const unsigned c = code(cfg, i);
+      unsigned p = 0;
+      switch (c & 3u) {
+        case 0: p = bit(event_sys_user_in, 2 * k + 1); break;
+        case 1:
+          // Table 3: port F pins 0 and 1 at their levels, pin 2 from the pin vector.
+          if (k < 3)
+            p = static_cast<unsigned>(port_pin_in_vec >> (kPinBase[k] + i) & 1u);
+          else
+            p = i < 2 ? pin_level[kPortFBase + i] & 1u : static_cast<unsigned>(port_pin_in_vec >> (kPortFBase + 2) & 1u);
+          p &= hold ^ 1u;
+          break;
+        case 2: p = analog_cmp_ev & 1u; break;
+        default: break;
+      }
+      pre |= static_cast<uint8_t>(p << i);
+      unsigned g2 = 0;
+      switch (c & 3u) {
+        case 0: g2 = bit(ccl_grp2_src0, i); break;
+        case 1: g2 = bit(ccl_grp2_src1, i); break;
+        case 2: g2 = bit(wave_timer_out_value_lo, i); break;
+        default: break;
+      }
+      grp2 |= static_cast<uint8_t>(g2 << i);
+      const uint8_t group[4] = {lut.in_a, pre, grp2, tc_in[k]};
+      in |= static_cast<uint8_t>(bit(group[c >> 2], i) << i);
+    }
+    lut.in_pre = pre;
+    lut.in_grp2 = grp2;
+    lut.in = in;
+    const unsigned enabled = cfg & kCfgEnable, src = lut.clk_src;
+    const unsigned index = bit(in, 0) | bit(in, 1) << 1 | (src == 1 ? 0u : bit(in, 2) << 2);
+    lut.truth = static_cast<uint8_t>(bit(cfg, kCfgTruthShift + index) & enabled);
+    lut.clk_sel = static_cast<uint8_t>(bit(src, 0) ? enabled & on & bit(in, 2) : clk_ccl[net::clk_ccl_core]);
+    if (!clock_nets_driven)
+      clk_ccl[lut_clk(k)] = lut.clk_osc ? static_cast<uint8_t>(lut.clk_osc_sel < 3 ? bit(clk_osc_trio, lut.clk_osc_sel) : 0u)
+                                        : lut.clk_sel;
+    unsigned filt = 0;
+    switch (lut.filt_sel & 3u) {
+      case 0: filt = lut.truth; break;
+      case 1: filt = bit(ccl_in[k].filter, 1); break;
+      case 2: filt = bit(ccl_in[k].filter, 3); break;
+      default: break;
+    }
+    lut.filt_out = static_cast<uint8_t>(filt);
+    const unsigned edge_ok = (cfg & kCfgEdge) ? (ccl_in[k].aux & 1u) ^ 1u : 1u;
+    gated |= static_cast<uint8_t>((enabled & filt & edge_ok) << k);
+  }
+  ccl_lut_gated = gated;
+
+  // Sequential units: unit u takes tables 2u (even) and 2u + 1 (odd).
+  uint8_t* const out_pre[2] = {
+      &i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre,
+      &i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre};
+  const uint8_t dout[2] = {i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout,
+                           i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__cclseq_dout};
+  const uint8_t mode[2] = {static_cast<uint8_t>(ccl_seq_ctrl0 & kSeqModeMask),
+                           static_cast<uint8_t>(ccl_seq_ctrl1 & kSeqModeMask)};
+  uint8_t pair[2];
+  for (unsigned u = 0; u < 2; ++u) {
+    const unsigned e = bit(gated, 2 * u), o = bit(gated, 2 * u + 1), l = bit(ccl_latch_en, 2 * u);
+    CclSeq& s = ccl_seq[u];
+    if (!l)
+      s.dlatch = 0;
+    else if (o | hold)
+      s.dlatch = static_cast<uint8_t>(e);
+    if (l && e)
+      s.rslatch = 1;
+    else if (!l || (o && !hold))
+      s.rslatch = 0;
+    const unsigned b = hold ? o : s.rslatch & 1u;
+    const unsigned even_out = mode[u] != 0 ? *out_pre[u] & 1u : e;  // the unit's output as the block found it
+    pair[u] = static_cast<uint8_t>((even_out | o << 1) * on);
+    *out_pre[u] = static_cast<uint8_t>(seq_out(mode[u], dout[u], s.dlatch, b));
+  }
+  ccl_pair0_out = pair[0];
+  ccl_pair1_out = pair[1];
+}
+
+}  // namespace kelto_a
