@@ -68,6 +68,14 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   usart_bus_terms();
   usart_combinational();
   ports_settle();
+  wdt_write_selects();
+  sm_write_select();
+  clkctrl_sel_mask_wire();
+  clkctrl_sel_mask_wire();
+  wdt_restart_wire();
+  wdt_read_wires();
+  wdt_period_wires();
+  wdt_next_state_wires();
 }
 
 // Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
@@ -101,6 +109,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
   ports_registers();
   sys_cfg_reg0_b4_flop();
   irq_main_clock_regs();
+  wdt_main_regs();
 }
 
 // Clock gating.
@@ -126,6 +135,8 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     sleepctrl_requests();
     portd_pin_clocks();
   }
+  wdt_write_selects();
+  sm_write_select();
   wave_timer_bus_side();
   timcapt_selects();
   event_sys_user_inputs();
@@ -166,6 +177,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clkctrl_osc3_timer_reset();
     clock_fanout();
     portd_pin_inputs();
+    clkctrl_osc_requests();
   }
   timcapt_mode_logic();
 }
@@ -207,6 +219,7 @@ void Vsim_top::_combo__TOP__449(Syms*) {
     nvm_pagebuf_write_clock();
     line_clock_nets();
   }
+  wdt_read_wires();
   analog_cmp_wake_request();
   porta_oe_values();
   cpu_operand_d_wires();
@@ -221,7 +234,9 @@ void Vsim_top::_combo__TOP__479(Syms*) {
     clkctrl_bus_side();
     sleepctrl_level_decode();
     debug_run_clock();
+    wdt_clear_nets();
   }
+  wdt_period_wires();
   ocd_window_write();
   cpu_operand_r_wires();
   ocd_window_read();
@@ -235,6 +250,7 @@ void Vsim_top::_combo__TOP__497(Syms*) {
     clkctrl_request_wiring();
     nvm_command_reset_net();
   }
+  wdt_next_state_wires();
   cpu_bus_request_wires();
   irq_nmi_wire();
 }
