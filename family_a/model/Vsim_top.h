@@ -72,6 +72,8 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
 #include "family_a/wave_timer/members.inc"
 #include "family_a/timcapt/members.inc"
 #include "family_a/event_sys/members.inc"
+  // Functions of the ADC.
+#include "family_a/adc/members.inc"
 };
 
 }  // namespace kelto_a

@@ -68,6 +68,10 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   usart_bus_terms();
   usart_combinational();
   ports_settle();
+  adc_select_611();
+  adc_combo_150();
+  adc_combo_268();
+  adc_combo_319();
 }
 
 // Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
@@ -112,6 +116,7 @@ void Vsim_top::_combo__TOP__3(Syms*) {
     clkgate_main_clock_gates();
     clkgate_side_outputs();
   }
+  adc_select_611();
 }
 
 // Oscillator enables and resets, the system-reset source, the selector's gated sources, the
@@ -139,6 +144,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   port_mux_minor_terms();
   sram_bank_clocks();
   usart_port_terms();
+  adc_combo_150();
 }
 
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
@@ -157,6 +163,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   timcapt_bus_side();
   if (!clock_nets_driven) timcapt_async_clear_nets();
   usart_bus_terms_if_due();
+  adc_combo_268();
 }
 
 // Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out.
@@ -168,6 +175,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     portd_pin_inputs();
   }
   timcapt_mode_logic();
+  adc_combo_319();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
