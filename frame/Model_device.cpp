@@ -268,7 +268,7 @@ int Model_device::getIntProperty(int key, unsigned long* value, const char*) {
       if (value) *value = m_cores.size();
       return 4;
     default:
-      return -1;
+      return m_model ? m_model->getHostInput(key, value) : -1;
   }
 }
 
@@ -287,7 +287,9 @@ int Model_device::getStringProperty(int key, unsigned long length, char* buffer,
   return -1;
 }
 
-int Model_device::setIntProperty(int, unsigned long, const char*) { return -1; }
+int Model_device::setIntProperty(int key, unsigned long value, const char*) {
+  return m_model ? m_model->setHostInput(key, value) : -1;
+}
 int Model_device::setStringProperty(int, char*, const unsigned long*) { return -1; }
 int Model_device::saveSim(SimState*) { return -1; }
 int Model_device::loadSim(SimState*) { return -1; }

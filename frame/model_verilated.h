@@ -61,6 +61,20 @@ class model_verilated {
     return (dpiGetMainClk() & 1u) | (dpiGetModelState(0) != 0 ? 2u : 0u);
   }
 
+  // Inputs of the chip that are not pins (the voltages of its analog inputs, say), by the key of the
+  // device property a host sets them through: set answers the value's size in bytes, get the same
+  // with the value; both answer -1 for a key the model does not know or a value it refuses.
+  virtual int setHostInput(int key, unsigned long value) {
+    (void)key;
+    (void)value;
+    return -1;
+  }
+  virtual int getHostInput(int key, unsigned long* value) {
+    (void)key;
+    (void)value;
+    return -1;
+  }
+
   // The runtime scope through which the debug-access operations find this model. The frame makes
   // it current whenever it enters a device or core, so several live devices each reach their own.
   const VerilatedScope* dpiScope() const { return m_dpiScope; }

@@ -1,5 +1,5 @@
-// ADC clock-domain crossings: reset and handshake synchronisers, start request, reference-pending
-// flag, core-state decodes.
+// ADC clock-domain crossings: the start event's synchronisers and pending flag, the
+// initialisation-pending flag, the main-state decodes.
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -8,10 +8,10 @@ namespace {
 
 // Nets of clk_adc used here (resets and clears active high).
 constexpr unsigned kConv = net_base::clk_adc + net::clk_adc_conv;
-constexpr unsigned kStartClr = net_base::clk_adc + 2;
-constexpr unsigned kHsClr = net_base::clk_adc + 3;
-constexpr unsigned kRstA = net_base::clk_adc + 4;
-constexpr unsigned kRstB = net_base::clk_adc + 5;
+constexpr unsigned kStartClr = net_base::clk_adc + net::adc0_ev_rst;
+constexpr unsigned kHsClr = net_base::clk_adc + net::adc0_sync_rst;
+constexpr unsigned kRstA = net_base::clk_adc + net::adc0_ev_sync_rst2;
+constexpr unsigned kRstB = net_base::clk_adc + net::adc0_ev_sync_rst1;
 constexpr unsigned kFsm = net_base::clk_adc + net::clk_adc_fsm;
 
 // Sleep-state bits read by the start request.
@@ -26,13 +26,13 @@ constexpr uint8_t kStateIdle = 0, kStateSample = 1, kStateSampleAlt = 8;
 void Vsim_top::adc_reset_syncs() {
   const uint8_t main_edge = rise<net_base::clk_main>();
   if (main_edge | rise<kRstA>()) {
-    const uint8_t held = clk_adc[4];
+    const uint8_t held = clk_adc[net::adc0_ev_sync_rst2];
     const uint8_t s1 = adc0_rst_a_sync1;
     adc0_rst_a_sync2 = held ? 0 : s1;
     adc0_rst_a_sync1 = held ? 0 : 1;
   }
   if (main_edge | rise<kRstB>()) {
-    const uint8_t held = clk_adc[5];
+    const uint8_t held = clk_adc[net::adc0_ev_sync_rst1];
     const uint8_t s1 = adc0_rst_b_sync1;
     adc0_rst_b_sync2 = held ? 0 : s1;
     adc0_rst_b_sync1 = held ? 0 : 1;
@@ -43,7 +43,7 @@ void Vsim_top::adc_reset_syncs() {
 // calls it first.
 void Vsim_top::adc_handshake_sync() {
   if (!(rise<net_base::clk_main>() | rise<kHsClr>())) return;
-  if (clk_adc[3]) {
+  if (clk_adc[net::adc0_sync_rst]) {
     adc0_hs_sync1 = adc0_hs_sync2 = adc0_hs_sync3 = 0;
   } else {
     adc0_hs_sync3 = adc0_hs_sync2;
@@ -53,20 +53,23 @@ void Vsim_top::adc_handshake_sync() {
   adc0_hs_pulse = adc0_hs_sync2 & (adc0_hs_sync3 ^ 1u);
 }
 
+// The pending start event: set by the synchroniser's pulse, dropped at a completion, in deep sleep,
+// in idle sleep unless the ADC runs in standby, and by its clear.
 void Vsim_top::adc_start_request() {
   if (!(rise<kConv>() | rise<kStartClr>())) return;
   const bool idle_stop = !((adc0_ctrl >> kRunInIdleBit) & 1u) && ((sleepctrl_out_b >> kSleepIdleBit) & 1u);
-  const bool clear = clk_adc[2] || ((sleepctrl_out_b >> kSleepDeepBit) & 1u) || adc0_start_block || idle_stop;
-  adc0_start_req = clear ? 0 : static_cast<uint8_t>(adc0_start_req | adc0_hs_pulse);
+  const bool clear = clk_adc[net::adc0_ev_rst] || ((sleepctrl_out_b >> kSleepDeepBit) & 1u) || adc0_done ||
+                     idle_stop;
+  adc0_ev_pending = clear ? 0 : static_cast<uint8_t>(adc0_ev_pending | adc0_hs_pulse);
 }
 
 void Vsim_top::adc_ref_pending_flag() {
   if (!(rise<net_base::clk_main>() | fall<net_base::rst_n_periph>())) return;
-  const bool ref_change = adc0_ref_check_en && ((adc0_delay_ctrl >> 5) & 7u) != 0 &&
+  const bool ref_change = adc0_idle_or_done && ((adc0_delay_ctrl >> 5) & 7u) != 0 &&
                           ((adc0_clk_ref_ctrl >> 4) & 3u) != adc0_ref_latched;
-  if (!rst_n_periph || !adc0_core_en || ref_change)
+  if (!rst_n_periph || !adc0_active || ref_change)
     adc0_ref_pending = 1;
-  else if (adc0_release_en && adc0_init_cnt == 0)
+  else if (adc0_launch && adc0_init_cnt == 0)
     adc0_ref_pending = 0;
 }
 

@@ -6,14 +6,14 @@ namespace kelto_a {
 
 struct AdcSignals {
   uint8_t adc0_above;
-  uint8_t adc0_accu_req;
+  uint8_t adc0_accu_req;  // a due initialisation delay counts down (counter not 0, init state)
   uint8_t adc0_accum_cnt;  // 6 bits
   uint8_t adc0_accum_ctrl;  // 3 bits
   uint8_t adc0_accum_latched;  // 3 bits
   uint8_t adc0_active;
   uint8_t adc0_active_q;
   uint8_t adc0_below;
-  uint8_t adc0_bus_result_hi;  // 2 bits
+  uint8_t adc0_bus_result_hi;  // 8 bits: accumulated sums reach 64 x 1023
   uint8_t adc0_bus_result_lo;
   uint8_t adc0_busy;
   uint8_t adc0_busy_set;
@@ -40,16 +40,14 @@ struct AdcSignals {
   uint8_t adc0_en_q1;
   uint8_t adc0_en_q2;
   uint8_t adc0_ev_ctrl;
+  uint8_t adc0_ev_pending;  // a start event waits (conversion clock)
   uint8_t adc0_ev_q1;
   uint8_t adc0_ev_q2;
   uint8_t adc0_ev_req;
-  uint8_t adc0_ev_rst;
-  uint8_t adc0_ev_sync_rst1;
-  uint8_t adc0_ev_sync_rst2;
   uint8_t adc0_fsm_clk_en;
-  uint8_t adc0_hs_pulse;
+  uint8_t adc0_hs_pulse;  // one main-clock pulse of a new start event
   uint8_t adc0_hs_sync1;
-  uint8_t adc0_hs_sync2;
+  uint8_t adc0_hs_sync2;  // the start event seen
   uint8_t adc0_hs_sync3;
   uint8_t adc0_idle;
   uint8_t adc0_idle_or_done;
@@ -68,9 +66,8 @@ struct AdcSignals {
   uint8_t adc0_off_pulse_q;
   uint16_t adc0_presc_cnt;  // 9 bits
   uint8_t adc0_presc_tap;
-  uint8_t adc0_read_data;
   uint8_t adc0_ref_latched;  // 2 bits
-  uint8_t adc0_ref_pending;
+  uint8_t adc0_ref_pending;  // an initialisation delay is due
   uint8_t adc0_reg17;  // 4 bits
   uint8_t adc0_reg_clk_en;
   uint8_t adc0_reg_clk_req;
@@ -78,7 +75,7 @@ struct AdcSignals {
   uint8_t adc0_resrdy_ev;
   uint16_t adc0_result;
   uint8_t adc0_rst_a_sync1;
-  uint8_t adc0_rst_a_sync2;
+  uint8_t adc0_rst_a_sync2;  // 0 from a change of the event request until it has been followed
   uint8_t adc0_rst_b_sync1;
   uint8_t adc0_rst_b_sync2;
   uint8_t adc0_run_in_debug;
@@ -91,7 +88,7 @@ struct AdcSignals {
   uint8_t adc0_sample_zero;
   uint8_t adc0_sampling;
   uint16_t adc0_sar;  // 10 bits
-  uint16_t adc0_sar_accum;
+  uint16_t adc0_sar_accum;  // sum of the completed samples of the series
   uint16_t adc0_sar_next;  // 10 bits
   uint16_t adc0_sar_sample;
   uint8_t adc0_sar_step;
@@ -99,11 +96,10 @@ struct AdcSignals {
   uint8_t adc0_start_pulse;
   uint8_t adc0_start_req;
   uint8_t adc0_start_req_q;
-  uint8_t adc0_state_idle;
+  uint8_t adc0_state_idle;  // main state 0 or 4
   uint8_t adc0_state_ok;
-  uint8_t adc0_state_sample;
+  uint8_t adc0_state_sample;  // main state 1, 5 or 8 (initialisation)
   uint8_t adc0_stdby_run;
-  uint8_t adc0_sync_rst;
   uint8_t adc0_temp;
   uint8_t adc0_tick;
   uint8_t adc0_tick_fall;
@@ -125,19 +121,26 @@ struct AdcSignals {
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t adc0_cmp_enable;
-  uint8_t adc0_core_en;
-  uint8_t adc0_core_enable;
-  uint8_t adc0_ev_seen;
-  uint8_t adc0_ev_seen_q;
-  uint8_t adc0_ev_sync_b;
-  uint8_t adc0_fsm_state;  // 4 bits
-  uint8_t adc0_prescaler_tap_d;
-  uint8_t adc0_rdata;
-  uint8_t adc0_ref_check_en;
-  uint8_t adc0_release_en;
-  uint8_t adc0_start_block;
+  uint8_t adc0_fsm_state;  // 4 bits: the conversion step 0 to 11
+  uint8_t adc0_rdata;  // read word of the addressed register
   uint8_t adc0_state_code;
   uint8_t adc0_step_gate;
+
+  // Ours: the register selects of the block (bit k: offset k, select of 0x11 apart), the step
+  // controls of the main state machine, and the conversion input held for a sample (microvolts).
+  uint32_t adc0_reg_sel;
+  uint8_t adc0_step_advance;
+  uint8_t adc0_step_restart;
+  uint32_t adc0_held_uv;
+};
+
+// Voltages a host applies to the chip's analog inputs, in microvolts: one per ADC input code, the
+// supply and the external reference pin. The converter (and a comparator) read them here.
+struct AnalogInputs {
+  uint32_t analog_in_uv[32];
+  uint32_t analog_in_set;  // bit k: input k has a voltage (an input never set reads 0 V)
+  uint32_t analog_vdd_uv;  // 0: the default supply
+  uint32_t analog_vref_ext_uv;
 };
 
 }  // namespace kelto_a

@@ -264,6 +264,10 @@ enum : uint16_t {
   // clk_adc
   clk_adc_conv = 0,
   clk_adc_regs = 1,
+  adc0_ev_rst = 2,        // start-event clear (active high)
+  adc0_sync_rst = 3,      // event synchroniser clear, also of the custom logic's input synchronisers
+  adc0_ev_sync_rst2 = 4,  // clear of the event-change synchroniser
+  adc0_ev_sync_rst1 = 5,  // clear of the event-request synchroniser
   clk_adc_fsm = 6,
   // clk_rtc
   rst_pit_count = 0,

@@ -79,6 +79,8 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
   // Functions of the analog comparator and the custom logic.
 #include "family_a/analog_cmp/members.inc"
 #include "family_a/ccl/members.inc"
+  // Functions of the ADC.
+#include "family_a/adc/members.inc"
 };
 
 }  // namespace kelto_a

@@ -87,6 +87,10 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   wdt_read_wires();
   wdt_period_wires();
   wdt_next_state_wires();
+  adc_select_611();
+  adc_combo_150();
+  adc_combo_268();
+  adc_combo_319();
 }
 
 // Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
@@ -135,6 +139,7 @@ void Vsim_top::_combo__TOP__3(Syms*) {
   }
   ccl_pair_word();
   ccl_side_selects();
+  adc_select_611();
 }
 
 // Oscillator enables and resets, the system-reset source, the selector's gated sources, the
@@ -173,6 +178,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   port_mux_minor_terms();
   sram_bank_clocks();
   usart_port_terms();
+  adc_combo_150();
 }
 
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
@@ -192,6 +198,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   if (!clock_nets_driven) timcapt_async_clear_nets();
   ccl_register_reads();
   usart_bus_terms_if_due();
+  adc_combo_268();
 }
 
 // Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out.
@@ -206,6 +213,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
   timcapt_mode_logic_if_due();
   analog_cmp_bus_side();
   ccl_catcher_clears();
+  adc_combo_319();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status

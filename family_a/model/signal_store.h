@@ -67,6 +67,7 @@ using SignalStoreParts = PartList<SimIoSignals,
                                   CclSignals,
                                   EventSysSignals,
                                   AdcSignals,
+                                  AnalogInputs,
                                   AnalogCmpSignals,
                                   GlueSignals>;
 

@@ -531,11 +531,15 @@ void randomCall(Rng& rng, Device& d, bool fromCallback) {
       break;
     }
     case 15: {
+      // Keys 0x0A00 to 0x0A5F are the analog inputs a model may take (voltages in microvolts): a
+      // write there may be taken; every other write is refused.
       const int key = static_cast<int>(chance(rng, 50) ? pick(rng, 0x410) : rng());
       const unsigned long v = static_cast<unsigned long>(wild(rng));
       const int a = timed("Model::setIntProperty", format("%d", key), [&] { return d.model->setIntProperty(key, v, nullptr); }, showInt);
       const int b = timed("Core::setIntProperty", format("%d", key), [&] { return d.core->setIntProperty(key, v, "n"); }, showInt);
-      if (a != -1 || b != -1) fail("a property write was not refused");
+      const bool analogKey = key >= 0x0A00 && key < 0x0A60;
+      if (!analogKey && (a != -1 || b != -1)) fail("a property write was not refused");
+      if (analogKey && (a != -1 && a != 4)) fail("an analog input write answered neither 4 nor -1");
       break;
     }
     case 16: {

@@ -67,69 +67,65 @@ TEST_F(AdcPassTest, StartRequestSetsOnThePulseAndClearsOnSleepOrItsClear) {
   m->adc0_ctrl = 0x80;
   m->adc0_hs_pulse = 1;
   settle();
-  EXPECT_EQ(m->adc0_start_req, 0) << "only on its edges";
+  EXPECT_EQ(m->adc0_ev_pending, 0) << "only on its edges";
   pulse(kConv);
-  EXPECT_EQ(m->adc0_start_req, 1);
+  EXPECT_EQ(m->adc0_ev_pending, 1);
   m->adc0_hs_pulse = 0;
   pulse(kConv);
-  EXPECT_EQ(m->adc0_start_req, 1) << "kept";
+  EXPECT_EQ(m->adc0_ev_pending, 1) << "kept";
   m->adc0_hs_pulse = 1;
   m->sleepctrl_out_b = 4;
   pulse(kConv);
-  EXPECT_EQ(m->adc0_start_req, 0) << "deep sleep wins over the pulse";
+  EXPECT_EQ(m->adc0_ev_pending, 0) << "deep sleep wins over the pulse";
   m->sleepctrl_out_b = 2;
   pulse(kConv);
-  EXPECT_EQ(m->adc0_start_req, 1) << "idle sleep with run-in-idle set";
+  EXPECT_EQ(m->adc0_ev_pending, 1) << "idle sleep with run-in-idle set";
   m->adc0_ctrl = 0;
   pulse(kConv);
-  EXPECT_EQ(m->adc0_start_req, 0);
+  EXPECT_EQ(m->adc0_ev_pending, 0);
   m->sleepctrl_out_b = 0;
   pulse(kConv);
-  m->adc0_start_block = 1;
-  pulse(kConv);
-  EXPECT_EQ(m->adc0_start_req, 0);
-  m->adc0_start_block = 0;
-  pulse(kConv);
-  ASSERT_EQ(m->adc0_start_req, 1);
+  ASSERT_EQ(m->adc0_ev_pending, 1);
   drive(kStartClr, 1);
-  EXPECT_EQ(m->adc0_start_req, 0);
+  EXPECT_EQ(m->adc0_ev_pending, 0);
 }
 
-TEST_F(AdcPassTest, ReferencePendingSetsUntilTheReleaseCondition) {
+// The initialisation-pending flag: set while the ADC is off and on a reference change while the
+// sequence rests with an initialisation delay chosen.
+TEST_F(AdcPassTest, InitialisationPendingWhileOffAndOnAReferenceChange) {
   drive(net_base::rst_n_periph, 1);
   pulse(net_base::clk_main);
-  EXPECT_EQ(m->adc0_ref_pending, 1) << "core off";
-  m->adc0_core_en = 1;
-  m->adc0_release_en = 1;
-  m->adc0_init_cnt = 3;
+  EXPECT_EQ(m->adc0_ref_pending, 1) << "ADC off";
+  // Enabled with the slowest tick (no tick in these few edges), idle, nothing pending.
+  m->adc0_ctrl = 1;
+  m->adc0_clk_ref_ctrl = 0x07;
+  m->adc0_ref_pending = 0;
+  pulse(kConv);
   pulse(net_base::clk_main);
-  EXPECT_EQ(m->adc0_ref_pending, 1) << "kept while the count runs";
-  m->adc0_init_cnt = 0;
-  pulse(net_base::clk_main);
-  EXPECT_EQ(m->adc0_ref_pending, 0);
-  // A reference change with a delay set and the check enabled.
-  m->adc0_ref_check_en = 1;
+  ASSERT_EQ(m->adc0_active, 1);
+  ASSERT_EQ(m->adc0_idle_or_done, 1);
+  EXPECT_EQ(m->adc0_ref_pending, 0) << "kept";
   m->adc0_delay_ctrl = 0x20;
-  m->adc0_clk_ref_ctrl = 0x10;
-  m->adc0_ref_latched = 1;
+  m->adc0_clk_ref_ctrl = 0x17;
   pulse(net_base::clk_main);
-  EXPECT_EQ(m->adc0_ref_pending, 0) << "the applied reference matches";
-  m->adc0_ref_latched = 2;
-  pulse(net_base::clk_main);
-  EXPECT_EQ(m->adc0_ref_pending, 1);
-  m->adc0_ref_latched = 1;
-  pulse(net_base::clk_main);
-  ASSERT_EQ(m->adc0_ref_pending, 0);
+  EXPECT_EQ(m->adc0_ref_pending, 1) << "the reference differs from the latched one";
   drive(net_base::rst_n_periph, 0);
   EXPECT_EQ(m->adc0_ref_pending, 1) << "peripheral reset";
 }
 
+// The decodes follow the main state after each conversion-clock edge (enabled, no tick, so the
+// state stays where the test puts it).
 TEST_F(AdcPassTest, StateDecodes) {
+  drive(net_base::rst_n_periph, 1);
+  m->adc0_ctrl = 1;
+  m->adc0_clk_ref_ctrl = 0x07;
   for (uint8_t s = 0; s < 16; ++s) {
     SCOPED_TRACE(int{s});
     m->adc0_main_state = s;
+    m->adc0_presc_cnt = 0;
     m->adc0_init_cnt = 1;
     pulse(kConv);
+    ASSERT_EQ(m->adc0_main_state, s);
     const bool idle = s == 0 || s == 4;
     const bool sample = s == 1 || s == 5 || s == 8;
     EXPECT_EQ(m->adc0_state_idle, idle);
