@@ -478,8 +478,14 @@ void Vsim_top::usart_seq_nets(Usart& u) {
   u.pin_ff_clr = static_cast<uint8_t>((sys_reset | u.pin_ff | (u.ext_clk & u.rx_pin_in)) & 1u);
 }
 
-// The decodes and nets of every port the build has.
+// The decodes and nets of every port the build has, and the ports' resynchronisation: 1 while the
+// power sequencer's next state is a sleep that stops the I/O clock (modes other than idle). A port's
+// block sees it on the edge before its clock stops: the line samplers take the idle line level, and
+// the delayed copy that stays 1 while the clock is stopped lets a start bit that the start-frame
+// detector saw enter the receiver at its third phase on the first edge after the clock restarts.
 void Vsim_top::usart_nets() {
+  const unsigned m = power_state_next;
+  usart_resync = static_cast<uint8_t>(m >= 17 && m <= 21 && !reset_req_latch && !nvm_reset);
   usart_seq_nets(usart[0]);
   usart_rx_nets(usart[0], 0);
   if constexpr (kConfig.usart_ports > 1) {

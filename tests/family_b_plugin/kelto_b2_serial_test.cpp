@@ -280,7 +280,8 @@ namespace {
 // ---- the I/O clock in sleep ---------------------------------------------------------------------
 
 // Timer 0 counts the I/O clock (divider 1): an idle sleep keeps it running, sleep mode 1 stops it,
-// also with a receiver armed for start detection while its line is idle.
+// also with a receiver armed for start detection while its line is idle; a frame on the line
+// restarts it and the port receives the frame.
 TEST(KeltoB03Serial, SleepModeOneStopsTheIoClockAndIdleKeepsIt) {
   struct Case {
     const char* what;
@@ -290,7 +291,8 @@ TEST(KeltoB03Serial, SleepModeOneStopsTheIoClockAndIdleKeepsIt) {
   };
   const Case cases[] = {{"idle", 0x01, false, false, true},
                         {"mode 1", 0x03, false, false, false},
-                        {"mode 1, receiver armed, line idle", 0x03, true, false, false}};
+                        {"mode 1, receiver armed, line idle", 0x03, true, false, false},
+                        {"mode 1, receiver armed, a frame arrives", 0x03, true, true, true}};
   FrameFormat f{8, FrameFormat::kNone, 1, 16};
   for (const Case& c : cases) {
     Device d(KELTO_B2_PLUGIN, "KeltoB-03");
