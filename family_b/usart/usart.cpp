@@ -492,6 +492,10 @@ void Vsim_top::usart_nets() {
     usart_seq_nets(usart[1]);
     usart_rx_nets(usart[1], 1);
   }
+  if constexpr (kConfig.usart_ports > 2) {
+    usart_seq_nets(usart[2]);
+    usart_rx_nets(usart[2], 2);
+  }
 }
 
 // Receive nets and the line level: the start-frame event clock, the bit the receiver takes, the
@@ -527,7 +531,7 @@ void Vsim_top::usart_rx_nets(Usart& u, unsigned k) {
   u.rx_par_bit = static_cast<uint8_t>(p ? bit(u.rx_shreg, 9) : rx_bit & 1u);
   if (!sel || coretest_act || ((cpin ^ pol) & 1u)) u.txd_bit = static_cast<uint8_t>(u.tx_shreg & 1u);
   // The detector's arming latch follows while the port's start-frame clock is high.
-  const unsigned sfd_clk = k == 0 ? clk_usart0_sfd : k == 1 ? clk_usart1_sfd : 0u;
+  const unsigned sfd_clk = k == 0 ? clk_usart0_sfd : k == 1 ? clk_usart1_sfd : clk_usart2_sfd;
   if (sys_reset)
     u.sfd_latch = 0;
   else if (sfd_clk)
@@ -544,8 +548,10 @@ void Vsim_top::usart_wake_flag(Usart& u) {
 
 // Clock-pin decodes: client clock (synchronous mode with the pin an input), host clock.
 void Vsim_top::usart_pin_dir(Usart& u, unsigned k) {
-  // Direction of the port's clock pin: D4 for port 0, B5 for port 1.
-  const unsigned x = k == 0 ? bit(port[kPortD].dir, 4) : k == 1 ? bit(port[kPortB].dir, 5) : 0u;
+  // Direction of the port's clock pin: D4 for port 0, B5 for port 1, A2 for port 2.
+  const unsigned x = k == 0   ? bit(port[kPortD].dir, 4)
+                     : k == 1 ? bit(port[kPortB].dir, 5)
+                              : bit(port[kConfig.has_port_a ? kPortA : kPortB].dir, kConfig.usart2_clock_pin);
   const unsigned m = ((u.ctrl_c >> 6) & 3u);
   u.ext_clk = static_cast<uint8_t>(m == kModeSync && !x);
   u.clk_master = static_cast<uint8_t>((x && (m & 1u)) || m == kModeSpi);
