@@ -70,7 +70,9 @@ void Vsim_top::clock_control() {
     moncom_en = 0;
   clk_keep_run = static_cast<uint8_t>(moncom_en | clk_keep_b | clk_keep_c | clk_keep_d | seq_tim2_run |
                                       seq_ptc_clk_req);
-  const uint8_t stop_ok = nvm_pagewrite_b;  // the sequencer lets the system clock stop
+  // The sequencer lets the system clock stop, unless a serial port asks for its clock: a start bit
+  // that arms the port's start-frame detection restarts the fast source in power-down.
+  const uint8_t stop_ok = static_cast<uint8_t>(nvm_pagewrite_b & ~usart_req_any & 1u);
   clk_keep = static_cast<uint8_t>((~stop_ok & 1u) | clk_keep_run);
   osc_lf_async = static_cast<uint8_t>(tim2_async & nvm_q20);
 

@@ -94,6 +94,13 @@ void Vsim_top::module_clocks() {
                                          ~usart[0].start_detect_en) & 1u);
   clk_usart1_sfd = static_cast<uint8_t>((clk_sys_src | halt | power_reduction_stop(pr.usart1) |
                                          ~usart[1].start_detect_en) & 1u);
+  if constexpr (kConfig.usart_ports > 2) {
+    clk_usart2 = static_cast<uint8_t>(io | power_reduction_stop(pr.usart2));
+    clk_usart2_sfd = static_cast<uint8_t>((clk_sys_src | halt | power_reduction_stop(pr.usart2) |
+                                           ~usart[2].start_detect_en) & 1u);
+  } else {
+    clk_usart2 = clk_usart2_sfd = 1;
+  }
 
   clk_moncom_phy = static_cast<uint8_t>((main | reset_hold | ~sys_reset) & 1u);
   clk_test_halt = static_cast<uint8_t>((main | ~test_clk_mode) & 1u);

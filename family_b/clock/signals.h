@@ -103,6 +103,8 @@ struct ClockNetsSignals {
   chip::store_t<1> clk_usart0_sfd;
   chip::store_t<1> clk_usart1;
   chip::store_t<1> clk_usart1_sfd;
+  chip::store_t<1> clk_usart2;      // held high in builds without a third serial port
+  chip::store_t<1> clk_usart2_sfd;
   chip::store_t<1> clk_wdt;
   chip::store_t<1> clk_wdt_count;
   chip::store_t<1> clk_xosc_mon;

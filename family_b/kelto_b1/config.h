@@ -37,6 +37,11 @@ constexpr Config make_kelto_b1() {
   c.devcfg[2] = c.devcfg[3] = detail::kelto_b1_row(false, 0xB101);
 
   c.usart_ports = 3;
+  // No pin of the third serial port is given by the design's documents: A0 receives, A1 transmits,
+  // A2 is the clock pin (port A has no other function).
+  c.usart2_rx_pin = 0;
+  c.usart2_tx_pin = 1;
+  c.usart2_clock_pin = 2;
   c.has_port_a = true;
   c.has_jtag = true;
   c.has_moncom = false;

@@ -74,6 +74,8 @@ struct Config {
 
   // Module instances.
   unsigned usart_ports;
+  // Port A pins of the third serial port (receive, transmit, clock) where the build has one.
+  unsigned usart2_rx_pin, usart2_tx_pin, usart2_clock_pin;
   unsigned twi_ports;
   unsigned spi_ports;
   bool has_timer3;
@@ -215,6 +217,9 @@ constexpr Config make_kelto_b2() {
   c.maker_id = 0x4B;
 
   c.usart_ports = 2;
+  c.usart2_rx_pin = 0;
+  c.usart2_tx_pin = 1;
+  c.usart2_clock_pin = 2;
   c.twi_ports = 2;
   c.spi_ports = 2;
   c.has_timer3 = true;

@@ -70,6 +70,8 @@ struct HeldNetCopies {
   uint8_t usart0_flag_reset;
   uint8_t usart1_pin_ff_clr;
   uint8_t usart1_flag_reset;
+  uint8_t usart2_pin_ff_clr;
+  uint8_t usart2_flag_reset;
   uint8_t wdt_clr_b;
   uint8_t xosc_mon_count_reset;
   uint8_t xosc_mon_preset;
@@ -113,6 +115,8 @@ struct DirectNetHistory {
   uint8_t clk_usart0_sfd;
   uint8_t clk_usart1;
   uint8_t clk_usart1_sfd;
+  uint8_t clk_usart2;
+  uint8_t clk_usart2_sfd;
   uint8_t clk_wdt;
   uint8_t clk_xosc_mon;
   uint8_t ext_irq0_pin;
@@ -133,6 +137,7 @@ struct DirectNetHistory {
   uint8_t twi1_sda_rst;
   uint8_t usart0_pin_clk;
   uint8_t usart1_pin_clk;
+  uint8_t usart2_pin_clk;
   uint8_t xosc_sync_clk;
   uint8_t clk_presc_stage[9];
   uint8_t wdt_presc_stage[12];

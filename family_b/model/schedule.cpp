@@ -149,6 +149,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const bool rise_held_usart0_flag_reset = rise_h(held.usart0_flag_reset, prev.usart0_flag_reset);
   const bool rise_held_usart1_pin_ff_clr = rise_h(held.usart1_pin_ff_clr, prev.usart1_pin_ff_clr);
   const bool rise_held_usart1_flag_reset = rise_h(held.usart1_flag_reset, prev.usart1_flag_reset);
+  const bool rise_held_usart2_pin_ff_clr = rise_h(held.usart2_pin_ff_clr, prev.usart2_pin_ff_clr);
+  const bool rise_held_usart2_flag_reset = rise_h(held.usart2_flag_reset, prev.usart2_flag_reset);
   const bool rise_held_wdt_clr_b = rise_h(held.wdt_clr_b, prev.wdt_clr_b);
   const bool rise_held_xosc_mon_count_reset =
       rise_h(held.xosc_mon_count_reset, prev.xosc_mon_count_reset);
@@ -507,9 +509,23 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart1);
     _sequent__TOP__123(symsp);
   }
-  if (rise(clk_usart1, prev.clk_usart1) || rise_held_usart1_flag_reset) {
-    step(PassStep::kUsart1WakeFlag);
-    usart_wake_flag(usart[1]);
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2, prev.clk_usart2)) {
+      step(PassStep::kUsart2);
+      usart_block(usart[2], 2);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise(clk_usart1, prev.clk_usart1) || rise_held_usart1_flag_reset) {
+      step(PassStep::kUsart1WakeFlag);
+      usart_wake_flag(usart[1]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2, prev.clk_usart2) || rise_held_usart2_flag_reset) {
+      step(PassStep::kUsart2WakeFlag);
+      usart_wake_flag(usart[2]);
+    }
   }
   if (rise(clk_usart0, prev.clk_usart0)) {
     step(PassStep::kUsart0);
@@ -790,21 +806,53 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kTim2AsyncTickUpdate);
     tim2_async_tick_update();
   }
-  if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu)) {
-    step(PassStep::kUsart1PinDir);
-    usart_pin_dir(usart[1], 1);
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu)) {
+      step(PassStep::kUsart1PinDir);
+      usart_pin_dir(usart[1], 1);
+    }
   }
-  if (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
-    step(PassStep::kUsart1StartStage);
-    usart_start_stage(usart[1]);
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu)) {
+      step(PassStep::kUsart2PinDir);
+      usart_pin_dir(usart[2], 2);
+    }
   }
-  if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset) {
-    step(PassStep::kUsart1StartEnable);
-    usart_start_enable(usart[1], 1);
+  if constexpr (kConfig.usart_ports > 1) {
+    if (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
+      step(PassStep::kUsart1StartStage);
+      usart_start_stage(usart[1]);
+    }
   }
-  if (rise(clk_usart1, prev.clk_usart1)) {
-    step(PassStep::kUsart1CtrlBTxStage);
-    usart_ctrl_b_tx_stage(usart[1], 1);
+  if constexpr (kConfig.usart_ports > 2) {
+    if (fall(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset) {
+      step(PassStep::kUsart2StartStage);
+      usart_start_stage(usart[2]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset) {
+      step(PassStep::kUsart1StartEnable);
+      usart_start_enable(usart[1], 1);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset) {
+      step(PassStep::kUsart2StartEnable);
+      usart_start_enable(usart[2], 2);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise(clk_usart1, prev.clk_usart1)) {
+      step(PassStep::kUsart1CtrlBTxStage);
+      usart_ctrl_b_tx_stage(usart[1], 1);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2, prev.clk_usart2)) {
+      step(PassStep::kUsart2CtrlBTxStage);
+      usart_ctrl_b_tx_stage(usart[2], 2);
+    }
   }
   if (rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCpuStagingRegs);
@@ -993,22 +1041,55 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kAdcTriggerDecode);
     adc_trigger_decode();
   }
-  if (rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
-    step(PassStep::kUsart1StartSync);
-    usart_start_sync(usart[1]);
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
+      step(PassStep::kUsart1StartSync);
+      usart_start_sync(usart[1]);
+    }
   }
-  if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
-      fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
-    step(PassStep::kUsart1StartResult);
-    usart_start_result(usart[1]);
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset) {
+      step(PassStep::kUsart2StartSync);
+      usart_start_sync(usart[2]);
+    }
   }
-  if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
-    step(PassStep::kUsart1ClkOutDecode);
-    usart_clk_out_decode(usart[1]);
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+        fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+      step(PassStep::kUsart1StartResult);
+      usart_start_result(usart[1]);
+    }
   }
-  if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset || rise_held_usart1_flag_reset) {
-    step(PassStep::kUsart1WakeRequest);
-    usart_wake_request(usart[1]);
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
+        fall(clk_usart2_sfd, prev.clk_usart2_sfd)) {
+      step(PassStep::kUsart2StartResult);
+      usart_start_result(usart[2]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
+      step(PassStep::kUsart1ClkOutDecode);
+      usart_clk_out_decode(usart[1]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
+      step(PassStep::kUsart2ClkOutDecode);
+      usart_clk_out_decode(usart[2]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset || rise_held_usart1_flag_reset) {
+      step(PassStep::kUsart1WakeRequest);
+      usart_wake_request(usart[1]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset || rise_held_usart2_flag_reset) {
+      step(PassStep::kUsart2WakeRequest);
+      usart_wake_request(usart[2]);
+    }
   }
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kDeviceConfigLookup);
@@ -1105,15 +1186,33 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kTwi1PdDecode);
     twi_pd_decode(1);
   }
-  if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
-      rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
-    step(PassStep::kUsart1RxRequest);
-    usart_rx_request(usart[1]);
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+        rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+      step(PassStep::kUsart1RxRequest);
+      usart_rx_request(usart[1]);
+    }
   }
-  if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart1, prev.clk_usart1) ||
-      fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
-    step(PassStep::kUsart1WakeEnable);
-    usart_wake_enable(usart[1]);
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
+        rise(clk_usart2_sfd, prev.clk_usart2_sfd)) {
+      step(PassStep::kUsart2RxRequest);
+      usart_rx_request(usart[2]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart1, prev.clk_usart1) ||
+        fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+      step(PassStep::kUsart1WakeEnable);
+      usart_wake_enable(usart[1]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart2, prev.clk_usart2) ||
+        fall(clk_usart2_sfd, prev.clk_usart2_sfd)) {
+      step(PassStep::kUsart2WakeEnable);
+      usart_wake_enable(usart[2]);
+    }
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kIrqVectorCrcEnd);
@@ -1269,14 +1368,16 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_reset || rise(clk_usart0, prev.clk_usart0) ||
       rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
-      rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+      rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise(clk_usart1_sfd, prev.clk_usart1_sfd) ||
+      rise(clk_usart2, prev.clk_usart2) || rise(clk_usart2_sfd, prev.clk_usart2_sfd)) {
     step(PassStep::kUsartBusyGate);
     usart_busy_gate();
   }
   if (rise(clk_usart1, prev.clk_usart1) || rise(clk_usart0, prev.clk_usart0) ||
       rise_held_sys_reset || rise(clk_usart0_sfd, prev.clk_usart0_sfd) ||
       rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_usart0_flag_reset ||
-      rise_held_usart1_flag_reset) {
+      rise_held_usart1_flag_reset ||
+      rise(clk_usart2, prev.clk_usart2) || rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_usart2_flag_reset) {
     step(PassStep::kUsartRequestOr);
     usart_request_or();
   }
@@ -1297,7 +1398,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise_held_usart0_flag_reset || rise(clk_main, prev.clk_main) || rise_held_usart1_flag_reset ||
       rise_held_nvm_dec_reset || rise(clk_usart0, prev.clk_usart0) ||
       rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
-      rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+      rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise(clk_usart1_sfd, prev.clk_usart1_sfd) ||
+      rise(clk_usart2, prev.clk_usart2) || rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_usart2_flag_reset) {
     step(PassStep::kNvmPagewriteGate);
     nvm_pagewrite_gate();
   }
@@ -1331,9 +1433,17 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart0EventFlag);
     usart_event_flag(usart[0]);
   }
-  if (rise_held_usart1_pin_ff_clr || rise(usart[1].pin_clk, prev.usart1_pin_clk)) {
-    step(PassStep::kUsart1EventFlag);
-    usart_event_flag(usart[1]);
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise_held_usart1_pin_ff_clr || rise(usart[1].pin_clk, prev.usart1_pin_clk)) {
+      step(PassStep::kUsart1EventFlag);
+      usart_event_flag(usart[1]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise_held_usart2_pin_ff_clr || rise(usart[2].pin_clk, prev.usart2_pin_clk)) {
+      step(PassStep::kUsart2EventFlag);
+      usart_event_flag(usart[2]);
+    }
   }
   if (fall(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear) {
     step(PassStep::kExtIrq1FallEdge);
@@ -1363,11 +1473,21 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart0FlagResetUpdate);
     usart_flag_reset_update(usart[0]);
   }
-  if (rise_held_sys_reset || rise(usart[1].pin_clk, prev.usart1_pin_clk) ||
-      rise_held_usart1_pin_ff_clr || rise(clk_usart1, prev.clk_usart1) ||
-      rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
-    step(PassStep::kUsart1FlagResetUpdate);
-    usart_flag_reset_update(usart[1]);
+  if constexpr (kConfig.usart_ports > 1) {
+    if (rise_held_sys_reset || rise(usart[1].pin_clk, prev.usart1_pin_clk) ||
+        rise_held_usart1_pin_ff_clr || rise(clk_usart1, prev.clk_usart1) ||
+        rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+      step(PassStep::kUsart1FlagResetUpdate);
+      usart_flag_reset_update(usart[1]);
+    }
+  }
+  if constexpr (kConfig.usart_ports > 2) {
+    if (rise_held_sys_reset || rise(usart[2].pin_clk, prev.usart2_pin_clk) ||
+        rise_held_usart2_pin_ff_clr || rise(clk_usart2, prev.clk_usart2) ||
+        rise(clk_usart2_sfd, prev.clk_usart2_sfd)) {
+      step(PassStep::kUsart2FlagResetUpdate);
+      usart_flag_reset_update(usart[2]);
+    }
   }
   if (rise(clk_io, prev.clk_io)) {
     step(PassStep::kExtIrqClearUpdate);

@@ -77,6 +77,8 @@ uint8_t Vsim_top::recordPreviousValues() {
   now.clk_usart0_sfd = clk_usart0_sfd;
   now.clk_usart1 = clk_usart1;
   now.clk_usart1_sfd = clk_usart1_sfd;
+  now.clk_usart2 = clk_usart2;
+  now.clk_usart2_sfd = clk_usart2_sfd;
   now.clk_wdt = clk_wdt;
   now.clk_xosc_mon = clk_xosc_mon;
   now.ext_irq0_pin = ext_irq0_pin;
@@ -97,6 +99,7 @@ uint8_t Vsim_top::recordPreviousValues() {
   now.twi1_sda_rst = twi1_sda_rst;
   now.usart0_pin_clk = usart[0].pin_clk;
   now.usart1_pin_clk = usart[1].pin_clk;
+  now.usart2_pin_clk = usart[2].pin_clk;
   now.xosc_sync_clk = xosc_sync_clk;
   now.reset_delay_a_clk = reset_delay_a_clk;
   std::memcpy(now.clk_presc_stage, clk_presc_stage, sizeof now.clk_presc_stage);
@@ -173,6 +176,8 @@ uint8_t Vsim_top::recordHeldCopies() {
   now.usart0_flag_reset = usart[0].flag_reset;
   now.usart1_pin_ff_clr = usart[1].pin_ff_clr;
   now.usart1_flag_reset = usart[1].flag_reset;
+  now.usart2_pin_ff_clr = usart[2].pin_ff_clr;
+  now.usart2_flag_reset = usart[2].flag_reset;
   now.wdt_clr_b = wdt_clr_b;
   now.xosc_mon_count_reset = xosc_mon_count_reset;
   now.xosc_mon_preset = xosc_mon_preset;

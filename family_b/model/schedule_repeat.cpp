@@ -122,7 +122,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, tim2_irq_ovf);
   out = put(out, tim2_sync_run);
   out = put(out, tim_run_en);
-  for (unsigned k = 0; k < kConfig.usart_ports && k < 2; ++k) {
+  for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
     const Usart& u = usart[k];
     out = put(out, u.clkpin_in);
     out = put(out, u.pin_ff);

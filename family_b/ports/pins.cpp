@@ -65,9 +65,10 @@ void Vsim_top::pin_constants() {
 void Vsim_top::port_pads() {
   // Serial ports: in use while receiving, transmitting or still shifting; the clock pin is an output
   // in the SPI mode, and in the synchronous mode when its direction bit makes it one.
-  unsigned rx_en[2] = {}, tx_pins[2] = {}, in_use[2] = {}, clk_oe[2] = {};
-  const unsigned clk_dir[2] = {bit(port[kPortD].dir, kUsart0ClockPin), bit(port[kPortB].dir, kUsart1ClockPin)};
-  for (unsigned k = 0; k < kConfig.usart_ports && k < 2; ++k) {
+  unsigned rx_en[3] = {}, tx_pins[3] = {}, in_use[3] = {}, clk_oe[3] = {};
+  const unsigned clk_dir[3] = {bit(port[kPortD].dir, kUsart0ClockPin), bit(port[kPortB].dir, kUsart1ClockPin),
+                               kConfig.has_port_a ? bit(port[kPortA].dir, kConfig.usart2_clock_pin) : 0u};
+  for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
     rx_en[k] = bit(usart[k].ctrl_b, kUsartRxEnable);
     tx_pins[k] = bit(usart[k].ctrl_b, kUsartTxEnable) | (usart[k].tx_busy & 1u);
     in_use[k] = rx_en[k] | tx_pins[k];
@@ -175,8 +176,17 @@ void Vsim_top::port_pads() {
   port[kPortE].ovr2_val_en = 0;
   port[kPortE].ovr2_val = 0;
 
+  // Port A: the third serial port where the build has one (receive, transmit and clock pins).
+  if constexpr (kConfig.has_port_a && kConfig.usart_ports > 2) {
+    constexpr unsigned rx = kConfig.usart2_rx_pin, tx = kConfig.usart2_tx_pin, ck = kConfig.usart2_clock_pin;
+    port[kPortA].ovr_en = static_cast<uint8_t>(rx_en[2] << rx | tx_pins[2] << tx);
+    port[kPortA].ovr_dir = static_cast<uint8_t>(1u << tx);
+    port[kPortA].ovr_val_en = static_cast<uint8_t>(tx_pins[2] << tx | clk_oe[2] << ck);
+    port[kPortA].ovr_val = static_cast<uint8_t>((usart[2].txd_bit & 1u) << tx | (usart[2].clk_out & 1u) << ck);
+  }
+
   const uint8_t reset = sys_reset;
-  if constexpr (kConfig.has_port_a) drive(port[kPortA], 0xFF, 0xFF, reset);  // no peripheral takes a port A pin
+  if constexpr (kConfig.has_port_a) drive(port[kPortA], 0xFF, 0xFF, reset);
   drive(port[kPortB], 0xFF, ~ptc_pin_off_b & 0xFFu, reset);
   drive(port[kPortC], kMaskC, ~ptc_pin_off_c & kMaskC & 0xFFu, reset);
   drive(port[kPortD], 0xFF, ~ptc_pin_off_d & 0xFFu, reset);
@@ -302,6 +312,14 @@ void Vsim_top::pin_takeover() {
   if (clk_usart1) {
     usart[1].rx_pin_in = bit(port_b_pin_net, 4);
     usart[1].clkpin_in = bit(port_b_pin_net, 5);
+  }
+  if constexpr (kConfig.has_port_a && kConfig.usart_ports > 2) {
+    if (clk_usart2) {
+      const Port& a = port[kPortA];
+      const unsigned seen_a = seen(a.ovr_val_en, a.ovr_val, a.pins);
+      usart[2].rx_pin_in = bit(seen_a, kConfig.usart2_rx_pin);
+      usart[2].clkpin_in = bit(seen_a, kConfig.usart2_clock_pin);
+    }
   }
   // Ports B, C and D serve three consecutive pin-change groups (from group 1 where port A takes 0).
   constexpr unsigned g = kPcGroupOfPortB;

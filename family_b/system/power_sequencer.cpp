@@ -132,9 +132,10 @@ void Vsim_top::nvm_pagewrite_decodes() {
   const bool d = nvm_dec_reset;
   const uint8_t m = power_state_next;
   nvm_pagewrite_b = static_cast<uint8_t>(!nvm_pw_block && !d && nvm_started && in(m, 18, 19));
+  unsigned receiving = 0;
+  for (unsigned k = 0; k < kConfig.usart_ports; ++k) receiving |= usart[k].irq_any;
   nvm_pagewrite_dec = static_cast<uint8_t>(!d && nvm_started && in(m, 18, 21) &&
-                                           !(moncom_en || nvm_busy_dec || nvm_pw_inhibit ||
-                                             usart[0].irq_any || usart[1].irq_any));
+                                           !(moncom_en || nvm_busy_dec || nvm_pw_inhibit || receiving));
 }
 
 // Prescaler-clock registers: the sequencer state and its decodes, the internal reset's first stage.

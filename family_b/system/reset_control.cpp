@@ -64,10 +64,11 @@ void Vsim_top::reset_control() {
   clk_presc_rst = static_cast<uint8_t>((~xosc_fail_status & xosc_fail_flag & 1u) | por);
 
   // Wake-up: the interrupt requests that may end a sleep.
+  unsigned serial = 0;
+  for (unsigned k = 0; k < kConfig.usart_ports; ++k)
+    serial |= usart[k].rxc_irq | (bit(usart[k].start_detect, 7) & bit(usart[k].start_detect, 6));
   wake_irq_any = static_cast<uint8_t>(
-      tim2_irq_a | tim2_irq_b | tim2_irq_ovf | usart[0].rxc_irq | usart[1].rxc_irq |
-      (bit(usart[0].start_detect, 7) & bit(usart[0].start_detect, 6)) |
-      (bit(usart[1].start_detect, 7) & bit(usart[1].start_detect, 6)) | i2c[0].irq | i2c[1].irq | wdt_irq_req |
+      tim2_irq_a | tim2_irq_b | tim2_irq_ovf | serial | i2c[0].irq | i2c[1].irq | wdt_irq_req |
       (ext_irq_req != 0) | ((wdt_toggle ^ (wdt_echo_sync >> 1)) & wdt_int_en) | (ptc_irq_req != 0) |
       (~bit(tim2_req_seen, 1) & 1u));
   wake_req = static_cast<uint8_t>((!tc_wake_block_a && !tc_wake_block_b && irq_global_en &&

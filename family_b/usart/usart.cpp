@@ -478,13 +478,23 @@ void Vsim_top::usart_seq_nets(Usart& u) {
   u.pin_ff_clr = static_cast<uint8_t>((sys_reset | u.pin_ff | (u.ext_clk & u.rx_pin_in)) & 1u);
 }
 
-// The decodes and nets of every port the build has.
+// The decodes and nets of every port the build has, and the ports' resynchronisation: 1 while the
+// power sequencer's next state is a sleep that stops the I/O clock (modes other than idle). A port's
+// block sees it on the edge before its clock stops: the line samplers take the idle line level, and
+// the delayed copy that stays 1 while the clock is stopped lets a start bit that the start-frame
+// detector saw enter the receiver at its third phase on the first edge after the clock restarts.
 void Vsim_top::usart_nets() {
+  const unsigned m = power_state_next;
+  usart_resync = static_cast<uint8_t>(m >= 17 && m <= 21 && !reset_req_latch && !nvm_reset);
   usart_seq_nets(usart[0]);
   usart_rx_nets(usart[0], 0);
   if constexpr (kConfig.usart_ports > 1) {
     usart_seq_nets(usart[1]);
     usart_rx_nets(usart[1], 1);
+  }
+  if constexpr (kConfig.usart_ports > 2) {
+    usart_seq_nets(usart[2]);
+    usart_rx_nets(usart[2], 2);
   }
 }
 
@@ -521,7 +531,7 @@ void Vsim_top::usart_rx_nets(Usart& u, unsigned k) {
   u.rx_par_bit = static_cast<uint8_t>(p ? bit(u.rx_shreg, 9) : rx_bit & 1u);
   if (!sel || coretest_act || ((cpin ^ pol) & 1u)) u.txd_bit = static_cast<uint8_t>(u.tx_shreg & 1u);
   // The detector's arming latch follows while the port's start-frame clock is high.
-  const unsigned sfd_clk = k == 0 ? clk_usart0_sfd : k == 1 ? clk_usart1_sfd : 0u;
+  const unsigned sfd_clk = k == 0 ? clk_usart0_sfd : k == 1 ? clk_usart1_sfd : clk_usart2_sfd;
   if (sys_reset)
     u.sfd_latch = 0;
   else if (sfd_clk)
@@ -538,8 +548,10 @@ void Vsim_top::usart_wake_flag(Usart& u) {
 
 // Clock-pin decodes: client clock (synchronous mode with the pin an input), host clock.
 void Vsim_top::usart_pin_dir(Usart& u, unsigned k) {
-  // Direction of the port's clock pin: D4 for port 0, B5 for port 1.
-  const unsigned x = k == 0 ? bit(port[kPortD].dir, 4) : k == 1 ? bit(port[kPortB].dir, 5) : 0u;
+  // Direction of the port's clock pin: D4 for port 0, B5 for port 1, A2 for port 2.
+  const unsigned x = k == 0   ? bit(port[kPortD].dir, 4)
+                     : k == 1 ? bit(port[kPortB].dir, 5)
+                              : bit(port[kConfig.has_port_a ? kPortA : kPortB].dir, kConfig.usart2_clock_pin);
   const unsigned m = ((u.ctrl_c >> 6) & 3u);
   u.ext_clk = static_cast<uint8_t>(m == kModeSync && !x);
   u.clk_master = static_cast<uint8_t>((x && (m & 1u)) || m == kModeSpi);

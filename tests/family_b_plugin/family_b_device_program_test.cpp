@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/kelto_b_devices.h"
+#include "tests/support/pin_partner.h"
 #include "tests/support/program_table.h"
 
 namespace {
@@ -358,9 +359,66 @@ idle:   rjump idle
 
 // ---- programs that wait for the modules they exercise --------------------------------------
 
+// kelto_b1's third serial port (0xD0-0xD6) on port A: A1 transmits and A0 receives. With A1 wired
+// to A0 a byte sent comes back: the receive-start interrupt (vector 50) and then the receive-complete
+// interrupt (vector 47) each enter once. Power-reduction register 2 bit 2 stops that port only: its
+// control register takes no write while serial port 0's does.
 TEST_P(KeltoB1Device, ThirdSerialPortLoopbackAndItsVectors) {
-  GTEST_SKIP() << "needs the serial-port logic (Usart&): loopback on 0xD0-0xD6, vectors 47 and 50, "
-                  "and power_reduce2 bit 2 stopping that port only";
+  struct Case {
+    unsigned power_reduce2;
+    const char* what;
+  };
+  for (const Case c : {Case{0x00, "running"}, Case{0x04, "power reduction bit 2"}}) {
+    const std::string source = R"(
+        rjump main
+        .org 94
+        rjump rxc             ; vector 47: receive complete
+        .org 100
+        inc r21               ; vector 50: receive start
+        ireturn
+        .org 0x80
+rxc:    load r20, [0xD6]
+        inc r22
+        ireturn
+main:   loadk r16, )" + hex(c.power_reduce2) + R"(
+        store [0x63], r16
+        loadk r16, 0
+        store [0xD4], r16     ; baud 0: 16 cycles a bit
+        store [0xD5], r16
+        loadk r16, 0x06
+        store [0xD2], r16     ; 8 data bits, no parity, one stop
+        loadk r16, 0x98
+        store [0xD1], r16     ; receive-complete interrupt, receiver, transmitter
+        loadk r16, 0x80
+        store [0xD3], r16     ; receive-start interrupt
+        loadk r16, 0x18
+        store [0xC1], r16
+        load r23, [0xD1]
+        load r24, [0xC1]
+        sset I
+        loadk r16, 0xA7
+        store [0xD6], r16
+        loadk r17, 0
+wait:   inc r17
+        cmpk r17, 250
+        brclr Z, wait
+        break
+  )";
+    const tisk_asm::Program p = tisk_asm::assemble(source);
+    auto d = open();
+    d->flash(p.bytes());
+    d->reset();
+    pin_partner::Pins pins(*d, pin_partner::PinMap{0x20, 3, 0x20, 3, 1});
+    pin_partner::Pins::Lines lines(pins);
+    lines.wire(0, 1, 0, 0);
+    ASSERT_TRUE(d->runToBreak(2000).hitBreak) << c.what;
+    const bool on = c.power_reduce2 == 0;
+    EXPECT_EQ(d->reg(23), on ? 0x98u : 0x00u) << c.what;
+    EXPECT_EQ(d->reg(24), 0x18u) << c.what << ": serial port 0 runs";
+    EXPECT_EQ(d->reg(20), on ? 0xA7u : 0u) << c.what;
+    EXPECT_EQ(d->reg(21), on ? 1u : 0u) << c.what << ": receive start";
+    EXPECT_EQ(d->reg(22), on ? 1u : 0u) << c.what << ": receive complete";
+  }
 }
 
 TEST_P(KeltoB3Device, ReceiveStartVectorOnlyWithTheSecondSelect) {

@@ -444,6 +444,138 @@ INSTANTIATE_TEST_SUITE_P(FamilyB, WakeUp, ::testing::Combine(::testing::ValuesIn
                            return kelto_b_devices::testName(std::get<0>(i.param)) + "_" + std::get<1>(i.param).name;
                          });
 
+// External inputs 0 and 1 (D2, D3) while the program runs: the sense control (data 0x69, two bits
+// per input: 0 low level, 1 any edge, 2 falling, 3 rising) decides which change of the pin sets the
+// input's flag (data 0x3C); the mask (0x3D) decides whether the flag enters the input's vector. The
+// handler counts its entries and masks its input (a low level would enter again at once). The
+// entry clears an edge flag; a masked input keeps its flag.
+struct ExtIrqCase {
+  const char* name;
+  unsigned input;       // 0: D2, vector of input 0; 1: D3
+  uint8_t sense;        // the input's two sense bits
+  bool enabled;         // its bit in 0x3D
+  uint8_t before, after;  // the pin's level before and after the host's change
+  unsigned entries;     // entries of the input's vector
+  int flag;             // the input's flag bit after (-1: not looked at)
+};
+
+const ExtIrqCase kExtIrqCases[] = {
+    {"Input0FallingEdge", 0, 2, true, 1, 0, 1, 0},
+    {"Input0RisingEdge", 0, 3, true, 0, 1, 1, 0},
+    {"Input0AnyEdgeFalling", 0, 1, true, 1, 0, 1, 0},
+    {"Input0AnyEdgeRising", 0, 1, true, 0, 1, 1, 0},
+    {"Input0LowLevel", 0, 0, true, 1, 0, 1, -1},
+    {"Input0RisingIgnoredWhenFallingIsSensed", 0, 2, true, 0, 1, 0, 0},
+    {"Input0FallingIgnoredWhenRisingIsSensed", 0, 3, true, 1, 0, 0, 0},
+    {"Input0MaskedEdgeKeepsItsFlag", 0, 2, false, 1, 0, 0, 1},
+    {"Input0HighLevelRequestsNothing", 0, 0, true, 1, 1, 0, -1},
+    {"Input1FallingEdge", 1, 2, true, 1, 0, 1, 0},
+    {"Input1RisingEdge", 1, 3, true, 0, 1, 1, 0},
+    {"Input1AnyEdgeRising", 1, 1, true, 0, 1, 1, 0},
+    {"Input1LowLevel", 1, 0, true, 1, 0, 1, -1},
+    {"Input1MaskedEdgeKeepsItsFlag", 1, 3, false, 0, 1, 0, 1},
+};
+
+class ExtIrq : public ::testing::TestWithParam<std::tuple<FamilyBDevice, ExtIrqCase>> {};
+
+TEST_P(ExtIrq, ThePinsSenseSetsTheFlagAndTheMaskLetsItEnter) {
+  const FamilyBDevice& dev = std::get<0>(GetParam());
+  const ExtIrqCase& c = std::get<1>(GetParam());
+  const auto& v = dev.vectors;
+  auto at = [&](unsigned vector) { return "\n        .org " + std::to_string(v.word(vector)) + "\n"; };
+  const unsigned sense = static_cast<unsigned>(c.sense) << (2 * c.input);
+  const unsigned mask = c.enabled ? 1u << c.input : 0u;
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main)" + at(v.ext0) + R"(
+        rjump h0)" + at(v.ext1) + R"(
+        rjump h1
+        .org 0x40
+main:   loadk r16, )" + std::to_string(sense) + R"(
+        store [0x0069], r16
+        loadk r16, 3
+        iowrite 0x1C, r16     ; both flags cleared
+        loadk r16, )" + std::to_string(mask) + R"(
+        iowrite 0x1D, r16
+        sset  I
+idle:   rjump idle
+h0:     inc   r21
+        loadk r17, 0
+        iowrite 0x1D, r17
+        ireturn
+h1:     inc   r22
+        loadk r17, 0
+        iowrite 0x1D, r17
+        ireturn
+  )");
+  const unsigned pin = 2 + c.input;
+  Device d(dev.chip.plugin, dev.chip.device);
+  d.flash(p.bytes());
+  d.reset();
+  d.setData(0x29, static_cast<uint8_t>(c.before << pin));
+  ASSERT_TRUE(stepTo(d, p, "idle"));
+  d.model()->cycle(50);
+  ASSERT_EQ(d.reg(21) + d.reg(22), 0u) << "entered before the pin changed";
+  d.setData(0x29, static_cast<uint8_t>(c.after << pin));
+  d.model()->cycle(100);
+  EXPECT_EQ(d.reg(21 + c.input), c.entries);
+  EXPECT_EQ(d.reg(22 - c.input), 0u) << "the other input";
+  if (c.flag >= 0) {
+    EXPECT_EQ((d.data(0x3C) >> c.input) & 1u, static_cast<unsigned>(c.flag));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FamilyB, ExtIrq, ::testing::Combine(::testing::ValuesIn(devices()), ::testing::ValuesIn(kExtIrqCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<FamilyBDevice, ExtIrqCase>>& i) {
+                           return kelto_b_devices::testName(std::get<0>(i.param)) + "_" + std::get<1>(i.param).name;
+                         });
+
+// A flag that an edge set while its input was masked clears when the program writes 1 to its bit
+// of 0x3C (a 1 for the other input leaves it); unmasking the input afterwards enters nothing.
+ON_EACH_DEVICE(ExtIrqFlags);
+
+TEST_P(ExtIrqFlags, AWriteOfOneClearsAnExternalInputFlag) {
+  const auto& v = dev().vectors;
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org )" + std::to_string(v.word(v.ext0)) + R"(
+        inc r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 2
+        store [0x0069], r16   ; input 0 on its falling edge, masked
+        loadk r25, 0
+        sset  I
+wait:   cmpk  r25, 1
+        brclr Z, wait
+        load  r18, [0x003C]
+        loadk r16, 2
+        iowrite 0x1C, r16     ; a 1 for input 1 only
+        load  r19, [0x003C]
+        loadk r16, 1
+        iowrite 0x1C, r16
+        load  r20, [0x003C]
+        iowrite 0x1D, r16     ; input 0 unmasked
+        nop
+        nop
+        nop
+        nop
+        break
+  )");
+  Device d(chip().plugin, chip().device);
+  d.flash(p.bytes());
+  d.reset();
+  d.setData(0x29, 0x04);
+  ASSERT_TRUE(stepTo(d, p, "wait"));
+  d.setData(0x29, 0x00);
+  d.model()->cycle(20);
+  d.setReg(25, 1);
+  ASSERT_TRUE(d.runToBreak(100).hitBreak);
+  EXPECT_EQ(d.reg(18) & 3u, 1u) << "the masked edge set the flag";
+  EXPECT_EQ(d.reg(19) & 3u, 1u) << "the other input's 1 leaves it";
+  EXPECT_EQ(d.reg(20) & 3u, 0u) << "a 1 clears it";
+  EXPECT_EQ(d.reg(21), 0u) << "nothing entered";
+}
+
 // The crystal monitor's control register: bit 0 takes a written 1 once and a later 0 leaves it set;
 // the failure status (bit 1) is read only.
 // Only the builds with the monitor.

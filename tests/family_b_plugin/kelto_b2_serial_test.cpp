@@ -273,6 +273,97 @@ TEST(KeltoB03Serial, LoopbackFromTheTransmitLineToTheReceiveLine) {
   EXPECT_EQ(d.reg(18) & 0x9C, 0x80u) << "complete, no frame, overrun or parity error";
 }
 
+// Synchronous mode, port 0 the host (D4 an output carries its clock) and port 1 the client (B5 an
+// input takes it), SPI 0 off: D1 wired to B4, B3 to D0, D4 to B5. Each port sends a byte to the
+// other in the same frames; both arrive intact, in both clock polarities.
+TEST(KeltoB03Serial, SynchronousHostAndClientExchangeBytes) {
+  for (unsigned polarity : {0u, 1u}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    const unsigned c = 0x46 | polarity;  // synchronous, 8 data bits
+    started(d, "go:\n" + setup(0xC8, 0, 0, c, 0x18) + setup(0xC0, 3, 0, c, 0x18) +
+                   "        loadk r16, 0x10\n        iowrite 0x0A, r16\n"  // D4 an output
+                   "        loadk r16, 0x3C\n        store [0xCE], r16\n"
+                   "        loadk r16, 0xA5\n        store [0xC6], r16\n"
+                   "w0:     load r17, [0xC0]\n        skipset r17, 7\n        rjump w0\n"
+                   "w1:     load r17, [0xC8]\n        skipset r17, 7\n        rjump w1\n"
+                   "        load r18, [0xC6]\n        load r19, [0xCE]\n        load r20, [0xC0]\n"
+                   "        load r21, [0xC8]\n" +
+                   kDone);
+    Pins pins(d, pin_partner::kFamilyB);
+    Pins::Lines lines(pins);
+    lines.wire(pin_partner::kD, 1, pin_partner::kB, 4);
+    lines.wire(pin_partner::kB, 3, pin_partner::kD, 0);
+    lines.wire(pin_partner::kD, 4, pin_partner::kB, 5);
+    d.model()->cycle(12 * 8 + 300);
+    const std::string what = "polarity " + std::to_string(polarity);
+    EXPECT_EQ(d.reg(19), 0xA5u) << what << ": the client received the host's byte";
+    EXPECT_EQ(d.reg(18), 0x3Cu) << what << ": the host received the client's byte";
+    EXPECT_EQ(d.reg(20) & 0x1Cu, 0u) << what << ": no frame, overrun or parity error";
+    EXPECT_EQ(d.reg(21) & 0x1Cu, 0u) << what;
+  }
+}
+
+// A port's power-reduction bit (data 0x64: bit 1 port 0, bit 4 port 1) stops its clock: set in the
+// middle of a frame it holds the transmit line where it is for as long as it stays set, and the
+// frame goes on from there once it is cleared; the other port is not held.
+TEST(KeltoB03Serial, APowerReductionBitFreezesItsPortOnly) {
+  struct Case {
+    unsigned base, bit, pin_port, pin;
+  };
+  for (const Case c : {Case{0xC0, 1, pin_partner::kD, 1}, Case{0xC8, 4, pin_partner::kB, 3}}) {
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    FrameFormat f{8, FrameFormat::kNone, 1, 16};
+    const unsigned other = c.base == 0xC0 ? 0xC8 : 0xC0;
+    // r25 from the host: 1 both ports send 0x0F, 2 sets the bit, 3 clears it.
+    started(d, "        loadk r25, 0\n" + setup(c.base, 0, 0, ctrlC(f), 0x08) + setup(other, 0, 0, ctrlC(f), 0x08) +
+                   "go:     cmpk r25, 1\n        brclr Z, go\n"
+                   "        loadk r16, 0x0F\n        store [" + hex(c.base + 6) + "], r16\n        store [" +
+                   hex(other + 6) + "], r16\n"
+                   "set:    cmpk r25, 2\n        brclr Z, set\n        loadk r16, " + hex(1u << c.bit) +
+                   "\n        store [0x64], r16\n"
+                   "hold:   cmpk r25, 3\n        brclr Z, hold\n        loadk r16, 0\n        store [0x64], r16\n" +
+                   kDone);
+    Pins pins(d, pin_partner::kFamilyB);
+    // One cycle at a time: the line of each port and whether the bit is set after the cycle.
+    std::vector<uint8_t> line, line_other, held;
+    const unsigned other_port = c.base == 0xC0 ? pin_partner::kB : pin_partner::kD, other_pin = c.base == 0xC0 ? 3 : 1;
+    const auto run = [&](unsigned cycles) {
+      for (unsigned i = 0; i < cycles; ++i) {
+        d.model()->cycle(1);
+        line.push_back(pins.level(c.pin_port, c.pin) ? 1 : 0);
+        line_other.push_back(pins.level(other_port, other_pin) ? 1 : 0);
+        held.push_back((d.data(0x64) >> c.bit) & 1u);
+      }
+    };
+    run(20);
+    d.setReg(25, 1);
+    run(40);  // into the frame: start bit and the first data bits
+    d.setReg(25, 2);
+    run(300);
+    d.setReg(25, 3);
+    run(400);
+    std::vector<uint8_t> without;
+    size_t held_cycles = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (!held[i]) {
+        without.push_back(line[i]);
+        continue;
+      }
+      ++held_cycles;
+      ASSERT_EQ(line[i], line[i - 1]) << "port at " << hex(c.base) << ": the line moved at cycle " << i;
+    }
+    EXPECT_GT(held_cycles, 250u);
+    // The whole frame shows once the cycles of the hold are taken out.
+    const std::vector<DecodedFrame> frames = pin_partner::decodeFrames(without, f);
+    ASSERT_EQ(frames.size(), 1u) << hex(c.base);
+    EXPECT_EQ(frames[0].value, 0x0Fu) << hex(c.base);
+    EXPECT_TRUE(frames[0].stop_ok) << hex(c.base);
+    const std::vector<DecodedFrame> others = pin_partner::decodeFrames(line_other, f);
+    ASSERT_EQ(others.size(), 1u) << "the other port";
+    EXPECT_EQ(others[0].value, 0x0Fu);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -280,7 +371,8 @@ namespace {
 // ---- the I/O clock in sleep ---------------------------------------------------------------------
 
 // Timer 0 counts the I/O clock (divider 1): an idle sleep keeps it running, sleep mode 1 stops it,
-// also with a receiver armed for start detection while its line is idle.
+// also with a receiver armed for start detection while its line is idle; a frame on the line
+// restarts it and the port receives the frame.
 TEST(KeltoB03Serial, SleepModeOneStopsTheIoClockAndIdleKeepsIt) {
   struct Case {
     const char* what;
@@ -290,7 +382,8 @@ TEST(KeltoB03Serial, SleepModeOneStopsTheIoClockAndIdleKeepsIt) {
   };
   const Case cases[] = {{"idle", 0x01, false, false, true},
                         {"mode 1", 0x03, false, false, false},
-                        {"mode 1, receiver armed, line idle", 0x03, true, false, false}};
+                        {"mode 1, receiver armed, line idle", 0x03, true, false, false},
+                        {"mode 1, receiver armed, a frame arrives", 0x03, true, true, true}};
   FrameFormat f{8, FrameFormat::kNone, 1, 16};
   for (const Case& c : cases) {
     Device d(KELTO_B2_PLUGIN, "KeltoB-03");
