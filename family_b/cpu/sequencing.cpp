@@ -14,11 +14,10 @@ constexpr uint16_t sext(unsigned v, unsigned bits) {
 }
 }  // namespace
 
-// The flash word at the program counter: the one a fetch edge loads into the instruction register.
+// The NVM read word at the program counter: the one a fetch edge loads into the instruction register
+// and a program-memory load takes its byte from.
 void Vsim_top::cpu_fetch_word() {
-  constexpr uint32_t kPageMask = kConfig.page_words - 1;
-  const uint16_t word = nvm_pagebuf_sel ? flash_pagebuf[core_pc_load & kPageMask]
-                                        : flash_words[core_pc_load & (kConfig.flash_words - 1)];
+  const uint16_t word = nvm_read_word;
   flash_word_hi = static_cast<uint8_t>(word >> 8);
   flash_word_lo = static_cast<uint8_t>(word);
   core_pm_word = word;

@@ -136,7 +136,7 @@ extern const lut8<256> __Vtable22_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__
 
 // Group 23: self-programming time-out of the flash interface (clears the control register when
 // the prepared instruction does not follow within five steps).
-// Index: spm_exec_b (1), spm_exec_a (1), spm_cmd_valid (1), state (3) = spm_tmo_state.
+// Index: spm_exec (1), spm_done (1), spm_cmd_valid (1), state (3) = spm_tmo_state.
 extern const lut8<64> __Vtable23_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__iflshifrww__DOT__ntstate;
 extern const lut8<64> __Vtable23_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__iflshifrww__DOT__ioclrtmout;
 

@@ -18,7 +18,7 @@ using lut_fill::fill;
 // ----- Self-programming time-out (group 23) -----------------------------------------------------
 // A command write starts the count in state 0; an executing instruction in states 1 to 5 returns
 // to idle; otherwise the machine reaches state 6, the time-out, five steps after leaving 0.
-// Index: spm_exec_b (5), spm_exec_a (4), spm_cmd_valid (3), state (2:0).
+// Index: spm_exec (5), spm_done (4), spm_cmd_valid (3), state (2:0).
 constexpr unsigned spm_tmo_next(unsigned i) {
   const unsigned s = field(i, 0, 3);
   const bool wr = bit(i, 3), exec = bit(i, 4) || bit(i, 5);

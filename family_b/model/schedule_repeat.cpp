@@ -106,6 +106,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, reset_req_any);
   out = put(out, seq_ptc_clk_req);
   out = put(out, seq_tim2_run);
+  out = put(out, spm_rd_arm);
   out = put(out, start_done);
   out = put(out, start_tap_q);
   out = put(out, sys_reset);

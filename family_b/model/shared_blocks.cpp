@@ -81,6 +81,8 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
   io_write_side();
+  spm_sequencer_nets();
+  spm_command_check();
   wdt_reset_request();
   timer_prescale_nets();
   tim2_events();
@@ -104,6 +106,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   boot_section_decode();
   io_read_ports_late();
   cpu_result_stage();
+  nvm_read_word_nets();
   cpu_fetch_word();
   cpu_sequencing();
   eeprom_ctrl_write_terms();

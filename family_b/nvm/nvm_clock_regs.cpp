@@ -68,7 +68,7 @@ void Vsim_top::nvm_inv_data_latch() {
 }
 
 void Vsim_top::spm_op_request() {
-  spm_op_req = static_cast<uint8_t>(spm_exec_b && !sys_reset && !spm_reset_c &&
+  spm_op_req = static_cast<uint8_t>(spm_exec && !sys_reset && !spm_reset_c &&
                                     (spm_ctrl_b1 || spm_ctrl_b3 || spm_ctrl_b2));
 }
 
@@ -121,7 +121,13 @@ void Vsim_top::spm_eeprom_ctrl() {
   nvm_flag_copy = nvm_flag_src;
   nvm_not_busy = static_cast<uint8_t>(~nvm_busy & 1u);
 
-  if (sys_reset || spm_exec_a || io__DOT__iflshifrww__DOT__ioclrtmout) {
+  // The operation bits the interface carries through an operation.
+  if (sys_reset) {
+    spm_op_b1 = spm_op_b2 = spm_op_b3 = 0;
+  } else {
+    spm_op_b1 = spm_op_b1_hold, spm_op_b2 = spm_op_b2_hold, spm_op_b3 = spm_op_b3_hold;
+  }
+  if (sys_reset || spm_done || io__DOT__iflshifrww__DOT__ioclrtmout) {
     spm_ctrl_b0 = spm_ctrl_b1 = spm_ctrl_b2 = spm_ctrl_b3 = spm_ctrl_b4 = spm_ctrl_b5 = 0;
   } else if (spm_cmd_valid) {
     const uint8_t w = io_wr_data;

@@ -62,7 +62,6 @@ struct NvmSignals {
   chip::store_t<1> eeprom_wr_start;
   chip::store_t<1> erase_crc_match;
   chip::store_t<32> flash_loop_index;
-  chip::store_t<16> flash_rdata;
   chip::store_t<kConfig.pc_bits> flash_size_fill;
   chip::store_t<kConfig.pc_bits> flash_size_mask;
   chip::store_t<8> flash_word_hi;

@@ -50,8 +50,6 @@ struct SpmSignals {
   chip::store_t<1> spm_ctrl_b7;
   chip::store_t<1> spm_done;
   chip::store_t<1> spm_exec;
-  chip::store_t<1> spm_exec_a;
-  chip::store_t<1> spm_exec_b;
   chip::store_t<1> spm_fast_op;
   chip::store_t<1> spm_fsm_clr;
   chip::store_t<3> spm_fsm_state;
@@ -84,7 +82,6 @@ struct SpmSignals {
   chip::store_t<1> spm_op_req;
   chip::store_t<1> spm_page_op;
   chip::store_t<1> spm_rd_arm;
-  chip::store_t<1> spm_read_done;
   chip::store_t<1> spm_req_bit;
   chip::store_t<1> spm_req_d;
   chip::store_t<1> spm_req_edge;

@@ -1,7 +1,84 @@
-// Self-programming control: blocks of the evaluation pass, empty until this module's logic fills them.
+// Self-programming interface: the command sequencer's strobes, the check of a command written to the
+// control register (data 0x57) with the interface's time-out, and the operation bits it latches.
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/lookup_tables.h"
 
 namespace kelto_b {
+namespace {
 
+inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k) & 1u); }
+
+constexpr uint8_t kSpmCtrlAddr = 0x37;  // I/O bus address of data 0x57
+constexpr unsigned kPmReadAttr = 3;     // attribute bit of the program-memory reads
+
+// Commands a program may arm (bits 5..0 of the written byte): buffer load, page erase, page write,
+// lock-bit write and fuse read, and the two commands without an array operation.
+constexpr bool spm_command(unsigned v) {
+  switch (v & 0x3Fu) {
+    case 0x01: case 0x03: case 0x05: case 0x09: case 0x11: case 0x21: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// The sequencer's next state and strobes, from its state (the register on the NVM clock) and the
+// control register. The instruction is accepted only from the boot section, with a command armed and
+// the write lock open; until that path runs, the sequencer stays in state 0.
+void Vsim_top::spm_sequencer_nets() {
+  const unsigned s = spm_fsm_state;
+  const bool b1 = spm_ctrl_b1, b2 = spm_ctrl_b2, b3 = spm_ctrl_b3, b5 = spm_ctrl_b5;
+  const bool exec = spm_exec, page = b1 || b2;
+  unsigned next = 0;
+  switch (s) {
+    case 0: next = exec ? 1 : 0; break;
+    case 1: next = 3; break;
+    case 3: next = spm_fast_op ? 2 : 6; break;
+    case 6: next = nvm_busy ? 6 : 2; break;
+    default: next = 0; break;
+  }
+  spm_state_next = static_cast<uint8_t>(next);
+  spm_idle = static_cast<uint8_t>(s == 0);
+  const bool pm_read_done = bit(core_op_attr, kPmReadAttr) && core_busy == 2;
+  spm_done = static_cast<uint8_t>(s == 2 || (s == 0 && (b3 || b5) && spm_rd_arm && pm_read_done));
+  bool lock_wr = false, hold = true;
+  switch (s) {
+    case 0: lock_wr = b3 && exec; hold = !(exec && page); break;
+    case 1: lock_wr = !b3; hold = !page; break;
+    case 3: lock_wr = true; hold = !page; break;
+    case 6: lock_wr = spm_page_op && page; hold = !(spm_page_op && page); break;
+    case 2: lock_wr = page && spm_page_op; break;
+    default: break;
+  }
+  spm_lock_wr = lock_wr;
+  spm_buf_hold = hold;
+  const bool fast = spm_fast_op;
+  spm_load_a = static_cast<uint8_t>(s == 1 && fast);
+  spm_load_b = static_cast<uint8_t>((s == 1 && (fast || b3)) || (s == 0 && (fast || b3) && exec));
+  spm_load_c = static_cast<uint8_t>(s == 3 && fast);
+  spm_cpu_hold = static_cast<uint8_t>(sys_reset && !nvm_busy);
+}
+
+// A write to the control register arms a command only while none is armed and the NVM is idle; the
+// time-out machine counts from it and clears the command unless the instruction or a read takes it.
+void Vsim_top::spm_command_check() {
+  const bool armed = spm_ctrl_b0 || spm_ctrl_b1 || spm_ctrl_b2 || spm_ctrl_b3 || spm_ctrl_b4 || spm_ctrl_b5;
+  spm_cmd_valid = static_cast<uint8_t>(watch_io_k1 && io_addr == kSpmCtrlAddr && !nvm_busy && !armed &&
+                                       spm_command(io_wr_data));
+  const unsigned i = spm_exec << 5 | spm_done << 4 | spm_cmd_valid << 3 | spm_tmo_state;
+  io__DOT__iflshifrww__DOT__ntstate = __Vtable23_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__iflshifrww__DOT__ntstate[i];
+  io__DOT__iflshifrww__DOT__ioclrtmout =
+      __Vtable23_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__iflshifrww__DOT__ioclrtmout[i];
+  if (spm_exec) {
+    spm_op_b1_next = spm_ctrl_b1, spm_op_b2_next = spm_ctrl_b2, spm_op_b3_next = spm_ctrl_b3;
+  } else if (spm_done || io__DOT__iflshifrww__DOT__ioclrtmout) {
+    spm_op_b1_next = spm_op_b2_next = spm_op_b3_next = 0;
+  } else {
+    spm_op_b1_next = spm_op_b1, spm_op_b2_next = spm_op_b2, spm_op_b3_next = spm_op_b3;
+  }
+  spm_op_b1_hold = nvm_busy ? spm_op_b1 : spm_op_b1_next;
+  spm_op_b2_hold = nvm_busy ? spm_op_b2 : spm_op_b2_next;
+  spm_op_b3_hold = nvm_busy ? spm_op_b3 : spm_op_b3_next;
+}
 
 }  // namespace kelto_b

@@ -736,8 +736,7 @@ inner:  loadk r17, 0
   EXPECT_EQ(d.reg(kSreg) & I, I);
 }
 
-// ---- NVM operations started by programs: the array operations and the controller's registers
-// stand (tests/family_b/nvm/), the command glue between them does not yet ----------------------
+// ---- NVM operations started by programs -----------------------------------------------------------
 
 TEST(NvmPrograms, EepromWriteAndReadBackWithTheReadyInterrupt) {
   GTEST_SKIP() << "needs the NVM controller's command glue (command line, targets, row latch, sequencer "
@@ -750,9 +749,70 @@ TEST(NvmPrograms, SelfProgrammingPageWriteFromTheBootSection) {
                   "loads and a page write from word 0x3800 on KeltoB-03, refused outside the boot section";
 }
 
+// 0x09 written to data 0x57 arms the fuse read-back for the next program-memory load: Z = 0..3 give
+// the low fuse, the lock byte, the extended fuse (bit 3 reads programmed) and the high fuse; the load
+// takes the command, so the next load reads flash again. An armed command times out by itself.
 TEST(NvmPrograms, FuseAndLockBytesReadByAProgram) {
-  GTEST_SKIP() << "needs the fuse read-back of the read word: 0x09 to 0x57 then a program-memory load, "
-                  "Z = 0..3 give low, lock, extended and high bytes; a boot-section lock write";
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r31, 0
+        loadk r16, 0x09
+        loadk r30, 0
+        iowrite 0x37, r16
+        loadp r20, [Z]
+        loadk r30, 1
+        iowrite 0x37, r16
+        loadp r21, [Z]
+        loadk r30, 2
+        iowrite 0x37, r16
+        loadp r22, [Z]
+        loadk r30, 3
+        iowrite 0x37, r16
+        loadp r23, [Z]
+        loadp r24, [Z]        ; nothing armed: the flash byte
+        iowrite 0x37, r16
+        ioread r25, 0x37      ; armed
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        ioread r26, 0x37      ; timed out
+        loadk r16, 0x13       ; not a command: refused
+        iowrite 0x37, r16
+        ioread r27, 0x37
+        break
+  )");
+  struct Case {
+    const char* what;
+    uint8_t low, lock;  // host pokes (0 = keep the presets)
+    uint8_t want[4];    // low fuse, lock, extended, high as the program reads them
+  };
+  const Case cases[] = {
+      {"presets", 0, 0, {0xC2, 0xFF, 0xF7, 0xD9}},
+      {"host pokes", 0xE2, 0xFC, {0xE2, 0xFC, 0xF7, 0xD9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    d.flash(p.bytes());
+    if (c.low) {
+      ASSERT_EQ(d.core()->writeMemory(0, 1, &c.low, SEG_FUSES), 1);
+    }
+    if (c.lock) {
+      ASSERT_EQ(d.core()->writeMemory(0, 1, &c.lock, SEG_LOCKBITS), 1);
+    }
+    d.reset();
+    const RunResult r = d.runToBreak(200);
+    ASSERT_TRUE(r.hitBreak);
+    for (unsigned k = 0; k < 4; ++k) EXPECT_EQ(d.reg(20 + k), c.want[k]) << "Z = " << k;
+    EXPECT_EQ(d.reg(24), p.bytes()[3]) << "the load took the command";
+    EXPECT_EQ(d.reg(25), 0x09u);
+    EXPECT_EQ(d.reg(26), 0u) << "the command timed out";
+    EXPECT_EQ(d.reg(27), 0u);
+  }
 }
 
 TEST(NvmPrograms, ChipEraseAndFuseWriteThroughSerialProgramming) {
