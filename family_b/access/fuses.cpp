@@ -31,7 +31,9 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPokeFuses_TOP(Syms* symsp, uint32_t ad
   switch (address) {
     case kFuseLow: m.fuse_low = static_cast<uint8_t>(~byte); break;
     case kFuseHigh: m.fuse_high = static_cast<uint8_t>(~byte); break;
-    case kFuseExt: m.fuse_ext = static_cast<uint8_t>(~(byte & 7u)); break;  // bits 7..3 held at 1
+    case kFuseExt:  // three fuse bits; a full cell holds bits 7..3 at 1
+      m.fuse_ext = static_cast<uint8_t>(kConfig.fuse_ext_full_cell ? ~(byte & 7u) : (~byte & 7u));
+      break;
     case kLockByte: {
       uint32_t code = 0;
       for (unsigned f = 0; f < kLockFields; ++f) code |= lockFieldCode(byte >> (2 * f)) << (4 * f);

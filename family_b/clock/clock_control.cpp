@@ -93,8 +93,9 @@ void Vsim_top::clock_control() {
   const unsigned low = fuse_low_latch & 0xFu;
   const bool ext_or_pin = low == 0xF || (low >> 1) == 4;
   clk_sel_nocfd_direct = static_cast<uint8_t>(!cfd && (!bit(fuse_low_latch, 3) || ext_or_pin));
-  clk_sel_pin_clk = static_cast<uint8_t>(clk_sel_nocfd_direct &&
-                                         ((bit(port[kPortB].pins, 6) && low == 0xF) || (low >> 1) == 4));
+  // The crystal clock net the failure monitor watches: the external clock pin, a constant 1 for the
+  // two codes whose source is held, and no edges for a crystal this model does not oscillate.
+  xosc_sync_clk = static_cast<uint8_t>((bit(port[kPortB].pins, 6) && low == 0xF) || (low >> 1) == 4);
   clk_deep_stop = static_cast<uint8_t>(nvm_in_prog & ~moncom_en & 1u);
   wake_hold_n = static_cast<uint8_t>(!((nvm_reset_req && sleep_bod_gate && !sleep_tim2_sync_run) || sys_reset));
   clk_xosc_mon_gated = static_cast<uint8_t>(~wake_hold_n & ~clk_xosc_mon & 1u);

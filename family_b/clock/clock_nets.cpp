@@ -27,7 +27,7 @@ uint8_t Vsim_top::power_reduction_stop(PowerReductionBit b) const {
 // while the watchdog's clock runs, while start-up delay B counts and while the clock path or the
 // crystal monitor asks for it.
 void Vsim_top::clock_sources() {
-  slow_osc_req = static_cast<uint8_t>(((~nvm_pagewrite_b & osc_sel_d) | clk_prog_override |
+  slow_osc_req = static_cast<uint8_t>(((~nvm_pagewrite_b & osc_sel_d) | clk_prog_override | xosc_mon_active |
                                        (bit(ptc_reg_e9, 7) & bit(ptc_reg_e0, 1))) & 1u);
   // Start-up delay B counts on the slow clock: the oscillator stays on while it runs and through the
   // sleep states and their wake-up, even with the watchdog's clock stopped.

@@ -75,7 +75,6 @@ struct ClockNetsSignals {
   chip::store_t<2> clk_run_sync;
   chip::store_t<4> clk_sel_code;
   chip::store_t<1> clk_sel_nocfd_direct;
-  chip::store_t<1> clk_sel_pin_clk;
   chip::store_t<1> clk_sertest;
   chip::store_t<1> clk_slow;
   chip::store_t<1> clk_spi0;

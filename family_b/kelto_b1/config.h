@@ -66,6 +66,7 @@ constexpr Config make_kelto_b1() {
 
   c.has_boot_lock_decode = false;
   c.has_fuse_decode = false;
+  c.fuse_ext_full_cell = false;
   c.has_holdpc_fle2_qual = false;
   c.has_moncom_phy = false;
   c.test_mode_outputs = 15;

@@ -74,6 +74,7 @@ constexpr Config make_kelto_b3() {
   c.irq_vectors = 26;
 
   c.has_fuse_decode = false;
+  c.fuse_ext_full_cell = false;
   c.test_mode_outputs = 0;
   c.has_sertest_cload_h = false;
 

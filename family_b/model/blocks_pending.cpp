@@ -5,7 +5,6 @@
 namespace kelto_b {
 
 // Clocked and combinational blocks of the modules.
-void Vsim_top::_sequent__TOP__23(Syms*) {}
 void Vsim_top::_sequent__TOP__50(Syms*) {}
 void Vsim_top::_sequent__TOP__79(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}

@@ -105,6 +105,9 @@ struct Config {
   // Decode tables that exist only in some builds.
   bool has_boot_lock_decode;  // blbit01, blbit02, blbit11, blbit12
   bool has_fuse_decode;       // cfd, ifusedc.bodl_fuse, ifusedc.spmen
+  // The extended fuse cell keeps 8 bits (bits 7..3 held at 1 when the host writes it) or only its
+  // three low bits.
+  bool fuse_ext_full_cell;
   bool has_holdpc_fle2_qual;
   bool has_moncom_phy;        // monitor-link physical layer tables
   unsigned test_mode_outputs;  // outputs of the test-mode decode (0: no decode tables)
@@ -251,6 +254,7 @@ constexpr Config make_kelto_b2() {
 
   c.has_boot_lock_decode = true;
   c.has_fuse_decode = true;
+  c.fuse_ext_full_cell = true;
   c.has_holdpc_fle2_qual = true;
   c.has_moncom_phy = true;
   c.test_mode_outputs = 13;

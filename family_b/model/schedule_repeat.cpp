@@ -140,6 +140,8 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, wdt_ctrl);
   out = put(out, wdt_irq_req);
   out = put(out, wdt_presc_count);
+  out = put(out, xosc_fail_flag);
+  out = put(out, xosc_mon_active);
   out = put(out, xosc_switch_delay);
   return out;
 }

@@ -92,15 +92,17 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   irq_request_vector();
 }
 
-// Fuse latches and decode, the debug monitor's enables, clock-source control, the power sequencer and
-// the pins the chip's modes take over; then the boot-section decode, the late read ports and the
-// merge, the result stage, the fetched word and the sequencing of the core; the timers' run
-// enable (it reads the core's cycle), timer 0's count events and the 16-bit timers' next counts.
+// Fuse latches and decode, the debug monitor's enables, clock-source control with the crystal
+// monitor's reset, the power sequencer and the pins the chip's modes take over; then the
+// boot-section decode, the late read ports and the merge, the result stage, the fetched word and the
+// sequencing of the core; the timers' run enable (it reads the core's cycle), timer 0's count
+// events and the 16-bit timers' next counts.
 void Vsim_top::_combo__TOP__351(Syms*) {
   fuse_latches();
   moncom_enables();
   fuse_decode();
   clock_control();
+  xosc_mon_enables();
   power_sequencer();
   pin_takeover();
   boot_section_decode();

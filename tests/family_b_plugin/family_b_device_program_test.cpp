@@ -164,6 +164,7 @@ isr:    inc   r20
   ASSERT_EQ(d->core()->writeMemory(1, 1, &high, SEG_FUSES), 1);
   d->reset();
   EXPECT_EQ(d->pc(), 2 * boot) << "the boot reset";
+  d->setData(0x200, 1);
   const RunResult r = d->runToBreak(50);
   ASSERT_TRUE(r.hitBreak);
   EXPECT_EQ(d->reg(20), 1u) << "the handler in the boot section ran once";
@@ -355,6 +356,62 @@ idle:   rjump idle
       EXPECT_EQ(d->data(0x3B), 0u) << "the entry clears the flag";
     }
   }
+}
+
+// A crystal clock-select code (low fuse 0xCF) and an external reset: this model oscillates no
+// crystal, so the main clock stops. Only KeltoB-03 keeps the crystal monitor's detection fuse set:
+// there the first check after the start-up wait fails, the chip runs on from the fast source, and
+// the program reads the failure status at 0x62, sets the interrupt enable beside it and enters the
+// crystal-failure vector (36). kelto_b1's three-bit extended fuse leaves the detection off and
+// kelto_b3 has no monitor: those chips stay stopped in reset.
+TEST_P(DeviceSizes, CrystalCodeFallsBackToTheFastSourceOnlyWhereTheMonitorRuns) {
+  const FamilyBDevice& dv = dev();
+  const bool fallsBack = dv.build == 2;
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org 72
+        rjump isr
+        .org 0x80
+main:   load  r21, [0x0200]   ; the host lets the program go on
+        cmpk  r21, 0
+        brset Z, main
+        load  r16, [0x0062]
+        loadk r17, 0x01
+        store [0x0062], r17
+        sset  I
+        nop
+        nop
+        break
+isr:    load  r18, [0x0062]
+        loadk r20, 0x36
+        break
+  )");
+  auto d = open();
+  d->flash(p.bytes());
+  unsigned char low = 0xCF;
+  ASSERT_EQ(d->core()->writeMemory(0, 1, &low, SEG_FUSES), 1);
+  d->setData(0x200, 0);
+  // An external reset: the extended fuse's detection bit reaches the monitor through the
+  // configuration latch that the creation's start-up loaded (see the report on power-on resets).
+  d->reset(RESET_KIND_1);  // waits for a main clock that does not run: ends bounded
+  // Beyond the monitor's start-up wait (32768 slow cycles of 126 time steps) and its first check:
+  // until the failure status shows where the monitor runs.
+  const uint64_t cycles = d->cycles();
+  for (int n = 0; n < 250 && !(dv.crystalMonitor && (d->data(0x62) & 2u)); ++n) d->model()->cycle(20000);
+  if (!fallsBack) {
+    EXPECT_EQ(d->cycles(), cycles) << "still stopped";
+    if (dv.crystalMonitor) {
+      EXPECT_EQ(d->data(0x62), 0u);
+    }
+    return;
+  }
+  EXPECT_EQ(d->data(0x62), 0x02u);
+  d->setData(0x200, 1);
+  const RunResult r = d->runToBreak(200);
+  ASSERT_TRUE(r.hitBreak);
+  EXPECT_EQ(d->reg(16), 0x02u) << "failure status";
+  EXPECT_EQ(d->reg(18), 0x03u) << "status and the enable written once";
+  EXPECT_EQ(d->reg(20), 0x36u) << "the crystal-failure vector";
 }
 
 // ---- programs that wait for the modules they exercise --------------------------------------

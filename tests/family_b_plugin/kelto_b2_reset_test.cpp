@@ -108,20 +108,59 @@ TEST_F(KeltoB2Reset, ExternalResetIsIgnoredWhileTheHighFuseDisablesIt) {
   EXPECT_EQ(reset(RESET_POWER_ON, completed).rfind("reset success with ", 0), 0u);
 }
 
-// A clock-select code whose source this model never drives stops the main clock: a running chip's
-// cycle ends after the frame's tick limit with its warning, and a reset never completes and ends at
-// the bound of the wait. The signature keeps its value.
-TEST_F(KeltoB2Reset, DeadClockCodeStopsTheChipAndBothWaitsReturn) {
+// A crystal clock-select code: this model oscillates no crystal, so the main clock stops and a
+// running chip's cycle ends after the frame's tick limit with its warning. The crystal monitor,
+// enabled by the detection fuse the device keeps set, fails its first check after its start-up wait
+// of 32768 slow cycles; the chip then runs on from the fast source divided by 8 (the prescaler
+// takes the divide fuse's reset value), with the failure status set at 0x62. An external reset keeps
+// the fall-back; the signature keeps its value.
+TEST_F(KeltoB2Reset, CrystalCodeStopsTheChipUntilTheMonitorFallsBackToTheFastSource) {
   const uint32_t low = kFuseLow, crystal = 0xCF;  // select code 0: a crystal
   chip->dpiPokeFuses(&low, &crystal);
+  const double start = Model_device::m_timeStamp;
   testing::internal::CaptureStdout();
   device->cycle(1);
   std::fflush(stdout);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Warning: main clock did not change within"),
             std::string::npos);
+  EXPECT_EQ(chip->xosc_mon_active, 1);
+  EXPECT_EQ(chip->xosc_fail_flag, 0);
+  for (int n = 0; n < 100000 && !chip->xosc_fail_flag; ++n) device->cycle(100);
+  ASSERT_EQ(chip->xosc_fail_flag, 1);
+  const double slowCycles = (Model_device::m_timeStamp - start) / chip->dpiGetTimeStep() / 126.0;
+  std::printf("crystal fall-back after %.1f slow cycles\n", slowCycles);
+  EXPECT_GT(slowCycles, 32768.0 + 7) << "not before the start-up wait and the first check";
+  EXPECT_LT(slowCycles, 32768.0 + 30);
+  EXPECT_EQ(chip->clk_sel_code, 13);
+  device->cycle(10);
+  EXPECT_EQ(io(0x62), 0x02u) << "failure status";
+  EXPECT_EQ(mainClockHalfPeriod(), 8u) << "the fast source divided by 8";
+
+  bool completed = false;
+  EXPECT_EQ(reset(RESET_KIND_1, completed).rfind("reset success with ", 0), 0u);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(chip->clk_sel_code, 13);
+  EXPECT_EQ(io(0x62), 0x02u);
+  EXPECT_EQ(device->m_signature, 0x4BB203u);
+}
+
+// Without the detection fuse the monitor stays off: the crystal code stops the chip, a running chip's
+// cycle ends after the frame's tick limit, and a reset never completes and ends at the bound of the
+// wait.
+TEST_F(KeltoB2Reset, CrystalCodeWithoutTheDetectionFuseStopsTheChipAndBothWaitsReturn) {
+  const uint32_t low = kFuseLow, crystal = 0xCF;
+  chip->dpiPokeFuses(&low, &crystal);
+  chip->fuse_ext = 0xF0;  // detection bit clear
+  testing::internal::CaptureStdout();
+  device->cycle(1);
+  std::fflush(stdout);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Warning: main clock did not change within"),
+            std::string::npos);
+  EXPECT_EQ(chip->xosc_mon_active, 0);
   bool completed = true;
   EXPECT_EQ(reset(RESET_POWER_ON, completed), "reset failed with 1000000 cycles\n");
   EXPECT_FALSE(completed);
+  EXPECT_EQ(chip->xosc_fail_flag, 0);
   EXPECT_EQ(device->m_signature, 0x4BB203u);
 }
 

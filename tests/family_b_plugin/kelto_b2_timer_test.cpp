@@ -398,6 +398,34 @@ TEST(KeltoB03Watchdog, PeriodSelectsThePrescalerStage) {
   std::printf("\n");
 }
 
+// Interrupt mode at periods 5 to 15: the time-out comes at falling edge 2^n + 1 of the slow clock
+// after the prescaler's release, n = period + 2 up to period 7, then 10 for the even and 11 for the
+// odd periods 8 to 15; the two slow cycles that release the prescaler after each time-out make the
+// interval (2^n + 3) slow cycles of 63 main-clock cycles.
+TEST(KeltoB03Watchdog, LongPeriodsTimeOutAtTheirPrescalerStage) {
+  std::printf("watchdog interrupt intervals (main-clock cycles):");
+  for (unsigned period = 5; period <= 15; ++period) {
+    SCOPED_TRACE(period);
+    const unsigned n = period <= 7 ? period + 2 : 10 + (period & 1u);
+    const uint64_t expected = ((1ull << n) + 3) * 63;
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    const unsigned bits = 0x40 | (period & 7u) | (period & 8u) << 2;  // bit 3 of the period is bit 5
+    startedWatchdog(d, watchdogProgram(std::to_string(bits), "nop"));
+    std::vector<uint64_t> at;
+    uint8_t seen = d.data(0x302);
+    for (uint64_t c = 0; c < 4 * expected && at.size() < 3; ++c) {
+      run(d, 1);
+      const uint8_t now = d.data(0x302);
+      if (now != seen) at.push_back(d.cycles());
+      seen = now;
+    }
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_EQ(at[2] - at[1], expected);
+    std::printf(" %u:%llu", period, static_cast<unsigned long long>(at[2] - at[1]));
+  }
+  std::printf("\n");
+}
+
 // The watchdog interrupt wakes the chip from power-down.
 TEST(KeltoB03Watchdog, InterruptWakesPowerDown) {
   Device d(KELTO_B2_PLUGIN, "KeltoB-03");

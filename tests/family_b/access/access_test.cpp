@@ -363,10 +363,12 @@ TEST_F(DebugPort, AnIoAddressMovesOneRegisterWhateverTheCount) {
 // ---- fuses and lock bits -----------------------------------------------------------------
 
 TEST_F(DebugPort, FusesAreStoredInvertedAndReadBack) {
+  // A full extended-fuse cell holds bits 7..3 at 1; a three-bit cell holds nothing there.
+  const uint32_t high = kConfig.fuse_ext_full_cell ? 0xF8 : 0;
   struct Case {
     uint32_t selector, value, stored, readBack;
   } cases[] = {{0, 0x62, 0x9D, 0x62}, {1, 0xD9, 0x26, 0xD9}, {0, 0x1FF, 0x00, 0xFF},
-               {2, 0xFD, 0xFA, 0xFD}, {2, 0x05, 0xFA, 0xFD}, {2, 0x00, 0xFF, 0xF8}};
+               {2, 0xFD, high | 0x02, 0xFD}, {2, 0x05, high | 0x02, 0xFD}, {2, 0x00, high | 0x07, 0xF8}};
   for (const Case& c : cases) {
     pokeFuse(c.selector, c.value);
     const uint8_t stored = c.selector == 0 ? m().fuse_low : c.selector == 1 ? m().fuse_high : m().fuse_ext;

@@ -163,6 +163,25 @@ TEST_F(FamilyBPass, FirstPassRunsTheFallAndChangeTermsOfNetsAtZero) {
   EXPECT_EQ(model->prev.clk_cpu, 0);
   EXPECT_EQ(model->prev.nvm_strobe3, 0);
   EXPECT_EQ(model->prev.sys_reset, 0);  // held net: the previous value of its held copy
+  // The inactive crystal monitor's resets, 0 at power-up, rise one after the other, one held net a
+  // pass (its preset, its count reset, its synchroniser reset): their steps run, then none but the
+  // always steps.
+  if (kConfig.has_xosc_monitor) {
+    const std::vector<Step> monitor = {Step::kXoscMonResetSync,         Step::kXoscMonitor,
+                                       Step::kXoscMonStartupCounter,    Step::kXoscEdgeDetect,
+                                       Step::kXoscChangeSync,           Step::kXoscEdgeCounter,
+                                       Step::kXoscMonCountResetUpdate,  Step::kXoscChangeFlag,
+                                       Step::kXoscMonStateUpdate};
+    for (int n = 0; n < 3; ++n) {
+      SCOPED_TRACE(n);
+      const std::vector<Step> log = pass();
+      EXPECT_NE(log, kAlwaysSteps) << "pass " << n << " of the chain";
+      for (Step s : log) {
+        const bool always = std::find(kAlwaysSteps.begin(), kAlwaysSteps.end(), s) != kAlwaysSteps.end();
+        EXPECT_TRUE(always || std::find(monitor.begin(), monitor.end(), s) != monitor.end());
+      }
+    }
+  }
   EXPECT_EQ(pass(), kAlwaysSteps);
 }
 
@@ -322,6 +341,10 @@ TEST_F(FamilyBPass, HeldNetEdgeRunsItsStepsInTheNextPass) {
     SCOPED_TRACE(c.name);
     fresh();
     settle();
+    // A net the settled chip holds at 1 (the crystal monitor's synchroniser reset while the monitor
+    // is inactive) is lowered first.
+    c.net(*model) = 0;
+    pass();
     c.net(*model) = 1;
     EXPECT_EQ(pass(), kAlwaysSteps);
     EXPECT_NE(changeRequest(), 0u);
