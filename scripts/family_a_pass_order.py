@@ -602,7 +602,10 @@ def steps_of_stmt(s, params, u, label, t, edge_vars, depth):
 
 
 def bookkeeping(f):
-    return f.split('.')[0] in BOOKKEEPING or f in ('EDGE',)
+    # Members named m_* are the model object's own state outside the store (the shortcut's and the
+    # activity memos' copies): no signal of the pass.
+    head = f.split('.')[0]
+    return head in BOOKKEEPING or head.startswith('m_') or f in ('EDGE',)
 
 
 def conflict(a, b):

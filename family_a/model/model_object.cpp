@@ -2,9 +2,15 @@
 // steps of its first evaluation (initial block, then the two settle halves).
 #include "family_a/model/Vsim_top.h"
 
+#include <cstring>
+
 namespace kelto_a {
 
 Vsim_top::Vsim_top(const char* name) : ModelObject(name) {
+  // The padding between the module structs is never written by the logic; clearing the whole store
+  // first keeps it at zero, so two devices that ran alike compare equal byte for byte (a fresh
+  // allocation would otherwise carry whatever an earlier device left in that memory).
+  std::memset(storeBytes(), 0, storeSize());
   attach(this);
   _ctor_var_reset();
   activity_lists();

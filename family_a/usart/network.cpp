@@ -499,20 +499,19 @@ void Vsim_top::usart_bus_terms() {
   for (unsigned k = 0; k < 4; ++k) usart_selects_and_read(k);
 }
 
-// The selects and read words are functions of the ports' part and the peripheral bus word, and write
-// only the part: skipped as the network is.
+// The selects and read words are functions of the ports' part and their slots of the peripheral bus
+// word, and write only the part: skipped as the network is.
 void Vsim_top::usart_bus_terms_if_due() {
-  UsartBusMemo& m = m_usartBus;
-  const uint8_t* const part = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this));
-  const uint8_t* const bus = reinterpret_cast<const uint8_t*>(bus_periph_word);
-  if (m_activity.on && m.fixed && std::memcmp(bus, m.bus, sizeof m.bus) == 0 &&
-      std::memcmp(part, m.part, sizeof m.part) == 0)
-    return;
-  std::memcpy(m.part, part, sizeof m.part);
-  usart_bus_terms();
-  m.fixed = std::memcmp(part, m.part, sizeof m.part) == 0;
-  if (!m.fixed) std::memcpy(m.part, part, sizeof m.part);
-  std::memcpy(m.bus, bus, sizeof m.bus);  // the selects write none of it
+  constexpr unsigned first = slot_first_word(blk::usart0);
+  static_assert(slot_word_count(blk::usart0, 4) == 5, "the ports' slots span five words");
+  run_unless_fixed(
+      m_usartBus,
+      [this] {
+        UsartBusKey k{};
+        std::memcpy(k.bus, bus_periph_word + first, sizeof k.bus);
+        return k;
+      },
+      [this] { usart_bus_terms(); });
 }
 
 // Debug freeze, the chip-wide standby condition, the start-of-frame wake and the receiver-busy term.
