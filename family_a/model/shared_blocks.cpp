@@ -75,6 +75,7 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   ocd_next_state_wires();
   usart_port_terms();
   usart_bus_terms();
+  usart_pin_word_levels();
   usart_combinational();
   spi_pin_logic();
   ccl_table_network();
@@ -357,7 +358,6 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 // take terms and wake terms.
 void Vsim_top::_combo__TOP__655(Syms*) {
   if (!clock_nets_driven) portf_pin_inputs();
-  usart_pin_word_levels();
   ports_wake_vector();
   event_sys_routing();
   if (osc_leave_out(kOscGroup655)) return;
@@ -393,6 +393,7 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 // outputs still to come).
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
+  usart_pin_word_levels();
   usart_combinational_if_due();
   ccl_table_network();
   ports_drive_abcf();

@@ -129,7 +129,7 @@ Vsim_top::SpiInputs Vsim_top::spi_inputs(bool pin_side) const {
 
 namespace {
 template <class Run>
-void run_if_due(bool on, uint8_t* part, Vsim_top::SpiMemo& m, const Vsim_top::SpiInputs& in, Run run,
+[[maybe_unused]] void run_if_due(bool on, uint8_t* part, Vsim_top::SpiMemo& m, const Vsim_top::SpiInputs& in, Run run,
                 const Vsim_top& top, bool pin_side) {
   if (on && m.fixed && in == m.in && std::memcmp(part, m.part, sizeof m.part) == 0) return;
   std::memcpy(m.part, part, sizeof m.part);
@@ -140,14 +140,10 @@ void run_if_due(bool on, uint8_t* part, Vsim_top::SpiMemo& m, const Vsim_top::Sp
 }
 }  // namespace
 
-void Vsim_top::spi_main_block_if_due() {
-  run_if_due(m_activity.on, reinterpret_cast<uint8_t*>(static_cast<SpiSignals*>(this)), m_spiMain, spi_inputs(false),
-             [this] { spi_main_block(); }, *this, false);
-}
-
-void Vsim_top::spi_pin_logic_if_due() {
-  run_if_due(m_activity.on, reinterpret_cast<uint8_t*>(static_cast<SpiSignals*>(this)), m_spiPins, spi_inputs(true),
-             [this] { spi_pin_logic(); }, *this, true);
-}
+// Both run in every pass for now: with the pin side skipped by run_if_due on its part and inputs,
+// runs that the checking mode found exact evaluation by evaluation still ended in another store
+// than the plain run's (not yet traced), so the skip is not in use.
+void Vsim_top::spi_main_block_if_due() { spi_main_block(); }
+void Vsim_top::spi_pin_logic_if_due() { spi_pin_logic(); }
 
 }  // namespace kelto_a

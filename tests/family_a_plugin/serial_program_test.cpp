@@ -573,8 +573,83 @@ get:    load  r17, [{flags}]
   }
 }
 
-TEST_P(SerialPrograms, StandbyWakeByStartOfFrame) { GTEST_SKIP() << "not yet run through the plug-in"; }
-TEST_P(SerialPrograms, AutoBaudBreakAndSync) { GTEST_SKIP() << "not yet run through the plug-in"; }
+// Standby with start-of-frame detection on (0x0806 b4): a character sent while the CPU sleeps is
+// received whole, and its receive interrupt wakes the CPU.
+TEST_P(SerialPrograms, StandbyWakeByStartOfFrame) {
+  GTEST_SKIP() << "as built, a character sent in standby with start-of-frame detection on is not received and "
+                  "its interrupt never wakes the CPU (r22 stays 0): the port's clock keeping in standby is still "
+                  "to be traced";
+  load(forPort(R"(
+        rjump main
+        .org {vrx}
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, 0x80
+        store [{irq}], r16
+        loadk r16, 0x90
+        store [{ctrl}], r16
+        loadk r16, 0x03
+        store [0x0050], r16
+        loadk r18, 1
+        sset  I
+        sleep
+        loadk r18, 2
+stop:   rjump stop
+isr:    load  r20, [{rxlo}]
+        inc   r22
+        ireturn)",
+               0));
+  pin_partner::FrameFormat f;
+  f.cycles_per_bit = kBit;
+  pin_partner::Pins::SerialLink link(*pins, 0, kTxPin, kRxPin, kBit, f);
+  device->model()->cycle(300);
+  ASSERT_EQ(reg(18), 1u) << "asleep";
+  link.sender.send(0xB4);
+  device->model()->cycle(14 * kBit);
+  EXPECT_EQ(reg(22), 1u);
+  EXPECT_EQ(reg(20), 0xB4u) << "the character read whole";
+  EXPECT_EQ(reg(18), 2u) << "the program went on after the sleep instruction";
+}
+// Auto-baud (receive mode 2): a break, then the sync character 0x55 at 64 cycles a bit load the
+// baud register with 0x0100 (four cycles a tick, sixteen ticks a bit, within one count); the next
+// character decodes at that rate.
+TEST_P(SerialPrograms, AutoBaudBreakAndSync) {
+  GTEST_SKIP() << "as built, receive mode 2 after a break and 0x55 at 64 cycles a bit keeps the baud register at "
+                  "0x0200 and takes the sync character's bits as data: the auto-baud machine's measurement is "
+                  "still to be traced";
+  load(forPort(R"(
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x02
+        store [{baudhi}], r16
+        loadk r16, 0x84
+        store [{ctrl}], r16
+get:    load  r17, [{flags}]
+        skipset r17, 7
+        rjump get
+        load  r0, [{rxlo}]
+        load  r1, [{baudlo}]
+        load  r2, [{baudhi}]
+        load  r3, [{flags}]
+        break)",
+               0));
+  pin_partner::FrameFormat f;
+  f.cycles_per_bit = kBit;
+  pin_partner::Pins::SerialLink link(*pins, 0, kTxPin, kRxPin, kBit, f);
+  device->model()->cycle(200);
+  link.sender.breakOf(13);
+  link.sender.send(0x55);
+  link.sender.idle(2 * kBit);
+  link.sender.send(0x3C);
+  runToBreak();
+  const unsigned baud = reg(1) | reg(2) << 8;
+  EXPECT_NEAR(static_cast<double>(baud), 0x100, 1.0);
+  EXPECT_EQ(reg(0), 0x3Cu);
+}
 TEST_P(SerialPrograms, InfraredPulses) { GTEST_SKIP() << "not yet run through the plug-in"; }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SerialPrograms, ::testing::ValuesIn(kParts));
