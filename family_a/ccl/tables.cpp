@@ -161,6 +161,25 @@ void Vsim_top::ccl_table_network() {
   const unsigned on = ccl_ctrl & kCtrlEnable, hold = sys_reset_hold & 1u;
   const unsigned tx = bit(usart[0].pin_ovr, 10) | bit(usart[1].pin_ovr, 10) << 1 | bit(usart[2].pin_ovr, 10) << 2;
   ccl_grp2_src0 = static_cast<uint8_t>(tx);
+  uint8_t& out0 = i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre;
+  uint8_t& out1 = i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre;
+  if ((ccl_lut_cfg[0] | ccl_lut_cfg[1] | ccl_lut_cfg[2] | ccl_lut_cfg[3]) == 0 && ccl_seq_ctrl0 == 0 &&
+      ccl_seq_ctrl1 == 0 && (ccl_seq[0].dlatch | ccl_seq[0].rslatch | ccl_seq[1].dlatch | ccl_seq[1].rslatch) == 0 &&
+      (out0 | out1) == 0) {
+    // Nothing set up: every table's output, filter and clock as the full network gives them for
+    // zero configurations (the latches, empty, stay empty; the units' outputs stay 0).
+    const uint8_t core = clk_ccl[net::clk_ccl_core];
+    for (unsigned k = 0; k < 4; ++k) {
+      CclLut& lut = ccl_lut[k];
+      lut.truth = 0;
+      lut.filt_out = 0;
+      lut.clk_sel = core;
+      if (!clock_nets_driven) clk_ccl[lut_clk(k)] = core;
+    }
+    ccl_lut_gated = 0;
+    ccl_pair0_out = ccl_pair1_out = 0;
+    return;
+  }
   const uint8_t tc_in[4] = {ccl_tc_in0, ccl_tc_in1, ccl_tc_in2, ccl_tc_in3};
   uint8_t gated = 0;
   for (unsigned k = 0; k < 4; ++k) {
