@@ -27,6 +27,11 @@ constexpr unsigned kCatchA = net::analog_cmp_catch_a_clk, kCatchB = net::analog_
 
 }  // namespace
 
+// Fields that hold a signal under more than one name: the result analog_cmp_out_raw (also
+// analog_cmp_out), its synchroniser analog_cmp_out_sync1, analog_cmp_out_sync2 (analog_cmp_sync1,
+// analog_cmp_sync2), the caught edge's synchroniser analog_cmp_edge_sync1, analog_cmp_edge_sync2
+// (analog_cmp_edge_s1, analog_cmp_edge_s2).
+
 // Rising edge of the register clock: the peripheral reset loads every register's reset value (the
 // register at offset 1 included, which only the debug port writes); otherwise a write of the CPU or
 // the debug port stores through the register's mask. The reference code follows the two reference

@@ -57,6 +57,12 @@ void Vsim_top::ccl_side_selects() {
 // port multiplexer and the pins read both), which tables need their clock, and the serial ports'
 // transmit lines some table selects.
 void Vsim_top::ccl_register_derived() {
+  if (!((ccl_lut_cfg[0] | ccl_lut_cfg[1] | ccl_lut_cfg[2] | ccl_lut_cfg[3]) & 0x000FFFC1u)) {
+    // No table enabled and no input code set: nothing to decode.
+    ccl_lut_oe = ccl_lut_oe_on = ccl_lut_clk_use = 0;
+    ccl_insel8_in0 = ccl_insel8_in1 = ccl_insel8_in2 = 0;
+    return;
+  }
   const unsigned on = ccl_ctrl & kCtrlEnable;
   uint8_t oe = 0, clk_use = 0, tx = 0;
   for (unsigned k = 0; k < 4; ++k) {

@@ -44,6 +44,13 @@ inline unsigned seq_out(unsigned mode, unsigned q, unsigned d, unsigned b) {
 
 }  // namespace
 
+// Fields that hold a signal under more than one name: the gated outputs ccl_lut_gated (also
+// ccl_lut_raw), the final outputs ccl_pair0_out / ccl_pair1_out (aux_pair_a / aux_pair_b) and
+// aux_pair_word (aux_pair_word_b); a table's candidates of codes 4-7 ccl_lut[k].in_pre
+// (ccl_lut0_in_b .. ccl_lut3_in_b); the input codes, the units' modes and the configuration words are read from
+// the registers themselves (ccl_insel, ccl_seq_mode, ccl_lut_cfg_q); the table clocks and resets
+// are the clk_ccl nets (ccl_clk_vec_a, ccl_clk_vec_b); the wake terms ccl_edge_req (ccl_wake_req).
+
 // Every pass, with the register selects: the run state in sleep, the inputs of codes 0-3, the table
 // fields the clocks read, the latch enables and the values offered to the pins.
 void Vsim_top::ccl_core_terms() {
@@ -55,6 +62,15 @@ void Vsim_top::ccl_core_terms() {
   for (unsigned k = 0; k < 4; ++k) {
     const uint32_t cfg = ccl_lut_cfg[k];
     CclLut& lut = ccl_lut[k];
+    lut.filt_sel = (cfg >> kCfgFilterShift) & 3u;
+    const unsigned src = (cfg >> kCfgClkSrcShift) & 7u;
+    lut.clk_src = static_cast<uint8_t>(on ? src : 0u);
+    const unsigned osc = bit(src, 2) & (cfg & kCfgEnable) & on;
+    lut.clk_osc = static_cast<uint8_t>(osc);
+    lut.clk_osc_sel = static_cast<uint8_t>(osc ? src & 3u : 0u);
+    latch_en |= static_cast<uint8_t>((clk_ccl[lut_rst_n(k)] & ccl_run & 1u) << k);
+    // A disabled table reads no input (its input fields hold): its outputs are 0 whatever they are.
+    if (!(cfg & kCfgEnable)) continue;
     uint8_t in_a = 0;
     for (unsigned i = 0; i < 3; ++i) {
       unsigned v = 0;
@@ -67,13 +83,6 @@ void Vsim_top::ccl_core_terms() {
       in_a |= static_cast<uint8_t>(v << i);
     }
     lut.in_a = in_a;
-    lut.filt_sel = (cfg >> kCfgFilterShift) & 3u;
-    const unsigned src = (cfg >> kCfgClkSrcShift) & 7u;
-    lut.clk_src = static_cast<uint8_t>(on ? src : 0u);
-    const unsigned osc = bit(src, 2) & (cfg & kCfgEnable) & on;
-    lut.clk_osc = static_cast<uint8_t>(osc);
-    lut.clk_osc_sel = static_cast<uint8_t>(osc ? src & 3u : 0u);
-    latch_en |= static_cast<uint8_t>((clk_ccl[lut_rst_n(k)] & ccl_run & 1u) << k);
   }
   ccl_latch_en = latch_en;
   ccl_pin_out = static_cast<uint8_t>(ccl_lut_oe & aux_pair_word & 0xFu);
@@ -125,6 +134,7 @@ void Vsim_top::ccl_catcher_clears() {
   const uint8_t seen[4] = {ccl_edge_seen0, ccl_edge_seen1, ccl_edge_seen2, ccl_edge_seen3};
   for (unsigned k = 0; k < 4; ++k) {
     const uint32_t cfg = ccl_lut_cfg[k];
+    if (!(cfg & kCfgEnable)) continue;  // read by the table's inputs only: held while it is off
     uint8_t v = 0;
     for (unsigned j = 0; j < 3; ++j) v |= static_cast<uint8_t>((timcapt[j].out & 1u & (bit(code(cfg, j), 0) ^ 1u)) << j);
     *tc_in[k] = v;
@@ -151,11 +161,42 @@ void Vsim_top::ccl_table_network() {
   const unsigned on = ccl_ctrl & kCtrlEnable, hold = sys_reset_hold & 1u;
   const unsigned tx = bit(usart[0].pin_ovr, 10) | bit(usart[1].pin_ovr, 10) << 1 | bit(usart[2].pin_ovr, 10) << 2;
   ccl_grp2_src0 = static_cast<uint8_t>(tx);
+  uint8_t& out0 = i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre;
+  uint8_t& out1 = i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre;
+  if ((ccl_lut_cfg[0] | ccl_lut_cfg[1] | ccl_lut_cfg[2] | ccl_lut_cfg[3]) == 0 && ccl_seq_ctrl0 == 0 &&
+      ccl_seq_ctrl1 == 0 && (ccl_seq[0].dlatch | ccl_seq[0].rslatch | ccl_seq[1].dlatch | ccl_seq[1].rslatch) == 0 &&
+      (out0 | out1) == 0) {
+    // Nothing set up: every table's output, filter and clock as the full network gives them for
+    // zero configurations (the latches, empty, stay empty; the units' outputs stay 0).
+    const uint8_t core = clk_ccl[net::clk_ccl_core];
+    for (unsigned k = 0; k < 4; ++k) {
+      CclLut& lut = ccl_lut[k];
+      lut.truth = 0;
+      lut.filt_out = 0;
+      lut.clk_sel = core;
+      if (!clock_nets_driven) clk_ccl[lut_clk(k)] = core;
+    }
+    ccl_lut_gated = 0;
+    ccl_pair0_out = ccl_pair1_out = 0;
+    return;
+  }
   const uint8_t tc_in[4] = {ccl_tc_in0, ccl_tc_in1, ccl_tc_in2, ccl_tc_in3};
   uint8_t gated = 0;
   for (unsigned k = 0; k < 4; ++k) {
     CclLut& lut = ccl_lut[k];
     const uint32_t cfg = ccl_lut_cfg[k];
+    const unsigned enabled = cfg & kCfgEnable, src = lut.clk_src;
+    if (!enabled) {
+      // A disabled table: output 0, its input fields held; its clock net and filter selection as
+      // for an enabled one.
+      lut.truth = 0;
+      lut.clk_sel = static_cast<uint8_t>(bit(src, 0) ? 0u : clk_ccl[net::clk_ccl_core]);
+      if (!clock_nets_driven)
+        clk_ccl[lut_clk(k)] = lut.clk_osc ? 0 : lut.clk_sel;
+      const unsigned fs = lut.filt_sel & 3u;
+      lut.filt_out = static_cast<uint8_t>(fs == 1 ? bit(ccl_in[k].filter, 1) : fs == 2 ? bit(ccl_in[k].filter, 3) : 0u);
+      continue;
+    }
     uint8_t pre = 0, grp2 = 0, in = 0;
     for (unsigned i = 0; i < 3; ++i) {
       const unsigned c = code(cfg, i);
@@ -188,7 +229,6 @@ void Vsim_top::ccl_table_network() {
     lut.in_pre = pre;
     lut.in_grp2 = grp2;
     lut.in = in;
-    const unsigned enabled = cfg & kCfgEnable, src = lut.clk_src;
     const unsigned index = bit(in, 0) | bit(in, 1) << 1 | (src == 1 ? 0u : bit(in, 2) << 2);
     lut.truth = static_cast<uint8_t>(bit(cfg, kCfgTruthShift + index) & enabled);
     lut.clk_sel = static_cast<uint8_t>(bit(src, 0) ? enabled & on & bit(in, 2) : clk_ccl[net::clk_ccl_core]);
