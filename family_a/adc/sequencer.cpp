@@ -214,7 +214,7 @@ void Vsim_top::adc_combo_150() {
 }
 
 // Selects of the late group, start request and pulse, result read, standby run, event request,
-// activity, switch-off handshake, the event synchroniser's clears, the read word.
+// activity, switch-off handshake, the event synchroniser's clears.
 void Vsim_top::adc_combo_268() {
   if (adc_unchanged(1)) return;
   adc_selects(kSelectsLate);
@@ -237,7 +237,6 @@ void Vsim_top::adc_combo_268() {
     clk_adc[net::adc0_ev_sync_rst1] = run & adc0_ev_req;
     clk_adc[net::adc0_ev_sync_rst2] = run & (adc0_ev_req ^ adc0_hs_sync2);
   }
-  adc_read_word();
   adc_take_seen(1);
 }
 
