@@ -27,7 +27,8 @@ void Vsim_top::adc_select_611() {
   adc_reg611_sel = s.sel() && (s.addr() & kOffsetMask) == kResultHi;
 }
 
-// The read word of the addressed register, whatever the select says.
+// The read word of the addressed register, whatever the select says (outside the idle shortcut: it
+// reads only the registers and the request word).
 void Vsim_top::adc_read_word() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::adc);
   uint8_t d = 0;

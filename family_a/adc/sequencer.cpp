@@ -3,8 +3,6 @@
 // the combinational terms of the three shared blocks: selects, start and activity, tick, next main
 // state and step controls, counter reloads, window compare, completion, clock requests and the
 // clock-enable latches.
-#include <cstring>
-
 #include "family_a/adc/registers.h"
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
@@ -170,53 +168,16 @@ void Vsim_top::_sequent__TOP__55(Syms*) { adc_conversion_regs(); }
 void Vsim_top::_sequent__TOP__81(Syms*) { adc_step_regs(); }
 void Vsim_top::_multiclk__TOP__272(Syms*) { adc_multiclk(); }
 
-bool Vsim_top::AdcOuterInputs::operator==(const AdcOuterInputs& o) const {
-  return std::memcmp(this, &o, sizeof *this) == 0;
-}
-
-// True when the inputs of combinational function k stand as at its last run.
-bool Vsim_top::adc_unchanged(unsigned k) {
-  if (!m_adcSeenValid[k]) return false;
-  const AdcSnapshot& seen = m_adcSeen[k];
-  const AdcSignals& own = *this;
-  const AnalogInputs& analog = *this;
-  AdcOuterInputs outer{};
-  outer.slot = periph_slot(bus_periph_word, blk::adc).word;
-  outer.sleep = sleepctrl_out_b, outer.halted = ocd_cpu_halted, outer.rst_n = rst_n_periph;
-  outer.hold = sys_reset_hold, outer.nets_driven = clock_nets_driven;
-  outer.line = event_sys_user[kStartEventUser].evt, outer.clk_main = clk_main, outer.vref = vref_adc_level;
-  std::memcpy(outer.nets, clk_adc, sizeof outer.nets);
-  return outer == seen.outer && std::memcmp(&own, &seen.own, sizeof own) == 0 &&
-         std::memcmp(&analog, &seen.analog, sizeof analog) == 0;
-}
-
-void Vsim_top::adc_take_seen(unsigned k) {
-  AdcSnapshot& seen = m_adcSeen[k];
-  seen.own = *this;
-  seen.analog = *this;
-  AdcOuterInputs& outer = seen.outer;
-  outer = AdcOuterInputs{};
-  outer.slot = periph_slot(bus_periph_word, blk::adc).word;
-  outer.sleep = sleepctrl_out_b, outer.halted = ocd_cpu_halted, outer.rst_n = rst_n_periph;
-  outer.hold = sys_reset_hold, outer.nets_driven = clock_nets_driven;
-  outer.line = event_sys_user[kStartEventUser].evt, outer.clk_main = clk_main, outer.vref = vref_adc_level;
-  std::memcpy(outer.nets, clk_adc, sizeof outer.nets);
-  m_adcSeenValid[k] = true;
-}
-
 // Selects of the early group, the debug block, the start-event clear.
 void Vsim_top::adc_combo_150() {
-  if (adc_unchanged(0)) return;
   adc_selects(kSelectsEarly);
   adc0_dbg_block = ocd_cpu_halted & adc0_idle & (bit(adc0_run_in_debug, 0) ^ 1u) & 1u;
   if (!clock_nets_driven) clk_adc[net::adc0_ev_rst] = (rst_n_periph ^ 1u) & (sys_reset_hold ^ 1u) & 1u;
-  adc_take_seen(0);
 }
 
 // Selects of the late group, start request and pulse, result read, standby run, event request,
-// activity, switch-off handshake, the event synchroniser's clears, the read word.
+// activity, switch-off handshake, the event synchroniser's clears.
 void Vsim_top::adc_combo_268() {
-  if (adc_unchanged(1)) return;
   adc_selects(kSelectsLate);
   const PeriphSlot s = periph_slot(bus_periph_word, blk::adc);
   const uint8_t ctrl = adc0_ctrl, sleep = sleepctrl_out_b;
@@ -237,14 +198,11 @@ void Vsim_top::adc_combo_268() {
     clk_adc[net::adc0_ev_sync_rst1] = run & adc0_ev_req;
     clk_adc[net::adc0_ev_sync_rst2] = run & (adc0_ev_req ^ adc0_hs_sync2);
   }
-  adc_read_word();
-  adc_take_seen(1);
 }
 
 // Tick, next main state and step controls, counter reloads, window compare, completion, clock
 // requests, the clock-enable latches and the event synchroniser's clear.
 void Vsim_top::adc_combo_319() {
-  if (adc_unchanged(2)) return;
   const uint8_t ctrl = adc0_ctrl, p = adc0_clk_ref_ctrl & 7u;
   const uint8_t hold = sys_reset_hold & 1u;
   const uint8_t active = adc0_active, start_req = adc0_start_req, sp = adc0_start_pulse;
@@ -355,7 +313,6 @@ void Vsim_top::adc_combo_319() {
   clk_req_vec = (clk_req_vec & ~(1u << kClkReqBit)) | want << kClkReqBit;
 
   adc_sar_nets();
-  adc_take_seen(2);
 }
 
 }  // namespace kelto_a

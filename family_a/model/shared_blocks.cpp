@@ -91,6 +91,7 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   adc_select_611();
   adc_combo_150();
   adc_combo_268();
+  adc_read_word();
   adc_combo_319();
 }
 
@@ -129,7 +130,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
   wdt_main_regs();
 }
 
-// Clock gating.
+// Clock gating; the ADC's select of its result-high byte.
 void Vsim_top::_combo__TOP__3(Syms*) {
   if (!clock_nets_driven) {
     clkgate_start_copies();
@@ -144,7 +145,8 @@ void Vsim_top::_combo__TOP__3(Syms*) {
 }
 
 // Oscillator enables and resets, the system-reset source, the selector's gated sources, the
-// brown-out reference clock, the sleep requests, the SRAM bank clocks.
+// brown-out reference clock, the sleep requests, the SRAM bank clocks; the ADC's early register
+// selects, debug block and start-event clear.
 void Vsim_top::_combo__TOP__150(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_osc_enables();
@@ -183,7 +185,8 @@ void Vsim_top::_combo__TOP__150(Syms*) {
 }
 
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
-// activity, read words of the oscillator and brown-out blocks.
+// activity, read words of the oscillator and brown-out blocks; the ADC's start, activity, event
+// request and late register selects, and its read word.
 void Vsim_top::_combo__TOP__268(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_osc3_and_prescaler_terms();
@@ -200,9 +203,11 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   ccl_register_reads();
   usart_bus_terms_if_due();
   adc_combo_268();
+  adc_read_word();
 }
 
-// Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out.
+// Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out; the ADC's tick,
+// main-state step, window compare, completion, clock requests and enable latches.
 void Vsim_top::_combo__TOP__319(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_main_source_clock();

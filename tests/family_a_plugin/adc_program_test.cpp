@@ -346,9 +346,41 @@ done:   break)");
   EXPECT_EQ(result(), kMidCode);
 }
 
-// A start by the event system: a software event on a channel routed to the ADC's user line.
+// A start by the event system: a software event on channel 0, which user 8 (the ADC's start)
+// follows; with the event start off the same event starts nothing.
 TEST_P(AdcPrograms, EventStartsAConversion) {
-  GTEST_SKIP() << "waits for the event system's start line to be confirmed in a program";
+  for (const unsigned ev_ctrl : {1u, 0u}) {
+    SCOPED_TRACE(ev_ctrl);
+    std::string src = R"(
+main:   loadk r16, {input}
+        store [0x0606], r16
+        loadk r16, 0x10
+        store [0x0602], r16
+        loadk r16, 1
+        store [0x01A8], r16
+        loadk r16, {ev}
+        store [0x0609], r16
+        loadk r16, 1
+        store [0x0600], r16
+        store [0x0180], r16
+        loadk r17, 0
+poll:   dec   r17
+        skipeq r17, r1
+        rjump more
+        rjump out
+more:   load  r18, [0x060B]
+        skipset r18, 0
+        rjump poll
+out:    load  r22, [0x060B]
+        load  r20, [0x0610]
+        load  r21, [0x0611]
+done:   break)";
+    load(with(src, "ev", ev_ctrl));
+    setInput(kInput, kMidUv);
+    ASSERT_TRUE(stepTo("done"));
+    EXPECT_EQ(reg(22), ev_ctrl);
+    EXPECT_EQ(result(), ev_ctrl ? kMidCode : 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, AdcPrograms, ::testing::ValuesIn(kAdcParts),
