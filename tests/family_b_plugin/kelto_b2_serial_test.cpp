@@ -303,6 +303,40 @@ TEST(KeltoB03Serial, SynchronousHostAndClientExchangeBytes) {
   }
 }
 
+// SPI-host mode (control byte C bits 7..6 = 3) with D1 wired to D0: the port clocks a byte out on
+// D4 and takes in what it sends, in the four clock modes and both bit orders; the clock pin shows
+// a period of 2 (baud + 1) cycles while the byte moves.
+TEST(KeltoB03Serial, SpiHostModeLoopbackInEveryModeAndOrder) {
+  for (unsigned mode = 0; mode < 4; ++mode) {
+    for (unsigned lsb_first : {0u, 1u}) {
+      const unsigned c = 0xC0 | lsb_first << 2 | (mode & 1u) << 1 | (mode >> 1);  // phase bit 1, polarity bit 0
+      const std::string what = "mode " + std::to_string(mode) + (lsb_first ? ", LSB first" : ", MSB first");
+      Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+      started(d, "        loadk r16, 0x10\n        iowrite 0x0A, r16\n" + setup(0xC0, 3, 0, c, 0x18) +
+                     // the clock pin takes the new polarity at the port's next baud tick
+                     "        nop\n        nop\n        nop\n        nop\n        nop\n        nop\n" +
+                     "go:     loadk r16, 0x6D\n        store [0xC6], r16\n"
+                     "wr:     load r17, [0xC0]\n        skipset r17, 7\n        rjump wr\n"
+                     "        load r18, [0xC6]\n" +
+                     kDone);
+      Pins pins(d, pin_partner::kFamilyB);
+      Pins::Lines lines(pins);
+      lines.wire(pin_partner::kD, 1, pin_partner::kD, 0);
+      const unsigned sck = lines.record(pin_partner::kD, 4);
+      d.model()->cycle(8 * 8 + 200);
+      EXPECT_EQ(d.reg(18), 0x6Du) << what;
+      // Eight clock pulses, each half 4 cycles long (baud 3).
+      const std::vector<uint8_t>& t = lines.trace(sck);
+      std::vector<size_t> edges;
+      for (size_t i = 1; i < t.size(); ++i)
+        if (t[i] != t[i - 1]) edges.push_back(i);
+      ASSERT_EQ(edges.size(), 16u) << what;
+      for (size_t i = 1; i < edges.size(); ++i) EXPECT_EQ(edges[i] - edges[i - 1], 4u) << what << ", edge " << i;
+      EXPECT_EQ(t.front(), mode >> 1) << what << ": the clock rests at its polarity";
+    }
+  }
+}
+
 // A port's power-reduction bit (data 0x64: bit 1 port 0, bit 4 port 1) stops its clock: set in the
 // middle of a frame it holds the transmit line where it is for as long as it stays set, and the
 // frame goes on from there once it is cleared; the other port is not held.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "family_b/model/Vsim_top.h"
@@ -28,6 +29,38 @@ const std::vector<Step> kAlwaysSteps = {
     Step::kCombo295,        Step::kCombo339,  Step::kCombo346,
     Step::kCombo351,        Step::kCombo360,  Step::kResetClockMonitorOutputs,
     Step::kRecordPrevious,  Step::kRecordHeld};
+
+// The lists below name kelto_b2's steps. Serial port 1's steps run only where the build has that
+// port, and the third port's run right after port 1's where the build has it.
+std::vector<Step> forBuild(const std::vector<Step>& steps) {
+  static const std::pair<Step, Step> kTwins[] = {
+      {Step::kUsart1, Step::kUsart2},
+      {Step::kUsart1WakeFlag, Step::kUsart2WakeFlag},
+      {Step::kUsart1PinDir, Step::kUsart2PinDir},
+      {Step::kUsart1StartStage, Step::kUsart2StartStage},
+      {Step::kUsart1StartEnable, Step::kUsart2StartEnable},
+      {Step::kUsart1CtrlBTxStage, Step::kUsart2CtrlBTxStage},
+      {Step::kUsart1StartSync, Step::kUsart2StartSync},
+      {Step::kUsart1StartResult, Step::kUsart2StartResult},
+      {Step::kUsart1ClkOutDecode, Step::kUsart2ClkOutDecode},
+      {Step::kUsart1WakeRequest, Step::kUsart2WakeRequest},
+      {Step::kUsart1RxRequest, Step::kUsart2RxRequest},
+      {Step::kUsart1WakeEnable, Step::kUsart2WakeEnable},
+      {Step::kUsart1EventFlag, Step::kUsart2EventFlag},
+      {Step::kUsart1FlagResetUpdate, Step::kUsart2FlagResetUpdate},
+  };
+  std::vector<Step> out;
+  for (Step s : steps) {
+    const auto twin = std::find_if(std::begin(kTwins), std::end(kTwins), [s](const auto& t) { return t.first == s; });
+    if (twin == std::end(kTwins)) {
+      out.push_back(s);
+      continue;
+    }
+    if (kConfig.usart_ports > 1) out.push_back(s);
+    if (kConfig.usart_ports > 2) out.push_back(twin->second);
+  }
+  return out;
+}
 
 class FamilyBPass : public ::testing::Test {
  protected:
@@ -158,7 +191,7 @@ TEST_F(FamilyBPass, FirstPassRunsTheFallAndChangeTermsOfNetsAtZero) {
                                       Step::kResetClockMonitorOutputs,
                                       Step::kRecordPrevious,
                                       Step::kRecordHeld};
-  EXPECT_EQ(pass(), expected);
+  EXPECT_EQ(pass(), forBuild(expected));
   // From the end of that pass on, the previous values follow the nets.
   EXPECT_EQ(model->prev.clk_cpu, 0);
   EXPECT_EQ(model->prev.nvm_strobe3, 0);
@@ -275,7 +308,7 @@ TEST_F(FamilyBPass, DirectNetEdgeRunsItsStepsInTheSamePass) {
     std::vector<Step> clocked;
     for (Step s : log)
       if (std::find(kAlwaysSteps.begin(), kAlwaysSteps.end(), s) == kAlwaysSteps.end()) clocked.push_back(s);
-    EXPECT_EQ(clocked, c.steps);
+    EXPECT_EQ(clocked, forBuild(c.steps));
     if (!c.follow_on) {
       EXPECT_EQ(pass(), kAlwaysSteps);  // the edge is consumed
     }
@@ -352,7 +385,7 @@ TEST_F(FamilyBPass, HeldNetEdgeRunsItsStepsInTheNextPass) {
     std::vector<Step> clocked;
     for (Step s : log)
       if (std::find(kAlwaysSteps.begin(), kAlwaysSteps.end(), s) == kAlwaysSteps.end()) clocked.push_back(s);
-    EXPECT_EQ(clocked, c.steps);
+    EXPECT_EQ(clocked, forBuild(c.steps));
     if (&c.net(*model) == &model->reset_req_latch) {
       // The request latch's edge sets the internal reset at once, a held net that asks for a pass.
       EXPECT_EQ(model->sys_reset, 1);
