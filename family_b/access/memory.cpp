@@ -143,7 +143,10 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPokeMemory_TOP(Syms* symsp, uint32_t a
   m.pokeBytes(type, address, count, data);
   // The word the next fetch edge loads is formed from flash between passes; a poke at the program
   // counter must reach it, or the core would run the word that was there before.
-  if (type == kMemFlash && count != 0) m.cpu_fetch_word();
+  if (type == kMemFlash && count != 0) {
+    m.nvm_read_word_nets();
+    m.cpu_fetch_word();
+  }
 }
 
 }  // namespace kelto_b

@@ -14,7 +14,7 @@ constexpr bool bit(uint64_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
 }  // namespace
 
 uint64_t Vsim_top::irq_requests() const {
-  const bool ee_ready = eeprom_ctrl_b3 && !nvm_busy;
+  const bool ee_ready = eeprom_ctrl_b3 && !(eeprom_ctrl_b01 & 2u) && !nvm_busy;
   const bool spm_ready = spm_ctrl_b7 && !nvm_busy;
   auto tim16_terms = [this](bool* at, unsigned t) {
     at[0] = tim16[t].capt_flag && tim16[t].capt_ie;

@@ -81,8 +81,6 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
   io_write_side();
-  spm_sequencer_nets();
-  spm_command_check();
   wdt_reset_request();
   timer_prescale_nets();
   tim2_events();
@@ -94,9 +92,10 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 
 // Fuse latches and decode, the debug monitor's enables, clock-source control with the crystal
 // monitor's reset, the power sequencer and the pins the chip's modes take over; then the
-// boot-section decode, the late read ports and the merge, the result stage, the fetched word and the
-// sequencing of the core; the timers' run enable (it reads the core's cycle), timer 0's count
-// events and the 16-bit timers' next counts.
+// boot-section decode, the self-programming interface, the late read ports and the merge, the result
+// stage, the NVM read word, the fetched word and the sequencing of the core, the NVM controller's
+// command glue and the EEPROM control write terms; the timers' run enable (it reads the core's
+// cycle), timer 0's count events and the 16-bit timers' next counts.
 void Vsim_top::_combo__TOP__351(Syms*) {
   fuse_latches();
   moncom_enables();
@@ -106,11 +105,15 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   power_sequencer();
   pin_takeover();
   boot_section_decode();
+  spm_accept();
+  spm_sequencer_nets();
+  spm_command_check();
   io_read_ports_late();
   cpu_result_stage();
   nvm_read_word_nets();
   cpu_fetch_word();
   cpu_sequencing();
+  nvm_command_glue();
   eeprom_ctrl_write_terms();
   timer_run_enable();
   timer0_events();

@@ -16,6 +16,8 @@ inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k
 constexpr uint8_t kTmoReset = 1, kTmoStartup = 2, kTmoReady = 4, kTmoPowerDown = 8, kTmoWakeUp = 16,
                   kTmoBusy = 32;
 
+constexpr unsigned kConfigCellRow = 11;
+
 // Parameter registers while the power-on request is held.
 constexpr uint8_t kParamPreset[4] = {0x72, 0x10, 0x02, 0xEE};
 
@@ -107,12 +109,13 @@ void Vsim_top::nvm_timeouts() {
                                        (bit(nvm_tmo_flags, 2) || bit(nvm_tmo_flags, 5)) && nvm_tmo_qual);
 }
 
-// End of the start-up: the configuration rows 0..3 are loaded (complemented) and the start-up is
-// complete.
+// End of the start-up: the configuration rows 0..3 and the configuration cell (row byte 11) are loaded
+// (complemented) and the start-up is complete.
 void Vsim_top::nvm_row_latch_load() {
   if (!bit(nvm_tmo_flags, 1)) return;
   nvm_rows_loaded = 1;
   for (unsigned k = 0; k < 4; ++k) nvm_row_copy[k] = static_cast<uint8_t>(~nvm_rows[k]);
+  nvm_cfg11 = static_cast<uint8_t>(~nvm_rows[kConfigCellRow]);
 }
 
 void Vsim_top::nvm_time_restart() { nvm_time_start = now_u64(); }

@@ -33,6 +33,7 @@ void Vsim_top::_sequent__TOP__101(Syms*) {
     nvm_state_regs_reset();
     return;
   }
+  nvm_op_glue_regs();  // reads the values before the edge
   // Values before the edge that later steps read after an earlier step wrote them.
   const uint8_t we_d1 = bit(eeprom_ctrl_b01, 1);
   const uint8_t wr_req = eeprom_wr_req, run_d1 = fle2_run_d1, unlock = nvm_unlock_chk;
@@ -178,6 +179,9 @@ void Vsim_top::nvm_state_regs_reset() {
   fle2_wait_count = 0;
   fle2_wait_done = 0;
   nvm_op_a = 0;
+  nvm_ee_step = 0;
+  nvm_fl_started = 0;
+  nvm_tgt_eeprom = 0;
 }
 
 }  // namespace kelto_b

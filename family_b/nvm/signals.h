@@ -473,6 +473,8 @@ struct NvmSignals {
   chip::store_t<1> nvm_wr_pend;
   chip::store_t<1> nvm_wr_qual;
   chip::store_t<1> nvm_write_mode;
+  chip::store_t<1> nvm_fl_started;  // the page operation of the latched flash command has started
+  chip::store_t<2> nvm_ee_step;  // EEPROM erase-and-write: 1 the write step is requested, 2 it runs
   chip::store_t<1> watch_eeprom_k1;
   chip::store_t<1> watch_eeprom_k2;
 };

@@ -10,6 +10,7 @@ inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k
 
 constexpr uint8_t kSpmCtrlAddr = 0x37;  // I/O bus address of data 0x57
 constexpr unsigned kPmReadAttr = 3;     // attribute bit of the program-memory reads
+constexpr unsigned kSpmAttr = 25;       // attribute bit of the self-programming instruction
 
 // Commands a program may arm (bits 5..0 of the written byte): buffer load, page erase, page write,
 // lock-bit write and fuse read, and the two commands without an array operation.
@@ -22,13 +23,32 @@ constexpr bool spm_command(unsigned v) {
 
 }  // namespace
 
+// The boot-lock decode, the self-programming write lock, and the acceptance of the instruction: in its
+// first cycle, executed from the boot section, with a command armed, the sequencer idle and the write
+// lock open (a lock-bit write passes the lock).
+void Vsim_top::spm_accept() {
+  const unsigned i = (lock_prog_bits & 0x3Fu) << 2 | ifusedc__DOT__spmen << 1 | all_boot;
+  blbit01 = __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit01[i];
+  blbit02 = __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit02[i];
+  blbit11 = __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit11[i];
+  blbit12 = __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit12[i];
+  const bool b3 = spm_ctrl_b3;
+  const bool locked = all_boot ? !ifusedc__DOT__spmen && !b3 : bit(lock_prog_bits, 2) && bit(lock_prog_bits, 4) && !b3;
+  spm_lock = static_cast<uint8_t>(coretest_act || locked);
+  spm_lock_net = spm_lock;
+  spm_exec = static_cast<uint8_t>(bit(core_op_attr, kSpmAttr) && core_busy == 0 && !sys_reset &&
+                                  iflshifrww_exec_in_boot && !spm_lock && spm_ctrl_b0 && spm_fsm_state == 0);
+}
+
 // The sequencer's next state and strobes, from its state (the register on the NVM clock) and the
-// control register. The instruction is accepted only from the boot section, with a command armed and
-// the write lock open; until that path runs, the sequencer stays in state 0.
+// control register. A command without an array operation (a buffer load) needs no NVM wait; a page
+// operation holds the core until the sequencer is back in state 0.
 void Vsim_top::spm_sequencer_nets() {
   const unsigned s = spm_fsm_state;
   const bool b1 = spm_ctrl_b1, b2 = spm_ctrl_b2, b3 = spm_ctrl_b3, b5 = spm_ctrl_b5;
   const bool exec = spm_exec, page = b1 || b2;
+  spm_fast_op = static_cast<uint8_t>(!(b1 || b2 || b3));
+  spm_page_op = static_cast<uint8_t>(spm_op_b1 || spm_op_b2);
   unsigned next = 0;
   switch (s) {
     case 0: next = exec ? 1 : 0; break;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <tuple>
@@ -738,15 +739,214 @@ inner:  loadk r17, 0
 
 // ---- NVM operations started by programs -----------------------------------------------------------
 
+// A program writes the last EEPROM byte (0x3FF) in modes 0, 1 and 2 with the ready interrupt enabled:
+// bit 1 reads 1 until the write ends, the ready vector is entered once, after it; mode 0 runs two
+// array steps (erase, write), modes 1 and 2 one. The byte reads back through the read strobe and the
+// host's EEPROM segment; its neighbour stays.
 TEST(NvmPrograms, EepromWriteAndReadBackWithTheReadyInterrupt) {
-  GTEST_SKIP() << "needs the NVM controller's command glue (command line, targets, row latch, sequencer "
-                  "requests): KeltoB-03 writes 0x3FF in modes 0, 1, 2 with the ready interrupt, reads back "
-                  "new, 0xFF and old AND new, the neighbours and the segment-2 peek";
+  struct Case {
+    const char* what;
+    unsigned mode;
+    uint8_t want;        // old byte 0xF0, new byte 0x5A
+    uint64_t minCycles;  // array steps of at least 1600 NVM clocks each
+  };
+  const Case cases[] = {
+      {"erase and write", 0, 0x5A, 3200},
+      {"erase only", 1, 0xFF, 1600},
+      {"write only", 2, 0x50, 1600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string m = std::to_string(c.mode << 4);
+    const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org 44
+        rjump ready
+        .org 0x40
+main:   loadk r16, 0x03
+        iowrite 0x22, r16
+        loadk r16, 0xFF
+        iowrite 0x21, r16
+        loadk r16, 0x5A
+        iowrite 0x20, r16
+        loadk r16, )" + m + R"( + 0x04
+        iowrite 0x1F, r16     ; mode and master enable
+        loadk r16, )" + m + R"( + 0x0A
+go:     iowrite 0x1F, r16     ; write strobe with the ready interrupt
+        sset  I
+        ioread r21, 0x1F      ; bit 1 set
+poll:   skipioclr 0x1F, 1
+        rjump poll
+        nop
+        loadk r16, 0x01
+        iowrite 0x1F, r16     ; read strobe
+        nop
+        nop
+        nop
+        nop
+        ioread r23, 0x20
+        loadk r16, 0xFE
+        iowrite 0x21, r16
+        loadk r16, 0x01
+        iowrite 0x1F, r16
+        nop
+        nop
+        nop
+        nop
+        ioread r24, 0x20      ; the neighbour
+        break
+ready:  inc   r20
+        ioread r22, 0x1F      ; bit 1 at the entry
+        loadk r17, 0
+        iowrite 0x1F, r17
+        ireturn
+    )");
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    d.flash(p.bytes());
+    d.reset();
+    const unsigned char old[2] = {0x33, 0xF0};
+    ASSERT_EQ(d.core()->writeMemory(0x3FE, 2, old, SEG_EEPROM), 2);
+    ASSERT_TRUE(stepTo(d, p, "go"));
+    const uint64_t start = d.cycles();
+    ASSERT_TRUE(stepTo(d, p, "ready", 100000));
+    const uint64_t took = d.cycles() - start;
+    EXPECT_GE(took, c.minCycles);
+    EXPECT_LT(took, c.minCycles + 200);
+    std::printf("EEPROM %s: ready after %llu cycles\n", c.what, static_cast<unsigned long long>(took));
+    const RunResult r = d.runToBreak(1000);
+    ASSERT_TRUE(r.hitBreak);
+    EXPECT_EQ(d.reg(20), 1u) << "one entry, after the write";
+    EXPECT_EQ(d.reg(21) & 2u, 2u);
+    EXPECT_EQ(d.reg(22) & 2u, 0u);
+    EXPECT_EQ(d.reg(23), c.want);
+    EXPECT_EQ(d.reg(24), 0x33u);
+    unsigned char peek[2] = {};
+    ASSERT_EQ(d.core()->readMemory(0x3FE, 2, peek, SEG_EEPROM), 2);
+    EXPECT_EQ(peek[0], 0x33u);
+    EXPECT_EQ(peek[1], c.want);
+  }
 }
 
+// Bit 1 written more than four cycles after the master enable starts nothing: the byte stays and no
+// ready entry comes while the interrupt stays enabled.
+TEST(NvmPrograms, EepromWriteStrobeAfterTheMasterEnableTimedOutDoesNothing) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org 0x40
+main:   loadk r16, 0x10
+        iowrite 0x21, r16
+        loadk r16, 0x00
+        iowrite 0x22, r16
+        loadk r16, 0x5A
+        iowrite 0x20, r16
+        loadk r16, 0x04
+        iowrite 0x1F, r16
+        nop
+        nop
+        nop
+        nop
+        nop
+        loadk r16, 0x02
+        iowrite 0x1F, r16
+        ioread r21, 0x1F
+        break
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  ASSERT_TRUE(d.runToBreak(100).hitBreak);
+  EXPECT_EQ(d.reg(21) & 6u, 0u);
+  for (int i = 0; i < 4000; ++i) d.core()->step(1);
+  unsigned char b = 0;
+  ASSERT_EQ(d.core()->readMemory(0x10, 1, &b, SEG_EEPROM), 1);
+  EXPECT_EQ(b, 0xFFu);
+}
+
+// A routine erases the page at byte 0x400, loads the page buffer with words 0x1200 + k and writes the
+// page. From the boot section (word 0x3800 with the preset high fuse) the page holds the data, the
+// core waits out each page operation and the command bits read clear after it; the same routine in
+// the application section, or with the host's lock byte 0xC3, changes nothing.
 TEST(NvmPrograms, SelfProgrammingPageWriteFromTheBootSection) {
-  GTEST_SKIP() << "needs the self-programming sequencer, command check and read word: page erase, 64 buffer "
-                  "loads and a page write from word 0x3800 on KeltoB-03, refused outside the boot section";
+  struct Case {
+    const char* what;
+    unsigned origin;  // word address of the routine
+    uint8_t lock;     // host lock byte (0xFF: the preset)
+    bool written;
+  };
+  const Case cases[] = {
+      {"boot section", 0x3800, 0xFF, true},
+      {"application section", 0x1000, 0xFF, false},
+      {"boot section, self-programming locked", 0x3800, 0xC3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const tisk_asm::Program p = tisk_asm::assemble(R"(
+        jump  routine
+        .org )" + std::to_string(c.origin) + R"(
+routine: loadk r31, 0x04
+        loadk r30, 0x00
+        loadk r16, 0x03
+        iowrite 0x37, r16
+erase:  storep                ; page erase
+erased: loadk r18, 0
+        loadk r19, 0x12
+        copy  r1, r19
+fill:   copy  r0, r18
+        loadk r16, 0x01
+        iowrite 0x37, r16
+        storep                ; buffer load
+        inc   r30
+        inc   r30
+        inc   r18
+        cmpk  r18, 64
+        brclr Z, fill
+        loadk r30, 0x00
+        loadk r16, 0x05
+        iowrite 0x37, r16
+write:  storep                ; page write
+written: ioread r20, 0x37
+        loadp r21, [Z+]
+        loadp r22, [Z]
+        break
+    )");
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    d.flash(p.bytes());
+    const std::vector<uint8_t> before(128, 0x3C);
+    d.flash(before, 0x400);
+    if (c.lock != 0xFF) {
+      ASSERT_EQ(d.core()->writeMemory(0, 1, &c.lock, SEG_LOCKBITS), 1);
+    }
+    d.reset();
+    ASSERT_TRUE(stepTo(d, p, "erase", 100));
+    uint64_t at = d.cycles();
+    ASSERT_TRUE(stepTo(d, p, "erased", 1000));
+    const uint64_t erase = d.cycles() - at;
+    ASSERT_TRUE(stepTo(d, p, "write", 2000));
+    at = d.cycles();
+    ASSERT_TRUE(stepTo(d, p, "written", 1000));
+    const uint64_t write = d.cycles() - at;
+    const RunResult r = d.runToBreak(100);
+    ASSERT_TRUE(r.hitBreak);
+    std::vector<uint8_t> page(128);
+    ASSERT_EQ(d.core()->readMemory(0x400, 128, page.data(), SEG_PROGRAM), 128);
+    if (c.written) {
+      EXPECT_EQ(d.reg(20) & 0x3Fu, 0u) << "the command bits are clear after the write";
+      std::printf("self-programming: page erase %llu cycles, page write %llu cycles\n",
+                  static_cast<unsigned long long>(erase), static_cast<unsigned long long>(write));
+      EXPECT_GE(erase, 2000u) << "the core waits for the erase";
+      EXPECT_GE(write, 2000u) << "the core waits for the write";
+      for (unsigned k = 0; k < 64; ++k) {
+        EXPECT_EQ(page[2 * k], k) << "word " << k;
+        EXPECT_EQ(page[2 * k + 1], 0x12u) << "word " << k;
+      }
+      EXPECT_EQ(d.reg(21), 0x00u);
+      EXPECT_EQ(d.reg(22), 0x12u);
+    } else {
+      EXPECT_LT(erase, 10u);
+      EXPECT_EQ(page, before);
+      EXPECT_EQ(d.reg(21), 0x3Cu);
+    }
+  }
 }
 
 // 0x09 written to data 0x57 arms the fuse read-back for the next program-memory load: Z = 0..3 give

@@ -182,7 +182,7 @@ idle:   rjump idle
                          Case{0x00, 0xE7, 0x00, 3, 0x0F, 0x47, 0}}) {
       SCOPED_TRACE(testing::Message() << "row byte " << int{c.row});
       SetUp();
-      m->nvm_cfg11 = static_cast<uint8_t>(~c.row);  // what the controller's load of row byte 11 stores
+      m->nvm_rows[11] = c.row;  // the start-up loads the cell register from it
       for (size_t i = 0; i < p.words.size(); ++i) m->flash_words[i] = p.words[i];
       EXPECT_EQ(m->fuse_opt_b, 7) << "before the row load";
       request(0);
