@@ -34,14 +34,16 @@ void Vsim_top::cpu_staging_regs() {
   for (unsigned g = 0; g < kConfig.pc_groups; ++g) ack |= unsigned{accept && vec == vector_of(kGroups[g])} << g;
   irq_ack_dec = static_cast<uint8_t>(ack);
   // A write of 1 to an external-interrupt flag at data 0x3C clears it, like the acknowledge.
-  ext_irq_clear_wr = static_cast<uint8_t>(watch_io_k1 && io_addr == kExtIrqFlagsBusAddr ? io_wr_data & 3u : 0u);
+  constexpr unsigned kExtIrqBits = (1u << kConfig.ext_irq_inputs) - 1u;
+  ext_irq_clear_wr = static_cast<uint8_t>(watch_io_k1 && io_addr == kExtIrqFlagsBusAddr ? io_wr_data & kExtIrqBits : 0u);
 }
 
 // CPU clock, late in the pass: the external-interrupt acknowledges of this edge.
 void Vsim_top::irq_ack_decode() {
   using namespace irq_sources;
-  irq_ack_ext = static_cast<uint8_t>((irq_ack && irq_ack_vector == vector_of(kExt0)) |
-                                     ((irq_ack && irq_ack_vector == vector_of(kExt1)) << 1));
+  unsigned ack = (irq_ack && irq_ack_vector == vector_of(kExt0)) | (irq_ack && irq_ack_vector == vector_of(kExt1)) << 1;
+  if constexpr (kConfig.ext_irq_inputs > 2) ack |= unsigned{irq_ack && irq_ack_vector == vector_of(kExt2)} << 2;
+  irq_ack_ext = static_cast<uint8_t>(ack);
 }
 
 // Falling CPU clock: a multiply latches its operands in its first cycle; the product follows them.

@@ -28,11 +28,16 @@ uint8_t ext_irq_trigger(unsigned sense, unsigned level, unsigned fall, unsigned 
 
 }  // namespace
 
-// Triggers and requests of the two external inputs; the mask register gates the request.
+// Triggers and requests of the external inputs (a third one where the build has it); the mask
+// register gates the request.
 void Vsim_top::ext_irq_triggers() {
   ext_irq_trig0 = ext_irq_trigger(ext_irq_sense & 3u, ext_irq0_pin, ext_irq0_fall_flag, ext_irq0_rise_flag);
   ext_irq_trig1 = ext_irq_trigger((ext_irq_sense >> 2) & 3u, ext_irq1_pin, ext_irq1_fall_flag, ext_irq1_rise_flag);
-  ext_irq_req = static_cast<uint8_t>((ext_irq_trig0 | ext_irq_trig1 << 1) & ext_irq_mask & 3u);
+  ext_irq_trig2 = kConfig.ext_irq_inputs > 2
+                      ? ext_irq_trigger((ext_irq_sense >> 4) & 3u, ext_irq2_pin, ext_irq2_fall_flag, ext_irq2_rise_flag)
+                      : uint8_t{0};
+  const unsigned trig = ext_irq_trig0 | ext_irq_trig1 << 1 | ext_irq_trig2 << 2;
+  ext_irq_req = low_bits<decltype(ext_irq_req)>(trig & ext_irq_mask, kConfig.ext_irq_inputs);
 }
 
 // Rising I/O clock. Every register write strobe also fires in reset with write data 0.
@@ -45,10 +50,10 @@ void Vsim_top::ext_irq_regs() {
   const unsigned old_sense = ext_irq_sense;
   const unsigned new_sense = io_wsel_69 ? w : old_sense;
   const unsigned clear = irq_ack_ext | ext_irq_clear_wr;
-  const uint8_t edge[2] = {ext_irq_trig0, ext_irq_trig1};
-  uint8_t* const sync[2] = {&ext_irq_sync0, &ext_irq_sync1};
+  const uint8_t edge[3] = {ext_irq_trig0, ext_irq_trig1, ext_irq_trig2};
+  uint8_t* const sync[3] = {&ext_irq_sync0, &ext_irq_sync1, &ext_irq_sync2};
   unsigned flags = 0;
-  for (unsigned k = 0; k < 2; ++k) {
+  for (unsigned k = 0; k < kConfig.ext_irq_inputs; ++k) {
     const bool sampling = ((old_sense >> (2 * k)) & 3u) != 0 && !bit(clear, k) && !reset;
     const bool f = sampling && *sync[k];
     *sync[k] = static_cast<uint8_t>(sampling && edge[k]);

@@ -58,6 +58,7 @@ constexpr Config make_kelto_b1() {
   c.port_c_bits = 8;
   c.port_e_bits = 7;
   c.ext_irq_inputs = 3;
+  c.ext_irq2_port_e_bit = 6;  // E6: no other function of this build takes it
   c.pc_groups = 5;
   c.pc_mask_bits = {8, 8, 8, 8, 7};  // ports A, B, C, D, E
   c.adc_ctrl_b_bits = 8;

@@ -96,6 +96,7 @@ struct Config {
   unsigned port_c_bits;
   unsigned port_e_bits;
   unsigned ext_irq_inputs;
+  unsigned ext_irq2_port_e_bit;  // the port E pin of the third external input, where there is one
   unsigned pc_groups;                    // pin-change groups
   std::array<unsigned, 5> pc_mask_bits;  // width of ext_irq_pc_mask0..4, 0 when absent
   unsigned adc_ctrl_b_bits;

@@ -14,6 +14,7 @@ struct HeldNetCopies {
   uint8_t clk_presc_rst;
   uint8_t ext_irq0_clear;
   uint8_t ext_irq1_clear;
+  uint8_t ext_irq2_clear;
   uint8_t i2c0_pd_ctrl_reset;
   uint8_t i2c0_pd_gclk_a;
   uint8_t i2c0_pd_gclk_b;
@@ -121,6 +122,7 @@ struct DirectNetHistory {
   uint8_t clk_xosc_mon;
   uint8_t ext_irq0_pin;
   uint8_t ext_irq1_pin;
+  uint8_t ext_irq2_pin;
   uint8_t i2c0_scl_pin;
   uint8_t i2c1_scl_pin;
   uint8_t model_state0;

@@ -91,6 +91,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const bool rise_held_clk_presc_rst = rise_h(held.clk_presc_rst, prev.clk_presc_rst);
   const bool rise_held_ext_irq0_clear = rise_h(held.ext_irq0_clear, prev.ext_irq0_clear);
   const bool rise_held_ext_irq1_clear = rise_h(held.ext_irq1_clear, prev.ext_irq1_clear);
+  const bool rise_held_ext_irq2_clear = rise_h(held.ext_irq2_clear, prev.ext_irq2_clear);
   const bool rise_held_i2c0_pd_ctrl_reset = rise_h(held.i2c0_pd_ctrl_reset, prev.i2c0_pd_ctrl_reset);
   const bool rise_held_i2c0_pd_gclk_a = rise_h(held.i2c0_pd_gclk_a, prev.i2c0_pd_gclk_a);
   const bool rise_held_i2c0_pd_gclk_b = rise_h(held.i2c0_pd_gclk_b, prev.i2c0_pd_gclk_b);
@@ -1443,6 +1444,16 @@ void Vsim_top::eval_pass(Syms* symsp) {
     if (rise_held_usart2_pin_ff_clr || rise(usart[2].pin_clk, prev.usart2_pin_clk)) {
       step(PassStep::kUsart2EventFlag);
       usart_event_flag(usart[2]);
+    }
+  }
+  if constexpr (kConfig.ext_irq_inputs > 2) {
+    if (fall(ext_irq2_pin, prev.ext_irq2_pin) || rise_held_ext_irq2_clear) {
+      step(PassStep::kExtIrq2FallEdge);
+      ext_irq2_fall_edge();
+    }
+    if (rise(ext_irq2_pin, prev.ext_irq2_pin) || rise_held_ext_irq2_clear) {
+      step(PassStep::kExtIrq2RiseEdge);
+      ext_irq2_rise_edge();
     }
   }
   if (fall(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear) {

@@ -83,6 +83,7 @@ uint8_t Vsim_top::recordPreviousValues() {
   now.clk_xosc_mon = clk_xosc_mon;
   now.ext_irq0_pin = ext_irq0_pin;
   now.ext_irq1_pin = ext_irq1_pin;
+  now.ext_irq2_pin = ext_irq2_pin;
   now.i2c0_scl_pin = i2c[0].scl_pin;
   now.i2c1_scl_pin = i2c[1].scl_pin;
   now.model_state0 = model_state0;
@@ -120,6 +121,7 @@ uint8_t Vsim_top::recordHeldCopies() {
   now.clk_presc_rst = clk_presc_rst;
   now.ext_irq0_clear = ext_irq0_clear;
   now.ext_irq1_clear = ext_irq1_clear;
+  now.ext_irq2_clear = ext_irq2_clear;
   now.i2c0_pd_ctrl_reset = i2c[0].pd_ctrl_reset;
   now.i2c0_pd_gclk_a = i2c[0].pd_gclk_a;
   now.i2c0_pd_gclk_b = i2c[0].pd_gclk_b;

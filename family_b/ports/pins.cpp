@@ -305,6 +305,7 @@ void Vsim_top::pin_takeover() {
   ext_int_pins = static_cast<uint8_t>((seen_d >> 2) & 3u);
   ext_irq0_pin = bit(seen_d, 2);
   ext_irq1_pin = bit(seen_d, 3);
+  if constexpr (kConfig.ext_irq_inputs > 2) ext_irq2_pin = bit(port[kPortE].pins, kConfig.ext_irq2_port_e_bit);
   if (clk_usart0) {
     usart[0].rx_pin_in = bit(seen_d, 0);
     usart[0].clkpin_in = bit(seen_d, 4);

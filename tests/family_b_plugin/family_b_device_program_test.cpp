@@ -358,6 +358,46 @@ idle:   rjump idle
   }
 }
 
+// kelto_b1's third external input is pin E6 (flag and mask bit 2 at 0x3C/0x3D, sense bits 5:4 of
+// 0x69). With falling-edge sense a falling edge enters vector 3 once and the entry clears the flag; a
+// rising edge enters nothing; with the mask bit clear the edge only sets the flag.
+TEST_P(KeltoB1Device, ThirdExternalInputEntersVector3) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org 6
+        inc   r20             ; vector 3
+        ireturn
+        .org 0x80
+main:   loadk r16, 0x20
+        store [0x69], r16     ; third input: falling edge
+        store [0x3D], r17     ; mask from the host's r17
+        sset  I
+idle:   rjump idle
+  )");
+  struct Case {
+    uint8_t mask, from, to;
+    unsigned entries, flag;
+    const char* what;
+  };
+  for (const Case c : {Case{0x04, 0x40, 0x00, 1, 0, "falling, enabled"}, Case{0x04, 0x00, 0x40, 0, 0, "rising"},
+                       Case{0x00, 0x40, 0x00, 0, 4, "falling, masked"}}) {
+    SCOPED_TRACE(c.what);
+    auto d = open();
+    d->flash(p.bytes());
+    d->reset();
+    d->setData(0x2C, c.from);
+    d->core()->pokeReg(17, c.mask);
+    ASSERT_TRUE(stepTo(*d, p, "idle", 200));
+    d->model()->cycle(20);
+    EXPECT_EQ(d->data(0x3C), 0u) << "no flag from the level the program started with";
+    d->setData(0x2C, c.to);
+    d->model()->cycle(100);
+    EXPECT_EQ(d->reg(20), c.entries);
+    EXPECT_EQ(d->data(0x3C), c.flag);
+    EXPECT_EQ(d->data(0x69), 0x20u);
+  }
+}
+
 // A crystal clock-select code (low fuse 0xCF) and an external reset: this model oscillates no
 // crystal, so the main clock stops. Only KeltoB-03 keeps the crystal monitor's detection fuse set:
 // there the first check after the start-up wait fails, the chip runs on from the fast source, and

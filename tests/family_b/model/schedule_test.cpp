@@ -138,7 +138,7 @@ TEST_F(FamilyBPass, OnlyTheAlwaysStepsRunWhenNoWatchedNetChanges) {
 // Before the first pass every previous value is 1 and every held copy 0: no rise term holds, and every
 // fall term on a net (or held copy) at 0 and every change term on a net at 0 does.
 TEST_F(FamilyBPass, FirstPassRunsTheFallAndChangeTermsOfNetsAtZero) {
-  const std::vector<Step> expected = {Step::kClockController,
+  std::vector<Step> expected = {Step::kClockController,
                                       Step::kTwi0PdCtrlState,
                                       Step::kTwi1PdCtrlState,
                                       Step::kPtcCtrlSync,
@@ -191,6 +191,8 @@ TEST_F(FamilyBPass, FirstPassRunsTheFallAndChangeTermsOfNetsAtZero) {
                                       Step::kResetClockMonitorOutputs,
                                       Step::kRecordPrevious,
                                       Step::kRecordHeld};
+  if (kConfig.ext_irq_inputs > 2)  // the third external input's fall term
+    expected.insert(std::find(expected.begin(), expected.end(), Step::kExtIrq1FallEdge), Step::kExtIrq2FallEdge);
   EXPECT_EQ(pass(), forBuild(expected));
   // From the end of that pass on, the previous values follow the nets.
   EXPECT_EQ(model->prev.clk_cpu, 0);
