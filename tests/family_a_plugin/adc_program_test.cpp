@@ -13,6 +13,7 @@
 #include "assembler/tisk_asm.h"
 #include "family_a/adc/analog_keys.h"
 #include "tests/support/kelto_a_parts.h"
+#include "tests/support/kelto_a_program_fixture.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -34,34 +35,21 @@ constexpr int kInput = 5;
 constexpr unsigned long kZeroUv = 0, kMidUv = 2'000'000, kFullUv = 5'000'000;
 constexpr unsigned kMidCode = 409;  // 2.0 V * 1024 / 5.0 V
 
-class AdcPrograms : public ::testing::TestWithParam<Part> {
+class AdcPrograms : public kelto_a_parts::PartProgram {
  protected:
   void load(std::string source) {
     source = with(source, "res", 2 * kResultVector);
     source = with(source, "win", 2 * kWindowVector);
     source = with(source, "input", kInput);
-    tisk_asm::Options opt;
-    opt.defines[GetParam().build] = 1;
-    program = tisk_asm::assemble(source, opt);
-    device = std::make_unique<Device>(GetParam().plugin, GetParam().device);
-    device->flash(program.bytes());
-    device->reset();
+    PartProgram::load(source);
   }
   void setInput(int input, unsigned long uv) {
     ASSERT_EQ(device->model()->setIntProperty(kelto_a::analog_key::kInputFirst + input, uv, nullptr), 4);
   }
-  uint64_t at(const char* label) const { return 2 * static_cast<uint64_t>(program.label(label)); }
-  bool stepTo(const char* label, uint64_t limit = 400000) {
-    const uint64_t target = at(label);
-    for (uint64_t n = 0; n < limit && device->pc() != target; ++n)
-      if (device->core()->step(1)) return false;
-    return device->pc() == target;
-  }
+  bool stepTo(const char* label, uint64_t limit = 400000) { return PartProgram::stepTo(label, limit); }
   unsigned long reg(int n) const { return device->reg(n); }
   unsigned result() const { return static_cast<unsigned>(reg(20) | reg(21) << 8); }
 
-  tisk_asm::Program program;
-  std::unique_ptr<Device> device;
 };
 
 // Enables the ADC on input {input} with prescaler {p} and accumulation {n}, the result interrupt

@@ -13,6 +13,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/kelto_a_parts.h"
+#include "tests/support/kelto_a_program_fixture.h"
 #include "tests/support/pin_partner.h"
 #include "tests/support/plugin_host.h"
 
@@ -26,24 +27,9 @@ using kelto_a_parts::with;
 
 constexpr unsigned kCclVector = 5;
 
-class CclPrograms : public ::testing::TestWithParam<Part> {
+class CclPrograms : public kelto_a_parts::PartProgram {
  protected:
-  void load(const std::string& source) {
-    tisk_asm::Options opt;
-    opt.defines[GetParam().build] = 1;
-    program = tisk_asm::assemble(source, opt);
-    device = std::make_unique<Device>(GetParam().plugin, GetParam().device);
-    device->flash(program.bytes());
-    device->reset();
-  }
-  void runToBreak(uint64_t steps = 20000) {
-    const plugin_host::RunResult r = device->runToBreak(steps);
-    ASSERT_TRUE(r.hitBreak) << "no break within " << r.steps << " steps, PC 0x" << std::hex << device->pc();
-  }
-  unsigned reg(int n) const { return static_cast<unsigned>(device->reg(n)); }
 
-  tisk_asm::Program program;
-  std::unique_ptr<Device> device;
 };
 
 // Table 0 on the comparator (input 0 code 6, inputs 1 and 2 code 0) with truth 0x02 (the comparator)

@@ -11,6 +11,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/kelto_a_parts.h"
+#include "tests/support/kelto_a_program_fixture.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -23,24 +24,9 @@ using kelto_a_parts::with;
 
 constexpr unsigned kComparatorVector = 21;
 
-class ComparatorPrograms : public ::testing::TestWithParam<Part> {
+class ComparatorPrograms : public kelto_a_parts::PartProgram {
  protected:
-  void load(const std::string& source) {
-    tisk_asm::Options opt;
-    opt.defines[GetParam().build] = 1;
-    program = tisk_asm::assemble(source, opt);
-    device = std::make_unique<Device>(GetParam().plugin, GetParam().device);
-    device->flash(program.bytes());
-    device->reset();
-  }
-  void runToBreak(uint64_t steps = 20000) {
-    const plugin_host::RunResult r = device->runToBreak(steps);
-    ASSERT_TRUE(r.hitBreak) << "no break within " << r.steps << " steps, PC 0x" << std::hex << device->pc();
-  }
-  unsigned reg(int n) const { return static_cast<unsigned>(device->reg(n)); }
 
-  tisk_asm::Program program;
-  std::unique_ptr<Device> device;
 };
 
 // Four toggles of the invert bit (0→1, 1→0, 0→1, 1→0) of an enabled comparator in each interrupt

@@ -12,6 +12,7 @@
 #include "assembler/tisk_asm.h"
 #include "tests/support/pin_partner.h"
 #include "tests/support/kelto_a_parts.h"
+#include "tests/support/kelto_a_program_fixture.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -21,26 +22,9 @@ using plugin_host::Device;
 using kelto_a_parts::kParts;
 using kelto_a_parts::Part;
 
-class PortMuxPrograms : public ::testing::TestWithParam<Part> {
+class PortMuxPrograms : public kelto_a_parts::PartProgramOnPins {
  protected:
-  void load(const std::string& source) {
-    tisk_asm::Options opt;
-    opt.defines[GetParam().build] = 1;
-    program = tisk_asm::assemble(source, opt);
-    device = std::make_unique<Device>(GetParam().plugin, GetParam().device);
-    device->flash(program.bytes());
-    device->reset();
-    pins = std::make_unique<pin_partner::Pins>(*device);
-  }
-  void runToBreak(uint64_t steps = 20000) {
-    const plugin_host::RunResult r = device->runToBreak(steps);
-    ASSERT_TRUE(r.hitBreak) << "no break within " << r.steps << " steps, PC 0x" << std::hex << device->pc();
-  }
-  unsigned reg(int n) const { return static_cast<unsigned>(device->reg(n)); }
 
-  tisk_asm::Program program;
-  std::unique_ptr<Device> device;
-  std::unique_ptr<pin_partner::Pins> pins;
 };
 
 // 0xFF stored to each register reads back through its mask; the last register, set by the host,

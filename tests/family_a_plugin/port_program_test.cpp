@@ -14,6 +14,7 @@
 #include "assembler/tisk_asm.h"
 #include "tests/support/pin_partner.h"
 #include "tests/support/kelto_a_parts.h"
+#include "tests/support/kelto_a_program_fixture.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -31,22 +32,8 @@ constexpr unsigned long kBlock(unsigned p) { return 0x0400 + 0x20ul * p; }
 constexpr unsigned kFast(unsigned p) { return 4 * p; }
 const char* const kPortName[6] = {"A", "B", "C", "D", "E", "F"};
 
-class PortPrograms : public ::testing::TestWithParam<Part> {
+class PortPrograms : public kelto_a_parts::PartProgramOnPins {
  protected:
-  // Assembles the source into a fresh device's flash and resets it.
-  void load(const std::string& source) {
-    tisk_asm::Options opt;
-    opt.defines[GetParam().build] = 1;
-    program = tisk_asm::assemble(source, opt);
-    device = std::make_unique<Device>(GetParam().plugin, GetParam().device);
-    device->flash(program.bytes());
-    device->reset();
-    pins = std::make_unique<pin_partner::Pins>(*device);
-  }
-  void runToBreak(uint64_t steps = 20000) {
-    const plugin_host::RunResult r = device->runToBreak(steps);
-    ASSERT_TRUE(r.hitBreak) << "no break within " << r.steps << " steps, PC 0x" << std::hex << device->pc();
-  }
   // Steps instructions until the program counter stands at `label` after one (or `limit` cycles
   // have passed); the main-clock cycles it took.
   unsigned cyclesTo(const char* label, unsigned limit = 2000) {
@@ -57,11 +44,7 @@ class PortPrograms : public ::testing::TestWithParam<Part> {
     }
     return static_cast<unsigned>(device->cycles() - start);
   }
-  unsigned reg(int n) const { return static_cast<unsigned>(device->reg(n)); }
 
-  tisk_asm::Program program;
-  std::unique_ptr<Device> device;
-  std::unique_ptr<pin_partner::Pins> pins;
 };
 
 // Every register of a block by store and load, the set, clear and toggle addresses, the input

@@ -14,6 +14,7 @@
 #include "assembler/tisk_asm.h"
 #include "tests/support/pin_partner.h"
 #include "tests/support/kelto_a_parts.h"
+#include "tests/support/kelto_a_program_fixture.h"
 #include "tests/support/plugin_host.h"
 
 namespace {
@@ -51,18 +52,8 @@ std::string forPort(std::string src, unsigned k) {
   return src;
 }
 
-class SerialPrograms : public ::testing::TestWithParam<Part> {
+class SerialPrograms : public kelto_a_parts::PartProgramOnPins {
  protected:
-  void load(const std::string& source) {
-    tisk_asm::Options opt;
-    opt.defines[GetParam().build] = 1;
-    program = tisk_asm::assemble(source, opt);
-    device = std::make_unique<Device>(GetParam().plugin, GetParam().device);
-    device->flash(program.bytes());
-    device->reset();
-    pins = std::make_unique<pin_partner::Pins>(*device);
-  }
-  unsigned reg(int n) const { return static_cast<unsigned>(device->reg(n)); }
   // Cycles from reset to the break.
   uint64_t runToBreak(uint64_t steps = 200000) {
     const uint64_t start = device->cycles();
@@ -71,9 +62,6 @@ class SerialPrograms : public ::testing::TestWithParam<Part> {
     return device->cycles() - start;
   }
 
-  tisk_asm::Program program;
-  std::unique_ptr<Device> device;
-  std::unique_ptr<pin_partner::Pins> pins;
 };
 
 // Three characters at 64 cycles per bit, received by polling the receive-complete flag on each

@@ -11,6 +11,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/kelto_a_parts.h"
+#include "tests/support/kelto_a_program_fixture.h"
 #include "tests/support/pin_partner.h"
 #include "tests/support/plugin_host.h"
 
@@ -24,22 +25,9 @@ using kelto_a_parts::with;
 
 constexpr unsigned kPortA = 0, kMosi = 4, kMiso = 5, kSck = 6, kSs = 7;
 
-class SpiPrograms : public ::testing::TestWithParam<Part> {
+class SpiPrograms : public kelto_a_parts::PartProgramOnPins {
  protected:
-  void load(const std::string& source) {
-    tisk_asm::Options opt;
-    opt.defines[GetParam().build] = 1;
-    program = tisk_asm::assemble(source, opt);
-    device = std::make_unique<Device>(GetParam().plugin, GetParam().device);
-    device->flash(program.bytes());
-    device->reset();
-    pins = std::make_unique<pin_partner::Pins>(*device);
-  }
-  unsigned reg(int n) const { return static_cast<unsigned>(device->reg(n)); }
-  void runToBreak(uint64_t steps = 200000) {
-    const plugin_host::RunResult r = device->runToBreak(steps);
-    EXPECT_TRUE(r.hitBreak) << "no break within " << r.steps << " steps, PC 0x" << std::hex << device->pc();
-  }
+  void runToBreak(uint64_t steps = 200000) { PartProgramOnPins::runToBreak(steps); }
   // A client on the pins that follows the chip's clock while the select (A7) is low and answers each
   // byte with the one it received before (the first answer given).
   struct EchoClient {
@@ -61,9 +49,6 @@ class SpiPrograms : public ::testing::TestWithParam<Part> {
     pin_partner::Pins::Stepper step;
   };
 
-  tisk_asm::Program program;
-  std::unique_ptr<Device> device;
-  std::unique_ptr<pin_partner::Pins> pins;
 };
 
 // Host exchange of two bytes in each mode and bit order, polling the transfer-complete flag; the

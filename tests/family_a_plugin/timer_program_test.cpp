@@ -14,6 +14,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/kelto_a_parts.h"
+#include "tests/support/kelto_a_program_fixture.h"
 #include "tests/support/pin_partner.h"
 #include "tests/support/plugin_host.h"
 
@@ -28,25 +29,9 @@ using kelto_a_parts::with;
 constexpr unsigned kOverflowVector = 7, kTimcapt0Vector = 12, kTimcapt3Vector = 36;
 constexpr unsigned long kSram = 0x3E10;  // SRAM in both parts, below the stack
 
-class TimerPrograms : public ::testing::TestWithParam<Part> {
+class TimerPrograms : public kelto_a_parts::PartProgram {
  protected:
-  void load(const std::string& source) {
-    tisk_asm::Options opt;
-    opt.defines[GetParam().build] = 1;
-    program = tisk_asm::assemble(source, opt);
-    device = std::make_unique<Device>(GetParam().plugin, GetParam().device);
-    device->flash(program.bytes());
-    device->reset();
-  }
-  uint64_t at(const char* label) const { return 2 * static_cast<uint64_t>(program.label(label)); }
   unsigned long reg(int n) const { return device->reg(n); }
-  // Steps until the program counter stands at `label`; false when it never gets there.
-  bool stepTo(const char* label, uint64_t limit = 200000) {
-    const uint64_t target = at(label);
-    for (uint64_t n = 0; n < limit && device->pc() != target; ++n)
-      if (device->core()->step(1)) return false;
-    return device->pc() == target;
-  }
   // The cycle counts at the next `count` arrivals at `label`.
   std::vector<uint64_t> arrivals(const char* label, unsigned count, uint64_t limit = 400000) {
     std::vector<uint64_t> out;
@@ -63,8 +48,6 @@ class TimerPrograms : public ::testing::TestWithParam<Part> {
     return g;
   }
 
-  tisk_asm::Program program;
-  std::unique_ptr<Device> device;
 };
 
 // Overflow interrupts of the waveform timer in normal mode: vector 7 is entered every (PER+1)·div
