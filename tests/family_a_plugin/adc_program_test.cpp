@@ -372,11 +372,6 @@ done:   break)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, AdcPrograms, ::testing::ValuesIn(kAdcParts),
-                         [](const ::testing::TestParamInfo<Part>& info) {
-                           std::string n = info.param.device;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+                         kelto_a_parts::partTestName);
 
 }  // namespace

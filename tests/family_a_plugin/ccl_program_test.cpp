@@ -224,11 +224,6 @@ wait:   load  r16, [0x0A86]
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, CclPrograms, ::testing::ValuesIn(kParts),
-                         [](const ::testing::TestParamInfo<Part>& info) {
-                           std::string n = info.param.device;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+                         kelto_a_parts::partTestName);
 
 }  // namespace

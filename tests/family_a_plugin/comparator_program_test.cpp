@@ -148,11 +148,6 @@ again:  loadk r16, 0x80
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ComparatorPrograms, ::testing::ValuesIn(kParts),
-                         [](const ::testing::TestParamInfo<Part>& info) {
-                           std::string n = info.param.device;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+                         kelto_a_parts::partTestName);
 
 }  // namespace

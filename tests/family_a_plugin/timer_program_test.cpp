@@ -508,11 +508,6 @@ isr:    inc   r20
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, TimerPrograms, ::testing::ValuesIn(kParts),
-                         [](const ::testing::TestParamInfo<Part>& info) {
-                           std::string n = info.param.device;
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+                         kelto_a_parts::partTestName);
 
 }  // namespace

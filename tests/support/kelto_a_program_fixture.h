@@ -46,6 +46,14 @@ class PartProgram : public ::testing::TestWithParam<Part> {
   std::unique_ptr<plugin_host::Device> device;
 };
 
+// A test's name for the part: its device name with '_' for '-'.
+inline std::string partTestName(const ::testing::TestParamInfo<Part>& info) {
+  std::string n = info.param.device;
+  for (char& ch : n)
+    if (ch == '-') ch = '_';
+  return n;
+}
+
 // The same with the shared pin partner on the device's pins.
 class PartProgramOnPins : public PartProgram {
  protected:
