@@ -102,11 +102,6 @@ TEST_P(PortMuxPrograms, ClockOutputDrivesPinA7) {
   EXPECT_FALSE(seen(false));
 }
 
-// Outputs of peripherals whose modules this build does not hold yet: each is driven through its
-// signal in the model tests of the pin drive (PinOverrides) until the module lands.
-TEST_P(PortMuxPrograms, SerialPortTransmitPinMovesWithItsRoute) {
-  GTEST_SKIP() << "needs the serial ports' transmitter: serial port 0's transmit pin A0, A4 by 0x05E2";
-}
 // The waveform timer in mode 3 with channel 0's output on (high 3 of every 10 cycles), pin 0 of
 // every port an output at 0 (the override replaces the value, the direction stays the program's):
 // the waveform is on pin 0 of the port 0x05E4 selects (A-F for routes 0-5), the same pin of the
