@@ -26,7 +26,7 @@ const Part kWdtParts[] = {
 };
 
 // The byte that opens the protected I/O registers for the next write.
-constexpr unsigned kIoKey = 0x5A;
+constexpr unsigned kIoKey = 0xD8;
 
 class WatchdogPrograms : public ::testing::TestWithParam<Part> {
  protected:
@@ -174,6 +174,33 @@ stop:   rjump   stop
   ASSERT_TRUE(runTo("stop", 40000)) << "reset well before the period of 32 watchdog cycles";
   RecordProperty("cycles_to_restart", std::to_string(elapsed - start));
   EXPECT_EQ(reg(16), 0x08u);
+}
+
+// The key that opens the protected I/O registers: a period written after it takes effect, one
+// written after another byte (the NVM command key, a plain byte) does not.
+TEST_P(WatchdogPrograms, APeriodTakesEffectOnlyAfterTheIoKey) {
+  load(R"(
+        loadk   r17, 0x9D
+        store   [0x0034], r17
+        loadk   r17, 0x03
+        store   [0x0100], r17
+        load    r18, [0x0100]
+        loadk   r17, 0x5A
+        store   [0x0034], r17
+        loadk   r17, 0x03
+        store   [0x0100], r17
+        load    r19, [0x0100]
+        loadk   r17, {key}
+        store   [0x0034], r17
+        loadk   r17, 0x03
+        store   [0x0100], r17
+        load    r20, [0x0100]
+done:   rjump   done
+  )");
+  ASSERT_TRUE(runTo("done", 2000));
+  EXPECT_EQ(reg(18), 0u);
+  EXPECT_EQ(reg(19), 0u);
+  EXPECT_EQ(reg(20), 0x03u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, WatchdogPrograms, ::testing::ValuesIn(kWdtParts),
