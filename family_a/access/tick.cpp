@@ -10,6 +10,8 @@ namespace {
 constexpr double kHalfPeriod1 = 15.625;   // input 1: equal to the time step
 constexpr double kHalfPeriod23 = 15625.0; // inputs 2 and 3 (one toggle time for both)
 constexpr double kHalfPeriod4 = 25.0;     // input 4
+// Inputs whose edges alone let an evaluation leave logic out: oscillators 0 and 1.
+constexpr uint8_t kOscEdgeInputs = 0x3;
 constexpr uint8_t kAllInputs = 0x1F;
 constexpr uint8_t kOscSelectBit = 3;      // of sim_osc_ctrl: half-period table entry 1 for input 0
 }  // namespace
@@ -75,8 +77,10 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDu
     }
   }
   evalDue = due;
-  // An evaluation after a toggle of oscillator input 0 alone may leave out what its edges do not reach.
-  top.m_osc.tick_osc_only = (top.sim_clk_in ^ before) == 1u;
+  // An evaluation after a toggle of oscillator inputs 0 and 1 alone may leave out what their edges
+  // do not reach.
+  const unsigned toggled = static_cast<unsigned>(top.sim_clk_in ^ before);
+  top.m_osc.tick_osc_only = toggled != 0 && (toggled & ~unsigned{kOscEdgeInputs}) == 0;
 }
 
 

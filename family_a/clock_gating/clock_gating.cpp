@@ -133,8 +133,8 @@ void Vsim_top::clkgate_main_clock_gates() {
       gate_clock(m, clk_analog_cmp_en, write(blk::analog_cmp) | rst7, hold);
   clk_ccl[net::clk_ccl_main] =
       gate_clock(m, clk_ccl_main_en, write(blk::ccl) | (rst_n_periph ^ 1u), hold);
-  clk_clkctrl[net::clk_sleep] = gate_clock(
-      m, clk_sleepctrl_en, rst7 | (bit(sleepctrl_out_a, 1) ^ 1u) | sleepctrl_req_sync, hold);
+  sleepctrl_clk_req = (rst7 | (bit(sleepctrl_out_a, 1) ^ 1u) | sleepctrl_req_sync) & 1u;
+  clk_clkctrl[net::clk_sleep] = gate_clock(m, clk_sleepctrl_en, sleepctrl_clk_req, hold);
   clk_clkctrl[net::clk_osc_sync_e] =
       gate_clock(m, clk_clkctrl_sync_en,
                  clkctrl_osc7c_b0 | rst_sys | clkctrl_osc_e_q0 | clkctrl_osc_e_q1, hold);

@@ -45,6 +45,7 @@ enum : uint8_t {
   vref = 18,         // 0x00A0
   irq_ctrl = 19,     // 0x0110
   ports = 20,        // 0x0400
+  wdt = 21,          // 0x0100
   twi = 22,          // 0x08A0
   wave_timer = 23,   // 0x0A00
   rtc = 24,          // 0x0140

@@ -1,6 +1,7 @@
 // System-management flops on the main clock: the registered system-reset bit (the status word's
 // peripheral-reset bit), two request flops, the debug-port state flag and the synchroniser of a debug
 // control bit.
+#include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -10,6 +11,12 @@ uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u)
 // Debug-port state in which dbg_state8_q is set.
 constexpr uint8_t kDbgModeEight = 8;
 }  // namespace
+
+// Write select of the system-management block: a write of 0x0040 by any master.
+void Vsim_top::sm_write_select() {
+  const PeriphSlot s = periph_slot(bus_periph_word, blk::reset_ctrl);
+  sm_req_b = s.write() && (s.addr() & 3u) == 0;
+}
 
 // The registered system-reset bit is taken also while the system reset is asserted.
 void Vsim_top::sm_flops() {

@@ -14,7 +14,6 @@ void Vsim_top::_sequent__TOP__155(Syms*) {}  // two-wire interface bus-state and
 void Vsim_top::_sequent__TOP__270(Syms*) {}  // two-wire interface time-out and status
 void Vsim_top::_sequent__TOP__318(Syms*) {}  // two-wire interface bit logic, part 3
 void Vsim_top::_sequent__TOP__330(Syms*) {}  // two-wire interface interrupt flags and status
-void Vsim_top::_sequent__TOP__342(Syms*) {}  // watchdog
 void Vsim_top::_sequent__TOP__352(Syms*) {}  // debug-port address pointer and repeat counter
 void Vsim_top::_sequent__TOP__353(Syms*) {}  // debug-port physical-layer control bits
 void Vsim_top::_sequent__TOP__439(Syms*) {}  // debug-port receive/transmit bit logic

@@ -118,8 +118,10 @@ struct Config {
 
   // CPU constants, the same in every build.
   // The three keys of the protected-write window, in window order (states 1, 2 and 4); the boot
-  // image and the programs run on the model write these bytes to the unlock register.
-  uint8_t cpu_protect_keys[3] = {0x5A, 0xA7, 0x3C};
+  // image and the programs run on the model write these bytes to the unlock register. State 1
+  // qualifies the write of a protected I/O register (clock controller, watchdog, reset and
+  // brown-out registers), state 2 an NVM command; firmware for such parts writes 0xD8 and 0x9D.
+  uint8_t cpu_protect_keys[3] = {0xD8, 0x9D, 0x3C};
   uint16_t cpu_boot_entry = 0x0C00;  // program word of the boot window, masked by the flash size
   uint16_t cpu_sp_reset = 0x3FFF;    // stack pointer after reset
 };

@@ -91,13 +91,12 @@ void Vsim_top::pass_timcapt_clk_rst_irq() {
 
 // Capture timers' main-clock synchronisers; the clock controller's oscillator wires, after the
 // registers they read; ripple counter c after the block that computes its next-value word, and
-// after the time-out bit, which samples the counter from before the counter's edges; the watchdog
-// stages, before the watchdog block (pin, two-wire and ADC items still to come).
+// after the time-out bit, which samples the counter from before the counter's edges (pin, two-wire
+// and ADC items still to come).
 void Vsim_top::pass_pins_timcapt_twi_adc_clk_glue() {
   timcapt_main_syncs();
   clkctrl_osc_derived();
   clkctrl_ripple_c_flops();
-  wdt_stages();
 }
 
 // Break-signal pins and custom-logic unit 3 output pins; the clock controller's ripple counter b,
@@ -113,12 +112,14 @@ void Vsim_top::pass_twi_pmux_ccl_clk_irq() {
 }
 
 // Two-wire derived outputs, after every block of the interface's main clock; debug-reset chain; the
-// reset-source synchronisers on the bundle clocks and the watchdog-run bit, after the block that
-// computes those clocks (ADC items still to come).
+// reset-source synchronisers on the bundle clocks; the watchdog stages (after the fan-out that
+// computes the watchdog clock and its prescaler's stage clocks, before the watchdog block) and the
+// watchdog-run bit, which reads them (ADC items still to come).
 void Vsim_top::pass_twi_adc_rst() {
   twi_outputs();
   reset_dbg_chain();
   reset_source_syncs_bundle();
+  wdt_stages();
   reset_wdt_run();
 }
 

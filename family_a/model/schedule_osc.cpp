@@ -1,18 +1,21 @@
-// The evaluation loop, and what lets an edge of oscillator 0 evaluate cheaply.
+// The evaluation loop, and what lets an edge of oscillator 0 or 1 evaluate cheaply.
 //
 // With the boot routine's prescaler setting the main clock is oscillator 0 divided by 6: ten of the
 // twelve evaluations of a main-clock cycle are edges of the oscillator on which the main clock holds.
 // On such an edge the oscillator's nets, the prescaler, the clock controller's synchronisers and the
-// reset controller's oscillator-clocked synchronisers move; the combinational logic of the CPU, the
-// data bus and the NVM controller reads none of that except the three signals of
+// reset controller's oscillator-clocked synchronisers move. Oscillator 1 (the NVM controller's, asked
+// for while the controller is busy) toggles on every tick while it runs: its edges move its start-up
+// counter, the NVM status synchronisers, reset status bit 2 and the debug port's first phase pair,
+// and are taken the same way (alone or with an edge of oscillator 0). The combinational logic of
+// the CPU, the data bus and the NVM controller reads none of that except the three signals of
 // OscGroupInputs. That logic is grouped (OscGroup: the parts of four combinational blocks in
 // shared_blocks.cpp after their osc_leave_out check) and left out of the passes of such an
 // evaluation, under three conditions:
 // - the groups are settled: the last evaluation ended in a pass that changed no byte of the store
 //   outside the memories and the nets' copies (the groups read no memory), so running them again
 //   gives what they hold; an evaluation that left them out to its end keeps them settled;
-// - the evaluation follows a tick that toggled oscillator input 0 alone, and the host wrote nothing
-//   since (every debug-access operation that writes the store unsettles the groups);
+// - the evaluation follows a tick that toggled no input but oscillators 0 and 1, and the host wrote
+//   nothing since (every debug-access operation that writes the store unsettles the groups);
 // - before each group, its inputs stand as in the settled pass: no clock net outside the
 //   oscillator's (kOscNets) changed in this evaluation (a changed net may clock a block that writes
 //   what the groups read), and the three signals are equal to the values recorded at that place in
@@ -40,9 +43,9 @@ inline uint8_t* put(uint8_t* out, const T& v) {
   return out + sizeof v;
 }
 
-// Clock nets that an edge of oscillator 0 changes while the main clock holds (0), every other net
-// (0xFF): the oscillator, its gated copy as the main-clock selector's source, the prescaler's clocks
-// and the divide-by-two clock, the reset controller's oscillator clock.
+// Clock nets that an edge of oscillator 0 or 1 changes while the main clock holds (0), every other
+// net (0xFF): oscillator 0, its gated copy as the main-clock selector's source, the prescaler's
+// clocks and the divide-by-two clock, the reset controller's oscillator clock; oscillator 1's nets.
 struct NetMask {
   uint8_t m[kClockNetCount];
 };
@@ -52,7 +55,12 @@ constexpr NetMask kOscNets = [] {
   for (unsigned n : {net_base::clk_reset_ctrl + net::clk_rst_a, net_base::clk_clkctrl + net::clk_presc,
                      net_base::clk_clkctrl + net::clk_src0_pos, net_base::clk_clkctrl + net::clk_div2,
                      net_base::clk_clkctrl + net::clk_presc_sel, net_base::clk_clkctrl + net::clk_src0,
-                     net_base::clk_clkctrl + net::clk_osc_a})
+                     net_base::clk_clkctrl + net::clk_osc_a,
+                     // Oscillator 1: its start-up counter's clock, the bundle copy that clocks the
+                     // NVM status synchronisers and reset status bit 2, the debug port's first phase pair.
+                     net_base::clk_osc_startup + net::clk_osc_startup, net_base::clk_nvm + net::clk_nvm_stat,
+                     net_base::clk_reset_ctrl + net::clk_rst_b2, net_base::clk_dbg_phase + net::clk_dbg_phase0,
+                     net_base::clk_dbg_phase + net::clk_dbg_phase0_n})
     mask.m[n] = 0;
   return mask;
 }();

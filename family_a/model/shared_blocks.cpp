@@ -80,6 +80,14 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   spi_pin_logic();
   ccl_table_network();
   ports_settle();
+  wdt_write_selects();
+  sm_write_select();
+  clkctrl_sel_mask_wire();
+  clkctrl_sel_mask_wire();
+  wdt_restart_wire();
+  wdt_read_wires();
+  wdt_period_wires();
+  wdt_next_state_wires();
   adc_select_611();
   adc_combo_150();
   adc_combo_268();
@@ -119,6 +127,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
   spi_main_block_if_due();
   sys_cfg_reg0_b4_flop();
   irq_main_clock_regs();
+  wdt_main_regs();
 }
 
 // Clock gating; the ADC's select of its result-high byte.
@@ -148,6 +157,8 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     sleepctrl_requests();
     portd_pin_clocks();
   }
+  wdt_write_selects();
+  sm_write_select();
   wave_timer_bus_side();
   timcapt_selects();
   spi_selects_and_read();
@@ -203,6 +214,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clkctrl_osc3_timer_reset();
     clock_fanout();
     portd_pin_inputs();
+    clkctrl_osc_requests();
   }
   timcapt_mode_logic_if_due();
   analog_cmp_bus_side();
@@ -247,6 +259,7 @@ void Vsim_top::_combo__TOP__449(Syms*) {
     nvm_pagebuf_write_clock();
     line_clock_nets();
   }
+  wdt_read_wires();
   analog_cmp_wake_request();
   porta_oe_values();
   cpu_operand_d_wires();
@@ -261,7 +274,9 @@ void Vsim_top::_combo__TOP__479(Syms*) {
     clkctrl_bus_side();
     sleepctrl_level_decode();
     debug_run_clock();
+    wdt_clear_nets();
   }
+  wdt_period_wires();
   ocd_window_write();
   cpu_operand_r_wires();
   ocd_window_read();
@@ -275,6 +290,7 @@ void Vsim_top::_combo__TOP__497(Syms*) {
     clkctrl_request_wiring();
     nvm_command_reset_net();
   }
+  wdt_next_state_wires();
   cpu_bus_request_wires();
   irq_nmi_wire();
 }

@@ -85,6 +85,8 @@ void Vsim_top::reset_wdt_run() {
         rise<net_base::clk_wdt + net::clk_wdt_count>()))
     return;
   reset_ctrl_wdt_run = (wdt_period_ctrl & 0xFu) != 0 && wdt_enable_sync;
+  // The watchdog's reset request, while a period is set.
+  reset_ctrl_src_req = static_cast<uint8_t>((reset_ctrl_src_req & ~(1u << 3)) | (reset_ctrl_wdt_run & 1u) << 3);
 }
 
 void Vsim_top::bod_event_flops() {
@@ -126,7 +128,7 @@ void Vsim_top::reset_cause_masks_and_0042() {
   const uint8_t d = port_wdata;
   const uint8_t we_0042 = reset_ctrl_0042_wr_b0;
   if (clk | rise<net_base::rst_sys>()) {
-    if (rst_sys || !reset_ctrl_cause_we) {
+    if (rst_sys || !sm_req_b) {
       reset_ctrl_cause_set = reset_ctrl_cause_clr = 0;
     } else if (port_type == 2) {
       reset_ctrl_cause_set = d & kCauseMask;

@@ -129,8 +129,9 @@ void Vsim_top::reset_ctrl_source_vector() {
 
   const PeriphSlot s = periph_slot(bus_periph_word, blk::reset_ctrl);
   reset_ctrl_0042_wr_b0 = (reset_ctrl_0042 & 1u) && s.write() && (s.addr() & 3u) == 2;
-  if (!clk_main)
-    reset_ctrl_clk_en = hold | reset_ctrl_clk_req_a | reset_ctrl_clk_req_b | reset_ctrl_0042_wr_b0;
+  // The register clock ticks in the cycle of a write of 0x0040 (the masks load) and in the next
+  // (they return to 0, so a standing clear mask cannot clear a flag that a later reset sets).
+  if (!clk_main) reset_ctrl_clk_en = hold | sm_req_b | sm_req_b_q | reset_ctrl_0042_wr_b0;
 }
 
 // Source of the system-reset synchroniser: the clock-controller domain's reset.

@@ -100,9 +100,6 @@ struct ResetBodSignals {
   uint8_t reset_ctrl_0042_b7;
   uint8_t reset_ctrl_any_req_sync;
   uint8_t reset_ctrl_cause_hold_val;
-  uint8_t reset_ctrl_cause_we;
-  uint8_t reset_ctrl_clk_req_a;
-  uint8_t reset_ctrl_clk_req_b;
   uint8_t reset_ctrl_dbg_in;
   uint8_t reset_ctrl_req_a_d;
   uint8_t reset_ctrl_req_b_d;

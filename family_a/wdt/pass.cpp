@@ -17,9 +17,11 @@ void Vsim_top::wdt_ctrl_xfer_wire() {
   wdt_ctrl_xfer = static_cast<uint8_t>(~(wdt_period_ctrl & (wdt_new_ctrl ? 0xFFu : 0u)));
 }
 
+// The control handshake is idle when its request toggle has come back (0x0101 b0 reads its
+// complement); the restart handshake likewise.
 void Vsim_top::wdt_handshake_wires() {
-  wdt_sync_done = wdt_req_toggle0 == wdt_ack0_sync;
-  wdt_lock_done = wdt_req_toggle1 == wdt_ack1_sync;
+  wdt_sync_done = wdt_req_toggle1 == wdt_ack1_sync;
+  wdt_lock_done = wdt_req_toggle0 == wdt_ack0_sync;
 }
 
 void Vsim_top::wdt_stages() {
@@ -37,7 +39,7 @@ void Vsim_top::wdt_stages() {
     wdt_halt_s1 = clr ? 0 : ocd_cpu_halted & 1u;
   }
   if (count | rise<kRstSwrstClr>())
-    wdt_enable_sync = (clk_isynt_misc[net::rst_swrst_clr] ^ 1u) & wdt_enable_w;
+    wdt_enable_sync = (clk_isynt_misc[net::rst_swrst_clr] ^ 1u) & wdt_reset_req;
 
   // Ripple prescaler: every flop clocked in this pass takes its bit of the next-value word as it
   // stood before the pass's clocks; the whole word is updated at once.

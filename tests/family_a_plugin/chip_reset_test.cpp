@@ -337,12 +337,12 @@ void loadProgram(Model_device& device, const char* source) {
 uint8_t r16(Model_device& device) { return static_cast<uint8_t>(chip(device).cpu_regs[4]); }
 uint8_t r20(Model_device& device) { return static_cast<uint8_t>(chip(device).cpu_regs[5]); }
 
-// A program writes the prescaler through the protected-write window (key 0x5A to 0x0034) and
+// A program writes the prescaler through the protected-write window (key 0xD8 to 0x0034) and
 // reads the clock status at once and two instructions later: bit 1 reads 1 while the write's
 // handshake with the source domain is under way and 0 after it; the prescaler holds the new value.
 TEST_F(ChipReset, ClockStatusShowsThePrescalerHandshakeUntilItEnds) {
   loadProgram(*device, R"(
-        loadk   r17, 0x5A
+        loadk   r17, 0xD8
         store   [0x0034], r17
         loadk   r17, 0x03
         store   [0x0061], r17
@@ -359,7 +359,7 @@ stop:   rjump   stop
   EXPECT_EQ(r20(*device), 0x03);
 }
 
-// A program asks for a software reset through the protected write of 0x0041 (key 0x5A to 0x0034
+// A program asks for a software reset through the protected write of 0x0041 (key 0xD8 to 0x0034
 // opens the window for the next write) unless cause flag 4 says the reset already happened; after it the
 // chip passes both reset stages again and the program takes the other path. Cause flag 4 is set
 // beside the power-up flag, and the boot routine's second reset adds no cause.
@@ -368,7 +368,7 @@ TEST_F(ChipReset, SoftwareResetRecordsCauseFourAndRestartsTheProgram) {
         load    r16, [0x0040]
         skipclr r16, 4
         rjump   done
-        loadk   r17, 0x5A
+        loadk   r17, 0xD8
         store   [0x0034], r17
         loadk   r17, 1
         store   [0x0041], r17

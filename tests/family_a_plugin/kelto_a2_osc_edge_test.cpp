@@ -105,7 +105,7 @@ isr:    inc   r20
         store [0x5000], r16
         loadk r16, 0x66
         store [0x5005], r16
-        loadk r16, 0xA7
+        loadk r16, 0x9D
         loadk r17, 0x01
         store [0x0034], r16
         store [0x1000], r17

@@ -118,7 +118,7 @@ data:   .word 0xABCD, 0x1234
 // Unlock with the second key, issue the page write from the buffer, poll the busy bits.
 std::string pageWrite(const std::string& label) {
   return std::string(R"(
-        loadk r16, 0xA7
+        loadk r16, 0x9D
         loadk r17, 0x01
         store [0x0034], r16
         store [0x1000], r17

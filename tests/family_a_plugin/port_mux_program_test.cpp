@@ -74,12 +74,12 @@ TEST_P(PortMuxPrograms, RegistersByStoreAndLoad) {
 // the clock's level at that point); cleared, the pin follows the partner again.
 TEST_P(PortMuxPrograms, ClockOutputDrivesPinA7) {
   load(R"(
-        loadk r17, 0x5A
+        loadk r17, 0xD8
         store [0x0034], r17
         loadk r17, 0x80
         store [0x0060], r17   ; the clock output on
         break
-        loadk r17, 0x5A
+        loadk r17, 0xD8
         store [0x0034], r17
         loadk r17, 0x00
         store [0x0060], r17   ; off

@@ -3,6 +3,8 @@
 // and the reference levels.
 #include <utility>
 
+#include "family_a/dbus/periph_slot.h"
+#include "tests/family_a/bus_slot.h"
 #include "tests/family_a/pass_test_fixture.h"
 
 namespace kelto_a::pass_test {
@@ -93,7 +95,10 @@ TEST_F(ResetBodPassTest, ReferenceLevelsReadTwoWithoutTheFuseEnable) {
 }
 
 TEST_F(ResetBodPassTest, WatchdogRunNeedsAPeriodAndTheSynchronisedEnable) {
-  m->wdt_enable_w = m->wdt_enable_sync = 1;  // the enable as its synchroniser keeps it
+  // A time-out in state 0 (period field 1, counter at 7) requests the reset; its synchroniser holds it.
+  m->wdt_ctrl_w = 0x01;
+  m->wdt_presc = 7;
+  m->wdt_enable_sync = 1;
   m->wdt_period_ctrl = 0xF0;
   pulse(net_base::clk_main);
   EXPECT_EQ(m->reset_ctrl_wdt_run, 0) << "period bits 3:0 zero";
@@ -151,8 +156,8 @@ TEST_F(ResetRegsPassTest, CauseMasksAndRegister0042) {
   m->reset_ctrl_0042_wr_b0 = 0;
 
   write(0x0040, 0x05, regs);
-  EXPECT_EQ(m->reset_ctrl_cause_clr, 0) << "no write enable";
-  m->reset_ctrl_cause_we = 1;
+  EXPECT_EQ(m->reset_ctrl_cause_clr, 0) << "no write of 0x0040 in the block's slot";
+  bus_slot::put(m->bus_periph_word, blk::reset_ctrl, {0x0040, 0x05});
   write(0x0040, 0x05, regs);
   EXPECT_EQ(m->reset_ctrl_cause_set, 0);
   EXPECT_EQ(m->reset_ctrl_cause_clr, 0x05) << "software clears by writing ones";

@@ -3,8 +3,8 @@
 // its source falls, the system reset two main-clock edges after it, the peripheral reset at the
 // next main-clock edge, the CPU's reset two main-clock edges after the system reset; the debug
 // status bits with the request latches, at once. The domains clocked from oscillator 2 (the
-// watchdog's, the real-time counter's and the debug port's) stay in reset while it is stopped and
-// leave two edges of their own clocks after it is requested.
+// watchdog's, the real-time counter's and the debug port's) ask for it while they are held and leave
+// two edges of their own clocks after it starts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -94,18 +94,16 @@ TEST_F(ResetReleaseChip, DomainsLeaveTheResetInOrderAfterTheirEdgeCounts) {
 }
 
 // Bits 0, 1 and 4 take their clocks from oscillator 2 (two of its prescaler's bits and the
-// real-time counter's source), which nothing requests after the reset: they stay set. Asking for
-// the oscillator (as the main clock's source) starts it; each bit then falls at the second rising
-// edge of its own clock after its source fell, however long ago that was.
-TEST_F(ResetReleaseChip, DomainsOnOscillatorTwoLeaveTwoEdgesOfTheirClocksAfterItStarts) {
+// real-time counter's source). While held, bits 0 and 1 ask for that oscillator themselves, so the
+// domains leave their reset with no change of the main clock's source: each bit falls at the second
+// rising edge of its own clock after its source fell. Then nothing asks for oscillator 2 any more.
+TEST_F(ResetReleaseChip, DomainsOnOscillatorTwoRequestItAndLeaveTwoEdgesOfTheirClocksAfterIt) {
   ASSERT_EQ(m->rst_status & 0x13u, 0x13u) << "no clock of their own yet";
-  const std::size_t start = samples.size();
-  for (int k = 0; k < 400; ++k) step(k % 8 ? kOsc0 : kOsc0 | kOsc2);
-  EXPECT_EQ(m->rst_status & 0x13u, 0x13u) << "oscillator 2 not requested: still in reset";
-  EXPECT_EQ(edges(start, samples.size() - 1, 0x13u), 0u);
-
-  m->clkctrl_main_sel = 1;  // oscillator 2 as the main clock's source
+  EXPECT_EQ(m->clkctrl_req_vec >> 7 & 1u, 1u) << "the held watchdog domain asks for oscillator 2";
+  EXPECT_EQ(m->clkctrl_req_vec >> 9 & 1u, 1u) << "the held counter domain asks for its source";
+  const uint8_t main_sel = m->clkctrl_main_sel;
   for (int k = 0; k < 40000 && (m->rst_status & 0x13u); ++k) step(k % 8 ? kOsc0 : kOsc0 | kOsc2);
+  EXPECT_EQ(m->clkctrl_main_sel, main_sel) << "no main-clock change";
   for (unsigned n : {0u, 1u, 4u}) {
     SCOPED_TRACE(n);
     std::size_t src = samples.size();
@@ -118,6 +116,7 @@ TEST_F(ResetReleaseChip, DomainsOnOscillatorTwoLeaveTwoEdgesOfTheirClocksAfterIt
     EXPECT_EQ(edges(src, fall, 1u << n), 2u) << "two edges of its clock";
     EXPECT_TRUE(samples[fall].low_up >> n & 1u);
   }
+  EXPECT_EQ(m->clkctrl_req_vec & (1u << 7 | 1u << 9), 0u) << "out of reset: no request left";
 }
 
 }  // namespace

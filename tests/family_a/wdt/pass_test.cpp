@@ -12,16 +12,20 @@ const unsigned kCnt0 = kRegs + 2, kRstCnt = kRegs + 1, kRstHalt = kRegs + 0;
 using WdtPassTest = PassLogicTest;
 
 TEST_F(WdtPassTest, ControlValueCrossesOnTheNextWatchdogClockAfterANewValue) {
+  // A control value sent by the main side: two stages of its request toggle, then the load strobe
+  // for one watchdog clock; the copy takes the value at the clock after it.
   m->wdt_period_ctrl = 0x5A;
-  m->wdt_sync_toggle1 = 1;
+  m->wdt_req_toggle1 = 1;
+  pulse(kWdtCount);
+  pulse(kWdtCount);
+  EXPECT_EQ(m->wdt_new_ctrl, 0);
   pulse(kWdtCount);
   EXPECT_EQ(m->wdt_new_ctrl, 1);
   EXPECT_EQ(m->wdt_ctrl_w, 0);
   EXPECT_EQ(m->wdt_ctrl_xfer, static_cast<uint8_t>(~0x5A));
-  m->wdt_sync_toggle1_d = 1;
   pulse(kWdtCount);
   EXPECT_EQ(m->wdt_ctrl_w, 0x5A);
-  EXPECT_EQ(m->wdt_new_ctrl, 0);
+  EXPECT_EQ(m->wdt_new_ctrl, 0) << "answered: one load";
   EXPECT_EQ(m->wdt_ctrl_xfer, 0xFF);
   drive(kRstWdt, 1);
   EXPECT_EQ(m->wdt_ctrl_w, 0);
@@ -65,7 +69,7 @@ TEST_F(WdtPassTest, HandshakesAndEnable) {
   pulse(net_base::rst_sys);
   EXPECT_EQ(m->wdt_sync_done & m->wdt_lock_done, 1);
 
-  m->wdt_enable_w = 1;
+  m->wdt_reset_req = 1;
   pulse(kWdtCount);
   EXPECT_EQ(m->wdt_enable_sync, 1);
   drive(net_base::clk_isynt_misc + 0, 1);
