@@ -81,8 +81,8 @@ void Vsim_top::adc_sar_nets() {
   adc0_sar_sum = static_cast<uint16_t>(sample + adc0_sar_accum);
 }
 
-// The two-wire interface's sleep term reads 0 until that interface forms it.
-uint8_t Vsim_top::adc_twi0_sleep() const { return 0; }
+// The two-wire interface's sleep term.
+uint8_t Vsim_top::adc_twi0_sleep() const { return twi0_sleep & 1u; }
 
 int Vsim_top::adc_set_input(int key, unsigned long value) {
   if (value > std::numeric_limits<uint32_t>::max()) return -1;

@@ -25,11 +25,6 @@ struct GlueSignals {
   uint8_t reg006e_sel;  // 5 bits
   uint16_t reg006e_x2;  // 9 bits
   uint8_t rst_clkctrl_div1;
-  uint8_t rst_twi_a;
-  uint8_t rst_twi_b;
-  uint8_t rst_twi_c;
-  uint8_t rst_twi_dual_hold;
-  uint8_t rst_twi_hold;
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t isynt_clk_src_a;

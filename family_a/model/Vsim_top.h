@@ -63,6 +63,8 @@ class Vsim_top final : public chip::ModelObject<Vsim_top>, public SignalStore {
 #include "family_a/usart/members.inc"
   // Functions of the serial peripheral interface.
 #include "family_a/spi/members.inc"
+  // Functions of the two-wire interface.
+#include "family_a/twi/members.inc"
   // Functions of the data bus and the system configuration.
 #include "family_a/dbus/members.inc"
 #include "family_a/sys_cfg/members.inc"

@@ -57,7 +57,7 @@ const Part& part(const Vsim_top& m) {
 void Vsim_top::activity_lists() {
   ListBuilder b(*this);
 
-  // twi_line_flops, twi_client_flops: the interface's own part, its nets, the client reset of the
+  // twi_line_flops, twi_client_flops, twi_line_conditions: the interface's own part, its nets, the client reset of the
   // clock controller and the two synchroniser clocks.
   b.gate(kGateTwiFlops);
   b.field(part<TwiSignals>(*this));

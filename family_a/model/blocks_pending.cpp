@@ -6,14 +6,8 @@
 namespace kelto_a {
 
 // Called blocks of the evaluation pass; their modules fill them.
-void Vsim_top::_sequent__TOP__51(Syms*) {}  // two-wire interface bus-state and bit logic, part 1
-void Vsim_top::_sequent__TOP__52(Syms*) {}  // two-wire interface registers and master/slave control
 void Vsim_top::_sequent__TOP__84(Syms*) {}  // RTC counter-domain logic
 void Vsim_top::_sequent__TOP__85(Syms*) {}  // RTC register and status bits
-void Vsim_top::_sequent__TOP__155(Syms*) {}  // two-wire interface bus-state and bit logic, part 2
-void Vsim_top::_sequent__TOP__270(Syms*) {}  // two-wire interface time-out and status
-void Vsim_top::_sequent__TOP__318(Syms*) {}  // two-wire interface bit logic, part 3
-void Vsim_top::_sequent__TOP__330(Syms*) {}  // two-wire interface interrupt flags and status
 void Vsim_top::_sequent__TOP__352(Syms*) {}  // debug-port address pointer and repeat counter
 void Vsim_top::_sequent__TOP__353(Syms*) {}  // debug-port physical-layer control bits
 void Vsim_top::_sequent__TOP__439(Syms*) {}  // debug-port receive/transmit bit logic

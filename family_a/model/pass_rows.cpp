@@ -70,6 +70,7 @@ void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
   timcapt_event_catchers<1>();
   timcapt_event_catchers<2>();
   twi_bus_inputs();
+  twi_bus_attach();
   port_mux_timcapt_routes();
   ccl_edge_catchers();
   clkctrl_ripple_a_flops();

@@ -41,6 +41,7 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   wave_timer_bus_side();
   timcapt_selects();
   spi_selects_and_read();
+  twi_selects_and_terms();
   event_sys_user_inputs();
   analog_cmp_run_terms();
   ccl_write_strobes();
@@ -93,6 +94,13 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   adc_combo_268();
   adc_read_word();
   adc_combo_319();
+  twi_client_event_nets();
+  twi_bus_attach();
+  twi_bus_terms();
+  twi_read_and_client();
+  twi_host_fsm();
+  twi_reset_nets();
+  twi_pin_routing();
 }
 
 // Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
@@ -162,6 +170,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   wave_timer_bus_side();
   timcapt_selects();
   spi_selects_and_read();
+  twi_selects_and_terms();
   event_sys_user_inputs_if_due();
   if (!clock_nets_driven) {
     wave_timer_clock_gate();
@@ -204,6 +213,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   usart_bus_terms_if_due();
   adc_combo_268();
   adc_read_word();
+  twi_client_event_nets();
 }
 
 // Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out; the ADC's tick,
@@ -220,6 +230,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
   analog_cmp_bus_side();
   ccl_catcher_clears();
   adc_combo_319();
+  twi_bus_terms();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
@@ -241,6 +252,7 @@ void Vsim_top::_combo__TOP__396(Syms*) {
   }
   dbg_pointer_wires();
   ocd_freeze_vector();
+  twi_read_and_client();
   if (osc_leave_out(kOscGroup396)) return;
   cpu_register_slot_wires();
   nvm_seq_bus_regs();
@@ -263,6 +275,8 @@ void Vsim_top::_combo__TOP__449(Syms*) {
   analog_cmp_wake_request();
   porta_oe_values();
   cpu_operand_d_wires();
+  twi_host_fsm();
+  twi_reset_nets();
 }
 
 // Reset nets; source hold; the main-clock block's write strobe and read response; sleep level
@@ -317,6 +331,7 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   cpu_data_address_wires();
   sram_front_end();
   event_sys_selects();
+  twi_pin_routing();
 }
 
 // Reset status word; the system-management read responses; CPU bus words; the NVM address

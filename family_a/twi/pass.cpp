@@ -38,6 +38,20 @@ void Vsim_top::twi_bus_inputs() {
   twi0_dual_in_b = sim_wrapper_misc[in[3] - 1] & 1u;
 }
 
+// Start and stop conditions on the interface's lines: the data line falling while the clock line
+// is high marks the bus busy, toggles the start count and sets the client's start flop; rising
+// while it is high, a stop, marks it free.
+void Vsim_top::twi_line_conditions() {
+  const uint8_t d_fall = fall<twi(kLineB)>(), d_rise = rise<twi(kLineB)>();
+  if (!(d_fall | d_rise) || !(clk_twi[kLineA] & 1u)) return;
+  if (d_fall) {
+    twi0_bus_busy = static_cast<uint8_t>(((twi0_bus_busy | 1u) ^ 2u) & 3u);
+    twi0_client_ff_a = 1;
+  } else {
+    twi0_bus_busy &= 2u;
+  }
+}
+
 // Bus-line samples, their synchronisers and the two flags, from the values before the edges.
 void Vsim_top::twi_line_flops() {
   const uint8_t a_fall = fall<twi(kLineA)>(), a_rise = rise<twi(kLineA)>();
@@ -94,6 +108,7 @@ void Vsim_top::twi_client_flops() {
   if (bit_edge | load_clr) load = n[kLoadClr] ? 0 : twi0_client_load_next;
   if (bit_edge | ff_b_clr) ff_b = n[kFfBClr] ? 0 : twi0_client_ff_b_next;
   if (bit_edge | ff_a_set) ff_a = n[kFfASet] ? 1 : 0;
+  if (bit_edge) twi0_client_evt ^= twi0_client_evt_next;
   if (bit_edge | rst_edge) {
     bitcnt = rst ? kBitcntPreset : twi0_client_bitcnt_next;
     ff_c = rst ? 0 : twi0_client_ff_c_next;
@@ -150,6 +165,7 @@ void Vsim_top::twi_outputs() {
 void Vsim_top::pass_twi() {
   twi_line_flops();
   twi_client_flops();
+  twi_line_conditions();
 }
 
 }  // namespace kelto_a

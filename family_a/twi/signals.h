@@ -13,7 +13,7 @@ struct TwiSignals {
   uint8_t twi0_b_fall_sample;
   uint8_t twi0_b_fall_sync;
   uint8_t twi0_b_rise_sample;
-  uint8_t twi0_bus_busy_in;
+  uint8_t twi0_bus_busy_in;  // synchronised bus-busy latch: bit 0 busy, bit 1 toggles at each start
   uint8_t twi0_bus_in_a;
   uint8_t twi0_bus_in_b;
   uint8_t twi0_bus_state;  // 2 bits
@@ -186,6 +186,41 @@ struct TwiSignals {
   uint8_t twi0_wire_f;
   uint8_t twi0_wire_g;
 
+  // The main block's registers that no register of the map shows: the first synchroniser stages
+  // of the host pins' lines and bus-busy latch, the previous values the edge detectors compare,
+  // the three reset-term flops.
+  uint8_t twi0_scl_meta;
+  uint8_t twi0_sda_meta;
+  uint8_t twi0_busy_meta;
+  uint8_t twi0_scl_prev;
+  uint8_t twi0_busy_prev;
+  uint8_t twi0_release_prev;
+  uint8_t twi0_active_prev;
+  uint8_t twi0_bus_err_prev;
+  uint8_t twi0_client_bus_err_prev;
+  uint8_t twi0_rst_term_a_q;  // clears the client's address-event flop
+  uint8_t twi0_rst_term_b_q;  // sets the client's start flop
+  uint8_t twi0_rst_term_c;
+  // Bus-busy latches of the host pins and of the client pins: set by a start condition (data
+  // falling while the clock line is high), cleared by a stop (data rising while it is high).
+  uint8_t twi0_bus_busy;  // bit 0 busy, bit 1 toggles at each start condition
+  uint8_t twi0_client_busy;
+  // The interface's routed line inputs (a the clock line, b the data line) and the client's pair.
+  uint8_t twi0_line_a;
+  uint8_t twi0_line_b;
+  uint8_t twi0_client_scl;
+  uint8_t twi0_client_sda;
+  // The client's bus-clocked events (bit 0 address matched, 1 byte received, 2 byte sent, 3 start,
+  // 4 stop, 5 not-acknowledge received) through their two synchroniser stages, and the previous
+  // synchronised value, whose rising bits are the events of a main-clock edge.
+  uint8_t twi0_client_evt;
+  uint8_t twi0_client_evt_next;  // the bits that toggle at the client's next bit-clock edge
+  uint8_t twi0_client_evt_meta;
+  uint8_t twi0_client_evt_sync;
+  uint8_t twi0_client_evt_prev;
+  // The client's clock-line release (0 while it holds the clock low) and the lines' wired levels.
+  uint8_t twi0_client_scl_release;
+
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t twi0_bit_clk;
   uint8_t twi0_bus_en;
@@ -221,9 +256,7 @@ struct TwiSignals {
   uint8_t twi0_hfsm_in_m;
   uint8_t twi0_hfsm_in_n;
   uint8_t twi0_hfsm_in_o;
-  uint8_t twi0_host_mode_q;
   uint8_t twi0_host_mode_r;
-  uint8_t twi0_host_reset;
   uint8_t twi0_reg_a;  // at least 5 bits used
   uint8_t twi0_reg_b;  // at least 2 bits used
   uint8_t twi0_reg_c;
@@ -236,8 +269,6 @@ struct TwiSignals {
   uint8_t twi0_rst_req_e;
   uint8_t twi0_rst_req_f;
   uint8_t twi0_rst_req_g;
-  uint8_t twi0_rst_req_h;
-  uint8_t twi0_start_q;
   uint8_t twi0_start_scl_sample;
 };
 

@@ -180,6 +180,181 @@ class ClockedShift {
   std::deque<unsigned> tx_;
 };
 
+// Two-wire bus agents: each is stepped with the levels of the clock and data lines (the wired AND of
+// every device's release, 1 = high) and answers its own releases through scl()/sda().
+//
+// A client at a 7-bit address: it acknowledges its address and each byte written to it (a byte
+// count after which it answers not-acknowledge can be set), sends the bytes of its queue when read
+// (0xFF once empty) and holds the clock low for `stretch` steps after each acknowledge slot it
+// enters.
+class TwoWireClient {
+ public:
+  explicit TwoWireClient(unsigned address) : address_(address & 0x7Fu) {}
+
+  void queue(unsigned v) { tx_.push_back(v & 0xFFu); }
+  unsigned stretch = 0;
+  unsigned nack_after = ~0u;  // written bytes acknowledged before the first not-acknowledge
+  std::vector<unsigned> received;
+  std::vector<unsigned> addresses;  // every address byte seen after a start
+  unsigned starts = 0, stops = 0, acks_in = 0, nacks_in = 0;
+
+  bool scl() const { return hold_ == 0; }
+  bool sda() const { return sda_; }
+
+  void step(bool scl, bool sda) {
+    if (hold_ > 0) --hold_;
+    const bool rise = scl && !scl_, fall = !scl && scl_;
+    if (scl && scl_ && sda != sda_line_) {
+      if (!sda) ++starts, state_ = kAddr, bits_ = 0, byte_ = 0, sda_ = true;
+      else ++stops, state_ = kIdle, sda_ = true;
+    } else if (rise) {
+      if (state_ == kAddr || state_ == kRx) byte_ = (byte_ << 1 | (sda ? 1u : 0u)) & 0xFFu, ++bits_;
+      if (state_ == kAckIn) acked_ = !sda, ++(sda ? nacks_in : acks_in);
+    } else if (fall) {
+      onFall();
+    }
+    scl_ = scl, sda_line_ = sda;
+  }
+
+ private:
+  enum State { kIdle, kAddr, kAckOut, kRx, kTx, kAckIn };
+  void onFall() {
+    switch (state_) {
+      case kAddr:
+      case kRx:
+        if (bits_ < 8) return;
+        if (state_ == kAddr) {
+          addresses.push_back(byte_);
+          if ((byte_ >> 1) != address_) {
+            state_ = kIdle;
+            return;
+          }
+          read_ = byte_ & 1u, ack_ = true;
+        } else {
+          received.push_back(byte_);
+          ack_ = received.size() <= nack_after;
+        }
+        from_addr_ = state_ == kAddr;
+        state_ = kAckOut, sda_ = !ack_, hold_ = stretch;
+        return;
+      case kAckOut:
+        if (!ack_) {
+          state_ = kIdle, sda_ = true;
+        } else if (from_addr_ && read_) {
+          state_ = kTx, bits_ = 0, present();
+        } else {
+          state_ = kRx, bits_ = 0, byte_ = 0, sda_ = true;
+        }
+        return;
+      case kTx:
+        if (++bits_ < 8) {
+          present();
+        } else {
+          state_ = kAckIn, sda_ = true;
+          if (!tx_.empty()) tx_.pop_front();
+        }
+        return;
+      case kAckIn:
+        if (acked_) state_ = kTx, bits_ = 0, present();
+        else state_ = kIdle;
+        return;
+      default: return;
+    }
+  }
+  void present() { sda_ = (((tx_.empty() ? 0xFFu : tx_.front()) >> (7 - bits_)) & 1u) != 0; }
+
+  unsigned address_;
+  std::deque<unsigned> tx_;
+  State state_ = kIdle;
+  bool scl_ = true, sda_line_ = true, sda_ = true, read_ = false, ack_ = true, acked_ = false, from_addr_ = false;
+  unsigned bits_ = 0, byte_ = 0, hold_ = 0;
+};
+
+// A host that plays a script on the bus: start, bytes written (the acknowledge it reads kept in
+// `acks`, true = acknowledged), bytes read (acknowledged or not), repeated start, stop. Each clock
+// level lasts `half` steps; a released clock that another device holds low waits until it reads
+// high (clock stretching), and `stretched` counts the steps it waited.
+class TwoWireHost {
+ public:
+  explicit TwoWireHost(unsigned half) : half_(half) {}
+
+  void start() {
+    level(1, 1), level(1, 0), level(0, 0);
+  }
+  void repeatedStart() {
+    level(0, 1), level(1, 1, true), level(1, 0), level(0, 0);
+  }
+  void write(unsigned v) {
+    for (int i = 7; i >= 0; --i) bit(((v >> i) & 1u) != 0, false);
+    bit(true, true, kAck);
+  }
+  void read(bool ack) {
+    for (int i = 7; i >= 0; --i) bit(true, true, kData);
+    bit(!ack, false);
+    ops_.back().end_byte = true;
+  }
+  void stop() {
+    level(0, 0), level(1, 0, true), level(1, 1);
+  }
+  bool done() const { return at_ >= ops_.size(); }
+
+  bool scl() const { return scl_; }
+  bool sda() const { return sda_; }
+  std::vector<bool> acks;
+  std::vector<unsigned> bytes;
+  uint64_t stretched = 0;
+
+  void step(bool scl, bool sda) {
+    if (at_ >= ops_.size()) return;
+    const Op& op = ops_[at_];
+    if (!started_) {
+      // Change one line at a time: the clock falls before the data changes, the data changes
+      // before the clock rises.
+      if (!op.scl && scl_) {
+        scl_ = false;
+        return;
+      }
+      if (op.sda != sda_) {
+        sda_ = op.sda;
+        if (op.scl != scl_) return;
+      }
+      scl_ = op.scl;
+      started_ = true, left_ = half_;
+      return;
+    }
+    if (op.scl && op.wait_high && !scl) {
+      ++stretched;
+      return;
+    }
+    if (left_ == half_ / 2 && op.sample != kNone) {
+      if (op.sample == kAck) acks.push_back(!sda);
+      else byte_ = (byte_ << 1 | (sda ? 1u : 0u)) & 0xFFu;
+    }
+    if (--left_ > 0) return;
+    if (op.end_byte) bytes.push_back(byte_), byte_ = 0;
+    ++at_, started_ = false;
+  }
+
+ private:
+  enum Sample { kNone, kAck, kData };
+  struct Op {
+    bool scl, sda, wait_high;
+    Sample sample;
+    bool end_byte;
+  };
+  void level(bool scl, bool sda, bool wait = false, Sample sample = kNone) {
+    ops_.push_back({scl, sda, wait, sample, false});
+  }
+  void bit(bool v, bool wait_sample, Sample sample = kNone) {
+    level(0, v), level(1, v, true, wait_sample ? sample : kNone);
+  }
+  unsigned half_;
+  std::vector<Op> ops_;
+  size_t at_ = 0;
+  bool started_ = false, scl_ = true, sda_ = true;
+  unsigned left_ = 0, byte_ = 0;
+};
+
 // Every edge of a line with the step at which it came.
 class EdgeRecorder {
  public:

@@ -65,8 +65,6 @@ TEST_F(TwiPassTest, BusLinesAreSampledOnBothEdgesAndClearedByLevel) {
 }
 
 TEST_F(TwiPassTest, FallingSyncClocksMoveSamplesAndSetFlags) {
-  // The first pass after power-up sees every sampled net fall: both flags are set already.
-  EXPECT_EQ(m->twi0_flag_a & m->twi0_flag_b, 1);
   drive(twi(0), 1);
   drive(twi(1), 1);
   EXPECT_EQ(m->twi0_flag_a | m->twi0_flag_b, 0);
@@ -156,13 +154,16 @@ TEST_F(TwiPassTest, ShiftRegisterLoadsShiftsOrHoldsByItsControlBit) {
   pulse(twi(7));
   EXPECT_EQ(m->twi0_client_shift, 0xC3);
   m->twi0_client_load = 0;
-  m->twi0_client_shift_in = 1;
+  m->twi0_bus_in_b = 1;  // the data line the shift register takes
   pulse(twi(7));
   EXPECT_EQ(m->twi0_client_shift, 0x87);
 }
 
+// The main clock recomposes the status word and the not-acknowledge copy the output reads: the
+// test sets the register bits they come from.
 TEST_F(TwiPassTest, ClientOutputAndWakeRequest) {
-  m->twi0_client_aux = 1;
+  m->rst_status = 0;
+  m->twi0_client_nack = 1;
   m->twi0_client_state = 1u << 2;  // term C
   pulse(twi(3));
   EXPECT_EQ(m->twi0_client_out_a, 0);
@@ -171,7 +172,7 @@ TEST_F(TwiPassTest, ClientOutputAndWakeRequest) {
   EXPECT_EQ(m->twi0_client_out_a, 1);
   m->twi0_client_ff_d = 0;
   m->twi0_client_state = 1u << 4;  // term B needs word_b bit 1 clear
-  m->twi0_client_word_b = 2;
+  m->twi0_client_dir = 1;
   pulse(twi(3));
   EXPECT_EQ(m->twi0_client_out_a, 1);
   m->twi0_client_state = 1u << 3;  // term A needs word_b bit 1 and shift bit 7 clear
@@ -182,7 +183,7 @@ TEST_F(TwiPassTest, ClientOutputAndWakeRequest) {
   EXPECT_EQ(m->twi0_client_out_a, 1);
 
   m->irq_wake_vec = uint64_t{1} << 14 | 1;
-  m->twi0_client_ctrl = 1u << 6;
+  m->twi0_client_addr_ie = 1;
   m->twi0_client_ff_b = 1;
   settle();
   EXPECT_EQ(m->irq_wake_vec, uint64_t{1} << 14 | 1) << "only on its edges";

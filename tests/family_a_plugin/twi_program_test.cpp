@@ -1,0 +1,461 @@
+// The two-wire interface as software sees it. On KeltoA-03 in-process, with a bus attached to the
+// chip model (its test knob) and the partner's two-wire agents on it: the host writes to and reads
+// from a client, its clock timing, a not-acknowledge, a repeated start, an arbitration loss, the
+// inactive-bus timeout; the chip as a client addressed by the partner's host, answering on vector
+// 14 while its clock hold stretches the partner, and waking from standby on its address. Through
+// the loaded plug-ins of KeltoA-03 and KeltoA-05, where no bus is attached: the start on the
+// undetermined bus and the host waiting on an idle bus whose clock line reads low.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assembler/tisk_asm.h"
+#include "family_a/model/Vsim_top.h"
+#include "frame/Model_device.h"
+#include "tests/support/kelto_a_parts.h"
+#include "tests/support/kelto_a_program_fixture.h"
+#include "tests/support/plugin_host.h"
+#include "tests/support/serial_agents.h"
+
+namespace {
+
+using kelto_a_parts::with;
+using pin_partner::TwoWireClient;
+using pin_partner::TwoWireHost;
+
+kelto_a::Vsim_top& chipOf(Model* device) {
+  return *static_cast<kelto_a::Vsim_top*>(dynamic_cast<Model_device&>(*device).m_model);
+}
+
+// A bus attached to the chip model: once per main-clock cycle every agent is stepped with the
+// lines' levels and the bus takes the AND of their releases. The levels of each cycle are kept.
+class Bus {
+ public:
+  explicit Bus(plugin_host::Device& d) : device_(d), chip_(chipOf(d.model())) {
+    chip_.m_twiBus = &knob_;
+    id_ = d.model()->addCycleCallback(&Bus::onCycle, this);
+  }
+  ~Bus() {
+    device_.model()->removeCycleCallback(id_);
+    chip_.m_twiBus = nullptr;
+  }
+  Bus(const Bus&) = delete;
+  Bus& operator=(const Bus&) = delete;
+
+  template <class Agent>
+  void join(Agent& a) {
+    agents_.push_back({[&a](bool c, bool d) { a.step(c, d); }, [&a] { return a.scl(); }, [&a] { return a.sda(); }});
+  }
+  // A level of the partner's own on the data line (true: released).
+  bool sda_release = true;
+  std::vector<uint8_t> scl, sda;
+
+ private:
+  struct Joined {
+    std::function<void(bool, bool)> step;
+    std::function<bool()> scl, sda;
+  };
+  static void onCycle(Model*, void* user) {
+    auto* b = static_cast<Bus*>(user);
+    const bool c = b->chip_.twi0_bus_in_a & 1u, d = b->chip_.twi0_bus_in_b & 1u;
+    b->scl.push_back(c), b->sda.push_back(d);
+    bool rc = true, rd = b->sda_release;
+    for (Joined& j : b->agents_) {
+      j.step(c, d);
+      rc = rc && j.scl(), rd = rd && j.sda();
+    }
+    b->knob_.scl = rc, b->knob_.sda = rd;
+  }
+  plugin_host::Device& device_;
+  kelto_a::Vsim_top& chip_;
+  kelto_a::Vsim_top::TwiBus knob_;
+  std::vector<Joined> agents_;
+  int id_ = 0;
+};
+
+class TwiPrograms : public ::testing::Test {
+ protected:
+  void load(const std::string& source) {
+    bus.reset();
+    program = tisk_asm::assemble(source);
+    device = std::make_unique<plugin_host::Device>(KELTO_A2_PLUGIN, "KeltoA-03");
+    device->flash(program.bytes());
+    device->reset();
+    bus = std::make_unique<Bus>(*device);
+  }
+  void runToBreak(uint64_t steps = 200000) {
+    const plugin_host::RunResult r = device->runToBreak(steps);
+    ASSERT_TRUE(r.hitBreak) << "no break within " << r.steps << " steps, PC 0x" << std::hex << device->pc();
+  }
+  unsigned reg(int n) const { return static_cast<unsigned>(device->reg(n)); }
+
+  tisk_asm::Program program;
+  std::unique_ptr<plugin_host::Device> device;
+  std::unique_ptr<Bus> bus;
+};
+
+// Host transfers by polling: the write flag (0x08A5 b6) after each byte written, the read flag (b7)
+// after each byte read. r0 and r1 keep the status after the address and after the last byte.
+constexpr const char* kHostWrite = R"(
+        loadk r16, {baud}
+        store [0x08A6], r16
+        loadk r16, 0x01
+        store [0x08A3], r16     ; host on
+        store [0x08A5], r16     ; bus idle
+        loadk r16, {addr}
+        store [0x08A7], r16
+        rcall wwait
+        copy  r0, r17
+        skipclr r17, 4          ; not acknowledged: stop
+        rjump stop
+        loadk r16, 0x12
+        store [0x08A8], r16
+        rcall wwait
+        loadk r16, 0x34
+        store [0x08A8], r16
+        rcall wwait
+        copy  r1, r17
+stop:   loadk r16, 0x03
+        store [0x08A4], r16
+idle:   load  r17, [0x08A5]
+        andk  r17, 0x03
+        cmpk  r17, 0x01
+        brclr Z, idle
+        load  r2, [0x08A5]
+        break
+wwait:  load  r17, [0x08A5]
+        skipset r17, 6
+        rjump wwait
+        return)";
+
+// Clock-line low and high times of a byte: the levels between the first and the last edge of the
+// address byte's eight bits.
+void expectClockTimes(const std::vector<uint8_t>& scl, unsigned baud) {
+  std::vector<unsigned> runs;
+  size_t i = 0;
+  while (i < scl.size() && scl[i]) ++i;  // the start: the clock falls after the data
+  for (size_t at = i; at < scl.size();) {
+    size_t e = at;
+    while (e < scl.size() && scl[e] == scl[at]) ++e;
+    runs.push_back(static_cast<unsigned>(e - at));
+    at = e;
+  }
+  ASSERT_GE(runs.size(), 16u);
+  // Runs 1..14: the low and high levels of bits 7 to 1 after the first low.
+  for (size_t r = 1; r < 14; ++r) {
+    const bool high = r % 2 == 1;
+    EXPECT_EQ(runs[r], high ? baud + 4 : baud + 5) << (high ? "high" : "low") << " run " << r;
+  }
+}
+
+TEST_F(TwiPrograms, HostWritesAddressAndTwoBytesThenStops) {
+  for (unsigned baud : {0u, 20u}) {
+    SCOPED_TRACE("baud " + std::to_string(baud));
+    load(with(with(kHostWrite, "baud", baud), "addr", 0xA0));
+    TwoWireClient client(0x50);
+    bus->join(client);
+    runToBreak();
+    EXPECT_EQ(client.addresses, std::vector<unsigned>{0xA0});
+    EXPECT_EQ(client.received, (std::vector<unsigned>{0x12, 0x34}));
+    EXPECT_EQ(client.starts, 1u);
+    EXPECT_EQ(client.stops, 1u);
+    EXPECT_EQ(reg(0), 0x62u) << "write flag, clock held, bus owned, acknowledged";
+    EXPECT_EQ(reg(1), 0x62u);
+    EXPECT_EQ(reg(2) & 0x03u, 0x01u) << "the bus idle after the stop";
+    expectClockTimes(bus->scl, baud);
+  }
+}
+
+TEST_F(TwiPrograms, NotAcknowledgedAddress) {
+  load(with(with(kHostWrite, "baud", 2), "addr", 0xA2));
+  TwoWireClient client(0x50);
+  bus->join(client);
+  runToBreak();
+  EXPECT_EQ(client.addresses, std::vector<unsigned>{0xA2});
+  EXPECT_TRUE(client.received.empty());
+  EXPECT_EQ(reg(0), 0x72u) << "write flag, clock held, not acknowledged, bus owned";
+  EXPECT_EQ(client.stops, 1u);
+}
+
+// A write of one byte, then a repeated start by writing the read address while the host waits,
+// two bytes read: the first acknowledged by command 2, the second answered not-acknowledge with
+// the stop (0x07).
+TEST_F(TwiPrograms, RepeatedStartAndReadWithAcknowledgeAndNot) {
+  load(R"(
+        loadk r16, 0x01
+        store [0x08A6], r16
+        store [0x08A3], r16
+        store [0x08A5], r16
+        loadk r16, 0xA0
+        store [0x08A7], r16
+        rcall wwait
+        loadk r16, 0x07
+        store [0x08A8], r16
+        rcall wwait
+        loadk r16, 0xA1
+        store [0x08A7], r16     ; repeated start, read
+        rcall rwait
+        load  r0, [0x08A8]
+        loadk r16, 0x02
+        store [0x08A4], r16     ; acknowledge, read on
+        rcall rwait
+        load  r1, [0x08A8]
+        loadk r16, 0x07
+        store [0x08A4], r16     ; not-acknowledge, stop
+idle:   load  r17, [0x08A5]
+        andk  r17, 0x03
+        cmpk  r17, 0x01
+        brclr Z, idle
+        break
+wwait:  load  r17, [0x08A5]
+        skipset r17, 6
+        rjump wwait
+        return
+rwait:  load  r17, [0x08A5]
+        skipset r17, 7
+        rjump rwait
+        return)");
+  TwoWireClient client(0x50);
+  client.queue(0x5A);
+  client.queue(0xC3);
+  bus->join(client);
+  runToBreak();
+  EXPECT_EQ(client.addresses, (std::vector<unsigned>{0xA0, 0xA1}));
+  EXPECT_EQ(client.received, std::vector<unsigned>{0x07});
+  EXPECT_EQ(client.starts, 2u);
+  EXPECT_EQ(client.stops, 1u);
+  EXPECT_EQ(reg(0), 0x5Au);
+  EXPECT_EQ(reg(1), 0xC3u);
+  EXPECT_EQ(client.acks_in, 1u);
+  EXPECT_EQ(client.nacks_in, 1u);
+}
+
+// Another host holds the data line low while the chip sends a 1: the chip loses the arbitration,
+// sets the write and arbitration flags and sees the bus busy.
+TEST_F(TwiPrograms, ArbitrationLostToALowDataLine) {
+  load(R"(
+        loadk r16, 0x01
+        store [0x08A6], r16
+        store [0x08A3], r16
+        store [0x08A5], r16
+        loadk r16, 0xFE
+        store [0x08A7], r16
+wwait:  load  r17, [0x08A5]
+        skipset r17, 6
+        rjump wwait
+        copy  r0, r17
+        break)");
+  // The data line low from the clock's first fall after the start.
+  struct Jam {
+    bool scl() const { return true; }
+    bool sda() const { return !low; }
+    void step(bool c, bool d) {
+      if (!c && prev_c && !d) low = true;
+      prev_c = c;
+    }
+    bool low = false, prev_c = true;
+  } jam;
+  bus->join(jam);
+  runToBreak();
+  EXPECT_TRUE(jam.low);
+  EXPECT_EQ(reg(0), 0x4Bu) << "write and arbitration flags, bus busy";
+}
+
+// The inactive-bus timeout takes the undetermined bus to idle after 5, 10 or 20 clock periods with
+// both lines high; timeout 0 leaves it undetermined.
+TEST_F(TwiPrograms, InactiveBusTimeoutByField) {
+  std::vector<unsigned> loops;
+  for (unsigned t = 0; t < 4; ++t) {
+    SCOPED_TRACE("timeout " + std::to_string(t));
+    load(with(R"(
+        loadk r16, {ctrl}
+        store [0x08A3], r16
+        loadk r18, 0
+wait:   inc   r18
+        cmpk  r18, 200
+        brset Z, out
+        load  r17, [0x08A5]
+        andk  r17, 0x03
+        cmpk  r17, 0x01
+        brclr Z, wait
+out:    break)",
+              "ctrl", 0x01u | t << 2));
+    runToBreak();
+    loops.push_back(reg(18));
+  }
+  EXPECT_EQ(loops[0], 200u) << "never idle";
+  ASSERT_LT(loops[3], 200u);
+  EXPECT_LT(loops[1], loops[2]);
+  EXPECT_LT(loops[2], loops[3]);
+  // Each loop takes the same cycles: the waits stand as 5 : 10 : 20 periods, past the loops spent
+  // before the first period.
+  EXPECT_GT(double(loops[3]) / loops[1], 2.5);
+}
+
+// The chip as a client at 0x42: the handler on vector 14 takes the address and each byte and
+// answers with command 3 (acknowledge and go on); the clock hold stretches the partner's clock
+// until it does.
+constexpr const char* kClient = R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, {addr}
+        store [0x08AC], r16
+        loadk r16, {mask}
+        store [0x08AE], r16
+        loadk r16, {ctrl}
+        store [0x08A9], r16
+        loadk r20, 0
+        loadk r21, 0
+        sset  I
+loop:   cmpk  r21, {bytes}
+        brclr Z, loop
+        break
+isr:    load  r17, [0x08AB]
+        skipset r17, 6
+        rjump data
+        inc   r20               ; an address
+        rjump ack
+data:   inc   r21
+        cmpk  r21, 1
+        brclr Z, second
+        load  r22, [0x08AD]
+        rjump ack
+second: load  r23, [0x08AD]
+ack:    loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)";
+
+TEST_F(TwiPrograms, ClientTakesItsAddressAndBytesOnVector14) {
+  std::string src = with(with(with(kClient, "addr", 0x84), "mask", 0), "ctrl", 0xC1);
+  load(with(src, "bytes", 2));
+  TwoWireHost host(12);
+  host.start();
+  host.write(0x84);
+  host.write(0x11);
+  host.write(0x22);
+  host.stop();
+  bus->join(host);
+  runToBreak(400000);
+  EXPECT_EQ(host.acks, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(reg(20), 1u);
+  EXPECT_EQ(reg(22), 0x11u);
+  EXPECT_EQ(reg(23), 0x22u);
+  EXPECT_GT(host.stretched, 0u) << "the client held the clock";
+}
+
+// Which received addresses the client answers: own address, address mask, second address,
+// general call, promiscuous mode.
+TEST_F(TwiPrograms, ClientAddressMatchByMode) {
+  struct Row {
+    const char* what;
+    unsigned addr, mask, ctrl, sent;
+    bool acked;
+  };
+  const Row rows[] = {
+      {"own address", 0x84, 0x00, 0x41, 0x84, true},
+      {"another address", 0x84, 0x00, 0x41, 0x86, false},
+      {"mask ignores bit 1", 0x84, 0x04, 0x41, 0x80, true},
+      {"second address", 0x84, 0x31, 0x41, 0x30, true},
+      {"not the second address", 0x84, 0x31, 0x41, 0x32, false},
+      {"general call enabled", 0x85, 0x00, 0x41, 0x00, true},
+      {"general call disabled", 0x84, 0x00, 0x41, 0x00, false},
+      {"promiscuous", 0x84, 0x00, 0x45, 0x3C, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::string src = with(with(with(kClient, "addr", r.addr), "mask", r.mask), "ctrl", r.ctrl);
+    load(with(src, "bytes", 9));
+    TwoWireHost host(12);
+    host.start();
+    host.write(r.sent);
+    host.stop();
+    bus->join(host);
+    device->runToBreak(3000);
+    ASSERT_TRUE(host.done());
+    ASSERT_EQ(host.acks.size(), 1u);
+    EXPECT_EQ(host.acks[0], r.acked);
+    EXPECT_EQ(reg(20), r.acked ? 1u : 0u) << "address interrupts";
+  }
+}
+
+// Standby with the client's address interrupt on: the partner addresses the chip and it wakes; the
+// address flag and its interrupt follow once the interface's clock runs again.
+TEST_F(TwiPrograms, WakeFromStandbyByAddressMatch) {
+  load(R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x84
+        store [0x08AC], r16
+        loadk r16, 0x41
+        store [0x08A9], r16
+        loadk r20, 0
+        sset  I
+        loadk r16, 0x03
+        store [0x0050], r16     ; standby
+        loadk r18, 1
+        sleep
+        loadk r18, 2
+taken:  cmpk  r20, 1            ; the address flag follows the wake
+        brclr Z, taken
+        break
+isr:    inc   r20
+        loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)");
+  device->runToBreak(2000);
+  EXPECT_EQ(reg(18), 1u) << "asleep";
+  TwoWireHost host(12);
+  host.start();
+  host.write(0x84);
+  host.stop();
+  bus->join(host);
+  runToBreak(20000);
+  EXPECT_EQ(reg(18), 2u);
+  EXPECT_EQ(reg(20), 1u);
+  ASSERT_EQ(host.acks.size(), 1u);
+  EXPECT_TRUE(host.acks[0]);
+}
+
+// Through the plug-ins, with no bus attached the lines read low: a start on the undetermined bus
+// sets the bus error and the write flag at once; forced idle, the host waits for a high clock line
+// and never starts.
+class TwiWithoutBus : public kelto_a_parts::PartProgram {};
+
+TEST_P(TwiWithoutBus, StartOnUndeterminedBusAndWaitOnIdle) {
+  load(R"(
+        loadk r16, 0x01
+        store [0x08A3], r16
+        loadk r16, 0xA0
+        store [0x08A7], r16
+        nop
+        nop
+        nop
+        nop
+        load  r0, [0x08A5]
+        loadk r16, 0xFF
+        store [0x08A5], r16     ; flags cleared
+        loadk r16, 0x01
+        store [0x08A5], r16     ; idle
+        loadk r16, 0xA0
+        store [0x08A7], r16
+        loadk r18, 100
+wait:   dec   r18
+        brclr Z, wait
+        load  r1, [0x08A5]
+        break)");
+  runToBreak();
+  EXPECT_EQ(reg(0), 0x44u) << "write flag and bus error, bus undetermined";
+  EXPECT_EQ(reg(1), 0x01u) << "idle, no flag: waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, TwiWithoutBus, ::testing::ValuesIn(kelto_a_parts::kParts), kelto_a_parts::partTestName);
+
+}  // namespace
