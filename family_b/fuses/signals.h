@@ -34,18 +34,6 @@ struct FusesSignals {
   chip::store_t<8> fuse_opt_b;  // kelto_b1's configuration byte nv_config (bit 6: kNvConfigRestrict)
   chip::store_t<8> fuse_opt_hi;
   chip::store_t<1> fuse_opt_range;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_0__illegal_lb_state;
-  chip::store_t<4> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_0__lockbits_int_repr;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_0__qual_lb_mod_grp;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_1__illegal_lb_state;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_1__lockbits_int_repr;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_1__qual_lb_mod_grp;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_2__illegal_lb_state;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_2__lockbits_int_repr;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_2__qual_lb_mod_grp;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_3__illegal_lb_state;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_3__lockbits_int_repr;
-  chip::store_t<1> IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT____Vcellout__lb_group_3__qual_lb_mod_grp;
   chip::store_t<3> ifusedc__DOT__bodl_fuse;
   chip::store_t<1> ifusedc__DOT__spmen;
   chip::store_t<12> lb_code_inv;

@@ -432,7 +432,20 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
     step(PassStep::kNvmStateMachines);
-    _sequent__TOP__101(symsp);
+    // An idle controller's edge would leave every register of the block as it is: the block is left
+    // out then (a probed pass runs it; the checking mode runs it anyway and compares the store).
+    if (kProbed || rise_held_nvm_reset || !nvm_state_regs_quiet()) {
+      _sequent__TOP__101(symsp);
+    } else if (VL_UNLIKELY(m_repeatCheck != nullptr)) {
+      RepeatCheck& check = *m_repeatCheck;
+      ++check.gates_settled;
+      check.gate_before.assign(storeBytes(), storeBytes() + storeSize());
+      _sequent__TOP__101(symsp);
+      if (std::memcmp(storeBytes(), check.gate_before.data(), storeSize()) != 0) {
+        ++check.gates_wrong;
+        if (check.on_wrong != nullptr) check.on_wrong("the NVM state block changed the store on an edge found quiet");
+      }
+    }
   }
   if (fall(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kNvmFallLatch);

@@ -59,6 +59,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, clk_src_en);
   out = put(out, ext_irq_req);
   out = put(out, fast_div_count);
+  out = put(out, fle2_lockwr_ok);
   out = put(out, fuse_high_latch);
   out = put(out, irq_global_en);
   out = put(out, irq_vec_change_block);
@@ -68,6 +69,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, nvm_cpu_hold);
   out = put(out, nvm_hold);
   out = put(out, nvm_pagewrite_b);
+  out = put(out, nvm_prog_wdata);
   out = put(out, nvm_q16);
   out = put(out, nvm_q18);
   out = put(out, nvm_reset);

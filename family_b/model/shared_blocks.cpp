@@ -92,7 +92,7 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 
 // Fuse latches and decode, the debug monitor's enables, clock-source control with the crystal
 // monitor's reset, the power sequencer and the pins the chip's modes take over; then the
-// boot-section decode, the self-programming interface, the late read ports and the merge, the result
+// boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the result
 // stage, the NVM read word, the fetched word and the sequencing of the core, the NVM controller's
 // command glue and the EEPROM control write terms; the timers' run enable (it reads the core's
 // cycle), timer 0's count events and the 16-bit timers' next counts.
@@ -105,6 +105,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   power_sequencer();
   pin_takeover();
   boot_section_decode();
+  lock_group_decode();
   spm_accept();
   spm_sequencer_nets();
   spm_command_check();

@@ -19,6 +19,12 @@ void Vsim_top::eeprom_ctrl_write_terms() {
                                            !eeprom_ctl_b && (eeprom_rd_start || eeprom_wr_start));
   // The controller takes exactly the access judged here.
   eeprom_req_ok = eeprom_access_req;
+  // A read holds the core from the edge that takes the request until the read's end (the busy clear of
+  // the controller), so the instruction after the read strobe already sees the byte in the data
+  // register: the hold is set by a read taken while the EEPROM is available and the array side idle.
+  fle2_in_b = static_cast<uint8_t>(eeprom_access_req && eeprom_rd_start);
+  fle2_in_a = nvm_busy;
+  fle2_in_a_d = nvm_ee_avail;
 }
 
 }  // namespace kelto_b

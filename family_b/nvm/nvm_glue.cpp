@@ -5,13 +5,15 @@
 // EEPROM: a write in mode 0 runs two array steps (erase, then write), mode 1 erases only, mode 2
 // writes only, mode 3 starts nothing. Flash (self-programming from the boot section, data 0x57):
 // 0x01 ANDs r1:r0 into the page buffer word at Z, 0x03 erases and 0x05 writes the page at Z; the
-// buffer reads all ones again after a page write.
+// buffer reads all ones again after a page write. 0x09 writes r0 into the lock byte: the groups whose
+// fields the byte programs are rewritten (fuse and lock-bit operation, strobe 4).
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
 namespace {
 
 constexpr unsigned kLinePage = 8;     // command line of the page operation (strobe 0)
+constexpr unsigned kLineLock = 2;     // command line of the fuse and lock-bit operation (strobe 4)
 constexpr unsigned kLineEeprom = 12;  // command line of the EEPROM operation (strobe 1)
 constexpr uint8_t kModeEraseWrite = 0, kModeWrite = 2;
 constexpr uint8_t kStepWriteRequested = 1, kStepWriteRunning = 2;
@@ -32,7 +34,12 @@ void Vsim_top::nvm_command_glue() {
                        nvm_busy_chip_erase;
   const bool ee_request = eeprom_wr_req || nvm_ee_step == kStepWriteRequested;
   const bool fl_op = spm_op_b1 || spm_op_b2;
-  const bool fl_request = fl_op && !nvm_fl_started && !nvm_tgt_eeprom;
+  const bool lock_op = spm_op_b3;
+  const bool fl_request = (fl_op || lock_op) && !nvm_fl_started && !nvm_tgt_eeprom;
+  // A lock write selects the groups its byte modifies; the lock writer permits it while the controller
+  // is up (the write itself is qualified by the group decode).
+  fle2_lockwr_ok = up;
+  nvm_lock_sel = lock_op ? static_cast<uint8_t>(lock_grp_qual & 7u) : 0;
   eeprom_op_req = ee_request;
   const uint8_t mode = eeprom_ctrl_b45;
   if (nvm_tgt_eeprom || ee_request) {
@@ -48,7 +55,7 @@ void Vsim_top::nvm_command_glue() {
     if (ee_request)
       cmd = 1u << kLineEeprom;
     else if (fl_request)
-      cmd = 1u << kLinePage;
+      cmd = 1u << (lock_op ? kLineLock : kLinePage);
   }
   nvm_cmd = cmd;
   // The EEPROM byte waits in its slot of the row latch; the other three slots are protected.
@@ -60,9 +67,11 @@ void Vsim_top::nvm_command_glue() {
   // The request is taken once its array operation runs; the controller is free again after the end
   // pulse of its last step.
   // A flash command marks the controller busy from its request on, so that the sequencer waits for it.
-  nvm_busy_set_a_src = static_cast<uint8_t>(nvm_busy_eeprom || nvm_busy_page || fl_request);
+  nvm_busy_set_a_src = static_cast<uint8_t>(nvm_busy_eeprom || nvm_busy_page || nvm_busy_fuse || fl_request);
+  // A read ends with the last load of the data register (the read strobe two edges late); it
+  // releases the core's hold through the same clear.
   const bool more = nvm_tgt_eeprom && mode == kModeEraseWrite && nvm_ee_step == 0;
-  nvm_busy_clr_src = static_cast<uint8_t>(nvm_end_pulse && !more);
+  nvm_busy_clr_src = static_cast<uint8_t>((nvm_end_pulse && !more) || eeprom_rd_d2);
 }
 
 // NVM clock: the EEPROM target from the write request to the end of the operation, the step of an
@@ -84,11 +93,11 @@ void Vsim_top::nvm_op_glue_regs() {
       break;
   }
 
-  // Flash: the page operation of a latched command starts once; the buffer is released by the end of
-  // a page write.
-  if (nvm_busy_page)
+  // Flash and lock bits: the operation of a latched command starts once; the buffer is released by the
+  // end of a page write.
+  if (nvm_busy_page || nvm_busy_fuse)
     nvm_fl_started = 1;
-  else if (!(spm_op_b1 || spm_op_b2))
+  else if (!(spm_op_b1 || spm_op_b2 || spm_op_b3))
     nvm_fl_started = 0;
   if (nvm_fl_started && nvm_busy_clr_src && spm_op_b2) nvm_fill_inhibit = 0;
   if (!spm_exec) return;
@@ -103,6 +112,7 @@ void Vsim_top::nvm_op_glue_regs() {
     nvm_fill_inhibit = 1;
   }
   if (spm_ctrl_b1 || spm_ctrl_b2) nvm_page_q = static_cast<uint8_t>(word / kConfig.page_words);
+  if (spm_ctrl_b3) nvm_byte_b = static_cast<uint8_t>(core_regs[kR0Pair] & 0xFFu);  // the lock byte, r0
 }
 
 }  // namespace kelto_b

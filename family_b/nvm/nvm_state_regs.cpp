@@ -155,6 +155,64 @@ void Vsim_top::_sequent__TOP__101(Syms*) {
   nvm_unlock_chk = static_cast<uint8_t>(fle2_run_d1 && !fle2_run_d2);
 }
 
+// The block at rest: every register the next edge writes would keep its value. The terms follow the
+// steps above in order (the command glue's registers first) and read what they read; the pass leaves
+// the block out while this holds, and the checking mode runs it anyway and compares the store.
+bool Vsim_top::nvm_state_regs_quiet() const {
+  if (nvm_reset) return false;
+  // The command glue: no instruction taken, no write target, erase-and-write step or started command.
+  if (spm_exec || eeprom_wr_req || nvm_tgt_eeprom || nvm_ee_step != 0 || nvm_fl_started || nvm_busy_page ||
+      nvm_busy_fuse)
+    return false;
+  // 1.-3.
+  if (fle2ee_state != 0 || IFLE2__DOT__fle2mod__DOT__fle2ee__DOT__nstate != 0) return false;
+  if (bit(ee_ctrl_stage, 1) != eeprom_write_strobe_next() || eeprom_we_d1 != bit(eeprom_ctrl_b01, 1)) return false;
+  // 4.-5. (the write request is 0 here)
+  const bool sw_busy = IFLE2__DOT__fle2mod__DOT__sw_e2_busy;
+  const bool w = (!nvm_busy && !fle2_in_a && fle2_in_a_d && fle2_in_c) || IFLE2__DOT__fle2mod__DOT__sw_e2_we ||
+                 spm_cmd_req;
+  if (w || nvm_busy_set_a || sw_busy || (nvm_clk_req && nvm_busy_clr)) return false;
+  if ((!fle2_in_a && fle2_in_b && fle2_in_a_d) ? !nvm_cpu_hold : (nvm_cpu_hold && nvm_busy_clr)) return false;
+  // 6.-8.
+  const bool agree = nvm_seq_next == (1u << nvm_seq_next_idx);
+  if (fle2wr_state_oh != (agree ? nvm_seq_next : 1u) || fle2wr_state != (agree ? nvm_seq_next_idx : 0u)) return false;
+  if ((fle2wr_set ? !fle2wr_flag : (fle2wr_clr && fle2wr_flag)) || fle2wr_req_d != fle2wr_req) return false;
+  if (!fle2_run_d1 || !fle2_run_d2 || prog_if_active_d2 != prog_if_active_d1 || prog_if_active_d1 != prog_if_active)
+    return false;
+  // 9.-10.
+  if (nvm_cfg_load != (nvm_cfg_load_req && nvm_cfg_src) || nvm_cfg_src != (nvm_cfg_src_req && !nvm_busy)) return false;
+  if (nvm_unlock_chk || nvm_unlock_chk_d) return false;
+  // 11.
+  const bool pagel = ((sw_busy || !nvm_busy) &&
+                      ((nvm_cfg_load_req && fle2_in_d && fle2_in_e) || IFLE2__DOT__fle2mod__DOT__sw_dm_pagel)) ||
+                     fle2_pagel_hold;
+  const bool dmload = (fle2_dmload_hold || IFLE2__DOT__fle2mod__DOT__sw_dm_load || (fle2_in_e && fle2_in_d)) &&
+                      !((!fle2_in_b && spm_busy_sel && (nvm_busy || !fle2_in_a)) || fle2_in_f);
+  const bool load = (fle2_in_g || fle2_in_h || fle2_in_i || fle2_in_j) && !fle2_in_a && !fle2_in_f;
+  if (fle2_pagel_req != pagel || fle2_dmload_req != dmload || fle2_load_req != load) return false;
+  if (fle2_pagel_hold != fle2_pagel_hold_src || fle2_dmload_hold != fle2_dmload_hold_src ||
+      fle2_pagel_q != fle2_pagel_l || fle2_dmload_q != fle2_dmload_l || fle2_aux_q != fle2_aux)
+    return false;
+  // 12.
+  const uint8_t rd_pend = nvm_rd_clr ? 0
+                          : nvm_rd_set ? 1
+                          : (!eeprom_active && !nvm_busy && !eeprom_idle_d && !spm_state_a) ? 0
+                                                                                            : nvm_rd_pend;
+  const uint8_t wr_pend = (!nvm_busy && !eeprom_idle_d) ? 0 : (fle2_load_req || fle2_dmload_req) ? 1 : nvm_wr_pend;
+  if (rd_pend != nvm_rd_pend || wr_pend != nvm_wr_pend) return false;
+  // 13.-16.
+  const bool go = spm_busy_sel ? ((!fle2_in_d || fle2_in_l) && fle2_in_e && !fle2_in_f && !nvm_busy && fle2_in_a)
+                               : (!sys_reset && spm_req);
+  if (nvm_spm_go != go || nvm_free != !(fle2_in_m || spm_state_b || spm_state_a)) return false;
+  if (fle2_in_b_d != fle2_in_b || fle2_ack != (fle2_ack_en && (eeprom_wr_req_d1 || fle2_ack_src))) return false;
+  if (fle2_wait_en || fle2_wait_count != 0 || fle2_wait_done) return false;
+  const bool op_a_clear = sys_reset && !(spm_state_b || spm_state_a);
+  if (op_a_clear ? nvm_op_a : (!nvm_op_a && spm_cmd_req && fle2_in_o)) return false;
+  // 17.-18.
+  if (nvm_busy_d1 != (~nvm_idle & 1u) || nvm_busy_d2 != nvm_busy_d1 || nvm_end_pulse) return false;
+  return eeprom_wr_req_d1 == eeprom_wr_req_l && eeprom_wr_req_d2 == eeprom_wr_req_d1 && !eeprom_wr_req_rise;
+}
+
 void Vsim_top::nvm_state_regs_reset() {
   fle2ee_state = 0;
   eeprom_we_d1 = 0;

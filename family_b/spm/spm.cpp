@@ -11,6 +11,7 @@ inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k
 constexpr uint8_t kSpmCtrlAddr = 0x37;  // I/O bus address of data 0x57
 constexpr unsigned kPmReadAttr = 3;     // attribute bit of the program-memory reads
 constexpr unsigned kSpmAttr = 25;       // attribute bit of the self-programming instruction
+constexpr unsigned kZPair = 15;         // register pair r31:r30
 
 // Commands a program may arm (bits 5..0 of the written byte): buffer load, page erase, page write,
 // lock-bit write and fuse read, and the two commands without an array operation.
@@ -23,19 +24,9 @@ constexpr bool spm_command(unsigned v) {
 
 }  // namespace
 
-// The boot-lock decode, the self-programming write lock, and the acceptance of the instruction: in its
-// first cycle, executed from the boot section, with a command armed, the sequencer idle and the write
-// lock open (a lock-bit write passes the lock).
+// The acceptance of the instruction: in its first cycle, executed from the boot section, with a
+// command armed, the sequencer idle and the write lock open (a lock-bit write passes the lock).
 void Vsim_top::spm_accept() {
-  const unsigned i = (lock_prog_bits & 0x3Fu) << 2 | ifusedc__DOT__spmen << 1 | all_boot;
-  blbit01 = __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit01[i];
-  blbit02 = __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit02[i];
-  blbit11 = __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit11[i];
-  blbit12 = __Vtable7_sim_top__DOT__IALO__DOT__ISYNT__DOT__blbit12[i];
-  const bool b3 = spm_ctrl_b3;
-  const bool locked = all_boot ? !ifusedc__DOT__spmen && !b3 : bit(lock_prog_bits, 2) && bit(lock_prog_bits, 4) && !b3;
-  spm_lock = static_cast<uint8_t>(coretest_act || locked);
-  spm_lock_net = spm_lock;
   spm_exec = static_cast<uint8_t>(bit(core_op_attr, kSpmAttr) && core_busy == 0 && !sys_reset &&
                                   iflshifrww_exec_in_boot && !spm_lock && spm_ctrl_b0 && spm_fsm_state == 0);
 }
@@ -77,6 +68,22 @@ void Vsim_top::spm_sequencer_nets() {
   spm_load_b = static_cast<uint8_t>((s == 1 && (fast || b3)) || (s == 0 && (fast || b3) && exec));
   spm_load_c = static_cast<uint8_t>(s == 3 && fast);
   spm_cpu_hold = static_cast<uint8_t>(sys_reset && !nvm_busy);
+
+  // Bit 6 of the control register: the read-while-write section is busy from an accepted page erase
+  // or write of a page outside the largest boot section until the re-enable command (0x11) runs with
+  // the NVM idle.
+  constexpr unsigned kPageShift = kConfig.pc_bits - 7;
+  const unsigned z_page = ((core_regs[kZPair] >> 1) >> kPageShift) & 0x7Fu;
+  const unsigned size = (flash_size_fill >> kPageShift) & 0x7Fu;
+  const bool z_in_max_boot = all_boot || ((io__DOT__iflshifrww__DOT__pcmaxmask | size | z_page) == 0x7Fu);
+  if (sys_reset)
+    spm_b6_next = 0;
+  else if (exec && page && !z_in_max_boot)
+    spm_b6_next = 1;
+  else if (exec && spm_ctrl_b4 && !nvm_busy)
+    spm_b6_next = 0;
+  else
+    spm_b6_next = spm_ctrl_b6;
 }
 
 // A write to the control register arms a command only while none is armed and the NVM is idle; the

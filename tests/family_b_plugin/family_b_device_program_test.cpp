@@ -522,10 +522,89 @@ TEST_P(KeltoB3Device, ReceiveStartVectorOnlyWithTheSecondSelect) {
   GTEST_SKIP() << "needs the serial-port logic's receive-start request: vector 26 on KeltoB-04, -06, -08 only";
 }
 
+// A routine in the boot section (boot reset, smallest section) writes the device's last EEPROM byte and
+// reads it back, then erases the top flash page and writes its first word (KeltoB-08 and -09, all boot
+// section, need extended-fuse bit 0 programmed for that). On kelto_b3 a page erase at word 0x2000
+// (byte 0x4000) wraps to page 0, as the program counter does.
 TEST_P(DeviceSizes, EepromAndFlashOperationsAtTheDevicesLastAddresses) {
-  GTEST_SKIP() << "needs the NVM operations sized by the build: EEPROM write and read at the device's last "
-                  "byte, a page operation at the top page, rows 16-19 untouched, and on KeltoB-04 a page "
-                  "erase at word 0x2000 erasing page 0";
+  const FamilyBDevice& dv = dev();
+  const unsigned long boot = bootWord(dv);
+  const unsigned long lastEe = dv.eepromBytes - 1;
+  const unsigned long topPage = dv.flashBytes - 128;  // byte address of the last 64-word page
+  const bool wraps = dv.build == 3;
+  const bool allBoot = dv.build == 3 && dv.flashBytes == 0x1000;
+  const std::string wrap = wraps ? R"(
+        loadk r31, 0x40
+        loadk r30, 0x00
+        loadk r16, 0x03
+        iowrite 0x37, r16
+        storep                ; page erase at word 0x2000: page 0
+)" : "";
+  const tisk_asm::Program p = tisk_asm::assemble(".org " + hex(boot) + R"(
+        loadk r16, )" + hex(lastEe >> 8) + R"(
+        iowrite 0x22, r16
+        loadk r16, )" + hex(lastEe & 0xFF) + R"(
+        iowrite 0x21, r16
+        loadk r16, 0x5A
+        iowrite 0x20, r16
+        loadk r16, 0x04
+        iowrite 0x1F, r16
+        loadk r16, 0x02
+        iowrite 0x1F, r16     ; erase and write
+eepoll: skipioclr 0x1F, 1
+        rjump eepoll
+        loadk r16, 0x01
+        iowrite 0x1F, r16
+        ioread r20, 0x20
+        loadk r31, )" + hex(topPage >> 8) + R"(
+        loadk r30, )" + hex(topPage & 0xFF) + R"(
+        loadk r16, 0x03
+        iowrite 0x37, r16
+        storep                ; page erase of the top page
+        loadk r16, 0x34
+        copy  r0, r16
+        loadk r16, 0x12
+        copy  r1, r16
+        loadk r16, 0x01
+        iowrite 0x37, r16
+        storep                ; buffer word 0
+        loadk r16, 0x05
+        iowrite 0x37, r16
+        storep                ; page write
+)" + wrap + R"(
+        break
+  )");
+  auto d = open();
+  d->flash(p.bytes());
+  const std::vector<uint8_t> pattern(128, 0x3C);
+  d->flash(pattern, 0);
+  d->flash(pattern, topPage);
+  const unsigned char old[2] = {0x33, 0xF0};
+  ASSERT_EQ(d->core()->writeMemory(static_cast<unsigned>(lastEe - 1), 2, old, SEG_EEPROM), 2);
+  unsigned char high = 0;
+  ASSERT_EQ(d->core()->readMemory(1, 1, &high, SEG_FUSES), 1);
+  high = static_cast<unsigned char>((high | 0x06) & ~0x01);  // boot reset, boot-size code 0
+  ASSERT_EQ(d->core()->writeMemory(1, 1, &high, SEG_FUSES), 1);
+  if (allBoot) {
+    const unsigned char ext = 0xFE;  // bit 0 programmed: self-programming allowed where all flash is boot
+    ASSERT_EQ(d->core()->writeMemory(2, 1, &ext, SEG_FUSES), 1);
+  }
+  d->reset();
+  ASSERT_EQ(d->pc(), 2 * boot);
+  ASSERT_TRUE(d->runToBreak(20000).hitBreak);
+  EXPECT_EQ(d->reg(20), 0x5Au) << "the last EEPROM byte read back";
+  unsigned char ee[2] = {};
+  ASSERT_EQ(d->core()->readMemory(static_cast<unsigned>(lastEe - 1), 2, ee, SEG_EEPROM), 2);
+  EXPECT_EQ(ee[0], 0x33u);
+  EXPECT_EQ(ee[1], 0x5Au);
+  std::vector<uint8_t> page(128);
+  ASSERT_EQ(d->core()->readMemory(static_cast<unsigned>(topPage), 128, page.data(), SEG_PROGRAM), 128);
+  std::vector<uint8_t> want(128, 0xFF);
+  want[0] = 0x34;
+  want[1] = 0x12;
+  EXPECT_EQ(page, want) << "the top page erased and its first word written";
+  ASSERT_EQ(d->core()->readMemory(0, 128, page.data(), SEG_PROGRAM), 128);
+  EXPECT_EQ(page, wraps ? std::vector<uint8_t>(128, 0xFF) : pattern) << "page 0";
 }
 
 }  // namespace

@@ -779,20 +779,12 @@ poll:   skipioclr 0x1F, 1
         rjump poll
         nop
         loadk r16, 0x01
-        iowrite 0x1F, r16     ; read strobe
-        nop
-        nop
-        nop
-        nop
+        iowrite 0x1F, r16     ; read strobe: the core waits for the byte
         ioread r23, 0x20
         loadk r16, 0xFE
         iowrite 0x21, r16
         loadk r16, 0x01
         iowrite 0x1F, r16
-        nop
-        nop
-        nop
-        nop
         ioread r24, 0x20      ; the neighbour
         break
 ready:  inc   r20
@@ -825,6 +817,49 @@ ready:  inc   r20
     EXPECT_EQ(peek[0], 0x33u);
     EXPECT_EQ(peek[1], c.want);
   }
+}
+
+// A read strobe holds the core for four cycles, so the instruction right after it reads the byte in
+// the data register. Back-to-back reads of two bytes each see their own byte. Timer 0, counting every
+// I/O-clock cycle, shows the wait (the core's cycle counter stands while its clock is held): against
+// the same program with 0 written instead of the strobe, the two reads take four cycles more each.
+TEST(NvmPrograms, EepromReadHoldsTheCoreUntilTheByteIsInTheDataRegister) {
+  unsigned took[2] = {};
+  for (const unsigned strobe : {1u, 0u}) {
+    SCOPED_TRACE(strobe);
+    const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x01
+        iowrite 0x25, r16     ; timer 0 counts every cycle
+        iowrite 0x22, r16
+        loadk r16, 0x23
+        iowrite 0x21, r16     ; address 0x123
+        loadk r16, )" + std::to_string(strobe) + R"(
+        ioread r18, 0x26
+        iowrite 0x1F, r16     ; read strobe
+        ioread r20, 0x20
+        loadk r17, 0x24
+        iowrite 0x21, r17     ; address 0x124
+        iowrite 0x1F, r16
+        ioread r21, 0x20
+        ioread r19, 0x26
+        ioread r22, 0x1F      ; the read bit is clear again
+        break
+    )");
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    d.flash(p.bytes());
+    d.reset();
+    const unsigned char bytes[2] = {0xA5, 0x3C};
+    ASSERT_EQ(d.core()->writeMemory(0x123, 2, bytes, SEG_EEPROM), 2);
+    ASSERT_TRUE(d.runToBreak(100).hitBreak);
+    took[strobe] = static_cast<unsigned>((d.reg(19) - d.reg(18)) & 0xFFu);
+    if (strobe) {
+      EXPECT_EQ(d.reg(20), 0xA5u);
+      EXPECT_EQ(d.reg(21), 0x3Cu);
+      EXPECT_EQ(d.reg(22) & 1u, 0u);
+    }
+  }
+  std::printf("two EEPROM reads: %u timer cycles, without the strobes %u\n", took[1], took[0]);
+  EXPECT_EQ(took[1] - took[0], 8u) << "four cycles of hold per read";
 }
 
 // Bit 1 written more than four cycles after the master enable starts nothing: the byte stays and no
@@ -864,7 +899,8 @@ main:   loadk r16, 0x10
 
 // A routine erases the page at byte 0x400, loads the page buffer with words 0x1200 + k and writes the
 // page. From the boot section (word 0x3800 with the preset high fuse) the page holds the data, the
-// core waits out each page operation and the command bits read clear after it; the same routine in
+// core waits out each page operation and the command bits read clear after it, while bit 6 shows the
+// read-while-write section busy until the program runs 0x11; the same routine in
 // the application section, or with the host's lock byte 0xC3, changes nothing.
 TEST(NvmPrograms, SelfProgrammingPageWriteFromTheBootSection) {
   struct Case {
@@ -907,6 +943,10 @@ write:  storep                ; page write
 written: ioread r20, 0x37
         loadp r21, [Z+]
         loadp r22, [Z]
+        loadk r16, 0x11
+        iowrite 0x37, r16
+        storep                ; the read-while-write section enabled again
+        ioread r23, 0x37
         break
     )");
     Device d(KELTO_B2_PLUGIN, "KeltoB-03");
@@ -930,7 +970,8 @@ written: ioread r20, 0x37
     std::vector<uint8_t> page(128);
     ASSERT_EQ(d.core()->readMemory(0x400, 128, page.data(), SEG_PROGRAM), 128);
     if (c.written) {
-      EXPECT_EQ(d.reg(20) & 0x3Fu, 0u) << "the command bits are clear after the write";
+      EXPECT_EQ(d.reg(20), 0x40u) << "the command bits are clear after the write, the section is busy";
+      EXPECT_EQ(d.reg(23), 0u) << "0x11 clears the section's busy bit";
       std::printf("self-programming: page erase %llu cycles, page write %llu cycles\n",
                   static_cast<unsigned long long>(erase), static_cast<unsigned long long>(write));
       EXPECT_GE(erase, 2000u) << "the core waits for the erase";
@@ -943,9 +984,124 @@ written: ioread r20, 0x37
       EXPECT_EQ(d.reg(22), 0x12u);
     } else {
       EXPECT_LT(erase, 10u);
+      EXPECT_EQ(d.reg(20) & 0x40u, 0u);
       EXPECT_EQ(page, before);
       EXPECT_EQ(d.reg(21), 0x3Cu);
     }
+  }
+}
+
+// The ready interrupt (bit 7 of 0x57, vector 25) is entered once the page erase is over: the core
+// waits out the erase and the handler runs after the instruction that sets I.
+TEST(NvmPrograms, SelfProgrammingReadyInterruptAfterThePageErase) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        jump  routine
+        .org 50
+        jump  ready
+        .org 0x40
+ready:  inc   r20
+        loadk r17, 0
+        iowrite 0x37, r17     ; interrupt enable off
+        ireturn
+        .org 0x3800
+routine: loadk r31, 0x04
+        loadk r30, 0x00
+        loadk r16, 0x83
+        iowrite 0x37, r16     ; page erase with the ready interrupt enabled
+erase:  storep
+        sset  I
+        inc   r21             ; runs before the entry
+        copy  r22, r20
+        break
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.flash(std::vector<uint8_t>(128, 0x3C), 0x400);
+  d.reset();
+  ASSERT_TRUE(stepTo(d, p, "erase", 100));
+  const uint64_t start = d.cycles();
+  ASSERT_TRUE(stepTo(d, p, "ready", 5000));
+  EXPECT_GE(d.cycles() - start, 2000u) << "entered only after the erase";
+  ASSERT_TRUE(d.runToBreak(100).hitBreak);
+  EXPECT_EQ(d.reg(20), 1u) << "one entry";
+  EXPECT_EQ(d.reg(21), 1u);
+  EXPECT_EQ(d.reg(22), 1u) << "the entry came after the instruction that follows sset";
+  std::vector<uint8_t> page(128);
+  ASSERT_EQ(d.core()->readMemory(0x400, 128, page.data(), SEG_PROGRAM), 128);
+  EXPECT_EQ(page, std::vector<uint8_t>(128, 0xFF));
+}
+
+// 0x09 with the instruction writes r0 into the lock byte: a field only goes from unprogrammed to
+// programmed (the byte is ANDed in), the write lasts the lock operation's 3221 NVM clocks and the
+// program waits for bit 0 of 0x57. Once both boot locks are programmed the section refuses the next
+// page erase; from the application section the lock write itself is refused.
+TEST(NvmPrograms, LockBitWriteByAProgramAndTheSectionItLocks) {
+  struct Case {
+    const char* what;
+    unsigned origin;      // word address of the routine
+    uint8_t hostLock;     // lock byte before the run
+    uint8_t data;         // r0
+    uint8_t lockAfter;    // as the host and the program read it
+    bool erased;          // the page erase after the lock write went through
+  };
+  const Case cases[] = {
+      {"both boot locks programmed", 0x3800, 0xFF, 0xEB, 0xEB, false},
+      {"boot lock 0 only", 0x3800, 0xFF, 0xFB, 0xFB, true},
+      {"ANDed into a programmed lock mode", 0x3800, 0xFC, 0xEF, 0xEC, true},
+      {"from the application section", 0x1000, 0xFF, 0xEB, 0xFF, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const tisk_asm::Program p = tisk_asm::assemble(R"(
+        jump  routine
+        .org )" + std::to_string(c.origin) + R"(
+routine: loadk r16, )" + std::to_string(c.data) + R"(
+        copy  r0, r16
+        loadk r16, 0x09
+        iowrite 0x37, r16
+lockw:  storep                ; lock-bit write
+poll:   ioread r17, 0x37
+        skipclr r17, 0
+        rjump poll
+locked: loadk r31, 0
+        loadk r30, 1
+        loadk r16, 0x09
+        iowrite 0x37, r16
+        loadp r20, [Z]        ; the lock byte
+        loadk r31, 0x04
+        loadk r30, 0x00
+        loadk r16, 0x03
+        iowrite 0x37, r16
+        storep                ; page erase
+        nop
+        break
+    )");
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    d.flash(p.bytes());
+    const std::vector<uint8_t> before(128, 0x3C);
+    d.flash(before, 0x400);
+    if (c.hostLock != 0xFF) {
+      ASSERT_EQ(d.core()->writeMemory(0, 1, &c.hostLock, SEG_LOCKBITS), 1);
+    }
+    d.reset();
+    ASSERT_TRUE(stepTo(d, p, "lockw", 100));
+    const uint64_t start = d.cycles();
+    ASSERT_TRUE(stepTo(d, p, "locked", 10000));
+    const uint64_t took = d.cycles() - start;
+    ASSERT_TRUE(d.runToBreak(5000).hitBreak);
+    unsigned char lock = 0;
+    ASSERT_EQ(d.core()->readMemory(0, 1, &lock, SEG_LOCKBITS), 1);
+    EXPECT_EQ(lock, c.lockAfter);
+    EXPECT_EQ(d.reg(20), c.lockAfter) << "the program reads the lock byte it wrote";
+    if (c.origin == 0x3800) {
+      std::printf("lock-bit write: %llu cycles\n", static_cast<unsigned long long>(took));
+      EXPECT_GE(took, 3221u);
+    } else {
+      EXPECT_LT(took, 20u);
+    }
+    std::vector<uint8_t> page(128);
+    ASSERT_EQ(d.core()->readMemory(0x400, 128, page.data(), SEG_PROGRAM), 128);
+    EXPECT_EQ(page, c.erased ? std::vector<uint8_t>(128, 0xFF) : before);
   }
 }
 
