@@ -25,6 +25,19 @@ constexpr Field moved(unsigned data_lsb, unsigned width, unsigned signal_lsb, co
                access, s};
 }
 
+// Timer 2's update-busy bits as read (0xB6 bits 4..0): each update machine's busy output while the
+// asynchronous mode is on; a synchronous timer shows none. The core reads the same composition.
+uint32_t tim2_busy_read(const SignalStore& s) {
+  if (!s.tim2_async) return 0;
+  return static_cast<uint32_t>(s.io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy << 4 |
+                               s.io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy << 3 |
+                               s.io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy << 2 |
+                               s.io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy << 1 |
+                               s.io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy);
+}
+void no_write(SignalStore&, uint32_t) {}
+constexpr SignalRef kTim2BusyRead{&tim2_busy_read, &no_write};
+
 struct Map {
   std::array<Register, 224> regs{};
   unsigned count = 0;
@@ -200,11 +213,11 @@ constexpr Map build() {
   m.add(io_reg::tim2_tcnt, {whole(8, SIG(tim2_count))});
   m.add(io_reg::tim2_ocra, {whole(8, SIG(tim2_ocra))});
   m.add(io_reg::tim2_ocrb, {whole(8, SIG(tim2_ocrb))});
-  // Bits 4..0 read the machines' busy outputs gated by the asynchronous mode (the core's read row);
-  // a poke loads the busy outputs for one evaluation.
+  // Bits 4..0 read the machines' busy outputs gated by the asynchronous mode; a poke loads the busy
+  // outputs for one evaluation.
   m.add(io_reg::tim2_async_status,
         {moved(6, 1, 0, SIG(tim2_ext_clk)), moved(5, 1, 0, SIG(tim2_async), kPeek),
-         moved(5, 1, 0, SIG(tim2_async_wr), kPoke),
+         moved(5, 1, 0, SIG(tim2_async_wr), kPoke), moved(0, 5, 0, &kTim2BusyRead, kPeek),
          moved(4, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy), kPoke),
          moved(3, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy), kPoke),
          moved(2, 1, 0, SIG(io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy), kPoke),

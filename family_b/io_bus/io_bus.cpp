@@ -52,12 +52,6 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
     case 0xB2: return tim2_async ? tim2_tcnt_copy : tim2_count;
     case 0xB3: return tim2_ocra_hold;
     case 0xB4: return tim2_ocrb_hold;
-    case 0xB6: {  // busy bits only in the asynchronous mode
-      const unsigned busy = io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy << 4 | io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy << 3 |
-                            io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy << 2 | io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy << 1 |
-                            io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy;
-      return static_cast<uint8_t>(tim2_ext_clk << 6 | tim2_async << 5 | (tim2_async ? busy : 0u));
-    }
     case 0x47:
       return tim0_ocra_buf;  // the core reads the buffers, the debugger the active values
     case 0x48:

@@ -122,6 +122,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const bool rise_held_nvm_op_time4 = rise_h(held.nvm_op_time4, prev.nvm_op_time4);
   const bool rise_held_nvm_op_time5 = rise_h(held.nvm_op_time5, prev.nvm_op_time5);
   const bool rise_held_nvm_reset = rise_h(held.nvm_reset, prev.nvm_reset);
+  const bool fall_held_nvm_reset = fall_h(held.nvm_reset, prev.nvm_reset);
   const bool rise_held_presc_reset = rise_h(held.presc_reset, prev.presc_reset);
   const bool rise_held_ptc_sync_clk = rise_h(held.ptc_sync_clk, prev.ptc_sync_clk);
   const bool rise_held_reset_delay_a_clr = rise_h(held.reset_delay_a_clr, prev.reset_delay_a_clr);
@@ -766,7 +767,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmBusyDecode);
     nvm_busy_decode();
   }
-  if (rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
+  if (fall_held_nvm_reset) {
+    step(PassStep::kNvmStartupUnlock);
+    nvm_startup_unlock();
+  }
+  if (rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset || fall_held_nvm_reset) {
     step(PassStep::kFuseOptionRegs);
     fuse_option_regs();
   }

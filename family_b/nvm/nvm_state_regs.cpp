@@ -213,6 +213,15 @@ bool Vsim_top::nvm_state_regs_quiet() const {
   return eeprom_wr_req_d1 == eeprom_wr_req_l && eeprom_wr_req_d2 == eeprom_wr_req_d1 && !eeprom_wr_req_rise;
 }
 
+// End of the start-up (the controller leaves reset with the rows loaded): the unlock check at once,
+// so that the configuration latches load in the same pass, before the clock selection's fuse code
+// can stop the NVM clock whose edges would otherwise load them. The crystal monitor reads the
+// extended fuse through those latches: a code selecting a crystal that does not oscillate must
+// still find its failure detection enabled. The check on the second NVM clock edge repeats it.
+void Vsim_top::nvm_startup_unlock() {
+  if (nvm_rows_loaded_d) nvm_cfg_locked = static_cast<uint8_t>(flash_pagebuf[kUnlockWord] != kAccessPattern);
+}
+
 void Vsim_top::nvm_state_regs_reset() {
   fle2ee_state = 0;
   eeprom_we_d1 = 0;

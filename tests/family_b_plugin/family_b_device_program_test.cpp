@@ -398,7 +398,7 @@ idle:   rjump idle
   }
 }
 
-// A crystal clock-select code (low fuse 0xCF) and an external reset: this model oscillates no
+// A crystal clock-select code (low fuse 0xCF) and a power-on reset: this model oscillates no
 // crystal, so the main clock stops. Only KeltoB-03 keeps the crystal monitor's detection fuse set:
 // there the first check after the start-up wait fails, the chip runs on from the fast source, and
 // the program reads the failure status at 0x62, sets the interrupt enable beside it and enters the
@@ -431,9 +431,10 @@ isr:    load  r18, [0x0062]
   unsigned char low = 0xCF;
   ASSERT_EQ(d->core()->writeMemory(0, 1, &low, SEG_FUSES), 1);
   d->setData(0x200, 0);
-  // An external reset: the extended fuse's detection bit reaches the monitor through the
-  // configuration latch that the creation's start-up loaded (see the report on power-on resets).
-  d->reset(RESET_KIND_1);  // waits for a main clock that does not run: ends bounded
+  // A power-on reset: the start-up loads the detection fuse before the clock selection takes the
+  // crystal code. Where the monitor runs, the reset's wait ends once the chip has fallen back;
+  // elsewhere it waits for a main clock that does not run and ends bounded.
+  d->reset(RESET_POWER_ON);
   // Beyond the monitor's start-up wait (32768 slow cycles of 126 time steps) and its first check:
   // until the failure status shows where the monitor runs.
   const uint64_t cycles = d->cycles();

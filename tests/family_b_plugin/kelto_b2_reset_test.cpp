@@ -144,6 +144,29 @@ TEST_F(KeltoB2Reset, CrystalCodeStopsTheChipUntilTheMonitorFallsBackToTheFastSou
   EXPECT_EQ(device->m_signature, 0x4BB203u);
 }
 
+// A power-on reset with the crystal code: the start-up loads the configuration latches, so the
+// detection fuse reaches the monitor before the clock selection takes the code that stops the main
+// clock. The reset's wait passes two ticks per stopped cycle and ends at its bound, before the
+// monitor's first check (32768 slow cycles); cycling on, the check fails, the chip leaves reset from
+// the fast source divided by 8 and the failure status shows at 0x62.
+TEST_F(KeltoB2Reset, PowerOnResetWithACrystalCodeFallsBackToTheFastSource) {
+  const uint32_t low = kFuseLow, crystal = 0xCF;
+  chip->dpiPokeFuses(&low, &crystal);
+  bool completed = true;
+  EXPECT_EQ(reset(RESET_POWER_ON, completed), "reset failed with 1000000 cycles\n");
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(chip->cfd, 1) << "the detection fuse loaded by the start-up";
+  EXPECT_EQ(chip->xosc_mon_active, 1);
+  EXPECT_EQ(chip->xosc_fail_flag, 0);
+  for (int n = 0; n < 1000 && !chip->xosc_fail_flag; ++n) device->cycle(10000);
+  ASSERT_EQ(chip->xosc_fail_flag, 1);
+  for (int n = 0; n < 100 && chip->dpiGetModelState(0) != 0; ++n) device->cycle(10);
+  EXPECT_EQ(chip->dpiGetModelState(0), 0u) << "out of reset";
+  EXPECT_EQ(chip->clk_sel_code, 13);
+  EXPECT_EQ(io(0x62), 0x02u) << "failure status";
+  EXPECT_EQ(mainClockHalfPeriod(), 8u) << "the fast source divided by 8";
+}
+
 // Without the detection fuse the monitor stays off: the crystal code stops the chip, a running chip's
 // cycle ends after the frame's tick limit, and a reset never completes and ends at the bound of the
 // wait.

@@ -297,6 +297,207 @@ TEST(KeltoB03Timer2, AsynchronousModeCountsSlowlyAndShowsTheTransfer) {
   EXPECT_GT(static_cast<uint8_t>(d.data(0xB2) - count), 5u) << "and still counting";
 }
 
+// Main-clock cycles of one period of the low-frequency source that drives the asynchronous timer
+// (31.25 kHz against the undivided fast source).
+constexpr unsigned kLfPeriod = 250;
+
+// Asynchronous mode with the timer stopped (clock select 0): the low-frequency source still clocks
+// the update machines. `then` follows the mode write.
+std::string asyncProgram(const std::string& then, unsigned vector = 63) {
+  return idleProgram("        loadk r16, 0x20\n        store [0xB6], r16     ; asynchronous mode\n" + then, vector);
+}
+
+// The main-clock cycles until the host sees bit `mask` of 0xB6 clear, at most `limit`.
+unsigned cyclesUntilClear(Device& d, unsigned mask, unsigned limit) {
+  unsigned n = 0;
+  while (n < limit && (d.data(0xB6) & mask)) {
+    run(d, 1);
+    ++n;
+  }
+  return n;
+}
+
+// From the low-frequency source, one count per period of it: over 40 periods the counter moves 40,
+// one either way for the phase; from 0xF0 the overflow enters vector 9 after the 16 counts to the
+// wrap, and again after 256 more.
+TEST(KeltoB03Timer2, AsynchronousCounterTicksOncePerLowFrequencyPeriodAndOverflowInterrupts) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  started(d, asyncProgram(R"(
+        loadk r16, 0x01
+        store [0xB1], r16     ; clock select 1
+        loadk r16, 0xF0
+        store [0xB2], r16
+        loadk r16, 0x01
+        store [0x70], r16     ; overflow enable)",
+                          9));
+  ASSERT_LT(cyclesUntilClear(d, 0x1F, 4 * kLfPeriod), 4 * kLfPeriod) << "transfers done";
+  EXPECT_EQ(d.reg(20), 0u);
+  const uint8_t before = d.data(0xB2);
+  run(d, 10 * kLfPeriod);
+  const unsigned moved = static_cast<uint8_t>(d.data(0xB2) - before);
+  EXPECT_GE(moved, 9u);
+  EXPECT_LE(moved, 11u);
+  EXPECT_EQ(d.reg(20), 0u) << "not before the wrap";
+  unsigned n = 0;
+  for (; n < 20 * kLfPeriod && d.reg(20) == 0; ++n) run(d, 1);
+  EXPECT_EQ(d.reg(20), 1u) << "the wrap after 0xFF";
+  run(d, 256 * kLfPeriod - 2);
+  EXPECT_EQ(d.reg(20), 1u) << "not before 256 counts";
+  run(d, 4);
+  EXPECT_EQ(d.reg(20), 2u) << "one period of 256 counts";
+}
+
+// A register write in the asynchronous mode: the core reads its busy bit at once, the bit clears
+// after the second edge of the timer clock seen through the synchroniser (more than one period of the
+// low-frequency source, at most two and the synchroniser's edges), and only then does the timer
+// domain hold the value. A read of the counter meanwhile returns the copy from before the transfer.
+TEST(KeltoB03Timer2, AsynchronousWriteShowsItsBusyBitUntilTheTimerDomainHasTheValue) {
+  struct Case {
+    unsigned address, busy, value, active;  // active: the timer domain's value as the debugger peeks it
+  };
+  for (const Case c : {Case{0xB0, 0x02, 0x02, 0x02}, Case{0xB1, 0x01, 0x0A, 0x0A}, Case{0xB2, 0x10, 0x5A, 0x5A},
+                       Case{0xB3, 0x08, 0x5A, 0x5A}, Case{0xB4, 0x04, 0x5A, 0x5A}}) {
+    SCOPED_TRACE(c.address);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, asyncProgram("        loadk r16, " + std::to_string(c.value) + "\n        store [" +
+                            std::to_string(c.address) + "], r16\n        load  r22, [0xB6]\n        load  r23, [0xB2]"));
+    EXPECT_EQ(d.reg(22), 0x20u | c.busy) << "busy at once, the other machines idle";
+    EXPECT_EQ(d.reg(23), 0u) << "the counter copy from before the transfer";
+    EXPECT_NE(d.data(c.address), c.active) << "not in the timer domain yet";
+    const unsigned busy = cyclesUntilClear(d, c.busy, 4 * kLfPeriod);
+    EXPECT_GE(busy, kLfPeriod / 2) << "no transfer before a timer edge has passed both stages";
+    EXPECT_LE(busy, 2 * kLfPeriod + 8);
+    EXPECT_EQ(d.data(0xB6), 0x20u);
+    EXPECT_EQ(d.data(c.address), c.active);
+  }
+}
+
+// Two writes of compare register A in quick succession: whether the second comes while the first
+// waits for its timer edge or while its value is being taken, the last value written is the one the
+// timer domain keeps, and the busy bit clears after it.
+TEST(KeltoB03Timer2, SecondWriteDuringATransferLeavesTheLastValue) {
+  for (unsigned delay : {1u, 40u, 80u, 120u, 160u}) {  // delay-loop turns of 3 cycles between the writes
+    SCOPED_TRACE(delay);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x20
+        store [0xB6], r16     ; asynchronous mode
+        loadk r16, 0x11
+        store [0xB3], r16
+        loadk r18, )" + std::to_string(delay) + R"(
+wait:   dec   r18
+        brclr Z, wait
+        loadk r16, 0x22
+        store [0xB3], r16
+        break
+)");
+    d.flash(p.bytes());
+    d.reset();
+    ASSERT_TRUE(d.runToBreak(1000).hitBreak);
+    EXPECT_LE(cyclesUntilClear(d, 0x08, 6 * kLfPeriod), 4 * kLfPeriod);
+    EXPECT_EQ(d.data(0xB3), 0x22u);
+  }
+}
+
+// The prescaler reset (0x43 bit 1) in the asynchronous mode goes through its own update machine: the
+// core reads bit 1 as that machine's busy output until the transfer is done. In the synchronous mode
+// the reset acts at once and the bit reads 0.
+TEST(KeltoB03Timer2, PrescalerResetShowsItsTransferOnlyInTheAsynchronousMode) {
+  for (const bool async : {true, false}) {
+    SCOPED_TRACE(async);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    const tisk_asm::Program p = tisk_asm::assemble(std::string(R"(
+        loadk r16, )") + (async ? "0x20" : "0x00") + R"(
+        store [0xB6], r16
+        loadk r16, 0x02
+        store [0x43], r16
+        load  r22, [0x43]
+        loadk r24, 0
+poll:   inc   r24
+        load  r23, [0x43]
+        andk  r23, 0x02
+        brclr Z, poll
+        break
+)");
+    d.flash(p.bytes());
+    d.reset();
+    ASSERT_TRUE(d.runToBreak(4000).hitBreak);
+    EXPECT_EQ(d.reg(22), async ? 0x02u : 0x00u);
+    if (async)
+      EXPECT_GT(d.reg(24), 10u) << "polled while the transfer ran";
+    else
+      EXPECT_EQ(d.reg(24), 1u);
+  }
+}
+
+// The pin clock (0xB6 bit 6 with the asynchronous mode): the timer counts the rising edges presented
+// on port B pin 6.
+TEST(KeltoB03Timer2, PinClockCountsTheEdgesOnB6) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  started(d, idleProgram(R"(
+        loadk r16, 0x60
+        store [0xB6], r16     ; asynchronous mode, pin clock
+        loadk r16, 0x01
+        store [0xB1], r16     ; clock select 1)"));
+  for (int k = 0; k < 4; ++k) {  // edges that carry the select write across
+    d.setData(0x23, 0x40);
+    run(d, 10);
+    d.setData(0x23, 0x00);
+    run(d, 10);
+  }
+  ASSERT_EQ(d.data(0xB6), 0x60u) << "transfers done";
+  const uint8_t before = d.data(0xB2);
+  run(d, 2000);
+  EXPECT_EQ(d.data(0xB2), before) << "no edge, no count";
+  for (int k = 0; k < 25; ++k) {
+    d.setData(0x23, 0x40);
+    run(d, 10);
+    d.setData(0x23, 0x00);
+    run(d, 10);
+  }
+  EXPECT_EQ(static_cast<uint8_t>(d.data(0xB2) - before), 25u);
+}
+
+// The asynchronous timer's overflow interrupt wakes the chip from power-save: the handler runs, then
+// the program goes on after the sleep instruction.
+TEST(KeltoB03Timer2, AsynchronousOverflowWakesPowerSave) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org 18
+        inc   r20
+        ireturn
+        .org 0x80
+main:   loadk r16, 0x20
+        store [0xB6], r16     ; asynchronous mode
+        loadk r16, 0x01
+        store [0xB1], r16     ; clock select 1
+        loadk r16, 0xF8
+        store [0xB2], r16
+        loadk r16, 0x01
+        store [0x70], r16     ; overflow enable
+busy:   load  r17, [0xB6]     ; the transfers end before the I/O clock stops
+        andk  r17, 0x1F
+        brclr Z, busy
+        sset  I
+        loadk r16, 0x07
+        iowrite 0x33, r16     ; power-save
+        sleep
+        inc   r21
+idle:   rjump idle
+)");
+  d.flash(p.bytes());
+  d.reset();
+  // Asleep once the transfers are done, until the counter wraps.
+  for (unsigned n = 0; n < 20 * kLfPeriod && d.data(0xB2) != 0xFF; ++n) run(d, 1);
+  ASSERT_EQ(d.data(0xB2), 0xFFu);
+  EXPECT_EQ(d.reg(21), 0u) << "asleep";
+  EXPECT_EQ(d.reg(20), 0u);
+  run(d, 4 * kLfPeriod);
+  EXPECT_EQ(d.reg(20), 1u) << "the overflow handler";
+  EXPECT_EQ(d.reg(21), 1u) << "the program ran on after the sleep";
+}
+
 // ---- watchdog ---------------------------------------------------------------------------------
 
 // Each start of the program counts itself in SRAM (0x301) and keeps the reset flags it found (0x300),
@@ -458,3 +659,4 @@ TEST(KeltoB03PinChange, OneChangeIsTakenOnce) {
 }
 
 }  // namespace
+

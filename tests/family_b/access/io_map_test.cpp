@@ -447,7 +447,9 @@ TEST_F(IoMap, TimerTwoStatusPokeLoadsTheBusyOutputs) {
   EXPECT_EQ(s().tim2_async, 0);
   EXPECT_EQ(peek(0xB6), 0x40u) << "synchronous mode: no busy bits";
   s().tim2_async = 1;
-  EXPECT_EQ(peek(0xB6), 0x60u);
+  EXPECT_EQ(peek(0xB6), 0x7Fu) << "asynchronous mode: every busy output";
+  s().io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy = 0;
+  EXPECT_EQ(peek(0xB6), 0x77u);
 }
 
 TEST_F(IoMap, AdcStartBitReadsRequestOrConversionStart) {

@@ -163,6 +163,8 @@ TEST_F(FamilyBPass, FirstPassRunsTheFallAndChangeTermsOfNetsAtZero) {
                                       Step::kNvmStrobe5Start,
                                       Step::kNvmStrobe1Start,
                                       Step::kNvmStrobe3Start,
+                                      Step::kNvmStartupUnlock,
+                                      Step::kFuseOptionRegs,
                                       Step::kUsart1StartStage,
                                       Step::kUsart0StartStage,
                                       Step::kWdtTimeout,
