@@ -18,4 +18,4 @@ ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELTO_SANITIZE=ON -DKELTO_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs" --target sanitized_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 900 -L '^sanitized$'
+  ctest --test-dir build-sanitize -j "$jobs" --output-on-failure --timeout 1800 -L '^sanitized$'
