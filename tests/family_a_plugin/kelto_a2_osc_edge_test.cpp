@@ -177,15 +177,15 @@ bool oscillatorOneRuns(const Vsim_top& chip) { return chip.sim_clk_enable == 0 |
 
 // Oscillator 1 toggles on every tick while it runs: its edges are left out as oscillator 0's are
 // (about 33 of the 36 evaluations of a main-clock cycle, where edges of oscillator 0 alone give 10),
-// byte for byte as in full. After the boot routine nothing asks for it: the NVM controller's start-up
-// busy has ended, and reset status bit 2, whose synchroniser it clocks, stays held until it runs.
+// byte for byte as in full. After the boot routine nothing asks for it: the NVM controller asked for
+// it while it started, until its edges released reset status bit 2 (the domain it clocks).
 TEST(KeltoA2OscEdgeHost, EdgesOfOscillatorOneAreLeftOutToo) {
   ChipRun run;
   Model_device::m_timeStamp = 0;
   start(run, {"idle", "idle: rjump idle\n", 0}, true);
   run.device->cycle(1000);
   EXPECT_FALSE(oscillatorOneRuns(*run.chip)) << "nothing asks for oscillator 1";
-  EXPECT_EQ(run.chip->rst_status & 0x4u, 0x4u) << "status bit 2 waits for its clock";
+  EXPECT_EQ(run.chip->rst_status & 0x4u, 0u) << "status bit 2 left its reset";
 
   // The bit of 0x0076 that asks for oscillator 1, set as the debugger's write would set it.
   run.chip->clkctrl_osc76_b0 = 1;
