@@ -87,8 +87,12 @@ void Vsim_top::clkgate_prescaler_stage_clocks() {
   const uint8_t hold = sys_reset_hold & 1u;
   clk_osc1_div_vec = static_cast<uint8_t>(
       stage_clocks(bit(clkctrl_osc_on, kOsc1), clkctrl_div1_cnt, kDiv1Stages, hold));
+  // Counter a's reset clears its flops at once: its stage clocks are formed from the cleared count
+  // while the reset stands (the flops run after this in the pass, so a count cleared there would
+  // leave these nets a pass behind at the end of the evaluation).
+  const uint8_t count_a = clk_clkctrl[net::rst_ripple_a] ? 0 : clkctrl_ripple_a;
   clk_osc2_div_vec = static_cast<uint8_t>(
-      stage_clocks(bit(clkctrl_osc_on, kOsc2), clkctrl_ripple_a, kDiv2Stages, hold));
+      stage_clocks(bit(clkctrl_osc_on, kOsc2), count_a, kDiv2Stages, hold));
   clk_osc3_div_vec = stage_clocks(bit(sim_clk_in, kOsc3), clkctrl_ripple_c, kDiv3Stages, hold);
   clkctrl_div3_qn = static_cast<uint16_t>(clk_osc3_div_vec >> 1);
   for (unsigned k = 0; k < kDiv2Stages; ++k)

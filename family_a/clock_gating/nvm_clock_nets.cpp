@@ -25,12 +25,13 @@ void Vsim_top::nvm_pagebuf_write_clock() {
       sys_reset_hold ? 0 : nvmctrl_pagebuf_wr_req & (bit(rst_status, 7) ^ 1u) & 1u;
 }
 
-// The command domain's reset-release synchroniser is held with the system reset: the controller
-// reads busy (and asks for oscillator 1) while its command domain starts, and idle once it runs.
-// Nothing sets the two page-buffer flags, so a reset taken from them would hold the domain, and
-// the oscillator, for good.
+// The command domain's reset-release synchroniser is held with the reset of oscillator 1's domain
+// (status bit 2): the controller reads busy and asks for oscillator 1 while it starts, the
+// oscillator's edges release that domain, and the controller then reads idle, so the oscillator
+// stops. Nothing sets the two page-buffer flags, so a reset taken from them would hold the domain,
+// and the oscillator, for good.
 void Vsim_top::nvm_command_reset_net() {
-  clk_nvm[net::rst_nvm_cmd] = sys_reset_hold ? 0 : rst_sys & 1u;
+  clk_nvm[net::rst_nvm_cmd] = sys_reset_hold ? 0 : (rst_status >> 2) & 1u;
 }
 
 void Vsim_top::nvm_pagebuf_reset_and_select() {

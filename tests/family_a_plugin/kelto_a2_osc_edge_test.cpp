@@ -173,6 +173,32 @@ INSTANTIATE_TEST_SUITE_P(Programs, KeltoA2OscEdge, ::testing::ValuesIn(cases()),
                            return name;
                          });
 
+bool oscillatorOneRuns(const Vsim_top& chip) { return chip.sim_clk_enable == 0 || (chip.sim_clk_enable & 2u) != 0; }
+
+// Oscillator 1 toggles on every tick while it runs: its edges are left out as oscillator 0's are
+// (about 33 of the 36 evaluations of a main-clock cycle, where edges of oscillator 0 alone give 10),
+// byte for byte as in full. After the boot routine nothing asks for it: the NVM controller asked for
+// it while it started, until its edges released reset status bit 2 (the domain it clocks).
+TEST(KeltoA2OscEdgeHost, EdgesOfOscillatorOneAreLeftOutToo) {
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, {"idle", "idle: rjump idle\n", 0}, true);
+  run.device->cycle(1000);
+  EXPECT_FALSE(oscillatorOneRuns(*run.chip)) << "nothing asks for oscillator 1";
+  EXPECT_EQ(run.chip->rst_status & 0x4u, 0u) << "status bit 2 left its reset";
+
+  // The bit of 0x0076 that asks for oscillator 1, set as the debugger's write would set it.
+  run.chip->clkctrl_osc76_b0 = 1;
+  run.chip->osc_unsettle();
+  run.device->cycle(100);
+  ASSERT_TRUE(oscillatorOneRuns(*run.chip));
+  const uint64_t before = run.check.left_out;
+  constexpr unsigned kCycles = 200;
+  run.device->cycle(kCycles);
+  EXPECT_GT(run.check.left_out - before, 25u * kCycles) << "its edges were left out";
+  EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+}
+
 // A host write between two ticks (a register, an I/O register, the program counter) unsettles the
 // left-out logic: the next evaluations run in full until a pass settles again, so the logic that
 // reads what the host wrote sees it as in the full evaluation.
