@@ -386,4 +386,52 @@ void Vsim_top::twi_bus_attach() {
   clk_twi[16] = (sys_reset_hold & 1u) ? v7 : twi0_line_b;
 }
 
+// The pass's calls, each behind its fixpoint memo.
+Vsim_top::TwiNetsKey Vsim_top::twi_nets_key(const uint8_t* nets, unsigned count) const {
+  TwiNetsKey k{};
+  k.slot = periph_slot(bus_periph_word, blk::twi).word;
+  k.rst = static_cast<uint16_t>(rst_status);
+  k.hold = sys_reset_hold, k.req = sim_reset_req, k.driven = clock_nets_driven ? 1 : 0;
+  for (unsigned i = 0; i < count; ++i) k.nets[i] = clk_twi[nets[i]];
+  return k;
+}
+
+void Vsim_top::twi_selects_and_terms_if_due() {
+  run_unless_fixed(
+      m_twiSelects,
+      [this] {
+        TwiSelectsKey k{};
+        k.slot = periph_slot(bus_periph_word, blk::twi).word;
+        k.rst = static_cast<uint16_t>(rst_status);
+        k.sleep = sleepctrl_out_b, k.clk_main = clk_main, k.hold = sys_reset_hold;
+        k.driven = clock_nets_driven ? 1 : 0;
+        k.req = b(clk_req_vec, kClkReqBit);
+        k.net2 = clk_twi[2], k.net7 = clk_twi[7];
+        return k;
+      },
+      [this] { twi_selects_and_terms(); });
+}
+
+void Vsim_top::twi_read_and_client_if_due() {
+  run_unless_fixed(
+      m_twiRead, [this] { return TwiSlotKey{periph_slot(bus_periph_word, blk::twi).word}; },
+      [this] { twi_read_and_client(); });
+}
+
+void Vsim_top::twi_host_fsm_and_nets_if_due() {
+  static constexpr uint8_t kNets[] = {4, 9, 10, 11, 13, 14, 15};
+  run_unless_fixed(
+      m_twiHost, [this] { return twi_nets_key(kNets, sizeof kNets); },
+      [this] {
+        twi_host_fsm();
+        twi_reset_nets();
+      });
+}
+
+void Vsim_top::twi_bus_terms_if_due() {
+  static constexpr uint8_t kNets[] = {0, 1, 5};
+  run_unless_fixed(
+      m_twiBusTerms, [this] { return twi_nets_key(kNets, sizeof kNets); }, [this] { twi_bus_terms(); });
+}
+
 }  // namespace kelto_a
