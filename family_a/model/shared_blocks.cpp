@@ -170,7 +170,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   wave_timer_bus_side();
   timcapt_selects();
   spi_selects_and_read();
-  twi_selects_and_terms();
+  twi_selects_and_terms_if_due();
   event_sys_user_inputs_if_due();
   if (!clock_nets_driven) {
     wave_timer_clock_gate();
@@ -230,7 +230,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
   analog_cmp_bus_side();
   ccl_catcher_clears();
   adc_combo_319();
-  twi_bus_terms();
+  twi_bus_terms_if_due();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
@@ -252,7 +252,7 @@ void Vsim_top::_combo__TOP__396(Syms*) {
   }
   dbg_pointer_wires();
   ocd_freeze_vector();
-  twi_read_and_client();
+  twi_read_and_client_if_due();
   if (osc_leave_out(kOscGroup396)) return;
   cpu_register_slot_wires();
   nvm_seq_bus_regs();
@@ -275,8 +275,7 @@ void Vsim_top::_combo__TOP__449(Syms*) {
   analog_cmp_wake_request();
   porta_oe_values();
   cpu_operand_d_wires();
-  twi_host_fsm();
-  twi_reset_nets();
+  twi_host_fsm_and_nets_if_due();
 }
 
 // Reset nets; source hold; the main-clock block's write strobe and read response; sleep level

@@ -20,6 +20,16 @@ constexpr uint32_t st(Strobe s) { return 1u << s; }
 // Store: clock hold, read flag and write flag cleared.
 constexpr uint32_t kStore = st(sH) | st(sL) | st(sN);
 
+// The host state machine's strobes a to q from the bits of `o`.
+inline void twi_set_strobes_of(TwiSignals& t, uint32_t o) {
+  t.twi0_hfsm_out_a = b(o, sA), t.twi0_hfsm_out_b = b(o, sB), t.twi0_hfsm_out_c = b(o, sC);
+  t.twi0_hfsm_out_d = b(o, sD), t.twi0_hfsm_out_e = b(o, sE), t.twi0_hfsm_out_f = b(o, sF);
+  t.twi0_hfsm_out_g = b(o, sG), t.twi0_hfsm_out_h = b(o, sH), t.twi0_hfsm_out_i = b(o, sI);
+  t.twi0_hfsm_out_j = b(o, sJ), t.twi0_hfsm_out_k = b(o, sK), t.twi0_hfsm_out_l = b(o, sL);
+  t.twi0_hfsm_out_m = b(o, sM), t.twi0_hfsm_out_n = b(o, sN), t.twi0_hfsm_out_o = b(o, sO);
+  t.twi0_hfsm_out_p = b(o, sP), t.twi0_hfsm_out_q = b(o, sQ);
+}
+
 }  // namespace
 
 // Selects of slot 22, the client's command and release strobes, the host's enable terms, the sleep
@@ -171,13 +181,29 @@ void Vsim_top::twi_pin_routing() {
   pin_oe_ovr_f23 = twi0_pins_alt && !rst ? 3 : 0;
 }
 
-// Host state machine: next state, data and clock outputs, strobes a to q.
+// Host state machine: next state, data and clock outputs, strobes a to q. Its inputs, by the
+// letters of its conditions: a the clock line high, b/c its fall and rise, d the data line high,
+// e a stop, f a pending start request, g the data register written, h the direction, i the start
+// ticks done, j a clock tick, k/l the tick count, m the address written, n the data register
+// read, o the data line.
 void Vsim_top::twi_host_fsm() {
+  twi0_hfsm_in_o = twi0_line_b & 1u;
+  // Arbitration: the host released the data line for a 1 and found it low at the end of the
+  // clock's high phase.
+  const unsigned S = twi0_host_state;
+  const bool exempt = S == 0 || S == 1 || S == 4 || S == 5 || S == 6 || S == 12 || S == 17 || S == 18 || S == 20;
+  twi0_arb_lost_now = twi0_host_sda_out && twi0_scl_high_end && !twi0_host_sda_d && !exempt && !b(rst_status, 7);
+  if (!twi0_host_flush && !twi0_host_active) {
+    // A stopped host: next state 0, both lines released, no strobe.
+    twi0_host_state_next = 0, twi0_host_sda_next = 1, twi0_host_scl_out = 1;
+    twi_set_strobes_of(*this, 0);
+    return;
+  }
   twi0_hfsm_in_a = twi0_scl_in, twi0_hfsm_in_b = twi0_scl_fall, twi0_hfsm_in_c = twi0_scl_rise;
   twi0_hfsm_in_d = twi0_sda_in, twi0_hfsm_in_e = twi0_stop_det, twi0_hfsm_in_f = twi0_start_req;
   twi0_hfsm_in_g = twi0_sel_host_data, twi0_hfsm_in_h = twi0_host_rw, twi0_hfsm_in_i = twi0_start_tick_done;
   twi0_hfsm_in_j = twi0_scl_tick, twi0_hfsm_in_l = b(twi0_host_tick_cnt, 1), twi0_hfsm_in_m = twi0_sel_host_addr;
-  twi0_hfsm_in_n = twi0_host_data_read, twi0_hfsm_in_o = twi0_line_b & 1u;
+  twi0_hfsm_in_n = twi0_host_data_read;
   const bool a = twi0_hfsm_in_a, fall = twi0_hfsm_in_b, rise = twi0_hfsm_in_c, dh = twi0_hfsm_in_d;
   const bool written = twi0_hfsm_in_g, addr_written = twi0_hfsm_in_m, data_read = twi0_hfsm_in_n;
   const unsigned A = twi0_host_cmd & 3u, K = b(twi0_host_cmd, 2), M4 = b(twi0_host_ctrl, 4), M1 = b(twi0_host_ctrl, 1);
@@ -259,17 +285,7 @@ void Vsim_top::twi_host_fsm() {
   twi0_host_state_next = static_cast<uint8_t>(next);
   twi0_host_sda_next = static_cast<uint8_t>(sda & 1u);
   twi0_host_scl_out = static_cast<uint8_t>(scl & 1u);
-  uint8_t* const out[17] = {&twi0_hfsm_out_a, &twi0_hfsm_out_b, &twi0_hfsm_out_c, &twi0_hfsm_out_d, &twi0_hfsm_out_e,
-                            &twi0_hfsm_out_f, &twi0_hfsm_out_g, &twi0_hfsm_out_h, &twi0_hfsm_out_i, &twi0_hfsm_out_j,
-                            &twi0_hfsm_out_k, &twi0_hfsm_out_l, &twi0_hfsm_out_m, &twi0_hfsm_out_n, &twi0_hfsm_out_o,
-                            &twi0_hfsm_out_p, &twi0_hfsm_out_q};
-  for (unsigned k = 0; k < 17; ++k) *out[k] = b(o, k);
-
-  // Arbitration: the host released the data line for a 1 and found it low at the end of the clock's
-  // high phase.
-  const unsigned S = twi0_host_state;
-  const bool exempt = S == 0 || S == 1 || S == 4 || S == 5 || S == 6 || S == 12 || S == 17 || S == 18 || S == 20;
-  twi0_arb_lost_now = twi0_host_sda_out && twi0_scl_high_end && !twi0_host_sda_d && !exempt && !b(rst_status, 7);
+  twi_set_strobes_of(*this, o);
 }
 
 // Reset nets of the interface's flop groups in the pass, with their bypass under the reset hold.
@@ -368,6 +384,54 @@ void Vsim_top::twi_bus_attach() {
   const uint8_t v7 = b(clkctrl_clk_vec, 7);
   clk_twi[12] = (sys_reset_hold & 1u) ? v7 : twi0_line_a;
   clk_twi[16] = (sys_reset_hold & 1u) ? v7 : twi0_line_b;
+}
+
+// The pass's calls, each behind its fixpoint memo.
+Vsim_top::TwiNetsKey Vsim_top::twi_nets_key(const uint8_t* nets, unsigned count) const {
+  TwiNetsKey k{};
+  k.slot = periph_slot(bus_periph_word, blk::twi).word;
+  k.rst = static_cast<uint16_t>(rst_status);
+  k.hold = sys_reset_hold, k.req = sim_reset_req, k.driven = clock_nets_driven ? 1 : 0;
+  for (unsigned i = 0; i < count; ++i) k.nets[i] = clk_twi[nets[i]];
+  return k;
+}
+
+void Vsim_top::twi_selects_and_terms_if_due() {
+  run_unless_fixed(
+      m_twiSelects,
+      [this] {
+        TwiSelectsKey k{};
+        k.slot = periph_slot(bus_periph_word, blk::twi).word;
+        k.rst = static_cast<uint16_t>(rst_status);
+        k.sleep = sleepctrl_out_b, k.clk_main = clk_main, k.hold = sys_reset_hold;
+        k.driven = clock_nets_driven ? 1 : 0;
+        k.req = b(clk_req_vec, kClkReqBit);
+        k.net2 = clk_twi[2], k.net7 = clk_twi[7];
+        return k;
+      },
+      [this] { twi_selects_and_terms(); });
+}
+
+void Vsim_top::twi_read_and_client_if_due() {
+  run_unless_fixed(
+      m_twiRead, [this] { return TwiSlotKey{periph_slot(bus_periph_word, blk::twi).word}; },
+      [this] { twi_read_and_client(); });
+}
+
+void Vsim_top::twi_host_fsm_and_nets_if_due() {
+  static constexpr uint8_t kNets[] = {4, 9, 10, 11, 13, 14, 15};
+  run_unless_fixed(
+      m_twiHost, [this] { return twi_nets_key(kNets, sizeof kNets); },
+      [this] {
+        twi_host_fsm();
+        twi_reset_nets();
+      });
+}
+
+void Vsim_top::twi_bus_terms_if_due() {
+  static constexpr uint8_t kNets[] = {0, 1, 5};
+  run_unless_fixed(
+      m_twiBusTerms, [this] { return twi_nets_key(kNets, sizeof kNets); }, [this] { twi_bus_terms(); });
 }
 
 }  // namespace kelto_a

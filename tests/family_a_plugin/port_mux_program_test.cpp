@@ -221,8 +221,48 @@ TEST_P(PortMuxPrograms, CaptureTimerOutputFollowsItsRoute) {
     EXPECT_EQ(route ? a2 : f4, 32u) << "the other pin is the partner's";
   }
 }
+// The SPI's clock pin by route (0x05E3 bits 1:0): A6, C2, E2; route 3 takes no pin. The host's
+// byte clocks eight periods on the routed pin only.
 TEST_P(PortMuxPrograms, SpiPinsFollowTheirRoute) {
-  GTEST_SKIP() << "needs the SPI's pin logic: its host pins on port A, C or E by 0x05E3";
+  struct Pin {
+    unsigned port, pin;
+  };
+  const Pin clocks[3] = {{0, 6}, {2, 2}, {4, 2}};
+  for (unsigned route = 0; route < 4; ++route) {
+    SCOPED_TRACE("route " + std::to_string(route));
+    const unsigned g = route < 2 ? route : 2;
+    std::string src = R"(
+        loadk r16, {route}
+        store [0x05E3], r16
+        loadk r16, {sck}
+        store [{dir}], r16
+        loadk r16, 0x21
+        store [0x08C0], r16
+        loadk r16, 0x3C
+        store [0x08C4], r16
+wait:   load  r17, [0x08C3]
+        skipset r17, 7
+        rjump wait
+        break)";
+    src = kelto_a_parts::with(src, "route", route);
+    src = kelto_a_parts::with(src, "sck", 1u << clocks[g].pin);
+    src = kelto_a_parts::with(src, "dir", 0x0401 + 0x20 * clocks[g].port);
+    load(src);
+    // The routed group's select reads high (an input with the partner's pull-up), so the host
+    // stays host.
+    pins->drive(clocks[g].port, clocks[g].pin + 1, true);
+    unsigned rises[3] = {0, 0, 0};
+    bool last[3] = {false, false, false};
+    pin_partner::Pins::Stepper step(*pins, [&] {
+      for (unsigned k = 0; k < 3; ++k) {
+        const bool c = pins->level(clocks[k].port, clocks[k].pin);
+        rises[k] += c && !last[k];
+        last[k] = c;
+      }
+    });
+    runToBreak();
+    for (unsigned k = 0; k < 3; ++k) EXPECT_EQ(rises[k], k == g && route < 3 ? 8u : 0u) << "group " << k;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, PortMuxPrograms, ::testing::ValuesIn(kParts));

@@ -309,7 +309,70 @@ dry:    load  r19, [0x08C3]
   EXPECT_EQ(reg(0) & 0x01u, 0x01u) << "overflow";
   EXPECT_EQ(reg(1), 0x96u);
 }
-TEST_P(SpiPrograms, AlternateGroupsByRoute) { GTEST_SKIP() << "not yet run through the plug-in"; }
+// The pin groups by route (0x05E3 bits 1:0): 0 port A pins 4-7, 1 port C pins 0-3, 2 port E pins
+// 0-3; in each, data out, data in, clock and select. A byte each way with a client on the routed
+// group, while the clock pins of the other groups stay still.
+TEST_P(SpiPrograms, AlternateGroupsByRoute) {
+  struct Group {
+    unsigned port, base;
+  };
+  const Group groups[3] = {{0, 4}, {2, 0}, {4, 0}};
+  for (unsigned route = 0; route < 3; ++route) {
+    SCOPED_TRACE("route " + std::to_string(route));
+    const Group g = groups[route];
+    std::string src = R"(
+        loadk r16, {route}
+        store [0x05E3], r16
+        loadk r16, {ss}
+        store [{outset}], r16
+        loadk r16, {dirs}
+        store [{dir}], r16
+        loadk r16, 0x21
+        store [0x08C0], r16
+        loadk r16, {ss}
+        store [{outclr}], r16
+        loadk r16, 0x5A
+        store [0x08C4], r16
+wait:   load  r17, [0x08C3]
+        skipset r17, 7
+        rjump wait
+        load  r0, [0x08C4]
+        loadk r16, {ss}
+        store [{outset}], r16
+        break)";
+    const unsigned port_base = 0x0400 + 0x20 * g.port;
+    src = with(src, "route", route);
+    src = with(src, "ss", 1u << (g.base + 3));
+    src = with(src, "dirs", 1u << g.base | 1u << (g.base + 2) | 1u << (g.base + 3));
+    src = with(src, "dir", port_base + 1);
+    src = with(src, "outset", port_base + 5);
+    src = with(src, "outclr", port_base + 6);
+    load(src);
+    pin_partner::ClockedShift::Format f;
+    f.msb_first = true;
+    pin_partner::ClockedShift shift(f);
+    shift.queue(0xC3);
+    unsigned other_clock_edges = 0;
+    bool last_other[3] = {false, false, false};
+    pin_partner::Pins::Stepper step(*pins, [&] {
+      const bool clock = pins->level(g.port, g.base + 2);
+      if (pins->level(g.port, g.base + 3)) shift.deselect(clock);
+      else shift.step(clock, pins->level(g.port, g.base));
+      pins->drive(g.port, g.base + 1, shift.data());
+      for (unsigned k = 0; k < 3; ++k) {
+        if (k == route) continue;
+        const bool c = pins->level(groups[k].port, groups[k].base + 2);
+        other_clock_edges += c != last_other[k];
+        last_other[k] = c;
+      }
+    });
+    runToBreak();
+    ASSERT_EQ(shift.received.size(), 1u);
+    EXPECT_EQ(shift.received[0], 0x5Au);
+    EXPECT_EQ(reg(0), 0xC3u);
+    EXPECT_EQ(other_clock_edges, 0u) << "the other groups' clock pins stay still";
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Devices, SpiPrograms, ::testing::ValuesIn(kParts));
 
