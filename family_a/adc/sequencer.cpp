@@ -315,4 +315,23 @@ void Vsim_top::adc_combo_319() {
   adc_sar_nets();
 }
 
+// The pass's call of the step logic, skipped at a fixpoint (activity.md). The key holds the analog
+// modules' nets (the ADC's own among them, which it reads and writes), the guard of the nets and
+// what else it reads outside the ADC's part. The two-wire interface's sleep term is 0 (see
+// adc_twi0_sleep): once it reads a field, that field joins the key.
+void Vsim_top::adc_combo_319_if_due() {
+  run_unless_fixed(
+      m_adcStep,
+      [this] {
+        AdcStepKey k{};
+        k.slot = periph_slot(bus_periph_word, blk::adc).word;
+        k.clk_req = clk_req_vec, k.in_set = analog_in_set, k.vdd = analog_vdd_uv, k.vref_ext = analog_vref_ext_uv;
+        copy_analog_nets(k.nets);
+        k.clk_main = clk_main, k.hold = sys_reset_hold, k.rst_n = rst_n_periph, k.vref_level = vref_adc_level;
+        k.driven = clock_nets_driven;
+        return k;
+      },
+      [this] { adc_combo_319(); });
+}
+
 }  // namespace kelto_a

@@ -3,6 +3,7 @@
 // the final outputs and what the pins, the event system and the interrupt catchers take from them,
 // and the module's core clock.
 #include "family_a/clock_gating/gate_cell.h"
+#include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -275,6 +276,28 @@ void Vsim_top::ccl_table_network() {
   }
   ccl_pair0_out = pair[0];
   ccl_pair1_out = pair[1];
+}
+
+// The pass's call of the write strobes, core terms and core clock, skipped at a fixpoint
+// (activity.md). The key holds the analog modules' nets (the core clock and the table resets among
+// them), the guard of the nets and what else these functions read outside the custom logic's part.
+void Vsim_top::ccl_core_if_due() {
+  run_unless_fixed(
+      m_cclCore,
+      [this] {
+        CclCoreKey k{};
+        k.slot = periph_slot(bus_periph_word, blk::ccl).word;
+        k.user_in = event_sys_user_in;
+        copy_analog_nets(k.nets);
+        k.sleep = sleepctrl_out_b, k.aux = aux_pair_word, k.hold = sys_reset_hold, k.clk_main = clk_main;
+        k.core_en = clk_ccl_core_en, k.rst_n = rst_n_periph, k.driven = clock_nets_driven;
+        return k;
+      },
+      [this] {
+        ccl_write_strobes();
+        ccl_core_terms();
+        if (!clock_nets_driven) ccl_core_clock();
+      });
 }
 
 }  // namespace kelto_a

@@ -3,6 +3,7 @@
 #pragma once
 #include <verilated.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>

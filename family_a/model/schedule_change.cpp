@@ -10,12 +10,35 @@
 
 namespace kelto_a {
 
+namespace {
+
+// Bit 0 of each user's event, user n at bit n: four users (eight bytes, the events in the odd
+// bytes) at a time, their bits gathered by one multiplication (the shifted copies land on distinct
+// bits, so no carry reaches the four taken).
+constexpr unsigned kUsers = 25;
+static_assert(sizeof(EventUser) == 2 && offsetof(EventUser, evt) == 1, "a user is its channel byte, then its event byte");
+constexpr uint64_t kEventBits = 0x0001000100010001ull;
+constexpr uint64_t kGather = uint64_t{1} << 48 | uint64_t{1} << 33 | uint64_t{1} << 18 | uint64_t{1} << 3;
+
+uint32_t users_events(const EventUser (&users)[kUsers]) {
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(users);
+  uint32_t evt = 0;
+  for (unsigned q = 0; q < kUsers / 4; ++q) {
+    uint64_t v;
+    std::memcpy(&v, bytes + 8 * q, sizeof v);
+    evt |= static_cast<uint32_t>((((v >> 8) & kEventBits) * kGather) >> 48 & 0xFu) << (4 * q);
+  }
+  for (unsigned n = kUsers / 4 * 4; n < kUsers; ++n) evt |= uint32_t{users[n].evt & 1u} << n;
+  return evt;
+}
+
+}  // namespace
+
 uint64_t Vsim_top::_change_request(Syms*) {
   // The users' events: the capture-input nets and the users' input vector are formed from them
   // early in the pass, before the routing that computes them. One copy word holds every watched
   // signal that is not a net.
-  uint32_t evt = 0;
-  for (unsigned n = 0; n < 25; ++n) evt |= uint32_t{event_sys_user[n].evt & 1u} << n;
+  uint32_t evt = users_events(event_sys_user);
   // The custom logic's final outputs and its units' outputs, in the copy's spare bits: the clock
   // gating packs them and the catchers' clocks are formed from them before the table network, late
   // in the pass, computes them.

@@ -181,9 +181,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     analog_cmp_status_clock();
     analog_cmp_catch_clock_nets();
   }
-  ccl_write_strobes();
-  ccl_core_terms();
-  if (!clock_nets_driven) ccl_core_clock();
+  ccl_core_if_due();
   ports_invert_and_clears();
   portd_out_candidates_if_due();
   port_mux_decode();
@@ -229,7 +227,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
   timcapt_mode_logic_if_due();
   analog_cmp_bus_side();
   ccl_catcher_clears();
-  adc_combo_319();
+  adc_combo_319_if_due();
   twi_bus_terms_if_due();
 }
 

@@ -3,8 +3,6 @@
 // client data, pin 1 client to host data, pin 2 the clock, pin 3 the client select), the select
 // decode, the data latches, the next shift value and the strobes the main-clock block acts on, the
 // pin-control bits of the port drive; and the register selects with the read word.
-#include <cstring>
-
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
 
@@ -107,43 +105,41 @@ void Vsim_top::spi_selects_and_read() {
   spi0_rdata = v;
 }
 
-// What the main-clock block reads outside its part (the bus slot, the reset, the halt) or writes
-// (its pin-control bits, its request); the pin side adds the pin vectors, the route and the
-// group enables.
-Vsim_top::SpiInputs Vsim_top::spi_inputs(bool pin_side) const {
-  SpiInputs x;
-  x.func = pin_func_vec;
-  x.halted = ocd_cpu_halted & 1u;
-  x.hold = sys_reset_hold & 1u;
-  if (pin_side) {
-    x.in = port_pin_in_vec, x.fast = ports_sync_vec, x.dir = ports_dir_vec;
-    x.route = port_mux_twi_spi_route & 3u;
-    x.pins = static_cast<uint8_t>((port_mux_spi_pins0 & 1u) | (port_mux_spi_pins1 & 1u) << 1 | (port_mux_spi_pins2 & 1u) << 2);
-  } else {
-    x.slot = periph_slot(bus_periph_word, blk::spi).word;
-    x.rst7 = (rst_status >> 7) & 1u;
-    x.irq = (irq_req_vec >> 15) & 1u;
-  }
-  return x;
+// The pass's calls, skipped at a fixpoint (activity.md). The main-clock block runs on the main
+// clock's edges only, where a skip stands for an edge that would store what the registers hold.
+void Vsim_top::spi_main_block_if_due() {
+  run_unless_fixed(
+      m_spiMain,
+      [this] {
+        SpiMainKey k{};
+        k.slot = periph_slot(bus_periph_word, blk::spi).word;
+        k.func = pin_func_vec;
+        k.halted = ocd_cpu_halted, k.rst7 = (rst_status >> 7) & 1u, k.irq = (irq_req_vec >> 15) & 1u;
+        return k;
+      },
+      [this] { spi_main_block(); });
 }
 
-namespace {
-template <class Run>
-[[maybe_unused]] void run_if_due(bool on, uint8_t* part, Vsim_top::SpiMemo& m, const Vsim_top::SpiInputs& in, Run run,
-                const Vsim_top& top, bool pin_side) {
-  if (on && m.fixed && in == m.in && std::memcmp(part, m.part, sizeof m.part) == 0) return;
-  std::memcpy(m.part, part, sizeof m.part);
-  run();
-  m.fixed = std::memcmp(part, m.part, sizeof m.part) == 0;
-  if (!m.fixed) std::memcpy(m.part, part, sizeof m.part);
-  m.in = top.spi_inputs(pin_side);  // as the run left them: its own writes are idempotent
+void Vsim_top::spi_pin_logic_if_due() {
+  // The pins the groups read: all four of each group in the pin vector, the select pin's fast copy
+  // and direction.
+  constexpr uint64_t kGroupPins = uint64_t{0xF} << kGroupPin[0] | uint64_t{0xF} << kGroupPin[1] |
+                                  uint64_t{0xF} << kGroupPin[2];
+  constexpr uint64_t kSelectPins = uint64_t{1} << (kGroupPin[0] + 3) | uint64_t{1} << (kGroupPin[1] + 3) |
+                                   uint64_t{1} << (kGroupPin[2] + 3);
+  run_unless_fixed(
+      m_spiPins,
+      [this] {
+        SpiPinKey k{};
+        k.in = port_pin_in_vec & kGroupPins, k.fast = ports_sync_vec & kSelectPins, k.dir = ports_dir_vec & kSelectPins;
+        k.func = pin_func_vec;
+        k.route = port_mux_twi_spi_route;
+        k.pins = static_cast<uint8_t>((port_mux_spi_pins0 & 1u) | (port_mux_spi_pins1 & 1u) << 1 |
+                                      (port_mux_spi_pins2 & 1u) << 2);
+        k.hold = sys_reset_hold, k.halted = ocd_cpu_halted;
+        return k;
+      },
+      [this] { spi_pin_logic(); });
 }
-}  // namespace
-
-// Both run in every pass for now: with the pin side skipped by run_if_due on its part and inputs,
-// runs that the checking mode found exact evaluation by evaluation still ended in another store
-// than the plain run's (not yet traced), so the skip is not in use.
-void Vsim_top::spi_main_block_if_due() { spi_main_block(); }
-void Vsim_top::spi_pin_logic_if_due() { spi_pin_logic(); }
 
 }  // namespace kelto_a
