@@ -463,6 +463,34 @@ poll:   inc   r24
   }
 }
 
+// The asynchronous mode is taken only while an internal source drives the system clock (the fast or
+// the slow internal source); with the low-frequency source as the system clock a write of 0xB6 bit 5
+// leaves the timer synchronous.
+TEST(KeltoB03Timer2, AsynchronousModeOnlyFromAnInternalSystemClock) {
+  struct Case {
+    unsigned char low_fuse;  // as the host writes it
+    unsigned status;
+    const char* what;
+  };
+  for (const Case c : {Case{0xF2, 0x20, "fast internal"}, Case{0xF3, 0x20, "slow internal"},
+                       Case{0xF5, 0x00, "low-frequency source"}}) {
+    SCOPED_TRACE(c.what);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    ASSERT_EQ(d.core()->writeMemory(0, 1, &c.low_fuse, SEG_FUSES), 1);
+    const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x20
+        store [0xB6], r16
+        nop
+        load  r22, [0xB6]
+        break
+)");
+    d.flash(p.bytes());
+    d.reset();
+    ASSERT_TRUE(d.runToBreak(100).hitBreak);
+    EXPECT_EQ(d.reg(22), c.status);
+  }
+}
+
 // The pin clock (0xB6 bit 6 with the asynchronous mode): the timer counts the rising edges presented
 // on port B pin 6.
 TEST(KeltoB03Timer2, PinClockCountsTheEdgesOnB6) {
