@@ -398,6 +398,7 @@ TEST(KeltoB03Timer2, AsynchronousWriteShowsItsBusyBitUntilTheTimerDomainHasTheVa
     EXPECT_EQ(d.reg(23), 0u) << "the counter copy from before the transfer";
     EXPECT_NE(d.data(c.address), c.active) << "not in the timer domain yet";
     const unsigned busy = cyclesUntilClear(d, c.busy, 4 * kLfPeriod);
+    std::printf("timer 2 register 0x%02X: busy for %u main-clock cycles after the write\n", c.address, busy);
     EXPECT_GE(busy, kLfPeriod / 2) << "no transfer before a timer edge has passed both stages";
     EXPECT_LE(busy, 2 * kLfPeriod + 8);
     EXPECT_EQ(d.data(0xB6), 0x20u);
