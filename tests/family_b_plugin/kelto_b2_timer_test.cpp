@@ -521,10 +521,13 @@ TEST(KeltoB03Timer2, PinClockCountsTheEdgesOnB6) {
 }
 
 // The asynchronous timer's overflow interrupt wakes the chip from power-save: the handler runs, then
-// the program goes on after the sleep instruction.
-TEST(KeltoB03Timer2, AsynchronousOverflowWakesPowerSave) {
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
-  const tisk_asm::Program p = tisk_asm::assemble(R"(
+// the program goes on after the sleep instruction. Power-down stops the low-frequency source the
+// timer counts, so there it stays asleep.
+TEST(KeltoB03Timer2, AsynchronousOverflowWakesPowerSaveNotPowerDown) {
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "power-save" : "power-down");
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    const tisk_asm::Program p = tisk_asm::assemble(std::string(R"(
         rjump main
         .org 18
         inc   r20
@@ -542,22 +545,28 @@ busy:   load  r17, [0xB6]     ; the transfers end before the I/O clock stops
         andk  r17, 0x1F
         brclr Z, busy
         sset  I
-        loadk r16, 0x07
-        iowrite 0x33, r16     ; power-save
+        loadk r16, )") + (save ? "0x07" : "0x05") + R"(
+        iowrite 0x33, r16
         sleep
         inc   r21
 idle:   rjump idle
 )");
-  d.flash(p.bytes());
-  d.reset();
-  // Asleep once the transfers are done, until the counter wraps.
-  for (unsigned n = 0; n < 20 * kLfPeriod && d.data(0xB2) != 0xFF; ++n) run(d, 1);
-  ASSERT_EQ(d.data(0xB2), 0xFFu);
-  EXPECT_EQ(d.reg(21), 0u) << "asleep";
-  EXPECT_EQ(d.reg(20), 0u);
-  run(d, 4 * kLfPeriod);
-  EXPECT_EQ(d.reg(20), 1u) << "the overflow handler";
-  EXPECT_EQ(d.reg(21), 1u) << "the program ran on after the sleep";
+    d.flash(p.bytes());
+    d.reset();
+    if (save) {
+      // Asleep once the transfers are done, until the counter wraps.
+      for (unsigned n = 0; n < 20 * kLfPeriod && d.data(0xB2) != 0xFF; ++n) run(d, 1);
+      ASSERT_EQ(d.data(0xB2), 0xFFu);
+      EXPECT_EQ(d.reg(21), 0u) << "asleep";
+      EXPECT_EQ(d.reg(20), 0u);
+    }
+    run(d, 20 * kLfPeriod);
+    EXPECT_EQ(d.reg(20), save ? 1u : 0u) << "the overflow handler";
+    EXPECT_EQ(d.reg(21), save ? 1u : 0u) << "the program after the sleep";
+    if (!save) {
+      EXPECT_LT(d.data(0xB2), 0xFEu) << "the counter stands still";
+    }
+  }
 }
 
 // ---- watchdog ---------------------------------------------------------------------------------
