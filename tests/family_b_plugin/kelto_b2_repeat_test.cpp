@@ -252,9 +252,6 @@ class KeltoB2Repeat : public ::testing::TestWithParam<RepeatCase> {};
 
 TEST_P(KeltoB2Repeat, PassesLeftOutChangeNothingAndTheRunEndsAsWithThem) {
   const RepeatCase& c = GetParam();
-  if (std::string(c.name) == "timer 2 asynchronous overflow" && kelto_b::kConfig.build != 2)
-    GTEST_SKIP() << "the repeat lists of this build leave out a pass in which timer 2's update-busy "
-                    "outputs fall (the core's read of 0xB6 changes): for the family B speed work's lists";
   // The simulated time is the process's: each run starts it from 0 and runs alone.
   DeviceRun checked, plain;
   Model_device::m_timeStamp = 0;
