@@ -9,7 +9,6 @@
 namespace kelto_b {
 
 struct InterruptsSignals {
-  chip::store_t<2> ext_int_pins;
   chip::store_t<1> ext_irq0_clear;
   chip::store_t<1> ext_irq0_fall_flag;
   chip::store_t<1> ext_irq0_pin;

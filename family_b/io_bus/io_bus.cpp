@@ -161,10 +161,7 @@ void Vsim_top::io_write_side() {
       }
       this->*s.field = v;
     };
-    for (const io_read_ports::WriteSelect& s : io_read_ports::kWriteSelects) select(s);
-    if constexpr (kConfig.build == 1) {
-      for (const io_read_ports::WriteSelect& s : io_read_ports::kKeltoB1WriteSelects) select(s);
-    }
+    for (const io_read_ports::WriteSelect& s : io_read_ports::kBuildWriteSelects) select(s);
   }
   io_acc_4e = io_addr == 0x2E && (k1 || watch_io_k2);
   io_acc_ae = io_addr == 0xAE && (k1 || watch_io_k2);

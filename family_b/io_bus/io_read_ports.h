@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <cstdint>
 
 #include "family_b/model/signal_store.h"
@@ -116,5 +118,39 @@ inline constexpr WriteSelect kKeltoB1WriteSelects[] = {
     KELTO_WSEL(20, kWithReset), KELTO_WSEL(21, kWithReset), KELTO_WSEL(22, kWithReset), KELTO_WSEL(75, kWithReset),
 };
 #undef KELTO_WSEL
+
+// Whether the build has the unit a write select serves: kelto_b3 has neither timer 3 nor timer 4 and
+// one SPI and two-wire interface only.
+constexpr bool in_build(const WriteSelect& s) {
+  switch (s.bus) {
+    case bus_of(0x38): case 0x71: case 0x90: case 0x91: case 0x92:
+      return kConfig.has_timer3;
+    case bus_of(0x39): case 0x72: case 0xA0: case 0xA1: case 0xA2:
+      return kConfig.has_timer4;
+    case 0xAE:
+      return kConfig.spi_ports > 1;
+    case 0xDB: case 0xDC:
+      return kConfig.twi_ports > 1;
+    default:
+      return true;
+  }
+}
+constexpr size_t build_select_count() {
+  size_t n = 0;
+  for (const WriteSelect& s : kWriteSelects) n += in_build(s);
+  if constexpr (kConfig.build == 1) n += std::size(kKeltoB1WriteSelects);
+  return n;
+}
+// The write selects of the build: kelto_b2's that serve a unit the build has, and kelto_b1's own.
+constexpr std::array<WriteSelect, build_select_count()> make_build_selects() {
+  std::array<WriteSelect, build_select_count()> t{};
+  size_t n = 0;
+  for (const WriteSelect& s : kWriteSelects)
+    if (in_build(s)) t[n++] = s;
+  if constexpr (kConfig.build == 1)
+    for (const WriteSelect& s : kKeltoB1WriteSelects) t[n++] = s;
+  return t;
+}
+inline constexpr auto kBuildWriteSelects = make_build_selects();
 
 }  // namespace kelto_b::io_read_ports

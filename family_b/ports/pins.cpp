@@ -302,7 +302,6 @@ void Vsim_top::pin_takeover() {
     port[kPortC].pin_latch = static_cast<uint8_t>(seen_c);
     port[kPortD].pin_latch = static_cast<uint8_t>(seen_d);
   }
-  ext_int_pins = static_cast<uint8_t>((seen_d >> 2) & 3u);
   ext_irq0_pin = bit(seen_d, 2);
   ext_irq1_pin = bit(seen_d, 3);
   if constexpr (kConfig.ext_irq_inputs > 2) ext_irq2_pin = bit(port[kPortE].pins, kConfig.ext_irq2_port_e_bit);

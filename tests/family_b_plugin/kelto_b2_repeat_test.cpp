@@ -204,6 +204,25 @@ main:   loadk r16, 1
 idle:   load  r20, [0xB2]
         rjump idle
   )", 800, {}, {}, 2});
+  // Timer 2 asynchronous: its writes cross through the update machines on the low-frequency source,
+  // the program polls the busy bits and the counter copy, the overflow interrupt comes back through
+  // the flag synchroniser.
+  c.push_back({"timer 2 asynchronous overflow", R"(
+        rjump main)" + at(irq::kTim2Ovf) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 0x20
+        store [0xB6], r16
+        loadk r16, 1
+        store [0x70], r16
+        store [0xB1], r16
+        loadk r16, 0xFC
+        store [0xB2], r16
+        sset  I
+idle:   load  r20, [0xB6]
+        load  r22, [0xB2]
+        rjump idle
+  )", 2600, {}, {}, 1});
   return c;
 }
 

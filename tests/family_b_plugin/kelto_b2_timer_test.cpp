@@ -135,43 +135,45 @@ TEST(KeltoB03Timer0, ClearOnMatchInterruptsEveryCompareValuePlusOneTicks) {
   EXPECT_LT(d.data(0x46), 100u);
 }
 
-// ---- timer 1 ----------------------------------------------------------------------------------
+// ---- timers 1, 3 and 4 -------------------------------------------------------------------------
+
+// One 16-bit timer of KeltoB-03: its register block, its enable register, its capture vector (the
+// compare and overflow vectors follow), its capture input pin and its output A pin.
+struct Timer16Unit {
+  const char* name;
+  unsigned base;        // control register A; B at +1, counter at +4, capture at +6, compare A at +8
+  unsigned mask;        // interrupt enable register
+  unsigned captVector;  // capture; compare A, compare B and overflow follow
+  unsigned captPins;    // data address of the capture input's port pins
+  unsigned captBit;
+  unsigned outDirIo;    // I/O address of output A's direction register
+  unsigned outPins;     // data address of output A's port pins
+  unsigned outBit;
+};
+
+const Timer16Unit kTimer16Units[] = {
+    {"Timer1", 0x80, 0x6F, 10, 0x23, 0, 0x04, 0x23, 1},
+    {"Timer3", 0x90, 0x71, 32, 0x2C, 2, 0x0A, 0x29, 0},
+    {"Timer4", 0xA0, 0x72, 41, 0x2C, 0, 0x0A, 0x29, 1},
+};
+
+class KeltoB03Timer16 : public ::testing::TestWithParam<Timer16Unit> {
+ protected:
+  static std::string at(unsigned address) { return std::to_string(address); }
+  const Timer16Unit& u() const { return GetParam(); }
+};
 
 // 16-bit access through the high-byte latch while the timer counts at the undivided clock: a write
 // of the high byte then the low byte loads 0x12F0 at once; the read of the low byte latches the high
 // byte of the same count, which the read of the high byte returns.
-TEST(KeltoB03Timer1, SixteenBitAccessThroughTheLatchWhileCounting) {
-  const tisk_asm::Program p = tisk_asm::assemble(R"(
-        loadk r16, 1
-        store [0x81], r16     ; clock select 1
-        loadk r16, 0x12
-        store [0x85], r16     ; high byte into the latch
-        loadk r16, 0xF0
-        store [0x84], r16     ; low byte: both load
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        nop
-        load  r18, [0x84]
-        load  r19, [0x85]
-        break
-  )");
+TEST_P(KeltoB03Timer16, SixteenBitAccessThroughTheLatchWhileCounting) {
+  std::string nops;
+  for (int k = 0; k < 20; ++k) nops += "        nop\n";
+  const tisk_asm::Program p = tisk_asm::assemble(
+      "        loadk r16, 1\n        store [" + at(u().base + 1) + "], r16     ; clock select 1\n"
+      "        loadk r16, 0x12\n        store [" + at(u().base + 5) + "], r16     ; high byte into the latch\n"
+      "        loadk r16, 0xF0\n        store [" + at(u().base + 4) + "], r16     ; low byte: both load\n" + nops +
+      "        load  r18, [" + at(u().base + 4) + "]\n        load  r19, [" + at(u().base + 5) + "]\n        break\n");
   Device d(KELTO_B2_PLUGIN, "KeltoB-03");
   d.flash(p.bytes());
   d.reset();
@@ -181,64 +183,63 @@ TEST(KeltoB03Timer1, SixteenBitAccessThroughTheLatchWhileCounting) {
   EXPECT_LE(value, 0x1310u);
 }
 
-// A rising edge presented on port B pin 0 (the capture input) with rising-edge capture: the counter
-// value lands in the capture register and vector 10 is entered once.
-TEST(KeltoB03Timer1, EdgeOnTheCaptureInputCapturesAndInterrupts) {
+// A rising edge presented on the capture input with rising-edge capture: the counter value lands in
+// the capture register and the capture vector is entered once; a falling edge captures nothing.
+TEST_P(KeltoB03Timer16, EdgeOnTheCaptureInputCapturesAndInterrupts) {
   Device d(KELTO_B2_PLUGIN, "KeltoB-03");
-  started(d, idleProgram(R"(
-        loadk r16, 0x20
-        store [0x6F], r16     ; capture interrupt
-        loadk r16, 0x41
-        store [0x81], r16     ; rising edge, clock select 1)",
-                         10));
+  started(d, idleProgram("        loadk r16, 0x20\n        store [" + at(u().mask) + "], r16     ; capture interrupt\n"
+                         "        loadk r16, 0x41\n        store [" + at(u().base + 1) +
+                             "], r16     ; rising edge, clock select 1",
+                         u().captVector));
   run(d, 50);
   EXPECT_EQ(d.reg(20), 0u);
-  d.setData(0x23, 0x01);
+  d.setData(u().captPins, static_cast<uint8_t>(1u << u().captBit));
   run(d, 50);
   EXPECT_EQ(d.reg(20), 1u);
-  const unsigned capture = d.data(0x86) | d.data(0x87) << 8;
+  const unsigned capture = d.data(u().base + 6) | d.data(u().base + 7) << 8;
   EXPECT_GT(capture, 50u);
   EXPECT_LT(capture, 200u);
-  d.setData(0x23, 0x00);
+  d.setData(u().captPins, 0);
   run(d, 50);
   EXPECT_EQ(d.reg(20), 1u) << "a falling edge captures nothing";
 }
 
 // With the noise filter on, a pulse of three samples captures nothing; a longer one does.
-TEST(KeltoB03Timer1, FilterSuppressesAShortPulse) {
+TEST_P(KeltoB03Timer16, FilterSuppressesAShortPulse) {
   Device d(KELTO_B2_PLUGIN, "KeltoB-03");
-  started(d, idleProgram(R"(
-        loadk r16, 0x20
-        store [0x6F], r16
-        loadk r16, 0xC1
-        store [0x81], r16     ; filter on, rising edge, clock select 1)",
-                         10));
+  started(d, idleProgram("        loadk r16, 0x20\n        store [" + at(u().mask) + "], r16\n"
+                         "        loadk r16, 0xC1\n        store [" + at(u().base + 1) +
+                             "], r16     ; filter on, rising edge, clock select 1",
+                         u().captVector));
+  const uint8_t high = static_cast<uint8_t>(1u << u().captBit);
   run(d, 20);
-  d.setData(0x23, 0x01);
+  d.setData(u().captPins, high);
   run(d, 3);
-  d.setData(0x23, 0x00);
+  d.setData(u().captPins, 0);
   run(d, 40);
   EXPECT_EQ(d.reg(20), 0u) << "three samples";
-  d.setData(0x23, 0x01);
+  d.setData(u().captPins, high);
   run(d, 40);
   EXPECT_EQ(d.reg(20), 1u);
 }
 
-// Mode 4 (clear on compare A) with output A toggling: B1 changes every compare value + 1 cycles at
-// the undivided clock, for each compare value of the table.
-TEST(KeltoB03Timer1, ClearOnMatchTogglesOutputAEveryCompareValuePlusOneCycles) {
+// Mode 4 (clear on compare A) with output A toggling: the pin changes every compare value + 1 cycles
+// at the undivided clock, for each compare value of the table.
+TEST_P(KeltoB03Timer16, ClearOnMatchTogglesOutputAEveryCompareValuePlusOneCycles) {
   for (const unsigned top : {9u, 49u, 300u}) {
     Device d(KELTO_B2_PLUGIN, "KeltoB-03");
-    started(d, idleProgram("        loadk r16, 0x02\n        iowrite 0x04, r16     ; B1 an output\n"
-                           "        loadk r16, " + std::to_string(top >> 8) + "\n        store [0x89], r16\n"
-                           "        loadk r16, " + std::to_string(top & 0xFF) + "\n        store [0x88], r16\n"
-                           "        loadk r16, 0x40\n        store [0x80], r16     ; toggle A on a match\n"
-                           "        loadk r16, 0x09\n        store [0x81], r16     ; mode 4, undivided"));
+    started(d, idleProgram("        loadk r16, " + std::to_string(1u << u().outBit) + "\n        iowrite " +
+                           std::to_string(u().outDirIo) + ", r16     ; output A's pin an output\n"
+                           "        loadk r16, " + std::to_string(top >> 8) + "\n        store [" + at(u().base + 9) +
+                           "], r16\n        loadk r16, " + std::to_string(top & 0xFF) + "\n        store [" +
+                           at(u().base + 8) + "], r16\n"
+                           "        loadk r16, 0x40\n        store [" + at(u().base) + "], r16     ; toggle A on a match\n"
+                           "        loadk r16, 0x09\n        store [" + at(u().base + 1) + "], r16     ; mode 4, undivided"));
     std::vector<unsigned> changes;
-    unsigned last = d.data(0x23) >> 1 & 1u;
+    unsigned last = d.data(u().outPins) >> u().outBit & 1u;
     for (unsigned n = 0; n < 8 * (top + 1); ++n) {
       run(d, 1);
-      const unsigned now = d.data(0x23) >> 1 & 1u;
+      const unsigned now = d.data(u().outPins) >> u().outBit & 1u;
       if (now != last) changes.push_back(n);
       last = now;
     }
@@ -246,6 +247,38 @@ TEST(KeltoB03Timer1, ClearOnMatchTogglesOutputAEveryCompareValuePlusOneCycles) {
     for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], top + 1) << "top " << top;
   }
 }
+
+// Compare A and overflow interrupts of mode 4 (clear on compare A) with compare value N: the compare
+// vector is entered every N + 1 cycles; in normal mode the overflow vector once per 65536.
+TEST_P(KeltoB03Timer16, CompareAndOverflowVectors) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  started(d, idleProgram("        loadk r16, 0x01\n        store [" + at(u().base + 9) + "], r16\n"
+                         "        loadk r16, 0xF3\n        store [" + at(u().base + 8) + "], r16     ; 499\n"
+                         "        loadk r16, 0x02\n        store [" + at(u().mask) + "], r16     ; compare A\n"
+                         "        loadk r16, 0x09\n        store [" + at(u().base + 1) + "], r16     ; mode 4, undivided",
+                         u().captVector + 1));
+  run(d, 500 * 20);
+  EXPECT_GE(d.reg(20) + 1, 20u);
+  EXPECT_LE(d.reg(20), 20u);
+
+  Device o(KELTO_B2_PLUGIN, "KeltoB-03");
+  started(o, idleProgram("        loadk r16, 0x01\n        store [" + at(u().mask) + "], r16     ; overflow\n"
+                         "        loadk r16, 0xFF\n        store [" + at(u().base + 5) + "], r16\n"
+                         "        loadk r16, 0x00\n        store [" + at(u().base + 4) + "], r16     ; 0xFF00\n"
+                         "        loadk r16, 0x01\n        store [" + at(u().base + 1) + "], r16     ; normal, undivided",
+                         u().captVector + 3));
+  unsigned n = 0;
+  for (; n < 400 && o.reg(20) == 0; ++n) run(o, 1);
+  EXPECT_EQ(o.reg(20), 1u) << "0xFFFF to 0";
+  EXPECT_GT(n, 200u);
+  run(o, 65536 - 20);
+  EXPECT_EQ(o.reg(20), 1u);
+  run(o, 40);
+  EXPECT_EQ(o.reg(20), 2u) << "65536 later";
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, KeltoB03Timer16, ::testing::ValuesIn(kTimer16Units),
+                         [](const ::testing::TestParamInfo<Timer16Unit>& i) { return std::string(i.param.name); });
 
 // ---- timer 2 ----------------------------------------------------------------------------------
 
@@ -365,6 +398,7 @@ TEST(KeltoB03Timer2, AsynchronousWriteShowsItsBusyBitUntilTheTimerDomainHasTheVa
     EXPECT_EQ(d.reg(23), 0u) << "the counter copy from before the transfer";
     EXPECT_NE(d.data(c.address), c.active) << "not in the timer domain yet";
     const unsigned busy = cyclesUntilClear(d, c.busy, 4 * kLfPeriod);
+    std::printf("timer 2 register 0x%02X: busy for %u main-clock cycles after the write\n", c.address, busy);
     EXPECT_GE(busy, kLfPeriod / 2) << "no transfer before a timer edge has passed both stages";
     EXPECT_LE(busy, 2 * kLfPeriod + 8);
     EXPECT_EQ(d.data(0xB6), 0x20u);
@@ -430,6 +464,34 @@ poll:   inc   r24
   }
 }
 
+// The asynchronous mode is taken only while an internal source drives the system clock (the fast or
+// the slow internal source); with the low-frequency source as the system clock a write of 0xB6 bit 5
+// leaves the timer synchronous.
+TEST(KeltoB03Timer2, AsynchronousModeOnlyFromAnInternalSystemClock) {
+  struct Case {
+    unsigned char low_fuse;  // as the host writes it
+    unsigned status;
+    const char* what;
+  };
+  for (const Case c : {Case{0xF2, 0x20, "fast internal"}, Case{0xF3, 0x20, "slow internal"},
+                       Case{0xF5, 0x00, "low-frequency source"}}) {
+    SCOPED_TRACE(c.what);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    ASSERT_EQ(d.core()->writeMemory(0, 1, &c.low_fuse, SEG_FUSES), 1);
+    const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x20
+        store [0xB6], r16
+        nop
+        load  r22, [0xB6]
+        break
+)");
+    d.flash(p.bytes());
+    d.reset();
+    ASSERT_TRUE(d.runToBreak(100).hitBreak);
+    EXPECT_EQ(d.reg(22), c.status);
+  }
+}
+
 // The pin clock (0xB6 bit 6 with the asynchronous mode): the timer counts the rising edges presented
 // on port B pin 6.
 TEST(KeltoB03Timer2, PinClockCountsTheEdgesOnB6) {
@@ -459,10 +521,13 @@ TEST(KeltoB03Timer2, PinClockCountsTheEdgesOnB6) {
 }
 
 // The asynchronous timer's overflow interrupt wakes the chip from power-save: the handler runs, then
-// the program goes on after the sleep instruction.
-TEST(KeltoB03Timer2, AsynchronousOverflowWakesPowerSave) {
-  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
-  const tisk_asm::Program p = tisk_asm::assemble(R"(
+// the program goes on after the sleep instruction. Power-down stops the low-frequency source the
+// timer counts, so there it stays asleep.
+TEST(KeltoB03Timer2, AsynchronousOverflowWakesPowerSaveNotPowerDown) {
+  for (const bool save : {true, false}) {
+    SCOPED_TRACE(save ? "power-save" : "power-down");
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    const tisk_asm::Program p = tisk_asm::assemble(std::string(R"(
         rjump main
         .org 18
         inc   r20
@@ -480,22 +545,28 @@ busy:   load  r17, [0xB6]     ; the transfers end before the I/O clock stops
         andk  r17, 0x1F
         brclr Z, busy
         sset  I
-        loadk r16, 0x07
-        iowrite 0x33, r16     ; power-save
+        loadk r16, )") + (save ? "0x07" : "0x05") + R"(
+        iowrite 0x33, r16
         sleep
         inc   r21
 idle:   rjump idle
 )");
-  d.flash(p.bytes());
-  d.reset();
-  // Asleep once the transfers are done, until the counter wraps.
-  for (unsigned n = 0; n < 20 * kLfPeriod && d.data(0xB2) != 0xFF; ++n) run(d, 1);
-  ASSERT_EQ(d.data(0xB2), 0xFFu);
-  EXPECT_EQ(d.reg(21), 0u) << "asleep";
-  EXPECT_EQ(d.reg(20), 0u);
-  run(d, 4 * kLfPeriod);
-  EXPECT_EQ(d.reg(20), 1u) << "the overflow handler";
-  EXPECT_EQ(d.reg(21), 1u) << "the program ran on after the sleep";
+    d.flash(p.bytes());
+    d.reset();
+    if (save) {
+      // Asleep once the transfers are done, until the counter wraps.
+      for (unsigned n = 0; n < 20 * kLfPeriod && d.data(0xB2) != 0xFF; ++n) run(d, 1);
+      ASSERT_EQ(d.data(0xB2), 0xFFu);
+      EXPECT_EQ(d.reg(21), 0u) << "asleep";
+      EXPECT_EQ(d.reg(20), 0u);
+    }
+    run(d, 20 * kLfPeriod);
+    EXPECT_EQ(d.reg(20), save ? 1u : 0u) << "the overflow handler";
+    EXPECT_EQ(d.reg(21), save ? 1u : 0u) << "the program after the sleep";
+    if (!save) {
+      EXPECT_LT(d.data(0xB2), 0xFEu) << "the counter stands still";
+    }
+  }
 }
 
 // ---- watchdog ---------------------------------------------------------------------------------

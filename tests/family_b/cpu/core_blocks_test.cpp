@@ -258,6 +258,10 @@ TEST_F(CoreBlocks, IoAddressReadMaskAndWriteSelects) {
   EXPECT_EQ(m->io_wsel_3f, 0);
   EXPECT_EQ(m->io_wsel_b0, 0);
   EXPECT_EQ(m->io_wr_data, 0);
+  // Only the units of the build have selects: kelto_b3 has no timers 3 and 4.
+  EXPECT_EQ(m->io_wsel_90, kConfig.has_timer3);
+  EXPECT_EQ(m->io_wsel_a2, kConfig.has_timer4);
+  EXPECT_EQ(m->io_wsel_80, 1);
   // The EEPROM address is not written while a write is in progress.
   m->sys_reset = 0;
   m->core_io_wr = 1;
@@ -267,6 +271,14 @@ TEST_F(CoreBlocks, IoAddressReadMaskAndWriteSelects) {
   m->eeprom_ctrl_b01 = 2;
   m->io_write_side();
   EXPECT_EQ(m->io_wsel_41, 0);
+  // The second two-wire interface's and SPI's selects, where the build has them.
+  for (const unsigned a : {0xDBu, 0xDCu, 0xAEu}) {
+    SCOPED_TRACE(a);
+    m->io_addr = static_cast<uint8_t>(a);
+    m->io_write_side();
+    const uint8_t v = a == 0xDB ? m->io_wsel_db : a == 0xDC ? m->io_wsel_dc : m->io_wsel_ae;
+    EXPECT_EQ(v, a == 0xAE ? kConfig.spi_ports > 1 : kConfig.twi_ports > 1);
+  }
 }
 
 }  // namespace
