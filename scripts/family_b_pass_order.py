@@ -319,11 +319,30 @@ def analyse_body(params, body):
 
 unknown_callees = collections.Counter()
 
+# Unit memos: a memoised function of one unit (its first parameter) -> the memo struct in
+# schedule_members.inc that keeps, beside the unit, the other store fields the function reads, the
+# wrapper the pass calls with the unit's index, and the store array of the units.
+UNIT_MEMOS = {'usart_seq_nets': ('UsartSeqMemo', 'usart_seq_nets_memo', 'usart')}
+MEMO_WRAPPERS = {wrapper: (fn, unit) for fn, (memo, wrapper, unit) in UNIT_MEMOS.items()}
+
+
 def summary(name, stack=()):
     if name in summ:
         return summ[name]
     if name in stack:
         return set()
+    if name in MEMO_WRAPPERS:
+        # A unit memo's call stands for its function on the unit (the memo's own compare and copy
+        # are bookkeeping): what the function does to its unit parameter it does to the unit array.
+        inner, unit = MEMO_WRAPPERS[name]
+        res = set()
+        for (root, path, mode) in summary(inner, stack + (name,)):
+            if root == 0:
+                res.add(('this', (unit,) + tuple(path), mode))
+            elif root in ('this', '?'):
+                res.add((root, path, mode))
+        summ[name] = res
+        return res
     res = set()
     for cx in raw.get(name, []):
         res |= resolve(cx, stack + (name,))
@@ -593,6 +612,34 @@ def activity_text():
     return '\n'.join(lines), sorted(set(problems))
 
 
+
+
+def unit_memo_gaps():
+    """A memoised function may read its unit and the fields its memo keeps, and write its unit: any
+    other read or write, or a call without a body, would let the memo leave out a run that changes
+    the store."""
+    members = open(os.path.join(ROOT, 'family_b/model/schedule_members.inc')).read()
+    gaps = []
+    for fn, (memo, wrapper, unit) in UNIT_MEMOS.items():
+        m = re.search(r'struct %s \{(.*?)\n\};' % memo, members, re.S)
+        if not m:
+            gaps.append('%s: no struct %s in schedule_members.inc' % (fn, memo))
+            continue
+        kept = set(re.findall(r'^\s*\w+ (\w+)(?:\s*=[^;]*)?;', m.group(1), re.M)) - {'unit', 'fixpoint'}
+        if fn not in raw:
+            gaps.append('%s: no body in the pass sources' % fn)
+            continue
+        for (root, path, mode) in sorted(summary(fn), key=str):
+            if root == 0:
+                continue
+            name = '.'.join(str(x) for x in path)
+            if root == '?':
+                gaps.append('%s calls %s, which has no body in the pass sources' % (fn, name))
+            elif root != 'this' or mode != 'R' or name not in kept:
+                gaps.append('%s %s %s, which %s does not keep' % (fn, 'reads' if mode == 'R' else 'writes', name, memo))
+    return gaps
+
+
 def gather_gaps():
     """The end of a pass gathers every watched net into a local copy of its history struct before
     comparing and copying it whole: a field of HeldNetCopies or DirectNetHistory that its gather
@@ -706,6 +753,9 @@ def main():
         status = 1
     for p in gather_gaps():
         print('  END-OF-PASS GATHER: %s' % p)
+        status = 1
+    for p in unit_memo_gaps():
+        print('  UNIT MEMO: %s' % p)
         status = 1
     text, problems = activity_text()
     for p in problems:

@@ -143,4 +143,26 @@ void Vsim_top::settled(ActivityGate g) {
 
 #include "family_b/model/activity_lists.inc"
 
+bool Vsim_top::unitMemoSkips() {
+  if (VL_UNLIKELY(m_passProbe != nullptr)) return false;
+  if (VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    // Checking mode: the call runs anyway, from this store, and must leave it as it is.
+    ++m_repeatCheck->gates_settled;
+    m_repeatCheck->gate_before.assign(storeBytes(), storeBytes() + storeSize());
+    m_activity.checking = kActivityGates + 1;
+    return false;
+  }
+  return true;
+}
+
+void Vsim_top::unitMemoChecked() {
+  if (VL_LIKELY(m_activity.checking != kActivityGates + 1)) return;
+  m_activity.checking = 0;
+  RepeatCheck& check = *m_repeatCheck;
+  if (std::memcmp(storeBytes(), check.gate_before.data(), storeSize()) != 0) {
+    ++check.gates_wrong;
+    if (check.on_wrong != nullptr) check.on_wrong("a call its unit memo found settled changed the store");
+  }
+}
+
 }  // namespace kelto_b

@@ -3,6 +3,8 @@
 // transmit and receive sequencers, the receive nets and the line level), the front ends the pass
 // recomputes after the block on the same edge, and the start-frame detector with the I/O clock's
 // idle request.
+#include <cstring>
+
 #include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
 
@@ -486,16 +488,31 @@ void Vsim_top::usart_seq_nets(Usart& u) {
 void Vsim_top::usart_nets() {
   const unsigned m = power_state_next;
   usart_resync = static_cast<uint8_t>(m >= 17 && m <= 21 && !reset_req_latch && !nvm_reset);
-  usart_seq_nets(usart[0]);
+  usart_seq_nets_memo(0);
   usart_rx_nets(usart[0], 0);
   if constexpr (kConfig.usart_ports > 1) {
-    usart_seq_nets(usart[1]);
+    usart_seq_nets_memo(1);
     usart_rx_nets(usart[1], 1);
   }
   if constexpr (kConfig.usart_ports > 2) {
-    usart_seq_nets(usart[2]);
+    usart_seq_nets_memo(2);
     usart_rx_nets(usart[2], 2);
   }
+}
+
+// The sequencer nets read the unit and the reset alone and write the unit alone: from a unit and
+// reset at which a run changed nothing, a run changes nothing again. A port that is off, or idle
+// between characters, stays at such a point for as long as nothing writes it.
+void Vsim_top::usart_seq_nets_memo(unsigned k) {
+  Usart& u = usart[k];
+  UsartSeqMemo& m = m_usartSeqMemo[k];
+  const bool settled = m.fixpoint && m.sys_reset == sys_reset && std::memcmp(&m.unit, &u, sizeof u) == 0;
+  if (settled && unitMemoSkips()) return;
+  std::memcpy(&m.unit, &u, sizeof u);
+  m.sys_reset = sys_reset;
+  usart_seq_nets(u);
+  m.fixpoint = std::memcmp(&m.unit, &u, sizeof u) == 0;
+  if (VL_UNLIKELY(settled)) unitMemoChecked();
 }
 
 // Receive nets and the line level: the start-frame event clock, the bit the receiver takes, the

@@ -300,6 +300,40 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
+// A serial port that is off sits at a point where its sequencer nets change nothing, and its memo
+// leaves their calls out; the checking mode runs each such call and must see it change nothing. A
+// memo made to claim such a point for a unit that is not at one (the baud tick set on an idle port,
+// which the nets clear) leaves the call out, and the checking mode catches it at that call.
+TEST(KeltoB2UnitMemo, CheckingModeCatchesAMemoThatClaimsAWrongSettledPoint) {
+  const RepeatCase c{"idle", "idle: rjump idle\n", 200, {}};
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  runCycles(run, c);
+  EXPECT_GT(run.check.gates_settled, 0u) << "the memo left calls out";
+  EXPECT_EQ(run.check.gates_wrong, 0u);
+
+  Vsim_top& chip = *run.chip;
+  const auto claim_settled_with_tick = [&chip] {
+    chip.usart[0].baud_tick = 1;
+    Vsim_top::UsartSeqMemo& memo = chip.m_usartSeqMemo[0];
+    std::memcpy(&memo.unit, &chip.usart[0], sizeof memo.unit);
+    memo.sys_reset = chip.sys_reset;
+    memo.fixpoint = true;
+  };
+  chip.m_repeatCheck = nullptr;
+  claim_settled_with_tick();
+  chip.usart_nets();
+  EXPECT_EQ(chip.usart[0].baud_tick, 1u) << "the memo left the call out";
+
+  chip.m_repeatCheck = &run.check;
+  claim_settled_with_tick();
+  chip.usart_nets();
+  EXPECT_EQ(run.check.gates_wrong, 1u) << "the wrong memo was caught";
+  EXPECT_EQ(chip.usart[0].baud_tick, 0u) << "the call ran in the checking mode";
+  chip.m_repeatCheck = nullptr;
+}
+
 // An idle peripheral costs its edge tests only: with the USART's clock stopped by its power-reduction
 // bit (and the USART never enabled), 1,000 cycles of an idle loop run none of the steps clocked by
 // that clock; with the bit clear the same loop runs them.
