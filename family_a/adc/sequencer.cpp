@@ -317,8 +317,7 @@ void Vsim_top::adc_combo_319() {
 
 // The pass's call of the step logic, skipped at a fixpoint (activity.md). The key holds the analog
 // modules' nets (the ADC's own among them, which it reads and writes), the guard of the nets and
-// what else it reads outside the ADC's part. The two-wire interface's sleep term is 0 (see
-// adc_twi0_sleep): once it reads a field, that field joins the key.
+// what else it reads outside the ADC's part, the two-wire interface's sleep term among it.
 void Vsim_top::adc_combo_319_if_due() {
   run_unless_fixed(
       m_adcStep,
@@ -328,7 +327,7 @@ void Vsim_top::adc_combo_319_if_due() {
         k.clk_req = clk_req_vec, k.in_set = analog_in_set, k.vdd = analog_vdd_uv, k.vref_ext = analog_vref_ext_uv;
         copy_analog_nets(k.nets);
         k.clk_main = clk_main, k.hold = sys_reset_hold, k.rst_n = rst_n_periph, k.vref_level = vref_adc_level;
-        k.driven = clock_nets_driven;
+        k.driven = clock_nets_driven, k.twi_sleep = adc_twi0_sleep();
         return k;
       },
       [this] { adc_combo_319(); });
