@@ -76,7 +76,6 @@ constexpr Config make_kelto_b1() {
   c.erase_end_addr = 0x3FFF;
   c.erase_end_addr_sel02 = 0x3BFF;
   c.erase_last_addr = 0x3BFF;
-  c.erase_crc_expected = {0x6C41, 0x6C41, 0x27D9, 0x6C41, 0x6C41, 0x6C41, 0x27D9, 0x93B0};
 
   c.nvm_rows_preset[8] = 0xC2;   // low fuse cell
   c.nvm_rows_preset[11] = 0xFC;  // cell behind nv_config: (NOT 0xFC) AND 0xE7 = 0x03

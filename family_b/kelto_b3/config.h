@@ -88,7 +88,6 @@ constexpr Config make_kelto_b3() {
   c.erase_last_page = 127;
   c.erase_last_page_quarter = 63;
   // Five of the eight entries differ from kelto_b2.
-  c.erase_crc_expected = {0x3D17, 0x3D17, 0x2A55, 0x3D17, 0x8F3A, 0x8F3A, 0x1B6C, 0x0E94};
 
   c.nvm_rows_preset[8] = 0xC2;   // low fuse cell
   c.nvm_rows_preset[11] = 0xFC;

@@ -130,7 +130,6 @@ struct Config {
   bool erase_small_pages;           // pages of 32 words while half_flash or quarter_flash
   uint16_t erase_last_page;         // last-page compare with quarter_flash = 0
   uint16_t erase_last_page_quarter; // last-page compare with quarter_flash = 1
-  std::array<uint16_t, 8> erase_crc_expected;  // by quarter_flash + 2 * half_flash + 4 * bigmem
 
   // Power-up contents of the non-volatile cells and of the flash page buffer.
   std::array<uint8_t, 16> nvm_rows_preset;
@@ -274,7 +273,6 @@ constexpr Config make_kelto_b2() {
   c.erase_last_page = 0;
   c.erase_last_page_quarter = 0;
   // One value for half_flash without quarter_flash, one for all three index bits, one for the rest.
-  c.erase_crc_expected = {0x8F3A, 0x8F3A, 0x1B6C, 0x8F3A, 0x8F3A, 0x8F3A, 0x1B6C, 0x52E1};
 
   // Bytes 12..14 hold the lock code 0xC (unprogrammed) in each of the three lock fields.
   c.nvm_rows_preset = {0x8D, 0xEF, 0xFD, 0x11, 0xFF, 0xFF, 0xB6, 0xFF,

@@ -2,6 +2,7 @@
 // boot-lock decode, fuse decode, brown-out enable and CRC generator (groups 1 to 10).
 #include "family_b/model/lookup_tables.h"
 #include "family_b/model/lookup_tables_fill.h"
+#include "family_b/nvm/erase_verify.h"
 
 namespace kelto_b {
 namespace {
@@ -68,8 +69,10 @@ constexpr auto lock_illegal = fill<std::uint8_t, 256>([](unsigned i) { return lo
 constexpr auto lock_repr = fill<std::uint8_t, 256>([](unsigned i) { return lock_cell(i).lockbits_int_repr; });
 
 // ----- Erase verification (group 5) ------------------------------------------------------------
-// The expected check value of an erased memory per memory size is device data of the build.
-constexpr unsigned erase_crc(unsigned i) { return kConfig.erase_crc_expected[i]; }
+// The expected check value of an erased memory per memory size, derived from the build's
+// verification range and the signature step (family_b/nvm/erase_verify.h).
+constexpr auto kErasedSignatures = erase_verify_expected(kConfig);
+constexpr unsigned erase_crc(unsigned i) { return kErasedSignatures[i]; }
 
 // ----- EEPROM write sequencer (group 6) ---------------------------------------------------------
 // Idle 0 waits for start, then 1, 3, 2, 6, 7, 5, 4 and back to 0, one state per clock.

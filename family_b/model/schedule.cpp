@@ -321,6 +321,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_reset_req_latch || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kNvmCommandDecode);
+    if constexpr (kConfig.has_misc_io_regs) misc_io_startup_load();
     nvm_command_decode();
   }
   if (rise_held_nvm_reset || rise(clk_presc, prev.clk_presc)) {

@@ -12,9 +12,14 @@ constexpr unsigned kCrcScanFeedback = 0x19;  // x^5 + x^4 + x^3 + 1, applied whe
 // the read address, or, while a program reads with the fuse read-back armed (0x09 in data 0x57), the
 // fuse and lock bytes in the host's convention: byte address bit 1 clear gives low fuse (low byte) and
 // lock bits (high byte), set gives extended (low byte) and high fuse (high byte).
+//
+// During the start-up steps that step the program counter (5..11 and 26..30) the read path takes the
+// extra flash page, so those steps read its words 0..6 and 7..11.
 void Vsim_top::nvm_read_word_nets() {
   constexpr uint32_t kPageMask = kConfig.page_words - 1;
   const uint16_t addr = core_pc_load;
+  const unsigned step = power_state_step;
+  nvm_pagebuf_sel = static_cast<uint8_t>((step >= 5 && step <= 11) || (step >= 26 && step <= 30));
   nvm_rdata_word = nvm_pagebuf_sel ? flash_pagebuf[addr & kPageMask] : flash_words[addr & (kConfig.flash_words - 1)];
   spm_sel_b1 = static_cast<uint8_t>(addr & 1u);
   if (nvm_prog_mode) {

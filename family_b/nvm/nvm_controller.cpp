@@ -4,6 +4,7 @@
 // write enable's time-out, bits 6 and 7 of the self-programming control register, and the load of the
 // configuration latches from the row cells.
 #include "family_b/model/Vsim_top.h"
+#include "family_b/nvm/erase_verify.h"
 
 namespace kelto_b {
 namespace {
@@ -16,7 +17,6 @@ constexpr uint8_t kEepromCtrlAddr = 0x1F, kEepromDataAddr = 0x20, kSpmCtrlAddr =
 // Command line -> strobe: lines 0, 1 chip erase (5); 2, 3 fuse and lock bits (4); 4, 6, 10 erase (2);
 // 5, 7, 11 alternate page (3); 8, 9 page (0); 12 EEPROM (1).
 constexpr uint8_t kStrobeOfLine[13] = {5, 5, 4, 4, 2, 3, 2, 3, 0, 0, 2, 3, 1};
-constexpr uint16_t kVerifyPoly = 0x8005;
 constexpr uint8_t kProgModeEeprom = 12;  // programming-mode code that clears the EEPROM mode bits
 
 }  // namespace
@@ -59,8 +59,7 @@ void Vsim_top::_sequent__TOP__98(Syms*) {
   } else {
     if (nvm_verify_step) {
       nvm_verify_and = static_cast<uint16_t>(nvm_verify_and & nvm_verify_mask);
-      nvm_verify_sig = static_cast<uint16_t>(((nvm_verify_sig << 1) ^ nvm_verify_data ^
-                                              (bit(nvm_verify_sig, 15) ? kVerifyPoly : 0u)) & 0xFFFFu);
+      nvm_verify_sig = erase_verify_step(nvm_verify_sig, nvm_verify_data);
     }
     if (nvm_verify_count_en)
       nvm_verify_count = (half_flash && quarter_flash) ? static_cast<uint8_t>((nvm_verify_count & 0x3Fu) + 1u)

@@ -126,4 +126,25 @@ void Vsim_top::nvm_reset_nets() {
   nvm_reset = static_cast<uint8_t>(!(nvm_rows_loaded_d && !rst_req_por));
 }
 
+// kelto_b3's nine registers at data 0xF0..0xF8, on the prescaler clock: the start-up steps 26..30 each
+// load one or two of them from the word the read path delivers in the step (words 7..11 of the extra
+// flash page, the program counter stepping through them), high byte first; the reset clears them. A
+// device without the second select leaves those steps out, so its registers stay 0.
+void Vsim_top::misc_io_startup_load() {
+  if (reset_req_latch) {
+    misc_io_reg_f0 = misc_io_reg_f1 = misc_io_reg_f2 = misc_io_reg_f3 = misc_io_reg_f4 = 0;
+    misc_io_reg_f5 = misc_io_reg_f6 = misc_io_reg_f7 = misc_io_reg_f8 = 0;
+    return;
+  }
+  const uint8_t hi = static_cast<uint8_t>(nvm_read_word >> 8), lo = static_cast<uint8_t>(nvm_read_word & 0xFFu);
+  switch (power_state_step) {
+    case 26: misc_io_reg_f3 = hi, misc_io_reg_f4 = lo; break;
+    case 27: misc_io_reg_f5 = hi, misc_io_reg_f6 = lo; break;
+    case 28: misc_io_reg_f7 = hi, misc_io_reg_f8 = lo; break;
+    case 29: misc_io_reg_f2 = hi; break;
+    case 30: misc_io_reg_f0 = hi, misc_io_reg_f1 = lo; break;
+    default: break;
+  }
+}
+
 }  // namespace kelto_b

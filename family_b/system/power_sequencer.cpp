@@ -160,10 +160,14 @@ void Vsim_top::nvm_command_decode() {
     test_prog_seen = 0;
     return;
   }
+  // The start-up control vector and its step-active flag; kelto_b3 without the second select sets
+  // neither for steps 10 and 11.
+  const bool second_select = !kConfig.has_dev_sel_b || dev_sel_b;
   const unsigned c = tc_cmd;
-  nvm_cmd_onehot = c == 5 ? 1u : in(c, 6, 11) ? static_cast<uint16_t>(1u << (c - 5)) :
+  const bool c_step = !in(c, 10, 11) || second_select;
+  nvm_cmd_onehot = !c_step ? 0u : c == 5 ? 1u : in(c, 6, 11) ? static_cast<uint16_t>(1u << (c - 5)) :
                    in(c, 26, 30) ? static_cast<uint16_t>(1u << (c - 19)) : 0u;
-  nvm_cmd_any = static_cast<uint8_t>(in(c, 5, 11) || in(c, 26, 29));
+  nvm_cmd_any = static_cast<uint8_t>(c_step && (in(c, 5, 11) || in(c, 26, 29)));
   if (nvm_sticky_set) nvm_sticky_a = 1;
   // Start-up steps with a test or programming mode active mark it as seen.
   if (test_prog_active && reset_hold) test_prog_seen = 1;
@@ -181,8 +185,9 @@ void Vsim_top::nvm_command_decode() {
   nvm_dec19 = m == 19;
   nvm_dec20 = m == 20;
   nvm_dec21 = m == 21;
-  // The state entered now is its own step number during the start-up steps.
-  seq_pc_step = static_cast<uint8_t>(in(m, 5, 11) || in(m, 26, 29));
+  // The state entered now is its own step number during the start-up steps; kelto_b3 without the
+  // second select takes steps 10 and 11 without stepping.
+  seq_pc_step = static_cast<uint8_t>(in(m, 5, 9) || (in(m, 10, 11) && second_select) || in(m, 26, 29));
   if (m == kStateWait) seq_reached14 = 1;
 }
 

@@ -519,6 +519,31 @@ wait:   inc r17
   }
 }
 
+// After a reset the registers at 0xF0..0xF8 hold what the start-up steps loaded from the extra flash
+// page on a device with the second select (the core and the debug port read them); on the others
+// they stay 0.
+TEST_P(KeltoB3Device, StartUpLoadsTheRegistersAtF0WithTheSecondSelect) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        load r16, [0x00F0]
+        load r17, [0x00F1]
+        load r18, [0x00F2]
+        load r19, [0x00F3]
+        load r20, [0x00F4]
+        load r21, [0x00F5]
+        load r22, [0x00F6]
+        load r23, [0x00F7]
+        load r24, [0x00F8]
+        break
+  )");
+  auto d = run(p);
+  const unsigned want[9] = {0x01, 0x02, 0x01, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB};
+  for (unsigned k = 0; k < 9; ++k) {
+    const unsigned loaded = dev().portE ? want[k] : 0u;
+    EXPECT_EQ(d->reg(16 + k), loaded) << "0xF" << k;
+    EXPECT_EQ(d->data(0xF0 + k), loaded) << "0xF" << k;
+  }
+}
+
 TEST_P(KeltoB3Device, ReceiveStartVectorOnlyWithTheSecondSelect) {
   GTEST_SKIP() << "needs the serial-port logic's receive-start request: vector 26 on KeltoB-04, -06, -08 only";
 }

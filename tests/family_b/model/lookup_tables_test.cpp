@@ -122,28 +122,29 @@ TEST(FamilyBTableLockBitCell, FourCellsShareContents) {
 // Expected erase check values (group 5)
 // ============================================================================================
 
-TEST(FamilyBTableEraseCheckValues, ArrangedByMemorySize) {
+// Each entry is the signature of an erased memory read over the build's verification range: from word
+// 0 to the end address (kelto_b1: 0x3BFF for the size selections 0 and 2, else 0x3FFF; the others
+// 0x1FFF), on kelto_b3 no further than its last page (127 pages, 63 with quarter flash; 32-word pages
+// with half or quarter flash). The signature is worked out here bit by bit, apart from the model's step.
+TEST(FamilyBTableEraseCheckValues, SignatureOfAnErasedMemoryOverTheBuildsRange) {
   const auto& t = kb::__Vtable5_sim_top__DOT__IALO__DOT__ISYNT__DOT__IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT__ifle2_verif_erase__DOT__erase_crc_expected;
   static_assert(sizeof(t[0]) == 2, "16-bit entries");
 #if KELTO_B_BUILD == 3
-  // The three full-size-class indices that kelto_b3 keeps: 4 and 5 share a value, 6 has its own.
-  EXPECT_EQ(t[4], t[5]);
-  EXPECT_NE(t[4], t[6]);
-  // The five replaced entries.
-  EXPECT_EQ(t[0], t[1]);
-  EXPECT_EQ(t[0], t[3]);
-  const std::set<unsigned> kept = {t[4], t[6]};
-  for (unsigned i : {0u, 2u, 7u}) EXPECT_EQ(kept.count(t[i]), 0u) << i;
+  const unsigned words[8] = {8192, 2048, 4096, 2048, 8192, 2048, 4096, 2048};
+#elif KELTO_B_BUILD == 1
+  const unsigned words[8] = {0x3C00, 0x4000, 0x3C00, 0x4000, 0x3C00, 0x4000, 0x3C00, 0x4000};
 #else
-  // Index bigmem << 2 | half_flash << 1 | quarter_flash: one value for half without quarter, one
-  // for all three bits, one for the other five.
-  for (unsigned i : {0u, 1u, 3u, 4u}) EXPECT_EQ(t[i], t[5]) << i;
-  EXPECT_EQ(t[2], t[6]);
-  const std::set<unsigned> distinct(t.begin(), t.end());
-  EXPECT_EQ(distinct.size(), 3u);
-  EXPECT_NE(t[7], t[5]);
-  EXPECT_NE(t[7], t[6]);
+  const unsigned words[8] = {8192, 8192, 8192, 8192, 8192, 8192, 8192, 8192};
 #endif
+  for (unsigned i = 0; i < 8; ++i) {
+    unsigned sig = 0;
+    for (unsigned k = 0; k < words[i]; ++k) {
+      const unsigned out = (sig >> 15) & 1u;
+      sig = ((sig << 1) & 0xFFFFu) ^ 0xFFFFu;
+      if (out) sig ^= 0x8005u;  // x^16 + x^15 + x^2 + 1
+    }
+    EXPECT_EQ(t[i], sig) << "index " << i << " over " << words[i] << " words";
+  }
 }
 
 // ============================================================================================

@@ -216,6 +216,43 @@ TEST_F(Chip, WithoutTheSecondSelectTheSequencerLeavesOutTheLoadSteps) {
   walk({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
 }
 
+// kelto_b3's registers at 0xF0..0xF8 take words 7..11 of the extra flash page in the start-up steps
+// 26..30 (high byte first: f3/f4, f5/f6, f7/f8, f2, f0/f1). Without the second select the steps are
+// left out and a reset clears what an earlier start-up loaded; steps 10 and 11 then leave the start-up
+// step flag clear.
+TEST_F(Chip, StartUpStepsLoadTheRegistersAtF0FromTheExtraPage) {
+  if (!kConfig.has_misc_io_regs) GTEST_SKIP() << "kelto_b3's registers at 0xF0..0xF8";
+  auto regs = [&] {
+    return std::vector<unsigned>{m->misc_io_reg_f0, m->misc_io_reg_f1, m->misc_io_reg_f2,
+                                 m->misc_io_reg_f3, m->misc_io_reg_f4, m->misc_io_reg_f5,
+                                 m->misc_io_reg_f6, m->misc_io_reg_f7, m->misc_io_reg_f8};
+  };
+  m->dev_sel_b = 1;
+  walk({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 26, 27, 28, 29, 30, 12, 13, 14, 15});
+  EXPECT_EQ(regs(), (std::vector<unsigned>{0x01, 0x02, 0x01, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB}))
+      << "the preset words 0x0123, 0x4567, 0x89AB, 0x0115, 0x0102";
+
+  m->flash_pagebuf[7] = 0xBEEF;
+  m->flash_pagebuf[11] = 0xC0DE;
+  walk({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 26, 27, 28, 29, 30, 12, 13, 14, 15});
+  EXPECT_EQ(regs(), (std::vector<unsigned>{0xC0, 0xDE, 0x01, 0xBE, 0xEF, 0x45, 0x67, 0x89, 0xAB}));
+
+  m->dev_sel_b = 0;
+  request(0);
+  release();
+  until([&] { return reset_req_latch_clear(); }, 200000);
+  EXPECT_EQ(regs(), std::vector<unsigned>(9, 0)) << "the reset clears them";
+  uint8_t last = m->clk_presc;
+  while (m->sys_reset) {
+    tick();
+    if (m->clk_presc && !last && (m->nvm_state_copy == 10 || m->nvm_state_copy == 11)) {
+      EXPECT_EQ(m->seq_pc_step, 0) << "step " << unsigned(m->nvm_state_copy);
+    }
+    last = m->clk_presc;
+  }
+  EXPECT_EQ(regs(), std::vector<unsigned>(9, 0)) << "no load without the second select";
+}
+
 // A programming mode active during the start-up holds the sequencer in state 14, and the chip in
 // reset, until it ends; ending a mode seen during the start-up resets the chip.
 TEST_F(Chip, SequencerHoldsInStateFourteenWhileAProgrammingModeIsActive) {
