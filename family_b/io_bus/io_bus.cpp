@@ -58,6 +58,11 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
                             io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy;
       return static_cast<uint8_t>(tim2_ext_clk << 6 | tim2_async << 5 | (tim2_async ? busy : 0u));
     }
+    case 0x4E:
+      return spi_read_data(0);
+    case 0xAE:
+      if constexpr (kConfig.spi_ports > 1) return spi_read_data(1);
+      break;
     case 0x47:
       return tim0_ocra_buf;  // the core reads the buffers, the debugger the active values
     case 0x48:
