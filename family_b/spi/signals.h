@@ -55,6 +55,7 @@ struct Spi {
   chip::store_t<6> presc_count;
   chip::store_t<1> prog_reset;
   chip::store_t<1> reset;
+  chip::store_t<1> rest;  // at rest at the last clock edge: the edge's rows leave the unit as it is
   chip::store_t<1> run;
   chip::store_t<1> run_d;
   chip::store_t<8> rx_buffer;

@@ -38,9 +38,36 @@ uint8_t Vsim_top::spi_read_data(unsigned k) const {
   return s.shift_now ? shifted(s.data, s.in_bit, bit(s.ctrl, kLsbFirst)) : s.data;
 }
 
+// An interface at rest: disabled with nothing under way, its clock input steady, no access to its
+// registers on the bus and no reset. Every row of a clock edge would leave it as it is, so the
+// clock side (the first row of each edge) notes it and the edge's other rows return at once.
+bool Vsim_top::spi_at_rest(const Spi& s, unsigned k) const {
+  const unsigned base = kBus[k];
+  const bool access = (watch_io_k1 || watch_io_k2) && io_addr >= base && io_addr <= base + 2;
+  const unsigned tap = k == 0 ? io__DOT__ispi0__DOT__spi_ctrl__DOT__spimaster_sck : io__DOT__ispi1__DOT__spi_ctrl__DOT__spimaster_sck;
+  // Fields that are 0 at rest, and pairs that are equal.
+  const unsigned moving = s.ctrl | s.status | s.busy | s.count_reset | s.sck_ff | s.sck_out | s.bit_count |
+                          s.count_next | s.presc_count | tap | s.sample | s.sample_d | s.shift | s.sck_rise |
+                          s.sck_fall | s.last_sample | s.done_evt | (s.ss_in ^ spi_ss_pin) |
+                          (s.ss_sync ^ spi_ss_pin) | (s.sck_in ^ s.sck_in_d) | (s.sck_pin_d ^ s.sck_in) |
+                          (s.sck_pin ^ s.sck_in) | (s.shift_next ^ s.data) | (~s.run & 1u) | (~s.run_d & 1u) |
+                          (~s.ss_idle & 1u) | sys_reset | nvm_reset;
+  return moving == 0 && !access;
+}
+
 // Clock side: the registered copies, the host clock toggle (held at 0 while idle and, with double
 // speed, from the last bit's strobe on).
 void Vsim_top::spi_clock_side(Spi& s, unsigned k) {
+  if (s.rest) {
+    // Nothing of the unit moved since it came to rest: only the bus, the resets, the clock pin and a
+    // debugger's writes can wake it.
+    const unsigned base = kBus[k];
+    const bool access = (watch_io_k1 || watch_io_k2) && io_addr >= base && io_addr <= base + 2;
+    s.rest = !(access || sys_reset || nvm_reset || s.sck_pin != s.sck_in || s.ctrl || s.status || s.shift_next != s.data);
+  } else {
+    s.rest = spi_at_rest(s, k);
+  }
+  if (s.rest) return;
   const bool io_rst = nvm_reset;
   s.run_d = !io_rst && s.run;
   s.sck_in_d = !io_rst && s.sck_in;
@@ -61,6 +88,7 @@ void Vsim_top::spi_clock_side(Spi& s, unsigned k) {
 
 // The data input on the falling clock (kept for observation; nothing reads it).
 void Vsim_top::spi_data_sample(Spi& s, unsigned k) {
+  if (s.rest) return;
   const unsigned host_in = k == 0 ? bit(port_b_pin_net, 4) : bit(port[kPortC].pins, 0);
   s.miso_sample = static_cast<uint8_t>(host_in);
 }
@@ -68,6 +96,7 @@ void Vsim_top::spi_data_sample(Spi& s, unsigned k) {
 // Register front end: data and receive buffer, double-speed bit, control bits 7, 5, 3, 1..0, the
 // complete flag, prescaler, collision flag, the prescaler tap and the status-read capture.
 void Vsim_top::spi_front_end(Spi& s, unsigned k) {
+  if (s.rest) return;
   const unsigned base = kBus[k];
   const bool rst = sys_reset, w = watch_io_k1, rd = watch_io_k2;
   const unsigned a = io_addr, d = io_wr_data;
@@ -138,8 +167,12 @@ uint8_t Vsim_top::spi_count_next(const Spi& s) const {
   return s.bit_count;
 }
 
-void Vsim_top::spi1_bit_counter() { spi[1].bit_count = spi_count_next(spi[1]); }
-void Vsim_top::spi0_bit_counter_stage() { spi[0].count_next = spi_count_next(spi[0]); }
+void Vsim_top::spi1_bit_counter() {
+  if (!spi[1].rest) spi[1].bit_count = spi_count_next(spi[1]);
+}
+void Vsim_top::spi0_bit_counter_stage() {
+  if (!spi[0].rest) spi[0].count_next = spi_count_next(spi[0]);
+}
 void Vsim_top::spi0_bit_counter_commit() { spi[0].bit_count = spi[0].count_next; }
 
 // The programming rows of interface 0 and the instruction decode of interface 1 belong to the serial
@@ -150,6 +183,7 @@ void Vsim_top::spi0_prog_hold() {}
 
 // Clock output and the client-select synchronisers.
 void Vsim_top::spi_sync(Spi& s, unsigned) {
+  if (s.rest) return;
   s.sck_out = static_cast<uint8_t>(bit(s.ctrl, kPolarity) ? !s.sck_ff : s.sck_ff);
   s.count_reset = !s.run_d;
   if (nvm_reset) {
@@ -163,6 +197,7 @@ void Vsim_top::spi_sync(Spi& s, unsigned) {
 
 // Busy, the delayed sample strobe and control bits 6 and 2.
 void Vsim_top::spi_status_ctrl(Spi& s, unsigned k) {
+  if (s.rest) return;
   const unsigned base = kBus[k];
   const bool rst = sys_reset;
   const unsigned en = bit(s.ctrl, kEnable), host = bit(s.ctrl, kHost), phase = bit(s.ctrl, kPhase);
@@ -188,6 +223,7 @@ void Vsim_top::spi_status_ctrl(Spi& s, unsigned k) {
 // Clock-phase decode: the host bit (a host selected by its own select pin falls back to client), the
 // clock the unit runs on, its edges and the sample and shift strobes they make.
 void Vsim_top::spi_phase_decode(Spi& s, unsigned k) {
+  if (s.rest) return;
   const unsigned base = kBus[k];
   unsigned host = 0, clock = s.sck_pin_d;
   if (!nvm_reset && s.ss_idle && !sys_reset) {
@@ -211,15 +247,19 @@ void Vsim_top::spi_phase_decode(Spi& s, unsigned k) {
 // Client-select qualifier: idle while disabled, while the select pin reads 1, or while it is an
 // output of a host.
 void Vsim_top::spi_ss_qualifier(Spi& s, unsigned k) {
+  if (s.rest) return;  // disabled: idle
   const Port& p = port[k == 0 ? kPortB : kPortE];
   s.ss_idle = static_cast<uint8_t>(!bit(s.ctrl, kEnable) || bit(p.pin_prev, 2) || (bit(p.dir, 2) && bit(s.ctrl, kHost)));
 }
 
 // The sample strobe of a byte's last bit.
-void Vsim_top::spi_byte_complete(Spi& s, unsigned) { s.last_sample = (s.bit_count & 7u) == 7 && s.sample; }
+void Vsim_top::spi_byte_complete(Spi& s, unsigned) {
+  if (!s.rest) s.last_sample = (s.bit_count & 7u) == 7 && s.sample;
+}
 
 // The set event of the complete flag: a byte's last strobe, or a host selected by its select pin.
 void Vsim_top::spi_wcol_window(Spi& s, unsigned) {
+  if (s.rest) return;  // nothing under way, not host
   const bool last = (s.bit_count & 7u) == 7 && (bit(s.ctrl, kPhase) ? s.sample : s.shift);
   s.done_evt = (!s.ss_idle && bit(s.ctrl, kHost)) || last;
 }
@@ -228,6 +268,15 @@ void Vsim_top::spi_wcol_window(Spi& s, unsigned) {
 // phase and gate, the start of a host transfer, the shift register's next value, and the two latches
 // (data output, data input) after their readers.
 void Vsim_top::spi_nets(Spi& s, unsigned k) {
+  const bool write = watch_io_k1 && !sys_reset && io_addr == kBus[k] + 2;
+  if (s.rest && !sys_reset && !write) {  // at rest only the clock pin and the output latch move
+    const unsigned pin = k == 0 ? bit(port_b_pin_net, 5) : bit(port[kPortC].pins, 1);
+    s.sck_pin = static_cast<uint8_t>(coretest_act ? s.test_sck : pin);
+    s.sck_line = s.sck_pin;
+    s.out_phase = !s.sck_pin;
+    if (s.out_phase) s.sdo = static_cast<uint8_t>(bit(s.data, 7));
+    return;
+  }
   const unsigned ctrl = s.ctrl;
   const unsigned en = bit(ctrl, kEnable), host = bit(ctrl, kHost);
   unsigned clock_pin, host_in, client_in;
@@ -241,7 +290,6 @@ void Vsim_top::spi_nets(Spi& s, unsigned k) {
   s.shift_now = s.sample && (sys_reset || (en && (!s.ss_idle || host)));
   s.out_phase = static_cast<uint8_t>(bit(ctrl, kPolarity) != bit(ctrl, kPhase) ? s.sck_line : !s.sck_line);
   s.out_gate = (sys_reset || en) && s.out_phase;
-  const bool write = watch_io_k1 && !sys_reset && io_addr == kBus[k] + 2;
   s.host_start = write && host && !s.busy;
   if (write && !s.busy)
     s.shift_next = io_wr_data;

@@ -433,6 +433,7 @@ TEST_F(FamilyBPass, StepWithSeveralTermsRunsOnce) {
 }
 
 TEST_F(FamilyBPass, HeldAndDirectTermsOfOneStepTogetherRunItOnce) {
+  if (kConfig.spi_ports < 2) GTEST_SKIP() << "the build has no SPI 1, whose steps this pass shows";
   settle();
   model->nvm_reset = 1;  // io_reset, held
   pass();
