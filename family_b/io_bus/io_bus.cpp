@@ -52,6 +52,11 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
     case 0xB2: return tim2_async ? tim2_tcnt_copy : tim2_count;
     case 0xB3: return tim2_ocra_hold;
     case 0xB4: return tim2_ocrb_hold;
+    case 0x4E:
+      return spi_read_data(0);
+    case 0xAE:
+      if constexpr (kConfig.spi_ports > 1) return spi_read_data(1);
+      break;
     case 0x47:
       return tim0_ocra_buf;  // the core reads the buffers, the debugger the active values
     case 0x48:

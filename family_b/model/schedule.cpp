@@ -336,21 +336,23 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kAdcInterface);
     _sequent__TOP__73(symsp);
   }
-  if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
-    step(PassStep::kSpi1ClockSide);
-    spi_clock_side(spi[1]);
-  }
-  if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
-    step(PassStep::kSpi1FrontEnd);
-    spi_front_end(spi[1]);
-  }
-  if (fall(clk_spi1, prev.clk_spi1)) {
-    step(PassStep::kSpi1DataSample);
-    spi_data_sample(spi[1]);
-  }
-  if (rise_held_spi1_count_reset || rise(clk_spi1, prev.clk_spi1)) {
-    step(PassStep::kSpi1BitCounter);
-    spi1_bit_counter();
+  if constexpr (kConfig.spi_ports > 1) {
+    if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
+      step(PassStep::kSpi1ClockSide);
+      spi_clock_side(spi[1], 1);
+    }
+    if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
+      step(PassStep::kSpi1FrontEnd);
+      spi_front_end(spi[1], 1);
+    }
+    if (fall(clk_spi1, prev.clk_spi1)) {
+      step(PassStep::kSpi1DataSample);
+      spi_data_sample(spi[1], 1);
+    }
+    if (rise_held_spi1_count_reset || rise(clk_spi1, prev.clk_spi1)) {
+      step(PassStep::kSpi1BitCounter);
+      spi1_bit_counter();
+    }
   }
   if (rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset) {
     step(PassStep::kPtcRegisterFile);
@@ -362,15 +364,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0ClockSide);
-    spi_clock_side(spi[0]);
+    spi_clock_side(spi[0], 0);
   }
   if (fall(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0DataSample);
-    spi_data_sample(spi[0]);
+    spi_data_sample(spi[0], 0);
   }
   if (rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0FrontEnd);
-    spi_front_end(spi[0]);
+    spi_front_end(spi[0], 0);
   }
   if (rise_held_spi0_prog_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0ProgEnable);
@@ -671,17 +673,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kStartDelayOutput);
     start_delay_output();
   }
-  if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
-    step(PassStep::kSpi1InstrDecode);
-    spi1_instr_decode();
-  }
-  if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
-    step(PassStep::kSpi1Sync);
-    spi_sync(spi[1]);
-  }
-  if (rise(clk_spi1, prev.clk_spi1)) {
-    step(PassStep::kSpi1StatusCtrl);
-    spi_status_ctrl(spi[1]);
+  if constexpr (kConfig.spi_ports > 1) {
+    if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
+      step(PassStep::kSpi1InstrDecode);
+      spi1_instr_decode();
+    }
+    if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
+      step(PassStep::kSpi1Sync);
+      spi_sync(spi[1], 1);
+    }
+    if (rise(clk_spi1, prev.clk_spi1)) {
+      step(PassStep::kSpi1StatusCtrl);
+      spi_status_ctrl(spi[1], 1);
+    }
   }
   if (fall_held_ptc_acq_reset_n || rise(clk_ptc_acq, prev.clk_ptc_acq)) {
     step(PassStep::kPtcCompareResult);
@@ -706,7 +710,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0Sync);
-    spi_sync(spi[0]);
+    spi_sync(spi[0], 0);
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_reset_req_latch) {
     step(PassStep::kProgCommandFlag);
@@ -714,7 +718,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0StatusCtrl);
-    spi_status_ctrl(spi[0]);
+    spi_status_ctrl(spi[0], 0);
   }
   if (rise_held_sys_reset || rise(clk_moncom, prev.clk_moncom)) {
     step(PassStep::kMoncomBreakRequest);
@@ -1006,9 +1010,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kStartDelayTap);
     start_delay_tap();
   }
-  if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset) {
-    step(PassStep::kSpi1PhaseDecode);
-    spi_phase_decode(spi[1]);
+  if constexpr (kConfig.spi_ports > 1) {
+    if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset) {
+      step(PassStep::kSpi1PhaseDecode);
+      spi_phase_decode(spi[1], 1);
+    }
   }
   if (rise(clk_ptc_acq, prev.clk_ptc_acq) || rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset ||
       fall_held_ptc_acq_reset_n) {
@@ -1035,7 +1041,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
     step(PassStep::kSpi0PhaseDecode);
-    spi_phase_decode(spi[0]);
+    spi_phase_decode(spi[0], 0);
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kSpi0ProgHold);
@@ -1174,23 +1180,25 @@ void Vsim_top::eval_pass(Syms* symsp) {
   repeat_inputs(kRepeatAtMemoryPath);
   if (combinational()) _combo__TOP__295(symsp);
   repeat_inputs(kRepeatAfterMemoryPath);
-  if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
-      rise(clk_cpu, prev.clk_cpu)) {
-    step(PassStep::kSpi1SsQualifier);
-    spi_ss_qualifier(spi[1]);
-  }
-  if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise_held_spi1_count_reset) {
-    step(PassStep::kSpi1ByteComplete);
-    spi_byte_complete(spi[1]);
+  if constexpr (kConfig.spi_ports > 1) {
+    if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
+        rise(clk_cpu, prev.clk_cpu)) {
+      step(PassStep::kSpi1SsQualifier);
+      spi_ss_qualifier(spi[1], 1);
+    }
+    if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise_held_spi1_count_reset) {
+      step(PassStep::kSpi1ByteComplete);
+      spi_byte_complete(spi[1], 1);
+    }
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kSpi0SsQualifier);
-    spi_ss_qualifier(spi[0]);
+    spi_ss_qualifier(spi[0], 0);
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise_held_spi0_count_reset) {
     step(PassStep::kSpi0ByteComplete);
-    spi_byte_complete(spi[0]);
+    spi_byte_complete(spi[0], 0);
   }
   if (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
       changed(i2c[0].scl_pin, prev.i2c0_scl_pin) || changed(twi0_sda_rst, prev.twi0_sda_rst) ||
@@ -1373,10 +1381,12 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kResetDelayABit15);
     reset_delay_a_bit(15);
   }
-  if (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
-      rise_held_nvm_reset || rise_held_spi1_count_reset) {
-    step(PassStep::kSpi1WcolWindow);
-    spi_wcol_window(spi[1]);
+  if constexpr (kConfig.spi_ports > 1) {
+    if (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
+        rise_held_nvm_reset || rise_held_spi1_count_reset) {
+      step(PassStep::kSpi1WcolWindow);
+      spi_wcol_window(spi[1], 1);
+    }
   }
   step(PassStep::kCombo339);
   repeat_inputs(kRepeatAtPads);
@@ -1384,7 +1394,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
       rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
     step(PassStep::kSpi0WcolWindow);
-    spi_wcol_window(spi[0]);
+    spi_wcol_window(spi[0], 0);
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_reset || rise(clk_usart0, prev.clk_usart0) ||
       rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||

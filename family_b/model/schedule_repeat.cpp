@@ -126,6 +126,19 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
     out = put(out, t.foc_a);
     out = put(out, t.foc_b);
   }
+  // The SPI nets: the pads read the data output and the line's hold, the read port the shift strobe
+  // and the input latch; one interface's nets are read before the other's are formed.
+  for (unsigned k = 0; k < kConfig.spi_ports; ++k) {
+    const Spi& s = spi[k];
+    out = put(out, s.in_bit);
+    out = put(out, s.mosi_hold);
+    out = put(out, s.out_gate);
+    out = put(out, s.out_phase);
+    out = put(out, s.sck_line);
+    out = put(out, s.sck_pin);
+    out = put(out, s.sdo);
+    out = put(out, s.shift_now);
+  }
   out = put(out, tim2_async);
   out = put(out, tim2_irq_a);
   out = put(out, tim2_irq_b);

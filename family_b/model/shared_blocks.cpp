@@ -95,7 +95,8 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 // boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the result
 // stage, the NVM read word, the fetched word and the sequencing of the core, the NVM controller's
 // command glue and the EEPROM control write terms; the timers' run enable (it reads the core's
-// cycle), timer 0's count events and the 16-bit timers' next counts.
+// cycle), timer 0's count events and the 16-bit timers' next counts; the SPI interfaces' nets (they
+// read this pass's write strobe).
 void Vsim_top::_combo__TOP__351(Syms*) {
   fuse_latches();
   moncom_enables();
@@ -121,6 +122,8 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   timer16_count_next(tim16[kTimer1], kTimer1);
   if constexpr (kConfig.has_timer3) timer16_count_next(tim16[kTimer3], kTimer3);
   if constexpr (kConfig.has_timer4) timer16_count_next(tim16[kTimer4], kTimer4);
+  spi_nets(spi[0], 0);
+  if constexpr (kConfig.spi_ports > 1) spi_nets(spi[1], 1);
 }
 
 // Triggers and requests of the external interrupt inputs, after this pass's pin edges.

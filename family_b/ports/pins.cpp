@@ -95,8 +95,7 @@ void Vsim_top::port_pads() {
   const unsigned ss0 = bit(port[kPortB].pins, 2), ss0_dir = bit(port[kPortB].dir, 2);
   const unsigned act0 = en0 & master0 & (ss0 | ss0_dir);
   const unsigned client0 = en0 & ~ss0 & ~(master0 & ss0_dir) & 1u;
-  const unsigned mosi_hold0 = ~(spi[0].state_a & ~spi[0].state_b) & 1u;
-  const unsigned mosi0 = en0 & master0 & (spi[0].sdo | (~bit(spi[0].ctrl, kSpiPhase) & mosi_hold0)) & 1u;
+  const unsigned mosi0 = en0 & master0 & (spi[0].sdo | (~bit(spi[0].ctrl, kSpiPhase) & spi[0].mosi_hold)) & 1u;
   const unsigned off0 = ~en0 & 1u;
   // B1, B2: timer 1's compare outputs; B3 to B5: SPI 0, else serial port 1, else (B3) timer 2.
   unsigned b_en = 0, b_dir = 0, b_val_en = 0, b_val = 0;

@@ -19,6 +19,7 @@ struct Spi {
   chip::store_t<1> busy;
   chip::store_t<1> client_sel;
   chip::store_t<1> count_full;
+  chip::store_t<5> count_next;  // the bit count staged before the edge's other rows
   chip::store_t<1> count_reset;
   chip::store_t<8> ctrl;
   chip::store_t<8> data;
@@ -54,6 +55,7 @@ struct Spi {
   chip::store_t<6> presc_count;
   chip::store_t<1> prog_reset;
   chip::store_t<1> reset;
+  chip::store_t<1> rest;  // at rest at the last clock edge: the edge's rows leave the unit as it is
   chip::store_t<1> run;
   chip::store_t<1> run_d;
   chip::store_t<8> rx_buffer;
@@ -63,6 +65,7 @@ struct Spi {
   chip::store_t<1> sck_ff;
   chip::store_t<1> sck_in;
   chip::store_t<1> sck_in_d;
+  chip::store_t<1> sck_line;  // the clock line the unit runs on: its own clock as host, else the pin
   chip::store_t<1> sck_out;
   chip::store_t<1> sck_pin;
   chip::store_t<1> sck_pin_d;
@@ -74,8 +77,6 @@ struct Spi {
   chip::store_t<1> ss_idle;
   chip::store_t<1> ss_in;
   chip::store_t<1> ss_sync;
-  chip::store_t<1> state_a;
-  chip::store_t<1> state_b;
   chip::store_t<8> status;
   chip::store_t<1> status_seen_c;
   chip::store_t<1> status_seen_w;

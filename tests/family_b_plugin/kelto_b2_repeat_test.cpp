@@ -158,6 +158,30 @@ wait:   load  r17, [0x00C0]
         rjump wait
         break
   )", 900, {}, {{0, 0x29, 0x01}, {100, 0x29, 0x00}, {388, 0x29, 0x01}}, 1});
+  // SPI 0 as host at a sixteenth of the clock, its interrupt sending the next byte; the data-in pin
+  // B4 changes under the transfers.
+  c.push_back({"spi host transfers", R"(
+        rjump main)" + at(irq::kSpi0) + R"(
+        rjump isr
+        .org 0x60
+isr:    load  r16, [0x004E]
+        inc   r21
+        cmpk  r21, 3
+        brset Z, out
+        store [0x004E], r21
+out:    ireturn
+main:   loadk r16, 0x2C
+        iowrite 0x04, r16
+        loadk r16, 0xD1
+        store [0x004C], r16
+        sset  I
+        loadk r16, 0x5A
+        store [0x004E], r16
+wait:   cmpk  r21, 3
+        brset Z, end
+        rjump wait
+end:    break
+  )", 900, {}, {{150, 0x23, 0x10}, {300, 0x23, 0x00}, {420, 0x23, 0x10}}, 3});
   // Timer 0 at the undivided clock in the clear-on-match wave with its compare A interrupt, timer 1
   // counting through its latch with its overflow interrupt, timer 2 with its overflow interrupt.
   c.push_back({"timer 0 compare interrupts", R"(

@@ -31,8 +31,13 @@ const std::vector<Step> kAlwaysSteps = {
     Step::kRecordPrevious,  Step::kRecordHeld};
 
 // The lists below name kelto_b2's steps. Serial port 1's steps run only where the build has that
-// port, and the third port's run right after port 1's where the build has it.
+// port, and the third port's run right after port 1's where the build has it; SPI 1's only where the
+// build has it.
 std::vector<Step> forBuild(const std::vector<Step>& steps) {
+  static const Step kSpi1Steps[] = {Step::kSpi1ClockSide,   Step::kSpi1FrontEnd,     Step::kSpi1DataSample,
+                                    Step::kSpi1BitCounter,  Step::kSpi1InstrDecode,  Step::kSpi1Sync,
+                                    Step::kSpi1StatusCtrl,  Step::kSpi1PhaseDecode,  Step::kSpi1SsQualifier,
+                                    Step::kSpi1ByteComplete, Step::kSpi1WcolWindow};
   static const std::pair<Step, Step> kTwins[] = {
       {Step::kUsart1, Step::kUsart2},
       {Step::kUsart1WakeFlag, Step::kUsart2WakeFlag},
@@ -51,6 +56,8 @@ std::vector<Step> forBuild(const std::vector<Step>& steps) {
   };
   std::vector<Step> out;
   for (Step s : steps) {
+    if (kConfig.spi_ports < 2 && std::find(std::begin(kSpi1Steps), std::end(kSpi1Steps), s) != std::end(kSpi1Steps))
+      continue;
     const auto twin = std::find_if(std::begin(kTwins), std::end(kTwins), [s](const auto& t) { return t.first == s; });
     if (twin == std::end(kTwins)) {
       out.push_back(s);
@@ -428,6 +435,7 @@ TEST_F(FamilyBPass, StepWithSeveralTermsRunsOnce) {
 }
 
 TEST_F(FamilyBPass, HeldAndDirectTermsOfOneStepTogetherRunItOnce) {
+  if (kConfig.spi_ports < 2) GTEST_SKIP() << "the build has no SPI 1, whose steps this pass shows";
   settle();
   model->nvm_reset = 1;  // io_reset, held
   pass();
