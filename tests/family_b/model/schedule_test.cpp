@@ -457,8 +457,10 @@ TEST_F(FamilyBPass, ResetTermAloneSkipsThePartOnlyTheClockRuns) {
   model->nvm_reset = 1;
   pass();
   std::vector<Step> log = pass();
-  EXPECT_EQ(runs(log, Step::kSpi1Sync), 1u);
-  EXPECT_EQ(runs(log, Step::kSpi1StatusCtrl), 0u);
+  // SPI 1's pair where the build has it, else SPI 0's (the same terms).
+  const bool spi1 = kConfig.spi_ports > 1;
+  EXPECT_EQ(runs(log, spi1 ? Step::kSpi1Sync : Step::kSpi0Sync), 1u);
+  EXPECT_EQ(runs(log, spi1 ? Step::kSpi1StatusCtrl : Step::kSpi0StatusCtrl), 0u);
 
   model->sys_reset = 1;
   pass();
