@@ -564,9 +564,11 @@ get:    load  r17, [{flags}]
 // Standby with start-of-frame detection on (0x0806 b4): a character sent while the CPU sleeps is
 // received whole, and its receive interrupt wakes the CPU.
 TEST_P(SerialPrograms, StandbyWakeByStartOfFrame) {
-  GTEST_SKIP() << "as built, a character sent in standby with start-of-frame detection on is not received and "
-                  "its interrupt never wakes the CPU (r22 stays 0): the port's clock keeping in standby is still "
-                  "to be traced";
+  GTEST_SKIP() << "the partner steps once per host cycle, and while the CPU sleeps a host cycle is one evaluated "
+                  "tick pair, not a main-clock period (the port's clock runs one edge per 18 host cycles here), so "
+                  "its bit time shrinks 18-fold and the port sees a false start; with the bit time given in "
+                  "main-clock periods the character is received whole and wakes the CPU. Needs a partner "
+                  "timebase in main-clock periods while the CPU sleeps";
   load(forPort(R"(
         rjump main
         .org {vrx}
