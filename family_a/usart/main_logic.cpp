@@ -314,7 +314,10 @@ void Vsim_top::usart_main_block(unsigned k) {
   else if (o.ab_low_timing_d && !o.ab_low_timing)
     u.ab_break_seen = 0;
   u.ab_state = o.ab_en ? o.ab_state_nxt : 0;
-  u.rx_major_d = (o.async_rx && o.rx_en) ? o.rx_maj : 0;
+  // Registered in every asynchronous receive mode, the auto-baud modes included: `async_rx` (plain
+  // reception, receive mode bit 1 clear) here would leave the auto-baud machine without the line's
+  // falling step it leaves its idle state on.
+  u.rx_major_d = (o.rx_en && !b(o.comm_mode, 0)) ? o.rx_maj : 0;
 
   // Infrared pulses.
   if (o.ir_off) {

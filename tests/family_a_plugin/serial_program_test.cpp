@@ -604,17 +604,15 @@ isr:    load  r20, [{rxlo}]
   EXPECT_EQ(reg(20), 0xB4u) << "the character read whole";
   EXPECT_EQ(reg(18), 2u) << "the program went on after the sleep instruction";
 }
-// Auto-baud (receive mode 2): a break, then the sync character 0x55 at 64 cycles a bit load the
-// baud register with 0x0100 (four cycles a tick, sixteen ticks a bit, within one count); the next
-// character decodes at that rate.
+// Auto-baud (receive mode 2): the port starts at 0x0120 (72 cycles a bit), so a break of 13 bits
+// at 64 cycles lasts 11.5 of its bit times, above the 11 a break needs; the sync character 0x55 at
+// 64 cycles a bit then loads the baud register with 0x0100 (four cycles a tick, sixteen ticks a
+// bit, within one count), and the next character decodes at that rate.
 TEST_P(SerialPrograms, AutoBaudBreakAndSync) {
-  GTEST_SKIP() << "as built, receive mode 2 after a break and 0x55 at 64 cycles a bit keeps the baud register at "
-                  "0x0200 and takes the sync character's bits as data: the auto-baud machine's measurement is "
-                  "still to be traced";
   load(forPort(R"(
-        loadk r16, 0x00
+        loadk r16, 0x20
         store [{baudlo}], r16
-        loadk r16, 0x02
+        loadk r16, 0x01
         store [{baudhi}], r16
         loadk r16, 0x84
         store [{ctrl}], r16
