@@ -46,6 +46,7 @@ std::string forPort(std::string src, unsigned k) {
   src = with(src, "ctrl", b + 0x6);
   src = with(src, "baudlo", b + 0x8);
   src = with(src, "baudhi", b + 0x9);
+  src = with(src, "aux", b + 0xA);
   src = with(src, "vrx", 2 * kVector[k]);
   src = with(src, "vdre", 2 * (kVector[k] + 1));
   src = with(src, "vtxc", 2 * (kVector[k] + 2));
@@ -637,6 +638,56 @@ get:    load  r17, [{flags}]
   const unsigned baud = reg(1) | reg(2) << 8;
   EXPECT_NEAR(static_cast<double>(baud), 0x100, 1.0);
   EXPECT_EQ(reg(0), 0x3Cu);
+}
+// Constrained auto-baud (receive mode 3, window 1: 26 to 36 ticks between the sync character's
+// falling edges at the port's rate of 4.5 cycles a tick): a sync character at 64 cycles a bit
+// (28.4 ticks an interval) loads the baud register; at 90 cycles (40 ticks) or 50 cycles (22.2
+// ticks) it sets the sync-error flag (bit 3) and the baud register keeps 0x0120.
+TEST_P(SerialPrograms, ConstrainedAutoBaudWindow) {
+  struct Row {
+    unsigned bit_cycles, break_bits;
+    bool accepted;
+  };
+  const Row rows[] = {{64, 13, true}, {90, 13, false}, {50, 18, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.bit_cycles);
+    load(forPort(R"(
+        loadk r16, 0x20
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, 0x40
+        store [{aux}], r16
+        loadk r16, 0x86
+        store [{ctrl}], r16
+get:    load  r17, [{flags}]
+        skipclr r17, 3
+        rjump done
+        skipset r17, 7
+        rjump get
+done:   load  r3, [{flags}]
+        load  r1, [{baudlo}]
+        load  r2, [{baudhi}]
+        break)",
+                 0));
+    pin_partner::FrameFormat f;
+    f.cycles_per_bit = row.bit_cycles;
+    pin_partner::Pins::SerialLink link(*pins, 0, kTxPin, kRxPin, row.bit_cycles, f);
+    device->model()->cycle(200);
+    link.sender.breakOf(row.break_bits);
+    link.sender.send(0x55);
+    link.sender.idle(2 * row.bit_cycles);
+    link.sender.send(0x3C);
+    runToBreak();
+    const unsigned baud = reg(1) | reg(2) << 8;
+    if (row.accepted) {
+      EXPECT_EQ(reg(3) & 0x08u, 0u) << "no sync error";
+      EXPECT_NEAR(static_cast<double>(baud), 0x100, 1.0);
+    } else {
+      EXPECT_EQ(reg(3) & 0x08u, 0x08u) << "sync error";
+      EXPECT_EQ(baud, 0x0120u) << "the baud register keeps its value";
+    }
+  }
 }
 TEST_P(SerialPrograms, InfraredPulses) { GTEST_SKIP() << "not yet run through the plug-in"; }
 
