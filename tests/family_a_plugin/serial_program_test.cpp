@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/pin_partner.h"
@@ -689,7 +690,110 @@ done:   load  r3, [{flags}]
     }
   }
 }
-TEST_P(SerialPrograms, InfraredPulses) { GTEST_SKIP() << "not yet run through the plug-in"; }
+// Infrared mode (0x0807 = 0x83): each 0 bit of the character leaves the transmit pin as a low
+// pulse at the bit's start, 1 bits as no pulse; the pulse is `tx_pulse_len` (0x080D) clocks, three
+// ticks (12 cycles at four cycles a tick) when it is 0, and the whole bit when it is 0xFF. 0x0F sends
+// start + four 1 bits + four 0 bits + stop: five pulses at bits 0, 5, 6, 7 and 8.
+TEST_P(SerialPrograms, InfraredPulses) {
+  struct Row {
+    unsigned pulse_len;
+    std::vector<size_t> low_runs;  // cycles of each low run on the pin
+  };
+  const Row rows[] = {
+      {0, {12, 12, 12, 12, 12}},
+      {5, {5, 5, 5, 5, 5}},
+      {0xFF, {kBit, 4 * kBit}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pulse_len);
+    std::string src = R"(
+        loadk r16, 0x01
+        store [0x0401], r16     ; A0 an output
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, 0x83
+        store [{fmtreg}], r16
+        loadk r16, {plen}
+        store [{txpulse}], r16
+        loadk r16, 0x40
+        store [{ctrl}], r16
+        loadk r18, 0x0F
+        store [{txlo}], r18
+done:   load  r17, [{flags}]
+        skipset r17, 6
+        rjump done
+        break)";
+    src = with(src, "plen", row.pulse_len);
+    src = with(src, "txpulse", kBlock(0) + 0xD);
+    load(forPort(src, 0));
+    pin_partner::Pins::Lines lines(*pins);
+    const unsigned tx = lines.record(0, kTxPin);
+    runToBreak();
+    device->model()->cycle(kBit);
+    const auto& t = lines.trace(tx);
+    size_t first = 0;  // the first pulse, after the pin's level before the port drives it
+    while (first < t.size() && !t[first]) ++first;
+    while (first < t.size() && t[first]) ++first;
+    ASSERT_LT(first, t.size()) << "no pulse on the pin";
+    std::vector<size_t> low;
+    size_t i = first;
+    while (i < t.size()) {
+      size_t j = i;
+      while (j < t.size() && t[j] == t[i]) ++j;
+      if (!t[i]) low.push_back(j - i);
+      i = j;
+    }
+    EXPECT_EQ(low, row.low_runs);
+  }
+}
+
+// Infrared reception over the internal loopback (0x0805 b3): 5-clock pulses are recognised with a
+// receive pulse length (0x080E) of 0 (any falling edge) or 4 (low at five clock edges) and decode
+// to the character sent.
+TEST_P(SerialPrograms, InfraredReceiveOverLoopback) {
+  for (const unsigned rx_pulse_len : {0u, 4u}) {
+    SCOPED_TRACE(rx_pulse_len);
+    std::string src = R"(
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, 0x01
+        store [0x0401], r16     ; A0 an output: the loopback reads its level
+        loadk r16, 0x83
+        store [{fmtreg}], r16
+        loadk r16, 5
+        store [{txpulse}], r16
+        loadk r16, {plen}
+        store [{rxpulse}], r16
+        loadk r16, 0x08
+        store [{irq}], r16
+        loadk r16, 0xC0
+        store [{ctrl}], r16
+        loadk r18, 0x5A
+        store [{txlo}], r18
+done:   load  r17, [{flags}]
+        skipset r17, 6
+        rjump done
+        loadk r20, 0
+idle:   inc   r20
+        skipeq r20, r21
+        rjump idle
+        load  r3, [{flags}]
+        load  r0, [{rxlo}]
+        break)";
+    src = with(src, "plen", rx_pulse_len);
+    src = with(src, "txpulse", kBlock(0) + 0xD);
+    src = with(src, "rxpulse", kBlock(0) + 0xE);
+    load(forPort(src, 0));
+    pins->drive(0, kTxPin, true);  // a pull-up on the line until the port drives it
+    runToBreak();
+    EXPECT_EQ(reg(3) & 0x80u, 0x80u) << "a character arrived";
+    EXPECT_EQ(reg(0), 0x5Au);
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Devices, SerialPrograms, ::testing::ValuesIn(kParts));
 
