@@ -82,6 +82,7 @@ class Ctx:
         self.alias = {}
         self.acc = []    # (root, path, mode)   mode 'R','W'
         self.calls = []  # (callee, objroot, objpath, [(i, root, path)], calltype)
+        self.lambdas = {}  # local lambda's id -> (params, body) of its call operator
 
 def lv(node, cx):
     """(root, path) of an lvalue designating this's field or a reference parameter's field."""
@@ -228,6 +229,31 @@ def callee_info(node):
         return f.get('name'), None, None, inner[1:], None
     return None, None, None, inner[1:], None
 
+def lambda_of(init):
+    """(parameters, body) of the call operator of a lambda that initialises a local, or None."""
+    while init.get('kind') in ('ExprWithCleanups', 'MaterializeTemporaryExpr', 'ImplicitCastExpr', 'ParenExpr',
+                               'CXXBindTemporaryExpr', 'CXXFunctionalCastExpr', 'CXXConstructExpr') and init.get('inner'):
+        init = init['inner'][0]
+    if init.get('kind') != 'LambdaExpr':
+        return None
+    found = []
+
+    def find(n):
+        if isinstance(n, dict):
+            if n.get('kind') == 'CXXMethodDecl' and n.get('name') == 'operator()':
+                inner = n.get('inner', [])
+                body = [c for c in inner if c.get('kind') == 'CompoundStmt']
+                if body:
+                    found.append(([c for c in inner if c.get('kind') == 'ParmVarDecl'], body[0]))
+                return
+            for c in n.get('inner', []) or []:
+                find(c)
+    for c in init.get('inner', []):
+        if c.get('kind') == 'CXXRecordDecl':
+            find(c)
+    return found[-1] if found else None
+
+
 def visit(node, mode, cx):
     if not isinstance(node, dict):
         return
@@ -253,6 +279,24 @@ def visit(node, mode, cx):
         visit(node['inner'][0], 'RW', cx); return
     if k in ('CallExpr', 'CXXMemberCallExpr', 'CXXOperatorCallExpr'):
         name, obj, fqt, args, me = callee_info(node)
+        if k == 'CXXOperatorCallExpr' and name == 'operator()' and args:
+            lam = strip(args[0])
+            lam = cx.lambdas.get(lam.get('referencedDecl', {}).get('id')) if lam.get('kind') == 'DeclRefExpr' else None
+            if lam is not None:
+                # A call of a lambda defined in this body: its body runs here, each reference parameter
+                # standing for its argument (writes through them are the caller's writes).
+                lparams, lbody = lam
+                for p, a in zip(lparams, args[1:]):
+                    r = lv(a, cx) if is_ref_type(p.get('type', {}).get('qualType', '')) else None
+                    if r is not None:
+                        cx.alias[p['id']] = r
+                        visit_indices(a, cx)
+                    else:
+                        visit(a, 'R', cx)
+                for a in args[1 + len(lparams):]:
+                    visit(a, 'R', cx)
+                visit(lbody, 'R', cx)
+                return
         if name in IGNORED_CALLEES:
             # lambdas of the schedule's probe; a local lambda's body is visited where it is defined
             for a in args:
@@ -290,6 +334,9 @@ def visit(node, mode, cx):
     if k == 'VarDecl':
         qt = node.get('type', {}).get('qualType', '')
         inner = node.get('inner', [])
+        lam = lambda_of(inner[0]) if inner else None
+        if lam is not None:
+            cx.lambdas[node['id']] = lam
         if qt.rstrip().endswith('&') and inner:
             r = lv(inner[0], cx)
             if r is not None:
@@ -402,29 +449,47 @@ def stmt_label(s):
     return m[0] if m else s.get('kind')
 
 
-def acc_of(node, params):
+def lambdas_in(body):
+    """The lambdas a body defines in its locals: id -> (params, body), for statements that call them."""
+    found = {}
+
+    def find(n):
+        if isinstance(n, dict):
+            if n.get('kind') == 'VarDecl' and n.get('inner'):
+                lam = lambda_of(n['inner'][0])
+                if lam is not None:
+                    found[n['id']] = lam
+            for c in n.get('inner', []) or []:
+                find(c)
+    find(body)
+    return found
+
+
+def acc_of(node, params, lambdas=None):
     cx = Ctx(params); cx.pending = []
+    cx.lambdas.update(lambdas or {})
     visit(node, 'R', cx)
     return resolve(cx, ('eval_pass',))
 
-def flatten(node, params, label, depth=0):
-    """Units of an unconditional statement, in execution order."""
+def flatten(node, params, label, depth=0, lambdas=None):
+    """Units of an unconditional statement, in execution order (the statements of a function body
+    split one by one see the lambdas the body defines)."""
     k = node.get('kind')
     if k == 'CompoundStmt':
         res = []
         for c in node.get('inner', []):
-            res += flatten(c, params, label, depth)
+            res += flatten(c, params, label, depth, lambdas)
         return res
     if k == 'ExprWithCleanups':
-        return flatten(node['inner'][0], params, label, depth)
+        return flatten(node['inner'][0], params, label, depth, lambdas)
     if k == 'IfStmt' and '"name": "stale"' in json.dumps(node['inner'][0]):
-        return flatten(node['inner'][1], params, label, depth)  # an activity gate: its function
+        return flatten(node['inner'][1], params, label, depth, lambdas)  # an activity gate: its function
     if k in ('CallExpr', 'CXXMemberCallExpr') and depth < 8:
         name, obj, fqt, args, me = callee_info(node)
         if obj == 'this' and (not args or name.startswith('_combo__')) and name in raw and len(funcs[name]) == 1:
             p, b, n = funcs[name][0]
-            return flatten(b, p, label + '/' + name, depth + 1)
-    a = acc_of(node, params)
+            return flatten(b, p, label + '/' + name, depth + 1, lambdas_in(b))
+    a = acc_of(node, params, lambdas)
     return [(label, a)]
 
 def fields(a, mode):
@@ -479,30 +544,75 @@ def dump_sources(build, out_dir):
             if f.endswith('.cpp') and not f.startswith(('lookup_tables', 'power_up')):
                 sources.append(os.path.join('family_b', module, f))
 
+    with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        return list(pool.map(lambda rel: dump_one(rel, build, out_dir), sources))
+
+
+def dump_one(rel, build, out_dir):
+    """clang's JSON syntax tree of one source of the family (kelto_b's declarations)."""
     newest_header = max(os.path.getmtime(os.path.join(dp, f)) for dp, _, fs in os.walk(os.path.join(ROOT, 'family_b'))
                         for f in fs if f.endswith(('.h', '.inc')))
-
-    def dump(rel):
-        out = os.path.join(out_dir, rel.replace('/', '_') + '.json')
-        if os.path.exists(out) and os.path.getmtime(out) > max(newest_header, os.path.getmtime(os.path.join(ROOT, rel))):
-            return out  # a kept dump (KELTO_PASS_ORDER_CACHE) newer than its sources
-        with open(out, 'w') as fh:
-            subprocess.run(['clang++', '-std=c++17', '-DKELTO_B_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
-                            '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
-                            '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-Xclang', '-ast-dump=json',
-                            '-Xclang', '-ast-dump-filter=kelto_b::', rel], cwd=ROOT, stdout=fh, check=True)
-        return out
-
-    with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-        return list(pool.map(dump, sources))
+    out = os.path.join(out_dir, rel.replace('/', '_') + '.json')
+    if os.path.exists(out) and os.path.getmtime(out) > max(newest_header, os.path.getmtime(os.path.join(ROOT, rel))):
+        return out  # a kept dump (KELTO_PASS_ORDER_CACHE) newer than its sources
+    with open(out, 'w') as fh:
+        subprocess.run(['clang++', '-std=c++17', '-DKELTO_B_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
+                        '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
+                        '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-Xclang', '-ast-dump=json',
+                        '-Xclang', '-ast-dump-filter=kelto_b::', rel], cwd=ROOT, stdout=fh, check=True)
+    return out
 
 
-def io_map_fields():
-    text = open(os.path.join(ROOT, 'family_b/access/io_map.cpp')).read()
+IO_MAP = 'family_b/access/io_map.cpp'
+
+
+def io_map_fields(dump_dir, build):
+    """The store fields the register map reads: its signal and unit-signal fields, and the fields the
+    read functions of its composed fields read (`SignalRef kX{&read, &write}`, such as timer 2's busy
+    bits), taken from the functions' bodies. Returns (fields, gaps)."""
+    text = open(os.path.join(ROOT, IO_MAP)).read()
     fields = set(re.findall(r'SIG\(([A-Za-z_0-9]+)\)', text))
     fields |= set('%s.%s' % m for m in re.findall(r'unit_sig<&SignalStore::([a-z_0-9]+), K, &[A-Za-z0-9]+::([A-Za-z_0-9]+)', text))
     fields |= {'port.dir', 'port.out', 'port.pins'}
-    return fields
+    gaps = []
+    refs = re.findall(r'SignalRef\s+(\w+)\s*\{([^}]*)\}', text)
+    readers = {}
+    for name, init in refs:
+        m = re.match(r'\s*&(\w+)\s*,\s*&(\w+)\s*$', init)
+        if not m:
+            gaps.append('%s: a composed field whose read function cannot be followed' % name)
+        else:
+            readers[m.group(1)] = name
+    if not readers:
+        return fields, gaps
+    bodies = {}
+    for obj in load(dump_one(IO_MAP, build, dump_dir)):
+        def find(node):
+            if isinstance(node, dict):
+                if node.get('kind') in FUNC_KINDS and node.get('name') in readers:
+                    inner = node.get('inner', [])
+                    body = [c for c in inner if c.get('kind') == 'CompoundStmt']
+                    if body:
+                        bodies[node['name']] = ([c for c in inner if c.get('kind') == 'ParmVarDecl'], body[0])
+                    return
+                for c in node.get('inner', []) or []:
+                    find(c)
+        find(obj)
+    for fn, ref in sorted(readers.items()):
+        if fn not in bodies:
+            gaps.append('%s: no body of its read function %s' % (ref, fn))
+            continue
+        params, body = bodies[fn]
+        cx = Ctx(params)
+        cx.pending = []
+        visit(body, 'R', cx)
+        for (root, path, mode) in cx.acc:
+            if root == 0 and path:
+                fields.add('.'.join(path))
+        for (callee, objpath, pend, fqt) in cx.calls:
+            if any(r[0] == 0 for (_, r) in pend):
+                gaps.append('%s: its read function %s passes the store to %s' % (ref, fn, callee))
+    return fields, gaps
 
 
 def write_selects():
@@ -675,11 +785,12 @@ def main():
         for path in dump_sources(build, cache or tmp):
             for obj in load(path):
                 walk_decls(obj)
+        io, io_gaps = io_map_fields(cache or tmp, build)
     for name, defs in funcs.items():
         raw[name] = [analyse_body(p, b) for (p, b, n) in defs]
     params, body, node = funcs['eval_pass'][0]
     S = pass_statements(params, body.get('inner', []))
-    io, ws = io_map_fields(), write_selects()
+    ws = write_selects()
     for s in S:
         if 'io_read_ports_early' in s['label'] or 'io_read_ports_late' in s['label']:
             s['reads'] = sorted(set(s['reads']) | io)
@@ -751,6 +862,9 @@ def main():
         status = 1
     for f in sorted(edge_late):
         print('  EDGE TEST BEFORE A WRITER: %s' % f)
+        status = 1
+    for p in io_gaps:
+        print('  REGISTER MAP READ: %s' % p)
         status = 1
     for p in gather_gaps():
         print('  END-OF-PASS GATHER: %s' % p)

@@ -58,10 +58,11 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, clk_run_sync);
   out = put(out, clk_src_en);
   out = put(out, ext_irq_req);
-  // Timer 2's update-busy outputs: the early read port of 0xB6 reads them before timer 2's events
-  // form them.
+  // Timer 2's update-busy outputs: the early read ports of 0xB6 and 0x43 read them before timer 2's
+  // events form them.
   out = put(out, io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy);
   out = put(out, io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy);
+  out = put(out, io__DOT__tim__DOT__tim2__DOT__prescale_reset_wr_busy);
   out = put(out, io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy);
   out = put(out, io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy);
   out = put(out, io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy);

@@ -399,6 +399,96 @@ TEST(KeltoB2IdlePeripherals, AUsartWhoseClockIsStoppedRunsNoClockedStep) {
   EXPECT_GT(usartStepsInIdleLoop(false), 1000u);
 }
 
+// The same for every peripheral the build has that a power-reduction bit stops: with every such bit
+// set and nothing enabled, 1,000 cycles of an idle loop run none of the steps its own clock (or a
+// reset of its own) guards; with only its bit clear, the same loop runs them. Steps that an I/O or
+// core clock edge also runs (register interfaces, the timers' next-state rows) are not listed.
+struct IdleModule {
+  const char* name;
+  kelto_b::PowerReductionBit bit;
+  bool present;
+  std::vector<Vsim_top::PassStep> steps;
+};
+
+std::vector<IdleModule> idleModules() {
+  using S = Vsim_top::PassStep;
+  constexpr auto& cfg = kelto_b::kConfig;
+  const auto& pr = cfg.power_reduction;
+  return {
+      {"usart0", pr.usart0, true,
+       {S::kUsart0, S::kUsart0WakeFlag, S::kUsart0StartEnable, S::kUsart0CtrlBTxStage, S::kUsart0WakeRequest}},
+      {"usart1", pr.usart1, cfg.usart_ports > 1,
+       {S::kUsart1, S::kUsart1WakeFlag, S::kUsart1StartEnable, S::kUsart1CtrlBTxStage, S::kUsart1WakeRequest}},
+      {"usart2", pr.usart2, cfg.usart_ports > 2,
+       {S::kUsart2, S::kUsart2WakeFlag, S::kUsart2StartEnable, S::kUsart2CtrlBTxStage, S::kUsart2WakeRequest}},
+      {"spi0", pr.spi0, true,
+       {S::kSpi0ClockSide, S::kSpi0DataSample, S::kSpi0FrontEnd, S::kSpi0BitCounterStage, S::kSpi0Sync,
+        S::kSpi0StatusCtrl, S::kSpi0BitCounterCommit, S::kSpi0PhaseDecode}},
+      {"spi1", pr.spi1, cfg.spi_ports > 1,
+       {S::kSpi1ClockSide, S::kSpi1FrontEnd, S::kSpi1DataSample, S::kSpi1BitCounter, S::kSpi1Sync,
+        S::kSpi1StatusCtrl, S::kSpi1PhaseDecode}},
+      {"timer0", pr.tim0, true, {S::kTimer0}},
+      {"timer1", pr.tim1, true, {S::kTimer1}},
+      {"timer3", pr.tim3, cfg.has_timer3, {S::kTimer3}},
+      {"timer4", pr.tim4, cfg.has_timer4, {S::kTimer4}},
+      {"timer2", pr.tim2, true,
+       {S::kTim2RegInterface, S::kTim2ReqSeenUpdate, S::kTim2SyncCommit, S::kTim2IntMaskUpdate}},
+      {"twi0", pr.twi0, cfg.twi_ports > 0, {S::kTwi0, S::kTwi0IntFlagEnable, S::kTwi0CtrlFlags}},
+      {"twi1", pr.twi1, cfg.twi_ports > 1, {S::kTwi1, S::kTwi1IntFlagEnable, S::kTwi1CtrlFlags}},
+  };
+}
+
+struct StepCounter {
+  const std::vector<Vsim_top::PassStep>* steps = nullptr;
+  unsigned count = 0;
+  static void hook(Vsim_top&, Vsim_top::PassStep s, void* context) {
+    auto& self = *static_cast<StepCounter*>(context);
+    if (std::find(self.steps->begin(), self.steps->end(), s) != self.steps->end()) ++self.count;
+  }
+};
+
+// Steps of `steps` run in 1,000 cycles of an idle loop with the power-reduction registers written
+// with every bit that stops a listed module, except `running` (nullptr: none).
+unsigned stepsInIdleLoop(const std::vector<Vsim_top::PassStep>& steps, const IdleModule* running) {
+  constexpr unsigned kAddress[] = {0x64, 0x65, 0x63};  // power_reduce0..2 in data space
+  unsigned value[3] = {};
+  for (const IdleModule& m : idleModules())
+    if (m.present && m.bit.reg != kelto_b::PowerReductionBit::kNone &&
+        !(running && m.bit.reg == running->bit.reg && m.bit.bit == running->bit.bit))
+      value[m.bit.reg] |= 1u << m.bit.bit;
+  std::string source;
+  for (unsigned r = 0; r < 3; ++r) {
+    if (value[r] == 0) continue;
+    char store[64];
+    std::snprintf(store, sizeof store, "        loadk r16, %u\n        store [0x%04X], r16\n", value[r], kAddress[r]);
+    source += store;
+  }
+  const RepeatCase c{"idle", source + "idle:   rjump idle\n", 1000, {}};
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, false);
+  run.device->cycle(50);  // past the stores
+  Vsim_top::PassProbe probe;
+  StepCounter seen;
+  seen.steps = &steps;
+  probe.hook = &StepCounter::hook;
+  probe.context = &seen;
+  run.chip->m_passProbe = &probe;
+  runCycles(run, c);
+  run.chip->m_passProbe = nullptr;
+  return seen.count;
+}
+
+TEST(KeltoB2IdlePeripherals, EveryStoppedModuleRunsNoStepOfItsOwnClockAndRunsThemWhenItsClockRuns) {
+  const std::vector<IdleModule> modules = idleModules();
+  for (const IdleModule& m : modules) {
+    if (!m.present || m.bit.reg == kelto_b::PowerReductionBit::kNone) continue;
+    SCOPED_TRACE(m.name);
+    EXPECT_EQ(stepsInIdleLoop(m.steps, nullptr), 0u) << "steps of a stopped module ran";
+    EXPECT_GE(stepsInIdleLoop(m.steps, &m), 1000u) << "its clock runs again once its bit is clear";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<RepeatCase>& info) {
                            std::string name;
