@@ -72,6 +72,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, irq_global_en);
   out = put(out, irq_vec_change_block);
   out = put(out, model_state1);
+  out = put(out, moncom_en);
   out = put(out, moncom_off);
   out = put(out, nvm_busy_n);
   out = put(out, nvm_cpu_hold);

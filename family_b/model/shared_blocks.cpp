@@ -74,13 +74,14 @@ void Vsim_top::_combo__TOP__339(Syms*) {
   wdt_clock_request();
 }
 
-// I/O bus address and the early read ports, the write side, the watchdog's reset request and
-// prescaler clear, the timers' prescaler taps and the count events of the 16-bit timers, the
-// interrupt request vector.
+// I/O bus address and the early read ports, the write side, the debug monitor's transmit byte, the
+// watchdog's reset request and prescaler clear, the timers' prescaler taps and the count events of
+// the 16-bit timers, the interrupt request vector.
 void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
   io_write_side();
+  moncom_tx_select();
   wdt_reset_request();
   timer_prescale_nets();
   tim2_events();

@@ -247,6 +247,38 @@ idle:   load  r20, [0xB6]
         load  r22, [0xB2]
         rjump idle
   )", 2600, {}, {}, 1});
+  // The watchdog at its shortest period: interrupt mode enters its vector at each time-out; reset
+  // mode restarts the chip, which sets it up again.
+  const std::string watchdog = R"(
+        rjump main)" + at(irq::kWdt) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 0
+        store [0x54], r16
+        loadk r16, 0x18
+        store [0x60], r16
+        store [0x60], r17
+        sset  I
+idle:   load  r20, [0x54]
+        rjump idle
+  )";
+  c.push_back({"watchdog interrupts", "        loadk r17, 0x40\n" + watchdog, 1500, {}, {}, 2});
+  c.push_back({"watchdog resets", "        loadk r17, 0x08\n" + watchdog, 1500, {}, {}});
+  // One change of a masked port D pin: its pin-change group's flag, vector and acknowledge (port D is
+  // group 3 where port A takes group 0).
+  const bool port_a = kelto_b::kConfig.build == 1;
+  c.push_back({"pin change taken once", R"(
+        rjump main)" + at(port_a ? irq::kPc3 : irq::kPc2) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 0x01
+        store [)" + std::string(port_a ? "0x73" : "0x6D") + R"(], r16
+        loadk r16, )" + std::string(port_a ? "0x08" : "0x04") + R"(
+        store [0x68], r16
+        sset  I
+idle:   load  r20, [0x3B]
+        rjump idle
+  )", 600, {}, {{200, 0x29, 0x01}}, 1});
   return c;
 }
 

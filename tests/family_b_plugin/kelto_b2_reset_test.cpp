@@ -144,6 +144,34 @@ TEST_F(KeltoB2Reset, CrystalCodeStopsTheChipUntilTheMonitorFallsBackToTheFastSou
   EXPECT_EQ(device->m_signature, 0x4BB203u);
 }
 
+// Every crystal code (clock-select codes 1 to 7 beside code 0 above) stops the main clock the same
+// way, and the monitor's first failed check moves the chip to the fast source divided by 8 with the
+// failure status at 0x62.
+TEST(KeltoB2CrystalCodes, EachCrystalCodeFallsBackToTheFastSource) {
+  for (unsigned code = 1; code <= 7; ++code) {
+    SCOPED_TRACE(code);
+    testing::internal::CaptureStdout();
+    auto device = std::make_unique<Model_device>("KeltoB-03");
+    auto* chip = static_cast<Vsim_top*>(device->m_model);
+    const uint32_t low = kFuseLow, crystal = 0xC0 | (15 - code);  // as the host writes it
+    chip->dpiPokeFuses(&low, &crystal);
+    for (int n = 0; n < 100000 && !chip->xosc_fail_flag; ++n) device->cycle(100);
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chip->xosc_fail_flag, 1);
+    EXPECT_EQ(chip->clk_sel_code, 13);
+    device->cycle(10);
+    const uint32_t address = 0x62, type = 1;
+    uint32_t count = 1, value = 0;
+    chip->dpiPeekMemory(&address, &count, &type, &value, 0);
+    EXPECT_EQ(value, 0x02u) << "failure status";
+    const double before = Model_device::m_timeStamp;
+    device->cycle(1);
+    EXPECT_NEAR((Model_device::m_timeStamp - before) / chip->dpiGetTimeStep(), 16.0, 0.5)
+        << "the fast source divided by 8";
+  }
+}
+
 // A power-on reset with the crystal code: the start-up loads the configuration latches, so the
 // detection fuse reaches the monitor before the clock selection takes the code that stops the main
 // clock. The reset's wait passes two ticks per stopped cycle and ends at its bound, before the

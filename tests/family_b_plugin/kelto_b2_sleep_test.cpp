@@ -93,6 +93,49 @@ TEST_P(KeltoB2Sleep, FallingEdgeOnExternalInputWakesBackToTheRunState) {
 INSTANTIATE_TEST_SUITE_P(Modes, KeltoB2Sleep,
                          ::testing::Values(SleepCase{0x01, 16}, SleepCase{0x05, 18}));
 
+// Power-down with the watchdog off and the brown-out stop requested for the sleep (MCU control bit 6
+// through its timed write): the watchdog's clock stops while the chip sleeps, yet the wake-up's
+// start-up delay, which counts on the slow clock, completes: a falling edge on port D pin 2 wakes the
+// chip, the handler runs and the program continues after the sleep instruction.
+TEST(KeltoB2SleepWake, PowerDownWakeWithTheBrownOutStopCompletesWithTheWatchdogOff) {
+  const tisk_asm::Program p = tisk_asm::assemble(
+      "rjump main\n .org 2\n rjump handler\n .org 0x40\n"
+      "main: loadk r16, 2\n store [0x0069], r16\n loadk r16, 1\n iowrite 0x1D, r16\n"
+      "loadk r16, 5\n iowrite 0x33, r16\n sset I\n loadk r16, 0x60\n loadk r17, 0x40\n"
+      "iowrite 0x35, r16\n iowrite 0x35, r17\n sleep\n"
+      "inc r20\n break\n handler: inc r21\n ireturn\n");
+  testing::internal::CaptureStdout();
+  auto device = std::make_unique<Model_device>("KeltoB-03");
+  Core* core = device->getCore(0);
+  const std::vector<uint8_t> bytes = p.bytes();
+  core->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
+  device->reset(RESET_POWER_ON);
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+  auto* chip = static_cast<Vsim_top*>(device->m_model);
+  const uint8_t high = 0x04, low = 0x00;
+  core->writeMemory(0x29, 1, &high, SEG_DATA);
+  bool bod_stop = false;
+  for (int i = 0; i < 13; ++i) {  // up to the sleep instruction
+    core->step(1);
+    bod_stop = bod_stop || chip->mcu_ctrl_b6;
+  }
+  device->cycle(2000);
+  EXPECT_TRUE(bod_stop) << "the timed write set bit 6";
+  ASSERT_EQ(static_cast<unsigned>(chip->nvm_state_copy), 18u) << "power-down";
+  EXPECT_EQ(chip->wdt_clk_stopped, 1) << "the watchdog's clock stands";
+  core->writeMemory(0x29, 1, &low, SEG_DATA);
+  const Breakpoint* halt = nullptr;
+  for (int i = 0; i < 100000 && halt == nullptr; ++i) halt = core->step(1);
+  ASSERT_NE(halt, nullptr) << "the wake-up completes";
+  EXPECT_NE(halt->type & BP_BREAK_INSTR, 0u);
+  unsigned long r20 = 0, r21 = 0;
+  core->peekReg(20, &r20);
+  core->peekReg(21, &r21);
+  EXPECT_EQ(r21, 1u);
+  EXPECT_EQ(r20, 1u);
+}
+
 TEST(KeltoB2SleepReset, ExternalResetFromPowerDownCompletes) {
   const tisk_asm::Program p = tisk_asm::assemble("loadk r16, 5\n iowrite 0x33, r16\n sleep\n inc r20\n break\n");
   testing::internal::CaptureStdout();

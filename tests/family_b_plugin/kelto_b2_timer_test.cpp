@@ -569,6 +569,54 @@ idle:   rjump idle
   }
 }
 
+// A register write in the asynchronous mode followed at once by a power-save sleep: the update
+// machines run on the I/O clock, which the sleep stops, so the write stays pending (its busy bit set,
+// the timer domain keeping the old compare value) while the chip sleeps. The overflow wakes it, the I/O
+// clock runs again and the transfer completes: nothing written is lost. Firmware for such parts waits
+// for the busy bits before it sleeps when the new value must act during the sleep.
+TEST(KeltoB03Timer2, WriteLeftPendingBySleepTransfersAfterTheWake) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org 18
+        inc   r20
+        ireturn
+        .org 0x80
+main:   loadk r16, 0x20
+        store [0xB6], r16     ; asynchronous mode
+        loadk r16, 0x01
+        store [0xB1], r16     ; clock select 1
+        loadk r16, 0xF0
+        store [0xB2], r16
+        loadk r16, 0x01
+        store [0x70], r16     ; overflow enable
+busy:   load  r17, [0xB6]
+        andk  r17, 0x1F
+        brclr Z, busy
+        sset  I
+        loadk r16, 0x07
+        iowrite 0x33, r16     ; power-save
+        loadk r16, 0x77
+        store [0xB3], r16     ; compare A, then sleep before it has crossed
+        sleep
+        inc   r21
+idle:   rjump idle
+)");
+  d.flash(p.bytes());
+  d.reset();
+  for (unsigned n = 0; n < 20 * kLfPeriod && d.data(0xB2) != 0xFA; ++n) run(d, 1);
+  ASSERT_EQ(d.data(0xB2), 0xFAu) << "the timer counts on through the sleep";
+  run(d, 3 * kLfPeriod);
+  EXPECT_EQ(d.reg(21), 0u) << "asleep";
+  EXPECT_EQ(d.data(0xB6) & 0x1Fu, 0x08u) << "compare A still pending";
+  EXPECT_EQ(d.data(0xB3), 0x00u) << "the timer domain keeps the old value";
+  for (unsigned n = 0; n < 20 * kLfPeriod && d.reg(21) == 0; ++n) run(d, 1);
+  EXPECT_EQ(d.reg(20), 1u) << "the overflow woke the chip";
+  EXPECT_EQ(d.reg(21), 1u);
+  EXPECT_LE(cyclesUntilClear(d, 0x08, 4 * kLfPeriod), 4 * kLfPeriod) << "the transfer after the wake";
+  EXPECT_EQ(d.data(0xB3), 0x77u);
+}
+
 // ---- watchdog ---------------------------------------------------------------------------------
 
 // Each start of the program counts itself in SRAM (0x301) and keeps the reset flags it found (0x300),
@@ -660,6 +708,9 @@ TEST(KeltoB03Watchdog, PeriodSelectsThePrescalerStage) {
     }
     ASSERT_EQ(at.size(), 3u) << "period " << period;
     interval.push_back(static_cast<double>(at[2] - at[1]));
+    // Falling slow edge 2^(n+2) + 1 after the release, plus the two edges of the release: slow
+    // cycles of 63 main-clock cycles.
+    EXPECT_EQ(at[2] - at[1], ((1ull << (period + 2)) + 3) * 63) << "period " << period;
   }
   for (unsigned n = 0; n + 2 < interval.size(); ++n) {
     const double growth = interval[n + 1] - interval[n], next = interval[n + 2] - interval[n + 1];
@@ -696,6 +747,22 @@ TEST(KeltoB03Watchdog, LongPeriodsTimeOutAtTheirPrescalerStage) {
     std::printf(" %u:%llu", period, static_cast<unsigned long long>(at[2] - at[1]));
   }
   std::printf("\n");
+}
+
+// Reset mode while the core sleeps in power-down: the CPU clock stands, so no time-out pulse reaches
+// the CPU domain, but the time-out itself (in the watchdog's own clock domain) requests the reset; the
+// restarted program finds the watchdog's reset flag.
+TEST(KeltoB03Watchdog, ResetModeResetsTheChipAsleepInPowerDown) {
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  startedWatchdog(d, watchdogProgram("0x08", R"(loadk r16, 5
+        iowrite 0x33, r16
+        sleep
+        inc   r21)"));
+  run(d, 200);
+  EXPECT_EQ(d.reg(21), 0u) << "asleep";
+  run(d, 2000);
+  EXPECT_GE(d.data(0x301), 2u) << "the watchdog reset the sleeping chip";
+  EXPECT_EQ(d.data(0x300), 0x08u);
 }
 
 // The watchdog interrupt wakes the chip from power-down.
