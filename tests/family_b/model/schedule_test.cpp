@@ -38,6 +38,10 @@ std::vector<Step> forBuild(const std::vector<Step>& steps) {
                                     Step::kSpi1BitCounter,  Step::kSpi1InstrDecode,  Step::kSpi1Sync,
                                     Step::kSpi1StatusCtrl,  Step::kSpi1PhaseDecode,  Step::kSpi1SsQualifier,
                                     Step::kSpi1ByteComplete, Step::kSpi1WcolWindow};
+  static const Step kTwi1Steps[] = {Step::kTwi1PdBitCount,    Step::kTwi1PdCtrlState,    Step::kTwi1,
+                                    Step::kTwi1IntFlagEnable, Step::kTwi1SclToggle,      Step::kTwi1CtrlFlags,
+                                    Step::kTwi1PdStopDetect,  Step::kTwi1PdStartDetect,  Step::kTwi1AddrMatch,
+                                    Step::kTwi1PdGclkAUpdate, Step::kTwi1PdDecode};
   static const std::pair<Step, Step> kTwins[] = {
       {Step::kUsart1, Step::kUsart2},
       {Step::kUsart1WakeFlag, Step::kUsart2WakeFlag},
@@ -57,6 +61,8 @@ std::vector<Step> forBuild(const std::vector<Step>& steps) {
   std::vector<Step> out;
   for (Step s : steps) {
     if (kConfig.spi_ports < 2 && std::find(std::begin(kSpi1Steps), std::end(kSpi1Steps), s) != std::end(kSpi1Steps))
+      continue;
+    if (kConfig.twi_ports < 2 && std::find(std::begin(kTwi1Steps), std::end(kTwi1Steps), s) != std::end(kTwi1Steps))
       continue;
     const auto twin = std::find_if(std::begin(kTwins), std::end(kTwins), [s](const auto& t) { return t.first == s; });
     if (twin == std::end(kTwins)) {
