@@ -632,6 +632,7 @@ def repeat_lists():
         names |= {'tim16.' + n for n in re.findall(r'put\(out, t\.([A-Za-z_0-9]+)\)', body)}
         names |= {'usart.' + n for n in re.findall(r'put\(out, u\.([A-Za-z_0-9]+)\)', body)}
         names |= {'spi.' + n for n in re.findall(r'put\(out, s\.([A-Za-z_0-9]+)\)', body)}
+        names |= {'i2c.' + n for n in re.findall(r'put\(out, w\.([A-Za-z_0-9]+)\)', body)}
         names |= set(re.findall(r'put_bits\(out, ([A-Za-z_0-9]+),', body))
         if 'for (const Port& p : port)' in body:
             names = {('port.' + n if n in ('ovr2_dir', 'ovr2_en', 'ovr2_val', 'ovr2_val_en', 'pins') else n) for n in names}

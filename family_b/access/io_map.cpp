@@ -124,8 +124,7 @@ constexpr void add_usart(Map& m, unsigned base) {
 template <unsigned K>
 constexpr void add_twi(Map& m, unsigned base) {
   constexpr const SignalRef* bit_rate = unit_sig<&SignalStore::i2c, K, &I2c::bit_rate>;
-  constexpr const SignalRef* status_code = K == 0 ? SIG(io__DOT__i2c0__DOT__ctrl__DOT__status_code_out)
-                                                  : SIG(io__DOT__i2c1__DOT__ctrl__DOT__status_code_out);
+  constexpr const SignalRef* status_code = unit_sig<&SignalStore::i2c, K, &I2c::status_code>;
   constexpr const SignalRef* prescaler = unit_sig<&SignalStore::i2c, K, &I2c::prescaler>;
   constexpr const SignalRef* addr = unit_sig<&SignalStore::i2c, K, &I2c::addr>;
   constexpr const SignalRef* data = unit_sig<&SignalStore::i2c, K, &I2c::data>;

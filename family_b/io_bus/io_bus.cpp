@@ -52,6 +52,11 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
     case 0xB2: return tim2_async ? tim2_tcnt_copy : tim2_count;
     case 0xB3: return tim2_ocra_hold;
     case 0xB4: return tim2_ocrb_hold;
+    case 0xBC:
+      return i2c[0].ctrl_rd;  // the control byte with the interrupt flag the core sees
+    case 0xDC:
+      if constexpr (kConfig.twi_ports > 1) return i2c[1].ctrl_rd;
+      break;
     case 0x4E:
       return spi_read_data(0);
     case 0xAE:

@@ -8,8 +8,6 @@ namespace kelto_b {
 void Vsim_top::_sequent__TOP__50(Syms*) {}
 void Vsim_top::_sequent__TOP__79(Syms*) {}
 void Vsim_top::_sequent__TOP__90(Syms*) {}
-void Vsim_top::_sequent__TOP__111(Syms*) {}
-void Vsim_top::_sequent__TOP__114(Syms*) {}
 void Vsim_top::_sequent__TOP__136(Syms*) {}
 void Vsim_top::_sequent__TOP__138(Syms*) {}
 void Vsim_top::_sequent__TOP__234(Syms*) {}

@@ -23,8 +23,8 @@ struct HeldNetCopies {
   uint8_t i2c1_pd_gclk_a;
   uint8_t i2c1_pd_gclk_b;
   uint8_t i2c1_pd_reset;
-  uint8_t io__DOT__i2c0__DOT__i2int_set_pd;
-  uint8_t io__DOT__i2c1__DOT__i2int_set_pd;
+  uint8_t i2c0_i2int_set_pd;
+  uint8_t i2c1_i2int_set_pd;
   uint8_t ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync;
   uint8_t moncom_reset;
   uint8_t rst_req_por;
@@ -65,8 +65,8 @@ struct HeldNetCopies {
   uint8_t tc_reset;
   uint8_t tim2_irq_req;
   uint8_t tim2_sync_clr;
-  uint8_t twi0_rst;
-  uint8_t twi1_rst;
+  uint8_t i2c0_int_set;
+  uint8_t i2c1_int_set;
   uint8_t usart0_pin_ff_clr;
   uint8_t usart0_flag_reset;
   uint8_t usart1_pin_ff_clr;

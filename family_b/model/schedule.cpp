@@ -101,9 +101,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const bool rise_held_i2c1_pd_gclk_b = rise_h(held.i2c1_pd_gclk_b, prev.i2c1_pd_gclk_b);
   const bool rise_held_i2c1_pd_reset = rise_h(held.i2c1_pd_reset, prev.i2c1_pd_reset);
   const bool rise_held_io_i2c0_i2int_set_pd =
-      rise_h(held.io__DOT__i2c0__DOT__i2int_set_pd, prev.io__DOT__i2c0__DOT__i2int_set_pd);
+      rise_h(held.i2c0_i2int_set_pd, prev.i2c0_i2int_set_pd);
   const bool rise_held_io_i2c1_i2int_set_pd =
-      rise_h(held.io__DOT__i2c1__DOT__i2int_set_pd, prev.io__DOT__i2c1__DOT__i2int_set_pd);
+      rise_h(held.i2c1_i2int_set_pd, prev.i2c1_i2int_set_pd);
   const bool rise_held_ioscctrl_i_xosc_monitor_reset_xosc_sync =
       rise_h(held.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync,
            prev.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync);
@@ -145,8 +145,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const bool rise_held_tc_reset = rise_h(held.tc_reset, prev.tc_reset);
   const bool rise_held_tim2_irq_req = rise_h(held.tim2_irq_req, prev.tim2_irq_req);
   const bool rise_held_tim2_sync_clr = rise_h(held.tim2_sync_clr, prev.tim2_sync_clr);
-  const bool rise_held_twi0_rst = rise_h(held.twi0_rst, prev.twi0_rst);
-  const bool rise_held_twi1_rst = rise_h(held.twi1_rst, prev.twi1_rst);
+  const bool rise_held_twi0_int_set = rise_h(held.i2c0_int_set, prev.i2c0_int_set);
+  const bool rise_held_twi1_int_set = rise_h(held.i2c1_int_set, prev.i2c1_int_set);
   const bool rise_held_usart0_pin_ff_clr = rise_h(held.usart0_pin_ff_clr, prev.usart0_pin_ff_clr);
   const bool rise_held_usart0_flag_reset = rise_h(held.usart0_flag_reset, prev.usart0_flag_reset);
   const bool rise_held_usart1_pin_ff_clr = rise_h(held.usart1_pin_ff_clr, prev.usart1_pin_ff_clr);
@@ -171,19 +171,23 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset) {
     step(PassStep::kTwi0PdBitCount);
-    twi_pd_bit_count(0);
+    twi_pd_bit_count(i2c[0], 0);
   }
   if (fall(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset) {
     step(PassStep::kTwi0PdCtrlState);
-    twi_pd_ctrl_state(0);
+    twi_pd_ctrl_state(i2c[0], 0);
   }
-  if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset) {
-    step(PassStep::kTwi1PdBitCount);
-    twi_pd_bit_count(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset) {
+      step(PassStep::kTwi1PdBitCount);
+      twi_pd_bit_count(i2c[1], 1);
+    }
   }
-  if (fall(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset) {
-    step(PassStep::kTwi1PdCtrlState);
-    twi_pd_ctrl_state(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (fall(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset) {
+      step(PassStep::kTwi1PdCtrlState);
+      twi_pd_ctrl_state(i2c[1], 1);
+    }
   }
   if (rise_held_ptc_sync_clk || fall_held_ptc_sync_reset_n) {
     step(PassStep::kPtcCtrlSync);
@@ -493,15 +497,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_twi0, prev.clk_twi0) || rise_held_io_i2c0_i2int_set_pd) {
     step(PassStep::kTwi0IntFlagEnable);
-    twi_int_flag_enable(0);
+    twi_int_flag_enable(i2c[0], 0);
   }
-  if (rise(clk_twi1, prev.clk_twi1)) {
-    step(PassStep::kTwi1);
-    _sequent__TOP__114(symsp);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (rise(clk_twi1, prev.clk_twi1)) {
+      step(PassStep::kTwi1);
+      _sequent__TOP__114(symsp);
+    }
   }
-  if (rise(clk_twi1, prev.clk_twi1) || rise_held_io_i2c1_i2int_set_pd) {
-    step(PassStep::kTwi1IntFlagEnable);
-    twi_int_flag_enable(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (rise(clk_twi1, prev.clk_twi1) || rise_held_io_i2c1_i2int_set_pd) {
+      step(PassStep::kTwi1IntFlagEnable);
+      twi_int_flag_enable(i2c[1], 1);
+    }
   }
   if (rise(clk_tim1, prev.clk_tim1)) {
     step(PassStep::kTimer1);
@@ -791,19 +799,23 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset) {
     step(PassStep::kTwi0SclToggle);
-    twi_scl_toggle(0);
+    twi_scl_toggle(i2c[0], 0);
   }
-  if (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_rst) {
+  if (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_int_set) {
     step(PassStep::kTwi0CtrlFlags);
-    twi_ctrl_flags(0);
+    twi_ctrl_flags(i2c[0], 0);
   }
-  if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset) {
-    step(PassStep::kTwi1SclToggle);
-    twi_scl_toggle(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset) {
+      step(PassStep::kTwi1SclToggle);
+      twi_scl_toggle(i2c[1], 1);
+    }
   }
-  if (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_rst) {
-    step(PassStep::kTwi1CtrlFlags);
-    twi_ctrl_flags(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_int_set) {
+      step(PassStep::kTwi1CtrlFlags);
+      twi_ctrl_flags(i2c[1], 1);
+    }
   }
   if (rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimerPinLevels);
@@ -972,21 +984,25 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kPortPinsClear);
     port_pins_clear();
   }
-  if (rise(twi0_sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_a) {
+  if (rise(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_a) {
     step(PassStep::kTwi0PdStopDetect);
-    twi_pd_stop_detect(0);
+    twi_pd_stop_detect(i2c[0], 0);
   }
-  if (fall(twi0_sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_b) {
+  if (fall(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_b) {
     step(PassStep::kTwi0PdStartDetect);
-    twi_pd_start_detect(0);
+    twi_pd_start_detect(i2c[0], 0);
   }
-  if (rise(twi1_sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_a) {
-    step(PassStep::kTwi1PdStopDetect);
-    twi_pd_stop_detect(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (rise(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_a) {
+      step(PassStep::kTwi1PdStopDetect);
+      twi_pd_stop_detect(i2c[1], 1);
+    }
   }
-  if (fall(twi1_sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_b) {
-    step(PassStep::kTwi1PdStartDetect);
-    twi_pd_start_detect(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (fall(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_b) {
+      step(PassStep::kTwi1PdStartDetect);
+      twi_pd_start_detect(i2c[1], 1);
+    }
   }
   if (rise(clk_tim2_async, prev.clk_tim2_async)) {
     step(PassStep::kTimer2Async);
@@ -1054,12 +1070,14 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise(clk_twi0, prev.clk_twi0) || rise_held_sys_reset ||
       rise(i2c[0].scl_pin, prev.i2c0_scl_pin)) {
     step(PassStep::kTwi0AddrMatch);
-    twi_addr_match(0);
+    twi_addr_match(i2c[0], 0);
   }
-  if (rise(clk_twi1, prev.clk_twi1) || rise_held_sys_reset ||
-      rise(i2c[1].scl_pin, prev.i2c1_scl_pin)) {
-    step(PassStep::kTwi1AddrMatch);
-    twi_addr_match(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (rise(clk_twi1, prev.clk_twi1) || rise_held_sys_reset ||
+        rise(i2c[1].scl_pin, prev.i2c1_scl_pin)) {
+      step(PassStep::kTwi1AddrMatch);
+      twi_addr_match(i2c[1], 1);
+    }
   }
   if (rise(clk_io, prev.clk_io) || rise(clk_adc, prev.clk_adc) || rise(clk_tim0, prev.clk_tim0) ||
       rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
@@ -1150,15 +1168,17 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kClkPrescNextValue);
     _sequent__TOP__286(symsp);
   }
-  if (rise(clk_twi0, prev.clk_twi0) || fall(twi0_sda_rst, prev.twi0_sda_rst) ||
+  if (rise(clk_twi0, prev.clk_twi0) || fall(i2c[0].sda_rst, prev.twi0_sda_rst) ||
       rise_held_i2c0_pd_gclk_b) {
     step(PassStep::kTwi0PdGclkAUpdate);
-    twi_pd_gclk_a_update(0);
+    twi_pd_gclk_a_update(i2c[0], 0);
   }
-  if (rise(clk_twi1, prev.clk_twi1) || fall(twi1_sda_rst, prev.twi1_sda_rst) ||
-      rise_held_i2c1_pd_gclk_b) {
-    step(PassStep::kTwi1PdGclkAUpdate);
-    twi_pd_gclk_a_update(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (rise(clk_twi1, prev.clk_twi1) || fall(i2c[1].sda_rst, prev.twi1_sda_rst) ||
+        rise_held_i2c1_pd_gclk_b) {
+      step(PassStep::kTwi1PdGclkAUpdate);
+      twi_pd_gclk_a_update(i2c[1], 1);
+    }
   }
   if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
     step(PassStep::kTim2SyncCommit);
@@ -1201,18 +1221,20 @@ void Vsim_top::eval_pass(Syms* symsp) {
     spi_byte_complete(spi[0], 0);
   }
   if (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
-      changed(i2c[0].scl_pin, prev.i2c0_scl_pin) || changed(twi0_sda_rst, prev.twi0_sda_rst) ||
+      changed(i2c[0].scl_pin, prev.i2c0_scl_pin) || changed(i2c[0].sda_rst, prev.twi0_sda_rst) ||
       rise_held_i2c0_pd_ctrl_reset || rise_held_i2c0_pd_reset || rise(clk_twi0, prev.clk_twi0) ||
       rise_held_sys_reset) {
     step(PassStep::kTwi0PdDecode);
-    twi_pd_decode(0);
+    twi_pd_decode(i2c[0], 0);
   }
-  if (rise_held_i2c1_pd_gclk_a || rise_held_i2c1_pd_gclk_b ||
-      changed(i2c[1].scl_pin, prev.i2c1_scl_pin) || changed(twi1_sda_rst, prev.twi1_sda_rst) ||
-      rise_held_i2c1_pd_ctrl_reset || rise_held_i2c1_pd_reset || rise(clk_twi1, prev.clk_twi1) ||
-      rise_held_sys_reset) {
-    step(PassStep::kTwi1PdDecode);
-    twi_pd_decode(1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (rise_held_i2c1_pd_gclk_a || rise_held_i2c1_pd_gclk_b ||
+        changed(i2c[1].scl_pin, prev.i2c1_scl_pin) || changed(i2c[1].sda_rst, prev.twi1_sda_rst) ||
+        rise_held_i2c1_pd_ctrl_reset || rise_held_i2c1_pd_reset || rise(clk_twi1, prev.clk_twi1) ||
+        rise_held_sys_reset) {
+      step(PassStep::kTwi1PdDecode);
+      twi_pd_decode(i2c[1], 1);
+    }
   }
   if constexpr (kConfig.usart_ports > 1) {
     if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||

@@ -96,8 +96,8 @@ uint8_t Vsim_top::recordPreviousValues() {
   now.nvm_tmo_long = nvm_tmo_long;
   now.nvm_tmo_short = nvm_tmo_short;
   now.spi1_reset = spi[1].reset;
-  now.twi0_sda_rst = twi0_sda_rst;
-  now.twi1_sda_rst = twi1_sda_rst;
+  now.twi0_sda_rst = i2c[0].sda_rst;
+  now.twi1_sda_rst = i2c[1].sda_rst;
   now.usart0_pin_clk = usart[0].pin_clk;
   now.usart1_pin_clk = usart[1].pin_clk;
   now.usart2_pin_clk = usart[2].pin_clk;
@@ -130,8 +130,8 @@ uint8_t Vsim_top::recordHeldCopies() {
   now.i2c1_pd_gclk_a = i2c[1].pd_gclk_a;
   now.i2c1_pd_gclk_b = i2c[1].pd_gclk_b;
   now.i2c1_pd_reset = i2c[1].pd_reset;
-  now.io__DOT__i2c0__DOT__i2int_set_pd = io__DOT__i2c0__DOT__i2int_set_pd;
-  now.io__DOT__i2c1__DOT__i2int_set_pd = io__DOT__i2c1__DOT__i2int_set_pd;
+  now.i2c0_i2int_set_pd = i2c[0].i2int_set_pd;
+  now.i2c1_i2int_set_pd = i2c[1].i2int_set_pd;
   now.ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync = ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync;
   now.moncom_reset = moncom_reset;
   now.rst_req_por = rst_req_por;
@@ -172,8 +172,8 @@ uint8_t Vsim_top::recordHeldCopies() {
   now.tc_reset = tc_reset;
   now.tim2_irq_req = tim2_irq_req;
   now.tim2_sync_clr = tim2_sync_clr;
-  now.twi0_rst = twi0_rst;
-  now.twi1_rst = twi1_rst;
+  now.i2c0_int_set = i2c[0].int_set;
+  now.i2c1_int_set = i2c[1].int_set;
   now.usart0_pin_ff_clr = usart[0].pin_ff_clr;
   now.usart0_flag_reset = usart[0].flag_reset;
   now.usart1_pin_ff_clr = usart[1].pin_ff_clr;

@@ -141,6 +141,16 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
     out = put(out, s.sdo);
     out = put(out, s.shift_now);
   }
+  // The two-wire interfaces: the request the wake-up logic reads, the nets formed late in the pass
+  // (the flag set's power-down term, the reset, the pin latches).
+  for (unsigned k = 0; k < kConfig.twi_ports; ++k) {
+    const I2c& w = i2c[k];
+    out = put(out, w.irq);
+    out = put(out, w.pd_int_now);
+    out = put(out, w.rst);
+    out = put(out, w.scl_s);
+    out = put(out, w.sda_s);
+  }
   out = put(out, tim2_async);
   out = put(out, tim2_irq_a);
   out = put(out, tim2_irq_b);

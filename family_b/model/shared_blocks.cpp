@@ -40,13 +40,17 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
   system_regs_commit(system);
 }
 
-// Instruction pre-decode; the reset controller and the NVM controller's power-on preset and
-// operation-time nets; timer 2's clock net.
+// Instruction pre-decode (with the two-wire interfaces' sleep start); the reset controller and the
+// NVM controller's power-on preset and operation-time nets; timer 2's clock net; the two-wire
+// interfaces' reset nets (before the power-down receivers' start and stop rows).
 void Vsim_top::_combo__TOP__181(Syms*) {
   cpu_predecode();
+  twi_sleep_nets();
   reset_control();
   nvm_startup_nets();
   tim2_clock_net();
+  twi_reset_nets(i2c[0]);
+  if constexpr (kConfig.twi_ports > 1) twi_reset_nets(i2c[1]);
 }
 
 // The save request of the return-address sequencer (it reads the acknowledge of this edge); the
@@ -75,14 +79,16 @@ void Vsim_top::_combo__TOP__339(Syms*) {
 }
 
 // I/O bus address and the early read ports, the write side, the debug monitor's transmit byte, the
-// watchdog's reset request and prescaler clear, the timers' prescaler taps and the count events of
-// the 16-bit timers, the interrupt request vector.
+// watchdog's reset request and prescaler clear, the two-wire interfaces' flag set, the timers'
+// prescaler taps and the count events of the 16-bit timers, the interrupt request vector.
 void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
   io_write_side();
   moncom_tx_select();
   wdt_reset_request();
+  twi_int_set_net(i2c[0]);
+  if constexpr (kConfig.twi_ports > 1) twi_int_set_net(i2c[1]);
   timer_prescale_nets();
   tim2_events();
   timer16_events(tim16[kTimer1], kTimer1);
@@ -127,12 +133,15 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   if constexpr (kConfig.spi_ports > 1) spi_nets(spi[1], 1);
 }
 
-// Triggers and requests of the external interrupt inputs, after this pass's pin edges.
+// Triggers and requests of the external interrupt inputs, after this pass's pin edges; the two-wire
+// interfaces' pin latches, data level and next controller state.
 void Vsim_top::_combo__TOP__360(Syms*) {
   if (stale(kGateExtIrqTriggers)) {
     ext_irq_triggers();
     settled(kGateExtIrqTriggers);
   }
+  twi_line_nets(i2c[0], 0);
+  if constexpr (kConfig.twi_ports > 1) twi_line_nets(i2c[1], 1);
 }
 
 }  // namespace kelto_b

@@ -137,13 +137,13 @@ void Vsim_top::port_pads() {
   const unsigned twi0 = bit(i2c[0].ctrl, kTwiEnable);
   c_en |= (twi0 << 4) | (twi0 << 5);
   c_val_en |= (twi0 << 4) | (twi0 << 5);
-  c_val |= (twi0_sda_out & twi0) << 4 | (twi0_scl_out & twi0) << 5;
+  c_val |= (i2c[0].sda_drive & twi0) << 4 | (i2c[0].scl_drive & twi0) << 5;
   const unsigned twi1 = kConfig.twi_ports > 1 ? bit(i2c[1].ctrl, kTwiEnable) : 0u;
   const unsigned e0 = misc_bit_4f | twi1;  // comparator output or the second interface's data line
   e_en |= e0 | twi1 << 1;
   e_dir |= ~twi1 & 1u;
   e_val_en |= e0 | twi1 << 1;
-  e_val |= (twi1 ? twi1_sda_out & 1u : 0u) | (twi1 & twi1_scl_out) << 1;
+  e_val |= (twi1 ? i2c[1].sda_drive & 1u : 0u) | (twi1 & i2c[1].scl_drive) << 1;
   // Port D: serial port 0 on D0, D1 and D4, timers 3 and 4 on D0 to D2, timer 2 on D3, timer 0 on
   // D5 and D6. Its direction override value is the constant of the first settle half.
   unsigned d_en = 0, d_val_en = 0, d_val = 0;

@@ -182,6 +182,21 @@ wait:   cmpk  r21, 3
         rjump wait
 end:    break
   )", 900, {}, {{150, 0x23, 0x10}, {300, 0x23, 0x00}, {420, 0x23, 0x10}}, 3});
+  // Two-wire interface 0 as host asked for a START and interface 1 as client, with no bus partner:
+  // the lines read low, the host waits for the START for ever, both interfaces' rows run.
+  c.push_back({"two-wire interfaces enabled without a bus", R"(
+        loadk r16, 10
+        store [0xB8], r16
+        loadk r16, 0xA5
+        store [0xBC], r16
+        loadk r16, 0x60
+        store [0xDA], r16
+        loadk r16, 0x45
+        store [0xDC], r16
+idle:   load  r20, [0xB9]
+        load  r22, [0xBC]
+        rjump idle
+  )", 900, {}, {}});
   // Timer 0 at the undivided clock in the clear-on-match wave with its compare A interrupt, timer 1
   // counting through its latch with its overflow interrupt, timer 2 with its overflow interrupt.
   c.push_back({"timer 0 compare interrupts", R"(

@@ -288,6 +288,10 @@ class TwoWireHost {
     for (int i = 7; i >= 0; --i) bit(((v >> i) & 1u) != 0, false);
     bit(true, true, kAck);
   }
+  // The first n bits of v (most significant first) with no acknowledge: a byte cut short.
+  void bits(unsigned v, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) bit(((v >> (7 - i)) & 1u) != 0, false);
+  }
   void read(bool ack) {
     for (int i = 7; i >= 0; --i) bit(true, true, kData);
     bit(!ack, false);

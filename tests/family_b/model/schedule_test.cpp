@@ -38,6 +38,10 @@ std::vector<Step> forBuild(const std::vector<Step>& steps) {
                                     Step::kSpi1BitCounter,  Step::kSpi1InstrDecode,  Step::kSpi1Sync,
                                     Step::kSpi1StatusCtrl,  Step::kSpi1PhaseDecode,  Step::kSpi1SsQualifier,
                                     Step::kSpi1ByteComplete, Step::kSpi1WcolWindow};
+  static const Step kTwi1Steps[] = {Step::kTwi1PdBitCount,    Step::kTwi1PdCtrlState,    Step::kTwi1,
+                                    Step::kTwi1IntFlagEnable, Step::kTwi1SclToggle,      Step::kTwi1CtrlFlags,
+                                    Step::kTwi1PdStopDetect,  Step::kTwi1PdStartDetect,  Step::kTwi1AddrMatch,
+                                    Step::kTwi1PdGclkAUpdate, Step::kTwi1PdDecode};
   static const std::pair<Step, Step> kTwins[] = {
       {Step::kUsart1, Step::kUsart2},
       {Step::kUsart1WakeFlag, Step::kUsart2WakeFlag},
@@ -57,6 +61,8 @@ std::vector<Step> forBuild(const std::vector<Step>& steps) {
   std::vector<Step> out;
   for (Step s : steps) {
     if (kConfig.spi_ports < 2 && std::find(std::begin(kSpi1Steps), std::end(kSpi1Steps), s) != std::end(kSpi1Steps))
+      continue;
+    if (kConfig.twi_ports < 2 && std::find(std::begin(kTwi1Steps), std::end(kTwi1Steps), s) != std::end(kTwi1Steps))
       continue;
     const auto twin = std::find_if(std::begin(kTwins), std::end(kTwins), [s](const auto& t) { return t.first == s; });
     if (twin == std::end(kTwins)) {
@@ -208,22 +214,23 @@ TEST_F(FamilyBPass, FirstPassRunsTheFallAndChangeTermsOfNetsAtZero) {
   EXPECT_EQ(model->prev.nvm_strobe3, 0);
   EXPECT_EQ(model->prev.sys_reset, 0);  // held net: the previous value of its held copy
   // The inactive crystal monitor's resets, 0 at power-up, rise one after the other, one held net a
-  // pass (its preset, its count reset, its synchroniser reset): their steps run, then none but the
-  // always steps.
-  if (kConfig.has_xosc_monitor) {
-    const std::vector<Step> monitor = {Step::kXoscMonResetSync,         Step::kXoscMonitor,
-                                       Step::kXoscMonStartupCounter,    Step::kXoscEdgeDetect,
-                                       Step::kXoscChangeSync,           Step::kXoscEdgeCounter,
-                                       Step::kXoscMonCountResetUpdate,  Step::kXoscChangeFlag,
-                                       Step::kXoscMonStateUpdate};
-    for (int n = 0; n < 3; ++n) {
-      SCOPED_TRACE(n);
-      const std::vector<Step> log = pass();
-      EXPECT_NE(log, kAlwaysSteps) << "pass " << n << " of the chain";
-      for (Step s : log) {
-        const bool always = std::find(kAlwaysSteps.begin(), kAlwaysSteps.end(), s) != kAlwaysSteps.end();
-        EXPECT_TRUE(always || std::find(monitor.begin(), monitor.end(), s) != monitor.end());
-      }
+  // pass (its preset, its count reset, its synchroniser reset), and the two-wire interfaces'
+  // power-down receivers' clears and start/stop clock rise to their levels of a disabled interface:
+  // their steps run, then none but the always steps.
+  std::vector<Step> chain = {Step::kTwi0PdBitCount,   Step::kTwi1PdBitCount,     Step::kTwi0PdStopDetect,
+                             Step::kTwi0PdStartDetect, Step::kTwi1PdStopDetect, Step::kTwi1PdStartDetect,
+                             Step::kTwi0PdGclkAUpdate, Step::kTwi1PdGclkAUpdate, Step::kTwi0PdDecode,
+                             Step::kTwi1PdDecode};
+  if (kConfig.has_xosc_monitor)
+    chain.insert(chain.end(), {Step::kXoscMonResetSync, Step::kXoscMonitor, Step::kXoscMonStartupCounter,
+                               Step::kXoscEdgeDetect, Step::kXoscChangeSync, Step::kXoscEdgeCounter,
+                               Step::kXoscMonCountResetUpdate, Step::kXoscChangeFlag, Step::kXoscMonStateUpdate});
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    const std::vector<Step> log = pass();
+    for (Step s : log) {
+      const bool always = std::find(kAlwaysSteps.begin(), kAlwaysSteps.end(), s) != kAlwaysSteps.end();
+      EXPECT_TRUE(always || std::find(chain.begin(), chain.end(), s) != chain.end()) << static_cast<int>(s);
     }
   }
   EXPECT_EQ(pass(), kAlwaysSteps);
@@ -513,7 +520,7 @@ TEST_F(FamilyBPass, NetWrittenByAnEarlierStepIsSeenInTheSamePass) {
   settle();
   struct Writes {
     static void hook(Vsim_top& m, Step s, void*) {
-      if (s == Step::kCombo181) m.twi0_sda_rst = 1;  // the two-wire 0 power-down clock
+      if (s == Step::kCombo181) m.i2c[0].sda_rst = 1;  // the two-wire 0 power-down clock
       if (s == Step::kCombo351) m.ext_irq0_pin = 1;
     }
   };
