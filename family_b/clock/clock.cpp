@@ -104,7 +104,7 @@ void Vsim_top::clk_prescale_fall_copy() {
 
 // Change-window counter, staged here and committed after the change-enable step of the same edge.
 void Vsim_top::clk_prescale_change_count() {
-  sertest_cmd13 = static_cast<uint8_t>(tc_cmd == 13);
+  sertest_cmd13 = static_cast<uint8_t>(power_state_step == 13);
   nvm_erase_gate = static_cast<uint8_t>(!(power_state_next == 15 || sys_reset) && nvm_erase_req);
   clk_prescale_ce_count_next =
       (clk_prescale_ce && !sys_reset) ? static_cast<uint8_t>((clk_prescale_ce_count + 1u) & 3u) : 0;

@@ -137,7 +137,7 @@ void Vsim_top::cpu_core_next(CpuCoreNext& n) const {
   n.irq_sect_a_q = irq_from_app;
   n.irq_sect_b_q = irq_from_boot;
   n.wdt_restart_req = core_dec(41);
-  n.nvm_prog_mode4_q = tc_cmd == 4;
+  n.nvm_prog_mode4_q = power_state_step == 4;
 
   // Counters of CPU-clock edges.
   n.cycle_count = reset ? 0 : cycle_count + 1;

@@ -1651,9 +1651,10 @@ void Vsim_top::_settle__TOP__5(Syms*) {
   settle_constants();
   nvm_time_restart();
   nvm_op_disarm();
+  nvm_fill_toggle();
   sys_reset_update();
 }
-void Vsim_top::_settle__TOP__165(Syms*) {}
+void Vsim_top::_settle__TOP__165(Syms*) { nvm_buffer_toggle(); }
 
 // Bits that no register file or block writes: the touch controller's 0xE0 bits 0 and 5..7 and 0xE1
 // bits 2 and 3, bits 3 and 4 of the NVM configuration latch, bits 19..21 of the core's control vector.

@@ -85,6 +85,7 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
   out = put(out, nvm_reset_req);
   out = put(out, nvm_tmo_flags);
   out = put(out, nvm_tmo_toggle);
+  out = put(out, nvm_toggle);
   out = put(out, nvm_wait_gate);
   out = put(out, osc_req_b);
   out = put(out, osc_req_e);

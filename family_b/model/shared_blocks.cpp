@@ -3,6 +3,7 @@
 // become another's inputs; what a later step of the pass writes a block sees in the next pass (the
 // change test asks for that pass).
 #include "family_b/model/Vsim_top.h"
+#include "family_b/nvm/op_sequencer.h"
 
 namespace kelto_b {
 
@@ -101,7 +102,7 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 // monitor's reset, the power sequencer and the pins the chip's modes take over; then the
 // boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the result
 // stage, the NVM read word, the fetched word and the sequencing of the core, the NVM controller's
-// command glue and the EEPROM control write terms; the timers' run enable (it reads the core's
+// operation sequencer and command glue, the EEPROM control write terms; the timers' run enable (it reads the core's
 // cycle), timer 0's count events and the 16-bit timers' next counts; the SPI interfaces' nets (they
 // read this pass's write strobe).
 void Vsim_top::_combo__TOP__351(Syms*) {
@@ -122,6 +123,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   nvm_read_word_nets();
   cpu_fetch_word();
   cpu_sequencing();
+  nvm_op_sequencer(*this);
   nvm_command_glue();
   eeprom_ctrl_write_terms();
   timer_run_enable();

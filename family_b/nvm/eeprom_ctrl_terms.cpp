@@ -17,8 +17,6 @@ void Vsim_top::eeprom_ctrl_write_terms() {
                                          !(bit(lock_prog_bits, 0) && coretest_act));
   eeprom_access_req = static_cast<uint8_t>(!sys_reset && io_addr == kEepromCtrlAddr && watch_io_k1 && eeprom_ctl_a &&
                                            !eeprom_ctl_b && (eeprom_rd_start || eeprom_wr_start));
-  // The controller takes exactly the access judged here.
-  eeprom_req_ok = eeprom_access_req;
   // A read holds the core from the edge that takes the request until the read's end (the busy clear of
   // the controller), so the instruction after the read strobe already sees the byte in the data
   // register: the hold is set by a read taken while the EEPROM is available and the array side idle.

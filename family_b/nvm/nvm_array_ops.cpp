@@ -314,6 +314,7 @@ void Vsim_top::_sequent__TOP__20(Syms*) {
   }
   nvm_row_protect = 8;
   lock_code = code;
+  if (devcfg_idx2 && nvm_fl_avail) erase_verify_start();
 }
 
 // ---- settle ------------------------------------------------------------------------------------

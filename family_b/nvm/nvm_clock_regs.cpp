@@ -115,7 +115,7 @@ void Vsim_top::spm_eeprom_ctrl() {
   uint8_t stage0 = bit(ee_ctrl_stage, 0);
   if (sys_reset || bit(eeprom_ctrl_b01, 0))
     stage0 = 0;
-  else if (eeprom_rd_start && eeprom_req_ok && io_addr == kEepromCtrlAddr)
+  else if (eeprom_rd_start && eeprom_access_req && io_addr == kEepromCtrlAddr)
     stage0 = 1;
   ee_ctrl_stage = static_cast<uint8_t>((ee_ctrl_stage & 2u) | stage0);
   nvm_flag_copy = nvm_flag_src;
@@ -196,11 +196,12 @@ void Vsim_top::nvm_ctrl_latches() {
 
 void Vsim_top::spm_busy_or_update() { spm_busy_or = static_cast<uint8_t>((devcfg_idx2 & spm_mode_b) | nvm_lat_j); }
 
-// The programming command 14 seen on the prescaler clock; cleared while a reset is requested.
+// Start-up step 14 (the wait for test and programming modes) seen on the prescaler clock; cleared while a
+// reset is requested.
 void Vsim_top::prog_command_flag() {
   if (reset_req_latch)
     tc_cmd14_seen = 0;
-  else if (tc_cmd == 14)
+  else if (power_state_step == 14)
     tc_cmd14_seen = 1;
 }
 

@@ -17,7 +17,7 @@ constexpr uint8_t kEepromCtrlAddr = 0x1F, kEepromDataAddr = 0x20, kSpmCtrlAddr =
 // Command line -> strobe: lines 0, 1 chip erase (5); 2, 3 fuse and lock bits (4); 4, 6, 10 erase (2);
 // 5, 7, 11 alternate page (3); 8, 9 page (0); 12 EEPROM (1).
 constexpr uint8_t kStrobeOfLine[13] = {5, 5, 4, 4, 2, 3, 2, 3, 0, 0, 2, 3, 1};
-constexpr uint8_t kProgModeEeprom = 12;  // programming-mode code that clears the EEPROM mode bits
+constexpr uint8_t kStepClearEepromMode = 12;  // start-up step that clears the EEPROM mode bits
 
 }  // namespace
 
@@ -81,8 +81,9 @@ void Vsim_top::_sequent__TOP__98(Syms*) {
   if (load_a) nvm_byte_a = nvm_bus_byte;
   if (load_b) nvm_byte_b = nvm_bus_byte;
 
-  // 5. EEPROM mode bits: not while a write strobe is pending.
-  if (tc_cmd == kProgModeEeprom && !bit(ctrl01, 1))
+  // 5. EEPROM mode bits: cleared in start-up step 12, written by a program; neither while a write strobe
+  // is pending.
+  if (power_state_step == kStepClearEepromMode && !bit(ctrl01, 1))
     eeprom_ctrl_b45 = 0;
   else if (io_wsel_3f && !bit(ctrl01, 1))
     eeprom_ctrl_b45 = static_cast<uint8_t>((w >> 4) & 3u);
@@ -134,6 +135,42 @@ void Vsim_top::_sequent__TOP__98(Syms*) {
 
   // 14. Configuration latch load.
   if (nvm_cfg_load) nvm_config_latch_load();
+
+  if (nvm_verify_run) erase_verify_feed();
+}
+
+// A chip erase that erased the flash reads it back: the first NVM-clock edge clears the signature
+// register, each following edge adds one word, from word 0 over the build's verification range; the
+// step counter counts the pages read. The comparison with the expected value of the size is the
+// device configuration's (`erase_crc_match`); the AND accumulator stays 0xFFFF only if every word read
+// was erased.
+void Vsim_top::erase_verify_start() {
+  nvm_verify_run = 1;
+  nvm_verify_addr = 0;
+  nvm_verify_clear = 1;
+  nvm_verify_step = 0;
+  nvm_verify_count_en = 0;
+}
+
+// On the NVM clock, after the edge has taken the feed's nets: the nets of the next edge.
+void Vsim_top::erase_verify_feed() {
+  const unsigned index = quarter_flash | half_flash << 1 | bigmem << 2;
+  const uint32_t words = erase_verify_words(kConfig, index);
+  const uint32_t page = (kConfig.erase_small_pages && (half_flash || quarter_flash)) ? 32u : 64u;
+  const uint32_t addr = nvm_verify_addr;
+  nvm_verify_clear = 0;
+  if (addr >= words) {
+    nvm_verify_run = 0;
+    nvm_verify_step = 0;
+    nvm_verify_count_en = 0;
+    return;
+  }
+  const uint16_t word = flash_words[addr & (kConfig.flash_words - 1)];
+  nvm_verify_step = 1;
+  nvm_verify_data = word;
+  nvm_verify_mask = word;
+  nvm_verify_count_en = static_cast<uint8_t>((addr + 1) % page == 0);
+  nvm_verify_addr = static_cast<uint16_t>(addr + 1);
 }
 
 // One configuration latch, selected by the low five bits of the EEPROM address, takes the write data

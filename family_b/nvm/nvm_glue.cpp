@@ -72,6 +72,9 @@ void Vsim_top::nvm_command_glue() {
   // releases the core's hold through the same clear.
   const bool more = nvm_tgt_eeprom && mode == kModeEraseWrite && nvm_ee_step == 0;
   nvm_busy_clr_src = static_cast<uint8_t>((nvm_end_pulse && !more) || eeprom_rd_d2);
+  // The toggle bit takes every inversion of the pass here.
+  nvm_fill_toggle();
+  nvm_buffer_toggle();
 }
 
 // NVM clock: the EEPROM target from the write request to the end of the operation, the step of an
@@ -113,6 +116,29 @@ void Vsim_top::nvm_op_glue_regs() {
   }
   if (spm_ctrl_b1 || spm_ctrl_b2) nvm_page_q = static_cast<uint8_t>(word / kConfig.page_words);
   if (spm_ctrl_b3) nvm_byte_b = static_cast<uint8_t>(core_regs[kR0Pair] & 0xFFu);  // the lock byte, r0
+}
+
+// The toggle bit of the controller. Each buffer decision that neither presets nor writes inverts it:
+// the page-buffer fill while the power-up load is not complete, the row-latch preset likewise, and a
+// row-latch or page-buffer write the controller cannot take. The fill's inversion runs in the first
+// settle half, the other three in the second, and all four in every pass; at power-up the fill's and
+// the preset's inversions cancel, so the bit is 1 between the halves and 0 after each settle run and
+// each pass. The two differ only where the buffer was loaded (fill inhibited) while the power-up load
+// is not complete; the controller's reset ends the inhibit, so no pass inverts the bit for long.
+// Nothing else reads the bit.
+void Vsim_top::nvm_fill_toggle() {
+  const bool cmd_ok = nvm_rows_loaded_d && !nvm_stamp_trig;
+  nvm_cmd_ok = cmd_ok;
+  if (!nvm_fill_inhibit && !nvm_stamp_trig && !cmd_ok) nvm_toggle = static_cast<uint8_t>(nvm_toggle ^ 1u);
+}
+
+void Vsim_top::nvm_buffer_toggle() {
+  const bool cmd_ok = nvm_rows_loaded_d && !nvm_stamp_trig;
+  nvm_cmd_ok = cmd_ok;
+  const unsigned preset = !nvm_stamp_trig && !nvm_row_op && !nvm_rows_loaded_d;
+  const unsigned row = nvm_row_wr_en && !(cmd_ok && nvm_row_wr_go);
+  const unsigned page = nvm_page_wr_en && !(cmd_ok && spm_cmd_any);
+  nvm_toggle = static_cast<uint8_t>(nvm_toggle ^ ((preset ^ row ^ page) & 1u));
 }
 
 }  // namespace kelto_b

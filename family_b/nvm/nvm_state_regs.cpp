@@ -24,7 +24,7 @@ uint8_t Vsim_top::eeprom_write_strobe_next() const {
   const uint8_t cur = bit(eeprom_ctrl_b01, 1);
   if (nvm_busy) return cur;
   if ((eeprom_we_d1 && cur) || sys_reset) return 0;
-  if (eeprom_wr_start && eeprom_req_ok && io_addr == kEepromCtrlAddr) return 1;
+  if (eeprom_wr_start && eeprom_access_req && io_addr == kEepromCtrlAddr) return 1;
   return cur;
 }
 
@@ -249,6 +249,7 @@ void Vsim_top::nvm_state_regs_reset() {
   nvm_ee_step = 0;
   nvm_fl_started = 0;
   nvm_tgt_eeprom = 0;
+  nvm_fill_inhibit = 0;
 }
 
 }  // namespace kelto_b

@@ -49,7 +49,6 @@ struct NvmSignals {
   chip::store_t<1> eeprom_rd_d2;
   chip::store_t<1> eeprom_rd_start;
   chip::store_t<1> eeprom_req_d1;
-  chip::store_t<1> eeprom_req_ok;
   chip::store_t<1> eeprom_we_d1;
   chip::store_t<2> eeprom_wen_count;
   chip::store_t<1> eeprom_wr_ack;
@@ -441,7 +440,7 @@ struct NvmSignals {
   chip::store_t<64> nvm_time_start;
   chip::store_t<6> nvm_tmo_flags;
   chip::store_t<6> nvm_tmo_flags_next;
-  chip::store_t<1> tc_cmd14_seen;  // programming command 14 seen since the last reset request
+  chip::store_t<1> tc_cmd14_seen;  // start-up step 14 seen since the last reset request
   chip::store_t<1> ee_busy_a;
   chip::store_t<1> nvm_tmo_long;
   chip::store_t<1> nvm_tmo_mid;
@@ -459,6 +458,8 @@ struct NvmSignals {
   chip::store_t<16> nvm_verify_mask;
   chip::store_t<16> nvm_verify_sig;
   chip::store_t<1> nvm_verify_step;
+  chip::store_t<1> nvm_verify_run;    // the erase verification reads the flash back
+  chip::store_t<15> nvm_verify_addr;  // the next word it reads
   chip::store_t<13> nvm_wait_count;
   chip::store_t<1> nvm_wait_gate;
   chip::store_t<1> nvm_wb_clear;

@@ -163,7 +163,7 @@ void Vsim_top::nvm_command_decode() {
   // The start-up control vector and its step-active flag; kelto_b3 without the second select sets
   // neither for steps 10 and 11.
   const bool second_select = !kConfig.has_dev_sel_b || dev_sel_b;
-  const unsigned c = tc_cmd;
+  const unsigned c = power_state_step;
   const bool c_step = !in(c, 10, 11) || second_select;
   nvm_cmd_onehot = !c_step ? 0u : c == 5 ? 1u : in(c, 6, 11) ? static_cast<uint16_t>(1u << (c - 5)) :
                    in(c, 26, 30) ? static_cast<uint16_t>(1u << (c - 19)) : 0u;

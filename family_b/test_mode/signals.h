@@ -28,7 +28,6 @@ struct TestModeSignals {
   chip::store_t<1> tc__DOT__testmode6_unqual;
   chip::store_t<1> tc__DOT__vmdet_chara_unqual;
   chip::store_t<1> tc_anatest_act;
-  chip::store_t<5> tc_cmd;
   chip::store_t<4> tc_code;
   chip::store_t<1> tc_core_observe;
   chip::store_t<1> tc_coretest3_act;

@@ -862,6 +862,73 @@ TEST(NvmPrograms, EepromReadHoldsTheCoreUntilTheByteIsInTheDataRegister) {
   EXPECT_EQ(took[1] - took[0], 8u) << "four cycles of hold per read";
 }
 
+// A write watch on an EEPROM address hits when a program's write strobe starts the write of that byte,
+// and a watch on its neighbour does not.
+TEST(NvmPrograms, EepromWriteWatchHitsTheWrittenAddress) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x03
+        iowrite 0x22, r16
+        loadk r16, 0xFF
+        iowrite 0x21, r16
+        loadk r16, 0x5A
+        iowrite 0x20, r16
+        loadk r16, 0x24
+        iowrite 0x1F, r16     ; mode 2, master enable
+        loadk r16, 0x22
+        iowrite 0x1F, r16     ; write strobe
+poll:   skipioclr 0x1F, 1
+        rjump poll
+        break
+  )");
+  Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+  d.flash(p.bytes());
+  d.reset();
+  constexpr uint32_t kWrite = 2;
+  Breakpoint target = record(0x3FF, kWrite, SEG_EEPROM);
+  Breakpoint neighbour = record(0x3FE, kWrite, SEG_EEPROM);
+  const int id = d.core()->addBreakpoint(&target);
+  ASSERT_GT(id, 0);
+  ASSERT_GT(d.core()->addBreakpoint(&neighbour), 0);
+  unsigned hits = 0;
+  for (unsigned n = 0; n < 5000; ++n) {
+    const Breakpoint* halt = d.core()->step(1);
+    if (!halt) continue;
+    if (halt->type & BP_BREAK_INSTR) break;
+    ++hits;
+    EXPECT_EQ(halt->id, id);
+    EXPECT_EQ(halt->hitAddress, 0x3FFu);
+  }
+  EXPECT_GE(hits, 1u);
+  unsigned char b = 0;
+  ASSERT_EQ(d.core()->readMemory(0x3FF, 1, &b, SEG_EEPROM), 1);
+  EXPECT_EQ(b, 0x5Au);
+}
+
+// The EEPROM mode bits (0x3F bits 5:4) keep what a program wrote until the next reset's start-up
+// clears them, whichever reset it is.
+TEST(NvmPrograms, EepromModeBitsClearOnAReset) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        ioread r20, 0x1F      ; mode after the reset
+        loadk r16, 0x20
+        iowrite 0x1F, r16     ; mode 2, no strobe
+        ioread r21, 0x1F
+        break
+  )");
+  for (const ResetType kind : {RESET_KIND_1, RESET_POWER_ON}) {
+    SCOPED_TRACE(kind);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    d.flash(p.bytes());
+    d.reset();
+    ASSERT_TRUE(d.runToBreak(100).hitBreak);
+    EXPECT_EQ(d.reg(20) & 0x30u, 0u);
+    EXPECT_EQ(d.reg(21) & 0x30u, 0x20u);
+    d.reset(kind);
+    ASSERT_TRUE(d.runToBreak(100).hitBreak);
+    EXPECT_EQ(d.reg(20) & 0x30u, 0u) << "cleared by the start-up";
+    EXPECT_EQ(d.reg(21) & 0x30u, 0x20u);
+  }
+}
+
 // Bit 1 written more than four cycles after the master enable starts nothing: the byte stays and no
 // ready entry comes while the interrupt stays enabled.
 TEST(NvmPrograms, EepromWriteStrobeAfterTheMasterEnableTimedOutDoesNothing) {

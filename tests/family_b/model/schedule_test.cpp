@@ -414,6 +414,20 @@ TEST_F(FamilyBPass, HeldNetEdgeRunsItsStepsInTheNextPass) {
   }
 }
 
+// An EEPROM operation and a page operation ending in the same pass: the EEPROM's end phase runs first.
+TEST_F(FamilyBPass, EepromAndPageEndingInOnePassEndTheEepromFirst) {
+  settle();
+  model->nvm_op_time1 = 1;  // EEPROM
+  model->nvm_op_time0 = 1;  // page
+  EXPECT_EQ(pass(), kAlwaysSteps);
+  const std::vector<Step> log = pass();
+  const auto eeprom = std::find(log.begin(), log.end(), Step::kNvmArrayOp0End);
+  const auto page = std::find(log.begin(), log.end(), Step::kNvmArrayOp3End);
+  ASSERT_NE(eeprom, log.end());
+  ASSERT_NE(page, log.end());
+  EXPECT_LT(eeprom - log.begin(), page - log.begin());
+}
+
 TEST_F(FamilyBPass, FallTermsOfHeldActiveLowResets) {
   settle();
   model->ptc_acq_reset_n = 1;  // release first: no step runs on a rising active-low reset

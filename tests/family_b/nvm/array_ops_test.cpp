@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/lookup_tables.h"
+#include "family_b/nvm/erase_verify.h"
 #include "tests/support/sim_time.h"
 
 namespace kelto_b {
@@ -363,6 +365,53 @@ TEST_F(NvmArrayOps, ChipEraseOfEveryArrayOfTheBuild) {
   EXPECT_EQ(m->flash_pagebuf[0], 0x4321);     // kept without the extra-page select
   EXPECT_EQ(m->flash_pagebuf2[63], 0xFFFF);
   EXPECT_EQ(m->lock_code, 0xCCC);
+}
+
+// After a chip erase the controller reads the flash back over the size's range, one word per NVM-clock
+// edge, into the signature register: an erased memory gives the expected value the device
+// configuration compares with, for every size selection; one word left programmed (the last one read)
+// does not, and shows in the AND accumulator.
+TEST_F(NvmArrayOps, ChipEraseIsVerifiedAgainstTheExpectedSignatureOfEachSize) {
+  const auto& expected =
+      __Vtable5_sim_top__DOT__IALO__DOT__ISYNT__DOT__IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT__ifle2_verif_erase__DOT__erase_crc_expected;
+  for (unsigned index = 0; index < 8; ++index) {
+    const bool quarter = index & 1u, half = (index >> 1) & 1u;
+    const uint32_t words = erase_verify_words(kConfig, index);
+    const uint32_t page = (kConfig.erase_small_pages && (half || quarter)) ? 32u : 64u;
+    for (const bool programmed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "size selection " << index << (programmed ? ", one word programmed" : ""));
+      SetUp();
+      m->quarter_flash = quarter;
+      m->half_flash = half;
+      m->bigmem = (index >> 2) & 1u;
+      std::fill(m->flash_words.begin(), m->flash_words.end(), 0x1234);
+      m->_sequent__TOP__203(nullptr);
+      m->_sequent__TOP__20(nullptr);
+      ASSERT_EQ(m->nvm_verify_run, 1);
+      if (programmed) m->flash_words[words - 1] = 0xFFFE;
+      uint32_t edges = 0;
+      while (m->nvm_verify_run && edges < 3 * kConfig.flash_words) {
+        m->_sequent__TOP__98(nullptr);
+        ++edges;
+      }
+      EXPECT_EQ(edges, words + 1) << "the clear, then one edge per word";
+      EXPECT_EQ(m->nvm_verify_sig == expected[index], !programmed);
+      EXPECT_EQ(m->nvm_verify_and, programmed ? 0xFFFE : 0xFFFF);
+      if (!(half && quarter)) {
+        EXPECT_EQ(m->nvm_verify_count, (words / page) & 0xFFu) << "pages read";
+      }
+      // A later edge leaves the result alone.
+      const uint16_t sig = m->nvm_verify_sig;
+      m->_sequent__TOP__98(nullptr);
+      EXPECT_EQ(m->nvm_verify_sig, sig);
+    }
+  }
+  // Without the flash side the chip erase reads nothing back.
+  SetUp();
+  m->devcfg_idx2 = 0;
+  m->_sequent__TOP__203(nullptr);
+  m->_sequent__TOP__20(nullptr);
+  EXPECT_EQ(m->nvm_verify_run, 0);
 }
 
 // ---- settle -------------------------------------------------------------------------------------

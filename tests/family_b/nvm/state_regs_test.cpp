@@ -89,7 +89,7 @@ TEST_F(NvmStateRegs, WriteStrobeByBusyStateAndRequest) {
     m->eeprom_ctrl_b01 = static_cast<uint8_t>(c.cur << 1);
     m->eeprom_we_d1 = c.we_d1;
     m->eeprom_wr_start = c.start;
-    m->eeprom_req_ok = c.ok;
+    m->eeprom_access_req = c.ok;
     m->io_addr = c.addr;
     m->sys_reset = c.sys_reset;
     m->_sequent__TOP__101(nullptr);
