@@ -95,10 +95,72 @@ std::string crcProgram() {
 // A relative jump to itself: the core fetches and branches, nothing else moves.
 const char* const kIdleLoop = "idle: rjump idle\n";
 
-// `deviceName` of the plug-in at `pluginPath` running the CRC example (crc) or the idle loop, after
+// Family A peripherals set running, then the idle loop (or a loop that keeps them moving):
+// - the waveform timer counting at /1 with period 50, its overflow event routed through channel 2
+//   to capture timer 0, which measures the period;
+const char* const kTimerRouted = R"(
+        loadk r16, 0x80
+        store [0x0192], r16
+        loadk r16, 3
+        store [0x01B4], r16
+        loadk r16, 1
+        store [0x0A84], r16
+        loadk r16, 3
+        store [0x0A81], r16
+        loadk r16, 1
+        store [0x0A80], r16
+        loadk r16, 49
+        store [0x0A26], r16
+        loadk r16, 0
+        store [0x0A27], r16
+        loadk r16, 1
+        store [0x0A00], r16
+idle:   rjump idle
+)";
+// - the ADC converting free-running at the fastest prescaler, against the supply;
+const char* const kAdcConverting = R"(
+        loadk r16, 0
+        store [0x0606], r16
+        loadk r16, 0x10
+        store [0x0602], r16
+        loadk r16, 3
+        store [0x0600], r16
+        loadk r16, 1
+        store [0x0608], r16
+idle:   rjump idle
+)";
+// - the comparator enabled and the four custom-logic tables on its result (each: input 0 the
+//   comparator, truth 0x02), the program toggling the comparator's invert bit in its loop.
+const char* const kCclAndComparator = R"(
+        loadk r16, 1
+        store [0x0680], r16
+        loadk r17, 0x06
+        loadk r18, 0x02
+        store [0x01C9], r17
+        store [0x01CB], r18
+        store [0x01C8], r16
+        store [0x01CD], r17
+        store [0x01CF], r18
+        store [0x01CC], r16
+        store [0x01D1], r17
+        store [0x01D3], r18
+        store [0x01D0], r16
+        store [0x01D5], r17
+        store [0x01D7], r18
+        store [0x01D4], r16
+        store [0x01C0], r16
+        loadk r16, 0x80
+        loadk r17, 0x00
+loop:   store [0x0682], r16
+        store [0x0682], r17
+        rjump loop
+)";
+
+// `deviceName` of the plug-in at `pluginPath` running `program` (the CRC example when null), after
 // its power-on reset (family A's boot routine runs there, outside the figure).
 void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const char* deviceName, bool familyA,
-                      bool crc) {
+                      const char* program) {
+  const bool crc = program == nullptr;
   const Plugin plugin = load(pluginPath);
   if (!plugin.ctor || !plugin.dtor) {
     state.SkipWithError((std::string("cannot load ") + pluginPath).c_str());
@@ -107,7 +169,7 @@ void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const cha
   tisk_asm::Options options;
   if (familyA) options.defines["FAMILY_A"] = 1;
   options.defines["ROUNDS"] = 60000;
-  const std::string source = crc ? crcProgram() : std::string(kIdleLoop);
+  const std::string source = crc ? crcProgram() : std::string(program);
   if (source.empty()) {
     state.SkipWithError("cannot read the CRC example");
     return;
@@ -131,13 +193,19 @@ BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoA_01, KELTO_A2_PLUGIN, "KeltoA-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_03, KELTO_B2_PLUGIN, "KeltoB-03")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_crc, KELTO_A2_PLUGIN, "KeltoA-03", true, true)
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_crc, KELTO_A2_PLUGIN, "KeltoA-03", true, nullptr)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_idle, KELTO_A2_PLUGIN, "KeltoA-03", true, false)
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_idle, KELTO_A2_PLUGIN, "KeltoA-03", true, kIdleLoop)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_crc, KELTO_B2_PLUGIN, "KeltoB-03", false, true)
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_timer, KELTO_A2_PLUGIN, "KeltoA-03", true, kTimerRouted)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_idle, KELTO_B2_PLUGIN, "KeltoB-03", false, false)
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_adc, KELTO_A2_PLUGIN, "KeltoA-03", true, kAdcConverting)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_ccl, KELTO_A2_PLUGIN, "KeltoA-03", true, kCclAndComparator)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_crc, KELTO_B2_PLUGIN, "KeltoB-03", false, nullptr)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_idle, KELTO_B2_PLUGIN, "KeltoB-03", false, kIdleLoop)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_01, KELTO_B1_PLUGIN, "KeltoB-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);

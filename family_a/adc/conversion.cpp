@@ -35,9 +35,11 @@ uint32_t Vsim_top::adc_input_uv(unsigned input) const {
   return bit(analog_in_set, input & 31u) ? analog_in_uv[input & 31u] : 0u;
 }
 
+uint32_t Vsim_top::analog_internal_ref_uv(unsigned level) { return kInternalRefUv[level & 7u]; }
+
 uint32_t Vsim_top::adc_reference_uv() const {
   switch ((adc0_clk_ref_ctrl >> 4) & 3u) {
-    case kRefInternal: return kInternalRefUv[vref_adc_level & 7u];
+    case kRefInternal: return analog_internal_ref_uv(vref_adc_level);
     case kRefExternal: return analog_vref_ext_uv;
     default: return analog_vdd_uv ? analog_vdd_uv : kDefaultVddUv;
   }
@@ -95,6 +97,10 @@ int Vsim_top::adc_set_input(int key, unsigned long value) {
     const unsigned k = static_cast<unsigned>(key - analog_key::kClearFirst);
     analog_in_uv[k] = 0;
     analog_in_set &= ~(1u << k);
+  } else if (key >= analog_key::kCmpPositiveFirst && key < analog_key::kCmpPositiveFirst + analog_key::kCmpPositiveInputs) {
+    analog_cmp_pos_uv[key - analog_key::kCmpPositiveFirst] = uv;
+  } else if (key >= analog_key::kCmpNegativeFirst && key < analog_key::kCmpNegativeFirst + analog_key::kCmpNegativeInputs) {
+    analog_cmp_neg_uv[key - analog_key::kCmpNegativeFirst] = uv;
   } else if (key == analog_key::kVdd) {
     analog_vdd_uv = uv;
   } else if (key == analog_key::kVrefExternal) {
@@ -111,6 +117,10 @@ int Vsim_top::adc_get_input(int key, unsigned long* value) const {
     const unsigned k = static_cast<unsigned>(key - analog_key::kInputFirst);
     if (!bit(analog_in_set, k)) return -1;
     v = analog_in_uv[k];
+  } else if (key >= analog_key::kCmpPositiveFirst && key < analog_key::kCmpPositiveFirst + analog_key::kCmpPositiveInputs) {
+    v = analog_cmp_pos_uv[key - analog_key::kCmpPositiveFirst];
+  } else if (key >= analog_key::kCmpNegativeFirst && key < analog_key::kCmpNegativeFirst + analog_key::kCmpNegativeInputs) {
+    v = analog_cmp_neg_uv[key - analog_key::kCmpNegativeFirst];
   } else if (key == analog_key::kVdd) {
     v = analog_vdd_uv ? analog_vdd_uv : kDefaultVddUv;
   } else if (key == analog_key::kVrefExternal) {

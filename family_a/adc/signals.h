@@ -135,12 +135,15 @@ struct AdcSignals {
 };
 
 // Voltages a host applies to the chip's analog inputs, in microvolts: one per ADC input code, the
-// supply and the external reference pin. The converter (and a comparator) read them here.
+// supply, the external reference pin, and the analog comparator's positive inputs 0-3 and negative
+// inputs 0-2 (0 V until set). The converter and the comparator read them here.
 struct AnalogInputs {
   uint32_t analog_in_uv[32];
   uint32_t analog_in_set;  // bit k: input k has a voltage (an input never set reads 0 V)
   uint32_t analog_vdd_uv;  // 0: the default supply
   uint32_t analog_vref_ext_uv;
+  uint32_t analog_cmp_pos_uv[4];
+  uint32_t analog_cmp_neg_uv[3];
 };
 
 }  // namespace kelto_a

@@ -23,6 +23,9 @@ constexpr uint32_t kRefBits = 0x3FF, kInputBits = 0xFu << 10;
 // Sleep state bits of the sleep controller's registered output.
 constexpr unsigned kStandby = 1, kDeepSleep = 2;
 
+// Negative input selections 0-2 are pins; 3 is the scaled reference.
+constexpr unsigned kNegativePins = 3;
+
 constexpr unsigned kCatchA = net::analog_cmp_catch_a_clk, kCatchB = net::analog_cmp_catch_b_clk;
 
 }  // namespace
@@ -36,8 +39,8 @@ constexpr unsigned kCatchA = net::analog_cmp_catch_a_clk, kCatchB = net::analog_
 // register at offset 1 included, which only the debug port writes); otherwise a write of the CPU or
 // the debug port stores through the register's mask. The reference code follows the two reference
 // registers after every edge, and the result the stored enable and invert bits: the register clock
-// runs only for writes, so a result taken from the values before the edge would show a write only
-// at the next one.
+// runs only for writes (and for a result the inputs have moved away from), so a result taken from
+// the values before the edge would show a write only at the next one.
 void Vsim_top::analog_cmp_registers() {
   if (bit(rst_status, 7)) {
     analog_cmp_config = 0;
@@ -61,6 +64,7 @@ void Vsim_top::analog_cmp_registers() {
     }
   }
   analog_cmp_fe_ctrl_ref();
+  analog_cmp_input_decision();
   analog_cmp_result();
 }
 
@@ -138,6 +142,34 @@ void Vsim_top::analog_cmp_status_clock() {
       (bit(analog_cmp_config, kEnable) | s.sel() | bit(rst_status, 7) | (moving & 1u)) & 1u);
   clk_ccl[net::analog_cmp_clk] =
       gate_clock(clk_main, analog_cmp_status_clk_en, analog_cmp_status_gate != 0, sys_reset_hold);
+}
+
+// The analog decision: the positive input's voltage above the negative input's. Positive input i
+// (0x0682 bits 1:0) and negative inputs 0-2 (bits 4:3) are the voltages a host applies to them (0 V
+// until set); negative selection 3 is the comparator's internal reference scaled by the reference
+// code, Vref * code / 1024. A disabled comparator decides nothing (its result is 0 whatever the
+// inputs). Formed ahead of the clock gating, which reads it.
+void Vsim_top::analog_cmp_input_decision() {
+  if (!bit(analog_cmp_config, kEnable)) {
+    analog_cmp_input_level = 0;
+    return;
+  }
+  const unsigned sel = analog_cmp_input_sel, neg = (sel >> 3) & 3u;
+  const uint64_t pos_uv = analog_cmp_pos_uv[sel & 3u];
+  if (neg < kNegativePins) {
+    analog_cmp_input_level = pos_uv > analog_cmp_neg_uv[neg];
+  } else {
+    // pos > ref * code / 1024, without the division's rounding
+    const uint64_t code = analog_fe_ctrl & kRefBits;
+    analog_cmp_input_level = pos_uv * 1024u > uint64_t{analog_internal_ref_uv(vref_ac_level)} * code;
+  }
+}
+
+// The result flop holds another value than the register edge would store now: the inputs moved
+// since (a host applied a voltage), so the register clock runs one edge and takes the new result.
+uint8_t Vsim_top::analog_cmp_result_stale() const {
+  const uint8_t want = analog_cmp_config & 1u & (((analog_cmp_input_sel >> 7) & 1u) ^ analog_cmp_input_level);
+  return (analog_cmp_out_raw ^ want) & 1u;
 }
 
 void Vsim_top::_sequent__TOP__102(Syms*) { analog_cmp_registers(); }

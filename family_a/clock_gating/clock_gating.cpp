@@ -134,7 +134,7 @@ void Vsim_top::clkgate_main_clock_gates() {
                           rtc_ctrl_synced & rtc_period_synced & rtc_aux_synced & 1u;
   clk_rtc[net::clk_rtc_domain] = gate_clock(m, clk_rtc_sync_en, rtc_req | !rtc_synced, hold);
   clk_analog_cmp[net::clk_analog_cmp_regs] =
-      gate_clock(m, clk_analog_cmp_en, write(blk::analog_cmp) | rst7, hold);
+      gate_clock(m, clk_analog_cmp_en, write(blk::analog_cmp) | rst7 | analog_cmp_result_stale(), hold);
   clk_ccl[net::clk_ccl_main] =
       gate_clock(m, clk_ccl_main_en, write(blk::ccl) | (rst_n_periph ^ 1u), hold);
   sleepctrl_clk_req = (rst7 | (bit(sleepctrl_out_a, 1) ^ 1u) | sleepctrl_req_sync) & 1u;

@@ -36,6 +36,7 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   cpu_operand_d_wires();
 }
 void Vsim_top::_settle__TOP__149(Syms* symsp) {
+  analog_cmp_input_decision();
   ccl_pair_word();
   ccl_side_selects();
   wave_timer_bus_side();
@@ -138,8 +139,10 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
   wdt_main_regs();
 }
 
-// Clock gating; the ADC's select of its result-high byte.
+// The comparator's analog decision, which the clock gating reads; clock gating; the ADC's select of
+// its result-high byte.
 void Vsim_top::_combo__TOP__3(Syms*) {
+  analog_cmp_input_decision();
   if (!clock_nets_driven) {
     clkgate_start_copies();
     clkgate_oscillator_nets();

@@ -1,7 +1,7 @@
 // The analog comparator as firmware sees it, on KeltoA-03 (kelto_a2) and KeltoA-05 (kelto_a1)
-// through the host interface of the built plug-ins. Its input is undriven, so its result is the
-// enable bit AND the invert bit: a program moves the result by toggling the invert bit and sees the
-// status bit, the interrupt flag by mode, vector 21 and the event line counted by the waveform timer.
+// through the host interface of the built plug-ins. A program moves the result by toggling the
+// invert bit and sees the status bit, the interrupt flag by mode, vector 21 and the event line
+// counted by the waveform timer; the host moves it by the voltages it applies to the inputs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "assembler/tisk_asm.h"
+#include "family_a/adc/analog_keys.h"
 #include "tests/support/kelto_a_parts.h"
 #include "tests/support/kelto_a_program_fixture.h"
 #include "tests/support/plugin_host.h"
@@ -145,6 +146,65 @@ again:  loadk r16, 0x80
         break)");
   runToBreak();
   EXPECT_EQ(reg(20) | reg(21) << 8, 5u);
+}
+
+// The host's voltages decide the result: with the comparator on a positive and a negative pin (0x0682
+// = 0x11: positive input 1, negative input 2 at 1.0 V), and on the reference (0x18: positive input 0
+// against the internal reference at its reset level, 0.55 V, scaled by the reset code 0x3FF), the
+// positive input above at the enable, then moved below and above again gives status bit 4 = 1, 0, 1
+// and one entry of vector 21 per change the host makes (interrupt mode 0), each some cycles after
+// it. The result's rise at the enable itself sets no flag: it comes at the edge that releases the
+// catchers' clear.
+TEST_P(ComparatorPrograms, AppliedVoltagesMoveTheResult) {
+  namespace key = kelto_a::analog_key;
+  struct Case {
+    unsigned sel;
+    int positive;
+    unsigned long high, low;
+  };
+  for (const Case c : {Case{0x11, 1, 1'500'000, 500'000}, Case{0x18, 0, 1'000'000, 300'000}}) {
+    SCOPED_TRACE("0x0682 = " + std::to_string(c.sel));
+    std::string src = R"(
+        rjump main
+        .org {vec}
+        rjump isr
+        .org 0x80
+main:   loadk r16, 1
+        store [0x0686], r16
+        loadk r16, {sel}
+        store [0x0682], r16
+        loadk r16, 0x01
+        store [0x0680], r16
+        sset  I
+loop:   load  r20, [0x0687]
+        rjump loop
+isr:    inc   r22
+        loadk r23, 1
+        store [0x0687], r23
+        ireturn)";
+    src = with(src, "vec", 2 * kComparatorVector);
+    src = with(src, "sel", c.sel);
+    load(src);
+    const auto apply = [&](int k, unsigned long uv) {
+      ASSERT_EQ(device->model()->setIntProperty(k, uv, nullptr), 4);
+    };
+    apply(key::kCmpNegativeFirst + 2, 1'000'000);
+    apply(key::kCmpPositiveFirst + c.positive, c.high);
+    unsigned long seen = 0;
+    EXPECT_EQ(device->model()->getIntProperty(key::kCmpPositiveFirst + c.positive, &seen, nullptr), 4);
+    EXPECT_EQ(seen, c.high);
+    device->model()->cycle(300);
+    EXPECT_EQ(reg(20) & 0x11u, 0x10u) << "above, no flag";
+    EXPECT_EQ(reg(22), 0u);
+    apply(key::kCmpPositiveFirst + c.positive, c.low);
+    device->model()->cycle(300);
+    EXPECT_EQ(reg(20) & 0x10u, 0u) << "below";
+    EXPECT_EQ(reg(22), 1u);
+    apply(key::kCmpPositiveFirst + c.positive, c.high);
+    device->model()->cycle(300);
+    EXPECT_EQ(reg(20) & 0x11u, 0x10u) << "above again, the flag cleared by the handler";
+    EXPECT_EQ(reg(22), 2u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ComparatorPrograms, ::testing::ValuesIn(kParts),

@@ -184,6 +184,62 @@ TEST_P(PortMuxPrograms, CustomLogicTableDrivesItsRoutedPin) {
     }
   }
 }
+// A table on its pin ends standby and power-down: table 0 follows pin A0 (input 0 code 5, truth
+// 0xAA) with interrupt mode 1; the program sleeps, the host raises A0, the edge catcher (which
+// needs no clock) asks for the wake through irq_wake_vec bit 4, vector 5 runs once and the program
+// goes on. With interrupt mode 0 the rise wakes nothing.
+TEST_P(PortMuxPrograms, CustomLogicTableOnItsPinWakesStandbyAndPowerDown) {
+  struct Case {
+    unsigned sleep, irq_mode;
+    bool wakes;
+  };
+  for (const Case c : {Case{1, 1, true}, Case{2, 1, true}, Case{2, 0, false}}) {
+    SCOPED_TRACE("sleep mode " + std::to_string(c.sleep) + " interrupt mode " + std::to_string(c.irq_mode));
+    std::string src = R"(
+        rjump main
+        .org {vec}
+        rjump isr
+        .org 0x80
+main:   loadk r16, 0x05
+        store [0x01C9], r16   ; table 0, input 0: its pin A0
+        loadk r16, 0xAA
+        store [0x01CB], r16
+        loadk r16, 0x01
+        store [0x01C8], r16
+        loadk r16, {irq}
+        store [0x01C5], r16
+        loadk r16, 0x01
+        store [0x01C0], r16
+        loadk r16, {sleep}
+        store [0x0050], r16
+        loadk r18, 1
+        sset  I
+        sleep
+        loadk r18, 2
+stop:   rjump stop
+isr:    inc   r20
+        loadk r17, 0x0F
+        store [0x01C7], r17
+        ireturn)";
+    src = kelto_a_parts::with(src, "vec", 2 * 5);
+    src = kelto_a_parts::with(src, "irq", c.irq_mode);
+    src = kelto_a_parts::with(src, "sleep", c.sleep << 1 | 1u);
+    load(src);
+    pins->drive(0, 0, false);
+    device->model()->cycle(80);
+    ASSERT_EQ(reg(18), 1u) << "asleep";
+    pins->drive(0, 0, true);
+    device->model()->cycle(300);
+    if (c.wakes) {
+      EXPECT_EQ(reg(20), 1u) << "the handler ran once";
+      EXPECT_EQ(reg(18), 2u) << "the program went on";
+    } else {
+      EXPECT_EQ(reg(20), 0u);
+      EXPECT_EQ(reg(18), 1u) << "still asleep";
+    }
+  }
+}
+
 // Capture timer 0 in 8-bit PWM mode (period 8 ticks, high while the count is below 3) with its output
 // enabled: on A2 while bit 0 of 0x05E5 is 0, on F4 while it is 1; the other pin stays the partner's.
 TEST_P(PortMuxPrograms, CaptureTimerOutputFollowsItsRoute) {

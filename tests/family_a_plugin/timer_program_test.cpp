@@ -448,18 +448,16 @@ done:   load  r16, [0x0A86]
 }
 
 // Standby (sleep mode 1) ends by capture timer 0's periodic interrupt while the timer runs in
-// standby, and not without it. The main clock's oscillator stays active in standby while its
-// run-in-standby bit (0x0070 bit 1, a protected write) is set; without it the main clock may stop,
-// and no timer counts there whatever the timer's own bit says.
+// standby, and not without it, with the main oscillator's run-in-standby bit (0x0070 bit 1, a
+// protected write) set or not: the timer's own request keeps its clock. In standby the chip's main
+// clock runs slower than the host's cycles (about 3 main-clock edges in 50 host cycles), so the
+// wake after 50 counts comes within 2000 host cycles, not 50.
 TEST_P(TimerPrograms, CaptureTimerWakesFromStandbyOnlyWhenItRunsThere) {
-  GTEST_SKIP() << "the main clock stops in standby on this chip as built, even with the oscillator's "
-                  "run-in-standby bit (0x0070 bit 1) set: the capture timer counts 30 and stands still a few "
-                  "cycles after the sleep entry; the oscillator requests of the clock controller decide it";
   struct Case {
     unsigned run_stdby, osc_keep;
     bool wakes;
   };
-  for (const Case c : {Case{1, 1, true}, Case{0, 1, false}, Case{1, 0, false}}) {
+  for (const Case c : {Case{1, 1, true}, Case{0, 1, false}, Case{1, 0, true}, Case{0, 0, false}}) {
     SCOPED_TRACE("timer in standby " + std::to_string(c.run_stdby) + ", oscillator kept " +
                  std::to_string(c.osc_keep));
     std::string src = R"(
@@ -467,11 +465,11 @@ TEST_P(TimerPrograms, CaptureTimerWakesFromStandbyOnlyWhenItRunsThere) {
         .org {vec}
         rjump isr
         .org 0x80
-main:   loadk r16, 0x5A
+main:   loadk r16, 0xD8
         loadk r17, {osc}
         store [0x0034], r16
         store [0x0070], r17
-        loadk r16, 199
+        loadk r16, 49
         store [0x0A8C], r16
         loadk r16, 0
         store [0x0A8D], r16
@@ -496,9 +494,9 @@ isr:    inc   r20
     load(src);
     device->model()->cycle(60);
     ASSERT_EQ(reg(18), 1u) << "asleep";
-    device->model()->cycle(400);
+    device->model()->cycle(2000);
     if (c.wakes) {
-      EXPECT_EQ(reg(20), 1u) << "the handler ran";
+      EXPECT_GE(reg(20), 1u) << "the handler ran (again at every period once awake)";
       EXPECT_EQ(reg(18), 2u) << "the program went on";
     } else {
       EXPECT_EQ(reg(20), 0u);

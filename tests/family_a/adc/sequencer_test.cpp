@@ -300,9 +300,36 @@ TEST_F(AdcSequencer, DebugResultHoldsUntilTheNextAdcEdge) {
   EXPECT_EQ(m->adc0_result, 0x200) << "back to the path's sum: the idle register's midscale value";
 }
 
-// A conversion held in standby without run-in-standby needs the two-wire interface's sleep term.
+// Sleep entered mid-conversion: in standby only run-in-standby (0x0600 b7) lets the conversion go on
+// to its flag; without it, and in power-down whatever b7, every conversion-side state stands at its
+// start value and the conversion clock stops. The start bit stays, so the conversion runs from the
+// start once the chip wakes.
 TEST_F(AdcSequencer, StandbyHoldsAConversionWithoutRunInStandby) {
-  GTEST_SKIP() << "needs twi0_sleep, formed by the two-wire interface";
+  struct Case {
+    uint8_t sleep, ctrl;
+    bool completes;
+  };
+  for (const Case c : {Case{2, 0x01, false}, Case{2, 0x81, true}, Case{4, 0x81, false}}) {
+    SCOPED_TRACE("sleep " + std::to_string(c.sleep) + " ctrl " + std::to_string(c.ctrl));
+    SetUp();
+    start(0, 2, c.ctrl);
+    for (int k = 0; k < 40; ++k) cycle();
+    ASSERT_NE(m->adc0_main_state, 0) << "converting when the chip sleeps";
+    m->sleepctrl_out_b = c.sleep;
+    const unsigned flag = cyclesToFlag(600);
+    if (c.completes) {
+      EXPECT_NE(flag, 0u);
+      continue;
+    }
+    EXPECT_EQ(flag, 0u);
+    EXPECT_EQ(m->adc0_active, 0);
+    EXPECT_EQ(m->adc0_main_state, 0);
+    EXPECT_EQ(m->adc0_fsm_state, 0);
+    EXPECT_EQ(m->adc0_conv_clk_en, 0) << "the conversion clock stops while the chip sleeps";
+    EXPECT_EQ(m->adc0_command, 1);
+    m->sleepctrl_out_b = 0;
+    EXPECT_EQ(cyclesToFlag(600), 2u + 4u * 13u * 2u) << "a whole conversion after the wake";
+  }
 }
 
 }  // namespace

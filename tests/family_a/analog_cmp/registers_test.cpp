@@ -160,6 +160,63 @@ TEST_F(ComparatorRegisters, CatchClockNetsByInterruptMode) {
   }
 }
 
+// The analog decision from the voltages a host applies: the selected positive input above the
+// selected negative input (strictly); negative selection 3 compares with the comparator's internal
+// reference scaled by the reference code; a disabled comparator decides 0. The result flop is
+// stale (its register clock is asked for) until a register edge stores invert XOR decision.
+TEST_F(ComparatorRegisters, InputDecisionFromTheSelectedVoltages) {
+  // Inputs other than the selected ones hold values that would decide the other way.
+  const uint32_t pos[4] = {1'000'000, 2'000'000, 500'000, 3'000'000};
+  const uint32_t neg[3] = {600'000, 2'500'000, 2'000'000};
+  for (unsigned i = 0; i < 4; ++i) m->analog_cmp_pos_uv[i] = pos[i];
+  for (unsigned j = 0; j < 3; ++j) m->analog_cmp_neg_uv[j] = neg[j];
+  m->vref_ac_level = 2;  // 2.5 V
+  write(0x0684, 0x80);  // reference code 0x200: 1.25 V
+  write(0x0685, 0x00);
+  struct Case {
+    uint8_t config, sel;
+    uint8_t level;
+  };
+  const Case cases[] = {
+      {0x01, 0x00, 1},  // 1.0 V > 0.6 V
+      {0x01, 0x08, 0},  // 1.0 V < 2.5 V
+      {0x01, 0x11, 0},  // 2.0 V = 2.0 V: not above
+      {0x01, 0x13, 1},  // 3.0 V > 2.0 V
+      {0x01, 0x02, 0},  // 0.5 V < 0.6 V
+      {0x01, 0x18, 0},  // 1.0 V < 1.25 V
+      {0x01, 0x19, 1},  // 2.0 V > 1.25 V
+      {0x01, 0x98, 0},  // the invert bit does not move the decision
+      {0x00, 0x00, 0},  // disabled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("config " + std::to_string(c.config) + " sel " + std::to_string(c.sel));
+    write(0x0680, c.config);
+    write(0x0682, c.sel);
+    EXPECT_EQ(m->analog_cmp_input_level, c.level);
+    EXPECT_EQ(m->analog_cmp_out_raw, c.config & 1u & ((c.sel >> 7) ^ c.level)) << "stored at the write's edge";
+    EXPECT_EQ(m->analog_cmp_result_stale(), 0);
+  }
+  // A voltage moved under the enabled comparator: the result is stale until the next register edge.
+  write(0x0680, 0x01);
+  write(0x0682, 0x00);
+  ASSERT_EQ(m->analog_cmp_out_raw, 1);
+  m->analog_cmp_pos_uv[0] = 100'000;
+  m->analog_cmp_input_decision();
+  EXPECT_EQ(m->analog_cmp_input_level, 0);
+  EXPECT_EQ(m->analog_cmp_result_stale(), 1);
+  pulse(kCmpRegs);
+  EXPECT_EQ(m->analog_cmp_out_raw, 0);
+  EXPECT_EQ(m->analog_cmp_result_stale(), 0);
+  // The reference follows the reference level: 0.55 V scaled by 0x200 is 0.275 V.
+  write(0x0682, 0x18);
+  m->vref_ac_level = 0;
+  m->analog_cmp_input_decision();
+  EXPECT_EQ(m->analog_cmp_input_level, 0) << "0.1 V below 0.275 V";
+  m->analog_cmp_pos_uv[0] = 300'000;
+  m->analog_cmp_input_decision();
+  EXPECT_EQ(m->analog_cmp_input_level, 1);
+}
+
 // The status clock: still while the comparator is disabled, unselected, out of reset and its
 // synchronisers settled; it runs with the main clock while enabled, and after a disable until the
 // stages have taken the new values. A new enable acts only after the main clock has fallen.

@@ -101,6 +101,55 @@ TEST_P(CaptureTimer, FilterTakesFourSamples) {
   }
 }
 
+// The measurement modes on one input waveform: low, an active (rising) edge, six ticks high, the
+// opposite edge, four ticks low, the next active edge, then high for as long as the synchroniser
+// takes. The synchroniser delays every edge alike, so the values depend only on the edges'
+// distances:
+// - timeout check (1): counts only while the input is high, from 0 at the active edge; the flag
+//   when the count reaches CCMP, none when the pulse is shorter;
+// - frequency (3): captures the count at each active edge and clears: the period less one;
+// - pulse width (4): clears at the active edge, captures at the opposite edge: the width less one;
+// - frequency and pulse width (5): the width at the opposite edge without a flag, then at the next
+//   active edge the flag, and the counter stops holding the period less one.
+TEST_P(CaptureTimer, MeasurementModesOnOneWaveform) {
+  constexpr int kAny = -1;
+  struct Case {
+    uint8_t mode;
+    uint16_t ccmp;  // the compare value of mode 1 (the other modes capture into it)
+    int capt;       // capture/compare value at the end
+    int count;      // count at the end (kAny: it runs on)
+    uint8_t flag;
+  };
+  const Case cases[] = {
+      {1, 4, 4, kAny, 1},
+      {1, 10, 10, kAny, 0},
+      {3, 0, 9, kAny, 1},
+      {4, 0, 5, kAny, 1},
+      {5, 0, 5, 9, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " ccmp " + std::to_string(c.ccmp));
+    SetUp();
+    t().mode = c.mode;
+    t().capt_ev_en = 1;
+    t().capt_cmp = c.ccmp;
+    line(false);
+    tick(3);
+    t().count = 0;
+    line(true);
+    tick(6);
+    line(false);
+    tick(4);
+    line(true);
+    tick(12);
+    EXPECT_EQ(t().capt_cmp, c.capt);
+    if (c.count != kAny) {
+      EXPECT_EQ(t().count, c.count);
+    }
+    EXPECT_EQ(t().irq_flag, c.flag);
+  }
+}
+
 // 8-bit PWM: the period in the low byte, the duty value in the high byte; duty = period + 1 keeps
 // the output high, a zero duty or period keeps it low.
 TEST_P(CaptureTimer, EightBitPwmOutput) {
