@@ -95,10 +95,23 @@ std::string crcProgram() {
 // A relative jump to itself: the core fetches and branches, nothing else moves.
 const char* const kIdleLoop = "idle: rjump idle\n";
 
-// `deviceName` of the plug-in at `pluginPath` running the CRC example (crc) or the idle loop, after
-// its power-on reset (family A's boot routine runs there, outside the figure).
+// Family B: timers 0, 1 and 2 counting at the undivided I/O clock (their interrupts off), then the
+// idle loop: the cost of running timers beside the idle loop's stopped ones.
+const char* const kTimersLoop = R"(
+        loadk r16, 1
+        iowrite 0x25, r16     ; timer 0: clock select 1
+        store [0x81], r16     ; timer 1
+        store [0xB1], r16     ; timer 2
+idle:   rjump idle
+)";
+
+enum class Program { kCrc, kIdle, kTimers };
+
+// `deviceName` of the plug-in at `pluginPath` running the CRC example, the idle loop or (family B)
+// the running timers, after its power-on reset (family A's boot routine runs there, outside the
+// figure).
 void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const char* deviceName, bool familyA,
-                      bool crc) {
+                      Program program) {
   const Plugin plugin = load(pluginPath);
   if (!plugin.ctor || !plugin.dtor) {
     state.SkipWithError((std::string("cannot load ") + pluginPath).c_str());
@@ -107,7 +120,9 @@ void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const cha
   tisk_asm::Options options;
   if (familyA) options.defines["FAMILY_A"] = 1;
   options.defines["ROUNDS"] = 60000;
-  const std::string source = crc ? crcProgram() : std::string(kIdleLoop);
+  const std::string source = program == Program::kCrc    ? crcProgram()
+                             : program == Program::kIdle ? std::string(kIdleLoop)
+                                                         : std::string(kTimersLoop);
   if (source.empty()) {
     state.SkipWithError("cannot read the CRC example");
     return;
@@ -131,13 +146,15 @@ BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoA_01, KELTO_A2_PLUGIN, "KeltoA-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_03, KELTO_B2_PLUGIN, "KeltoB-03")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_crc, KELTO_A2_PLUGIN, "KeltoA-03", true, true)
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_crc, KELTO_A2_PLUGIN, "KeltoA-03", true, Program::kCrc)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_idle, KELTO_A2_PLUGIN, "KeltoA-03", true, false)
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_idle, KELTO_A2_PLUGIN, "KeltoA-03", true, Program::kIdle)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_crc, KELTO_B2_PLUGIN, "KeltoB-03", false, true)
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_crc, KELTO_B2_PLUGIN, "KeltoB-03", false, Program::kCrc)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_idle, KELTO_B2_PLUGIN, "KeltoB-03", false, false)
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_idle, KELTO_B2_PLUGIN, "KeltoB-03", false, Program::kIdle)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_timers, KELTO_B2_PLUGIN, "KeltoB-03", false, Program::kTimers)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_01, KELTO_B1_PLUGIN, "KeltoB-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
