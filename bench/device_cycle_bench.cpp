@@ -156,6 +156,16 @@ loop:   store [0x0682], r16
         rjump loop
 )";
 
+// Family B: timers 0, 1 and 2 counting at the undivided I/O clock (their interrupts off), then the
+// idle loop: the cost of running timers beside the idle loop's stopped ones.
+const char* const kTimersLoop = R"(
+        loadk r16, 1
+        iowrite 0x25, r16     ; timer 0: clock select 1
+        store [0x81], r16     ; timer 1
+        store [0xB1], r16     ; timer 2
+idle:   rjump idle
+)";
+
 // `deviceName` of the plug-in at `pluginPath` running `program` (the CRC example when null), after
 // its power-on reset (family A's boot routine runs there, outside the figure).
 void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const char* deviceName, bool familyA,
@@ -206,6 +216,8 @@ BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_ccl, KELTO_A2_PLUGIN, "KeltoA-03",
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_crc, KELTO_B2_PLUGIN, "KeltoB-03", false, nullptr)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_idle, KELTO_B2_PLUGIN, "KeltoB-03", false, kIdleLoop)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_timers, KELTO_B2_PLUGIN, "KeltoB-03", false, kTimersLoop)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_01, KELTO_B1_PLUGIN, "KeltoB-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);
