@@ -550,12 +550,13 @@ TEST_P(KeltoB3Device, StartUpLoadsTheRegistersAtF0WithTheSecondSelect) {
 TEST_P(KeltoB3Device, ReceiveStartVectorOnlyWithTheSecondSelect) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         rjump main
-        .org 36
+        .org )" + hex(dev().vectors.word(18)) + R"(
         rjump rxc             ; vector 18: receive complete
-        .org 52
-        inc r21               ; vector 26: receive start
-        ireturn
+        .org )" + hex(dev().vectors.word(26)) + R"(
+        rjump rxs             ; vector 26: receive start
         .org 0x80
+rxs:    inc r21
+        ireturn
 rxc:    load r20, [0xC6]
         inc r22
         ireturn
