@@ -217,9 +217,9 @@ unsigned Vsim_top::twi_state_next(unsigned k) const {
 // ---- Module clock edge -----------------------------------------------------------------------------
 // A disabled interface whose every signal is the value a disabled edge gives it again (the pipeline
 // settled on steady pins, counters and decode those of state 0) is at rest. While nothing that the
-// edge reads moves (no reset, no write to its registers, no sleep start, steady latched pins and
-// nets, no debugger change of the bit rate or data) each edge would leave it as it is: the edge and
-// the rows of that edge return at once.
+// edge reads moves (no reset, no write to its registers, no sleep start, steady latched pins, no
+// debugger enable) each edge would leave it as it is: the edge and the rows of that edge return at
+// once. A debugger's change of the bit rate reaches the reload at the interface's next working edge.
 bool Vsim_top::twi_at_rest(const I2c& t) const {
   const bool scl = t.scl_s, sda = t.sda_s;
   const unsigned reload = t.bit_rate * (1u << (2 * t.prescaler)) + 5;
@@ -234,7 +234,15 @@ bool Vsim_top::twi_at_rest(const I2c& t) const {
       (t.scl_release ^ t.scl_release_req) | (t.sda_out_q ^ t.sda_next) | (t.pd_next ^ (t.state_next == kPowerDown)) |
       (~t.bc_zero & 1u) | (~t.sda_sample & 1u) | (~t.pd_ctrl_reset & 1u) | (t.brg_count ^ (reload & 0x7FFFu)) |
       (t.brg_reload ^ reload) | (t.brg_zero ^ (t.brg_count == 0)) |
-      (t.scl ? 0u : t.tx_bit ^ bit(t.data, 7));
+      (t.scl ? 0u : t.tx_bit ^ bit(t.data, 7)) |
+      // The rows of the edge: clock hold, flag byte and line requests of state 0, comparator.
+      (t.scl_drive ^ (t.scl_hold_n & t.scl_release)) | (t.ctrl_rd ^ ((~t.ctrl_b7_inv & 1u) << 7 | (t.ctrl & 0x7Du))) |
+      (t.irq ^ (~t.ctrl_b7_inv & bit(t.ctrl, kIntEn) & 1u)) | (~t.sda_release & 1u) | t.sda_low | t.st15_seen |
+      (~t.scl_release_req & 1u) | t.stretch_chk | (t.cmp_byte ^ (((t.data << 1) | t.sda_sample) & 0xFFu)) |
+      // The power-down receiver held cleared, its decode that of its state 0.
+      t.pd_state | t.pd_count | t.pd_start | t.pd_stop | t.i2int_set_pd | t.shift_en_pd | t.pd_new_state |
+      (~t.pd_reset & 1u) | (~t.pd_gclk_a & 1u) | (~t.pd_gclk_b & 1u) | (~t.sda_out_pd & 1u) |
+      (t.sda_drive ^ t.sda_out_q);
   return moving == 0 && t.status_code == 31 && t.enable_shift_data && t.bit_count_rst && t.bus_free &&
          t.listen_sda && !(t.freeze_sck | t.ignore_i2sta | t.i2sto_rst | t.pd | t.talk_sda | t.bus_owner |
                            t.arbitration_lost | t.scl_rst);
@@ -247,11 +255,9 @@ void Vsim_top::twi_module_edge(I2c& t, unsigned k) {
   const bool access = W && A >= base && A <= base + 5;
   const bool quiet = !R && !access && !twi_sleep_start;
   if (t.rest) {
-    const unsigned reload = t.bit_rate * (1u << (2 * t.prescaler)) + 5;
-    t.rest = quiet && !bit(t.ctrl, kEnable) && t.scl_s == t.scl_sync && t.sda_s == t.sda_sync && !t.pd_int_s &&
-             t.pd_idle_s == t.pd_idle && t.i2int_set_pd == t.pd_int_q1 && t.sda_next == t.sda_out_q &&
-             t.scl_release_req == t.scl_release && (t.state_next == kPowerDown) == t.pd_next &&
-             (t.scl || t.tx_bit == bit(t.data, 7)) && t.brg_reload == reload;
+    // Resting, only the bus, the pins and a debugger's enable move it (the other inputs of the edge
+    // are nets of a disabled interface, constant).
+    t.rest = quiet && !bit(t.ctrl, kEnable) && t.scl_s == t.scl_sync && t.sda_s == t.sda_sync;
   } else {
     t.rest = quiet && twi_at_rest(t);
   }
@@ -477,10 +483,15 @@ void Vsim_top::twi_scl_toggle(I2c& t, unsigned) {
 // START and STOP on the lines while armed: the level of SCL at a falling / rising data line.
 void Vsim_top::twi_pd_stop_detect(I2c& t, unsigned) { t.pd_stop = !t.pd_gclk_a && t.scl_pin; }
 void Vsim_top::twi_pd_start_detect(I2c& t, unsigned) { t.pd_start = !t.pd_gclk_b && t.scl_pin; }
-void Vsim_top::twi_pd_gclk_a_update(I2c& t, unsigned) { t.pd_gclk_a = !(t.pd_arm && !t.pd_start); }
+void Vsim_top::twi_pd_gclk_a_update(I2c& t, unsigned) {
+  if (t.rest_edge) return;
+  t.pd_gclk_a = !(t.pd_arm && !t.pd_start);
+}
 
 // The receiver's decode, its resets and next shift value, and the data line the interface drives.
 void Vsim_top::twi_pd_decode(I2c& t, unsigned k) {
+  // At rest the receiver is held cleared (not armed) and its outputs stay those of its state 0.
+  if (t.rest_edge) return;
   const DecodeTables& d = kTables[k];
   const unsigned i = (t.addr_match & 1u) << 6 | (t.pd_count == 12) << 5 | (t.pd_stop & 1u) << 4 |
                      (t.pd_count == 0) << 3 | (t.pd_start & 1u) << 2 | (t.pd_state & 3u);

@@ -544,8 +544,50 @@ TEST_P(KeltoB3Device, StartUpLoadsTheRegistersAtF0WithTheSecondSelect) {
   }
 }
 
+// Serial port 0 wired to itself (D1 to D0): the receive-complete vector (18) runs on every kelto_b3
+// device, the receive-start vector (26) only on a device with the second select (KeltoB-04, -06,
+// -08).
 TEST_P(KeltoB3Device, ReceiveStartVectorOnlyWithTheSecondSelect) {
-  GTEST_SKIP() << "needs the serial-port logic's receive-start request: vector 26 on KeltoB-04, -06, -08 only";
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        rjump main
+        .org )" + hex(dev().vectors.word(18)) + R"(
+        rjump rxc             ; vector 18: receive complete
+        .org )" + hex(dev().vectors.word(26)) + R"(
+        rjump rxs             ; vector 26: receive start
+        .org 0x80
+rxs:    inc r21
+        ireturn
+rxc:    load r20, [0xC6]
+        inc r22
+        ireturn
+main:   loadk r16, 0
+        store [0xC4], r16     ; baud 0: 16 cycles a bit
+        store [0xC5], r16
+        loadk r16, 0x06
+        store [0xC2], r16     ; 8 data bits, no parity, one stop
+        loadk r16, 0x98
+        store [0xC1], r16     ; receive-complete interrupt, receiver, transmitter
+        loadk r16, 0xA0
+        store [0xC3], r16     ; receive-start interrupt and start detection
+        sset I
+        loadk r16, 0x3D
+        store [0xC6], r16
+        loadk r17, 0
+wait:   inc r17
+        cmpk r17, 250
+        brclr Z, wait
+        break
+  )");
+  auto d = open();
+  d->flash(p.bytes());
+  d->reset();
+  pin_partner::Pins pins(*d, pin_partner::kFamilyB);
+  pin_partner::Pins::Lines lines(pins);
+  lines.wire(pin_partner::kD, 1, pin_partner::kD, 0);
+  ASSERT_TRUE(d->runToBreak(2000).hitBreak);
+  EXPECT_EQ(d->reg(20), 0x3Du);
+  EXPECT_EQ(d->reg(22), 1u) << "receive complete";
+  EXPECT_EQ(d->reg(21), dev().portE ? 1u : 0u) << "receive start";
 }
 
 // A routine in the boot section (boot reset, smallest section) writes the device's last EEPROM byte and

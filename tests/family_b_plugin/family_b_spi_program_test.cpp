@@ -2,6 +2,7 @@
 // interface up as host or client and exchange bytes with the pin partner's clocked shift register
 // (or with the chip's other interface through wires), on KeltoB-03 and on a device of each of the
 // other two builds.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -159,6 +160,34 @@ TEST_P(SpiPrograms, CompleteInterruptEntersItsVectorOncePerByte) {
   EXPECT_EQ(client.shift.received, (std::vector<unsigned>{0x11, 1, 2, 3}));
   for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(d.data(0x200 + i), 0xC1u + i) << "byte " << i;
   EXPECT_EQ(d.data(0x4D) & 0x80u, 0u) << "the entries cleared the flag";
+}
+
+// Interface 0's power-reduction bit (0x64 bit 2), set by the program in the middle of a byte,
+// freezes the unit: the clock on B5 stops where it is, and once the bit is cleared the byte goes on
+// and completes with both bytes intact.
+TEST_P(SpiPrograms, ThePowerReductionBitFreezesATransfer) {
+  Device d(GetParam().chip.plugin, GetParam().chip.device);
+  start(d, "        loadk r16, 0x2C\n        iowrite 0x04, r16\n" + put(0x4D, 0) + put(0x4C, kEnable | kHost | 1) +
+               "go:\n" + put(0x4E, 0xA7) +
+               "        loadk r17, 0\nd1:     inc r17\n        cmpk r17, 12\n        brclr Z, d1\n" + put(0x64, 0x04) +
+               "        loadk r17, 0\nd2:     inc r17\n        cmpk r17, 100\n        brclr Z, d2\n" + put(0x64, 0x00) +
+               "w:      load r17, [0x4D]\n        skipset r17, 7\n        rjump w\n"
+               "        load r18, [0x4E]\n" + kDone);
+  Pins pins(d, pin_partner::kFamilyB);
+  ClientOnB5 client(pins, formatOf(0, false));
+  client.shift.queue(0x3C);
+  Pins::Lines lines(pins);
+  const unsigned sck = lines.record(pin_partner::kB, 5);
+  d.model()->cycle(8 * 16 + 600);
+  ASSERT_EQ(client.shift.received.size(), 1u);
+  EXPECT_EQ(client.shift.received[0], 0xA7u);
+  EXPECT_EQ(d.reg(18), 0x3Cu);
+  const std::vector<size_t> e = edgesOf(lines.trace(sck));
+  ASSERT_EQ(e.size(), 16u);
+  size_t longest = 0;
+  for (size_t i = 1; i < e.size(); ++i) longest = std::max(longest, e[i] - e[i - 1]);
+  EXPECT_GT(longest, 200u) << "the clock stood while the bit was set";
+  EXPECT_GT(e.front(), 0u);
 }
 
 // A write of the data register while a byte moves sets the collision flag and is lost: the byte

@@ -26,6 +26,8 @@ class TwiBlocks : public ::testing::Test {
     m->twi_int_flag_enable(t(), 0);
     m->twi_ctrl_flags(t(), 0);
     m->twi_addr_match(t(), 0);
+    m->twi_pd_gclk_a_update(t(), 0);
+    m->twi_pd_decode(t(), 0);
     m->watch_io_k1 = 0;
     m->io_wsel_bb = m->io_wsel_bc = 0;
     m->twi_reset_nets(t());
