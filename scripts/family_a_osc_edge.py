@@ -54,10 +54,14 @@ def oscillator_nets():
 
 
 def compared_signals():
+    """The fields of OscGroupInputs; a field holding one member of each element of an array of
+    structures names it in its comment (`uint8_t port_sync_bits[6];  // port[k].sync_bits`)."""
     src = text('family_a/model/schedule_members.inc')
     block = src[src.index('struct OscGroupInputs {'):]
     block = block[:block.index('};')]
-    return set(re.findall(r'\b(\w+)(?:\[[^\]]*\])?;', block))
+    out = set(re.findall(r'\b(\w+)(?:\[[^\]]*\])?;', block))
+    out |= {a + '.' + b for a, b in re.findall(r';\s*//\s*(\w+)\[\w+\]\.(\w+)', block)}
+    return out
 
 
 def groups():

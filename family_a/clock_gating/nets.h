@@ -214,7 +214,12 @@ enum : uint16_t {
   bod_evt_b_clk = 3,
   bod_evt_b_clr = 4,
   // clk_twi
+  clk_twi_client_a = 2,
   clk_twi_main = 3,
+  clk_twi_client_b = 7,
+  clk_twi_line_a = 12,
+  clk_twi_g = 15,
+  clk_twi_line_b = 16,
   // clk_timcapt
   // (timer n: register clock 5n, counter clock 5n + 1, capture-input nets 5n + 2 (a line of its
   // event user is high) and 5n + 3 (none is), asynchronous-start clear 5n + 4)

@@ -7,7 +7,7 @@
 // for while the controller is busy) toggles on every tick while it runs: its edges move its start-up
 // counter, the NVM status synchronisers, reset status bit 2 and the debug port's first phase pair,
 // and are taken the same way (alone or with an edge of oscillator 0). The combinational logic of
-// the CPU, the data bus and the NVM controller reads none of that except the three signals of
+// the CPU, the data bus and the NVM controller reads none of that except through the signals of
 // OscGroupInputs. That logic is grouped (OscGroup: the parts of four combinational blocks in
 // shared_blocks.cpp after their osc_leave_out check) and left out of the passes of such an
 // evaluation, under three conditions:
@@ -18,12 +18,13 @@
 //   nothing since (every debug-access operation that writes the store unsettles the groups);
 // - before each group, its inputs stand as in the settled pass: no clock net outside the
 //   oscillator's (kOscNets) changed in this evaluation (a changed net may clock a block that writes
-//   what the groups read), and the three signals are equal to the values recorded at that place in
+//   what the groups read), and the compared signals are equal to the values recorded at that place in
 //   the settled pass. The first check that fails lets that group and everything after it run: the
 //   rest of the evaluation is the full one. The groups left out before it read unchanged inputs,
 //   so running them would have changed nothing.
-// The store left is then byte for byte the full evaluation's. The three signals are those a group
-// reads and a step outside the groups may change on such an edge, as scripts/family_a_osc_edge.py
+// The store left is then byte for byte the full evaluation's. The compared signals are those a group
+// reads (or the CPU wiring it reads follows) and a step outside the groups may change on such an
+// edge, as scripts/family_a_osc_edge.py
 // works them out from the pass's read and write sets. Whoever adds a read to a group's functions,
 // adds a function to a group, or makes a step outside the groups write something a group reads on
 // an oscillator edge reruns it and brings OscGroupInputs up to date; the checking mode
@@ -68,19 +69,32 @@ constexpr NetMask kOscNets = [] {
 }  // namespace
 
 // Signals that a step outside the groups writes, that an edge of oscillator 0 may change without
-// changing a net outside the oscillator's, and that a group reads: the peripheral-bus request word
-// (the clock controller's and the brown-out block's register slices), the reset status word (the
-// reset controller's oscillator-clocked synchronisers feed it), the write qualifier of block 0x41.
+// changing a net outside the oscillator's, and that a group reads (or that everything the groups
+// read from the CPU's wiring follows): the peripheral-bus request word (the clock controller's and
+// the brown-out block's register slices), the reset status word (the reset controller's
+// oscillator-clocked synchronisers feed it), the write qualifier of block 0x41; the wake terms of the
+// interrupt controller (the pin logic's, which follow the clock-request gates through the serial
+// ports' pin overrides and the pin drive's terms) and the sleep controller's CPU wait, which the
+// brown-out block's mode takes from those wake terms and which every CPU wire the groups read
+// follows; the ports' input registers (clocked by the ports' own nets, but through an edge test of
+// a per-pin net the script cannot place).
 void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
+  in.irq_wake_vec = irq_wake_vec;
   in.rst_status = rst_status;
   in.blk41_wr_qual = blk41_wr_qual;
+  in.irq_wake_extra = irq_wake_extra;
+  in.slpbus_cpuwait = slpbus_cpuwait;
+  for (unsigned p = 0; p < 6; ++p) in.port_sync_bits[p] = port[p].sync_bits;
 }
 
 bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
   static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
-  return in.rst_status == rst_status && in.blk41_wr_qual == blk41_wr_qual &&
-         std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0;
+  bool same = in.rst_status == rst_status && in.blk41_wr_qual == blk41_wr_qual && in.irq_wake_vec == irq_wake_vec &&
+              in.irq_wake_extra == irq_wake_extra && in.slpbus_cpuwait == slpbus_cpuwait &&
+              std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0;
+  for (unsigned p = 0; p < 6 && same; ++p) same = in.port_sync_bits[p] == port[p].sync_bits;
+  return same;
 }
 
 namespace {

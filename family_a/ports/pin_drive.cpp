@@ -70,7 +70,7 @@ void Vsim_top::ports_update_terms(bool sources_taken) {
         uint64_t{port_mux_event_out_pins & 0x3Fu} << (kEvPin - 64) |
         uint64_t{port_mux_event_out_alt_pins & 0x3Fu} << (kEvAlt - 64);
   uint64_t w2 = 0;
-  ports_serial_terms(w2, w3);
+  ports_serial_terms_memo(w2, w3);
   w2 |= b(clkctrl_clkout_en, 0) << (kClkoutEn - 128) |
         uint64_t{(port_mux_wave_route & 7u) == 4 && (wave_timer_out_lo & 1u)} << (kWaveE3 - 128) |
         uint64_t{pin_func_vec & 0x3FFFFFFFu} << (kSpi - 128);
@@ -104,18 +104,35 @@ void Vsim_top::ports_serial_terms(uint64_t& w2, uint64_t& w3) const {
   }
 }
 
+uint32_t Vsim_top::ports_serial_key() const {
+  uint32_t k = (port_mux_usart_route & 0xFFu) | (sys_cfg_pin_cfg & 3u) << 8 | 1u << 31;
+  for (unsigned i = 0; i < kSerialPorts; ++i) k |= (usart[i].pin_ovr >> 9 & 7u) << (10 + 3 * i);
+  return k;
+}
+
+void Vsim_top::ports_serial_terms_memo(uint64_t& w2, uint64_t& w3) {
+  const uint32_t key = ports_serial_key();
+  if (key != m_portsSerial.key) {
+    uint64_t a = 0, b = 0;
+    ports_serial_terms(a, b);
+    m_portsSerial = {key, a, b};
+  }
+  w2 |= m_portsSerial.w2;
+  w3 |= m_portsSerial.w3;
+}
+
 // The drives of ports E and F and the others follow port D's in the pass, which gathered the terms.
 // Of the terms' sources, the pass writes after that gather only the system reset (in the reset
 // source vector) and the serial ports' override words (in their network, just before the last
 // drives); the gather is taken again when one of them moved, when the sources were taken anew since,
 // or under the reset hold (where taking the sources always gives the pin logic work). Otherwise it
 // would find the words as they stand.
-bool Vsim_top::ports_late_terms_moved(bool serial) const {
+bool Vsim_top::ports_late_terms_moved(bool serial) {
   if ((sys_reset_hold & 1u) || (ports_src >> pins::kRstSys & 1u) != (rst_sys & 1u) || ports_terms[0] != ports_src)
     return true;
   if (!serial) return false;
   uint64_t w2 = 0, w3 = 0;
-  ports_serial_terms(w2, w3);
+  ports_serial_terms_memo(w2, w3);
   return (ports_terms[2] & kSerialMask2) != w2 || (ports_terms[3] & kSerialMask3) != w3;
 }
 

@@ -62,8 +62,8 @@ void Vsim_top::twi_selects_and_terms() {
   // client's shift clock stays high.
   const uint8_t hold = sys_reset_hold & 1u;
   const uint8_t pin_a = twi0_client_scl & 1u, pin_b = twi0_line_a & 1u;
-  clk_twi[2] = hold ? pin_b : (twi0_dual_en ? pin_a : pin_b);
-  clk_twi[7] = hold ? pin_b : (clk_twi[2] | (twi0_client_clk_term & 1u));
+  clk_twi[net::clk_twi_client_a] = hold ? pin_b : (twi0_dual_en ? pin_a : pin_b);
+  clk_twi[net::clk_twi_client_b] = hold ? pin_b : (clk_twi[net::clk_twi_client_a] | (twi0_client_clk_term & 1u));
 }
 
 // Read word of slot 22, the client's address match, bit machine, reset select and flag bytes.
@@ -307,7 +307,7 @@ void Vsim_top::twi_reset_nets() {
   net(11, twi0_rst_req_b | twi0_rst_req_g | R7);
   net(13, twi0_rst_term_b);
   net(14, (twi0_rst_latch_b ^ 1u) & twi0_rst_term_b);
-  net(15, (b(twi0_client_ctrl, 0) ^ 1u) | twi0_host_mode_r | R8 | (twi0_dual_en ? twi0_rst_req_a : twi0_rst_req_b));
+  net(net::clk_twi_g, (b(twi0_client_ctrl, 0) ^ 1u) | twi0_host_mode_r | R8 | (twi0_dual_en ? twi0_rst_req_a : twi0_rst_req_b));
 }
 
 // Clear of the client's address-event flop and set of its start flop.
@@ -382,8 +382,8 @@ void Vsim_top::twi_bus_attach() {
   twi0_client_sda = twi0_dual_en ? twi0_dual_in_b & 1u : twi0_line_b;
   if (clock_nets_driven) return;
   const uint8_t v7 = b(clkctrl_clk_vec, 7);
-  clk_twi[12] = (sys_reset_hold & 1u) ? v7 : twi0_line_a;
-  clk_twi[16] = (sys_reset_hold & 1u) ? v7 : twi0_line_b;
+  clk_twi[net::clk_twi_line_a] = (sys_reset_hold & 1u) ? v7 : twi0_line_a;
+  clk_twi[net::clk_twi_line_b] = (sys_reset_hold & 1u) ? v7 : twi0_line_b;
 }
 
 // The pass's calls, each behind its fixpoint memo.

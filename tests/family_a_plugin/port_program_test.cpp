@@ -268,7 +268,7 @@ TEST_P(PortPrograms, PinChangeInterruptsBySenseCode) {
 TEST_P(PortPrograms, HandlerClearsItsFlagEveryUsualWay) {
   const char* const forms[] = {"loadk r17, 0x08\n store [{blkflags}], r17", "loadk r17, 0x08\n store [{fastflags}], r17",
                                "loadk r17, 0x08\n iowrite {ioflags}, r17", "ioset {ioflags}, 3"};
-  for (unsigned p : {0u, 2u, 5u}) {
+  for (unsigned p = 0; p < 6; ++p) {
     for (const char* form : forms) {
       SCOPED_TRACE(std::string("port ") + kPortName[p] + ": " + form);
       std::string src = std::string(R"(
@@ -360,7 +360,7 @@ one:    ioset 0x03, 1
 // the handler runs once and the program goes on after the sleep instruction. A pin with code 0
 // does not wake.
 TEST_P(PortPrograms, PinEdgesWakeEverySleepMode) {
-  for (unsigned p : {0u, 1u, 2u, 4u, 5u}) {
+  for (unsigned p = 0; p < 6; ++p) {
     for (unsigned n : {1u, 2u}) {
       for (unsigned mode : {0u, 1u, 2u}) {
         for (unsigned code : {1u, 0u}) {
