@@ -1,31 +1,31 @@
 #!/usr/bin/env python3
-"""Backward dependencies of the family A evaluation pass, checked against the repeat test's lists.
+"""Read and write sets of the family A evaluation pass; the fixpoint memos' keys checked against them.
 
-The family A evaluation loop leaves out a pass when the repeat test (family_a/model/schedule_repeat.cpp)
-shows that it would change nothing. The test is exact only while its lists name every signal that
-the pass reads at a point where a later step (or the reading step itself) still writes it. This
-script reads the pass's sources through clang's JSON syntax tree and works out, for every step of
-the pass in order (the combinational blocks split into their module calls, the pass's own stretches
-of clocked logic split into their statements), the signals it reads and writes, through member
-calls, reference parameters, local references and template instances (clock nets by their
-position; other arrays are not told apart). It uses the same method as family_b_pass_order.py; the
-two differ in how the passes are written (edge tests on net positions, stretches of clocked logic,
-template instances), so each family has its script.
+This script reads the pass's sources through clang's JSON syntax tree and works out, for every step
+of the pass in order (the combinational blocks split into their module calls, the pass's own
+stretches of clocked logic split into their statements), the signals it reads and writes, through
+member calls, reference parameters, local references and template instances (clock nets by their
+position; other arrays are not told apart). It uses the same method as family_b_pass_order.py.
+
+The check (exit status 1 on a hole): every fixpoint memo of the pass (`run_unless_fixed` call sites,
+and the hand-written memo of HAND_MEMOS) skips its functions while its part and its key stand where
+a run that changed nothing left them, so every field those functions read or write must be in the
+part (the module's base of the store the memo holds) or read by the key function. A field in
+neither is named as a MEMO line. The memos in use are listed with "complete".
+
+Reported for a repeat test, which family A does not have yet (its evaluation ends with a pass that
+confirms that nothing changed), and not failing: the signals read where a later step still writes
+them (the snapshot each read would need), the after-combinational lists, and the reads no single
+snapshot can place (UNPLACED). The step dump (PASS_ORDER_DUMP) feeds family_a_osc_edge.py.
 
 A step is clocked when an edge test guards it (it cannot run in a pass without edges), mixed when
-it runs always but tests an edge inside (it may write or not), combinational otherwise. The script
-reports:
-  - signals read where a later step still writes them, with no combinational writer before the
-    read (or a clock net, whose every read is an edge or level the next pass must see unchanged):
-    they must be in the snapshot list of the point that precedes the reader;
-  - signals whose last writer is clocked or mixed while a combinational step writes them earlier:
-    they must be in the after-combinational lists;
-  - reads it cannot place (a clocked or mixed writer between a combinational writer and the read).
-Run it after adding, moving or changing a step of the family A pass:
+it runs always but tests an edge inside (it may write or not), combinational otherwise. Run it after
+adding, moving or changing a step of the family A pass or a memo's key:
 
-    python3 scripts/family_a_pass_order.py [build]     # needs clang++; exit status 1 on a gap
+    python3 scripts/family_a_pass_order.py [build]     # needs clang++; exit status 1 on a memo hole
 
-(build: the KELTO_A_BUILD value, 2 by default; 1 analyses kelto_a1.)
+(build: the KELTO_A_BUILD value, 2 by default; 1 analyses kelto_a1. PASS_ORDER_AST=<dir> keeps the
+syntax trees in <dir> and reuses them on the next run.)
 """
 import collections, json, os, re, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -94,7 +94,11 @@ def index_unit(objs):
             return
         k = n.get('kind')
         if k in FUNC_KINDS and 'id' in n:
-            u.mangled[n['id']] = n.get('mangledName') or n.get('name')
+            # A template instance shows twice: inside the class with its mangled name, and again
+            # without it under the template's out-of-class definition; keep the mangled name, or
+            # every instance would resolve to the template's own body.
+            if n.get('mangledName') or n['id'] not in u.mangled:
+                u.mangled[n['id']] = n.get('mangledName') or n.get('name')
         elif k == 'EnumDecl':
             v = -1
             for c in n.get('inner', []) or []:
@@ -694,18 +698,135 @@ def analyse(S):
     return snap, after_comb, unplaced
 
 
+# ---- fixpoint memos: every byte a memo's functions read or write is in its part or its key
+# A memo (run_unless_fixed in family_a/model/activity_members.inc) skips its functions while its
+# part (a module's base of the store) and its key (built by a function of the store) stand where a
+# run that changed nothing left them. A field those functions read or write that is neither in the
+# part nor read by the key function is a hole: the functions would be skipped on a changed input.
+# Hand-written memos of the same rule: the function holding it -> (key function, run function, part).
+HAND_MEMOS = {'usart_combinational_if_due': ('usart_net_inputs', 'usart_combinational', 'UsartSignals')}
+# Fields a memo's functions write only together with a change of a key field, so that a run that
+# changed nothing never wrote them: (function holding the memo, field) -> why.
+MEMO_WRITES_WITH_KEY = {
+    ('portd_out_candidates_if_due', 'ports_drive_dirty'):
+        'its bit 0 is set only where the candidates differ from portd_pin_out_cand, which is in the key',
+}
+# Key helpers that read the store through its bytes (offsets rather than fields): what they read.
+KEY_HELPERS = {'copy_analog_nets': lambda: ['netgrp:' + g for g in ANALOG_NET_GROUPS]}
+ANALOG_NET_GROUPS = ('clk_adc', 'clk_rtc', 'clk_analog_cmp', 'clk_ccl')
+
+
+def find_all(node, pred, out):
+    if not isinstance(node, dict):
+        return out
+    if pred(node):
+        out.append(node)
+    for c in node.get('inner', []) or []:
+        find_all(c, pred, out)
+    return out
+
+
+def part_fields(objs_by_unit):
+    """Struct name -> its own field names (the module parts of the store)."""
+    parts = {}
+    for objs in objs_by_unit:
+        for o in objs:
+            for r in find_all(o, lambda n: n.get('kind') == 'CXXRecordDecl' and n.get('completeDefinition'), []):
+                names = [f.get('name') for f in r.get('inner', []) or [] if f.get('kind') == 'FieldDecl']
+                if r.get('name') and names:
+                    parts.setdefault(r['name'], set(names))
+    return parts
+
+
+def lambda_access(lam, u, stack):
+    body = [c for c in lam.get('inner', []) if c.get('kind') == 'CompoundStmt']
+    cx = Ctx([], u)
+    for c in body[-1:]:
+        visit(c, 'R', cx)
+    acc = resolve(cx, stack)
+    for (key, _objpath, _pend, _fqt) in cx.calls:
+        short = (key or '').split('::')[-1]
+        for name, fields_of in KEY_HELPERS.items():
+            if name in (key or '') or short == name:
+                acc |= {('this', (f,), 'R') for f in fields_of()}
+    return acc
+
+
+def function_access(name):
+    keys = [k for k in funcs if k == name or re.search(r'(?<!\d)%d%s[EI]' % (len(name), name), k or '')]
+    acc = set()
+    for k in keys:
+        acc |= summary(k, ('memo',))
+    return acc, bool(keys)
+
+
+def memo_holes(key_acc, run_acc, part, site_fn=None):
+    covered = [f for f in fields(key_acc, 'R') if not bookkeeping(f)]
+    holes = set()
+    for mode in ('R', 'W'):
+        for f in fields(run_acc, mode):
+            if bookkeeping(f) or f.split('.')[0] in part or (site_fn, f) in MEMO_WRITES_WITH_KEY:
+                continue
+            if not any(conflict(f, c) for c in covered):
+                holes.add(f)
+    return sorted(holes)
+
+
+def check_memos(units, parts):
+    """(memo site, holes) for every memo of the pass sources; holes: fields neither in part nor key."""
+    report = []
+    seen = set()
+    for objs, u in units:
+        for o in objs:
+            for fn in find_all(o, lambda n: n.get('kind') in FUNC_KINDS and any(
+                    c.get('kind') == 'CompoundStmt' for c in n.get('inner', []) or []), []):
+                for call in find_all(fn, lambda n: n.get('kind') == 'CXXMemberCallExpr' and any(
+                        c.get('kind') == 'MemberExpr' and c.get('name') == 'run_unless_fixed'
+                        for c in n.get('inner', []) or []), []):
+                    inner = call['inner']
+                    memo_t = strip(inner[1]).get('type', {}).get('qualType', '')
+                    m = re.match(r'(?:kelto_a::Vsim_top::)?Fixpoint(Key)?Memo<(.*)>', memo_t)
+                    lams = [find_all(a, lambda n: n.get('kind') == 'LambdaExpr', []) for a in inner[2:4]]
+                    if not m or not all(lams):
+                        report.append(('%s: a memo call the script cannot read' % fn.get('name'), ['?']))
+                        continue
+                    part_name = None if m.group(1) else m.group(2).split(',')[0].strip().split('::')[-1]
+                    part = parts.get(part_name, set()) if part_name else set()
+                    site = '%s (%s)' % (fn.get('name'), strip(inner[1]).get('name'))
+                    if site in seen:
+                        continue
+                    seen.add(site)
+                    if part_name and not part:
+                        report.append((site, ['part %s not found' % part_name]))
+                        continue
+                    key_acc = lambda_access(lams[0][0], u, ('memo-key',))
+                    run_acc = lambda_access(lams[1][0], u, ('memo-run',))
+                    report.append((site, memo_holes(key_acc, run_acc, part, fn.get('name'))))
+    for site, (key_fn, run_fn, part_name) in sorted(HAND_MEMOS.items()):
+        key_acc, k_ok = function_access(key_fn)
+        run_acc, r_ok = function_access(run_fn)
+        if not (k_ok and r_ok and part_name in parts):
+            report.append((site, ['key, run function or part not found']))
+            continue
+        report.append((site + ' (hand-written)', memo_holes(key_acc, run_acc, parts[part_name])))
+    return report
+
+
 def main():
     build = int(sys.argv[1]) if len(sys.argv) > 1 else 2
     keep = os.environ.get('PASS_ORDER_AST')  # a directory to keep (and reuse) the syntax trees in
     tmp = keep or tempfile.mkdtemp()
     paths = sorted(os.path.join(tmp, f) for f in os.listdir(tmp)) if keep and os.listdir(tmp) else dump_sources(build, tmp)
+    units = []
     for path in paths:
         objs = load(path)
         u = index_unit(objs)
         for o in objs:
             walk_decls(o, u)
+        units.append((objs, u))
     for key, defs in funcs.items():
         raw[key] = [analyse_body(p, b, u) for (p, b, u) in defs]
+    memos = check_memos(units, part_fields([objs for objs, _ in units]))
     key = [k for k in funcs if 'eval_passILb0E' in k][0]
     params, body, u = funcs[key][0]
     S = steps_of(body.get('inner', []), params, u, 'pass', None, set())
@@ -725,7 +846,14 @@ def main():
         print('UNPLACED %s read in %s after %s (last writer %s)' % u_)
     unknown = [str(n) for n, _ in unknown_callees.most_common()]
     print('calls without a body in the pass sources: %s' % ', '.join(unknown))
-    return 1 if unplaced else 0
+    holes = 0
+    for site, missing in memos:
+        if missing:
+            holes += 1
+            print('MEMO %s: read or written, in neither its part nor its key: %s' % (site, ', '.join(missing)))
+        else:
+            print('memo %s: complete' % site)
+    return 1 if holes or not memos else 0
 
 
 if __name__ == '__main__':

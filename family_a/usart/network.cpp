@@ -508,7 +508,8 @@ void Vsim_top::usart_bus_terms_if_due() {
       m_usartBus,
       [this] {
         UsartBusKey k{};
-        std::memcpy(k.bus, bus_periph_word + first, sizeof k.bus);
+        if (VL_LIKELY(m_memoKeyDrop != kDropUsartBusWords))
+          std::memcpy(k.bus, bus_periph_word + first, sizeof k.bus);
         return k;
       },
       [this] { usart_bus_terms(); });

@@ -28,10 +28,6 @@ namespace {
 
 using kelto_a::Vsim_top;
 
-// Entry of the serial ports' clear-net gate that holds the reset status (family_a/model/activity.cpp: the ports' part, their
-// nets with both copies, then the reset status).
-constexpr unsigned kUsartRstStatusEntry = 4;
-
 Vsim_top& chipOf(Model* device) { return *static_cast<Vsim_top*>(dynamic_cast<Model_device&>(*device).m_model); }
 
 // Checks attached to the devices the plug-in tests create, freed with the program.
@@ -224,35 +220,35 @@ TEST(KeltoA2OscEdgeHost, WritesOfTheHostUnsettleTheLeftOutLogic) {
 
 // ---- activity gates ------------------------------------------------------------------------------
 
-// Removes entry `index` of gate g's sensitivity list, as a list that forgot an input would be.
-void dropListEntry(Vsim_top& chip, Vsim_top::ActivityGate g, unsigned index) {
-  Vsim_top::ActivityState& a = chip.m_activity;
-  ASSERT_LT(a.first[g] + index, a.first[g + 1]);
-  for (unsigned s = a.first[g] + index; s + 1 < a.first[Vsim_top::kActivityGates]; ++s) a.span[s] = a.span[s + 1];
-  for (unsigned h = g + 1; h <= Vsim_top::kActivityGates; ++h) --a.first[h];
-}
-
 uint64_t runsOf(const Vsim_top& chip, Vsim_top::ActivityGate g) { return chip.m_activity.runs[g]; }
 
-// The checking mode catches a list that lacks an input: the serial ports' clear-net gate without
-// the reset status, run from power-on through the boot routine (the status moves as the reset
-// stages end, and the clear nets follow it).
+// The checking mode catches a memo key that lacks an input. The serial ports' read side (selects and
+// read words) is skipped while its part and key stand where a run that changed nothing left them;
+// its key is the bus words holding the ports' slots. A program that reads the ports' registers in
+// turn moves only those words: with them left out of the key, the read side is skipped on a new
+// address and its read word goes stale, which the full evaluation beside it shows. The same
+// program with the whole key runs clean.
 TEST(KeltoA2Activity, DroppedListEntryIsCaught) {
-  GTEST_SKIP() << "the serial ports' own logic now moves their part whenever the reset status moves, so this "
-                  "gate no longer shows the loss of that entry; the example needs another gate's entry";
-  ChipRun run;
-  Model_device::m_timeStamp = 0;
-  const OscCase c{"crc16", example("crc16.s"), 300};
-  tisk_asm::Options options;
-  options.defines["FAMILY_A"] = 1;
-  run.device = checked_run::startProgram("KeltoA-03", tisk_asm::assemble(c.source, options), [&](auto* model) {
-    run.chip = static_cast<Vsim_top*>(model);
-    dropListEntry(*run.chip, Vsim_top::kGateUsartClearNets, kUsartRstStatusEntry);
-    run.chip->m_oscCheck = &run.check;
-    run.chip->activity_use(true);
-  });
-  runCycles(run, c);
-  EXPECT_GT(run.check.wrong, 0u) << "the store of an evaluation that skipped on the short list differs";
+  const OscCase c{"serial reads", R"(
+loop:   load  r20, [0x0804]
+        load  r21, [0x0808]
+        load  r22, [0x0805]
+        load  r23, [0x0826]
+        rjump loop
+  )", 600};
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "bus words left out of the key" : "whole key");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    if (drop) run.chip->m_memoKeyDrop = Vsim_top::kDropUsartBusWords;
+    runCycles(run, c);
+    EXPECT_GT(run.check.gate_skips + run.check.left_out, 0u);
+    if (drop)
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation that skipped on the short key ends in another store";
+    else
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
 }
 
 // An idle module runs none of its gated functions: 1,000 cycles of a loop that touches no peripheral
