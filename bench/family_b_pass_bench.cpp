@@ -38,6 +38,23 @@ void BM_FamilyBClockEdgePass(benchmark::State& state) {
 }
 BENCHMARK(BM_FamilyBClockEdgePass);
 
+// The longest pass: the NVM controller's alternate-page start phase, which applies the row latch to
+// every other EEPROM page (the controller up, the EEPROM the target, no row group selected).
+void BM_FamilyBAlternatePagePass(benchmark::State& state) {
+  auto model = settledModel();
+  for (auto _ : state) {
+    model->rst_req_por = 0;
+    model->nvm_rows_loaded_d = 1;
+    model->nvm_tgt_eeprom = 1;
+    model->nvm_row_group = 0;
+    model->nvm_strobe3 ^= 1;
+    model->_eval(model->m_symsp);
+    benchmark::DoNotOptimize(model->_change_request(model->m_symsp));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FamilyBAlternatePagePass);
+
 }  // namespace
 
 BENCHMARK_MAIN();

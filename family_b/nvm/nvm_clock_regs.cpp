@@ -167,6 +167,8 @@ void Vsim_top::nvm_ctrl_latches() {
     nvm_lat_l = static_cast<uint8_t>(~nvm_lat_l_src & 1u);
   }
   watch_eeprom_k1 = static_cast<uint8_t>(!eeprom_we_d1 && eeprom_ctrl_b45 != 3 && bit(ee_ctrl_stage, 1));
+  // An EEPROM read watch sees the read strobe (one edge per read).
+  watch_eeprom_k2 = bit(ee_ctrl_stage, 0);
   const bool set = nvm_busy_set_a || nvm_busy_set_b || IFLE2__DOT__fle2mod__DOT__sw_e2_busy;
   if (reset)
     nvm_busy = 0;

@@ -863,8 +863,8 @@ TEST(NvmPrograms, EepromReadHoldsTheCoreUntilTheByteIsInTheDataRegister) {
 }
 
 // A write watch on an EEPROM address hits when a program's write strobe starts the write of that byte,
-// and a watch on its neighbour does not.
-TEST(NvmPrograms, EepromWriteWatchHitsTheWrittenAddress) {
+// and a watch on its neighbour does not; a read watch hits on a read strobe only.
+TEST(NvmPrograms, EepromWatchesHitTheWrittenAndTheReadAddress) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         loadk r16, 0x03
         iowrite 0x22, r16
@@ -878,27 +878,40 @@ TEST(NvmPrograms, EepromWriteWatchHitsTheWrittenAddress) {
         iowrite 0x1F, r16     ; write strobe
 poll:   skipioclr 0x1F, 1
         rjump poll
+        loadk r16, 0x01
+        iowrite 0x1F, r16     ; read strobe
+        ioread r20, 0x20
         break
   )");
   Device d(KELTO_B2_PLUGIN, "KeltoB-03");
   d.flash(p.bytes());
   d.reset();
-  constexpr uint32_t kWrite = 2;
+  constexpr uint32_t kWrite = 2, kRead = 4;
   Breakpoint target = record(0x3FF, kWrite, SEG_EEPROM);
-  Breakpoint neighbour = record(0x3FE, kWrite, SEG_EEPROM);
+  Breakpoint neighbour = record(0x3FE, kWrite | kRead, SEG_EEPROM);
+  Breakpoint read = record(0x3FF, kRead, SEG_EEPROM);
   const int id = d.core()->addBreakpoint(&target);
+  const int readId = d.core()->addBreakpoint(&read);
   ASSERT_GT(id, 0);
+  ASSERT_GT(readId, 0);
   ASSERT_GT(d.core()->addBreakpoint(&neighbour), 0);
-  unsigned hits = 0;
+  unsigned writeHits = 0, readHits = 0;
   for (unsigned n = 0; n < 5000; ++n) {
     const Breakpoint* halt = d.core()->step(1);
     if (!halt) continue;
     if (halt->type & BP_BREAK_INSTR) break;
-    ++hits;
-    EXPECT_EQ(halt->id, id);
     EXPECT_EQ(halt->hitAddress, 0x3FFu);
+    if (halt->id == id) {
+      ++writeHits;
+      EXPECT_EQ(readHits, 0u) << "the write comes first";
+    } else {
+      EXPECT_EQ(halt->id, readId);
+      ++readHits;
+    }
   }
-  EXPECT_GE(hits, 1u);
+  EXPECT_GE(writeHits, 1u);
+  EXPECT_GE(readHits, 1u);
+  EXPECT_EQ(d.reg(20), 0x5Au);
   unsigned char b = 0;
   ASSERT_EQ(d.core()->readMemory(0x3FF, 1, &b, SEG_EEPROM), 1);
   EXPECT_EQ(b, 0x5Au);
@@ -1239,7 +1252,8 @@ TEST(NvmPrograms, FuseAndLockBytesReadByAProgram) {
 }
 
 TEST(NvmPrograms, ChipEraseAndFuseWriteThroughSerialProgramming) {
-  GTEST_SKIP() << "needs the serial-programming frame (a peer's work) and the command glue";
+  GTEST_SKIP() << "needs the serial programming interface (instruction decode and control vector), "
+                  "which no part of the model builds yet; the chip erase's read-back is tested on the model";
 }
 
 }  // namespace
