@@ -1,4 +1,4 @@
-// Read words of the oscillator register blocks (0x0070-0x007B), formed from each slot's address
+// Read words of the oscillator register blocks (0x0070-0x007D), formed from each slot's address
 // whether or not the block is selected; the oscillator control word read by the host's clock
 // generator; the lock register's write strobe.
 #include "family_a/access/io_map.h"
@@ -46,11 +46,24 @@ void Vsim_top::clkctrl_register_reads() {
     default: d = 0; break;
   }
   clkctrl_rdata14 = read_word(clkctrl_rdata14, d);
-  clkctrl_rdata_all = (clkctrl_rdata_all & ~uint64_t{0x7FFFFFF}) | clkctrl_rdata12 |
-                      uint64_t{clkctrl_rdata13} << 9 | uint64_t{clkctrl_rdata14} << 18;
-  // The three words are the responses of slots 12 to 14 in the system-management response array.
+  switch (periph_slot(bus_periph_word, blk::osc7c).addr() & 3u) {
+    case 0:
+      d = static_cast<uint8_t>((clkctrl_osc7c_f54 & 3u) << 4 | (clkctrl_osc7c_b2 & 1u) << 2 |
+                               (clkctrl_osc7c_b1 & 1u) << 1 | (clkctrl_osc7c_b0 & 1u));
+      break;
+    case 1:
+      d = static_cast<uint8_t>(bit(set, kOsc7dB7) << 7 | (clkctrl_osc7d_b2 & 1u) << 2 | bit(set, kOsc7dB1) << 1 |
+                               (clkctrl_osc7d_b0 & 1u));
+      break;
+    default: d = 0; break;
+  }
+  clkctrl_rdata15 = read_word(clkctrl_rdata15, d);
+  clkctrl_rdata_all = (clkctrl_rdata_all & ~uint64_t{0xFFFFFFFFF}) | clkctrl_rdata12 |
+                      uint64_t{clkctrl_rdata13} << 9 | uint64_t{clkctrl_rdata14} << 18 |
+                      uint64_t{clkctrl_rdata15} << 27;
+  // The four words are the responses of slots 12 to 15 in the system-management response array.
   constexpr unsigned kOscElement = blk::osc70 - blk::reset_ctrl;
-  chip::set_field(bus_resp_sysmgmt, 9 * kOscElement, 27, clkctrl_rdata_all & 0x7FFFFFFu);
+  chip::set_field(bus_resp_sysmgmt, 9 * kOscElement, 36, clkctrl_rdata_all & 0xFFFFFFFFFu);
 
   // The oscillator control word: peripheral reset or a fresh calibration write, the settings of
   // 0x0073, the main oscillator's range bit, 0x0072 b3:0 and the calibration.

@@ -196,8 +196,6 @@ struct ClkctrlSignals {
   uint8_t clkctrl_osc_d_sync_s1;
 
   // Known only from the logic that reads them; widths as that logic reads them.
-  uint8_t clk_gen_b5_req_a;
-  uint8_t clk_gen_b5_req_b;
   uint8_t clkctrl_clk0_req_a;
   uint8_t clkctrl_clk0_req_b;
   uint8_t clkctrl_clk1_req_a;

@@ -131,7 +131,7 @@ void Vsim_top::clkgate_main_clock_gates() {
   const uint8_t rtc_req = write(blk::rtc) | rst7;
   clk_rtc[net::clk_rtc_regs] = gate_clock(m, clk_rtc_reg_en, rtc_req, hold);
   const bool rtc_synced = rtc_periodic_synced & rtc_count_synced & rtc_cmp_synced &
-                          rtc_ctrl_synced & rtc_period_synced & rtc_aux_synced & 1u;
+                          rtc_ctrl_synced & rtc_period_synced & rtc_busy_misc & 1u;
   clk_rtc[net::clk_rtc_domain] = gate_clock(m, clk_rtc_sync_en, rtc_req | !rtc_synced, hold);
   clk_analog_cmp[net::clk_analog_cmp_regs] =
       gate_clock(m, clk_analog_cmp_en, write(blk::analog_cmp) | rst7 | analog_cmp_result_stale(), hold);

@@ -1,5 +1,5 @@
 // Clock and reset nets of the debug port's control and physical layers, the debug port's clock
-// switch output, the two-wire system clocks, the CRC scan, the two gated copies of bundle bit 5 and
+// switch output, the two-wire system clocks, the CRC scan, the real-time counter's two gated clocks and
 // the analog comparator's catch clears. While the debug port holds the chip in reset the clocks
 // follow the reset-time pin clock (bundle bit 7), the debug control clock or the reset bits named
 // here.
@@ -46,11 +46,13 @@ void Vsim_top::debug_clock_switch_output() {
   dbg_phase_any = (sys_reset_hold & 1u) ? bit(clkctrl_clk_vec, kVecHoldPin) : act != 0;
 }
 
-// The two latch-gated copies of bundle bit 5.
+// The real-time counter's two clocks, latch-gated copies of its source clock (bundle bit 5): the
+// counter clock while the counter asks for it, the periodic-timer clock while the module asks for
+// its oscillator (the timer runs, its channel is busy, or the counter asks).
 void Vsim_top::generated_clock_gates() {
   const uint8_t src = bit(clkctrl_clk_vec, kVecGen5), hold = sys_reset_hold & 1u;
-  clk_gen_b5_gate_a = gate_clock(src, clk_gen_b5_en_a, clk_gen_b5_req_a & 1u, hold);
-  clk_gen_b5_gate_b = gate_clock(src, clk_gen_b5_en_b, clk_gen_b5_req_b & 1u, hold);
+  clk_rtc[net::clk_rtc_count] = gate_clock(src, clk_gen_b5_en_a, rtc_clk_req & 1u, hold);
+  clk_rtc[net::clk_rtc_pit] = gate_clock(src, clk_gen_b5_en_b, rtc_pit_stopped & 1u, hold);
 }
 
 // The CRC scan's gated main clock, the debug port's control clock, the synchronised reset request,

@@ -17,8 +17,6 @@ struct ClockGatingSignals {
   uint8_t clk_dbg_regs0_en;
   uint8_t clk_dbg_regs1_en;
   uint8_t clk_event_sys_en;
-  uint8_t clk_gen_b5_gate_a;  // the two latch-gated copies of clkctrl_clk_vec bit 5
-  uint8_t clk_gen_b5_gate_b;
   uint8_t clk_irq_ctrl_en;
   uint8_t clk_main_gated_src;  // 4 clock values, bit i = one clock
   uint8_t clk_main_sel;

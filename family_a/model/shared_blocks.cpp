@@ -90,6 +90,8 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   wdt_read_wires();
   wdt_period_wires();
   wdt_next_state_wires();
+  rtc_halt_wires();
+  rtc_bus_wires();
   adc_select_611();
   adc_combo_150();
   adc_combo_268();
@@ -137,6 +139,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
   sys_cfg_reg0_b4_flop();
   irq_main_clock_regs();
   wdt_main_regs();
+  rtc_main_registers();
 }
 
 // The comparator's analog decision, which the clock gating reads; clock gating; the ADC's select of
@@ -273,6 +276,7 @@ void Vsim_top::_combo__TOP__449(Syms*) {
     line_clock_nets();
   }
   wdt_read_wires();
+  rtc_halt_wires();
   analog_cmp_wake_request();
   porta_oe_values();
   cpu_operand_d_wires();
@@ -289,8 +293,10 @@ void Vsim_top::_combo__TOP__479(Syms*) {
     sleepctrl_level_decode();
     debug_run_clock();
     wdt_clear_nets();
+    rtc_reset_net();
   }
   wdt_period_wires();
+  rtc_bus_wires();
   ocd_window_write();
   cpu_operand_r_wires();
   ocd_window_read();

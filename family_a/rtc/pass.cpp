@@ -1,5 +1,6 @@
 // Real-time counter: control registers, synchronisation status, event flags, transfer words,
 // complement-coded selects, handshake bits, the periodic-timer prescaler and two synchronisers.
+#include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -24,11 +25,13 @@ uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u)
 
 void Vsim_top::rtc_main_regs() {
   const uint8_t main = rise<net_base::clk_main>();
-  const uint8_t d = port_wdata;
+  const PeriphSlot slot = periph_slot(bus_periph_word, blk::rtc);
+  const uint8_t d = slot.data();
+  const bool we = slot.we();
   if (main) {
     if (bit(rst_status, 7)) {
       rtc_prescale = rtc_enable = rtc_run_stdby = rtc_periodic_period = rtc_periodic_enable = 0;
-    } else if (port_we) {
+    } else if (we) {
       if (rtc_sel_ctrl && rtc_ctrl_synced) {
         rtc_enable = bit(d, 0);
         rtc_prescale = (d >> 3) & 0xFu;
@@ -43,7 +46,7 @@ void Vsim_top::rtc_main_regs() {
   if (rise<kClkRtcRegs>()) {
     if (bit(rst_status, 7))
       rtc_periodic_run_in_debug = 0;
-    else if (port_we && rtc_sel_pit_dbg)
+    else if (we && rtc_sel_pit_dbg)
       rtc_periodic_run_in_debug = bit(d, 0);
   }
   if (main | rise<net_base::rst_sys>()) {
@@ -57,14 +60,8 @@ void Vsim_top::rtc_main_regs() {
       rtc_read_en = (rtc_read_hold ^ 1u) & rtc_read_req;
     }
   }
-  // Synchronisation status from the handshake toggles the RTC-domain block stored on its clock.
-  if (rise<kClkRtcDomain>() | rise<net_base::rst_sys>()) {
-    if (rst_sys) {
-      rtc_ctrl_xdone_sync = rtc_periodic_xdone_sync = rtc_count_xdone_sync = 0;
-      rtc_reg6_xdone_sync = rtc_cmp_xdone_sync = rtc_period_xdone_sync = 0;
-    }
-    rtc_sync_status_wires();
-  }
+  // Synchronisation status from the handshake toggles the request block stored on its clock.
+  if (rise<kClkRtcDomain>() | rise<net_base::rst_sys>()) rtc_sync_status_wires();
 }
 
 void Vsim_top::rtc_sync_status_wires() {
@@ -78,16 +75,11 @@ void Vsim_top::rtc_sync_status_wires() {
 
 // --- Counter side --------------------------------------------------------------------------------
 
-void Vsim_top::rtc_handshake_wires() {
-  rtc_count_tgl = rtc_count_xreq_meta ^ rtc_count_xreq_sync;
-  rtc_domain_en = rtc_ctrl_xreq_meta ^ rtc_ctrl_xreq_sync;
-}
-
 void Vsim_top::rtc_transfer_wires() {
   rtc_count_xfer = static_cast<uint16_t>(~(rtc_count_xload ? rtc_count : 0u));
   rtc_cmp_xfer = static_cast<uint16_t>(~(rtc_cmp_xload ? rtc_cmp : 0u));
   rtc_period_xfer = static_cast<uint16_t>(~(rtc_period_xload ? rtc_period : 0u));
-  rtc_reg6_xfer = static_cast<uint8_t>(~(rtc_count_tgl ? rtc_reg6 : 0u));
+  rtc_reg6_xfer = static_cast<uint8_t>(~(rtc_reg6_xload ? rtc_reg6 : 0u));
 }
 
 void Vsim_top::rtc_count_back_wire() {
@@ -95,19 +87,21 @@ void Vsim_top::rtc_count_back_wire() {
 }
 
 void Vsim_top::rtc_select_wires() {
-  rtc_prescale_code = rtc_domain_en ? static_cast<uint8_t>(15u - (rtc_prescale & 0xFu)) : 15u;
-  rtc_gate = (rtc_domain_en & rtc_stby_ok) ^ 1u;
+  rtc_prescale_code = rtc_ctrl_xload ? static_cast<uint8_t>(15u - (rtc_prescale & 0xFu)) : 15u;
+  rtc_gate = (rtc_ctrl_xload & rtc_stby_ok) ^ 1u;
 }
 
 void Vsim_top::rtc_pit_period_code_wire() {
   rtc_pit_period_code =
-      rtc_pit_en_r ? static_cast<uint8_t>(15u - (rtc_periodic_period & 0xFu)) : 15u;
+      rtc_periodic_xload ? static_cast<uint8_t>(15u - (rtc_periodic_period & 0xFu)) : 15u;
 }
 
+// The prescaler's half-rate tick: every second source-clock tick; a correction event adds a tick
+// (sign 1) or removes one (sign 0).
 void Vsim_top::rtc_pit_wires() {
-  rtc_pit_run =
-      rtc_pit_mode ? (rtc_pit_src_b | rtc_pit_src_a) & 1u : (rtc_pit_src_b ^ 1u) & rtc_pit_src_a;
-  rtc_pit_any = (rtc_pit_en_rtcclk | rtc_en_rtcclk) & 1u;
+  rtc_half_tick = rtc_corr_sign ? (rtc_corr_event | rtc_half_phase) & 1u
+                                : (rtc_corr_event ^ 1u) & rtc_half_phase & 1u;
+  rtc_presc_run = (rtc_pit_en_rtcclk | rtc_en_rtcclk) & 1u;
 }
 
 void Vsim_top::rtc_pit_idle_wire() { rtc_pit_idle = (rtc_pit_busy | rtc_gate) ^ 1u; }
@@ -122,12 +116,12 @@ void Vsim_top::rtc_counter_side() {
   const uint8_t main = rise<net_base::clk_main>(), count = rise<kClkRtcCount>();
   const uint8_t rst_rtc_edge = rise<net_base::rst_rtc>();
   if (rise<kClkRtcPit>() | rise<kRstPitCount>()) {
+    rtc_presc_bit_q = rtc_presc_bit & 1u;
     if (clk_rtc[net::rst_pit_count])
-      rtc_pit_count = 0;
-    else if (rtc_pit_run && rtc_pit_any)
-      rtc_pit_count = static_cast<uint16_t>((rtc_pit_count + 1u) & kPitCountMask);
+      rtc_presc_cnt = 0;
+    else if (rtc_half_tick && rtc_presc_run)
+      rtc_presc_cnt = static_cast<uint16_t>((rtc_presc_cnt + 1u) & kPitCountMask);
   }
-  if (count | rst_rtc_edge) rtc_handshake_wires();
   if (main | count | rst_rtc_edge) {
     rtc_transfer_wires();
     rtc_select_wires();
@@ -152,7 +146,7 @@ void Vsim_top::rtc_synchronisers() {
     return;
   }
   rtc_sync_a2 = rtc_sync_a1;
-  rtc_sync_a1 = rtc_sync_a_in & 1u;
+  rtc_sync_a1 = rtc_cnt_halt & 1u;
   rtc_sync_b2 = rtc_sync_b1;
   rtc_sync_b1 = rtc_sync_b_in & 1u;
 }

@@ -5,8 +5,7 @@
 namespace kelto_a {
 
 struct RtcSignals {
-  uint8_t rtc_aux_synced;
-  uint8_t rtc_busy_misc;
+  uint8_t rtc_busy_misc;  // the correction channel is idle: 0x0146 may be written
   uint8_t rtc_clk_meta;
   uint8_t rtc_clk_req;
   uint8_t rtc_clk_sel;  // 2 bits
@@ -37,8 +36,6 @@ struct RtcSignals {
   uint8_t rtc_cmp_xreq_sync;
   uint8_t rtc_cmp_xwr;
   uint8_t rtc_cnt_halt;
-  uint8_t rtc_cnt_halt_meta;
-  uint8_t rtc_cnt_halt_sync;
   uint8_t rtc_cnt_tick;
   uint16_t rtc_corr_div;  // 13 bits
   uint8_t rtc_corr_div_zero;
@@ -58,7 +55,6 @@ struct RtcSignals {
   uint16_t rtc_count_rtcclk_gated_n;
   uint8_t rtc_count_stale;
   uint8_t rtc_count_synced;
-  uint8_t rtc_count_tgl;
   uint8_t rtc_count_xdone;
   uint8_t rtc_count_xdone_meta;
   uint8_t rtc_count_xdone_sync;
@@ -77,8 +73,6 @@ struct RtcSignals {
   uint8_t rtc_ctrl_xreq_meta;
   uint8_t rtc_ctrl_xreq_sync;
   uint8_t rtc_ctrl_xwr;
-  uint8_t rtc_dbg_halted;
-  uint8_t rtc_domain_en;
   uint8_t rtc_en_rtcclk;
   uint8_t rtc_enable;
   uint8_t rtc_evout;  // 2 bits
@@ -87,7 +81,6 @@ struct RtcSignals {
   uint8_t rtc_half_phase;
   uint8_t rtc_half_tick;
   uint8_t rtc_irq_bits;  // 2 bits
-  uint8_t rtc_irq_req;  // 2 bits
   uint8_t rtc_overflow_ack;
   uint8_t rtc_overflow_ack_next;  // next followers, committed after the main-clock block
   uint8_t rtc_cmp_ack_next;
@@ -142,14 +135,10 @@ struct RtcSignals {
   uint8_t rtc_periodic_xreq_meta;
   uint8_t rtc_periodic_xreq_sync;
   uint8_t rtc_periodic_xwr;
-  uint8_t rtc_pit_any;
   uint8_t rtc_pit_clk_en;
-  uint16_t rtc_pit_count;  // 15 bits
   uint8_t rtc_pit_en_rtcclk;
   uint8_t rtc_pit_evout;
   uint8_t rtc_pit_evt;
-  uint8_t rtc_pit_halt_meta;
-  uint8_t rtc_pit_halt_sync;
   uint8_t rtc_pit_idle;
   uint8_t rtc_pit_period_code;  // 4 bits
   uint8_t rtc_pit_run;
@@ -160,21 +149,25 @@ struct RtcSignals {
   uint8_t rtc_pit_wire;
   uint8_t rtc_presc_bit;
   uint8_t rtc_presc_bit_q;
-  uint8_t rtc_presc_clr;
   uint16_t rtc_presc_cnt;  // 15 bits
   uint8_t rtc_presc_rtcclk;  // 4 bits
   uint8_t rtc_presc_run;
   uint8_t rtc_prescale;  // 4 bits
   uint8_t rtc_prescale_code;  // 4 bits
   uint8_t rtc_prescale_gated_n;  // 4 bits
-  uint16_t rtc_read16;
   uint8_t rtc_read_en;
   uint8_t rtc_reg6;
   uint8_t rtc_reg6_gated_n;
   uint8_t rtc_reg6_rtcclk;
   uint8_t rtc_reg6_xfer;
   uint8_t rtc_reg6_xreq;  // request toggle of the correction-register handshake
+  uint8_t rtc_reg6_xreq_meta;
+  uint8_t rtc_reg6_xreq_sync;
+  uint8_t rtc_reg6_xdone;
+  uint8_t rtc_reg6_xdone_meta;
   uint8_t rtc_reg6_xdone_sync;  // its acknowledge toggle in the main domain
+  uint8_t rtc_reg6_xload;
+  uint8_t rtc_reg6_xwr;
   uint8_t rtc_reg_req;
   uint16_t rtc_resp;  // 9 bits
   uint8_t rtc_run_in_debug;
@@ -195,17 +188,11 @@ struct RtcSignals {
   uint8_t rtc_sel_reg6;
   uint8_t rtc_sel_temp;
   uint8_t rtc_sleep_q;
-  uint8_t rtc_sync_a1;
+  uint8_t rtc_sync_a1;  // rtc_sync_a1/_a2 synchronise rtc_cnt_halt
   uint8_t rtc_sync_a2;
   uint8_t rtc_sync_b1;
   uint8_t rtc_sync_b2;
-  uint8_t rtc_sync_cmp;
-  uint8_t rtc_sync_count;
-  uint8_t rtc_sync_ctrl;
   uint8_t rtc_sync_done_f;
-  uint8_t rtc_sync_period;
-  uint8_t rtc_sync_pit;
-  uint8_t rtc_sync_reg6;
   uint8_t rtc_temp;
   uint8_t rtc_wire_a_n;
   uint8_t rtc_wire_b_n;
@@ -221,22 +208,15 @@ struct RtcSignals {
   uint8_t rtc_periodic_period_gate;
   uint8_t rtc_pit_busy;
   uint8_t rtc_pit_clk_req;
-  uint8_t rtc_pit_en_r;
-  uint8_t rtc_pit_mode;
   uint8_t rtc_pit_reg_a;
   uint8_t rtc_pit_reg_b;
-  uint8_t rtc_pit_src_a;
-  uint8_t rtc_pit_src_b;
   uint8_t rtc_pit_wire_in;
   uint8_t rtc_prescale_gate;
   uint8_t rtc_read_hold;
   uint8_t rtc_read_req;
   uint8_t rtc_reg6_gate;
-  uint8_t rtc_reset_req;
-  uint8_t rtc_state_q;
   uint8_t rtc_stby_ok;
-  uint8_t rtc_sync_a_in;
-  uint8_t rtc_sync_b_in;
+  uint8_t rtc_sync_b_in;  // the periodic timer's halt condition, synchronised by rtc_sync_b1/_b2
 };
 
 }  // namespace kelto_a

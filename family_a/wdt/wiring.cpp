@@ -92,10 +92,13 @@ void Vsim_top::wdt_next_state_wires() {
 // complement that its ripple stages take.
 void Vsim_top::wdt_read_wires() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::wdt);
-  wdt_rd_data = (s.addr() & 1u) ? static_cast<uint8_t>((wdt_sync_done ^ 1u) | (wdt_lock & 1u) << 7)
-                                : wdt_period_ctrl;
-  chip::set_field(bus_periph_resp, kRespBit + 1, 8, wdt_rd_data);
-  wdt_cfg_wr_ok = wdt_sync_done && wdt_ctrl_wr && isynt_req_type0_ok && s.q2() && (s.data() & 0xFu) != 0;
+  // The read word matters only to an access of the block: without one it keeps its last value.
+  if (s.sel()) {
+    wdt_rd_data = (s.addr() & 1u) ? static_cast<uint8_t>((wdt_sync_done ^ 1u) | (wdt_lock & 1u) << 7)
+                                  : wdt_period_ctrl;
+    chip::set_field(bus_periph_resp, kRespBit + 1, 8, wdt_rd_data);
+  }
+  wdt_cfg_wr_ok = wdt_ctrl_wr && wdt_sync_done && isynt_req_type0_ok && s.q2() && (s.data() & 0xFu) != 0;
   wdt_count_inv = static_cast<uint16_t>(0x3FFFu - (wdt_presc & 0x3FFFu));
 }
 

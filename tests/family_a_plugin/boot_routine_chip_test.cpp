@@ -94,6 +94,7 @@ struct BootSetup {
   int lock = -1;               // lock byte, when not the preset
   int fuse1 = -1, fuse5 = -1, fuse6 = -1, info2 = -1, info4 = -1;
   bool past_budget = false;    // keep cycling after the reset gave up, until the second reset ends
+  bool delay_shortcut = false; // the debugger ends the start-up delay (0x0042 bit 7) at once
 };
 
 // Cycles the runs past the budget may take at most (the chip erase of kelto_a2's largest array
@@ -153,9 +154,9 @@ class Observer {
       b4_done_ = true;
     }
     // The start-up delay waits for the counter's overflow flag or for the debugger's bit 7 of
-    // 0x0042. The counter's registers do not answer reads in this model: the debugger's bit ends the
-    // wait as soon as the counter is started, and is taken back when the routine stops the counter.
-    if (s.write && !repeat && s.address == 0x0140) c.reset_ctrl_0042_b7 = s.wdata != 0;
+    // 0x0042: with the shortcut the debugger's bit ends the wait as soon as the counter is started,
+    // and is taken back when the routine stops the counter.
+    if (setup_.delay_shortcut && s.write && !repeat && s.address == 0x0140) c.reset_ctrl_0042_b7 = s.wdata != 0;
     // The debugger has filled the SRAM and reports it (sys_cfg_reg0 bit 2) once the routine asks.
     if (setup_.user_row_request && s.write && s.address == 0x0F00 && s.wdata == 0x40) c.dbg_status_bit = 1;
   }
@@ -314,6 +315,7 @@ TEST(BootCheckTable, TheCheckWordIsTheSameForEveryPathOfAGroup) {
       SCOPED_TRACE(std::string(g.name) + ", " + v.name);
       BootSetup s = g.setup;
       s.fuse1 = v.fuse1, s.fuse5 = v.fuse5, s.fuse6 = v.fuse6, s.info2 = v.info2;
+      s.delay_shortcut = true;
       const BootRun run = runBoot(s);
       const Cycle* w = run.write(0x100A, 0x5A);
       ASSERT_NE(w, nullptr);
@@ -469,7 +471,8 @@ TEST(BootPaths, PartWithoutItsMarkerTakesTheFPath) {
 }
 
 // Fuse byte 6 bits 2:0 = n: the counter's period and control as the build sets them, then the wait
-// that the overflow flag ends (set here when the counter starts), and the counter cleared.
+// that the overflow flag ends (for n = 3 and 7 the debugger's bit ends it, set here when the
+// counter starts), and the counter cleared.
 TEST(BootPaths, StartUpDelaySetsTheCounterPeriod) {
   struct Case {
     int n;
@@ -481,6 +484,7 @@ TEST(BootPaths, StartUpDelaySetsTheCounterPeriod) {
     SCOPED_TRACE(k.n);
     BootSetup s;
     s.fuse6 = k.n;
+    s.delay_shortcut = k.n != 1;  // beyond n = 1 the wait outlasts the reset's budget
     const BootRun run = runBoot(s);
     EXPECT_EQ(run.output, "");
     const uint8_t lo = static_cast<uint8_t>(k.period), hi = static_cast<uint8_t>(k.period >> 8);
@@ -489,6 +493,34 @@ TEST(BootPaths, StartUpDelaySetsTheCounterPeriod) {
     EXPECT_EQ(run.valuesWritten(0x0140), (std::vector<uint8_t>{kSmallBuild ? uint8_t{0x01} : uint8_t{0x19}, 0x00}));
     EXPECT_EQ(run.valuesWritten(0x0143), std::vector<uint8_t>{0xFF}) << "flags cleared after the wait";
     EXPECT_NE(run.write(0x0042, 0x07), nullptr);
+  }
+}
+
+// The start-up delay runs on the counter: 2^(n+4) ticks of its source clock (kelto_a1: 2^(n+4) - 2)
+// at the reset clock's divider (some 111 main-clock cycles per tick), until the overflow flag;
+// kelto_a1 then waits for the counter's writes to cross. Up to n = 2 the routine ends within the
+// reset's cycle budget; a longer delay outlasts it (the reset reports the missing second reset) and
+// the chip completes the routine later. The printed cycles per n are the figures against the
+// budget (n = 5 to 7 double on: runs of up to 120,000 cycles, left out here for their time).
+TEST(BootPaths, StartUpDelayEndsOnTheCounterOverflow) {
+  std::vector<int> routine;
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    BootSetup s;
+    s.fuse6 = n;
+    s.past_budget = true;
+    const BootRun run = runBoot(s);
+    ASSERT_NE(run.write(0x0042, 0x07), nullptr) << "the routine ended";
+    routine.push_back(run.stages().routine);
+    std::printf("start-up delay n = %d: routine %d cycles\n", n, routine.back());
+    EXPECT_EQ(run.output.empty(), n <= 2) << run.output;
+    EXPECT_EQ(chip(*run.device).reset_ctrl_0042_b7, 0) << "no debugger shortcut";
+  }
+  // Each step of n doubles the wait (2^(n+4) ticks, kelto_a1 2^(n+4) - 2): the routine's growth
+  // from n to n + 1 doubles too.
+  for (size_t k = 2; k < routine.size(); ++k) {
+    const double ratio = double(routine[k] - routine[k - 1]) / double(routine[k - 1] - routine[k - 2]);
+    EXPECT_NEAR(ratio, 2.0, 0.1) << "n = " << k + 1;
   }
 }
 

@@ -48,6 +48,27 @@ TEST_F(RegisterReadsTest, OscillatorAndBrownOutWordsByAddress) {
   EXPECT_EQ(m->bod_rdata, 0u);
 }
 
+// 0x007C and 0x007D read their fields through the fourth oscillator word (element 7 of the
+// system-management responses, bits 35:27 of the oscillator words); 0x007E and 0x007F read 0.
+TEST_F(RegisterReadsTest, SecondOscillatorBlockWordByAddress) {
+  m->clkctrl_osc7c_f54 = 2;
+  m->clkctrl_osc7c_b2 = 1;
+  m->clkctrl_osc7c_b0 = 1;
+  m->clkctrl_osc7d_b2 = 1;
+  m->osc_settings = static_cast<uint16_t>(1u << 14 | 1u << 13);  // 0x007D b7 and b1
+  struct Case {
+    uint16_t addr;
+    unsigned data;
+  };
+  for (const Case c : {Case{0x07C, 0x25}, Case{0x07D, 0x86}, Case{0x07E, 0}, Case{0x07F, 0}}) {
+    address(15, c.addr);
+    m->clkctrl_register_reads();
+    EXPECT_EQ(m->clkctrl_rdata15, c.data << 1) << std::hex << c.addr;
+    EXPECT_EQ(m->clkctrl_rdata_all >> 27 & 0x1FFu, c.data << 1);
+    EXPECT_EQ(chip::get_field(m->bus_resp_sysmgmt, 9 * 7, 9), c.data << 1);
+  }
+}
+
 TEST_F(RegisterReadsTest, ReferenceResponseAndTheCopyOfTheSystemManagementResponses) {
   m->vref_ac_level = 5;
   m->vref_adc_level = 3;

@@ -103,9 +103,10 @@ TEST_F(DebugClockNets, HaltReportClockRisesWhenTheCpuHaltsWithTheReportAsked) {
   }
 }
 
-// Both copies of bundle bit 5 use the chip's gate cell: a request that changes while bit 5 is high
-// takes effect only after it falls; the reset hold opens both latches.
-TEST_F(DebugClockNets, GatedCopiesOfBundleBitFiveNeverShowACutPulse) {
+// The real-time counter's two clocks (gated copies of bundle bit 5, its source) use the chip's gate
+// cell: a request that changes while bit 5 is high takes effect only after it falls; the reset hold
+// opens both latches.
+TEST_F(DebugClockNets, RealTimeCounterClocksNeverShowACutPulse) {
   struct Step {
     uint8_t source, req_a, req_b, hold, a, b;
   };
@@ -120,12 +121,12 @@ TEST_F(DebugClockNets, GatedCopiesOfBundleBitFiveNeverShowACutPulse) {
   int i = 0;
   for (const Step& s : steps) {
     m->clkctrl_clk_vec = s.source ? kVecGen5 : 0;
-    m->clk_gen_b5_req_a = s.req_a;
-    m->clk_gen_b5_req_b = s.req_b;
+    m->rtc_clk_req = s.req_a;
+    m->rtc_pit_stopped = s.req_b;
     m->sys_reset_hold = s.hold;
     m->generated_clock_gates();
-    EXPECT_EQ(m->clk_gen_b5_gate_a, s.a) << "step " << i;
-    EXPECT_EQ(m->clk_gen_b5_gate_b, s.b) << "step " << i++;
+    EXPECT_EQ(m->clk_rtc[net::clk_rtc_count], s.a) << "step " << i;
+    EXPECT_EQ(m->clk_rtc[net::clk_rtc_pit], s.b) << "step " << i++;
   }
 }
 

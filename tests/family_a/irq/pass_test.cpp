@@ -51,9 +51,10 @@ TEST_F(IrqPassTest, RealTimeCounterRequestsFollowFlagsAndWakeFollowsToggles) {
   EXPECT_EQ(m->irq_wake_vec, 0u);
   // A periodic toggle not yet echoed wakes with its edge enable only.
   m->rtc_periodic_toggle = 1;
-  pulse(net_base::rst_rtc);
+  pulse(kRtcRegs);
   EXPECT_EQ(m->irq_wake_vec, 0u);
-  m->rtc_edge_en = 4;
+  m->rtc_periodic_ie = 1;
+  m->rtc_edge_en = 4;  // as the register block sets it with the enable
   pulse(net_base::clk_rtc + 4);
   EXPECT_EQ(m->irq_wake_vec, uint64_t{1} << 3);
   EXPECT_EQ(m->irq_req_vec, 0u) << "requests follow the main and register clocks only";

@@ -133,7 +133,9 @@ class WdtRegsTest : public PassLogicTest {
     std::fill(std::begin(m->bus_periph_word), std::end(m->bus_periph_word), 0u);
     pass();
   }
+  // A read of the block: its select and the address.
   uint8_t read(uint16_t addr) {
+    chip::set_field(m->bus_periph_word, 31u * blk::wdt + 8, 1, 1);
     chip::set_field(m->bus_periph_word, 31u * blk::wdt + 19, 12, addr);
     pass();
     return static_cast<uint8_t>(chip::get_field(m->bus_periph_resp, 9u * blk::wdt + 1, 8));
