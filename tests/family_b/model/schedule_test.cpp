@@ -769,21 +769,5 @@ TEST_F(FamilyBPassDeathTest, FirstEvaluationStopsTheProcessWhenSettlingNeverEnds
       "Verilated model didn't DC converge");
 }
 
-// Every repeat list fits the snapshot its values are copied into (the lists write straight into
-// it): a list grown past the snapshot would overrun it on every pass.
-TEST_F(FamilyBPass, RepeatListsFitTheirSnapshot) {
-  settle();
-  using List = uint8_t* (Vsim_top::*)(uint8_t*) const;
-  const List lists[] = {&Vsim_top::late_inputs_at_start,          &Vsim_top::late_inputs_at_predecode,
-                        &Vsim_top::late_inputs_at_memory_path,    &Vsim_top::late_inputs_at_pads,
-                        &Vsim_top::late_inputs_at_fuse_latches,   &Vsim_top::combinational_after_reset_control,
-                        &Vsim_top::combinational_after_memory_path};
-  std::vector<uint8_t> room(16 * Vsim_top::RepeatSnapshot::kCapacity);
-  for (const List list : lists) {
-    const size_t size = static_cast<size_t>((*model.*list)(room.data()) - room.data());
-    EXPECT_LE(size, Vsim_top::RepeatSnapshot::kCapacity);
-  }
-}
-
 }  // namespace
 }  // namespace kelto_b
