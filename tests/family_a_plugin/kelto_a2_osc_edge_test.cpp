@@ -9,6 +9,7 @@
 // device they create: an evaluation whose store differs from the full one fails the running test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -193,6 +194,33 @@ TEST(KeltoA2OscEdgeHost, EdgesOfOscillatorOneAreLeftOutToo) {
   run.device->cycle(kCycles);
   EXPECT_GT(run.check.left_out - before, 25u * kCycles) << "its edges were left out";
   EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+}
+
+// The check before each left-out group finds a changed net outside the oscillator's wherever it
+// sits among the nets (every word of the compare, and the bytes after the last whole word), and
+// passes over the oscillator's own nets, which an edge of oscillator 0 or 1 moves.
+TEST(KeltoA2OscEdgeHost, ANetOutsideTheOscillatorsChangedIsSeenWhereverItSits) {
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, {"idle", "idle: rjump idle\n", 0}, false);
+  run.device->cycle(20);
+  Vsim_top& chip = *run.chip;
+  namespace nb = kelto_a::net_base;
+  namespace nn = kelto_a::net;
+  const std::vector<unsigned> oscillator = {
+      nb::clk_reset_ctrl + nn::clk_rst_a,   nb::clk_clkctrl + nn::clk_presc,
+      nb::clk_clkctrl + nn::clk_src0_pos,   nb::clk_clkctrl + nn::clk_div2,
+      nb::clk_clkctrl + nn::clk_presc_sel,  nb::clk_clkctrl + nn::clk_src0,
+      nb::clk_clkctrl + nn::clk_osc_a,      nb::clk_osc_startup + nn::clk_osc_startup,
+      nb::clk_nvm + nn::clk_nvm_stat,       nb::clk_reset_ctrl + nn::clk_rst_b2,
+      nb::clk_dbg_phase + nn::clk_dbg_phase0, nb::clk_dbg_phase + nn::clk_dbg_phase0_n};
+  ASSERT_FALSE(chip.osc_other_nets_changed()) << "the copies equal the nets after an evaluation";
+  for (unsigned n = 0; n < kelto_a::kClockNetCount; ++n) {
+    chip.clk_net_prev[n] ^= 1u;
+    const bool own = std::find(oscillator.begin(), oscillator.end(), n) != oscillator.end();
+    EXPECT_EQ(chip.osc_other_nets_changed(), !own) << "net " << n;
+    chip.clk_net_prev[n] ^= 1u;
+  }
 }
 
 // A host write between two ticks (a register, an I/O register, the program counter) unsettles the
