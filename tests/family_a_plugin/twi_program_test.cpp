@@ -234,6 +234,110 @@ rwait:  load  r17, [0x08A5]
   EXPECT_EQ(client.nacks_in, 1u);
 }
 
+// Smart mode (0x08A3 b1): with the acknowledge action 0 a read of the data register alone answers
+// acknowledge and reads on; without smart mode the same read leaves the host waiting, and the
+// program's command does it. With the acknowledge action 1 written first, the read of the second
+// byte stays; not-acknowledge and the stop (0x07) end it.
+TEST_F(TwiPrograms, SmartModeReadOfTheDataRegisterAcknowledgesAndReadsOn) {
+  for (unsigned smart : {1u, 0u}) {
+    SCOPED_TRACE(smart ? "smart" : "not smart");
+    load(with(R"(
+        loadk r16, 0x01
+        store [0x08A6], r16
+        loadk r16, {ctrl}
+        store [0x08A3], r16
+        loadk r16, 0x01
+        store [0x08A5], r16
+        loadk r16, 0xA1
+        store [0x08A7], r16
+        rcall rwait
+        load  r0, [0x08A8]      ; smart: acknowledge, read on
+        loadk r18, 0
+more:   inc   r18               ; not smart: nothing moves
+        cmpk  r18, 60
+        brset Z, cmd
+        load  r17, [0x08A5]
+        skipset r17, 7
+        rjump more
+        rjump second
+cmd:    loadk r16, 0x02
+        store [0x08A4], r16
+        rcall rwait
+second: loadk r16, 0x04
+        store [0x08A4], r16     ; not-acknowledge next: the read below does not go on
+        load  r1, [0x08A8]
+        loadk r16, 0x07
+        store [0x08A4], r16
+idle:   load  r17, [0x08A5]
+        andk  r17, 0x03
+        cmpk  r17, 0x01
+        brclr Z, idle
+        break
+rwait:  load  r17, [0x08A5]
+        skipset r17, 7
+        rjump rwait
+        return)",
+              "ctrl", 0x01u | smart << 1));
+    TwoWireClient client(0x50);
+    client.queue(0x5A);
+    client.queue(0xC3);
+    bus->join(client);
+    runToBreak();
+    EXPECT_EQ(reg(0), 0x5Au);
+    EXPECT_EQ(reg(1), 0xC3u);
+    EXPECT_EQ(reg(18) < 60, smart != 0) << "the second byte came without a command";
+    EXPECT_EQ(client.acks_in, 1u);
+    EXPECT_EQ(client.nacks_in, 1u);
+    EXPECT_EQ(client.stops, 1u);
+  }
+}
+
+// Quick command (0x08A3 b4): the address byte alone carries the bit. Acknowledged, a read address
+// sets the read flag and a write address the write flag with no data byte clocked; the stop
+// follows at once. Bus clock rises: eight address bits, the acknowledge, the stop.
+TEST_F(TwiPrograms, QuickCommandEndsAfterTheAddress) {
+  struct Row {
+    unsigned addr, flag;
+  };
+  for (const Row& r : {Row{0xA1, 0x80}, Row{0xA0, 0x40}}) {
+    SCOPED_TRACE(r.addr & 1u ? "read" : "write");
+    load(with(R"(
+        loadk r16, 0x01
+        store [0x08A6], r16
+        loadk r16, 0x11
+        store [0x08A3], r16
+        loadk r16, 0x01
+        store [0x08A5], r16
+        loadk r16, {addr}
+        store [0x08A7], r16
+fwait:  load  r17, [0x08A5]
+        andk  r17, 0xC0
+        cmpk  r17, 0
+        brset Z, fwait
+        load  r0, [0x08A5]
+        loadk r16, 0x03
+        store [0x08A4], r16     ; stop
+idle:   load  r17, [0x08A5]
+        andk  r17, 0x03
+        cmpk  r17, 0x01
+        brclr Z, idle
+        break)",
+              "addr", r.addr));
+    TwoWireClient client(0x50);
+    bus->join(client);
+    runToBreak();
+    EXPECT_EQ(reg(0) & 0xD0u, r.flag) << "its flag, acknowledged";
+    EXPECT_EQ(client.addresses, std::vector<unsigned>{r.addr});
+    EXPECT_TRUE(client.received.empty());
+    EXPECT_EQ(client.stops, 1u);
+    size_t first_high = 0;  // the lines read high once the bus is attached
+    while (first_high < bus->scl.size() && !bus->scl[first_high]) ++first_high;
+    unsigned rises = 0;
+    for (size_t i = first_high + 1; i < bus->scl.size(); ++i) rises += bus->scl[i] && !bus->scl[i - 1];
+    EXPECT_EQ(rises, 10u);
+  }
+}
+
 // Another host holds the data line low while the chip sends a 1: the chip loses the arbitration,
 // sets the write and arbitration flags and sees the bus busy.
 TEST_F(TwiPrograms, ArbitrationLostToALowDataLine) {
