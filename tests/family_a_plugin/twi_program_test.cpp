@@ -488,6 +488,70 @@ TEST_F(TwiPrograms, ClientAddressMatchByMode) {
   }
 }
 
+// The chip as a client sending 0xFF to the partner's host: with another device holding the data
+// line low through the byte, the client's 1 bits collide and the collision flag (0x08AB b3) is set
+// by the time the byte's interrupt comes; without it the byte goes out whole and the flag stays 0.
+TEST_F(TwiPrograms, ClientSendingCollidesWithALowDataLine) {
+  for (bool jam_on : {true, false}) {
+    SCOPED_TRACE(jam_on ? "data line held low" : "free data line");
+    load(R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x84
+        store [0x08AC], r16
+        loadk r16, 0xC1
+        store [0x08A9], r16
+        loadk r20, 0
+        sset  I
+loop:   cmpk  r20, 2
+        brclr Z, loop
+        loadk r18, 0
+drain:  inc   r18               ; the partner's acknowledge slot and stop
+        cmpk  r18, 200
+        brclr Z, drain
+        break
+isr:    load  r17, [0x08AB]
+        skipset r17, 6
+        rjump sent
+        loadk r16, 0xFF         ; addressed for a read: the byte to send
+        store [0x08AD], r16
+        rjump ack
+sent:   copy  r0, r17
+ack:    inc   r20
+        loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)");
+    TwoWireHost host(12);
+    host.start();
+    host.write(0x85);
+    host.read(false);
+    host.stop();
+    bus->join(host);
+    // Low from the clock fall that ends the address's acknowledge to the one that ends the byte
+    // (the start's fall is the first, the acknowledge's the tenth).
+    struct Jam {
+      bool scl() const { return true; }
+      bool sda() const { return !(on && falls >= 10 && falls < 18); }
+      void step(bool c, bool) {
+        falls += !c && prev_c;
+        prev_c = c;
+      }
+      bool on = false, prev_c = true;
+      unsigned falls = 0;
+    } jam;
+    jam.on = jam_on;
+    bus->join(jam);
+    runToBreak(400000);
+    EXPECT_TRUE(host.done());
+    ASSERT_EQ(host.bytes.size(), 1u);
+    EXPECT_EQ(host.bytes[0], jam_on ? 0x00u : 0xFFu);
+    EXPECT_EQ(reg(0) & 0x08u, jam_on ? 0x08u : 0u) << "collision flag";
+    EXPECT_EQ(reg(0) & 0x02u, 0x02u) << "direction: the client sends";
+  }
+}
+
 // Standby with the client's address interrupt on: the partner addresses the chip and it wakes; the
 // address flag and its interrupt follow once the interface's clock runs again.
 TEST_F(TwiPrograms, WakeFromStandbyByAddressMatch) {
