@@ -488,6 +488,47 @@ TEST_F(TwiPrograms, ClientAddressMatchByMode) {
   }
 }
 
+// Client smart mode (0x08A9 b1): the handler's read of the data register clears the data flag
+// (0x08AB b7) at once; without smart mode it stays set until the command.
+TEST_F(TwiPrograms, ClientSmartModeDataReadClearsTheDataFlag) {
+  for (unsigned smart : {1u, 0u}) {
+    SCOPED_TRACE(smart ? "smart" : "not smart");
+    load(with(R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x84
+        store [0x08AC], r16
+        loadk r16, {ctrl}
+        store [0x08A9], r16
+        loadk r20, 0
+        sset  I
+loop:   cmpk  r20, 2
+        brclr Z, loop
+        break
+isr:    load  r17, [0x08AB]
+        skipset r17, 7
+        rjump ack
+        load  r22, [0x08AD]
+        load  r1, [0x08AB]      ; after the data read
+ack:    inc   r20
+        loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)",
+              "ctrl", 0xC1u | smart << 1));
+    TwoWireHost host(12);
+    host.start();
+    host.write(0x84);
+    host.write(0x5C);
+    host.stop();
+    bus->join(host);
+    runToBreak(400000);
+    EXPECT_EQ(reg(22), 0x5Cu);
+    EXPECT_EQ(reg(1) & 0x80u, smart ? 0u : 0x80u);
+  }
+}
+
 // The chip as a client sending 0xFF to the partner's host: with another device holding the data
 // line low through the byte, the client's 1 bits collide and the collision flag (0x08AB b3) is set
 // by the time the byte's interrupt comes; without it the byte goes out whole and the flag stays 0.
