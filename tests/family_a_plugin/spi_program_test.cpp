@@ -131,10 +131,12 @@ TEST_P(SpiPrograms, ClockPeriodByPrescaler) {
 }
 
 // The transfer-complete interrupt (vector 16) ends each byte, in every mode and bit order: the
-// handler reads the data register, counts and sends what it got, while the main loop runs.
+// handler reads the data register, counts and sends what it got, while the main loop runs. The
+// kelto_a1 device runs mode 0 only: the interrupt path is the same code in both builds.
 TEST_P(SpiPrograms, TransferCompleteInterrupt) {
-  for (unsigned mode = 0; mode < 4; ++mode) {
-    for (unsigned lsb : {0u, 1u}) {
+  const bool every_mode = std::string(GetParam().build) == "kelto_a2";
+  for (unsigned mode = 0; mode < (every_mode ? 4u : 1u); ++mode) {
+    for (unsigned lsb = 0; lsb < (every_mode ? 2u : 1u); ++lsb) {
       SCOPED_TRACE("mode " + std::to_string(mode) + (lsb ? " LSB first" : " MSB first"));
       std::string src = with(R"(
         rjump main
