@@ -58,7 +58,8 @@ void Vsim_top::spi_main_block() {
     if (buffered) n.spi0_rx_done_ie = b(d, 7), n.spi0_tx_done_ie = b(d, 6), n.spi0_tx_empty_ie = b(d, 5), n.spi0_cs_ie = b(d, 4);
   }
 
-  // Host clock: prescaler, bit counter, the clock tick and the clock phase.
+  // Host clock: prescaler, bit counter, the clock tick and the clock phase. A halted CPU freezes the
+  // counters and every flag-setting event, a client's clock edges from the pin included.
   const bool byte_edge = mode_b0 ? o.spi0_sample_edge_q : o.spi0_shift_edge;
   const bool bit_edge = mode_b0 ? o.spi0_sample_edge : o.spi0_shift_edge;
   if (o.spi0_enable) {
@@ -66,7 +67,7 @@ void Vsim_top::spi_main_block() {
       n.spi0_presc_cnt = 0, n.spi0_bit_cnt = 0;
     } else {
       if (run) n.spi0_presc_cnt = (o.spi0_presc_cnt + 1u) & 63u;
-      if (byte_edge) n.spi0_bit_cnt = (o.spi0_bit_cnt + 1u) & 7u;
+      if (run && byte_edge) n.spi0_bit_cnt = (o.spi0_bit_cnt + 1u) & 7u;
     }
   }
   n.i_spi__DOT__spimaster_sck = __Vtable12_sim_top__DOT__ISYNT__DOT__i_spi__DOT__spimaster_sck
@@ -159,7 +160,7 @@ void Vsim_top::spi_main_block() {
   // Normal-mode flags: set by the byte end and the write collision, cleared by a status read while
   // set followed by a data access, or by a flag write.
   if (!buffered) {
-    if (o.spi0_byte_end)
+    if (run && o.spi0_byte_end)
       n.spi0_rx_done_flag = 1;
     else if (data_access && o.spi0_if_seen)
       n.spi0_rx_done_flag = 0;

@@ -12,7 +12,7 @@ namespace {
 inline unsigned b(unsigned v, unsigned n) { return (v >> n) & 1u; }
 
 constexpr unsigned kClkReqBit = 2;
-constexpr unsigned kEvtAddr = 0, kEvtRx = 1, kEvtTx = 2, kEvtNack = 5;
+constexpr unsigned kEvtAddr = 0, kEvtRx = 1, kEvtTx = 2, kEvtColl = 3, kEvtNack = 5;
 
 // Host state-machine strobes a to q, bit k for letter 'a' + k.
 enum Strobe : unsigned { sA, sB, sC, sD, sE, sF, sG, sH, sI, sJ, sK, sL, sM, sN, sO, sP, sQ };
@@ -155,15 +155,17 @@ void Vsim_top::twi_read_and_client() {
   twi0_client_ff_d_next = twi0_client_stb_d;
   const unsigned byte_end = b(S, 3) && !b(S, 2) && !b(S, 1) && !b(S, 0) && !twi0_rst_sel && n == 0;
   const unsigned nack = b(S, 4) && !(S & 15u) && !twi0_rst_sel && c && g1;
-  twi0_client_evt_next = static_cast<uint8_t>(
-      en * (hit << kEvtAddr | (byte_end & (g1 ^ 1u)) << kEvtRx | (byte_end & g1) << kEvtTx | nack << kEvtNack));
+  // A collision: sending, the client released the data line for a 1 and found it low.
+  const unsigned coll = b(S, 3) && !(S & 7u) && !twi0_rst_sel && g1 && b(twi0_client_shift, 7) && !c;
+  twi0_client_evt_next = static_cast<uint8_t>(en * (hit << kEvtAddr | (byte_end & (g1 ^ 1u)) << kEvtRx |
+                                                    (byte_end & g1) << kEvtTx | coll << kEvtColl | nack << kEvtNack));
 
   // Flag bytes of the client status: a the clear bits, b the set bits.
   const unsigned ev = twi0_client_evt_sync ^ twi0_client_evt_prev;
   const unsigned ev_addr = b(ev, kEvtAddr), ev_data = b(ev, kEvtRx) | b(ev, kEvtTx), ev_nack = b(ev, kEvtNack);
   const unsigned stop = twi0_client_stop_det & 1u, rx0 = twi0_client_rx_addr & 1u;
   const unsigned ta = stop, tb = ev_nack, tc = twi0_client_cmd_b1 & 1u, td = stop, te = ev_data, tf = ev_addr;
-  const unsigned tg = 0, th = twi0_client_ff_c & 1u, ti = ev_addr, tj = ev_addr, tk = ev_addr;
+  const unsigned tg = b(ev, kEvtColl), th = twi0_client_ff_c & 1u, ti = ev_addr, tj = ev_addr, tk = ev_addr;
   twi0_flags_a = static_cast<uint8_t>(ta | (tf & (rx0 ^ 1u)) << 1 | (tk & (tg ^ 1u)) << 3 | (tj & (tb ^ 1u)) << 4 |
                                       (tc | td) << 5);
   twi0_flags_b = static_cast<uint8_t>(tf | (tf & rx0) << 1 | (tg & (tk ^ 1u)) << 3 | (tb & (tj ^ 1u)) << 4 |

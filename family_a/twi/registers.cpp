@@ -122,7 +122,9 @@ void Vsim_top::twi_main_edge() {
     n.twi0_sda_setup = b(d, 4), n.twi0_sda_hold = (d >> 2) & 3u, n.twi0_fast_plus = b(d, 1);
     n.twi0_ctrl_b0 = 0;
   }
-  if (o.twi0_reg_f) n.twi0_sda_hold = static_cast<uint8_t>(o.twi0_sda_in << 1 | o.twi0_scl_in);
+  // In test mode the hold field shows the host pins' lines. The clock synchroniser's second stage
+  // reads 0 in test mode, so the field takes the clock line from its first stage.
+  if (o.twi0_reg_f) n.twi0_sda_hold = static_cast<uint8_t>(o.twi0_sda_in << 1 | o.twi0_scl_meta);
   if (w(0x1)) {
     n.twi0_dual_sda_hold = (d >> 2) & 3u, n.twi0_dual_fast_plus = b(d, 1), n.twi0_dual_en = b(d, 0);
   }

@@ -130,19 +130,28 @@ TEST_P(SpiPrograms, ClockPeriodByPrescaler) {
   }
 }
 
-// The transfer-complete interrupt (vector 16) ends each byte: the handler reads the data register
-// and counts, while the main loop runs.
+// The transfer-complete interrupt (vector 16) ends each byte, in every mode and bit order: the
+// handler reads the data register, counts and sends what it got, while the main loop runs. The
+// kelto_a1 device runs mode 0 only: the interrupt path is the same code in both builds.
 TEST_P(SpiPrograms, TransferCompleteInterrupt) {
-  load(R"(
+  const bool every_mode = std::string(GetParam().build) == "kelto_a2";
+  for (unsigned mode = 0; mode < (every_mode ? 4u : 1u); ++mode) {
+    for (unsigned lsb = 0; lsb < (every_mode ? 2u : 1u); ++lsb) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + (lsb ? " LSB first" : " MSB first"));
+      std::string src = with(R"(
         rjump main
         .org 32
         rjump isr
         .org 0x100
-main:   loadk r16, 0xD0
+main:   loadk r16, 0x80
+        store [0x0405], r16     ; select high until the clock idles at its level
+        loadk r16, 0xD0
         store [0x0401], r16
+        loadk r16, {mode}
+        store [0x08C1], r16
         loadk r16, 0x01
         store [0x08C2], r16
-        loadk r16, 0x21
+        loadk r16, {cfg}
         store [0x08C0], r16
         sset  I
         loadk r16, 0x80
@@ -159,16 +168,24 @@ isr:    load  r20, [0x08C3]
         inc   r22
         skipeq r22, r16
         store [0x08C4], r20
-        ireturn)");
-  pin_partner::ClockedShift::Format f;
-  f.msb_first = true;
-  EchoClient client(*pins, f, 0x69);
-  runToBreak();
-  EXPECT_EQ(reg(22), 2u);
-  EXPECT_EQ(reg(20), 0x3Cu) << "the echo of the first byte";
-  ASSERT_EQ(client.shift.received.size(), 2u);
-  EXPECT_EQ(client.shift.received[1], 0x69u) << "the handler sent what it got";
-  EXPECT_GT(reg(21), 4u);
+        ireturn)",
+                             "mode", mode);
+      load(with(src, "cfg", 0x21u | lsb << 6));
+      pin_partner::ClockedShift::Format f;
+      f.sample_on_rise = mode == 0 || mode == 3;
+      f.idle_high = mode >= 2;
+      f.msb_first = lsb == 0;
+      pins->drive(kPortA, kMiso, true);
+      EchoClient client(*pins, f, 0x69);
+      runToBreak();
+      EXPECT_EQ(reg(22), 2u);
+      EXPECT_EQ(reg(20), 0x3Cu) << "the echo of the first byte";
+      ASSERT_EQ(client.shift.received.size(), 2u);
+      EXPECT_EQ(client.shift.received[0], 0x3Cu);
+      EXPECT_EQ(client.shift.received[1], 0x69u) << "the handler sent what it got";
+      EXPECT_GT(reg(21), 4u);
+    }
+  }
 }
 
 // The flags' rules: a data write during a transfer sets the collision flag (b6) and leaves the byte

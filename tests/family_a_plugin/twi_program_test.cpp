@@ -234,6 +234,110 @@ rwait:  load  r17, [0x08A5]
   EXPECT_EQ(client.nacks_in, 1u);
 }
 
+// Smart mode (0x08A3 b1): with the acknowledge action 0 a read of the data register alone answers
+// acknowledge and reads on; without smart mode the same read leaves the host waiting, and the
+// program's command does it. With the acknowledge action 1 written first, the read of the second
+// byte stays; not-acknowledge and the stop (0x07) end it.
+TEST_F(TwiPrograms, SmartModeReadOfTheDataRegisterAcknowledgesAndReadsOn) {
+  for (unsigned smart : {1u, 0u}) {
+    SCOPED_TRACE(smart ? "smart" : "not smart");
+    load(with(R"(
+        loadk r16, 0x01
+        store [0x08A6], r16
+        loadk r16, {ctrl}
+        store [0x08A3], r16
+        loadk r16, 0x01
+        store [0x08A5], r16
+        loadk r16, 0xA1
+        store [0x08A7], r16
+        rcall rwait
+        load  r0, [0x08A8]      ; smart: acknowledge, read on
+        loadk r18, 0
+more:   inc   r18               ; not smart: nothing moves
+        cmpk  r18, 60
+        brset Z, cmd
+        load  r17, [0x08A5]
+        skipset r17, 7
+        rjump more
+        rjump second
+cmd:    loadk r16, 0x02
+        store [0x08A4], r16
+        rcall rwait
+second: loadk r16, 0x04
+        store [0x08A4], r16     ; not-acknowledge next: the read below does not go on
+        load  r1, [0x08A8]
+        loadk r16, 0x07
+        store [0x08A4], r16
+idle:   load  r17, [0x08A5]
+        andk  r17, 0x03
+        cmpk  r17, 0x01
+        brclr Z, idle
+        break
+rwait:  load  r17, [0x08A5]
+        skipset r17, 7
+        rjump rwait
+        return)",
+              "ctrl", 0x01u | smart << 1));
+    TwoWireClient client(0x50);
+    client.queue(0x5A);
+    client.queue(0xC3);
+    bus->join(client);
+    runToBreak();
+    EXPECT_EQ(reg(0), 0x5Au);
+    EXPECT_EQ(reg(1), 0xC3u);
+    EXPECT_EQ(reg(18) < 60, smart != 0) << "the second byte came without a command";
+    EXPECT_EQ(client.acks_in, 1u);
+    EXPECT_EQ(client.nacks_in, 1u);
+    EXPECT_EQ(client.stops, 1u);
+  }
+}
+
+// Quick command (0x08A3 b4): the address byte alone carries the bit. Acknowledged, a read address
+// sets the read flag and a write address the write flag with no data byte clocked; the stop
+// follows at once. Bus clock rises: eight address bits, the acknowledge, the stop.
+TEST_F(TwiPrograms, QuickCommandEndsAfterTheAddress) {
+  struct Row {
+    unsigned addr, flag;
+  };
+  for (const Row& r : {Row{0xA1, 0x80}, Row{0xA0, 0x40}}) {
+    SCOPED_TRACE(r.addr & 1u ? "read" : "write");
+    load(with(R"(
+        loadk r16, 0x01
+        store [0x08A6], r16
+        loadk r16, 0x11
+        store [0x08A3], r16
+        loadk r16, 0x01
+        store [0x08A5], r16
+        loadk r16, {addr}
+        store [0x08A7], r16
+fwait:  load  r17, [0x08A5]
+        andk  r17, 0xC0
+        cmpk  r17, 0
+        brset Z, fwait
+        load  r0, [0x08A5]
+        loadk r16, 0x03
+        store [0x08A4], r16     ; stop
+idle:   load  r17, [0x08A5]
+        andk  r17, 0x03
+        cmpk  r17, 0x01
+        brclr Z, idle
+        break)",
+              "addr", r.addr));
+    TwoWireClient client(0x50);
+    bus->join(client);
+    runToBreak();
+    EXPECT_EQ(reg(0) & 0xD0u, r.flag) << "its flag, acknowledged";
+    EXPECT_EQ(client.addresses, std::vector<unsigned>{r.addr});
+    EXPECT_TRUE(client.received.empty());
+    EXPECT_EQ(client.stops, 1u);
+    size_t first_high = 0;  // the lines read high once the bus is attached
+    while (first_high < bus->scl.size() && !bus->scl[first_high]) ++first_high;
+    unsigned rises = 0;
+    for (size_t i = first_high + 1; i < bus->scl.size(); ++i) rises += bus->scl[i] && !bus->scl[i - 1];
+    EXPECT_EQ(rises, 10u);
+  }
+}
+
 // Another host holds the data line low while the chip sends a 1: the chip loses the arbitration,
 // sets the write and arbitration flags and sees the bus busy.
 TEST_F(TwiPrograms, ArbitrationLostToALowDataLine) {
@@ -381,6 +485,111 @@ TEST_F(TwiPrograms, ClientAddressMatchByMode) {
     ASSERT_EQ(host.acks.size(), 1u);
     EXPECT_EQ(host.acks[0], r.acked);
     EXPECT_EQ(reg(20), r.acked ? 1u : 0u) << "address interrupts";
+  }
+}
+
+// Client smart mode (0x08A9 b1): the handler's read of the data register clears the data flag
+// (0x08AB b7) at once; without smart mode it stays set until the command.
+TEST_F(TwiPrograms, ClientSmartModeDataReadClearsTheDataFlag) {
+  for (unsigned smart : {1u, 0u}) {
+    SCOPED_TRACE(smart ? "smart" : "not smart");
+    load(with(R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x84
+        store [0x08AC], r16
+        loadk r16, {ctrl}
+        store [0x08A9], r16
+        loadk r20, 0
+        sset  I
+loop:   cmpk  r20, 2
+        brclr Z, loop
+        break
+isr:    load  r17, [0x08AB]
+        skipset r17, 7
+        rjump ack
+        load  r22, [0x08AD]
+        load  r1, [0x08AB]      ; after the data read
+ack:    inc   r20
+        loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)",
+              "ctrl", 0xC1u | smart << 1));
+    TwoWireHost host(12);
+    host.start();
+    host.write(0x84);
+    host.write(0x5C);
+    host.stop();
+    bus->join(host);
+    runToBreak(400000);
+    EXPECT_EQ(reg(22), 0x5Cu);
+    EXPECT_EQ(reg(1) & 0x80u, smart ? 0u : 0x80u);
+  }
+}
+
+// The chip as a client sending 0xFF to the partner's host: with another device holding the data
+// line low through the byte, the client's 1 bits collide and the collision flag (0x08AB b3) is set
+// by the time the byte's interrupt comes; without it the byte goes out whole and the flag stays 0.
+TEST_F(TwiPrograms, ClientSendingCollidesWithALowDataLine) {
+  for (bool jam_on : {true, false}) {
+    SCOPED_TRACE(jam_on ? "data line held low" : "free data line");
+    load(R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x84
+        store [0x08AC], r16
+        loadk r16, 0xC1
+        store [0x08A9], r16
+        loadk r20, 0
+        sset  I
+loop:   cmpk  r20, 2
+        brclr Z, loop
+        loadk r18, 0
+drain:  inc   r18               ; the partner's acknowledge slot and stop
+        cmpk  r18, 200
+        brclr Z, drain
+        break
+isr:    load  r17, [0x08AB]
+        skipset r17, 6
+        rjump sent
+        loadk r16, 0xFF         ; addressed for a read: the byte to send
+        store [0x08AD], r16
+        rjump ack
+sent:   copy  r0, r17
+ack:    inc   r20
+        loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)");
+    TwoWireHost host(12);
+    host.start();
+    host.write(0x85);
+    host.read(false);
+    host.stop();
+    bus->join(host);
+    // Low from the clock fall that ends the address's acknowledge to the one that ends the byte
+    // (the start's fall is the first, the acknowledge's the tenth).
+    struct Jam {
+      bool scl() const { return true; }
+      bool sda() const { return !(on && falls >= 10 && falls < 18); }
+      void step(bool c, bool) {
+        falls += !c && prev_c;
+        prev_c = c;
+      }
+      bool on = false, prev_c = true;
+      unsigned falls = 0;
+    } jam;
+    jam.on = jam_on;
+    bus->join(jam);
+    runToBreak(400000);
+    EXPECT_TRUE(host.done());
+    ASSERT_EQ(host.bytes.size(), 1u);
+    EXPECT_EQ(host.bytes[0], jam_on ? 0x00u : 0xFFu);
+    EXPECT_EQ(reg(0) & 0x08u, jam_on ? 0x08u : 0u) << "collision flag";
+    EXPECT_EQ(reg(0) & 0x02u, 0x02u) << "direction: the client sends";
   }
 }
 

@@ -73,6 +73,41 @@ TEST_F(TwiLogic, ControlBitZeroReadsZeroAfterAnyWriteAndTestRegisterNeedsBitSix)
   EXPECT_EQ(m->twi0_sda_hold_eff, 0u) << "the test register takes the effective hold to 0";
 }
 
+// In test mode the hold fields of 0x08A0 and 0x08A1 follow the lines (host pins through their
+// synchronisers; the client pins directly) while the host's synchronised clock
+// and bus-busy inputs read 0; writes of the fields do not hold against the lines.
+TEST_F(TwiLogic, TestModeHoldFieldsFollowTheLines) {
+  bus_slot::Write w{0x08AF, 0x01};
+  w.q6 = true;
+  edge(w);
+  ASSERT_EQ(m->twi0_reg_f, 1u);
+  struct Row {
+    uint8_t scl, sda, hold;
+  };
+  for (const Row& r : {Row{1, 0, 1}, Row{0, 1, 2}, Row{1, 1, 3}, Row{0, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << "clock " << unsigned{r.scl} << " data " << unsigned{r.sda});
+    m->twi0_line_a = m->twi0_client_scl = r.scl;
+    m->twi0_line_b = m->twi0_client_sda = r.sda;
+    edge({0x08A0, 0x0C});
+    edge();
+    edge();
+    EXPECT_EQ(m->twi0_sda_hold, r.hold);
+    EXPECT_EQ(m->twi0_dual_sda_hold, r.hold);
+    EXPECT_EQ(m->twi0_scl_in, 0u);
+    EXPECT_EQ(m->twi0_bus_busy_in, 0u);
+    EXPECT_EQ(m->twi0_sda_hold_eff, 0u);
+  }
+  // Out of test mode the field holds what was written.
+  w.data = 0;
+  edge(w);
+  edge({0x08A0, 0x08});
+  m->twi0_line_a = m->twi0_line_b = 1;
+  edge();
+  edge();
+  EXPECT_EQ(m->twi0_sda_hold, 2u);
+  EXPECT_EQ(m->twi0_sda_hold_eff, 2u);
+}
+
 // Host commands are one clock long; the flush raises strobes e, h and o: the arbitration flag and
 // the write flag set, the clock hold cleared; the address written to a disabled host requests no
 // start.
@@ -215,6 +250,45 @@ TEST_F(TwiLogic, ResetNetsFollowTheRequestUnderTheHold) {
   m->twi_client_event_nets();
   m->twi_bus_terms();
   for (unsigned k : nets) EXPECT_EQ(m->clk_twi[k], 0u) << "net " << k;
+}
+
+// The bus state's next value (0 undetermined, 1 idle, 2 owner, 3 busy) from a stop, a start, the
+// inactive-bus timeout, the host starting, an arbitration loss and the wake delays.
+TEST_F(TwiLogic, BusStateNextTable) {
+  struct Row {
+    const char* what;
+    uint8_t state, wake, stop, start, timeout, starting, arb, delayed, busy;
+    uint8_t next;
+  };
+  const Row rows[] = {
+      {"undetermined stays", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"undetermined, stop", 0, 0, 1, 0, 0, 0, 0, 0, 0, 1},
+      {"undetermined, timeout", 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+      {"undetermined, start", 0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+      {"idle stays", 1, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+      {"idle, waking", 1, 2, 0, 0, 0, 1, 0, 0, 0, 3},
+      {"idle, host starting", 1, 0, 0, 1, 0, 1, 0, 0, 0, 2},
+      {"idle, another's start", 1, 0, 0, 1, 0, 0, 0, 0, 0, 3},
+      {"owner stays", 2, 0, 0, 0, 0, 0, 0, 0, 0, 2},
+      {"owner, waking", 2, 1, 1, 0, 0, 0, 0, 0, 0, 3},
+      {"owner, stop", 2, 0, 1, 0, 0, 0, 0, 0, 0, 1},
+      {"owner, arbitration lost", 2, 0, 0, 0, 0, 0, 1, 0, 0, 3},
+      {"busy stays", 3, 0, 0, 0, 0, 0, 0, 0, 1, 3},
+      {"busy, stop", 3, 0, 1, 0, 0, 0, 0, 0, 0, 1},
+      {"busy, stop while waking", 3, 1, 1, 0, 0, 0, 0, 0, 0, 3},
+      {"busy, timeout", 3, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+      {"busy, timeout with a start", 3, 0, 0, 1, 1, 0, 0, 0, 0, 3},
+      {"busy, woken with the latch clear", 3, 0, 0, 0, 0, 0, 0, 1, 0, 1},
+      {"busy, woken with the latch set", 3, 0, 0, 0, 0, 0, 0, 1, 1, 3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    m->twi0_bus_state = r.state, m->twi0_wake_delay = r.wake, m->twi0_stop_det = r.stop;
+    m->twi0_start_det = r.start, m->twi0_idle_timeout = r.timeout, m->twi0_hfsm_out_b = r.starting;
+    m->twi0_arb_lost_now = r.arb, m->twi0_wake_delayed = r.delayed, m->twi0_bus_busy_in = r.busy;
+    m->twi_bus_terms();
+    EXPECT_EQ(m->twi0_bus_state_next, r.next);
+  }
 }
 
 // Pins by route: route 0 the default pins, 1 and 2 the alternate ones unless the pin configuration
