@@ -2,6 +2,7 @@
 // input filter and measurement state, the mode logic, the read word, the register selects and the
 // capture-input and asynchronous-start nets. One set of functions serves the four timers.
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/lookup_tables.h"
 
@@ -183,7 +184,15 @@ void Vsim_top::timcapt_filter() {
 }
 
 // Register selects of the flag, the high bytes and the capture read; the asynchronous-start clear.
+// Without an address of the four blocks every select is 0.
 void Vsim_top::timcapt_selects() {
+  if (!slot_addressed(periph_slot(bus_periph_word, blk::timcapt0), blk::timcapt0, 4)) {
+    for (Timcapt& t : timcapt) {
+      t.flag_wr = t.count_hi_wr = t.ccmp_hi_wr = t.ccmp_rd = 0;
+      t.async_clr = (t.enable ^ 1u) | t.count_en_q2;
+    }
+    return;
+  }
   for (unsigned k = 0; k < 4; ++k) {
     Timcapt& t = timcapt[k];
     const PeriphSlot s = periph_slot(bus_periph_word, blk::timcapt0 + k);
