@@ -216,6 +216,15 @@ void Vsim_top::event_sys_user_inputs() {
 }
 
 void Vsim_top::event_sys_user_inputs_if_due() {
+  // Nothing set up (as after a reset) and no reset hold: no strobe, no user line, every channel's
+  // clock latch 0 and kept 0, so every channel clock still. Cheaper than the memo's compares.
+  if (event_sys_sw_event == 0 && !(sys_reset_hold & 1u) && bytes_zero(event_sys_chan) && bytes_zero(event_sys_user)) {
+    event_sys_sw_strobe = 0;
+    event_sys_user_in = 0;
+    if (!clock_nets_driven)
+      for (unsigned c = 0; c < kChannels; ++c) clk_event_sys[1 + c] = 0;
+    return;
+  }
   run_unless_fixed(
       m_eventSysInputs,
       [this] {
