@@ -180,7 +180,8 @@ void Vsim_top::event_sys_routing() {
   for (unsigned c = 0; c < kChannels; ++c) {
     EventChannel& ch = event_sys_chan[c];
     const uint8_t code = ch.gen;
-    const uint8_t r = code < event_gen::kLines ? event_sys_source_line(event_gen::kSource[c][code]) : 0;
+    // Code 0 (no generator) and codes past the table give no line.
+    const uint8_t r = code != 0 && code < event_gen::kLines ? event_sys_source_line(event_gen::kSource[c][code]) : 0;
     ch.hits = r;
     const uint8_t p = static_cast<uint8_t>((event_sys_sw_strobe >> c) & 1u);
     raw |= static_cast<uint8_t>((r ^ p) << c);
