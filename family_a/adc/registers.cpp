@@ -3,6 +3,7 @@
 // thresholds through the temporary byte, the delay variation, the result bytes) and the read word.
 #include "family_a/adc/registers.h"
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -27,10 +28,11 @@ void Vsim_top::adc_select_611() {
   adc_reg611_sel = s.sel() && (s.addr() & kOffsetMask) == kResultHi;
 }
 
-// The read word of the addressed register, whatever the select says (outside the idle shortcut: it
-// reads only the registers and the request word).
+// The read word of the addressed register, whatever the select says; without an address of the
+// block it keeps its last value (no access can take it).
 void Vsim_top::adc_read_word() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::adc);
+  if (!slot_addressed(s, blk::adc)) return;
   uint8_t d = 0;
   switch (s.addr() & kOffsetMask) {
     case kCtrl: d = adc0_ctrl; break;

@@ -180,11 +180,24 @@ void Vsim_top::adc_combo_150() {
 void Vsim_top::adc_combo_268() {
   adc_selects(kSelectsLate);
   const PeriphSlot s = periph_slot(bus_periph_word, blk::adc);
+  adc0_res_read = bit(adc0_reg_sel, kResultLo) && s.re() && s.code() != kDirectKind;
   const uint8_t ctrl = adc0_ctrl, sleep = sleepctrl_out_b;
+  if (!(ctrl & 1u)) {
+    // Disabled (the idle case): no start, no event request, not active; what the switch-off
+    // handshake still holds, and the event synchroniser's clears, as below for a 0 enable bit.
+    adc0_start_req = adc0_start_pulse = adc0_stdby_run = adc0_ev_req = adc0_active = 0;
+    adc0_off_pulse = adc0_active_q & 1u;
+    adc0_off_hold = adc0_off_pulse | adc0_off_pulse_q;
+    if (!clock_nets_driven) {
+      const uint8_t run = (sys_reset_hold ^ 1u) & 1u;
+      clk_adc[net::adc0_ev_sync_rst1] = 0;
+      clk_adc[net::adc0_ev_sync_rst2] = run & adc0_hs_sync2;
+    }
+    return;
+  }
   const uint8_t twi0_sleep = adc_twi0_sleep();
   adc0_start_req = bit(ctrl, 0) & adc0_command & (adc0_dbg_block ^ 1u) & 1u;
   adc0_start_pulse = bit(ctrl, 0) & adc0_start_req & (adc0_start_req_q ^ 1u);
-  adc0_res_read = bit(adc0_reg_sel, kResultLo) && s.re() && s.code() != kDirectKind;
   adc0_stdby_run = bit(ctrl, 7) & bit(sleep, 1) & adc0_start_req;
   const uint8_t line = event_sys_user[kStartEventUser].evt & 1u;
   const uint8_t halted_block = ocd_cpu_halted & (bit(adc0_run_in_debug, 0) ^ 1u) & 1u;

@@ -3,6 +3,7 @@
 // sleep and the gated clock of the status synchronisers.
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -76,24 +77,37 @@ void Vsim_top::analog_cmp_fe_ctrl_ref() {
 
 // Every pass: the status register's select (the block's select at offset 7, which the flag logic
 // reads with the write strobe), the read word, the hold-clear condition of the catchers, the event
-// line and the pin terms.
+// line and the pin terms. Without an address of the block the select is 0 and the read word keeps
+// its last value (no access can take it); a disabled comparator holds its catchers clear and drives
+// neither its event line nor its pin.
 void Vsim_top::analog_cmp_bus_side() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::analog_cmp);
-  const unsigned a = s.addr() & 7u;
-  analog_cmp_status_sel = static_cast<uint8_t>(s.sel() && a == kCmpStatus);
-  uint8_t rd = 0;
-  switch (a) {
-    case kCmpConfig: rd = analog_cmp_config; break;
-    case kCmpInputSel: rd = analog_cmp_input_sel; break;
-    case kCmpRefLevel: rd = analog_cmp_ref_level; break;
-    case kCmpReg5: rd = analog_cmp_reg5 & kReg5Mask; break;
-    case kCmpIrqEn: rd = analog_cmp_irq_en & kIrqEnMask; break;
-    case kCmpStatus: rd = analog_cmp_status; break;
-    default: break;  // offsets 1 and 3 read 0 on the bus
+  if (slot_addressed(s, blk::analog_cmp)) {
+    const unsigned a = s.addr() & 7u;
+    analog_cmp_status_sel = static_cast<uint8_t>(s.sel() && a == kCmpStatus);
+    uint8_t rd = 0;
+    switch (a) {
+      case kCmpConfig: rd = analog_cmp_config; break;
+      case kCmpInputSel: rd = analog_cmp_input_sel; break;
+      case kCmpRefLevel: rd = analog_cmp_ref_level; break;
+      case kCmpReg5: rd = analog_cmp_reg5 & kReg5Mask; break;
+      case kCmpIrqEn: rd = analog_cmp_irq_en & kIrqEnMask; break;
+      case kCmpStatus: rd = analog_cmp_status; break;
+      default: break;  // offsets 1 and 3 read 0 on the bus
+    }
+    analog_cmp_resp = static_cast<uint16_t>(rd << 1);
+  } else {
+    analog_cmp_status_sel = 0;
   }
-  analog_cmp_resp = static_cast<uint16_t>(rd << 1);
 
-  const unsigned cfg = analog_cmp_config, enabled = bit(cfg, kEnable), rst7 = bit(rst_status, 7);
+  const unsigned cfg = analog_cmp_config, enabled = bit(cfg, kEnable);
+  if (!enabled) {
+    analog_cmp_edge_clr = 1;
+    analog_cmp_ev = 0;
+    analog_cmp_pin = analog_cmp_out_raw & 1u;
+    return;
+  }
+  const unsigned rst7 = bit(rst_status, 7);
   const unsigned run = analog_cmp_run & 1u, sleep = sleepctrl_out_b;
   analog_cmp_edge_clr = static_cast<uint8_t>((run ^ 1u) | (analog_cmp_edge_sync2 & 1u) | rst7 | (enabled ^ 1u));
   analog_cmp_ev = static_cast<uint8_t>(analog_cmp_out_raw & enabled & run);

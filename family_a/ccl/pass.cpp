@@ -82,6 +82,16 @@ void Vsim_top::ccl_edge_catchers() {
 }
 
 void Vsim_top::ccl_edge_requests() {
+  // The module's clocks and the catchers' nets as the previous two passes left them: none of them
+  // shows an edge (whether tested on its present value or on a sampled copy). The idle case.
+  constexpr unsigned kFirst = net_base::clk_ccl + net::clk_ccl_main, kLast = catcher_net<3>(3);
+  static_assert(net::clk_ccl_core == net::clk_ccl_main + 1 && kCatcherNets == net::clk_ccl_core + 1,
+                "the module's clocks precede the catchers' nets");
+  constexpr unsigned kCount = kLast - kFirst + 1;
+  if (__builtin_memcmp(clock_net_bytes() + kFirst, clk_net_prev + kFirst, kCount) == 0 &&
+      __builtin_memcmp(clk_net_prev + kFirst, clk_net_prev2 + kFirst, kCount) == 0 &&
+      !rise<net_base::clk_adc + 3>() && !fall<net_base::rst_n_periph>())
+    return;
   const uint8_t common = rise<net_base::clk_ccl + net::clk_ccl_main>() |
                          rise<net_base::clk_ccl + net::clk_ccl_core>() |
                          rise<net_base::clk_adc + 3>() | fall<net_base::rst_n_periph>();

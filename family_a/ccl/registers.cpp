@@ -2,6 +2,7 @@
 // write strobes and read word from the block's bus slot, the decodes of the registers that other
 // modules read, and the interrupt flags with their requests.
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -39,6 +40,13 @@ constexpr unsigned kCodeUsartTx = 8;
 // that a debugger's write of a register acts at once.
 void Vsim_top::ccl_side_selects() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::ccl);
+  if (!slot_addressed(s, blk::ccl)) {
+    // No address of the block: every select 0.
+    for (uint8_t& t : ccl_lut_sel) t = 0;
+    ccl_any_sel = ccl_reg_sel1 = ccl_reg_sel5 = ccl_reg_sel7 = 0;
+    ccl_register_derived();
+    return;
+  }
   const unsigned a = s.addr() & kOffsetBits, sel = s.sel();
   uint8_t any = 0;
   for (unsigned k = 0; k < 4; ++k) {
@@ -147,8 +155,19 @@ void Vsim_top::ccl_registers() {
 // write words of the four tables: data bit k, a direct-store access, a write of offset 7.
 void Vsim_top::ccl_register_reads() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::ccl);
-  const unsigned flag_wr = ccl_reg_sel7 & s.we() & 1u, direct = s.code() == kAccessDirect;
+  const unsigned direct = s.code() == kAccessDirect;
   const uint8_t d = s.data();
+  if (!slot_addressed(s, blk::ccl)) {
+    // No address of the block: no flag write, no read.
+    const unsigned base = direct << 1;
+    ccl_lut_wr0 = static_cast<uint8_t>(bit(d, 0) | base);
+    ccl_lut_wr1 = static_cast<uint8_t>(bit(d, 1) | base);
+    ccl_lut_wr2 = static_cast<uint8_t>(bit(d, 2) | base);
+    ccl_lut_wr3 = static_cast<uint8_t>(bit(d, 3) | base);
+    ccl_rdata &= 1u;
+    return;
+  }
+  const unsigned flag_wr = ccl_reg_sel7 & s.we() & 1u;
   ccl_lut_wr0 = static_cast<uint8_t>(bit(d, 0) | direct << 1 | flag_wr << 2);
   ccl_lut_wr1 = static_cast<uint8_t>(bit(d, 1) | direct << 1 | flag_wr << 2);
   ccl_lut_wr2 = static_cast<uint8_t>(bit(d, 2) | direct << 1 | flag_wr << 2);

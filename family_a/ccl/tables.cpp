@@ -142,6 +142,11 @@ void Vsim_top::ccl_catcher_clears() {
   }
   if (clock_nets_driven) return;
   const uint8_t rst_n = rst_n_periph & 1u;
+  if (ccl_irq_mode == 0 && !(sys_reset_hold & 1u)) {
+    // No table has an interrupt mode (the idle case): every catcher held clear.
+    for (unsigned k = 0; k < 4; ++k) clk_ccl[catcher(k, 1)] = clk_ccl[catcher(k, 3)] = 1;
+    return;
+  }
   for (unsigned k = 0; k < 4; ++k) {
     if (sys_reset_hold & 1u) {
       clk_ccl[catcher(k, 1)] = clk_ccl[catcher(k, 3)] = static_cast<uint8_t>(rst_n ^ 1u);

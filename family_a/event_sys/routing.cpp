@@ -1,7 +1,10 @@
 // Event system: the register block, the register selects and read response, the generator lines
 // of the eight channels, the channel lines in their raw and synchronised forms and the users' lines.
+#include <cstring>
+
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/event_sys/generators.h"
 #include "family_a/model/Vsim_top.h"
 
@@ -18,6 +21,28 @@ constexpr unsigned kChannels = 8, kUsers = 25;
 constexpr unsigned kFirstSyncUser = 15, kLastSyncUser = 19;
 
 bool chan_exists(unsigned c, uint8_t reg13_b3) { return c < 6 || (reg13_b3 & 1u); }
+
+// Every byte of a part of the store is 0 (a short run: word loads the compiler unrolls).
+template <class T>
+bool bytes_zero(const T& v) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&v);
+  uint64_t acc = 0;
+  size_t i = 0;
+  for (; i + 8 <= sizeof v; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    acc |= w;
+  }
+  for (; i < sizeof v; ++i) acc |= p[i];
+  return acc == 0;
+}
+
+// Generator code 0 selects no line on every channel.
+static_assert([] {
+  for (const auto& r : event_gen::kSource)
+    if (r[0] != event_gen::kNoLine) return false;
+  return true;
+}(), "code 0 is no generator");
 
 }  // namespace
 
@@ -69,9 +94,15 @@ void Vsim_top::event_sys_registers() {
     if (((event_sys_user_sel >> n) & 1u) && we) event_sys_user[n].chan = d & 0xFu;
 }
 
-// Register selects and the read response of slot 27.
+// Register selects and the read response of slot 27. Without an address of the block the selects
+// are 0 and the response, which no access can take, keeps its last value.
 void Vsim_top::event_sys_selects() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::event_sys);
+  if (!slot_addressed(s, blk::event_sys)) {
+    event_sys_sw_sel = event_sys_chan_sel = 0;
+    event_sys_user_sel = 0;
+    return;
+  }
   const uint8_t a = s.addr() & 0x3Fu;
   const uint8_t sel = s.sel();
   uint8_t sw_sel = 0, chan_sel = 0, rd = 0;
@@ -125,11 +156,32 @@ uint8_t Vsim_top::event_sys_source_line(uint8_t source) const {
 // Channel lines and users' lines: the selected generator's line of each channel, XOR the software
 // strobe, raw or through the channel's synchroniser; channels 6 and 7 only while they exist.
 void Vsim_top::event_sys_routing() {
+  if (event_sys_sw_strobe == 0 && bytes_zero(event_sys_chan)) {
+    // No channel has a generator, an asynchronous flag or a line, and no strobe (the idle case, as
+    // after a reset): every channel line 0, so every user's line 0; users that select no channel
+    // (all bytes 0: lines already 0) leave the event vector empty.
+    event_sys_chan_async_evt = event_sys_chan_sync_evt = 0;
+    event_sys_chan_async_out = event_sys_chan_sync_out = 0;
+    if (bytes_zero(event_sys_user)) {
+      event_sys_user_events = 0;
+      return;
+    }
+    uint32_t events = 0;
+    for (unsigned n = 0; n < kUsers; ++n) {
+      EventUser& u = event_sys_user[n];
+      const uint8_t sel = u.chan & 0xFu;
+      u.evt = 0;
+      events |= uint32_t{sel >= 1 && sel <= kChannels} << n;
+    }
+    event_sys_user_events = events;
+    return;
+  }
   uint8_t raw = 0, sync = 0;
   for (unsigned c = 0; c < kChannels; ++c) {
     EventChannel& ch = event_sys_chan[c];
     const uint8_t code = ch.gen;
-    const uint8_t r = code < event_gen::kLines ? event_sys_source_line(event_gen::kSource[c][code]) : 0;
+    // Code 0 (no generator) and codes past the table give no line.
+    const uint8_t r = code != 0 && code < event_gen::kLines ? event_sys_source_line(event_gen::kSource[c][code]) : 0;
     ch.hits = r;
     const uint8_t p = static_cast<uint8_t>((event_sys_sw_strobe >> c) & 1u);
     raw |= static_cast<uint8_t>((r ^ p) << c);
@@ -165,6 +217,15 @@ void Vsim_top::event_sys_user_inputs() {
 }
 
 void Vsim_top::event_sys_user_inputs_if_due() {
+  // Nothing set up (as after a reset) and no reset hold: no strobe, no user line, every channel's
+  // clock latch 0 and kept 0, so every channel clock still. Cheaper than the memo's compares.
+  if (event_sys_sw_event == 0 && !(sys_reset_hold & 1u) && bytes_zero(event_sys_chan) && bytes_zero(event_sys_user)) {
+    event_sys_sw_strobe = 0;
+    event_sys_user_in = 0;
+    if (!clock_nets_driven)
+      for (unsigned c = 0; c < kChannels; ++c) clk_event_sys[1 + c] = 0;
+    return;
+  }
   run_unless_fixed(
       m_eventSysInputs,
       [this] {

@@ -2,6 +2,7 @@
 // input filter and measurement state, the mode logic, the read word, the register selects and the
 // capture-input and asynchronous-start nets. One set of functions serves the four timers.
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/lookup_tables.h"
 
@@ -183,7 +184,15 @@ void Vsim_top::timcapt_filter() {
 }
 
 // Register selects of the flag, the high bytes and the capture read; the asynchronous-start clear.
+// Without an address of the four blocks every select is 0.
 void Vsim_top::timcapt_selects() {
+  if (!slot_addressed(periph_slot(bus_periph_word, blk::timcapt0), blk::timcapt0, 4)) {
+    for (Timcapt& t : timcapt) {
+      t.flag_wr = t.count_hi_wr = t.ccmp_hi_wr = t.ccmp_rd = 0;
+      t.async_clr = (t.enable ^ 1u) | t.count_en_q2;
+    }
+    return;
+  }
   for (unsigned k = 0; k < 4; ++k) {
     Timcapt& t = timcapt[k];
     const PeriphSlot s = periph_slot(bus_periph_word, blk::timcapt0 + k);
@@ -214,14 +223,21 @@ void Vsim_top::timcapt_async_clear_nets() {
   for (unsigned k = 0; k < 4; ++k) clk_timcapt[kTimcaptNets * k + 4] = hold ? b8 : (timcapt[k].async_clr & 1u);
 }
 
-// Run state, low-byte selects, measurement re-arm and read word.
+// Run state, low-byte selects, measurement re-arm and read word. Without an address of the four
+// blocks no select, write or re-arm is formed (the flag write and the capture read that re-arm are 0
+// then too), and the high byte and read word, which only an access takes, keep their values.
 void Vsim_top::timcapt_bus_side() {
+  const bool addressed = slot_addressed(periph_slot(bus_periph_word, blk::timcapt0), blk::timcapt0, 4);
   for (unsigned k = 0; k < 4; ++k) {
     Timcapt& t = timcapt[k];
+    t.frozen = ocd_cpu_halted & (t.run_in_debug ^ 1u) & 1u;
+    if (!addressed) {
+      t.lo_sel = t.temp_wr = t.count_lo_wr = t.ccmp_lo_wr = t.meas_rearm = 0;
+      continue;
+    }
     const PeriphSlot s = periph_slot(bus_periph_word, blk::timcapt0 + k);
     const uint8_t off = s.addr() & 0xFu, d = s.data();
     const bool direct = s.code() == kDirectClass;
-    t.frozen = ocd_cpu_halted & (t.run_in_debug ^ 1u) & 1u;
     t.lo_sel = s.sel() && (off == kCountLo || off == kCcmpLo);
     t.hi_byte = static_cast<uint8_t>((off == kCcmpLo ? t.capt_cmp : t.count) >> 8);
     t.temp_wr = s.write() && (off == kTemp || off == kCountLo || off == kCcmpLo);
@@ -319,6 +335,11 @@ void Vsim_top::timcapt_mode_logic() {
 }
 
 void Vsim_top::timcapt_bus_side_if_due() {
+  // Not addressed (the idle case): the short form costs less than the memo's compares.
+  if (!slot_addressed(periph_slot(bus_periph_word, blk::timcapt0), blk::timcapt0, 4)) {
+    timcapt_bus_side();
+    return;
+  }
   constexpr unsigned first = slot_first_word(blk::timcapt0);
   static_assert(slot_word_count(blk::timcapt0, 4) == 4, "the timers' slots span four words");
   run_unless_fixed(
@@ -333,6 +354,18 @@ void Vsim_top::timcapt_bus_side_if_due() {
 }
 
 void Vsim_top::timcapt_mode_logic_if_due() {
+  // Every timer disabled (the idle case): no tick, count, capture, flag or output; only the wake
+  // terms read the registers. Cheaper than the memo's compares.
+  if (!((timcapt[0].enable | timcapt[1].enable | timcapt[2].enable | timcapt[3].enable) & 1u)) {
+    for (unsigned k = 0; k < 4; ++k) {
+      Timcapt& t = timcapt[k];
+      t.tick = t.count_en = t.clear = t.capture = t.flag_req = 0;
+      t.pwm_set = t.pwm_clr = t.flag_set = t.out = 0;
+      const uint64_t wake = t.irq_en & t.irq_flag & t.run_stdby & 1u;
+      irq_wake_vec = (irq_wake_vec & ~(uint64_t{1} << kWakeBit[k])) | wake << kWakeBit[k];
+    }
+    return;
+  }
   run_unless_fixed(
       m_timcaptMode,
       [this] {

@@ -3,6 +3,7 @@
 // commands, events, flags and waveform outputs, and the restart it hands to the capture timers.
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -59,6 +60,8 @@ void Vsim_top::wave_timer_prescaler() {
 }
 
 // Run state, the register decode, the 16-bit access path, the read word and the reset command.
+// Without an address of the block (the idle case) no select or write is decoded, and the data word
+// and read words, which only an access of the block takes, keep their last values.
 void Vsim_top::wave_timer_bus_side() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::wave_timer);
   const uint8_t enable = wave_timer_clk_ctrl & 1u;
@@ -66,11 +69,22 @@ void Vsim_top::wave_timer_bus_side() {
   wave_timer_frozen = ocd_cpu_halted & (wave_timer_run_in_debug ^ 1u) & 1u;
   wave_timer_stopped = (enable ^ 1u) | wave_timer_frozen;
   wave_timer_clk_req = enable & (bit(sleepctrl_out_b, 1) ^ 1u) & (bit(sleepctrl_out_b, 2) ^ 1u);
+  wave_timer_direct = wave_timer_frozen | split | (s.code() == kDirectClass);
 
+  const uint8_t cmd = wave_timer_cmd_ctrl & 0xFu;
+  const bool reset = (cmd >> 2) == kCmdReset && wave_timer_stopped;
+  wave_timer_reset_lo = reset && (!split || (cmd & 1u));
+  wave_timer_reset_hi = reset && (!split || (cmd & 2u));
+
+  if (!slot_addressed(s, blk::wave_timer)) {
+    wave_timer_sel16 = 0;
+    wave_timer_byte_wr = 0;
+    wave_timer_buf_hw_set = 0;
+    return;
+  }
   const uint8_t off = s.addr() & 0x3Fu, d = s.data();
   const bool odd = off & 1u;
   wave_timer_sel16 = s.sel() && off >= kArea16;
-  wave_timer_direct = wave_timer_frozen | split | (s.code() == kDirectClass);
   uint8_t byte_wr = 0;
   if (wave_timer_sel16 && s.write()) byte_wr = wave_timer_direct ? (odd ? 2 : 1) : (odd ? 3 : 0);
   wave_timer_byte_wr = byte_wr;
@@ -119,11 +133,6 @@ void Vsim_top::wave_timer_bus_side() {
     }
   }
   wave_timer_rdata = rd;
-
-  const uint8_t cmd = wave_timer_cmd_ctrl & 0xFu;
-  const bool reset = (cmd >> 2) == kCmdReset && wave_timer_stopped;
-  wave_timer_reset_lo = reset && (!split || (cmd & 1u));
-  wave_timer_reset_hi = reset && (!split || (cmd & 2u));
 }
 
 // The timer's clock gate: open while the timer asks for its clock, while a command is pending,
