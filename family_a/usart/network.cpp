@@ -1,6 +1,7 @@
 // Serial ports: the combinational network of each port (pin side, transmitter control, receiver
 // control, auto-baud machine, infrared terms, clock keeping), the register selects with the read
 // word and the receive-buffer strobes, and the ports' debug, standby and busy terms.
+#include <cstddef>
 #include <cstring>
 
 #include "family_a/dbus/periph_slot.h"
@@ -436,12 +437,13 @@ void Vsim_top::usart_network(bool skip_standing_ports) {
 // in which another port moves.
 void Vsim_top::usart_port_network(unsigned k, const UsartNetInputs& in, bool skip_if_standing) {
   UsartPortMemo& m = m_usartPort[k];
-  const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(&usart[k]);
-  const uint8_t* const bounds[4][2] = {{&i_usart0__DOT__wdsize_low, &i_usart0__DOT__wdsize_high},
-                                       {&i_usart1__DOT__wdsize_low, &i_usart1__DOT__wdsize_high},
-                                       {&i_usart2__DOT__wdsize_low, &i_usart2__DOT__wdsize_high},
-                                       {&i_usart3__DOT__wdsize_low, &i_usart3__DOT__wdsize_high}};
-  const uint8_t lo = *bounds[k][0], hi = *bounds[k][1];
+  const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this)) +
+                               offsetof(UsartSignals, usart) + k * sizeof(Usart);
+  const uint8_t los[4] = {i_usart0__DOT__wdsize_low, i_usart1__DOT__wdsize_low, i_usart2__DOT__wdsize_low,
+                          i_usart3__DOT__wdsize_low};
+  const uint8_t his[4] = {i_usart0__DOT__wdsize_high, i_usart1__DOT__wdsize_high, i_usart2__DOT__wdsize_high,
+                          i_usart3__DOT__wdsize_high};
+  const uint8_t lo = los[k], hi = his[k];
   const bool low = !(clk_main & 1u);
   if (skip_if_standing) {
     const bool same_in = m.in == in && m.wake_in == usart_wake_in && m.window[0] == lo && m.window[1] == hi;
