@@ -1,7 +1,8 @@
-// The serial ports' three state machines row by row, each row set on a port's fields and read back
+// The serial ports' state machines row by row, each row set on a port's fields and read back
 // from one run of the network function that computes it: the transmitter's next state and strobes,
-// the receiver's sample phase and frame position. Every row runs on all four ports, with the tick
-// on and then off (a strobe is the tick's, a next state is not).
+// the receiver's sample phase and frame position, the auto-baud and break machine. Every row runs on
+// all four ports; the transmitter's and the receiver's with the tick on and then off (a strobe is
+// the tick's, a next state is not).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -212,6 +213,90 @@ TEST_F(SerialStateRows, ReceiverFramePosition) {
       EXPECT_EQ(u.rx_pos_nxt, r.next);
       EXPECT_EQ(u.rx_shift_en, r.shift);
       EXPECT_EQ(u.rx_stop_val, r.stop_from_bit ? 0u : 1u);
+    }
+  }
+}
+
+// Auto-baud and break machine: state, valid (V), plain reception (O), armed (R), the line's
+// majority (the line check in states 3 and up), the completion (C, from the measurement timer), the
+// sync-error flag (E), the break wait, a falling step of the line, the measurement step, receive
+// mode 3 and the edge count against the window 10..20, against the next state and the strobes.
+TEST_F(SerialStateRows, AutoBaudMachine) {
+  struct Row {
+    unsigned state, v, o, r, maj, c, e, wait_break, fall, step, mode3, ticks;
+    unsigned next, wait, cnt_clr, window_err, load;
+  };
+  const Row rows[] = {
+      {0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 15, /**/ 5, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 15, /**/ 1, 0, 0, 0, 0},
+      {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 0, 0, 0, 0, 0},
+      {1, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 15, /**/ 2, 0, 0, 0, 0},
+      {1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 15, /**/ 5, 0, 0, 0, 0},
+      {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 1, 0, 0, 0, 0},
+      {2, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 15, /**/ 6, 0, 0, 0, 0},
+      {2, 1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 15, /**/ 2, 0, 0, 0, 0},
+      {2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 1, 0, 0, 0, 0},
+      {3, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 15, /**/ 4, 0, 0, 0, 0},
+      {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, /**/ 1, 0, 0, 0, 1},
+      {3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 15, /**/ 1, 0, 0, 0, 1},
+      {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 15, /**/ 4, 0, 0, 1, 0},
+      {4, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 15, /**/ 4, 0, 1, 0, 0},
+      {4, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 15, 0, 1, 0, 0},
+      {5, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 1, 1, 0, 0, 0},
+      {5, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 5, 1, 0, 0, 0},
+      {5, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 6, 1, 0, 0, 0},
+      {5, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 5, 1, 0, 0, 0},
+      {6, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 15, /**/ 15, 0, 0, 0, 0},
+      {6, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 7, 0, 0, 0, 0},
+      {12, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 15, /**/ 12, 0, 0, 0, 0},
+      {7, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 7, 0, 0, 0, 0},
+      {9, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 15, /**/ 10, 0, 1, 0, 0},
+      {13, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5, /**/ 4, 0, 0, 1, 0},
+      {11, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 25, /**/ 4, 0, 0, 1, 0},
+      {14, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 15, /**/ 15, 0, 0, 0, 0},
+      {14, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 15, /**/ 4, 0, 0, 0, 0},
+      {14, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 15, /**/ 3, 0, 0, 0, 0},
+      {14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 15, /**/ 14, 0, 0, 0, 0},
+      {14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15, /**/ 3, 0, 0, 0, 0},
+      {15, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 1, 0, 0, 0, 0},
+      {15, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 6, 0, 0, 0, 0},
+      {15, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 15, /**/ 15, 0, 0, 0, 0},
+  };
+  m->i_usart0__DOT__wdsize_low = m->i_usart1__DOT__wdsize_low = m->i_usart2__DOT__wdsize_low =
+      m->i_usart3__DOT__wdsize_low = 10;
+  m->i_usart0__DOT__wdsize_high = m->i_usart1__DOT__wdsize_high = m->i_usart2__DOT__wdsize_high =
+      m->i_usart3__DOT__wdsize_high = 20;
+  for (unsigned k = 0; k < 4; ++k) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE("port " + std::to_string(k) + " state " + std::to_string(r.state) + " V" +
+                   std::to_string(r.v) + " O" + std::to_string(r.o) + " R" + std::to_string(r.r) + " maj" +
+                   std::to_string(r.maj) + " C" + std::to_string(r.c) + " E" + std::to_string(r.e) +
+                   " ticks " + std::to_string(r.ticks));
+      Usart& u = m->usart[k];
+      u = Usart{};
+      u.rx_en = 1;
+      u.rx_mode = static_cast<uint8_t>(r.mode3 ? 3 : 2);
+      u.ab_state = static_cast<uint8_t>(r.state);
+      u.ab_armed = static_cast<uint8_t>(r.v);
+      u.async_rx = static_cast<uint8_t>(r.o);
+      u.ab_sync_active = static_cast<uint8_t>(r.r);
+      u.rx_maj = static_cast<uint8_t>(r.maj);
+      u.ab_timer = static_cast<uint16_t>(r.c ? 11 : 0);
+      u.sync_err_flag = static_cast<uint8_t>(r.e);
+      u.wait_break = static_cast<uint8_t>(r.wait_break);
+      u.rx_major_d = static_cast<uint8_t>(r.fall);
+      u.rx_en_d2 = 1;
+      u.ab_low_timing = static_cast<uint8_t>(r.step);
+      u.ab_edge_ticks = static_cast<uint8_t>(r.ticks);
+      m->usart_ab_and_clock_keeping(k);
+      if (r.state != 5) {
+        ASSERT_EQ(u.ab_complete, r.c);
+      }
+      EXPECT_EQ(u.ab_state_nxt, r.next);
+      EXPECT_EQ(u.ab_wait, r.wait);
+      EXPECT_EQ(u.ab_cnt_clr, r.cnt_clr);
+      EXPECT_EQ(u.ab_window_err, r.window_err);
+      EXPECT_EQ(u.ab_load_baud, r.load);
     }
   }
 }
