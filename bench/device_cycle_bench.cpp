@@ -156,6 +156,70 @@ loop:   store [0x0682], r16
         rjump loop
 )";
 
+// - every pin's input disabled (sense code 4 in each pin control register, ports A to F): the
+//   ports' sense clocks gated.
+const char* const kPinInputsOff = R"(
+        loadk r16, 4
+        store [0x0410], r16
+        store [0x0411], r16
+        store [0x0412], r16
+        store [0x0413], r16
+        store [0x0414], r16
+        store [0x0415], r16
+        store [0x0416], r16
+        store [0x0417], r16
+        store [0x0430], r16
+        store [0x0431], r16
+        store [0x0432], r16
+        store [0x0433], r16
+        store [0x0434], r16
+        store [0x0435], r16
+        store [0x0450], r16
+        store [0x0451], r16
+        store [0x0452], r16
+        store [0x0453], r16
+        store [0x0454], r16
+        store [0x0455], r16
+        store [0x0456], r16
+        store [0x0457], r16
+        store [0x0470], r16
+        store [0x0471], r16
+        store [0x0472], r16
+        store [0x0473], r16
+        store [0x0474], r16
+        store [0x0475], r16
+        store [0x0476], r16
+        store [0x0477], r16
+        store [0x0490], r16
+        store [0x0491], r16
+        store [0x0492], r16
+        store [0x0493], r16
+        store [0x04B0], r16
+        store [0x04B1], r16
+        store [0x04B2], r16
+        store [0x04B3], r16
+        store [0x04B4], r16
+        store [0x04B5], r16
+        store [0x04B6], r16
+idle:   rjump idle
+)";
+
+// - serial port 0 transmitting without pause (16 cycles a bit), the other three ports off.
+const char* const kSerialSending = R"(
+        loadk r16, 0x40
+        store [0x0808], r16
+        loadk r16, 0x00
+        store [0x0809], r16
+        loadk r16, 0x40
+        store [0x0806], r16
+        loadk r16, 0x55
+loop:   load  r17, [0x0804]
+        skipset r17, 5
+        rjump loop
+        store [0x0802], r16
+        rjump loop
+)";
+
 // Family B: timers 0, 1 and 2 counting at the undivided I/O clock (their interrupts off), then the
 // idle loop: the cost of running timers beside the idle loop's stopped ones.
 const char* const kTimersLoop = R"(
@@ -169,7 +233,7 @@ idle:   rjump idle
 // `deviceName` of the plug-in at `pluginPath` running `program` (the CRC example when null), after
 // its power-on reset (family A's boot routine runs there, outside the figure).
 void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const char* deviceName, bool familyA,
-                      const char* program) {
+                      const char* program, unsigned setup_cycles = 0) {
   const bool crc = program == nullptr;
   const Plugin plugin = load(pluginPath);
   if (!plugin.ctor || !plugin.dtor) {
@@ -195,6 +259,7 @@ void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const cha
   device->getCore(0)->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
   device->reset(RESET_POWER_ON);
   std::fflush(stdout);
+  device->cycle(setup_cycles);  // a program's set-up stays out of the figure
   runBatches(state, device);
   plugin.dtor(device);
 }
@@ -206,6 +271,10 @@ BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_03, KELTO_B2_PLUGIN, "KeltoB-03")
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_crc, KELTO_A2_PLUGIN, "KeltoA-03", true, nullptr)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_idle, KELTO_A2_PLUGIN, "KeltoA-03", true, kIdleLoop)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_pins_off, KELTO_A2_PLUGIN, "KeltoA-03", true, kPinInputsOff, 200u)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_serial_tx, KELTO_A2_PLUGIN, "KeltoA-03", true, kSerialSending, 100u)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_timer, KELTO_A2_PLUGIN, "KeltoA-03", true, kTimerRouted)
     ->Arg(1000)->Unit(benchmark::kMillisecond);

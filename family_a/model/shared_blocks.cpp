@@ -10,6 +10,12 @@ namespace {
 // slaves (slave s at bits 16s+15..16s: SRAM side, debug window, I/O registers, NVM side).
 constexpr uint8_t kDbusSlavesPresent = 0xF;
 constexpr uint64_t kDbusSlaveMasks = 0xFFFF0FFF003F7FFFull;
+
+// Port p's sense clocks have work only when the main clock moved since they last followed it or the
+// port's registers or request sources changed (the check, in line, before the call).
+inline bool sense_clocks_due(const Vsim_top& m, unsigned p) {
+  return (m.ports_cfg_dirty >> p & 1u) || (m.clk_main & 1u) != m.ports_sense_clk[p];
+}
 }  // namespace
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields
@@ -320,7 +326,7 @@ void Vsim_top::_combo__TOP__504(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_hold_net();
     nvm_pagebuf_reset_and_select();
-    ports_sense_clocks(0);
+    if (sense_clocks_due(*this, 0)) ports_sense_clocks(0);
   }
 }
 
@@ -330,9 +336,9 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_requests();
     porta_pin_inputs();
-    ports_sense_clocks(1);
-    ports_sense_clocks(2);
-    ports_sense_clocks(4);
+    if (sense_clocks_due(*this, 1)) ports_sense_clocks(1);
+    if (sense_clocks_due(*this, 2)) ports_sense_clocks(2);
+    if (sense_clocks_due(*this, 4)) ports_sense_clocks(4);
   }
   cpu_data_address_wires();
   sram_front_end();
@@ -346,7 +352,7 @@ void Vsim_top::_combo__TOP__596(Syms*) {
   if (!clock_nets_driven) {
     reset_status_word();
     ports_update_sources();
-    ports_sense_clocks(5);
+    if (sense_clocks_due(*this, 5)) ports_sense_clocks(5);
     portbce_async_clocks();
   }
   portd_drive(!clock_nets_driven);
@@ -419,7 +425,7 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 // outputs still to come).
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
-  usart_pin_word_levels();
+  usart_pin_word_levels_if_due();
   usart_combinational_if_due();
   ccl_table_network();
   ports_drive_abcf();

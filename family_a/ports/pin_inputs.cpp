@@ -18,6 +18,13 @@ constexpr unsigned kSyncClrNet = net::port_sync_clr;
 
 uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>(v >> b & 1u); }
 
+// Whether the eight per-pin bytes are all 0 (one load).
+bool all_zero(const uint8_t (&v)[8]) {
+  uint64_t w;
+  __builtin_memcpy(&w, v, sizeof w);
+  return w == 0;
+}
+
 // Event of a synchronous pin by its sense code, from the synchronised level c and its previous
 // value p (before the enable).
 constexpr uint8_t sense_event(unsigned code, unsigned c, unsigned p) {
@@ -66,6 +73,9 @@ void Vsim_top::ports_sense_clocks(unsigned p) {
   if (!(ports_cfg_dirty >> p & 1u)) {
     if (clk == ports_sense_clk[p]) return;
     ports_sense_clk[p] = clk;
+    // Every input of the port disabled (sense code 4, no reset hold): each clock-enable latch holds
+    // 0 and each sense clock stays 0, as the loop below would leave them.
+    if (!(sys_reset_hold & 1u) && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
     for (unsigned n = 0; n < kPortWidth[p]; ++n) {
       if (!clk) x.sense_clk_en[n] = (sys_reset_hold & 1u) | x.sense_en[n];
       clk_ports_pin[kLayout.pin[first + n].clk_net] = clk & x.sense_clk_en[n];

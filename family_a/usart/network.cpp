@@ -1,6 +1,7 @@
 // Serial ports: the combinational network of each port (pin side, transmitter control, receiver
 // control, auto-baud machine, infrared terms, clock keeping), the register selects with the read
 // word and the receive-buffer strobes, and the ports' debug, standby and busy terms.
+#include <cstddef>
 #include <cstring>
 
 #include "family_a/dbus/periph_slot.h"
@@ -51,6 +52,19 @@ void Vsim_top::usart_pin_word_levels() {
     }
     usart[k].pin_word = static_cast<uint16_t>(word);
   }
+}
+
+void Vsim_top::usart_pin_word_levels_if_due() {
+  static constexpr uint16_t kDirect = 0x7575;
+  UsartPinWordKey& m = m_usartPinWords;
+  const uint64_t in = port_pin_in_vec, dir = ports_dir_vec, out = ports_out_vec;
+  if (m_activity.on && m.valid && in == m.in && dir == m.dir && out == m.out &&
+      (usart[0].pin_word & kDirect) == m.direct[0] && (usart[1].pin_word & kDirect) == m.direct[1] &&
+      (usart[2].pin_word & kDirect) == m.direct[2] && (usart[3].pin_word & kDirect) == m.direct[3])
+    return;
+  usart_pin_word_levels();
+  m.in = in, m.dir = dir, m.out = out, m.valid = true;
+  for (unsigned k = 0; k < 4; ++k) m.direct[k] = static_cast<uint16_t>(usart[k].pin_word & kDirect);
 }
 
 // Pin input byte, clock-pin roles, edge strobes, ticks, transmitter next state and strobes,
@@ -402,17 +416,50 @@ void Vsim_top::usart_pin_strobes() {
   usart_pin_strobe_d = v[3], usart_pin_strobe_e = v[4], usart_pin_strobe_f = v[5];
 }
 
-void Vsim_top::usart_combinational() {
+void Vsim_top::usart_combinational() { usart_network(false); }
+
+void Vsim_top::usart_network(bool skip_standing_ports) {
+  const UsartNetInputs in = usart_net_inputs();
   uint8_t xck = 0;
   for (unsigned k = 0; k < 4; ++k) {
-    usart_pin_and_tx_control(k);
-    usart_rx_control(k);
-    usart_ab_and_clock_keeping(k);
+    usart_port_network(k, in, skip_standing_ports);
     xck |= static_cast<uint8_t>((usart[k].xck_out & 1u) << k);
   }
   usart_xck_out_vec = xck;
   usart_routed_override_words();
   usart_pin_strobes();
+}
+
+// A port's three functions read its own fields, its two auto-baud window bounds, the standby
+// condition and the chip inputs of the network, and write only its own fields. A run that left all
+// of them as it found them would write the same again on the same bytes, so the early-out is exact;
+// a disabled port stays there from its second run on, and costs one compare of its fields per pass
+// in which another port moves.
+void Vsim_top::usart_port_network(unsigned k, const UsartNetInputs& in, bool skip_if_standing) {
+  UsartPortMemo& m = m_usartPort[k];
+  const uint8_t* const bytes = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this)) +
+                               offsetof(UsartSignals, usart) + k * sizeof(Usart);
+  const uint8_t los[4] = {i_usart0__DOT__wdsize_low, i_usart1__DOT__wdsize_low, i_usart2__DOT__wdsize_low,
+                          i_usart3__DOT__wdsize_low};
+  const uint8_t his[4] = {i_usart0__DOT__wdsize_high, i_usart1__DOT__wdsize_high, i_usart2__DOT__wdsize_high,
+                          i_usart3__DOT__wdsize_high};
+  const uint8_t lo = los[k], hi = his[k];
+  const bool low = !(clk_main & 1u);
+  if (skip_if_standing) {
+    const bool same_in = m.in == in && m.wake_in == usart_wake_in && m.window[0] == lo && m.window[1] == hi;
+    const bool same_bytes = same_in && std::memcmp(bytes, m.port, sizeof m.port) == 0;
+    if (usart_memo_skips(m, m_activity.on, low, same_in, same_bytes)) return;
+  } else {
+    m.fixed_low = false;
+  }
+  std::memcpy(m.port, bytes, sizeof m.port);
+  usart_pin_and_tx_control(k);
+  usart_rx_control(k);
+  usart_ab_and_clock_keeping(k);
+  m.fixed = std::memcmp(bytes, m.port, sizeof m.port) == 0;
+  m.fixed_low = m.fixed && (low || m.fixed_low);
+  if (!m.fixed) std::memcpy(m.port, bytes, sizeof m.port);
+  m.in = in, m.wake_in = usart_wake_in, m.window[0] = lo, m.window[1] = hi;
 }
 
 Vsim_top::UsartNetInputs Vsim_top::usart_net_inputs() const {
@@ -432,10 +479,13 @@ void Vsim_top::usart_combinational_if_due() {
   UsartNetMemo& m = m_usartNet;
   const uint8_t* const part = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this));
   const UsartNetInputs in = usart_net_inputs();
-  if (m_activity.on && m.fixed && in == m.in && std::memcmp(part, m.part, sizeof m.part) == 0) return;
+  const bool low = !(clk_main & 1u), same_in = in == m.in;
+  const bool same_bytes = same_in && std::memcmp(part, m.part, sizeof m.part) == 0;
+  if (usart_memo_skips(m, m_activity.on, low, same_in, same_bytes)) return;
   std::memcpy(m.part, part, sizeof m.part);
-  usart_combinational();
+  usart_network(true);
   m.fixed = std::memcmp(part, m.part, sizeof m.part) == 0;
+  m.fixed_low = m.fixed && (low || m.fixed_low);
   if (!m.fixed) std::memcpy(m.part, part, sizeof m.part);
   m.in = in;  // the network writes none of them
 }

@@ -564,13 +564,10 @@ get:    load  r17, [{flags}]
 }
 
 // Standby with start-of-frame detection on (0x0806 b4): a character sent while the CPU sleeps is
-// received whole, and its receive interrupt wakes the CPU.
+// received whole, and its receive interrupt wakes the CPU, which goes on after the sleep
+// instruction. While the CPU sleeps a host cycle is shorter than a main-clock period, so the partner
+// keeps its bit time on the device's main-clock cycle counter.
 TEST_P(SerialPrograms, StandbyWakeByStartOfFrame) {
-  GTEST_SKIP() << "the partner steps once per host cycle, and while the CPU sleeps a host cycle is one evaluated "
-                  "tick pair, not a main-clock period (the port's clock runs one edge per 18 host cycles here), so "
-                  "its bit time shrinks 18-fold and the port sees a false start; with the bit time given in "
-                  "main-clock periods the character is received whole and wakes the CPU. Needs a partner "
-                  "timebase in main-clock periods while the CPU sleeps";
   load(forPort(R"(
         rjump main
         .org {vrx}
@@ -595,13 +592,16 @@ isr:    load  r20, [{rxlo}]
         inc   r22
         ireturn)",
                0));
+  pins->countMainClockCycles(true);
   pin_partner::FrameFormat f;
   f.cycles_per_bit = kBit;
   pin_partner::Pins::SerialLink link(*pins, 0, kTxPin, kRxPin, kBit, f);
   device->model()->cycle(300);
   ASSERT_EQ(reg(18), 1u) << "asleep";
   link.sender.send(0xB4);
-  device->model()->cycle(14 * kBit);
+  const uint64_t start = device->cycles();
+  for (unsigned i = 0; i < 2000 && device->cycles() - start < 14 * kBit; ++i) device->model()->cycle(kBit);
+  ASSERT_GE(device->cycles() - start, 14u * kBit) << "the main clock stood while the CPU slept";
   EXPECT_EQ(reg(22), 1u);
   EXPECT_EQ(reg(20), 0xB4u) << "the character read whole";
   EXPECT_EQ(reg(18), 2u) << "the program went on after the sleep instruction";
@@ -792,6 +792,59 @@ idle:   inc   r20
     runToBreak();
     EXPECT_EQ(reg(3) & 0x80u, 0x80u) << "a character arrived";
     EXPECT_EQ(reg(0), 0x5Au);
+  }
+}
+
+// Infrared reception from the partner on the receive pin (A1): each 0 bit of 0x5A a low pulse of L
+// cycles at the bit's start. With a receive pulse length P (0x080E) above 0 a pulse counts only once
+// the line was low at P + 1 main-clock edges: L = P leaves the line idle to the port (nothing
+// arrives), L = P + 1 delivers the character; with P = 0 any falling edge counts.
+TEST_P(SerialPrograms, InfraredReceiveFilterRejectsShortPulses) {
+  struct Row {
+    unsigned rx_pulse_len, low_cycles;
+    bool arrives;
+  };
+  const Row rows[] = {{4, 4, false}, {4, 5, true}, {9, 9, false}, {9, 10, true}, {0, 1, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("P " + std::to_string(row.rx_pulse_len) + ", pulses of " + std::to_string(row.low_cycles));
+    std::string src = R"(
+        loadk r16, 0x00
+        store [{baudlo}], r16
+        loadk r16, 0x01
+        store [{baudhi}], r16
+        loadk r16, 0x83
+        store [{fmtreg}], r16
+        loadk r16, {plen}
+        store [{rxpulse}], r16
+        loadk r16, 0x80
+        store [{ctrl}], r16
+        loadk r22, 0
+loop:   load  r17, [{flags}]
+        skipset r17, 7
+        rjump loop
+        load  r0, [{rxlo}]
+        inc   r22
+        rjump loop)";
+    src = with(src, "plen", row.rx_pulse_len);
+    src = with(src, "rxpulse", kBlock(0) + 0xE);
+    load(forPort(src, 0));
+    pins->drive(0, kRxPin, true);
+    device->model()->cycle(200);
+    std::vector<uint8_t> levels(kBit, 1);  // idle first: a play holds its first level one cycle more
+    const unsigned value = 0x5A;
+    const unsigned bits = 0u | value << 1 | 1u << 9;  // start, eight data bits, stop
+    for (unsigned i = 0; i < 10; ++i)
+      for (unsigned c = 0; c < kBit; ++c) levels.push_back(!(bits >> i & 1u) && c < row.low_cycles ? 0 : 1);
+    levels.insert(levels.end(), 2 * kBit, 1);
+    pin_partner::Pins::Lines lines(*pins);
+    lines.play(0, kRxPin, levels);
+    device->model()->cycle(static_cast<unsigned>(levels.size()) + kBit);
+    if (row.arrives) {
+      EXPECT_EQ(reg(22), 1u);
+      EXPECT_EQ(reg(0), value);
+    } else {
+      EXPECT_EQ(reg(22), 0u) << "pulses of P clocks are filtered out; received 0x" << std::hex << reg(0);
+    }
   }
 }
 

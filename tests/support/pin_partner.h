@@ -34,6 +34,30 @@ class Pins {
  public:
   explicit Pins(plugin_host::Device& device, const PinMap& map = kFamilyA) : device_(device), map_(map) {}
 
+  // The partner's time. It steps once per host cycle by default: a main-clock period while the CPU
+  // runs. While the CPU sleeps the host ends a cycle after far fewer ticks (the main clock may run
+  // for the peripherals or stand), so a partner whose bit times must hold across a sleep counts the
+  // device's main-clock cycle counter instead: each agent then steps once per main-clock cycle that
+  // passed since its last step (none while the clock stands).
+  void countMainClockCycles(bool on) { by_counter_ = on; }
+
+  // An agent's step count: 1 per host cycle, or the main-clock cycles since its last call.
+  class Clock {
+   public:
+    explicit Clock(Pins& pins) : pins_(pins), last_(pins.device_.cycles()) {}
+    uint64_t due() {
+      if (!pins_.by_counter_) return 1;
+      const uint64_t now = pins_.device_.cycles();
+      const uint64_t d = now >= last_ ? now - last_ : 0;  // a chip reset clears the counter
+      last_ = now;
+      return d;
+    }
+
+   private:
+    Pins& pins_;
+    uint64_t last_;
+  };
+
   // The level on pin n of port p.
   bool level(unsigned p, unsigned n) const { return (device_.data(readAddress(p)) >> n & 1u) != 0; }
 
@@ -124,12 +148,15 @@ class Pins {
     };
     static void onCycle(Model*, void* user) {
       auto* l = static_cast<Lines*>(user);
-      for (Record& r : l->records_) r.levels.push_back(l->pins_.level(r.p, r.n) ? 1 : 0);
-      for (const Wire& w : l->wires_) l->pins_.drive(w.to_p, w.to_n, l->pins_.level(w.from_p, w.from_n));
-      for (Play& pl : l->plays_)
-        if (pl.at < pl.levels.size()) l->pins_.drive(pl.p, pl.n, pl.levels[pl.at++] != 0);
+      for (uint64_t n = l->clock_.due(); n > 0; --n) {
+        for (Record& r : l->records_) r.levels.push_back(l->pins_.level(r.p, r.n) ? 1 : 0);
+        for (const Wire& w : l->wires_) l->pins_.drive(w.to_p, w.to_n, l->pins_.level(w.from_p, w.from_n));
+        for (Play& pl : l->plays_)
+          if (pl.at < pl.levels.size()) l->pins_.drive(pl.p, pl.n, pl.levels[pl.at++] != 0);
+      }
     }
     Pins& pins_;
+    Clock clock_{pins_};
     int id_ = 0;
     std::vector<Wire> wires_;
     std::vector<Play> plays_;
@@ -173,12 +200,15 @@ class Pins {
    private:
     static void onCycle(Model*, void* user) {
       auto* l = static_cast<SerialLink*>(user);
-      l->receiver.step(l->pins_.level(l->port_, l->tx_));
-      const bool level = l->sender.step();
-      if (level != l->last_) l->pins_.drive(l->port_, l->rx_, level);
-      l->last_ = level;
+      for (uint64_t n = l->clock_.due(); n > 0; --n) {
+        l->receiver.step(l->pins_.level(l->port_, l->tx_));
+        const bool level = l->sender.step();
+        if (level != l->last_) l->pins_.drive(l->port_, l->rx_, level);
+        l->last_ = level;
+      }
     }
     Pins& pins_;
+    Clock clock_{pins_};
     unsigned port_, tx_, rx_;
     bool last_ = true;
     int id_ = 0;
@@ -193,6 +223,7 @@ class Pins {
 
   plugin_host::Device& device_;
   PinMap map_;
+  bool by_counter_ = false;
   uint8_t own_[8] = {};
   uint8_t levels_[8] = {};
 };
