@@ -78,18 +78,15 @@ bool stays_at_rest(const Vsim_top& m, const I2c& t, unsigned k) {
   return t.rest && edge_quiet(m, k) && !bit(t.ctrl, kEnable) && t.scl_s == t.scl_sync && t.sda_s == t.sda_sync;
 }
 
-// A resting interface whose pins stand at their latched levels: its line nets would give what they
-// hold.
-bool lines_steady(const Vsim_top& m, const I2c& t) {
-  return t.rest_edge && t.scl_pin == t.scl_s && t.sda_pin == t.sda_s && !t.pd_int_now && !m.twi_sleep_start;
-}
-
 // The checking mode works what rest leaves out anyway, and counts it with the activity gates: the
-// work must have left the interface as it found it.
-void rest_checked(Vsim_top& m, const I2c& before, const I2c& after, const char* what) {
+// work must have left the store as it found it.
+void rest_check_begin(Vsim_top& m) {
+  m.m_repeatCheck->gate_before.assign(m.storeBytes(), m.storeBytes() + m.storeSize());
+}
+void rest_check_end(Vsim_top& m, const char* what) {
   Vsim_top::RepeatCheck& c = *m.m_repeatCheck;
   ++c.gates_settled;
-  if (std::memcmp(&before, &after, sizeof before) != 0) {
+  if (std::memcmp(m.storeBytes(), c.gate_before.data(), m.storeSize()) != 0) {
     ++c.gates_wrong;
     if (c.on_wrong != nullptr) c.on_wrong(what);
   }
@@ -287,6 +284,7 @@ void Vsim_top::twi_module_edge(I2c& t, unsigned k) {
   t.rest_edge = t.rest;
   const bool checking = t.rest && m_repeatCheck != nullptr;
   if (t.rest && !checking) return;
+  if (VL_UNLIKELY(checking)) rest_check_begin(*this);
   const unsigned base = kBase[k];
   const bool R = sys_reset, W = watch_io_k1;
   const unsigned A = io_addr;
@@ -403,7 +401,7 @@ void Vsim_top::twi_module_edge(I2c& t, unsigned k) {
   t.bus_owner = (*d.owner)[i];
   t.arbitration_lost = (*d.arb_lost)[i];
   t.scl_rst = (*d.scl_rst)[i];
-  if (VL_UNLIKELY(checking)) rest_checked(*this, o, t, "a resting two-wire interface's edge changed it");
+  if (VL_UNLIKELY(checking)) rest_check_end(*this, "a resting two-wire interface's edge changed the store");
 
 }
 
@@ -557,28 +555,23 @@ void Vsim_top::twi_int_set_net(I2c& t) {
 }
 
 // The pin latches (open while the module clock is high), the data level to register and the
-// controller's next state.
-namespace {
-void line_nets(Vsim_top& m, I2c& t, unsigned k) {
-  if (k == 0 ? m.clk_twi0 : m.clk_twi1) {
+// controller's next state. At rest with the pins at their latched levels, no power-down set and no
+// sleep start, the nets would give what they hold: left out (worked and compared in the checking
+// mode).
+void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
+  const bool steady =
+      t.rest_edge && t.scl_pin == t.scl_s && t.sda_pin == t.sda_s && !t.pd_int_now && !twi_sleep_start;
+  if (steady && VL_LIKELY(m_repeatCheck == nullptr)) return;
+  if (steady) rest_check_begin(*this);
+  if (k == 0 ? clk_twi0 : clk_twi1) {
     t.sda_s = t.sda_pin;
     t.scl_s = t.scl_pin;
     t.pd_int_s = t.pd_int_now;
     t.pd_idle_s = !(t.pd_start || t.pd_state != 0);
   }
   t.sda_next = t.rst || t.sda_release || (!t.sda_low && t.tx_bit);
-  t.state_next = static_cast<uint8_t>(m.twi_state_next(k));
-}
-}  // namespace
-
-void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
-  if (!lines_steady(*this, t)) {
-    line_nets(*this, t, k);
-  } else if (VL_UNLIKELY(m_repeatCheck != nullptr)) {
-    const I2c before = t;
-    line_nets(*this, t, k);
-    rest_checked(*this, before, t, "a resting two-wire interface's line nets changed it");
-  }
+  t.state_next = static_cast<uint8_t>(twi_state_next(k));
+  if (steady) rest_check_end(*this, "a resting two-wire interface's line nets changed the store");
 }
 
 // Sleep in a mode that stops the I/O clock.
