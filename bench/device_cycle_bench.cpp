@@ -230,6 +230,31 @@ const char* const kTimersLoop = R"(
 idle:   rjump idle
 )";
 
+// Family B: both serial ports transmitting at the fastest rate and SPI 0 exchanging bytes as host at
+// its fastest clock, back to back: the program writes each unit's next byte when it is ready (the
+// SPI flag is cleared by its status read and the data write).
+const char* const kSerialSpiBusy = R"(
+        loadk r16, 0x08
+        store [0xC1], r16     ; serial port 0: transmitter on, rate register 0
+        store [0xC9], r16     ; serial port 1
+        loadk r16, 0x2C
+        iowrite 0x04, r16     ; B2, B3, B5 outputs
+        loadk r16, 0x50
+        store [0x4C], r16     ; SPI 0: enabled, host, clock / 4
+        loadk r17, 0x55
+        store [0x4E], r17
+loop:   load r16, [0xC0]
+        skipclr r16, 5
+        store [0xC6], r17
+        load r16, [0xC8]
+        skipclr r16, 5
+        store [0xCE], r17
+        load r16, [0x4D]
+        skipclr r16, 7
+        store [0x4E], r17
+        rjump loop
+)";
+
 // `deviceName` of the plug-in at `pluginPath` running `program` (the CRC example when null), after
 // its power-on reset (family A's boot routine runs there, outside the figure).
 void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const char* deviceName, bool familyA,
@@ -287,6 +312,8 @@ BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_crc, KELTO_B2_PLUGIN, "KeltoB-03",
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_idle, KELTO_B2_PLUGIN, "KeltoB-03", false, kIdleLoop)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_timers, KELTO_B2_PLUGIN, "KeltoB-03", false, kTimersLoop)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_busy, KELTO_B2_PLUGIN, "KeltoB-03", false, kSerialSpiBusy)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_01, KELTO_B1_PLUGIN, "KeltoB-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);

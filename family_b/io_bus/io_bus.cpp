@@ -89,14 +89,17 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
     default:
       break;
   }
-  if (data >= 0x80 && data < 0xB0 && ((data & 0xFu) == 5 || (data & 0xFu) >= 7)) {
+  // A 16-bit timer's block: its high bytes and compare registers at offsets 5 and 7 to 11 (0xAC to 0xAE,
+  // past timer 4's last register, are SPI 1's).
+  const unsigned offset = data & 0xFu;
+  if (data >= 0x80 && data < 0xB0 && (offset == 5 || (offset >= 7 && offset <= 11))) {
     switch ((data - 0x80) >> 4) {
-      case 0: return timer16_read(tim16[kTimer1], data & 0xFu);
+      case 0: return timer16_read(tim16[kTimer1], offset);
       case 1:
-        if constexpr (kConfig.has_timer3) return timer16_read(tim16[kTimer3], data & 0xFu);
+        if constexpr (kConfig.has_timer3) return timer16_read(tim16[kTimer3], offset);
         break;
       default:
-        if constexpr (kConfig.has_timer4) return timer16_read(tim16[kTimer4], data & 0xFu);
+        if constexpr (kConfig.has_timer4) return timer16_read(tim16[kTimer4], offset);
         break;
     }
   }

@@ -136,8 +136,9 @@ void Vsim_top::_combo__TOP__351(Syms*) {
 }
 
 // Triggers and requests of the external interrupt inputs, after this pass's pin edges; the two-wire
-// interfaces' pin latches, data level and next controller state.
-void Vsim_top::_combo__TOP__360(Syms*) {
+// interfaces' pin latches, data level and next controller state. Flattened: a resting interface's
+// line nets are then their rest test in line.
+__attribute__((flatten)) void Vsim_top::_combo__TOP__360(Syms*) {
   if (stale(kGateExtIrqTriggers)) {
     ext_irq_triggers();
     settled(kGateExtIrqTriggers);

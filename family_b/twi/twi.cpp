@@ -3,6 +3,8 @@
 // flag and sequencer decode, clock hold, address comparator, the power-down address receiver that
 // runs from the pins alone) and the nets of every pass (reset, pin latches, data level, the
 // controller's next state, the flag set). A function with an I2c& serves every interface.
+#include <cstring>
+
 #include "family_b/model/Vsim_top.h"
 #include "family_b/model/lookup_tables.h"
 
@@ -61,6 +63,34 @@ const DecodeTables kTables[2] = {
      KB_T(29, 1, i2int_set_pd)},
 };
 #undef KB_T
+
+// No reset, no write to the interface's registers and no sleep start in this edge.
+bool edge_quiet(const Vsim_top& m, unsigned k) {
+  const unsigned base = kBase[k];
+  const bool access = m.watch_io_k1 && m.io_addr >= base && m.io_addr <= base + 5;
+  return !m.sys_reset && !access && !m.twi_sleep_start;
+}
+
+// Resting, only the bus, the pins and a debugger's enable move an interface (the other inputs of
+// the edge are nets of a disabled interface, constant). Small, so that the pass takes it in line and
+// calls the edge only for an interface that works.
+bool stays_at_rest(const Vsim_top& m, const I2c& t, unsigned k) {
+  return t.rest && edge_quiet(m, k) && !bit(t.ctrl, kEnable) && t.scl_s == t.scl_sync && t.sda_s == t.sda_sync;
+}
+
+// The checking mode works what rest leaves out anyway, and counts it with the activity gates: the
+// work must have left the store as it found it.
+void rest_check_begin(Vsim_top& m) {
+  m.m_repeatCheck->gate_before.assign(m.storeBytes(), m.storeBytes() + m.storeSize());
+}
+void rest_check_end(Vsim_top& m, const char* what) {
+  Vsim_top::RepeatCheck& c = *m.m_repeatCheck;
+  ++c.gates_settled;
+  if (std::memcmp(m.storeBytes(), c.gate_before.data(), m.storeSize()) != 0) {
+    ++c.gates_wrong;
+    if (c.on_wrong != nullptr) c.on_wrong(what);
+  }
+}
 
 }  // namespace
 
@@ -219,7 +249,8 @@ unsigned Vsim_top::twi_state_next(unsigned k) const {
 // settled on steady pins, counters and decode those of state 0) is at rest. While nothing that the
 // edge reads moves (no reset, no write to its registers, no sleep start, steady latched pins, no
 // debugger enable) each edge would leave it as it is: the edge and the rows of that edge return at
-// once. A debugger's change of the bit rate reaches the reload at the interface's next working edge.
+// once (the checking mode works such an edge anyway and counts it with the activity gates). A
+// debugger's change of the bit rate reaches the reload at the interface's next working edge.
 bool Vsim_top::twi_at_rest(const I2c& t) const {
   const bool scl = t.scl_s, sda = t.sda_s;
   const unsigned reload = t.bit_rate * (1u << (2 * t.prescaler)) + 5;
@@ -249,20 +280,14 @@ bool Vsim_top::twi_at_rest(const I2c& t) const {
 }
 
 void Vsim_top::twi_module_edge(I2c& t, unsigned k) {
+  t.rest = t.rest ? stays_at_rest(*this, t, k) : edge_quiet(*this, k) && twi_at_rest(t);
+  t.rest_edge = t.rest;
+  const bool checking = t.rest && m_repeatCheck != nullptr;
+  if (t.rest && !checking) return;
+  if (VL_UNLIKELY(checking)) rest_check_begin(*this);
   const unsigned base = kBase[k];
   const bool R = sys_reset, W = watch_io_k1;
   const unsigned A = io_addr;
-  const bool access = W && A >= base && A <= base + 5;
-  const bool quiet = !R && !access && !twi_sleep_start;
-  if (t.rest) {
-    // Resting, only the bus, the pins and a debugger's enable move it (the other inputs of the edge
-    // are nets of a disabled interface, constant).
-    t.rest = quiet && !bit(t.ctrl, kEnable) && t.scl_s == t.scl_sync && t.sda_s == t.sda_sync;
-  } else {
-    t.rest = quiet && twi_at_rest(t);
-  }
-  t.rest_edge = t.rest;
-  if (t.rest) return;
   const I2c o = t;  // the values before the edge
   const unsigned D = R ? 0u : io_wr_data;
   const bool q = o.ctrl_b7_inv, en = bit(o.ctrl, kEnable), off = R || !en;
@@ -376,12 +401,18 @@ void Vsim_top::twi_module_edge(I2c& t, unsigned k) {
   t.bus_owner = (*d.owner)[i];
   t.arbitration_lost = (*d.arb_lost)[i];
   t.scl_rst = (*d.scl_rst)[i];
+  if (VL_UNLIKELY(checking)) rest_check_end(*this, "a resting two-wire interface's edge changed the store");
 
 }
 
-void Vsim_top::_sequent__TOP__111(Syms*) { twi_module_edge(i2c[0], 0); }
+// A resting interface's edge is the test alone (its rest_edge stays set).
+void Vsim_top::_sequent__TOP__111(Syms*) {
+  if (!stays_at_rest(*this, i2c[0], 0) || VL_UNLIKELY(m_repeatCheck != nullptr)) twi_module_edge(i2c[0], 0);
+}
 void Vsim_top::_sequent__TOP__114(Syms*) {
-  if constexpr (kConfig.twi_ports > 1) twi_module_edge(i2c[1], 1);
+  if constexpr (kConfig.twi_ports > 1) {
+    if (!stays_at_rest(*this, i2c[1], 1) || VL_UNLIKELY(m_repeatCheck != nullptr)) twi_module_edge(i2c[1], 1);
+  }
 }
 
 // ---- Rows of the pass ------------------------------------------------------------------------------
@@ -524,10 +555,14 @@ void Vsim_top::twi_int_set_net(I2c& t) {
 }
 
 // The pin latches (open while the module clock is high), the data level to register and the
-// controller's next state.
+// controller's next state. At rest with the pins at their latched levels, no power-down set and no
+// sleep start, the nets would give what they hold: left out (worked and compared in the checking
+// mode).
 void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
-  if (t.rest_edge && t.scl_pin == t.scl_s && t.sda_pin == t.sda_s && !t.pd_int_now && !twi_sleep_start)
-    return;
+  const bool steady =
+      t.rest_edge && t.scl_pin == t.scl_s && t.sda_pin == t.sda_s && !t.pd_int_now && !twi_sleep_start;
+  if (steady && VL_LIKELY(m_repeatCheck == nullptr)) return;
+  if (steady) rest_check_begin(*this);
   if (k == 0 ? clk_twi0 : clk_twi1) {
     t.sda_s = t.sda_pin;
     t.scl_s = t.scl_pin;
@@ -536,6 +571,7 @@ void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
   }
   t.sda_next = t.rst || t.sda_release || (!t.sda_low && t.tx_bit);
   t.state_next = static_cast<uint8_t>(twi_state_next(k));
+  if (steady) rest_check_end(*this, "a resting two-wire interface's line nets changed the store");
 }
 
 // Sleep in a mode that stops the I/O clock.

@@ -190,6 +190,41 @@ TEST_P(SpiPrograms, ThePowerReductionBitFreezesATransfer) {
   EXPECT_GT(e.front(), 0u);
 }
 
+// Interface 1's power-reduction bit (kelto_b2: 0x65 bit 2; kelto_b1: 0x63 bit 1) does the same to
+// interface 1 as host (clock on C1, data out on E3, in on C0, E2 an output). The program polls 0xAD
+// and reads 0xAC back: the core reads interface 1's registers there, not timer 4's.
+TEST_P(SpiPrograms, InterfaceOnesPowerReductionBitFreezesATransfer) {
+  const FamilyBDevice& dev = GetParam();
+  if (spi1Vector(dev) == 0) GTEST_SKIP() << "this build has one SPI interface";
+  const unsigned reg = dev.build == 1 ? 0x63 : 0x65, mask = dev.build == 1 ? 0x02 : 0x04;
+  Device d(dev.chip.plugin, dev.chip.device);
+  start(d, "        loadk r16, 0x02\n        iowrite 0x07, r16\n        loadk r16, 0x0C\n        iowrite 0x0D, r16\n" +
+               put(0xAD, 0) + put(0xAC, kEnable | kHost | 1) + "go:\n" + put(0xAE, 0xA7) +
+               "        loadk r17, 0\nd1:     inc r17\n        cmpk r17, 12\n        brclr Z, d1\n" + put(reg, mask) +
+               "        loadk r17, 0\nd2:     inc r17\n        cmpk r17, 100\n        brclr Z, d2\n" + put(reg, 0) +
+               "w:      load r17, [0xAD]\n        skipset r17, 7\n        rjump w\n"
+               "        load r18, [0xAE]\n        load r19, [0xAC]\n" + kDone);
+  Pins pins(d, pin_partner::kFamilyB);
+  ClockedShift client(formatOf(0, false));
+  client.queue(0x3C);
+  Pins::Stepper step(pins, [&] {
+    client.step(pins.level(pin_partner::kC, 1), pins.level(pin_partner::kE, 3));
+    pins.drive(pin_partner::kC, 0, client.data());
+  });
+  Pins::Lines lines(pins);
+  const unsigned sck = lines.record(pin_partner::kC, 1);
+  d.model()->cycle(8 * 16 + 600);
+  ASSERT_EQ(client.received.size(), 1u);
+  EXPECT_EQ(client.received[0], 0xA7u);
+  EXPECT_EQ(d.reg(18), 0x3Cu);
+  EXPECT_EQ(d.reg(19), kEnable | kHost | 1);
+  const std::vector<size_t> e = edgesOf(lines.trace(sck));
+  ASSERT_EQ(e.size(), 16u);
+  size_t longest = 0;
+  for (size_t i = 1; i < e.size(); ++i) longest = std::max(longest, e[i] - e[i - 1]);
+  EXPECT_GT(longest, 200u) << "the clock stood while the bit was set";
+}
+
 // A write of the data register while a byte moves sets the collision flag and is lost: the byte
 // under way finishes unchanged. Reading the status and then the data register clears both flags.
 TEST_P(SpiPrograms, AWriteWhileBusySetsTheCollisionFlagAndIsLost) {

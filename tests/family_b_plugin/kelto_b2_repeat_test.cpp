@@ -405,6 +405,26 @@ TEST(KeltoB2UnitMemo, CheckingModeCatchesAMemoThatClaimsAWrongSettledPoint) {
   chip.m_repeatCheck = nullptr;
 }
 
+// A disabled two-wire interface at rest costs its rest test: its edge and line nets are left out. The
+// checking mode works them anyway and must see them change nothing; an interface made to claim rest
+// while its bit-rate counter is off its reload (which the edge reloads) is caught there.
+TEST(KeltoB2TwiRest, CheckingModeCatchesARestThatIsNotOne) {
+  const RepeatCase c{"idle", "idle: rjump idle\n", 200, {}};
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  runCycles(run, c);
+  kelto_b::I2c& t = run.chip->i2c[0];
+  ASSERT_EQ(t.rest, 1u) << "the disabled interface came to rest";
+  EXPECT_GT(run.check.gates_settled, 0u);
+  EXPECT_EQ(run.check.gates_wrong, 0u) << "the resting interface's left-out work changes nothing";
+  t.brg_count = static_cast<uint16_t>(t.brg_reload - 1);
+  runCycles(run, c);
+  EXPECT_GT(run.check.gates_wrong, 0u) << "the wrong rest was caught";
+  EXPECT_EQ(t.brg_count, t.brg_reload) << "the edge ran in the checking mode";
+  run.chip->m_repeatCheck = nullptr;
+}
+
 // An idle peripheral costs its edge tests only: with the USART's clock stopped by its power-reduction
 // bit (and the USART never enabled), 1,000 cycles of an idle loop run none of the steps clocked by
 // that clock; with the bit clear the same loop runs them.

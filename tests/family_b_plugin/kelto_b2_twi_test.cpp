@@ -1,9 +1,12 @@
-// The two-wire interfaces, in-process on KeltoB-03 with a bus attached: after every main-clock cycle
-// each line is the wired AND of both interfaces' drives (a disabled interface releases) and the
-// partner's, and the partner (a bit-level host or client) sees the lines. Programs drive the
-// interfaces through their registers and write each status code they read to 0x200 on.
+// The two-wire interfaces, in-process with a bus attached: after every main-clock cycle each line is
+// the wired AND of the interfaces' drives (a disabled interface releases) and the partner's, and the
+// partner (a bit-level host or client) sees the lines. Programs drive the interfaces through their
+// registers and write each status code they read to 0x200 on. The program runs on KeltoB-03
+// (kelto_b2, two interfaces) and on KeltoB-04 (kelto_b3, one): a client is interface 1 where the
+// build has it, else interface 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -22,6 +25,16 @@ using pin_partner::EdgeRecorder;
 using pin_partner::TwoWireClient;
 using pin_partner::TwoWireHost;
 
+#ifndef TWI_TEST_DEVICE
+#define TWI_TEST_DEVICE "KeltoB-03"
+#endif
+
+constexpr bool kTwoInterfaces = kelto_b::kConfig.twi_ports > 1;
+// The clients' interface: its registers and its vector's word (two-word vectors: interface 1's
+// vector 40, interface 0's 24).
+constexpr unsigned kClientBase = kTwoInterfaces ? 0xD8 : 0xB8;
+constexpr unsigned kClientVectorWord = kTwoInterfaces ? 80 : 48;
+
 // A partner that never touches the bus.
 struct NoPartner {
   bool scl() const { return true; }
@@ -33,7 +46,7 @@ struct Chip {
   explicit Chip(const std::string& source) {
     const tisk_asm::Program p = tisk_asm::assemble(source);
     testing::internal::CaptureStdout();
-    device = std::make_unique<Model_device>("KeltoB-03");
+    device = std::make_unique<Model_device>(TWI_TEST_DEVICE);
     core = device->getCore(0);
     const std::vector<uint8_t> bytes = p.bytes();
     core->writeMemory(0, bytes.size(), bytes.data(), SEG_PROGRAM);
@@ -112,6 +125,16 @@ struct Twi {
 const std::string kHead = "        rjump main\n        .org 0x60\nmain:   loadk r26, 0x00\n        loadk r27, 0x02\n";
 const std::string kDone = "done:   rjump done\n";
 
+// The client's interrupt: logs the status and the data register from Y, then clears the flag with
+// the acknowledge enabled.
+std::string client_isr() {
+  const Twi d{kClientBase};
+  return "        .org " + std::to_string(kClientVectorWord) + "\n        rjump isr\n" +
+         "isr:    load r22, " + d.reg(1) + "\n        andk r22, 0xF8\n        store [Y+], r22\n" +
+         "        load r22, " + d.reg(3) + "\n        store [Y+], r22\n" +
+         "        loadk r22, 0xC5\n        store " + d.reg(4) + ", r22\n        ireturn\n";
+}
+
 // Host: START, address with write, the bytes, STOP; the status after each step.
 std::string host_write(unsigned bit_rate, unsigned prescaler, unsigned addr, const std::vector<unsigned>& bytes) {
   Twi t{0xB8};
@@ -121,7 +144,7 @@ std::string host_write(unsigned bit_rate, unsigned prescaler, unsigned addr, con
   return s + t.go(0x94) + t.wait_stop() + kDone;
 }
 
-TEST(KeltoB03Twi, HostWritesAddressAndBytesToAClient) {
+TEST(TwoWirePrograms, HostWritesAddressAndBytesToAClient) {
   Chip c(host_write(10, 0, 0x50, {0x3C, 0xC3}));
   TwoWireClient client(0x50);
   c.run(client, 3000);
@@ -132,7 +155,7 @@ TEST(KeltoB03Twi, HostWritesAddressAndBytesToAClient) {
   EXPECT_EQ(client.stops, 1u);
 }
 
-TEST(KeltoB03Twi, NotAcknowledgedAddressAndData) {
+TEST(TwoWirePrograms, NotAcknowledgedAddressAndData) {
   {
     Chip c(host_write(4, 0, 0x51, {0x11}));
     TwoWireClient client(0x50);
@@ -152,7 +175,7 @@ TEST(KeltoB03Twi, NotAcknowledgedAddressAndData) {
 
 // The clock's period follows the bit rate and the prescaler: 16 main clocks and two for each unit of
 // bit rate times the prescaler's factor (1, 4, 16, 64).
-TEST(KeltoB03Twi, ClockPeriodFollowsBitRateAndPrescaler) {
+TEST(TwoWirePrograms, ClockPeriodFollowsBitRateAndPrescaler) {
   struct Row {
     unsigned bit_rate, prescaler;
   };
@@ -180,7 +203,7 @@ TEST(KeltoB03Twi, ClockPeriodFollowsBitRateAndPrescaler) {
 
 // Host read: address with read bit (0x40), a byte acknowledged (0x50), the last not (0x58); then a
 // repeated START (0x10) and a write.
-TEST(KeltoB03Twi, HostReadsWithAcknowledgeAndNotThenRepeatedStart) {
+TEST(TwoWirePrograms, HostReadsWithAcknowledgeAndNotThenRepeatedStart) {
   Twi t{0xB8};
   const std::string s = kHead + t.put(0, 8) + t.go(0xA4) + t.wait() + t.put(3, 0x50 << 1 | 1) + t.go(0x84) + t.wait() +
                         t.go(0xC4) + t.wait() + t.log_data() + t.go(0x84) + t.wait() + t.log_data() +
@@ -199,19 +222,19 @@ TEST(KeltoB03Twi, HostReadsWithAcknowledgeAndNotThenRepeatedStart) {
   EXPECT_EQ(client.stops, 1u);
 }
 
-// Interface 1 as a client of the partner host: the program answers each event, logs the status
-// and the data register, loads 0xD0, 0xD1... for each byte it sends, and releases with the
+// The client interface as a client of the partner host: the program answers each event, logs the
+// status and the data register, loads 0xD0, 0xD1... for each byte it sends, and releases with the
 // acknowledge enabled.
 std::string client_program(unsigned addr_reg, unsigned mask_reg, unsigned ctrl) {
-  Twi t{0xD8};
+  Twi t{kClientBase};
   return kHead + t.put(2, addr_reg) + t.put(5, mask_reg) + "        loadk r21, 0xD0\n" + t.go(ctrl) +
          "loop:\n" + t.wait() + t.log_data() +
          "        cmpk r18, 0xA8\n        brset Z, tx\n        cmpk r18, 0xB8\n        brset Z, tx\n"
-         "        rjump rel\ntx:     store [0xDB], r21\n        inc r21\n"
+         "        rjump rel\ntx:     store " + t.reg(3) + ", r21\n        inc r21\n"
          "rel:\n" + t.go(ctrl | 0x80) + "        rjump loop\n";
 }
 
-TEST(KeltoB03Twi, ClientAnswersAPartnerHost) {
+TEST(TwoWirePrograms, ClientAnswersAPartnerHost) {
   Chip c(client_program(0x30 << 1, 0, 0x45));
   NoPartner none;
   c.run(none, 200);  // the program sets up
@@ -238,7 +261,7 @@ TEST(KeltoB03Twi, ClientAnswersAPartnerHost) {
 
 // Which address bytes the client takes: its own, one that differs only in masked bits, the general
 // call with its enable; another address is not acknowledged and sets no flag.
-TEST(KeltoB03Twi, ClientAddressMatchByMaskAndGeneralCall) {
+TEST(TwoWirePrograms, ClientAddressMatchByMaskAndGeneralCall) {
   struct Row {
     const char* what;
     unsigned addr_reg, mask_reg, byte;
@@ -273,7 +296,7 @@ TEST(KeltoB03Twi, ClientAddressMatchByMaskAndGeneralCall) {
 }
 
 // A START in the middle of a byte the client receives is a bus error: status 0x00.
-TEST(KeltoB03Twi, StartInTheMiddleOfAByteIsABusError) {
+TEST(TwoWirePrograms, StartInTheMiddleOfAByteIsABusError) {
   Chip c(client_program(0x30 << 1, 0, 0x45));
   NoPartner none;
   c.run(none, 200);
@@ -290,12 +313,10 @@ TEST(KeltoB03Twi, StartInTheMiddleOfAByteIsABusError) {
 
 // Interface 0 as host and interface 1 as client on one bus: the client answers by its interrupt
 // (vector 40) and logs from 0x300.
-TEST(KeltoB03Twi, InterfaceZeroHostsInterfaceOne) {
+TEST(TwoWirePrograms, InterfaceZeroHostsInterfaceOne) {
+  if (!kTwoInterfaces) GTEST_SKIP() << "this build has one two-wire interface";
   Twi h{0xB8}, d{0xD8};
-  const std::string isr = "        .org 80\n        rjump isr\n"
-                          "isr:    load r22, [0xD9]\n        andk r22, 0xF8\n        store [Y+], r22\n"
-                          "        load r22, [0xDB]\n        store [Y+], r22\n"
-                          "        loadk r22, 0xC5\n        store [0xDC], r22\n        ireturn\n";
+  const std::string isr = client_isr();
   std::string s = "        rjump main\n" + isr + "main:   loadk r26, 0x00\n        loadk r27, 0x02\n" +
                   "        loadk r28, 0x00\n        loadk r29, 0x03\n" + d.put(2, 0x30 << 1) + d.go(0x45) +
                   "        sset I\n" + h.put(0, 12) + h.go(0xA5 & ~1u) + h.wait() + h.put(3, 0x30 << 1) + h.go(0x84) +
@@ -313,12 +334,9 @@ TEST(KeltoB03Twi, InterfaceZeroHostsInterfaceOne) {
 // A client in power-down: the receiver takes its address from the pins alone, sets the flag, holds
 // the clock low and wakes the chip; the data register holds the address and the transfer goes on
 // (the program stays awake: a sleep would return the controller to power-down).
-TEST(KeltoB03Twi, PowerDownClientWokenByItsAddress) {
-  Twi d{0xD8};
-  const std::string isr = "        .org 80\n        rjump isr\n"
-                          "isr:    load r22, [0xD9]\n        andk r22, 0xF8\n        store [Y+], r22\n"
-                          "        load r22, [0xDB]\n        store [Y+], r22\n"
-                          "        loadk r22, 0xC5\n        store [0xDC], r22\n        ireturn\n";
+TEST(TwoWirePrograms, PowerDownClientWokenByItsAddress) {
+  Twi d{kClientBase};
+  const std::string isr = client_isr();
   const std::string s = "        rjump main\n" + isr + "main:   loadk r28, 0x00\n        loadk r29, 0x02\n" +
                         d.put(2, 0x30 << 1) + d.go(0x45) + "        loadk r16, 0x05\n        iowrite 0x33, r16\n" +
                         "        sset I\n        sleep\n        inc r20\n" + kDone;
@@ -337,5 +355,84 @@ TEST(KeltoB03Twi, PowerDownClientWokenByItsAddress) {
   EXPECT_GT(host.stretched, 0u) << "the clock is held low until the flag is cleared";
   EXPECT_EQ(c.log(6), (std::vector<unsigned>{0x60, 0x60, 0x80, 0x6E, 0xA0, 0xDC}));
 }
+
+
+// Each interface's power-reduction bit (interface 0: 0x64 bit 7; interface 1: 0x65 bit 5), set by
+// the program in the middle of a data byte, freezes the unit: the clock stands where it is, and once
+// the bit is cleared the byte goes on and the transfer ends as without it.
+TEST(TwoWirePrograms, ThePowerReductionBitFreezesATransfer) {
+  struct Row {
+    unsigned base, reg, mask;
+  };
+  for (const Row& r : {Row{0xB8, 0x64, 0x80}, Row{0xD8, 0x65, 0x20}}) {
+    if (r.base == 0xD8 && !kTwoInterfaces) continue;
+    Twi t{r.base};
+    const std::string freeze =
+        "        loadk r17, 0\np1:     inc r17\n        cmpk r17, 12\n        brclr Z, p1\n"
+        "        loadk r16, 0x" + Twi::hex(r.mask) + "\n        store [0x" + Twi::hex(r.reg) + "], r16\n"
+        "        loadk r17, 0\np2:     inc r17\n        cmpk r17, 120\n        brclr Z, p2\n"
+        "        loadk r16, 0x00\n        store [0x" + Twi::hex(r.reg) + "], r16\n";
+    const std::string s = kHead + t.put(0, 10) + t.go(0xA4) + t.wait() + t.put(3, 0x50 << 1) + t.go(0x84) +
+                          t.wait() + t.put(3, 0x3C) + t.go(0x84) + freeze + t.wait() + t.go(0x94) + t.wait_stop() +
+                          kDone;
+    Chip c(s);
+    TwoWireClient client(0x50);
+    c.run(client, 4000);
+    const std::string what = "interface at 0x" + Twi::hex(r.base);
+    EXPECT_EQ(c.log(4), (std::vector<unsigned>{0x08, 0x18, 0x28, 0xF8})) << what;
+    EXPECT_EQ(client.received, (std::vector<unsigned>{0x3C})) << what;
+    uint64_t longest = 0;
+    for (size_t i = 1; i < c.scl_edges.edges.size(); ++i)
+      longest = std::max<uint64_t>(longest, c.scl_edges.edges[i].first - c.scl_edges.edges[i - 1].first);
+    EXPECT_GT(longest, 300u) << what << ": the clock stood while the bit was set";
+  }
+}
+
+// The power-down address receiver, by the address byte a partner host sends to the client interface
+// asleep in power-down: which bytes it acknowledges and wakes the chip for (the flag's status in the
+// log from 0x200), and which it lets pass with the chip asleep.
+TEST(TwoWirePrograms, PowerDownReceiverByAddress) {
+  struct Row {
+    const char* what;
+    unsigned addr_reg, mask_reg, byte;
+    bool ack;
+    unsigned status;  // 0: not woken
+  };
+  const Row rows[] = {
+      {"own address, write", 0x30 << 1, 0, 0x30 << 1, true, 0x60},
+      {"own address, read", 0x30 << 1, 0, 0x30 << 1 | 1, true, 0xA8},
+      {"another address", 0x30 << 1, 0, 0x31 << 1, false, 0},
+      {"an address differing in a masked bit", 0x30 << 1, 0x02, 0x31 << 1, true, 0x60},
+      {"general call, enabled", 0x30 << 1 | 1, 0, 0x00, true, 0x70},
+      {"general call, not enabled", 0x30 << 1, 0, 0x00, false, 0},
+  };
+  Twi d{kClientBase};
+  const std::string isr = client_isr();
+  for (const Row& r : rows) {
+    const std::string s = "        rjump main\n" + isr + "main:   loadk r28, 0x00\n        loadk r29, 0x02\n" +
+                          d.put(2, r.addr_reg) + d.put(5, r.mask_reg) + d.go(0x45) +
+                          "        loadk r16, 0x05\n        iowrite 0x33, r16\n        sset I\n        sleep\n" + kDone;
+    Chip c(s);
+    NoPartner none;
+    c.run(none, 400);
+    ASSERT_EQ(static_cast<unsigned>(c.chip->nvm_state_copy), 18u) << r.what << ": power-down";
+    TwoWireHost host(40);
+    host.start();
+    host.write(r.byte);
+    if (r.ack && (r.byte & 1u)) host.read(false);
+    host.stop();
+    while (!host.done() && c.cycles < 40000) c.cycle(host);
+    c.run(host, 1000);
+    ASSERT_EQ(host.acks.size(), 1u) << r.what;
+    EXPECT_EQ(host.acks[0], r.ack) << r.what;
+    EXPECT_EQ(c.data(0x200), r.status) << r.what;
+    if (r.status != 0) {
+      EXPECT_EQ(c.data(0x201), r.byte) << r.what << ": the address in the data register";
+    } else {
+      EXPECT_EQ(static_cast<unsigned>(c.chip->nvm_state_copy), 18u) << r.what << ": still asleep";
+    }
+  }
+}
+
 
 }  // namespace
