@@ -255,6 +255,15 @@ loop:   load r16, [0xC0]
         rjump loop
 )";
 
+// Family B: every module that a power-reduction bit stops, stopped (both registers all ones), then
+// the idle loop: what the stopped peripherals still cost.
+const char* const kStoppedLoop = R"(
+        loadk r16, 0xFF
+        store [0x64], r16     ; power reduction 0
+        store [0x65], r16     ; power reduction 1
+idle:   rjump idle
+)";
+
 // `deviceName` of the plug-in at `pluginPath` running `program` (the CRC example when null), after
 // its power-on reset (family A's boot routine runs there, outside the figure).
 void BM_DeviceProgram(benchmark::State& state, const char* pluginPath, const char* deviceName, bool familyA,
@@ -314,6 +323,8 @@ BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_idle, KELTO_B2_PLUGIN, "KeltoB-03"
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_timers, KELTO_B2_PLUGIN, "KeltoB-03", false, kTimersLoop)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_busy, KELTO_B2_PLUGIN, "KeltoB-03", false, kSerialSpiBusy)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_stopped, KELTO_B2_PLUGIN, "KeltoB-03", false, kStoppedLoop)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_01, KELTO_B1_PLUGIN, "KeltoB-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -624,7 +624,7 @@ def repeat_lists():
     text = open(os.path.join(ROOT, 'family_b/model/schedule_repeat.cpp')).read()
     lists = {}
     for chunk in text.split('Vsim_top::')[1:]:
-        m = re.match(r'([a-z_]+)\(uint8_t\* out\) const \{', chunk)
+        m = re.match(r'([a-z_]+)\((?:uint8_t\* |Out )out\) const \{', chunk)
         if not m:
             continue
         name, body = m.group(1), chunk

@@ -8,6 +8,7 @@ Vsim_top::Vsim_top(const char* name) : ModelObject(name) {
   attach(this);
   _ctor_var_reset();
   buildActivityLists();
+  checkRepeatCapacity();
 }
 
 void Vsim_top::_eval_initial(Syms*) { _initial__TOP__2(); }

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/timers/timer_rest.h"
+#include "family_b/usart/usart_rest.h"
 
 namespace kelto_b {
 namespace {
@@ -489,7 +491,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim0, prev.clk_tim0)) {
     step(PassStep::kTimer0);
-    _sequent__TOP__110(symsp);
+    if (!timers::timer0_at_rest(*this)) _sequent__TOP__110(symsp);
   }
   if (rise(clk_twi0, prev.clk_twi0)) {
     step(PassStep::kTwi0);
@@ -513,15 +515,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim1, prev.clk_tim1)) {
     step(PassStep::kTimer1);
-    _sequent__TOP__117(symsp);
+    if (!timers::timer16_at_rest(*this, tim16[kTimer1], kTimer1)) _sequent__TOP__117(symsp);
   }
   if (rise(clk_tim3, prev.clk_tim3)) {
     step(PassStep::kTimer3);
-    _sequent__TOP__118(symsp);
+    if (kConfig.has_timer3 && !timers::timer16_at_rest(*this, tim16[kTimer3], kTimer3)) _sequent__TOP__118(symsp);
   }
   if (rise(clk_tim4, prev.clk_tim4)) {
     step(PassStep::kTimer4);
-    _sequent__TOP__119(symsp);
+    if (kConfig.has_timer4 && !timers::timer16_at_rest(*this, tim16[kTimer4], kTimer4)) _sequent__TOP__119(symsp);
   }
   if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
     step(PassStep::kTim2RegInterface);
@@ -533,12 +535,12 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart1, prev.clk_usart1)) {
     step(PassStep::kUsart1);
-    _sequent__TOP__123(symsp);
+    if (kConfig.usart_ports > 1 && !usarts::usart_at_rest(*this, usart[1], 1)) _sequent__TOP__123(symsp);
   }
   if constexpr (kConfig.usart_ports > 2) {
     if (rise(clk_usart2, prev.clk_usart2)) {
       step(PassStep::kUsart2);
-      usart_block(usart[2], 2);
+      if (!usarts::usart_at_rest(*this, usart[2], 2)) usart_block(usart[2], 2);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
@@ -555,7 +557,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart0, prev.clk_usart0)) {
     step(PassStep::kUsart0);
-    _sequent__TOP__126(symsp);
+    if (!usarts::usart_at_rest(*this, usart[0], 0)) _sequent__TOP__126(symsp);
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
     step(PassStep::kUsart0WakeFlag);
@@ -823,11 +825,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim1, prev.clk_tim1) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer1NextState);
-    timer16_next_state(tim16[kTimer1], kTimer1);
+    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer1], kTimer1)) timer16_next_state(tim16[kTimer1], kTimer1);
   }
   if (rise(clk_tim3, prev.clk_tim3) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer3NextState);
-    timer16_next_state(tim16[kTimer3], kTimer3);
+    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer3], kTimer3)) timer16_next_state(tim16[kTimer3], kTimer3);
   }
   if (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
       rise(clk_tim0, prev.clk_tim0) || rise(clk_tim4, prev.clk_tim4)) {
@@ -836,7 +838,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim4, prev.clk_tim4) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer4NextState);
-    timer16_next_state(tim16[kTimer4], kTimer4);
+    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer4], kTimer4)) timer16_next_state(tim16[kTimer4], kTimer4);
   }
   if (rise(clk_tim2, prev.clk_tim2) || rise_held_tim2_sync_clr) {
     step(PassStep::kTim2AsyncTickUpdate);
@@ -1006,7 +1008,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim2_async, prev.clk_tim2_async)) {
     step(PassStep::kTimer2Async);
-    _sequent__TOP__253(symsp);
+    if (!timers::timer2_domain_at_rest(*this)) _sequent__TOP__253(symsp);
   }
   if (rise(clk_tim2_async, prev.clk_tim2_async) || rise_held_sys_reset) {
     step(PassStep::kTim2IrqReqUpdate);

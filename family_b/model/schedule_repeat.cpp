@@ -19,6 +19,9 @@
 // scripts/family_b_pass_order.py works them out from the sources and names what is missing. The
 // program tests run every skipped pass anyway in a checking mode and fail when it changes a byte of
 // the store.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
@@ -32,10 +35,19 @@ inline uint8_t* put(uint8_t* out, const T& v) {
   return out + sizeof v;
 }
 
+// The length of a list, counted without writing it: what `checkRepeatCapacity` measures.
+struct ByteCount {
+  size_t n;
+};
+template <class T>
+inline ByteCount put(ByteCount out, const T&) {
+  return {out.n + sizeof(T)};
+}
+
 // The bits `mask` of a signal as its reader uses them, after the mask itself (a reader that uses
 // other bits at the end of the pass compares unequal).
-template <class T, class M>
-inline uint8_t* put_bits(uint8_t* out, const T& v, M mask) {
+template <class Out, class T, class M>
+inline Out put_bits(Out out, const T& v, M mask) {
   const T m = static_cast<T>(mask);
   return put(put(out, m), static_cast<T>(v & m));
 }
@@ -45,7 +57,8 @@ inline uint8_t* put_bits(uint8_t* out, const T& v, M mask) {
 // Read at the start of the pass (the clock nets, the reset controller, the pre-decode and the
 // sequencing of the core, the pads, the I/O bus and the interrupt vector) and written by a later
 // step of the pass.
-uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
+template <class Out>
+Out Vsim_top::late_inputs_at_start(Out out) const {
   out = put(out, clk_deep_stop);
   out = put(out, clk_div_count);
   out = put(out, clk_div_run);
@@ -182,13 +195,15 @@ uint8_t* Vsim_top::late_inputs_at_start(uint8_t* out) const {
 }
 
 // Read by the views of start-up delay counter A after its stage 0 (a clocked step) took its edge.
-uint8_t* Vsim_top::late_inputs_at_memory_path(uint8_t* out) const {
+template <class Out>
+Out Vsim_top::late_inputs_at_memory_path(Out out) const {
   out = put(out, reset_delay_a);
   return put(out, reset_delay_a_ff);
 }
 
 // Read by the pads after the port pins' clear (a clocked step).
-uint8_t* Vsim_top::late_inputs_at_pads(uint8_t* out) const {
+template <class Out>
+Out Vsim_top::late_inputs_at_pads(Out out) const {
   for (const Port& p : port) out = put(out, p.pins);
   return out;
 }
@@ -196,7 +211,8 @@ uint8_t* Vsim_top::late_inputs_at_pads(uint8_t* out) const {
 // Read at the start of the reset controller's block: by the core's pre-decode, the bits of the control word and of the
 // sequencing flags that it keeps from their previous value in this cycle (the sequencing flags' bits
 // 0 and 1, which the core's sequencing writes later in the pass, it carries through unused).
-uint8_t* Vsim_top::late_inputs_at_predecode(uint8_t* out) const {
+template <class Out>
+Out Vsim_top::late_inputs_at_predecode(Out out) const {
   out = put_bits(out, core_ctrl_vec, predecode_kept_ctrl_bits());
   out = put_bits(out, core_seq_flags, predecode_kept_seq_bits());
   // The NVM start-up nets' time nets read the array operations' busy flags and the idle flag after
@@ -213,37 +229,62 @@ uint8_t* Vsim_top::late_inputs_at_predecode(uint8_t* out) const {
 // Read at the start of the sixth block: by the fuse latches after the fuse option outputs (a
 // clocked step), and by the core's sequencing, which uses the pre-decode's bits 2 and 3 of the
 // sequencing flags and writes the others.
-uint8_t* Vsim_top::late_inputs_at_fuse_latches(uint8_t* out) const {
+template <class Out>
+Out Vsim_top::late_inputs_at_fuse_latches(Out out) const {
   out = put(out, fuse_high_latch);
   return put_bits(out, core_seq_flags, 0xC);
 }
 
 // Written by the reset controller and the NVM start-up sequence, overwritten by later clocked steps
 // (start-up delay counter B's stages, the time-out flags' commit).
-uint8_t* Vsim_top::combinational_after_reset_control(uint8_t* out) const {
+template <class Out>
+Out Vsim_top::combinational_after_reset_control(Out out) const {
   out = put(out, nvm_idle);  // preset at power-on, set again by an operation's end phase
   out = put(out, nvm_tmo_flags);
   return put(out, reset_delay_b);
 }
 
 // Written by the views of start-up delay counter A, overwritten by its later stages.
-uint8_t* Vsim_top::combinational_after_memory_path(uint8_t* out) const { return put(out, reset_delay_a); }
+template <class Out>
+Out Vsim_top::combinational_after_memory_path(Out out) const { return put(out, reset_delay_a); }
+
+// The list taken at one repeat point.
+template <class Out>
+Out Vsim_top::repeat_list(RepeatPoint at, Out out) const {
+  switch (at) {
+    case kRepeatAtStart: return late_inputs_at_start(out);
+    case kRepeatAtPredecode: return late_inputs_at_predecode(out);
+    case kRepeatAtMemoryPath: return late_inputs_at_memory_path(out);
+    case kRepeatAtPads: return late_inputs_at_pads(out);
+    case kRepeatAtFuseLatches: return late_inputs_at_fuse_latches(out);
+    case kRepeatAfterResetControl: return combinational_after_reset_control(out);
+    case kRepeatAfterMemoryPath: return combinational_after_memory_path(out);
+    default: return out;
+  }
+}
+
+// Every list is written straight into its snapshot (and into a buffer of the same capacity for the
+// compare), with no bound check on the hot path: the lists' lengths are fixed by the build, so they
+// are checked here once, when the model is made, and a build whose lists outgrew the snapshot stops
+// before it could run a pass.
+size_t Vsim_top::longestRepeatList() const {
+  size_t longest = 0;
+  for (unsigned at = 0; at < kRepeatPoints; ++at)
+    longest = std::max(longest, repeat_list(static_cast<RepeatPoint>(at), ByteCount{0}).n);
+  return longest;
+}
+
+void Vsim_top::checkRepeatCapacity(size_t capacity) const {
+  const size_t longest = longestRepeatList();
+  if (longest > capacity) {
+    std::fprintf(stderr, "kelto_b: a repeat list of %zu bytes outgrew its %zu-byte snapshot\n", longest, capacity);
+    std::abort();
+  }
+}
 
 void Vsim_top::takeRepeatInputs(RepeatPoint at) {
   RepeatSnapshot& s = m_repeat.at[at];
-  uint8_t* const begin = s.bytes;
-  uint8_t* end = begin;
-  switch (at) {
-    case kRepeatAtStart: end = late_inputs_at_start(begin); break;
-    case kRepeatAtPredecode: end = late_inputs_at_predecode(begin); break;
-    case kRepeatAtMemoryPath: end = late_inputs_at_memory_path(begin); break;
-    case kRepeatAtPads: end = late_inputs_at_pads(begin); break;
-    case kRepeatAtFuseLatches: end = late_inputs_at_fuse_latches(begin); break;
-    case kRepeatAfterResetControl: end = combinational_after_reset_control(begin); break;
-    case kRepeatAfterMemoryPath: end = combinational_after_memory_path(begin); break;
-    default: break;
-  }
-  s.size = static_cast<uint16_t>(end - begin);
+  s.size = static_cast<uint16_t>(repeat_list(at, s.bytes) - s.bytes);
 }
 
 // True when the pass just ended made every repeat input equal to the value its readers saw (or the
@@ -252,17 +293,7 @@ bool Vsim_top::repeat_inputs_unchanged() const {
   uint8_t now[RepeatSnapshot::kCapacity];
   for (unsigned at = 0; at < kRepeatPoints; ++at) {
     const RepeatSnapshot& s = m_repeat.at[at];
-    uint8_t* end = now;
-    switch (at) {
-      case kRepeatAtStart: end = late_inputs_at_start(now); break;
-      case kRepeatAtPredecode: end = late_inputs_at_predecode(now); break;
-      case kRepeatAtMemoryPath: end = late_inputs_at_memory_path(now); break;
-      case kRepeatAtPads: end = late_inputs_at_pads(now); break;
-      case kRepeatAtFuseLatches: end = late_inputs_at_fuse_latches(now); break;
-      case kRepeatAfterResetControl: end = combinational_after_reset_control(now); break;
-      case kRepeatAfterMemoryPath: end = combinational_after_memory_path(now); break;
-      default: break;
-    }
+    const uint8_t* end = repeat_list(static_cast<RepeatPoint>(at), now);
     if (static_cast<size_t>(end - now) != s.size || std::memcmp(now, s.bytes, s.size) != 0) return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include "family_b/model/lookup_tables.h"
 #include "family_b/timers/timer8_core.h"
 #include "family_b/timers/timer_common.h"
+#include "family_b/timers/timer_rest.h"
 
 namespace kelto_b {
 
@@ -13,7 +14,8 @@ using timers::bit;
 
 namespace {
 // Bus addresses (I/O numbering) and vectors.
-constexpr unsigned kTccraBus = 0xB0, kTccrbBus = 0xB1, kTcntBus = 0xB2, kOcraBus = 0xB3, kOcrbBus = 0xB4;
+constexpr unsigned kTccraBus = timers::kTimer2TccraBus, kTccrbBus = timers::kTimer2TccrbBus,
+                   kTcntBus = timers::kTimer2TcntBus, kOcraBus = timers::kTimer2OcraBus, kOcrbBus = timers::kTimer2OcrbBus;
 constexpr unsigned kStatusBus = 0xB6, kMaskBus = 0x70, kFlagsBus = 0x17;
 constexpr unsigned kVectorCmpA = 7, kVectorCmpB = 8, kVectorOvf = 9;
 constexpr unsigned kTim2PowerReductionBit = 6;  // of power_reduce0
@@ -231,19 +233,15 @@ void Vsim_top::tim2_req_seen_update() {
 // strobe and byte (from the bus in the synchronous mode, from the machines and the holding registers
 // in the asynchronous one), the wake request and the registered overflow event.
 void Vsim_top::_sequent__TOP__253(Syms*) {
+  if (timers::timer2_domain_at_rest(*this)) return;
   const bool reset = sys_reset, w = watch_io_k1, async = tim2_async;
-  const unsigned a = io_addr;
-  const auto strobe = [&](unsigned bus, uint8_t sync_wr) { return async ? sync_wr != 0 : (w && (a == bus || reset)); };
+  const auto strobe = [this](unsigned bus, uint8_t sync_wr) { return timers::timer2_write_strobe(*this, bus, sync_wr); };
   const bool tccra_wr = strobe(kTccraBus, io__DOT__tim__DOT__tim2__DOT__tccra_sync_wr);
   const bool tccrb_wr = strobe(kTccrbBus, io__DOT__tim__DOT__tim2__DOT__tccrb_sync_wr);
   const bool tcnt_wr = strobe(kTcntBus, io__DOT__tim__DOT__tim2__DOT__tcnt_sync_wr);
   const bool ocra_wr = strobe(kOcraBus, io__DOT__tim__DOT__tim2__DOT__ocra_sync_wr);
   const bool ocrb_wr = strobe(kOcrbBus, io__DOT__tim__DOT__tim2__DOT__ocrb_sync_wr);
   const bool restart = reset || tim2_presc_rst_apply;
-  if (!reset && !restart && !tccra_wr && !tccrb_wr && !tcnt_wr && !ocra_wr && !ocrb_wr && !tim2_clk_sel &&
-      !tim2_tick && !(tim2_req_a | tim2_req_b | tim2_req_ovf | tim2_ovf_q | tim2_irq_req) && tim2_count_up &&
-      tim2_presc_carry == 0 && tim2_presc_prev == tim2_presc)
-    return;
 
   const uint8_t ovf_q = tim2_ovf_q;
   // Prescaler.

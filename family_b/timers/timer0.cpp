@@ -3,6 +3,7 @@
 #include "family_b/model/Vsim_top.h"
 #include "family_b/timers/timer8_core.h"
 #include "family_b/timers/timer_common.h"
+#include "family_b/timers/timer_rest.h"
 
 namespace kelto_b {
 
@@ -10,7 +11,6 @@ using timers::bit;
 
 namespace {
 // Bus addresses (I/O numbering) of timer 0's registers and its interrupt vectors.
-constexpr unsigned kFlagsBus = 0x15, kCtrlBus = 0x24, kOcrbBus = 0x28, kMaskBus = 0x6E;
 constexpr unsigned kVectorCmpA = 14, kVectorCmpB = 15, kVectorOvf = 16;
 }  // namespace
 
@@ -38,14 +38,11 @@ void Vsim_top::timer0_events() {
 }
 
 // Rising clk_tim0. Without a tick, a write of its registers, an acknowledge, a reset or a change of
-// its pin sample, nothing of the timer changes: the block returns at once.
+// its pin sample, nothing of the timer changes: the block returns at once (timers::timer0_at_rest).
 void Vsim_top::timer0_block() {
+  if (timers::timer0_at_rest(*this)) return;
   const bool run = tim_run_en, reset = sys_reset, w = watch_io_k1;
-  const unsigned a = io_addr;
-  const uint8_t sample = (reset || tim_presc_rst_sync_req) ? uint8_t{0} : run ? tim0_ext_level : tim0_ext_sample;
-  const bool writes = w && (reset || a == kFlagsBus || a == kMaskBus || (a >= kCtrlBus && a <= kOcrbBus));
-  if (!writes && !tim0_tick && !irq_ack && !reset && sample == tim0_ext_sample && tim0_count_up) return;
-  tim0_ext_sample = sample;
+  tim0_ext_sample = timers::timer0_next_sample(*this);
 
   const unsigned d = io_wr_data;
   if (io_wsel_6e) {

@@ -3,6 +3,7 @@
 #include "family_b/model/Vsim_top.h"
 #include "family_b/timers/timer8_core.h"
 #include "family_b/timers/timer_common.h"
+#include "family_b/timers/timer_rest.h"
 
 namespace kelto_b {
 
@@ -155,18 +156,14 @@ void Vsim_top::timer16_count_next(Timer16& t, unsigned k) {
 
 // Rising module clock of a 16-bit timer. Without a tick, a capture event, an access of its
 // registers, an acknowledge, a reset, a change of its filter or pin sample, nothing of the timer
-// changes: the block returns at once.
+// changes: the block returns at once (timers::timer16_at_rest).
 void Vsim_top::timer16_block(Timer16& t, unsigned k) {
+  if (timers::timer16_at_rest(*this, t, k)) return;
   const Timer16Place& p = kPlace[k];
   const bool run = tim_run_en, reset = sys_reset, w = watch_io_k1, rd = watch_io_k2;
   const unsigned a = io_addr;
-  const uint8_t filter_next = k == kTimer1   ? io__DOT__tim__DOT__tim1__DOT__next_state
-                              : k == kTimer3 ? io__DOT__tim__DOT__tim3__DOT__next_state
-                                             : io__DOT__tim__DOT__tim4__DOT__next_state;
-  const uint8_t sample = (reset || tim_presc_rst_sync_req) ? uint8_t{0} : run ? t.pin_lvl : t.ext_sample;
-  if (!w && !rd && !t.tick && !t.capt_flag_set && !irq_ack && !reset && t.count_up && sample == t.ext_sample &&
-      (!run || filter_next == t.filter_state))
-    return;
+  const uint8_t filter_next = timers::timer16_filter_next(*this, k);
+  const uint8_t sample = timers::timer16_next_sample(*this, t);
 
   timer16_decodes(t);
   const unsigned d = io_wr_data, wave = wave_of(t.wave_hi, t.wave_lo);

@@ -4,6 +4,7 @@
 #include "family_b/model/Vsim_top.h"
 #include "family_b/model/lookup_tables.h"
 #include "family_b/timers/timer_common.h"
+#include "family_b/timers/timer_rest.h"
 
 namespace kelto_b {
 
@@ -73,30 +74,28 @@ void Vsim_top::timer_pin_levels() {
 }
 
 // Rising module or I/O clock of a 16-bit timer: the capture filter's edge events and next state from
-// its table, and the edges of the external clock pin against the timer's last sample.
+// its table, and the edges of the external clock pin against the timer's last sample. At rest
+// (timers::timer16_filter_at_rest) it changes nothing, and the schedule leaves the call out.
 void Vsim_top::timer16_next_state(Timer16& t, unsigned k) {
-  unsigned in;
+  const unsigned in = timers::timer16_capture_input(*this, t, k);
   uint8_t* next;
   const lut8<128>* table;
   switch (k) {
     case kTimer1:
-      in = t.capt_in;
       next = &io__DOT__tim__DOT__tim1__DOT__next_state;
       table = &__Vtable11_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__tim__DOT__tim1__DOT__next_state;
       break;
     case kTimer3:
-      in = bit(port[kPortE].pin_prev, 2);
       next = &io__DOT__tim__DOT__tim3__DOT__next_state;
       table = &__Vtable18_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__tim__DOT__tim3__DOT__next_state;
       break;
     default:
-      in = bit(port[kPortE].pin_prev, 0);
       next = &io__DOT__tim__DOT__tim4__DOT__next_state;
       table = &__Vtable19_sim_top__DOT__IALO__DOT__ISYNT__DOT__io__DOT__tim__DOT__tim4__DOT__next_state;
       break;
   }
   const unsigned s = t.filter_state;
-  t.pin_edge = static_cast<uint8_t>(~t.pin_lvl & t.ext_sample & 3u);
+  t.pin_edge = timers::timer16_pin_edge(t);
   if ((s == 0 && !in) || (s == 6 && in)) {  // settled: no edge, the state stays
     if (*next != s || t.capt_rise || t.capt_fall) {
       *next = static_cast<uint8_t>(s);

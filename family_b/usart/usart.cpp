@@ -7,23 +7,21 @@
 
 #include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
+#include "family_b/usart/usart_rest.h"
 
 namespace kelto_b {
 
 namespace {
 
-constexpr unsigned kBase[3] = {0xC0, 0xC8, 0xD0};
-constexpr irq_sources::Source kTxSource[3] = {irq_sources::kUsart0Tx, irq_sources::kUsart1Tx, irq_sources::kUsart2Tx};
-constexpr irq_sources::Source kStartSource[3] = {irq_sources::kUsart0Start, irq_sources::kUsart1Start,
-                                                 irq_sources::kUsart2Start};
-constexpr uint8_t kTxVector[3] = {irq_sources::vector_of(kTxSource[0]), irq_sources::vector_of(kTxSource[1]),
-                                  irq_sources::vector_of(kTxSource[2])};
-constexpr uint8_t kStartVector[3] = {irq_sources::vector_of(kStartSource[0]),
-                                     irq_sources::vector_of(kStartSource[1]),
-                                     irq_sources::vector_of(kStartSource[2])};
+using usarts::kBase;
+using usarts::kStartVector;
+using usarts::kTxVector;
+using usarts::majority;
 
 // Control byte B.
-constexpr unsigned kRxDoneIe = 7, kRxEn = 4, kTxEn = 3, kSizeB2 = 2;
+constexpr unsigned kRxDoneIe = 7, kSizeB2 = 2;
+using usarts::kRxEn;
+using usarts::kTxEn;
 // Status byte.
 constexpr unsigned kRxDone = 7, kTxDone = 6, kParityErr = 2, kDoubleSpeed = 1, kMultiproc = 0;
 // Start-detection byte (bit 5, the detection enable, is its own field).
@@ -34,7 +32,6 @@ constexpr unsigned kModeSync = 1, kModeSpi = 3;
 constexpr uint16_t kFlushedEntry = 0x500;
 
 constexpr unsigned bit(unsigned v, unsigned n) { return (v >> n) & 1u; }
-constexpr unsigned majority(unsigned a, unsigned b, unsigned c) { return ((a & b) | (a & c) | (b & c)) & 1u; }
 constexpr unsigned reverse8(unsigned v) {
   unsigned r = 0;
   for (unsigned i = 0; i < 8; ++i) r |= ((v >> i) & 1u) << (7 - i);
@@ -58,19 +55,14 @@ void Vsim_top::usart_block(Usart& u, unsigned k) {
   const bool async = (mode & 1u) == 0, spi = mode == kModeSpi;
   const unsigned rx_en = bit(u.ctrl_b, kRxEn), tx_en = bit(u.ctrl_b, kTxEn);
   const auto written = [&](unsigned off) { return w && (rst || a == base + off); };
-  const bool addr_write = w && !rst && a >= base && a <= base + 6;
   const bool data_rd = rd && a == base + 6;
 
-  // Idle: no bus access of this port, nothing enabled, running or waiting; only the line samplers
-  // and delay chains move (what the full block does in that state).
-  if (!rst && !addr_write && !data_rd && !rx_en && !tx_en && !u.tx_busy && !u.rx_en_prev && !u.tx_data_full &&
-      !u.tx_buf_full && !u.rx_pending && !u.baud_reload && !(mode & 1u) && !usart_resync && !u.resync_q[0] &&
-      !u.resync_q[1] && !u.resync_q[2] && !u.resync_q[3] && !u.resync_window && !u.sd_wake && !u.wake_en &&
-      !(irq_ack && (irq_ack_vector == kTxVector[k] || irq_ack_vector == kStartVector[k]))) {
-    u.clkpin_hist = static_cast<uint8_t>(((u.clkpin_hist << 1) | u.clkpin_sync) & 3u);
+  // Idle: only the line samplers and delay chains move (what the full block does in that state).
+  if (usarts::usart_idle(*this, u, k)) {
+    u.clkpin_hist = usarts::usart_idle_clkpin_hist(u);
     u.clkpin_sync = u.clkpin_in;
     u.rx_pin_sync = u.rx_pin_in;
-    u.rx_majority = static_cast<uint8_t>(majority(u.rx_pin_in, u.rx_samples, u.rx_samples >> 1));
+    u.rx_majority = usarts::usart_idle_rx_majority(u);
     u.rx_busy = 0;
     u.rx_busy_q = 0;
     u.mode_write = 0;

@@ -371,6 +371,20 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
+// The repeat lists are written into fixed-size snapshots with no bound check in the pass; the model
+// measures them once when it is made and stops there rather than run with a list that overruns.
+TEST(KeltoB2RepeatSnapshot, EveryListFitsItsSnapshotAndALongerOneStopsTheModel) {
+  const RepeatCase c{"idle", "idle: rjump idle\n", 1, {}};
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, false);
+  const size_t longest = run.chip->longestRepeatList();
+  EXPECT_GT(longest, 100u);  // the list taken at the start of the pass
+  EXPECT_LE(longest, Vsim_top::kRepeatSnapshotCapacity);
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_DEATH(run.chip->checkRepeatCapacity(longest - 1), "outgrew its");
+}
+
 // A serial port that is off sits at a point where its sequencer nets change nothing, and its memo
 // leaves their calls out; the checking mode runs each such call and must see it change nothing. A
 // memo made to claim such a point for a unit that is not at one (the baud tick set on an idle port,

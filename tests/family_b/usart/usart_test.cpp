@@ -3,10 +3,15 @@
 // block, then the front ends, then the decodes for the next edge).
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <random>
+#include <type_traits>
 #include <vector>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/usart/usart_rest.h"
 #include "tests/support/sim_time.h"
 
 namespace kelto_b {
@@ -213,6 +218,80 @@ TEST_F(UsartBlocks, AReadOnTheEdgeOfAPendingStoreMakesRoom) {
   EXPECT_EQ(u().rx_fifo[0] & 0xFF, 0x33) << "stored where the read made room";
   EXPECT_EQ(u().fifo_rp, 1);
   EXPECT_EQ(u().fifo_head & 0xFF, 0x22);
+}
+
+// The schedule leaves a port's block out while `usart_at_rest` holds, so the test must imply that
+// the block would change nothing. A port that is off and whose line stands is at rest; each term
+// below, alone, must take it out of rest; and from random near-rest states, whenever the test
+// holds, the block leaves the port's bytes as they were.
+TEST_F(UsartBlocks, ABlockAtRestWouldChangeNothing) {
+  reset();
+  for (int i = 0; i < 3; ++i) edge();  // the samplers and delay chains settle on the idle line
+  ASSERT_TRUE(usarts::usart_at_rest(*m, u(), 0));
+  const Usart rest = u();
+  const auto unchanged_by_block = [&] {
+    const Usart before = u();
+    m->usart_block(u(), 0);
+    return std::memcmp(&before, &u(), sizeof before) == 0;
+  };
+  EXPECT_TRUE(unchanged_by_block());
+
+  struct Term {
+    const char* what;
+    std::function<void()> set;
+  };
+  const Term terms[] = {
+      {"receiver on", [&] { u().ctrl_b |= 0x10; }},
+      {"transmitter on", [&] { u().ctrl_b |= 0x08; }},
+      {"synchronous mode", [&] { u().ctrl_c |= 0x40; }},
+      {"write of control byte C", [&] { m->watch_io_k1 = 1; m->io_addr = 0xC2; m->io_wr_data = 0x46; }},
+      {"read of the data register", [&] { m->watch_io_k2 = 1; m->io_addr = 0xC6; }},
+      {"system reset", [&] { m->sys_reset = 1; }},
+      {"resynchronisation", [&] { m->usart_resync = 1; }},
+      {"delayed resynchronisation", [&] { u().resync_q[3] = 1; }},
+      {"acknowledge of the transmit vector", [&] { m->irq_ack = 1; m->irq_ack_vector = usarts::kTxVector[0]; }},
+      {"transmitter busy", [&] { u().tx_busy = 1; }},
+      {"data register full", [&] { u().tx_data_full = 1; }},
+      {"a baud reload due", [&] { u().baud_reload = 1; }},
+      {"the line fell", [&] { u().rx_pin_in = static_cast<uint8_t>(u().rx_pin_in ^ 1u); }},
+      {"the clock pin moved", [&] { u().clkpin_in = static_cast<uint8_t>(u().clkpin_in ^ 1u); }},
+      {"clock pin history", [&] { u().clkpin_hist = static_cast<uint8_t>(u().clkpin_hist ^ 1u); }},
+      {"majority", [&] { u().rx_majority = static_cast<uint8_t>(u().rx_majority ^ 1u); }},
+      {"receiver busy", [&] { u().rx_busy = 1; }},
+      {"receiver busy delayed", [&] { u().rx_busy_q = 1; }},
+      {"mode written", [&] { u().mode_write = 1; }},
+      {"start-frame output moved", [&] { u().sd_stage2 = static_cast<uint8_t>(u().sd_stage2 ^ 1u); }},
+  };
+  for (const Term& t : terms) {
+    u() = rest;
+    m->watch_io_k1 = m->watch_io_k2 = m->sys_reset = m->usart_resync = m->irq_ack = 0;
+    t.set();
+    EXPECT_FALSE(usarts::usart_at_rest(*m, u(), 0)) << t.what;
+  }
+  m->watch_io_k1 = m->watch_io_k2 = m->sys_reset = m->usart_resync = m->irq_ack = 0;
+
+  // Random near-rest states: each line, sampler and delay field takes a random value now and then.
+  std::mt19937 rng(27);
+  const auto maybe = [&](auto& field, unsigned width) {
+    if (rng() % 4 == 0) field = static_cast<std::remove_reference_t<decltype(field)>>(rng() & ((1u << width) - 1));
+  };
+  int at_rest = 0;
+  for (int i = 0; i < 4000; ++i) {
+    u() = rest;
+    maybe(u().clkpin_in, 1);
+    maybe(u().clkpin_sync, 1);
+    maybe(u().clkpin_hist, 2);
+    maybe(u().rx_pin_in, 1);
+    maybe(u().rx_pin_sync, 1);
+    maybe(u().rx_samples, 2);
+    maybe(u().rx_majority, 1);
+    maybe(u().sd_stage2, 1);
+    maybe(u().wake_prev, 1);
+    if (!usarts::usart_at_rest(*m, u(), 0)) continue;
+    ++at_rest;
+    ASSERT_TRUE(unchanged_by_block()) << "state " << i;
+  }
+  EXPECT_GT(at_rest, 100);
 }
 
 }  // namespace
