@@ -95,16 +95,31 @@ isr:    loadk r17, 1
   }
 }
 
-// Oscillator 3 as the counter's source (select 2): the program enables the oscillator (0x007C b0,
-// a protected write), the counter's request starts it, and after its start-up time (1,024 of its
-// cycles) vector 3 comes every (period + 1)·2^s ticks of it, at the rate of oscillator 2.
+// Oscillator 3 as the counter's source (select 2), chosen at once after the reset: the program
+// enables the oscillator (0x007C b0, a protected write), the counter's request starts it, and after
+// its start-up time (1,024 of its cycles) vector 3 comes every (period + 1)·2^s ticks of it, at the
+// rate of oscillator 2. The counter's domain leaves its reset on oscillator 2 meanwhile. In the
+// in-process suites, where every evaluation is checked or repeated, the start-up timer is bypassed
+// (0x007D b2, after the key 0x3C): its 57,000 cycles would take minutes there.
+#ifdef PLUGIN_HOST_IN_PROCESS
+constexpr bool kBypassOscillatorThreeStartUp = true;
+#else
+constexpr bool kBypassOscillatorThreeStartUp = false;
+#endif
+
 TEST_P(RtcPrograms, OverflowInterruptOnOscillatorThreeAfterItsStartUp) {
-  load(R"(
+  const std::string bypass = R"(
+        loadk r16, 0x3C
+        store [0x0034], r16
+        loadk r16, 0x04
+        store [0x007D], r16)";
+  load(std::string(R"(
         rjump main
         .org 6
         rjump isr
         .org 0x80
-main:   loadk r16, 0xD8
+main:)") + (kBypassOscillatorThreeStartUp ? bypass : "") + R"(
+        loadk r16, 0xD8
         store [0x0034], r16
         loadk r16, 0x01
         store [0x007C], r16
@@ -126,7 +141,9 @@ isr:    loadk r17, 1
   const uint64_t start = device->cycles();
   const std::vector<uint64_t> t = arrivals("isr", 4, 600000);
   ASSERT_EQ(t.size(), 4u) << "no overflow on oscillator 3";
-  EXPECT_GT(t[0] - start, 1024 * kCyclesPerTick) << "not before the oscillator's start-up time";
+  if (!kBypassOscillatorThreeStartUp) {
+    EXPECT_GT(t[0] - start, 1024 * kCyclesPerTick) << "not before the oscillator's start-up time";
+  }
   expectTicks(gaps(t), 4 * 2, "select 2, prescaler 1, period 3");
 }
 
