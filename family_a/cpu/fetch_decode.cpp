@@ -17,19 +17,25 @@ inline unsigned field(uint64_t v, unsigned lsb, unsigned width) {
   return static_cast<unsigned>(v >> lsb) & ((1u << width) - 1u);
 }
 
+// Built at load time by an ordinary function: as a lambda (implicitly constexpr) the compiler tried
+// to evaluate the 65,536 x row loop while compiling, which took most of this unit's build time.
+void fill_decode_index(std::array<uint8_t, 65536>& t) {
+  for (unsigned w = 0; w < 65536; ++w) {
+    t[w] = cpu::kNoRow;
+    for (unsigned r = 0; r < cpu::kDecodeRowCount; ++r)
+      if (cpu::row_matches(cpu::kDecodeRows[r], static_cast<uint16_t>(w))) {
+        t[w] = static_cast<uint8_t>(r);
+        break;
+      }
+  }
+}
+
 }  // namespace
 
 const std::array<uint8_t, 65536>& cpu::decode_index() {
   static const std::array<uint8_t, 65536> index = [] {
-    std::array<uint8_t, 65536> t{};
-    for (unsigned w = 0; w < 65536; ++w) {
-      t[w] = kNoRow;
-      for (unsigned r = 0; r < kDecodeRowCount; ++r)
-        if (row_matches(kDecodeRows[r], static_cast<uint16_t>(w))) {
-          t[w] = static_cast<uint8_t>(r);
-          break;
-        }
-    }
+    std::array<uint8_t, 65536> t;
+    fill_decode_index(t);
     return t;
   }();
   return index;

@@ -61,35 +61,14 @@ unsigned tableCycles(Op op, uint64_t before, uint64_t after) {
 // Resets and steps the program to its break, adding up the cycle table's counts on the way.
 Profile profile(Device& d, uint64_t maxSteps) { return program_profile::run(d, maxSteps, tableCycles); }
 
-struct Example {
-  const char* file;
-  std::map<std::string, int64_t> defines;
-  unsigned long resultAt;
-  std::vector<uint8_t> result;
-  uint64_t instructions;
-  uint64_t cycles;
-};
+using program_profile::Example;
 
 class Examples : public ::testing::TestWithParam<Example> {};
 
 TEST_P(Examples, RunToTheirBreakWithTheirResultAndCycleCount) {
-  const Example& e = GetParam();
-  tisk_asm::Options options;
-  options.defines = e.defines;
-  options.defines["FAMILY_A"] = 1;
-  const tisk_asm::Program program = tisk_asm::assemble(readExample(e.file), options);
   Device d(KELTO_A2_PLUGIN, "KeltoA-03");
-  d.flash(program.bytes());
-  const Profile p = profile(d, 1000000);
-  ASSERT_TRUE(p.hitBreak) << e.file;
-  EXPECT_EQ(d.data(e.resultAt, e.result.size()), e.result) << e.file;
-  EXPECT_EQ(p.counted, p.tableCycles) << e.file << ": the cycle counter against the decode table";
-  EXPECT_EQ(p.instructions, e.instructions) << e.file;
-  EXPECT_EQ(p.counted, e.cycles) << e.file;
-  EXPECT_EQ(d.reg(plugin_host::kRegSp), kStackTop) << e.file << ": the stack is balanced";
+  program_profile::expectExample(d, GetParam(), {{"FAMILY_A", 1}}, tableCycles, kStackTop);
 }
-
-void PrintTo(const Example& e, std::ostream* out) { *out << e.file; }
 
 const Example kExamples[] = {
     {"crc16.s", {}, 0x3000, {0xB1, 0x29}, 525, 674},

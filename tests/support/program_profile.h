@@ -4,10 +4,15 @@
 // passes its own table as a function of the operation and the program counter before and after.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/plugin_host.h"
@@ -67,6 +72,40 @@ Profile run(plugin_host::Device& d, uint64_t maxSteps, CyclesOf cyclesOf) {
   p.counted = d.cycles() - start;
   return p;
 }
+
+#ifdef KELTO_EXAMPLES_DIR
+// An example program of examples/ with what it must leave: its result bytes at `resultAt`, and the
+// instructions and cycles it takes to its break.
+struct Example {
+  const char* file;
+  std::map<std::string, int64_t> defines;
+  unsigned long resultAt;
+  std::vector<uint8_t> result;
+  uint64_t instructions;
+  uint64_t cycles;
+};
+
+inline void PrintTo(const Example& e, std::ostream* out) { *out << e.file; }
+
+// Assembles the example with its defines and `familyDefines`, runs it on `d` to its break and checks
+// its result, its cycle count against the family's table and against the pinned total, and that the
+// stack is back at `stackTop`.
+template <class CyclesOf>
+void expectExample(plugin_host::Device& d, const Example& e, const std::map<std::string, int64_t>& familyDefines,
+                   CyclesOf cyclesOf, unsigned long stackTop) {
+  tisk_asm::Options options;
+  options.defines = e.defines;
+  for (const auto& [name, value] : familyDefines) options.defines[name] = value;
+  d.flash(tisk_asm::assemble(readExample(e.file), options).bytes());
+  const Profile p = run(d, 1000000, cyclesOf);
+  ASSERT_TRUE(p.hitBreak) << e.file;
+  EXPECT_EQ(d.data(e.resultAt, e.result.size()), e.result) << e.file;
+  EXPECT_EQ(p.counted, p.tableCycles) << e.file << ": the cycle counter against the cycle table";
+  EXPECT_EQ(p.instructions, e.instructions) << e.file;
+  EXPECT_EQ(p.counted, e.cycles) << e.file;
+  EXPECT_EQ(d.reg(plugin_host::kRegSp), stackTop) << e.file << ": the stack is balanced";
+}
+#endif
 
 // A table of 16-bit words in program memory read with the post-incrementing program-memory load:
 // the squares of 0 to 15, summed into a 16-bit total (1240) stored little-endian at `result`.
