@@ -220,6 +220,20 @@ loop:   load  r17, [0x0804]
         rjump loop
 )";
 
+// - the real-time counter counting on oscillator 2 (period 3, prescaler 1) and its periodic timer
+//   running (period field 1), their interrupts off.
+const char* const kRtcRunning = R"(
+        loadk r16, 3
+        store [0x014A], r16
+        loadk r16, 0
+        store [0x014B], r16
+        loadk r16, 1
+        store [0x0140], r16
+        loadk r16, 0x09
+        store [0x0150], r16
+idle:   rjump idle
+)";
+
 // Family B: timers 0, 1 and 2 counting at the undivided I/O clock (their interrupts off), then the
 // idle loop: the cost of running timers beside the idle loop's stopped ones.
 const char* const kTimersLoop = R"(
@@ -315,6 +329,8 @@ BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_timer, KELTO_A2_PLUGIN, "KeltoA-03
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_adc, KELTO_A2_PLUGIN, "KeltoA-03", true, kAdcConverting)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_ccl, KELTO_A2_PLUGIN, "KeltoA-03", true, kCclAndComparator)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_rtc, KELTO_A2_PLUGIN, "KeltoA-03", true, kRtcRunning)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_crc, KELTO_B2_PLUGIN, "KeltoB-03", false, nullptr)
     ->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -39,11 +39,14 @@ void Vsim_top::clkctrl_osc_requests() {
   r |= static_cast<uint32_t>(((bod_active_mode_q & 3u) == kBodSampledMode) & sys_cfg_clk_off & 1u) << 16;
   clk_req_all = r;
 
+  // The counter domain's reset (status bit 1) is released on oscillator 2's prescaler whatever the
+  // counter's source: while it stands, oscillator 2 is asked for beside the selected source (bit 7),
+  // or a source other than oscillator 2 chosen before the release would keep the domain in reset.
   const uint8_t m = clkctrl_sel_mask;
   const uint8_t g = bit(r, 18) | bit(rst_status, 1);
   const unsigned sel = rtc_clk_sel & 3u;
   const uint32_t s = static_cast<uint32_t>(bit(r, 20) & bit(m, 0)) << 2 | static_cast<uint32_t>(bit(r, 15)) << 4 |
-                     static_cast<uint32_t>(bit(r, 17) | bit(rst_status, 0)) << 7 |
+                     static_cast<uint32_t>(bit(r, 17) | bit(rst_status, 0) | bit(rst_status, 1)) << 7 |
                      static_cast<uint32_t>(bit(r, 16) | bit(rst_status, 2)) << 8 |
                      static_cast<uint32_t>(g & (sel < 2)) << 9 | static_cast<uint32_t>(bit(r, 19)) << 10 |
                      static_cast<uint32_t>(bit(r, 20) & ((m & 6u) != 0)) << 11 |

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/access/io_map.h"
 #include "family_a/model/lookup_tables.h"
@@ -440,12 +441,16 @@ void Vsim_top::clkctrl_osc_chains() {
   osc_chains<kOscChains>(*this, std::make_index_sequence<std::size(kOscChains)>{});
 }
 
+// Register 0x006E: a write of its own block with the protected-write qualifier q6, to the even
+// address. Its clock keeps running while bits 3:0 select a source, so a write elsewhere must not
+// reach it.
 void Vsim_top::clkctrl_osc_cal_reg() {
   if (!rise<kClkOscCal>()) return;
+  const PeriphSlot s = periph_slot(bus_periph_word, blk::reg006e);
   if (bit(rst_status, 7))
     clkctrl_osc_cal = 0;
-  else if (port_sel && port_we && (port_attr & 1u) && !(port_addr & 1u))
-    clkctrl_osc_cal = port_wdata & 0x7Fu;
+  else if (s.write() && s.q6() && !(s.addr() & 1u))
+    clkctrl_osc_cal = s.data() & 0x7Fu;
 }
 
 void Vsim_top::clkctrl_timeout_bit_wire() {

@@ -235,6 +235,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clock_fanout();
     portd_pin_inputs();
     clkctrl_osc_requests();
+    clkctrl_aux_divider();
   }
   timcapt_mode_logic_if_due();
   analog_cmp_bus_side();

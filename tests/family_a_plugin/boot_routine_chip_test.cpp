@@ -496,12 +496,14 @@ TEST(BootPaths, StartUpDelaySetsTheCounterPeriod) {
   }
 }
 
-// The start-up delay runs on the counter: 2^(n+4) ticks of its source clock (kelto_a1: 2^(n+4) - 2)
-// at the reset clock's divider (some 111 main-clock cycles per tick), until the overflow flag;
-// kelto_a1 then waits for the counter's writes to cross. Up to n = 2 the routine ends within the
-// reset's cycle budget; a longer delay outlasts it (the reset reports the missing second reset) and
-// the chip completes the routine later. The printed cycles per n are the figures against the
-// budget (n = 5 to 7 double on: runs of up to 120,000 cycles, left out here for their time).
+// The start-up delay runs on the counter: 2^(n+4) ticks of its source clock (kelto_a1: 2^(n+4) - 2),
+// until the overflow flag; kelto_a1 then waits for the counter's writes to cross. The routine has
+// set the main clock to oscillator 0 over 6 before it (36 time steps a cycle, oscillator 2 toggling
+// every 1,000 steps): 2,000 / 36 main-clock cycles per tick. Up to n = 2 the routine ends within the
+// reset's fixed budget of 10,000 cycles; from n = 3 (128 ticks, some 7,100 cycles, on top of the
+// routine's own ~3,000) the wait outlasts it: the reset reports the missing second reset and the
+// chip completes the routine later. The printed cycles per n are the figures against the budget
+// (n = 5 to 7 double on: runs of up to 120,000 cycles, left out here for their time).
 TEST(BootPaths, StartUpDelayEndsOnTheCounterOverflow) {
   std::vector<int> routine;
   for (int n = 1; n <= 4; ++n) {
@@ -513,14 +515,17 @@ TEST(BootPaths, StartUpDelayEndsOnTheCounterOverflow) {
     ASSERT_NE(run.write(0x0042, 0x07), nullptr) << "the routine ended";
     routine.push_back(run.stages().routine);
     std::printf("start-up delay n = %d: routine %d cycles\n", n, routine.back());
-    EXPECT_EQ(run.output.empty(), n <= 2) << run.output;
+    if (n <= 2)
+      EXPECT_EQ(run.output, "");
+    else
+      EXPECT_THAT(run.output, MatchesRegex(kBudgetLine));
     EXPECT_EQ(chip(*run.device).reset_ctrl_0042_b7, 0) << "no debugger shortcut";
   }
-  // Each step of n doubles the wait (2^(n+4) ticks, kelto_a1 2^(n+4) - 2): the routine's growth
-  // from n to n + 1 doubles too.
-  for (size_t k = 2; k < routine.size(); ++k) {
-    const double ratio = double(routine[k] - routine[k - 1]) / double(routine[k - 1] - routine[k - 2]);
-    EXPECT_NEAR(ratio, 2.0, 0.1) << "n = " << k + 1;
+  // From n to n + 1 the wait grows by 2^(n+4) ticks in both builds.
+  constexpr double kCyclesPerTick = 2000.0 / 36.0;
+  for (size_t k = 1; k < routine.size(); ++k) {
+    const double ticks = double(1u << (k + 4));
+    EXPECT_NEAR(routine[k] - routine[k - 1], ticks * kCyclesPerTick, 2 * kCyclesPerTick) << "n = " << k + 1;
   }
 }
 

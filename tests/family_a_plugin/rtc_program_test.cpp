@@ -95,6 +95,88 @@ isr:    loadk r17, 1
   }
 }
 
+// Oscillator 3 as the counter's source (select 2), chosen at once after the reset: the program
+// enables the oscillator (0x007C b0, a protected write), the counter's request starts it, and after
+// its start-up time (1,024 of its cycles) vector 3 comes every (period + 1)·2^s ticks of it, at the
+// rate of oscillator 2. The counter's domain leaves its reset on oscillator 2 meanwhile. In the
+// in-process suites, where every evaluation is checked or repeated, the start-up timer is bypassed
+// (0x007D b2, after the key 0x3C): its 57,000 cycles would take minutes there.
+#ifdef PLUGIN_HOST_IN_PROCESS
+constexpr bool kBypassOscillatorThreeStartUp = true;
+#else
+constexpr bool kBypassOscillatorThreeStartUp = false;
+#endif
+
+TEST_P(RtcPrograms, OverflowInterruptOnOscillatorThreeAfterItsStartUp) {
+  const std::string bypass = R"(
+        loadk r16, 0x3C
+        store [0x0034], r16
+        loadk r16, 0x04
+        store [0x007D], r16)";
+  load(std::string(R"(
+        rjump main
+        .org 6
+        rjump isr
+        .org 0x80
+main:)") + (kBypassOscillatorThreeStartUp ? bypass : "") + R"(
+        loadk r16, 0xD8
+        store [0x0034], r16
+        loadk r16, 0x01
+        store [0x007C], r16
+        loadk r16, 2
+        store [0x0147], r16
+        loadk r16, 3
+        store [0x014A], r16
+        loadk r16, 0
+        store [0x014B], r16
+        loadk r16, 1
+        store [0x0142], r16
+        loadk r16, 0x09
+        store [0x0140], r16
+        sset  I
+idle:   rjump idle
+isr:    loadk r17, 1
+        store [0x0143], r17
+        ireturn)");
+  const uint64_t start = device->cycles();
+  const std::vector<uint64_t> t = arrivals("isr", 4, 600000);
+  ASSERT_EQ(t.size(), 4u) << "no overflow on oscillator 3";
+  if (!kBypassOscillatorThreeStartUp) {
+    EXPECT_GT(t[0] - start, 1024 * kCyclesPerTick) << "not before the oscillator's start-up time";
+  }
+  expectTicks(gaps(t), 4 * 2, "select 2, prescaler 1, period 3");
+}
+
+// Oscillator 3's registers: 0x007C after the first key, 0x007D after the third, each read back
+// by the program as the host reads them; 0x007E and 0x007F read 0; 0x007C written without the key
+// keeps its value.
+TEST_P(RtcPrograms, OscillatorThreeRegistersLoadAsTheHostSeesThem) {
+  load(R"(
+        loadk r16, 0xD8
+        store [0x0034], r16
+        loadk r16, 0x36
+        store [0x007C], r16
+        loadk r16, 0x3C
+        store [0x0034], r16
+        loadk r16, 0x83
+        store [0x007D], r16
+        load  r18, [0x007C]
+        load  r19, [0x007D]
+        load  r20, [0x007E]
+        load  r21, [0x007F]
+        loadk r16, 0x01
+        store [0x007C], r16
+        load  r22, [0x007C]
+        break)");
+  runToBreak(2000);
+  EXPECT_EQ(reg(18), 0x36u);
+  EXPECT_EQ(reg(19), 0x83u);
+  EXPECT_EQ(reg(20), 0u);
+  EXPECT_EQ(reg(21), 0u);
+  EXPECT_EQ(reg(22), 0x36u) << "no key, no write";
+  EXPECT_EQ(device->data(0x007C, 2), (std::vector<uint8_t>{0x36, 0x83})) << "the host's view";
+}
+
 // Vector 4 is entered every 2^(p+1) ticks; period fields 0 and 15 give no periodic event.
 TEST_P(RtcPrograms, PeriodicInterruptEveryTwoToThePPlusOneTicks) {
   for (unsigned p : {1u, 3u, 6u, 0u, 15u}) {

@@ -1,0 +1,50 @@
+// Clock divider of register 0x006E: the source its bits 2:0 select, the ripple counter (counter b)
+// that divides it, and the output that bits 6:4 pick from the counter. The counter's flops are
+// registers of the evaluation pass; this is their combinational side.
+#include "family_a/model/Vsim_top.h"
+
+namespace kelto_a {
+
+namespace {
+
+uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }
+
+constexpr unsigned kStages = 7;
+// Source codes of bits 2:0: 1 the line of event user 24; 2 to 6 the running oscillator clocks 4, 1,
+// 0, 2, 3; 0 and 7 no source.
+constexpr unsigned kSrcEventLine = 1;
+constexpr unsigned kEventUser = 24;
+constexpr uint8_t kNoOsc = 0xFF;
+constexpr uint8_t kOscOfCode[8] = {kNoOsc, kNoOsc, 4, 1, 0, 2, 3, kNoOsc};
+
+}  // namespace
+
+// Source, next-value word and reset of the counter, its stage clocks (stage 0 the source, stage k
+// the inverted bit k-1, so bit k runs at the source divided by 2^(k+1); every stage on the main clock
+// while the debug port holds the chip in reset), and the output: the source itself for exponent 0,
+// else counter bit (exponent - 1).
+void Vsim_top::clkctrl_aux_divider() {
+  const uint8_t hold = sys_reset_hold & 1u;
+  const uint8_t ctrl = clkctrl_osc_cal;  // register 0x006E
+  const unsigned code = ctrl & 7u;
+  uint8_t src = 0;
+  if (code == kSrcEventLine)
+    src = bit(event_sys_user_in, kEventUser);
+  else if (kOscOfCode[code] != kNoOsc)
+    src = bit(clkctrl_osc_on, kOscOfCode[code]);
+  clkctrl_div_src = src;
+  clkctrl_aux_div_rst = bit(rst_status, 8) & (hold ^ 1u);
+  clkctrl_aux_div_next = static_cast<uint8_t>(~clkctrl_ripple_b & 0x7Fu);
+  const unsigned exp = (ctrl >> 4) & 7u;
+  clkctrl_div_out = exp == 0 ? static_cast<uint8_t>(src & (hold ^ 1u)) : bit(clkctrl_ripple_b, exp - 1);
+
+  clk_clkctrl[net::rst_ripple_b] = clkctrl_aux_div_rst;
+  // The reset clears the flops at once: the stage clocks come from the cleared count while it
+  // stands (the flops run after this in the pass).
+  const uint8_t count = clkctrl_aux_div_rst ? 0 : clkctrl_ripple_b;
+  clk_clkctrl[net::clk_ripple_b0] = hold ? clk_main & 1u : src;
+  for (unsigned k = 1; k < kStages; ++k)
+    clk_clkctrl[net::clk_ripple_b0 + k] = hold ? clk_main & 1u : bit(count, k - 1) ^ 1u;
+}
+
+}  // namespace kelto_a
