@@ -32,21 +32,6 @@ constexpr double kCyclesPerTick = 2000.0 / 36.0;
 
 class RtcPrograms : public kelto_a_parts::PartProgram {
  protected:
-  // The cycle counts at the next `count` arrivals at `label`.
-  std::vector<uint64_t> arrivals(const char* label, unsigned count, uint64_t limit = 400000) {
-    std::vector<uint64_t> out;
-    for (unsigned k = 0; k < count; ++k) {
-      if (!stepTo(label, limit)) break;
-      out.push_back(device->cycles());
-      device->core()->step(1);
-    }
-    return out;
-  }
-  static std::vector<uint64_t> gaps(const std::vector<uint64_t>& v) {
-    std::vector<uint64_t> g;
-    for (size_t k = 1; k < v.size(); ++k) g.push_back(v[k] - v[k - 1]);
-    return g;
-  }
   // Each gap is `ticks` source-clock ticks, within one tick.
   static void expectTicks(const std::vector<uint64_t>& g, double ticks, const std::string& what) {
     for (uint64_t v : g) {

@@ -32,22 +32,6 @@ constexpr unsigned long kSram = 0x3E10;  // SRAM in both parts, below the stack
 class TimerPrograms : public kelto_a_parts::PartProgram {
  protected:
   unsigned long reg(int n) const { return device->reg(n); }
-  // The cycle counts at the next `count` arrivals at `label`.
-  std::vector<uint64_t> arrivals(const char* label, unsigned count, uint64_t limit = 400000) {
-    std::vector<uint64_t> out;
-    for (unsigned k = 0; k < count; ++k) {
-      if (!stepTo(label, limit)) break;
-      out.push_back(device->cycles());
-      device->core()->step(1);
-    }
-    return out;
-  }
-  static std::vector<uint64_t> gaps(const std::vector<uint64_t>& v) {
-    std::vector<uint64_t> g;
-    for (size_t k = 1; k < v.size(); ++k) g.push_back(v[k] - v[k - 1]);
-    return g;
-  }
-
 };
 
 // Overflow interrupts of the waveform timer in normal mode: vector 7 is entered every (PER+1)·div

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/kelto_a_parts.h"
@@ -41,6 +42,22 @@ class PartProgram : public ::testing::TestWithParam<Part> {
     return device->pc() == target;
   }
   unsigned reg(int n) const { return static_cast<unsigned>(device->reg(n)); }
+  // The cycle counts at the next `count` arrivals at `label` (fewer when it is not reached).
+  std::vector<uint64_t> arrivals(const char* label, unsigned count, uint64_t limit = 400000) {
+    std::vector<uint64_t> out;
+    for (unsigned k = 0; k < count; ++k) {
+      if (!stepTo(label, limit)) break;
+      out.push_back(device->cycles());
+      device->core()->step(1);
+    }
+    return out;
+  }
+  // The differences between neighbouring values.
+  static std::vector<uint64_t> gaps(const std::vector<uint64_t>& v) {
+    std::vector<uint64_t> g;
+    for (size_t k = 1; k < v.size(); ++k) g.push_back(v[k] - v[k - 1]);
+    return g;
+  }
 
   tisk_asm::Program program;
   std::unique_ptr<plugin_host::Device> device;
