@@ -86,8 +86,221 @@ def table_fields():
     rst = set(re.findall(r'&SignalStore::(\w+)', text('family_a/reset_bod/pass.cpp')))
     dbg = text('family_a/debug_port/pass.cpp')
     phases = (set(re.findall(r'm\.(\w+)', dbg)) | set(re.findall(r'&Vsim_top::(\w+)', dbg))) - {'rise', 'fall'}
-    return {'clkctrl_osc_chains': chains, 'clkctrl_source_switch': switch, 'reset_source_syncs_main': rst,
-            'reset_source_syncs_bundle': rst, 'dbg_phase_status_syncs': phases, 'dbg_phase_captures': phases}
+    # (each of these tests edges of nets its table names: it reads the nets too)
+    out = {'clkctrl_osc_chains': chains, 'clkctrl_source_switch': switch, 'reset_source_syncs_main': rst,
+           'reset_source_syncs_bundle': rst, 'dbg_phase_status_syncs': phases, 'dbg_phase_captures': phases}
+    out = {k: v | {'NETS'} for k, v in out.items()}
+    # Every function of a source that reaches the store through member pointers may read and write
+    # every field that source's tables name (the oscillator start-up and divider chains, the port
+    # multiplexer's registers, the custom logic's edge flags, ...).
+    for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
+        d = os.path.join(ROOT, 'family_a', module)
+        if module == 'access' or not os.path.isdir(d):
+            continue
+        for f in sorted(os.listdir(d)):
+            if not f.endswith('.cpp'):
+                continue
+            src = text(os.path.join('family_a', module, f))
+            if not re.search(r'\.\*[A-Za-z(]|->\*', src):
+                continue
+            for fn, fields in member_pointer_fields(src).items():
+                if fields:
+                    out[fn] = out.get(fn, set()) | fields
+    return out
+
+
+def braced(src, at):
+    """End of the braces that open at or after `at`."""
+    i = src.index('{', at)
+    depth = 0
+    while True:
+        if src[i] == '{':
+            depth += 1
+        elif src[i] == '}':
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+
+
+def member_pointer_fields(src):
+    """Vsim_top member function -> the fields named by the member-pointer tables it uses, directly or
+    through the helpers of the same source."""
+    tables = {}
+    for m in re.finditer(r'^constexpr\s[^=;]*?\b(k\w+)(?:\[\w*\])?\s*=\s*\{', src, re.M):
+        body = src[m.end() - 1:braced(src, m.end() - 1)]
+        tables[m.group(1)] = set(re.findall(r'&(?:S|SignalStore|Vsim_top|\w+Signals)::(\w+)', body))
+        if re.search(r'\bnet(?:_base)?::|\bkClk\b|\bkOsc\w*\s*\+', body):
+            tables[m.group(1)].add('NETS')  # a table of clocks: its walker tests their edges
+    defs = {}
+    for m in re.finditer(r'^[A-Za-z][^;{}()]*?\b((?:Vsim_top::)?\w+)\(([^;{}]|\n)*?\)\s*(?:const\s*)?\{', src, re.M):
+        end = braced(src, m.end() - 1)
+        defs.setdefault(m.group(1), []).append(src[m.end() - 1:end])
+    def reach(name, seen):
+        if name in seen:
+            return set()
+        seen.add(name)
+        out = set()
+        for body in defs.get(name, []):
+            words = set(re.findall(r'\b\w+\b', body))
+            for t in words & set(tables):
+                out |= tables[t]
+            for h in words & set(defs):
+                out |= reach(h, seen)
+        return out
+    return {n.split('::')[1]: reach(n, set()) for n in defs if n.startswith('Vsim_top::')}
+
+
+GEN_PASS = 'family_a/model/osc_edge_pass.inc'
+GEN_WRITES = 'family_a/model/osc_edge_writes.inc'
+_defs = {}
+
+
+def definition_file(name):
+    """The family A source that defines Vsim_top::name."""
+    if not _defs:
+        for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
+            d = os.path.join(ROOT, 'family_a', module)
+            if not os.path.isdir(d):
+                continue
+            for f in sorted(os.listdir(d)):
+                if f.endswith('.cpp'):
+                    rel = os.path.join('family_a', module, f)
+                    for m in re.finditer(r'\bVsim_top::(\w+)\(', text(rel)):
+                        _defs.setdefault(m.group(1), rel)
+    return _defs.get(name)
+
+
+def statement_at(src, at):
+    """The statement that begins at offset `at`: up to its `;` (or the `}` closing its braces)."""
+    depth, i = 0, at
+    while i < len(src):
+        c = src[i]
+        if c in '({[':
+            depth += 1
+        elif c in ')]':
+            depth -= 1
+        elif c == '}':
+            depth -= 1
+            if depth == 0:
+                return src[at:i + 1]
+        elif c == ';' and depth == 0:
+            return src[at:i + 1]
+        i += 1
+    raise ValueError('no statement at %d' % at)
+
+
+def demangled_call(mangled):
+    out = subprocess.run(['c++filt', mangled], stdout=subprocess.PIPE, universal_newlines=True, check=True).stdout.strip()
+    out = out.split('Vsim_top::', 1)[1]
+    out = re.sub(r'(\d+)u\b', r'\1', out)
+    return out + ';'
+
+
+def edge_units(steps, tables, osc):
+    """The pass as units the oscillator-edge pass can call, in pass order: a clocked block of the
+    pass with its edge test, a function a row or block calls, or a statement of a row or block."""
+    units, order = {}, []
+    for s in steps:
+        parts = s['label'].split('/')
+        if len(parts) > 1 and parts[1].startswith('if@'):
+            uid = ('block', s.get('top_site'))
+        elif len(parts) >= 3:
+            uid = ('call', parts[1], s.get('site'))
+        elif len(parts) == 2:
+            uid = ('stmt', parts[1].split('@')[0], s.get('site'))
+        else:
+            uid = ('top', s['label'])
+        reads, writes = set(s['reads']), set(s['writes'])
+        for name, fields in tables.items():
+            if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
+                reads |= fields
+                writes |= fields - {'NETS'}
+        if uid not in units:
+            units[uid] = {'reads': set(), 'writes': set(), 'label': s['label'], 'callee': s.get('callee'),
+                          'top_site': s.get('top_site')}
+            order.append(uid)
+        if s['kind'] == 'clocked':
+            nets = [r for r in s['reads'] if is_net(r)]
+            if nets and all(r.startswith('net:') and int(r[4:]) not in osc for r in nets):
+                continue  # cannot run on an oscillator edge
+        units[uid]['reads'] |= reads
+        units[uid]['writes'] |= writes
+    return [(uid, units[uid]) for uid in order]
+
+
+def unit_text(uid, u):
+    if uid[0] == 'block':
+        src = text('family_a/model/schedule.cpp')
+        st = statement_at(src, uid[1])
+        return re.sub(r'\n\s*log_block\(\d+\);', '', st)
+    if uid[0] == 'call' and uid[1] == 'gated' or uid[0] == 'call' and u['callee']:
+        return demangled_call(u['callee'])
+    if uid[0] == 'stmt':
+        rel = definition_file(uid[1])
+        return statement_at(text(rel), uid[2])
+    return None
+
+
+def edge_fanout(units, osc, compared):
+    """The units an edge of the oscillators reaches (what they read may change), the fields they may
+    write, and the nets outside the oscillator's and compared signals they may change."""
+    def cut(f):
+        return (f.startswith('net:') and int(f[4:]) not in osc) or f in compared
+    may = {'sim_clk_in'} | {'net:%d' % n for n in osc}
+    reached = set()
+    cut_written = set()
+    grew = True
+    while grew:
+        grew = False
+        for uid, u in units:
+            if uid in reached or uid == ('top', 'pass/end_pass_copies') or uid[1:2] == ('end_pass_copies',):
+                continue
+            if any(not po.bookkeeping(r) and any(po.conflict(r, m) for m in may) for r in u['reads']):
+                reached.add(uid)
+                grew = True
+                for w in u['writes']:
+                    if po.bookkeeping(w):
+                        continue
+                    ws = ['net:%d' % n for n in range(po.NET_COUNT) if po.conflict(w, 'net:%d' % n)] \
+                        if w.startswith(('netgrp:', 'NETS')) else [w]
+                    for x in ws:
+                        if cut(x):
+                            cut_written.add(x)
+                        elif x not in may:
+                            may.add(x)
+    return [(uid, u) for uid, u in units if uid in reached], may, cut_written
+
+
+def generated_edge_pass(reached):
+    lines = ['// The oscillator-edge pass: the functions of the evaluation pass that an edge of oscillator 0 or 1',
+             '// reaches, in pass order. Generated by scripts/family_a_osc_edge.py --write from the pass\'s read',
+             '// and write sets; the script fails while this list is stale. Included in schedule.cpp.']
+    n = 0
+    for uid, u in reached:
+        t = unit_text(uid, u)
+        if t is None or 'osc_leave_out' in t:
+            continue
+        t = '\n'.join(l.strip() for l in t.split('\n'))
+        lines.append('if (osc_keep(%d)) {  // %s' % (n, u['label'].split('@')[0]))
+        lines.append(t)
+        lines.append('}')
+        n += 1
+    lines.append('constexpr int kOscEdgePassEntries = %d;' % n)
+    return '\n'.join(lines) + '\n'
+
+
+def generated_edge_writes(reached):
+    names = set()
+    for uid, u in reached:
+        for w in u['writes']:
+            if po.bookkeeping(w) or is_net(w):
+                continue
+            names.add(w.split('.')[0])
+    lines = ['// The fields the oscillator-edge pass may write (besides the clock nets and the change test\'s',
+             '// copies). Generated by scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp.']
+    lines += ['OSC_EDGE_WRITES(%s)' % n for n in sorted(names)]
+    return '\n'.join(lines) + '\n'
 
 
 def is_net(f):
@@ -95,7 +308,8 @@ def is_net(f):
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else '2'
+    args = [a for a in sys.argv[1:] if not a.startswith('--')]
+    build = args[0] if args else '2'
     dump = os.environ.get('PASS_ORDER_DUMP') or os.path.join(tempfile.mkdtemp(), 'steps.json')
     if not os.path.exists(dump):
         env = dict(os.environ, PASS_ORDER_DUMP=dump)
@@ -117,8 +331,8 @@ def main():
         reads, writes = set(s['reads']), set(s['writes'])
         for name, fields in tables.items():
             if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name):
-                reads |= fields | {'NETS'}
-                writes |= fields
+                reads |= fields
+                writes |= fields - {'NETS'}
         if s['kind'] == 'clocked':
             nets = [r for r in s['reads'] if is_net(r)]
             if nets and all(r.startswith('net:') and int(r[4:]) not in osc for r in nets):
@@ -166,12 +380,40 @@ def main():
             for m in may:
                 if po.conflict(r, m):
                     missing.setdefault(r, (key, m, why.get(m)))
+    units = edge_units(steps, tables, osc)
+    reached, _may, cut_written = edge_fanout(units, osc, compared)
+    # A changed net outside the oscillator's or compared signal is seen at the end of the pass: it
+    # must have one writer in the pass, or a reader between two writers could see a value the end
+    # does not show.
+    writers = {}
+    for uid, u in units:
+        for w in u['writes']:
+            for c in cut_written:
+                if po.conflict(w, c):
+                    writers.setdefault(c, set()).add(uid)
+    many = sorted(c for c, ws in writers.items() if len(ws) > 1)
+    gen = {GEN_PASS: generated_edge_pass(reached), GEN_WRITES: generated_edge_writes(reached)}
+    stale = []
+    for rel, body in gen.items():
+        if '--write' in sys.argv:
+            with open(os.path.join(ROOT, rel), 'w') as fh:
+                fh.write(body)
+        elif not os.path.exists(os.path.join(ROOT, rel)) or text(rel) != body:
+            stale.append(rel)
+    print('oscillator-edge pass: %d entries; may change %d signals; compared or outside nets it may change: %s'
+          % (gen[GEN_PASS].count('osc_keep('), len(_may), ', '.join(sorted(c for c in cut_written if not c.startswith('net:')))))
+    # Reported, not failing: the sets count an array, a net group or the whole net block as one
+    # field, so most of these are different elements; the checking mode covers the rest.
+    print('more than one writer in the pass (by the sets): %d nets; %s'
+          % (sum(c.startswith('net:') for c in many), ', '.join(c for c in many if not c.startswith('net:'))))
+    for rel in stale:
+        print('STALE %s: run python3 scripts/family_a_osc_edge.py --write' % rel)
     print('groups: %s' % ', '.join('%s/%s' % g for g in sorted(grouped)))
     print('oscillator nets: %s; compared: %s' % (sorted(osc), ', '.join(sorted(compared))))
     print('signals an oscillator edge may change outside the groups: %d' % len(may))
     for r, (key, m, w) in sorted(missing.items()):
         print('NOT COMPARED %s read by %s (may change: %s, written by %s)' % (r, key, m, w))
-    return 1 if missing else 0
+    return 1 if missing or stale else 0
 
 
 if __name__ == '__main__':

@@ -559,6 +559,20 @@ def step(label, kind, a, t):
 
 
 def steps_of_stmt(s, params, u, label, t, edge_vars, depth):
+    out = steps_of_stmt_at(s, params, u, label, t, edge_vars, depth)
+    if depth == 0:
+        for st in out:
+            st.setdefault('top_site', s.get('range', {}).get('begin', {}).get('offset'))
+    if depth == 1:
+        # Where the statement of a row or block stands in its source file (offset), so that two
+        # calls of one function in one row stay apart.
+        site = s.get('range', {}).get('begin', {}).get('offset')
+        for st in out:
+            st.setdefault('site', site)
+    return out
+
+
+def steps_of_stmt_at(s, params, u, label, t, edge_vars, depth):
     k = s.get('kind')
     if k == 'CompoundStmt':
         return steps_of(s.get('inner', []), params, u, label, t, edge_vars, depth)
@@ -595,14 +609,37 @@ def steps_of_stmt(s, params, u, label, t, edge_vars, depth):
         key, name, obj, args, fqt = call_parts(s, cx)
         if obj == ('this', ()) and not args and key in raw and len(funcs[key]) >= 1 and name not in EDGE_CALLS:
             p, b, uu = funcs[key][0]
+            CALLEE[(label + '/' + name, s.get('range', {}).get('begin', {}).get('offset'))] = key
             return steps_of(b.get('inner', []), p, uu, label + '/' + name, t, set(), depth + 1)
         if obj == ('this', ()) and name and name.startswith('_') and key in raw:
             p, b, uu = funcs[key][0]
+            CALLEE[(label + '/' + name, s.get('range', {}).get('begin', {}).get('offset'))] = key
             return steps_of(b.get('inner', []), p, uu, label + '/' + name, t, set(), depth + 1)
+        # An activity gate's call site, gated<kGate...>([this] { functions(); }): the functions in
+        # the lambda are the steps.
+        if obj == ('this', ()) and name == 'gated':
+            lams = [l for a in args for l in find_all(a, lambda n: n.get('kind') == 'LambdaExpr', [])]
+            body = [c for c in (lams[0].get('inner', []) if lams else []) if c.get('kind') == 'CompoundStmt']
+            if body:
+                return steps_of(body[-1].get('inner', []), params, u, label + '/gated', t, set(), depth + 1)
     a = acc_of(s, params, u)
     kind = 'mixed' if any(p == ('EDGE',) for (r, p, m) in a) else 'comb'
     line = s.get('range', {}).get('begin', {}).get('line', 0)
     return [step(label + '@%d' % line if line else label, kind, a, t)]
+
+
+# (label of an expanded call (pass/<row or block>/<function>), offset of its statement) -> the
+# callee's mangled name.
+CALLEE = {}
+
+
+def callee_of(st):
+    """The mangled name of the function a step's first three label parts call (at its row's or
+    block's statement), or None."""
+    parts = st['label'].split('/')
+    if len(parts) < 3 or '@' in parts[1]:
+        return None
+    return CALLEE.get(('/'.join(parts[:2] + [parts[2].split('@')[0]]), st.get('site')))
 
 
 def bookkeeping(f):
@@ -833,7 +870,8 @@ def main():
     if os.environ.get('PASS_ORDER_DUMP'):
         with open(os.environ['PASS_ORDER_DUMP'], 'w') as fh:
             json.dump([dict(s, reads=sorted(s['reads']), writes=sorted(s['writes']),
-                            body_reads=sorted(s.get('body_reads', ()))) for s in S], fh, indent=0)
+                            body_reads=sorted(s.get('body_reads', ())), callee=callee_of(s)) for s in S],
+                      fh, indent=0)
     snap, after_comb, unplaced = analyse(S)
     print('steps: %d (%d clocked, %d mixed)' % (len(S), sum(s['kind'] == 'clocked' for s in S),
                                                   sum(s['kind'] == 'mixed' for s in S)))

@@ -14,6 +14,7 @@ Vsim_top::Vsim_top(const char* name) : ModelObject(name) {
   attach(this);
   _ctor_var_reset();
   activity_lists();
+  osc_write_spans_init();
 }
 
 void Vsim_top::eval() {

@@ -770,4 +770,24 @@ void Vsim_top::eval_pass(Syms* symsp) {
   end_pass_copies();
 }
 
+// The oscillator-edge pass (schedule_osc.cpp): the generated list of what an edge of oscillator 0
+// or 1 reaches. The instance with kDrop leaves out the entry m_oscDropEntry (a test seam: the checking
+// mode must see the loss); the deliverables run the other.
+template <bool kDrop>
+void Vsim_top::eval_osc_pass() {
+  Syms* const symsp = m_symsp;
+  (void)symsp;
+  [[maybe_unused]] const auto osc_keep = [this]([[maybe_unused]] int entry) {
+    if constexpr (kDrop)
+      return entry != m_oscDropEntry;
+    else
+      return true;
+  };
+#include "family_a/model/osc_edge_pass.inc"
+  static_assert(kOscEdgePassEntries > 0, "an oscillator edge reaches the oscillator's nets at least");
+  end_pass_copies();
+}
+template void Vsim_top::eval_osc_pass<false>();
+template void Vsim_top::eval_osc_pass<true>();
+
 }  // namespace kelto_a

@@ -30,6 +30,7 @@
 // an oscillator edge reruns it and brings OscGroupInputs up to date; the checking mode
 // (m_oscCheck) and tests/family_a_plugin/kelto_a2_osc_edge_test.cpp run programs with every
 // left-out evaluation compared byte for byte against the full one.
+#include <algorithm>
 #include <cstring>
 
 #include "family_a/model/Vsim_top.h"
@@ -190,6 +191,99 @@ bool Vsim_top::osc_logic_unchanged() const {
   return true;
 }
 
+// The runs of the store that the oscillator-edge pass may write: the fields of the generated list,
+// the clock nets with their copies and the change test's copy of the users' events. Adjacent and
+// overlapping runs are merged; the pass is used only when they fit the keeping buffer.
+void Vsim_top::osc_write_spans_init() {
+  struct Run {
+    size_t at, size;
+  };
+  Run runs[OscEdgeState::kWriteSpans * 2];
+  unsigned n = 0;
+  bool fits = true;
+  const auto add = [&](const void* p, size_t size) {
+    if (n == sizeof runs / sizeof runs[0]) {
+      fits = false;
+      return;
+    }
+    runs[n++] = {static_cast<size_t>(static_cast<const uint8_t*>(p) - storeBytes()), size};
+  };
+#define OSC_EDGE_WRITES(field) add(&field, sizeof field);
+#include "family_a/model/osc_edge_writes.inc"
+#undef OSC_EDGE_WRITES
+  add(clock_net_bytes(), kClockNetCount);
+  add(clk_net_prev, sizeof clk_net_prev);
+  add(clk_net_prev2, sizeof clk_net_prev2);
+  add(clk_net_chg, sizeof clk_net_chg);
+  add(&event_sys_user_evt_chg, sizeof event_sys_user_evt_chg);
+  // sort by offset (a few hundred runs, once per model)
+  for (unsigned i = 1; i < n; ++i)
+    for (unsigned j = i; j > 0 && runs[j - 1].at > runs[j].at; --j) std::swap(runs[j - 1], runs[j]);
+  OscEdgeState& o = m_osc;
+  o.write_spans = 0;
+  size_t total = 0;
+  for (unsigned i = 0; i < n && fits;) {
+    size_t at = runs[i].at, end = runs[i].at + runs[i].size;
+    for (++i; i < n && runs[i].at <= end; ++i) end = std::max(end, runs[i].at + runs[i].size);
+    if (o.write_spans == OscEdgeState::kWriteSpans) {
+      fits = false;
+      break;
+    }
+    o.write_at[o.write_spans] = static_cast<uint32_t>(at);
+    o.write_size[o.write_spans] = static_cast<uint16_t>(end - at);
+    ++o.write_spans;
+    total += end - at;
+  }
+  o.writes_known = fits && total <= OscEdgeState::kWriteCapacity;
+}
+
+void Vsim_top::osc_keep_writes() {
+  const OscEdgeState& o = m_osc;
+  uint8_t* out = m_osc.writes;
+  const uint8_t* store = storeBytes();
+  for (unsigned k = 0; k < o.write_spans; ++k) {
+    std::memcpy(out, store + o.write_at[k], o.write_size[k]);
+    out += o.write_size[k];
+  }
+}
+
+void Vsim_top::osc_put_back_writes() {
+  const OscEdgeState& o = m_osc;
+  const uint8_t* in = m_osc.writes;
+  uint8_t* store = storeBytes();
+  for (unsigned k = 0; k < o.write_spans; ++k) {
+    std::memcpy(store + o.write_at[k], in, o.write_size[k]);
+    in += o.write_size[k];
+  }
+}
+
+// Passes of the oscillator-edge list until no watched net changes. Every function left out reads
+// nothing such an edge may change (the script's fan-out over the pass's read and write sets, cut at
+// the nets outside the oscillator's and at the compared signals), and the last evaluation ended
+// settled, so each left-out function would write what it holds: each pass leaves the store the full
+// pass leaves, as long as no net outside the oscillator's and no compared signal moved. Those are
+// tested after every pass (each has one writer in the pass, so a value a reader between would see
+// shows at the end); when one moved, the store is put back and the caller runs the full evaluation.
+bool Vsim_top::eval_osc_edge() {
+  osc_keep_writes();
+  osc_take_group_inputs(m_osc.start);
+  Syms* const symsp = m_symsp;
+  for (int passes = 0;;) {
+    if (VL_UNLIKELY(m_oscDropEntry >= 0))
+      eval_osc_pass<true>();
+    else
+      eval_osc_pass<false>();
+    if (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start)) {
+      osc_put_back_writes();
+      return false;
+    }
+    const uint64_t changed = _change_request(symsp);
+    if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
+      VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
+    if (!changed) return true;
+  }
+}
+
 bool Vsim_top::osc_edge_due() const {
   return m_osc.settled && m_osc.tick_osc_only && osc_allowed() && m_symsp->m_didInit;
 }
@@ -206,6 +300,14 @@ bool Vsim_top::eval_passes() {
   m_activity.on = allowed && !m_activityFull;
   bool fast = allowed && m_osc.settled && m_osc.tick_osc_only;
   m_osc.tick_osc_only = false;
+  if (fast && m_osc.writes_known && !m_oscEdgePassOff) {
+    if (eval_osc_edge()) {
+      m_activity.on = false;
+      if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass;
+      return true;  // still settled
+    }
+    if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_fallbacks;
+  }
   m_osc.settled = false;
   for (int passes = 0;;) {
     m_osc.leaving_out = fast;

@@ -11,11 +11,6 @@ namespace {
 constexpr uint8_t kDbusSlavesPresent = 0xF;
 constexpr uint64_t kDbusSlaveMasks = 0xFFFF0FFF003F7FFFull;
 
-// Port p's sense clocks have work only when the main clock moved since they last followed it or the
-// port's registers or request sources changed (the check, in line, before the call).
-inline bool sense_clocks_due(const Vsim_top& m, unsigned p) {
-  return (m.ports_cfg_dirty >> p & 1u) || (m.clk_main & 1u) != m.ports_sense_clk[p];
-}
 }  // namespace
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields
@@ -327,7 +322,7 @@ void Vsim_top::_combo__TOP__504(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_hold_net();
     nvm_pagebuf_reset_and_select();
-    if (sense_clocks_due(*this, 0)) ports_sense_clocks(0);
+    if (sense_clocks_due(0)) ports_sense_clocks(0);
   }
 }
 
@@ -337,9 +332,9 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_requests();
     porta_pin_inputs();
-    if (sense_clocks_due(*this, 1)) ports_sense_clocks(1);
-    if (sense_clocks_due(*this, 2)) ports_sense_clocks(2);
-    if (sense_clocks_due(*this, 4)) ports_sense_clocks(4);
+    if (sense_clocks_due(1)) ports_sense_clocks(1);
+    if (sense_clocks_due(2)) ports_sense_clocks(2);
+    if (sense_clocks_due(4)) ports_sense_clocks(4);
   }
   cpu_data_address_wires();
   sram_front_end();
@@ -353,7 +348,7 @@ void Vsim_top::_combo__TOP__596(Syms*) {
   if (!clock_nets_driven) {
     reset_status_word();
     ports_update_sources();
-    if (sense_clocks_due(*this, 5)) ports_sense_clocks(5);
+    if (sense_clocks_due(5)) ports_sense_clocks(5);
     portbce_async_clocks();
   }
   portd_drive(!clock_nets_driven);
