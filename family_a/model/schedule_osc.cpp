@@ -219,22 +219,32 @@ void Vsim_top::osc_write_spans_init() {
   // sort by offset (a few hundred runs, once per model)
   for (unsigned i = 1; i < n; ++i)
     for (unsigned j = i; j > 0 && runs[j - 1].at > runs[j].at; --j) std::swap(runs[j - 1], runs[j]);
+  // Runs less than `gap` apart are kept as one (the bytes between are put back as they were, which
+  // nothing changed): the widest gap whose runs still fit the buffer, so that few copies do the work.
   OscEdgeState& o = m_osc;
-  o.write_spans = 0;
-  size_t total = 0;
-  for (unsigned i = 0; i < n && fits;) {
-    size_t at = runs[i].at, end = runs[i].at + runs[i].size;
-    for (++i; i < n && runs[i].at <= end; ++i) end = std::max(end, runs[i].at + runs[i].size);
-    if (o.write_spans == OscEdgeState::kWriteSpans) {
-      fits = false;
-      break;
+  o.writes_known = false;
+  for (size_t gap : {size_t{2048}, size_t{1024}, size_t{512}, size_t{256}, size_t{128}, size_t{64}, size_t{32},
+                     size_t{16}, size_t{0}}) {
+    o.write_spans = 0;
+    size_t total = 0;
+    bool ok = fits;
+    for (unsigned i = 0; i < n && ok;) {
+      size_t at = runs[i].at, end = runs[i].at + runs[i].size;
+      for (++i; i < n && runs[i].at <= end + gap; ++i) end = std::max(end, runs[i].at + runs[i].size);
+      if (o.write_spans == OscEdgeState::kWriteSpans || end - at > UINT16_MAX) {
+        ok = false;
+        break;
+      }
+      o.write_at[o.write_spans] = static_cast<uint32_t>(at);
+      o.write_size[o.write_spans] = static_cast<uint16_t>(end - at);
+      ++o.write_spans;
+      total += end - at;
     }
-    o.write_at[o.write_spans] = static_cast<uint32_t>(at);
-    o.write_size[o.write_spans] = static_cast<uint16_t>(end - at);
-    ++o.write_spans;
-    total += end - at;
+    if (ok && total <= OscEdgeState::kWriteCapacity) {
+      o.writes_known = true;
+      return;
+    }
   }
-  o.writes_known = fits && total <= OscEdgeState::kWriteCapacity;
 }
 
 void Vsim_top::osc_keep_writes() {
