@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,6 +152,7 @@ TEST_P(KeltoA2OscEdge, LeftOutLogicChangesNothingAndTheRunEndsAsInFull) {
   runCycles(plain, c);
 
   EXPECT_GT(checked.check.left_out, 0u) << "evaluations left the logic out";
+  EXPECT_GT(checked.check.edge_pass, 0u) << "evaluations ran the oscillator-edge pass alone";
   EXPECT_GT(checked.check.gate_skips, 0u) << "gated functions were skipped";
   EXPECT_EQ(checked.check.wrong, 0u) << "first differing byte " << checked.check.first_wrong_byte;
   EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), Vsim_top::storeSize()), 0)
@@ -169,6 +171,51 @@ INSTANTIATE_TEST_SUITE_P(Programs, KeltoA2OscEdge, ::testing::ValuesIn(cases()),
                              name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
+
+// The entries of the oscillator-edge pass's list: the first statement of each, by its index.
+std::vector<std::string> edgePassEntries() {
+  std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/../family_a/model/osc_edge_pass.inc");
+  std::vector<std::string> entries;
+  std::string line;
+  bool next = false;
+  while (std::getline(in, line)) {
+    if (next) entries.push_back(line);
+    next = line.rfind("if (osc_keep(", 0) == 0;
+  }
+  return entries;
+}
+
+// An edge of oscillator 0 on which the main clock holds runs the oscillator-edge pass alone (the
+// generated list of what such an edge reaches), and an edge on which it moves falls back to the full
+// evaluation from the store as it was: on the idle loop both kinds come every cycle, and each ends
+// in the full evaluation's store. Leaving one entry out of the list (the oscillator's nets, the
+// prescaler) shows in the checking mode within a few cycles.
+TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCaught) {
+  const std::vector<std::string> entries = edgePassEntries();
+  ASSERT_GT(entries.size(), 10u) << "the generated list";
+  for (const char* dropped : {static_cast<const char*>(nullptr), "clkgate_oscillator_nets();", "clkctrl_prescaler();"}) {
+    SCOPED_TRACE(dropped != nullptr ? dropped : "whole list");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"idle", "idle: rjump idle\n", 0}, true);
+    run.device->cycle(300);
+    EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    if (dropped != nullptr) {
+      const auto at = std::find(entries.begin(), entries.end(), dropped);
+      ASSERT_NE(at, entries.end()) << "the list calls " << dropped;
+      run.chip->m_oscDropEntry = static_cast<int>(at - entries.begin());
+    }
+    const uint64_t edge_pass = run.check.edge_pass, fallbacks = run.check.edge_pass_fallbacks;
+    run.device->cycle(50);
+    if (dropped != nullptr) {
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation without that entry ends in another store";
+    } else {
+      EXPECT_GE(run.check.edge_pass - edge_pass, 8u * 50) << "oscillator-only edges ran the list alone";
+      EXPECT_GE(run.check.edge_pass_fallbacks - fallbacks, 50u) << "main-clock edges fell back";
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    }
+  }
+}
 
 bool oscillatorOneRuns(const Vsim_top& chip) { return chip.sim_clk_enable == 0 || (chip.sim_clk_enable & 2u) != 0; }
 
