@@ -6,30 +6,44 @@
 // reset controller's oscillator-clocked synchronisers move. Oscillator 1 (the NVM controller's, asked
 // for while the controller is busy) toggles on every tick while it runs: its edges move its start-up
 // counter, the NVM status synchronisers, reset status bit 2 and the debug port's first phase pair,
-// and are taken the same way (alone or with an edge of oscillator 0). The combinational logic of
-// the CPU, the data bus and the NVM controller reads none of that except through the signals of
-// OscGroupInputs. That logic is grouped (OscGroup: the parts of four combinational blocks in
-// shared_blocks.cpp after their osc_leave_out check) and left out of the passes of such an
-// evaluation, under three conditions:
-// - the groups are settled: the last evaluation ended in a pass that changed no byte of the store
-//   outside the memories and the nets' copies (the groups read no memory), so running them again
-//   gives what they hold; an evaluation that left them out to its end keeps them settled;
+// and are taken the same way (alone or with an edge of oscillator 0).
+//
+// The oscillator-edge pass. Such an evaluation first runs passes made only of the functions of the
+// evaluation pass that such an edge reaches (eval_osc_pass: the generated list osc_edge_pass.inc,
+// in pass order), under these conditions:
+// - the logic is settled: the last evaluation ended in a pass that changed no byte of the store
+//   outside the memories and the nets' copies, so every function left out, run again, writes what
+//   it holds; an evaluation made of oscillator-edge passes keeps the logic settled;
 // - the evaluation follows a tick that toggled no input but oscillators 0 and 1, and the host wrote
-//   nothing since (every debug-access operation that writes the store unsettles the groups);
-// - before each group, its inputs stand as in the settled pass: no clock net outside the
-//   oscillator's (kOscNets) changed in this evaluation (a changed net may clock a block that writes
-//   what the groups read), and the compared signals are equal to the values recorded at that place in
-//   the settled pass. The first check that fails lets that group and everything after it run: the
-//   rest of the evaluation is the full one. The groups left out before it read unchanged inputs,
-//   so running them would have changed nothing.
-// The store left is then byte for byte the full evaluation's. The compared signals are those a group
-// reads (or the CPU wiring it reads follows) and a step outside the groups may change on such an
-// edge, as scripts/family_a_osc_edge.py
-// works them out from the pass's read and write sets. Whoever adds a read to a group's functions,
-// adds a function to a group, or makes a step outside the groups write something a group reads on
-// an oscillator edge reruns it and brings OscGroupInputs up to date; the checking mode
-// (m_oscCheck) and tests/family_a_plugin/kelto_a2_osc_edge_test.cpp run programs with every
-// left-out evaluation compared byte for byte against the full one.
+//   nothing since (every debug-access operation that writes the store unsettles the logic);
+// - after each pass, no clock net outside the oscillator's (kOscNets) changed in it and the signals
+//   of OscGroupInputs stand as the evaluation found them. The list is the static fan-out of the
+//   oscillator's nets over the pass's read and write sets, cut at those nets and signals: a function
+//   left out reads nothing the listed ones may change but them. When one moved, the store is put
+//   back (the runs of it the listed functions may write, kept before the first pass:
+//   osc_edge_writes.inc) and the evaluation runs as below.
+// scripts/family_a_osc_edge.py works the list out (with --write it writes both files; without it
+// fails while either is stale). Whoever adds, moves or changes a function of the pass reruns it.
+//
+// The group leave-out, for the evaluations that fall back and while the pass is off
+// (m_oscEdgePassOff). The combinational logic of the CPU, the data bus and the NVM controller reads
+// nothing such an edge changes except through the signals of OscGroupInputs. That logic is grouped
+// (OscGroup: the parts of four combinational blocks in shared_blocks.cpp after their osc_leave_out
+// check) and left out of the passes of such an evaluation while the logic is settled, the tick
+// toggled the oscillators alone, and, before each group, no clock net outside the oscillator's
+// changed in this evaluation (a changed net may clock a block that writes what the groups read) and
+// the compared signals are equal to the values recorded at that place in the settled pass. The
+// first check that fails lets that group and everything after it run: the rest of the evaluation is
+// the full one. The groups left out before it read unchanged inputs, so running them would have
+// changed nothing.
+//
+// Either way the store left is byte for byte the full evaluation's. The compared signals are those a
+// group reads (or the CPU wiring it reads follows) and a step outside the groups may change on such
+// an edge, as the same script works them out; whoever adds a read to a group's functions, adds a
+// function to a group, or makes a step outside the groups write something a group reads on an
+// oscillator edge brings OscGroupInputs up to date. The checking mode (m_oscCheck) and
+// tests/family_a_plugin/kelto_a2_osc_edge_test.cpp run programs with every evaluation compared byte
+// for byte against the full one.
 #include <algorithm>
 #include <cstring>
 
