@@ -108,6 +108,7 @@ int Vsim_top::adc_set_input(int key, unsigned long value) {
   } else {
     return -1;
   }
+  osc_unsettle();  // the host wrote the store
   return 4;
 }
 

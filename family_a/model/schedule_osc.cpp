@@ -286,8 +286,9 @@ void Vsim_top::osc_put_back_writes() {
 // the nets outside the oscillator's and at the compared signals), and the last evaluation ended
 // settled, so each left-out function would write what it holds: each pass leaves the store the full
 // pass leaves, as long as no net outside the oscillator's and no compared signal moved. Those are
-// tested after every pass (each has one writer in the pass, so a value a reader between would see
-// shows at the end); when one moved, the store is put back and the caller runs the full evaluation.
+// tested after every pass; when one moved, the store is put back and the caller runs the full
+// evaluation. (A net two functions of the pass write could show a reader between them a value the
+// end of the pass does not: the checking mode covers that.)
 bool Vsim_top::eval_osc_edge() {
   osc_keep_writes();
   osc_take_group_inputs(m_osc.start);
