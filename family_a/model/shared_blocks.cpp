@@ -18,6 +18,16 @@ inline bool sense_clocks_due(const Vsim_top& m, unsigned p) {
 }
 }  // namespace
 
+// A write of the host may move any register: the peripherals' idle markers are cleared, so that
+// each function runs again at its next call.
+void Vsim_top::periph_idle_forget() {
+  if (m_idleMarksKept) return;
+  wave_timer_idle_mark = 0;
+  timcapt_idle_mark = 0;
+  analog_cmp_idle_mark = 0;
+  adc0_idle_mark = 0;
+}
+
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields
 // decode to, then every combinational function from the registers as they stand after power-up, in
 // the order of the evaluation pass.
@@ -179,8 +189,8 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   }
   wdt_write_selects();
   sm_write_select();
-  wave_timer_bus_side();
-  timcapt_selects();
+  wave_timer_bus_side_if_due();
+  timcapt_selects_if_due();
   spi_selects_and_read();
   twi_selects_and_terms_if_due();
   event_sys_user_inputs_if_due();
@@ -221,7 +231,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   if (!clock_nets_driven) timcapt_async_clear_nets();
   ccl_register_reads();
   usart_bus_terms_if_due();
-  adc_combo_268();
+  adc_combo_268_if_due();
   adc_read_word();
   twi_client_event_nets();
 }
@@ -238,7 +248,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clkctrl_aux_divider();
   }
   timcapt_mode_logic_if_due();
-  analog_cmp_bus_side();
+  analog_cmp_bus_side_if_due();
   ccl_catcher_clears();
   adc_combo_319_if_due();
   twi_bus_terms_if_due();
