@@ -68,6 +68,7 @@ uint8_t Vsim_top::event_sys_async_flag(unsigned c, uint8_t code) const {
 // Register block (clk_event_sys): the software strobe, the generator and channel registers and the
 // channels' asynchronous-generator flags.
 void Vsim_top::event_sys_registers() {
+  event_sys_users_mark = 0;  // the users' registers may move: their lines are formed again
   if (bit(rst_status, 7)) {
     event_sys_sw_event = 0;
     event_sys_busy = 0;
@@ -162,6 +163,7 @@ void Vsim_top::event_sys_routing() {
     // (all bytes 0: lines already 0) leave the event vector empty.
     event_sys_chan_async_evt = event_sys_chan_sync_evt = 0;
     event_sys_chan_async_out = event_sys_chan_sync_out = 0;
+    event_sys_users_mark = 1;  // the users' lines below follow these outputs
     if (bytes_zero(event_sys_user)) {
       event_sys_user_events = 0;
       return;
@@ -190,8 +192,15 @@ void Vsim_top::event_sys_routing() {
   event_sys_chan_async_evt = raw;
   event_sys_chan_sync_evt = sync;
   const uint8_t m = (sys_cfg_reg13_b3 & 1u) ? 0xFF : 0x3F;
-  event_sys_chan_async_out = raw & m;
-  event_sys_chan_sync_out = sync & m;
+  const uint8_t async_out = raw & m, sync_out = sync & m;
+  // The users' lines are functions of the two outputs and the users' registers: while neither moved
+  // since they were formed, they stand.
+  if (m_activity.on && event_sys_users_mark && async_out == event_sys_chan_async_out &&
+      sync_out == event_sys_chan_sync_out)
+    return;
+  event_sys_chan_async_out = async_out;
+  event_sys_chan_sync_out = sync_out;
+  event_sys_users_mark = 1;
   uint32_t events = 0;
   for (unsigned n = 0; n < kUsers; ++n) {
     EventUser& u = event_sys_user[n];

@@ -39,6 +39,10 @@ struct EventSysSignals {
   uint32_t event_sys_user_in;  // 25 bits
   uint32_t event_sys_user_sel;  // 25 bits
   uint32_t event_sys_user_evt_chg;  // 25 bits: the users' events as the change test last saw them
+  // Ours: the users' lines and event vector follow the channel outputs and the users' registers as
+  // they stand (set by the routing once it formed them; cleared by the register block and by a write
+  // of the host).
+  uint8_t event_sys_users_mark;
 };
 
 }  // namespace kelto_a

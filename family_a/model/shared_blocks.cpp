@@ -26,6 +26,8 @@ void Vsim_top::periph_idle_forget() {
   timcapt_idle_mark = 0;
   analog_cmp_idle_mark = 0;
   adc0_idle_mark = 0;
+  ccl_idle_mark = 0;
+  event_sys_users_mark = 0;
 }
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields
@@ -170,7 +172,7 @@ void Vsim_top::_combo__TOP__3(Syms*) {
     clkgate_side_outputs();
   }
   ccl_pair_word();
-  ccl_side_selects();
+  ccl_side_selects_if_due();
   adc_select_611();
 }
 
@@ -249,7 +251,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
   }
   timcapt_mode_logic_if_due();
   analog_cmp_bus_side_if_due();
-  ccl_catcher_clears();
+  ccl_catcher_clears_if_due();
   adc_combo_319_if_due();
   twi_bus_terms_if_due();
 }
