@@ -27,7 +27,7 @@ void Vsim_top::periph_idle_forget() {
   analog_cmp_idle_mark = 0;
   adc0_idle_mark = 0;
   ccl_idle_mark = 0;
-  event_sys_users_mark = 0;
+  event_sys_idle_mark = 0;
 }
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields

@@ -311,8 +311,7 @@ idle:   rjump idle
 // ---- idle markers ----------------------------------------------------------------------------------
 
 // An idle peripheral's combinational functions are left out at their call sites while its idle
-// marker stands: after an idle loop every marker is set (the event system's users' mark too: their
-// lines follow the channels' outputs). A marker left set wrongly is caught by the
+// marker stands: after an idle loop every marker is set. A marker left set wrongly is caught by the
 // checking mode: the host enables the waveform timer by a debugger's write of 0x0A00, which sets the
 // register without a bus access. With the write clearing the markers the bus side runs again and
 // asks for the timer's clock; with the markers kept (the test seam) it is left out and the timer
@@ -330,7 +329,7 @@ TEST(KeltoA2IdleMarks, IdleModulesSetThemAndACheckCatchesOneLeftSet) {
     EXPECT_EQ(chip.analog_cmp_idle_mark, 1u) << "the comparator's bus side";
     EXPECT_EQ(chip.adc0_idle_mark, 1u) << "the ADC's start and activity terms";
     EXPECT_EQ(chip.ccl_idle_mark, 3u) << "the custom logic's selects and catchers' clears";
-    EXPECT_EQ(chip.event_sys_users_mark, 1u) << "the event system's users' lines";
+    EXPECT_EQ(chip.event_sys_idle_mark, 7u) << "the event system's users' lines, users' inputs and routing";
     EXPECT_EQ(run.check.wrong, 0u);
     run.chip->m_idleMarksKept = kept;
     const uint8_t enable = 1;
