@@ -43,6 +43,7 @@ void Vsim_top::adc_reset_syncs() {
 // calls it first.
 void Vsim_top::adc_handshake_sync() {
   if (!(rise<net_base::clk_main>() | rise<kHsClr>())) return;
+  const uint8_t stage2_was = adc0_hs_sync2;
   if (clk_adc[net::adc0_sync_rst]) {
     adc0_hs_sync1 = adc0_hs_sync2 = adc0_hs_sync3 = 0;
   } else {
@@ -50,6 +51,7 @@ void Vsim_top::adc_handshake_sync() {
     adc0_hs_sync2 = adc0_hs_sync1;
     adc0_hs_sync1 = adc0_rst_b_sync2 ^ 1u;
   }
+  if (adc0_hs_sync2 != stage2_was) adc0_idle_mark = 0;  // read by the start/activity terms
   adc0_hs_pulse = adc0_hs_sync2 & (adc0_hs_sync3 ^ 1u);
 }
 

@@ -128,6 +128,7 @@ void Vsim_top::adc_register_block_a() {
 // result transfer, the delay variation and the wake lines (from the lines the first block wrote on
 // this edge).
 void Vsim_top::adc_register_block_b() {
+  adc0_idle_mark = 0;  // the registers move: the start/activity terms run again
   if (!rst_n_periph) {
     adc0_ctrl = adc0_accum_ctrl = adc0_clk_ref_ctrl = adc0_delay_ctrl = adc0_sample_len = 0;
     adc0_temp = adc0_win_lo_lo = adc0_win_lo_hi = adc0_win_hi_lo = adc0_win_hi_hi = 0;

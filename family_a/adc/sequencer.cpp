@@ -6,6 +6,7 @@
 #include "family_a/adc/registers.h"
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/lookup_tables.h"
 
@@ -32,6 +33,7 @@ constexpr unsigned kClkReqBit = 3;
 
 // Conversion-clock registers.
 void Vsim_top::adc_conversion_regs() {
+  adc0_idle_mark = 0;  // the activity flops move: the start/activity terms run again
   if (!rst_n_periph) {
     adc0_presc_cnt = 0;
     adc0_tick_src_q = adc0_duty_adj = 0;
@@ -184,7 +186,9 @@ void Vsim_top::adc_combo_268() {
   const uint8_t ctrl = adc0_ctrl, sleep = sleepctrl_out_b;
   if (!(ctrl & 1u)) {
     // Disabled (the idle case): no start, no event request, not active; what the switch-off
-    // handshake still holds, and the event synchroniser's clears, as below for a 0 enable bit.
+    // handshake still holds, and the event synchroniser's clears, as below for a 0 enable bit. With
+    // no address and no reset hold these follow the ADC's flops alone (the idle marker).
+    adc0_idle_mark = !slot_addressed(s, blk::adc) && !(sys_reset_hold & 1u);
     adc0_start_req = adc0_start_pulse = adc0_stdby_run = adc0_ev_req = adc0_active = 0;
     adc0_off_pulse = adc0_active_q & 1u;
     adc0_off_hold = adc0_off_pulse | adc0_off_pulse_q;
@@ -195,6 +199,7 @@ void Vsim_top::adc_combo_268() {
     }
     return;
   }
+  adc0_idle_mark = 0;
   const uint8_t twi0_sleep = adc_twi0_sleep();
   adc0_start_req = bit(ctrl, 0) & adc0_command & (adc0_dbg_block ^ 1u) & 1u;
   adc0_start_pulse = bit(ctrl, 0) & adc0_start_req & (adc0_start_req_q ^ 1u);
@@ -211,6 +216,13 @@ void Vsim_top::adc_combo_268() {
     clk_adc[net::adc0_ev_sync_rst1] = run & adc0_ev_req;
     clk_adc[net::adc0_ev_sync_rst2] = run & (adc0_ev_req ^ adc0_hs_sync2);
   }
+}
+
+void Vsim_top::adc_combo_268_if_due() {
+  if (m_activity.on && adc0_idle_mark && !(sys_reset_hold & 1u) &&
+      !slot_addressed(periph_slot(bus_periph_word, blk::adc), blk::adc))
+    return;
+  adc_combo_268();
 }
 
 // Tick, next main state and step controls, counter reloads, window compare, completion, clock

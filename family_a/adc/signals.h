@@ -132,6 +132,10 @@ struct AdcSignals {
   uint8_t adc0_step_advance;
   uint8_t adc0_step_restart;
   uint32_t adc0_held_uv;
+  // The idle marker of the start/activity terms: they last ran with the ADC disabled, its block not
+  // addressed and no reset hold. Cleared by the register and conversion blocks, by a change of the
+  // handshake synchroniser and by a write of the host.
+  uint8_t adc0_idle_mark;
 };
 
 // Voltages a host applies to the chip's analog inputs, in microvolts: one per ADC input code, the

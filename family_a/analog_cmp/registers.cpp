@@ -43,6 +43,7 @@ constexpr unsigned kCatchA = net::analog_cmp_catch_a_clk, kCatchB = net::analog_
 // runs only for writes (and for a result the inputs have moved away from), so a result taken from
 // the values before the edge would show a write only at the next one.
 void Vsim_top::analog_cmp_registers() {
+  analog_cmp_idle_mark = 0;  // the registers move: the bus side runs again
   if (bit(rst_status, 7)) {
     analog_cmp_config = 0;
     analog_cmp_reg1 = 0;
@@ -82,7 +83,9 @@ void Vsim_top::analog_cmp_fe_ctrl_ref() {
 // neither its event line nor its pin.
 void Vsim_top::analog_cmp_bus_side() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::analog_cmp);
-  if (slot_addressed(s, blk::analog_cmp)) {
+  const bool addressed = slot_addressed(s, blk::analog_cmp);
+  analog_cmp_idle_mark = !addressed && !bit(analog_cmp_config, kEnable);
+  if (addressed) {
     const unsigned a = s.addr() & 7u;
     analog_cmp_status_sel = static_cast<uint8_t>(s.sel() && a == kCmpStatus);
     uint8_t rd = 0;
@@ -114,6 +117,15 @@ void Vsim_top::analog_cmp_bus_side() {
   const unsigned pin_on = enabled & bit(cfg, kPinOut) & (bit(sleep, kDeepSleep) ^ 1u) & (sys_reset_hold ^ 1u) &
                           (rst7 ^ 1u) & (bit(cfg, kRunStdby) | (bit(sleep, kStandby) ^ 1u));
   analog_cmp_pin = static_cast<uint8_t>((analog_cmp_out_raw & 1u) | pin_on << 1);
+}
+
+// Idle, the bus side's outputs are constants but for the pin term, which is the result: the call is
+// left out while the marker is set, the block not addressed and the pin term still the result.
+void Vsim_top::analog_cmp_bus_side_if_due() {
+  if (m_activity.on && analog_cmp_idle_mark && analog_cmp_pin == (analog_cmp_out_raw & 1u) &&
+      !slot_addressed(periph_slot(bus_periph_word, blk::analog_cmp), blk::analog_cmp))
+    return;
+  analog_cmp_bus_side();
 }
 
 // The catchers' clock nets: the rising catcher sees the result (its inverse in interrupt mode 2),

@@ -32,6 +32,10 @@ struct AnalogCmpSignals {
   // Known only from the logic that reads them; widths as that logic reads them.
   uint16_t analog_cmp_resp;  // 9 bits
   uint8_t analog_cmp_status_sel;
+
+  // Ours: the idle marker of the bus side: it last ran with the comparator disabled and its block
+  // not addressed. Cleared by the register block and by a write of the host.
+  uint8_t analog_cmp_idle_mark;
 };
 
 }  // namespace kelto_a

@@ -24,6 +24,8 @@ enum : unsigned {
 };
 constexpr unsigned kOffsetBits = 0x3F;
 constexpr uint8_t kCtrlEnable = 0x01, kCtrlRunStdby = 0x40, kSeqModeMask = 0x0F;
+// Bit of ccl_idle_mark: the selects' idle outputs stand.
+constexpr uint8_t kIdleSelects = 1;
 constexpr uint8_t kAccessDirect = 2;  // access code of a write that stores flag values as they are
 // Fields of a table's configuration word.
 constexpr uint32_t kCfgEnable = 1u << 0, kCfgOutputEnable = 1u << 6, kCfgEdge = 1u << 7;
@@ -41,12 +43,14 @@ constexpr unsigned kCodeUsartTx = 8;
 void Vsim_top::ccl_side_selects() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::ccl);
   if (!slot_addressed(s, blk::ccl)) {
-    // No address of the block: every select 0.
+    // No address of the block: every select 0, the decodes of the registers alone.
     for (uint8_t& t : ccl_lut_sel) t = 0;
     ccl_any_sel = ccl_reg_sel1 = ccl_reg_sel5 = ccl_reg_sel7 = 0;
     ccl_register_derived();
+    ccl_idle_mark |= kIdleSelects;
     return;
   }
+  ccl_idle_mark &= static_cast<uint8_t>(~kIdleSelects);
   const unsigned a = s.addr() & kOffsetBits, sel = s.sel();
   uint8_t any = 0;
   for (unsigned k = 0; k < 4; ++k) {
@@ -95,6 +99,14 @@ void Vsim_top::ccl_register_derived() {
   ccl_insel8_in2 = static_cast<uint8_t>(on & bit(tx, 2));
 }
 
+// Idle call site of the selects: the marker set by their last run (the register block and host
+// writes clear it) and the block still not addressed.
+void Vsim_top::ccl_side_selects_if_due() {
+  if (m_activity.on && (ccl_idle_mark & kIdleSelects) && !slot_addressed(periph_slot(bus_periph_word, blk::ccl), blk::ccl))
+    return;
+  ccl_side_selects();
+}
+
 // The module-level select of offset 0 and the write strobes: a sequential unit's mode only while
 // the module and the unit's even table are disabled, the interrupt mode's two bytes, the table
 // bytes.
@@ -113,6 +125,7 @@ void Vsim_top::ccl_write_strobes() {
 // Rising edge of the module clock, or the peripheral reset: every register 0 under the reset;
 // otherwise the writes by the rules, each tested on the values stored before the edge.
 void Vsim_top::ccl_registers() {
+  ccl_idle_mark = 0;  // the registers move: the register-side functions run again
   if (!(rst_n_periph & 1u)) {
     ccl_ctrl = 0;
     ccl_irq_mode = 0;

@@ -22,6 +22,8 @@ constexpr unsigned kStandby = 1, kDeepSleep = 2;
 constexpr unsigned lut_clk(unsigned k) { return net::clk_ccl_lut0 + 2 * k; }
 constexpr unsigned lut_rst_n(unsigned k) { return net::ccl_lut0_rst_n + 2 * k; }
 constexpr unsigned catcher(unsigned k, unsigned which) { return 7 + 4 * k + which; }
+// Bit of ccl_idle_mark: the catchers' clears stand at their idle values.
+constexpr uint8_t kIdleClears = 2;
 
 // Pins of input code 5 in the pin vector: tables 0-2 take pins 0-2 of ports A, C and D.
 constexpr unsigned kPinBase[3] = {0, 14, 22};
@@ -140,11 +142,14 @@ void Vsim_top::ccl_catcher_clears() {
     for (unsigned j = 0; j < 3; ++j) v |= static_cast<uint8_t>((timcapt[j].out & 1u & (bit(code(cfg, j), 0) ^ 1u)) << j);
     *tc_in[k] = v;
   }
+  ccl_idle_mark &= static_cast<uint8_t>(~kIdleClears);
   if (clock_nets_driven) return;
   const uint8_t rst_n = rst_n_periph & 1u;
   if (ccl_irq_mode == 0 && !(sys_reset_hold & 1u)) {
-    // No table has an interrupt mode (the idle case): every catcher held clear.
+    // No table has an interrupt mode (the idle case): every catcher held clear. With no table
+    // enabled either, nothing here moves until the registers or the reset hold do.
     for (unsigned k = 0; k < 4; ++k) clk_ccl[catcher(k, 1)] = clk_ccl[catcher(k, 3)] = 1;
+    if (!((ccl_lut_cfg[0] | ccl_lut_cfg[1] | ccl_lut_cfg[2] | ccl_lut_cfg[3]) & kCfgEnable)) ccl_idle_mark |= kIdleClears;
     return;
   }
   for (unsigned k = 0; k < 4; ++k) {
@@ -157,6 +162,13 @@ void Vsim_top::ccl_catcher_clears() {
     clk_ccl[catcher(k, 1)] = static_cast<uint8_t>((bit(mode, 0) & (y ^ 1u)) ^ 1u);
     clk_ccl[catcher(k, 3)] = static_cast<uint8_t>((bit(mode, 1) & (y ^ 1u)) ^ 1u);
   }
+}
+
+// Idle call site of the catchers' clears: the marker set by their last run (the register block and
+// host writes clear it) and still no reset hold.
+void Vsim_top::ccl_catcher_clears_if_due() {
+  if (m_activity.on && (ccl_idle_mark & kIdleClears) && !(sys_reset_hold & 1u)) return;
+  ccl_catcher_clears();
 }
 
 // The pin network's share, every pass: each table's inputs (codes 4-7 pre-selected: its second event

@@ -17,6 +17,9 @@ uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u)
 // Register offsets of the block (six address bits).
 constexpr uint8_t kSwEventLo = 0x00, kSwEventHi = 0x01, kChanGen = 0x10, kUserChan = 0x20;
 constexpr unsigned kChannels = 8, kUsers = 25;
+// Bits of event_sys_idle_mark: the users' lines follow the channel outputs; the users' inputs stand at
+// their idle values; the routing's outputs stand at their idle values.
+constexpr uint8_t kUsersFollow = 1, kInputsIdle = 2, kRoutingIdle = 4;
 // Users 15 to 19 take the synchronised form of the channel lines.
 constexpr unsigned kFirstSyncUser = 15, kLastSyncUser = 19;
 
@@ -68,6 +71,7 @@ uint8_t Vsim_top::event_sys_async_flag(unsigned c, uint8_t code) const {
 // Register block (clk_event_sys): the software strobe, the generator and channel registers and the
 // channels' asynchronous-generator flags.
 void Vsim_top::event_sys_registers() {
+  event_sys_idle_mark = 0;  // the users' registers may move: their lines are formed again
   if (bit(rst_status, 7)) {
     event_sys_sw_event = 0;
     event_sys_busy = 0;
@@ -156,16 +160,22 @@ uint8_t Vsim_top::event_sys_source_line(uint8_t source) const {
 // Channel lines and users' lines: the selected generator's line of each channel, XOR the software
 // strobe, raw or through the channel's synchroniser; channels 6 and 7 only while they exist.
 void Vsim_top::event_sys_routing() {
+  // Nothing set up since the routing last found so: its outputs stand (the register block and host
+  // writes clear the marker).
+  if (m_activity.on && (event_sys_idle_mark & kRoutingIdle)) return;
   if (event_sys_sw_strobe == 0 && bytes_zero(event_sys_chan)) {
     // No channel has a generator, an asynchronous flag or a line, and no strobe (the idle case, as
     // after a reset): every channel line 0, so every user's line 0; users that select no channel
     // (all bytes 0: lines already 0) leave the event vector empty.
     event_sys_chan_async_evt = event_sys_chan_sync_evt = 0;
     event_sys_chan_async_out = event_sys_chan_sync_out = 0;
+    event_sys_idle_mark |= kUsersFollow;  // the users' lines below follow these outputs
     if (bytes_zero(event_sys_user)) {
       event_sys_user_events = 0;
+      event_sys_idle_mark |= kRoutingIdle;
       return;
     }
+    event_sys_idle_mark &= static_cast<uint8_t>(~kRoutingIdle);
     uint32_t events = 0;
     for (unsigned n = 0; n < kUsers; ++n) {
       EventUser& u = event_sys_user[n];
@@ -176,6 +186,7 @@ void Vsim_top::event_sys_routing() {
     event_sys_user_events = events;
     return;
   }
+  event_sys_idle_mark &= static_cast<uint8_t>(~kRoutingIdle);
   uint8_t raw = 0, sync = 0;
   for (unsigned c = 0; c < kChannels; ++c) {
     EventChannel& ch = event_sys_chan[c];
@@ -190,8 +201,15 @@ void Vsim_top::event_sys_routing() {
   event_sys_chan_async_evt = raw;
   event_sys_chan_sync_evt = sync;
   const uint8_t m = (sys_cfg_reg13_b3 & 1u) ? 0xFF : 0x3F;
-  event_sys_chan_async_out = raw & m;
-  event_sys_chan_sync_out = sync & m;
+  const uint8_t async_out = raw & m, sync_out = sync & m;
+  // The users' lines are functions of the two outputs and the users' registers: while neither moved
+  // since they were formed, they stand.
+  if (m_activity.on && (event_sys_idle_mark & kUsersFollow) && async_out == event_sys_chan_async_out &&
+      sync_out == event_sys_chan_sync_out)
+    return;
+  event_sys_chan_async_out = async_out;
+  event_sys_chan_sync_out = sync_out;
+  event_sys_idle_mark |= kUsersFollow;
   uint32_t events = 0;
   for (unsigned n = 0; n < kUsers; ++n) {
     EventUser& u = event_sys_user[n];
@@ -219,13 +237,19 @@ void Vsim_top::event_sys_user_inputs() {
 void Vsim_top::event_sys_user_inputs_if_due() {
   // Nothing set up (as after a reset) and no reset hold: no strobe, no user line, every channel's
   // clock latch 0 and kept 0, so every channel clock still. Cheaper than the memo's compares.
+  // Once formed, those idle values stand until the registers or the reset hold move (the register
+  // block and host writes clear the marker).
+  if (m_activity.on && (event_sys_idle_mark & kInputsIdle) && !(sys_reset_hold & 1u)) return;
   if (event_sys_sw_event == 0 && !(sys_reset_hold & 1u) && bytes_zero(event_sys_chan) && bytes_zero(event_sys_user)) {
     event_sys_sw_strobe = 0;
     event_sys_user_in = 0;
-    if (!clock_nets_driven)
+    if (!clock_nets_driven) {
       for (unsigned c = 0; c < kChannels; ++c) clk_event_sys[1 + c] = 0;
+      event_sys_idle_mark |= kInputsIdle;
+    }
     return;
   }
+  event_sys_idle_mark &= static_cast<uint8_t>(~kInputsIdle);
   run_unless_fixed(
       m_eventSysInputs,
       [this] {

@@ -39,6 +39,12 @@ struct EventSysSignals {
   uint32_t event_sys_user_in;  // 25 bits
   uint32_t event_sys_user_sel;  // 25 bits
   uint32_t event_sys_user_evt_chg;  // 25 bits: the users' events as the change test last saw them
+  // Ours: the idle marker of the routing and the users' inputs. Bit 0: the users' lines and event
+  // vector follow the channel outputs and the users' registers as they stand; bit 1: the users'
+  // inputs last ran with nothing set up and no reset hold; bit 2: the routing last ran with no
+  // channel, user or strobe set up. Set by the functions, cleared by the register block and by a
+  // write of the host.
+  uint8_t event_sys_idle_mark;
 };
 
 }  // namespace kelto_a

@@ -13,6 +13,18 @@ constexpr uint64_t kDbusSlaveMasks = 0xFFFF0FFF003F7FFFull;
 
 }  // namespace
 
+// A write of the host may move any register: the peripherals' idle markers are cleared, so that
+// each function runs again at its next call.
+void Vsim_top::periph_idle_forget() {
+  if (m_idleMarksKept) return;
+  wave_timer_idle_mark = 0;
+  timcapt_idle_mark = 0;
+  analog_cmp_idle_mark = 0;
+  adc0_idle_mark = 0;
+  ccl_idle_mark = 0;
+  event_sys_idle_mark = 0;
+}
+
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields
 // decode to, then every combinational function from the registers as they stand after power-up, in
 // the order of the evaluation pass.
@@ -155,7 +167,7 @@ void Vsim_top::_combo__TOP__3(Syms*) {
     clkgate_side_outputs();
   }
   ccl_pair_word();
-  ccl_side_selects();
+  ccl_side_selects_if_due();
   adc_select_611();
 }
 
@@ -174,8 +186,8 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   }
   wdt_write_selects();
   sm_write_select();
-  wave_timer_bus_side();
-  timcapt_selects();
+  wave_timer_bus_side_if_due();
+  timcapt_selects_if_due();
   spi_selects_and_read();
   twi_selects_and_terms_if_due();
   event_sys_user_inputs_if_due();
@@ -216,7 +228,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   if (!clock_nets_driven) timcapt_async_clear_nets();
   ccl_register_reads();
   usart_bus_terms_if_due();
-  adc_combo_268();
+  adc_combo_268_if_due();
   adc_read_word();
   twi_client_event_nets();
 }
@@ -233,8 +245,8 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clkctrl_aux_divider();
   }
   timcapt_mode_logic_if_due();
-  analog_cmp_bus_side();
-  ccl_catcher_clears();
+  analog_cmp_bus_side_if_due();
+  ccl_catcher_clears_if_due();
   adc_combo_319_if_due();
   twi_bus_terms_if_due();
 }

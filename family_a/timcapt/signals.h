@@ -83,6 +83,12 @@ struct Timcapt {
 struct TimcaptSignals {
   Timcapt timcapt[4];
   uint8_t timcapt_out_levels;  // 4 bits
+
+  // Ours: the idle marker of the timers' combinational functions. Bit 0: the selects last ran with
+  // no timer addressed; bit 1: the bus side last ran so, bit 2 the debug halt it saw then; bit 3:
+  // the mode logic last ran with every timer disabled. Cleared by the timers' register and counter
+  // blocks and by a write of the host.
+  uint8_t timcapt_idle_mark;
 };
 
 }  // namespace kelto_a

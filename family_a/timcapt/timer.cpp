@@ -24,6 +24,8 @@ enum : uint8_t { kPeriodic, kTimeout, kCaptEvent, kFrequency, kPulseWidth, kFreq
 constexpr unsigned kTimcaptNets = 5;
 constexpr unsigned kWakeBit[4] = {11, 12, 24, 35};
 constexpr unsigned kUserLine = 20;
+// Bits of timcapt_idle_mark.
+constexpr uint8_t kIdleSelects = 1, kIdleBus = 2, kIdleHalted = 4, kIdleMode = 8;
 
 }  // namespace
 
@@ -31,6 +33,7 @@ constexpr unsigned kUserLine = 20;
 template <unsigned K>
 void Vsim_top::timcapt_registers() {
   Timcapt& t = timcapt[K];
+  timcapt_idle_mark = 0;  // the registers move: every function runs again
   if (bit(rst_status, 7)) {
     t.enable = t.clk_sel = t.sync_upd = t.run_stdby = 0;
     t.mode = t.out_en = t.out_init = t.async = 0;
@@ -77,6 +80,7 @@ void Vsim_top::timcapt_registers() {
 template <unsigned K>
 void Vsim_top::timcapt_counter() {
   Timcapt& t = timcapt[K];
+  timcapt_idle_mark = 0;  // the count, flag and history move: every function runs again
   if (bit(rst_status, 7)) {
     t.count = t.capt_cmp = 0;
     t.irq_flag = t.div2 = t.filt_state = t.rise_pend = t.fall_pend = 0;
@@ -191,8 +195,10 @@ void Vsim_top::timcapt_selects() {
       t.flag_wr = t.count_hi_wr = t.ccmp_hi_wr = t.ccmp_rd = 0;
       t.async_clr = (t.enable ^ 1u) | t.count_en_q2;
     }
+    timcapt_idle_mark |= kIdleSelects;  // outputs of the registers and counters alone
     return;
   }
+  timcapt_idle_mark &= static_cast<uint8_t>(~kIdleSelects);
   for (unsigned k = 0; k < 4; ++k) {
     Timcapt& t = timcapt[k];
     const PeriphSlot s = periph_slot(bus_periph_word, blk::timcapt0 + k);
@@ -228,6 +234,9 @@ void Vsim_top::timcapt_async_clear_nets() {
 // then too), and the high byte and read word, which only an access takes, keep their values.
 void Vsim_top::timcapt_bus_side() {
   const bool addressed = slot_addressed(periph_slot(bus_periph_word, blk::timcapt0), blk::timcapt0, 4);
+  // Not addressed, the outputs follow the registers and the debug halt alone.
+  const uint8_t mark = addressed ? 0 : static_cast<uint8_t>(kIdleBus | (ocd_cpu_halted & 1u) << 2);
+  timcapt_idle_mark = static_cast<uint8_t>((timcapt_idle_mark & ~(kIdleBus | kIdleHalted)) | mark);
   for (unsigned k = 0; k < 4; ++k) {
     Timcapt& t = timcapt[k];
     t.frozen = ocd_cpu_halted & (t.run_in_debug ^ 1u) & 1u;
@@ -268,6 +277,7 @@ void Vsim_top::timcapt_bus_side() {
 // Tick and mode logic: count enable, clear, capture, flag request, PWM set and clear; the
 // flag-setting condition, the output value and the wake request.
 void Vsim_top::timcapt_mode_logic() {
+  timcapt_idle_mark &= static_cast<uint8_t>(~kIdleMode);
   for (unsigned k = 0; k < 4; ++k) {
     Timcapt& t = timcapt[k];
     const uint8_t sel = t.clk_sel & 3u;
@@ -334,9 +344,21 @@ void Vsim_top::timcapt_mode_logic() {
   }
 }
 
+// Idle call sites: the marker set by the function's last run (the timers' blocks and host writes
+// clear it), no timer addressed, and for the bus side the same debug halt.
+void Vsim_top::timcapt_selects_if_due() {
+  if (m_activity.on && (timcapt_idle_mark & kIdleSelects) &&
+      !slot_addressed(periph_slot(bus_periph_word, blk::timcapt0), blk::timcapt0, 4))
+    return;
+  timcapt_selects();
+}
+
 void Vsim_top::timcapt_bus_side_if_due() {
-  // Not addressed (the idle case): the short form costs less than the memo's compares.
+  // Not addressed (the idle case): the short form costs less than the memo's compares, and once it
+  // ran nothing is left to do until a block or the debug halt moves.
   if (!slot_addressed(periph_slot(bus_periph_word, blk::timcapt0), blk::timcapt0, 4)) {
+    if (m_activity.on && (timcapt_idle_mark & (kIdleBus | kIdleHalted)) == (kIdleBus | (ocd_cpu_halted & 1u) << 2))
+      return;
     timcapt_bus_side();
     return;
   }
@@ -357,6 +379,9 @@ void Vsim_top::timcapt_mode_logic_if_due() {
   // Every timer disabled (the idle case): no tick, count, capture, flag or output; only the wake
   // terms read the registers. Cheaper than the memo's compares.
   if (!((timcapt[0].enable | timcapt[1].enable | timcapt[2].enable | timcapt[3].enable) & 1u)) {
+    // Once written, these outputs stand until a block moves the registers or the flags.
+    if (m_activity.on && (timcapt_idle_mark & kIdleMode)) return;
+    timcapt_idle_mark |= kIdleMode;
     for (unsigned k = 0; k < 4; ++k) {
       Timcapt& t = timcapt[k];
       t.tick = t.count_en = t.clear = t.capture = t.flag_req = 0;

@@ -85,6 +85,12 @@ struct WaveTimerSignals {
   uint8_t wave_timer_wrap;
   uint8_t wave_timer_zero;  // 2 bits
   uint8_t wave_timer_rdata;  // the read word of the timer's register block
+
+  // Ours: the idle marker of the timer's combinational functions. Bit 0: the
+  // bus side last ran with the timer disabled and its block not addressed, bit 1 the debug halt it
+  // saw then; bit 2: the next state last ran so. Cleared by the timer's clocked block and by a
+  // write of the host.
+  uint8_t wave_timer_idle_mark;
 };
 
 }  // namespace kelto_a

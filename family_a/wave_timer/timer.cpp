@@ -44,6 +44,8 @@ constexpr uint8_t kDirectClass = 2;
 constexpr unsigned kIrqFirst = 6;
 constexpr uint64_t kIrqMask = uint64_t{0x1F} << kIrqFirst;
 constexpr unsigned kEventUser = 19;
+// Bits of wave_timer_idle_mark.
+constexpr uint8_t kIdleBus = 1, kIdleHalted = 2, kIdleNext = 4;
 
 }  // namespace
 
@@ -69,7 +71,6 @@ void Vsim_top::wave_timer_bus_side() {
   wave_timer_frozen = ocd_cpu_halted & (wave_timer_run_in_debug ^ 1u) & 1u;
   wave_timer_stopped = (enable ^ 1u) | wave_timer_frozen;
   wave_timer_clk_req = enable & (bit(sleepctrl_out_b, 1) ^ 1u) & (bit(sleepctrl_out_b, 2) ^ 1u);
-  wave_timer_direct = wave_timer_frozen | split | (s.code() == kDirectClass);
 
   const uint8_t cmd = wave_timer_cmd_ctrl & 0xFu;
   const bool reset = (cmd >> 2) == kCmdReset && wave_timer_stopped;
@@ -77,11 +78,18 @@ void Vsim_top::wave_timer_bus_side() {
   wave_timer_reset_hi = reset && (!split || (cmd & 2u));
 
   if (!slot_addressed(s, blk::wave_timer)) {
+    // The access class matters only to an access of the block.
+    wave_timer_direct = wave_timer_frozen | split;
     wave_timer_sel16 = 0;
     wave_timer_byte_wr = 0;
     wave_timer_buf_hw_set = 0;
+    // Disabled, these outputs follow the registers and the debug halt alone.
+    const uint8_t mark = enable ? 0 : static_cast<uint8_t>(kIdleBus | (ocd_cpu_halted & 1u) << 1);
+    wave_timer_idle_mark = static_cast<uint8_t>((wave_timer_idle_mark & ~(kIdleBus | kIdleHalted)) | mark);
     return;
   }
+  wave_timer_idle_mark &= static_cast<uint8_t>(~(kIdleBus | kIdleHalted));
+  wave_timer_direct = wave_timer_frozen | split | (s.code() == kDirectClass);
   const uint8_t off = s.addr() & 0x3Fu, d = s.data();
   const bool odd = off & 1u;
   wave_timer_sel16 = s.sel() && off >= kArea16;
@@ -275,9 +283,25 @@ void Vsim_top::wave_timer_next_state() {
 
   wave_timer_restart_out = wrap || (reload != 0 && (wave_timer_clk_req & 1u));
   wave_timer_count_req = en && (wave_timer_clk_req & 1u);
+  // Disabled and not addressed, every output follows the registers alone: no tick, event or bus
+  // write reaches them.
+  const bool idle = !enable && !slot_addressed(s, blk::wave_timer);
+  wave_timer_idle_mark = static_cast<uint8_t>((wave_timer_idle_mark & ~kIdleNext) | (idle ? kIdleNext : 0));
+}
+
+// Idle call sites: the marker set by the function's last run, the block still not addressed, and for
+// the bus side the same debug halt (the clocked block and host writes clear the marker).
+void Vsim_top::wave_timer_bus_side_if_due() {
+  if (m_activity.on && (wave_timer_idle_mark & (kIdleBus | kIdleHalted)) == (kIdleBus | (ocd_cpu_halted & 1u) << 1) &&
+      !slot_addressed(periph_slot(bus_periph_word, blk::wave_timer), blk::wave_timer))
+    return;
+  wave_timer_bus_side();
 }
 
 void Vsim_top::wave_timer_next_state_if_due() {
+  if (m_activity.on && (wave_timer_idle_mark & kIdleNext) &&
+      !slot_addressed(periph_slot(bus_periph_word, blk::wave_timer), blk::wave_timer))
+    return;
   constexpr unsigned first = slot_first_word(blk::wave_timer);
   static_assert(slot_word_count(blk::wave_timer, 1) == 2, "the timer's slot spans two words");
   run_unless_fixed(
@@ -293,6 +317,7 @@ void Vsim_top::wave_timer_next_state_if_due() {
 
 // The clocked block: every register and state bit from the values computed before the edge.
 void Vsim_top::wave_timer_block() {
+  wave_timer_idle_mark = 0;  // the registers move: every function runs again
   if (bit(rst_status, 7)) {
     wave_timer_clk_ctrl = wave_timer_mode_ctrl = wave_timer_split = wave_timer_cmd_ctrl = 0;
     wave_timer_buf_valid = wave_timer_ev_ctrl = wave_timer_irq_en = wave_timer_run_in_debug = 0;

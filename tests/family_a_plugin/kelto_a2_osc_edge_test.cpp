@@ -355,4 +355,41 @@ idle:   rjump idle
   EXPECT_EQ(run.check.wrong, 0u);
 }
 
+// ---- idle markers ----------------------------------------------------------------------------------
+
+// An idle peripheral's combinational functions are left out at their call sites while its idle
+// marker stands: after an idle loop every marker is set. A marker left set wrongly is caught by the
+// checking mode: the host enables the waveform timer by a debugger's write of 0x0A00, which sets the
+// register without a bus access. With the write clearing the markers the bus side runs again and
+// asks for the timer's clock; with the markers kept (the test seam) it is left out and the timer
+// never asks, which the full evaluation beside it shows.
+TEST(KeltoA2IdleMarks, IdleModulesSetThemAndACheckCatchesOneLeftSet) {
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "markers kept by the host write" : "markers cleared by the host write");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"idle", "idle: rjump idle\n", 0}, true);
+    run.device->cycle(300);
+    const Vsim_top& chip = *run.chip;
+    EXPECT_EQ(chip.wave_timer_idle_mark & 5u, 5u) << "the waveform timer's bus side and next state";
+    EXPECT_EQ(chip.timcapt_idle_mark & 0xBu, 0xBu) << "the capture timers' selects, bus side and mode logic";
+    EXPECT_EQ(chip.analog_cmp_idle_mark, 1u) << "the comparator's bus side";
+    EXPECT_EQ(chip.adc0_idle_mark, 1u) << "the ADC's start and activity terms";
+    EXPECT_EQ(chip.ccl_idle_mark, 3u) << "the custom logic's selects and catchers' clears";
+    EXPECT_EQ(chip.event_sys_idle_mark, 7u) << "the event system's users' lines, users' inputs and routing";
+    EXPECT_EQ(run.check.wrong, 0u);
+    run.chip->m_idleMarksKept = kept;
+    const uint8_t enable = 1;
+    run.device->getCore(0)->writeMemory(0x0A00, 1, &enable, SEG_DATA);
+    run.device->cycle(200);
+    EXPECT_GT(run.check.left_out, 0u);
+    if (kept) {
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation that left out the bus side on a stale marker ends in another store";
+    } else {
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+      EXPECT_GT(chip.wave_timer_count, 0u) << "the enabled timer counts";
+    }
+  }
+}
+
 }  // namespace
