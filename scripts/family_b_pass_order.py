@@ -525,7 +525,74 @@ BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 
 
 
 def bookkeeping(f):
-    return f.split('.')[0] in BOOKKEEPING
+    # The change marks and what each marked call saw of them (m_mark, m_markDropped, m_marked*).
+    return f.split('.')[0] in BOOKKEEPING or f.startswith('m_mark')
+
+
+# Change marks (family_b/model/activity.md, section 7). A marked call (the wrapper the pass calls)
+# -> the functions it runs, the marks it depends on, and the fields those functions read only while
+# the call is not quiet (the wrapper runs them in every pass then; the checking mode tests the
+# quiet condition). Every other store field they read must be written only by steps that advance
+# one of those marks: MARK_WRITERS names them by the last part of their label (a clocked step's
+# PassStep, or the function a combinational block calls).
+MARKED_CALLS = {
+    'timer16_events_marked': (
+        ('timer16_events',), ('kMarkTimer16Units', 'kMarkIoWriteSelects'),
+        # with no clock selected: no tick, so neither the prescaler, the pin edge nor the compare
+        # values; io_wr_data only under a select
+        {'tim_presc_taps', 'tim_prescale_hold', 'tim_presc_rst_sync_req', 'tim16.pin_edge', 'tim16.count',
+         'tim16.capture', 'tim16.ocra', 'tim16.ocrb', 'tim16.cmp_block', 'io_wr_data'}),
+    'timer16_count_next_marked': (
+        ('timer16_count_next',), ('kMarkTimer16Units', 'kMarkTimer16Events', 'kMarkIoWriteSelects'),
+        # without the write strobe and a tick the next count is the count
+        {'io_addr', 'io_wr_data', 'tim_run_en', 'sys_reset', 'tim16.temp', 'tim16.wave_hi', 'tim16.wave_lo',
+         'tim16.bottom', 'tim16.at_top', 'tim16.match_a', 'tim16.match_icr', 'tim16.res8', 'tim16.res9',
+         'tim16.res10', 'tim16.count_up'}),
+}
+MARK_WRITERS = {
+    'kMarkIoWriteSelects': ('io_write_side',),
+    'kMarkTimer16Units': ('kTimer1', 'kTimer3', 'kTimer4', 'kTimer1NextState', 'kTimer3NextState',
+                          'kTimer4NextState'),
+    'kMarkTimer16Events': ('timer16_events_marked',),
+}
+
+
+def marked_call_gaps(S):
+    """A step that writes a field a marked call reads (outside its not-quiet fields) must be a writer
+    of one of the call's marks and must advance it (write m_mark); a quiet field the functions no
+    longer read is stale."""
+    gaps = []
+    for call, (fns, marks, not_quiet) in MARKED_CALLS.items():
+        if call not in raw:
+            gaps.append('%s: no body in the pass sources' % call)
+            continue
+        for fn in fns:
+            if fn not in raw:
+                gaps.append('%s: %s has no body in the pass sources' % (call, fn))
+        # The wrapper's reads: its functions' with their unit arguments resolved to the store.
+        reads = set()
+        for (r, p, m) in summary(call):
+            if r == '?' and p[0] not in PURE_CALLS and p[0] != '__builtin_expect':
+                gaps.append('%s calls %s, which has no body here' % (call, p[0]))
+            if r == 'this' and m == 'R' and not bookkeeping(str(p[0])):
+                reads.add('.'.join(str(x) for x in p))
+        for f in sorted(not_quiet - reads):
+            gaps.append('%s: %s is listed as read only while not quiet, but is not read' % (call, f))
+        writers = {w for mk in marks for w in MARK_WRITERS.get(mk, ())}
+        # A combinational function is split into its statements, all with its label: join them.
+        by_label = collections.OrderedDict()
+        for s in S:
+            by_label.setdefault(s['label'], set()).update(s['writes'])
+        for label, writes in by_label.items():
+            last = label.split('/')[-1]
+            hit = sorted({f for f in reads - not_quiet for w in writes if not bookkeeping(w) and conflict(f, w)})
+            if not hit:
+                continue
+            if last not in writers:
+                gaps.append('%s reads %s, written by %s, which advances none of its marks' % (call, ', '.join(hit), label))
+            elif not any(w.startswith('m_mark') for w in writes):
+                gaps.append('%s: %s writes %s but advances no mark' % (call, label, ', '.join(hit)))
+    return gaps
 
 
 def conflict(a, b):
@@ -872,6 +939,9 @@ def main():
         status = 1
     for p in unit_memo_gaps():
         print('  UNIT MEMO: %s' % p)
+        status = 1
+    for p in marked_call_gaps(S):
+        print('  CHANGE MARK: %s' % p)
         status = 1
     text, problems = activity_text()
     for p in problems:

@@ -515,15 +515,24 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim1, prev.clk_tim1)) {
     step(PassStep::kTimer1);
-    if (!timers::timer16_at_rest(*this, tim16[kTimer1], kTimer1)) _sequent__TOP__117(symsp);
+    if (!timers::timer16_at_rest(*this, tim16[kTimer1], kTimer1)) {
+      _sequent__TOP__117(symsp);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim3, prev.clk_tim3)) {
     step(PassStep::kTimer3);
-    if (kConfig.has_timer3 && !timers::timer16_at_rest(*this, tim16[kTimer3], kTimer3)) _sequent__TOP__118(symsp);
+    if (kConfig.has_timer3 && !timers::timer16_at_rest(*this, tim16[kTimer3], kTimer3)) {
+      _sequent__TOP__118(symsp);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim4, prev.clk_tim4)) {
     step(PassStep::kTimer4);
-    if (kConfig.has_timer4 && !timers::timer16_at_rest(*this, tim16[kTimer4], kTimer4)) _sequent__TOP__119(symsp);
+    if (kConfig.has_timer4 && !timers::timer16_at_rest(*this, tim16[kTimer4], kTimer4)) {
+      _sequent__TOP__119(symsp);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
     step(PassStep::kTim2RegInterface);
@@ -825,11 +834,17 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim1, prev.clk_tim1) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer1NextState);
-    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer1], kTimer1)) timer16_next_state(tim16[kTimer1], kTimer1);
+    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer1], kTimer1)) {
+      timer16_next_state(tim16[kTimer1], kTimer1);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim3, prev.clk_tim3) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer3NextState);
-    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer3], kTimer3)) timer16_next_state(tim16[kTimer3], kTimer3);
+    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer3], kTimer3)) {
+      timer16_next_state(tim16[kTimer3], kTimer3);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
       rise(clk_tim0, prev.clk_tim0) || rise(clk_tim4, prev.clk_tim4)) {
@@ -838,7 +853,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim4, prev.clk_tim4) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer4NextState);
-    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer4], kTimer4)) timer16_next_state(tim16[kTimer4], kTimer4);
+    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer4], kTimer4)) {
+      timer16_next_state(tim16[kTimer4], kTimer4);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim2, prev.clk_tim2) || rise_held_tim2_sync_clr) {
     step(PassStep::kTim2AsyncTickUpdate);

@@ -371,6 +371,60 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
+// Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
+// sees an edge on its capture pin while it stands: the change marks leave the 16-bit timers' per-pass calls out while it stands (the checking mode runs
+// each such call and must see it change nothing). With any one of their marks no longer advanced by
+// its writers, a call is left out that would have changed the store, and the checking mode sees it.
+TEST(KeltoB2ChangeMarks, CheckingModeCatchesAMarkItsWritersDoNotAdvance) {
+  const RepeatCase c{"timer 1 started, stopped, forced", R"(
+        rjump main
+        .org 0x40
+main:   loadk r17, 30
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 2
+        store [0x81], r16
+        loadk r17, 30
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0
+        store [0x81], r16
+        loadk r17, 30
+wait3:  dec   r17
+        brclr Z, wait3
+        loadk r16, 0xC0
+        store [0x82], r16
+idle:   rjump idle
+  )", 700, {}, {{400, 0x23, 0x01}, {500, 0x23, 0x00}}};
+  {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    runCycles(run, c);
+    EXPECT_GT(run.check.gates_settled, 0u) << "marked calls were left out";
+    EXPECT_EQ(run.check.gates_wrong, 0u);
+    EXPECT_GT(run.chip->tim16[kelto_b::kTimer1].count, 0u) << "the timer counted while it ran";
+    // A writer of a unit that stores a new clock select without advancing the units' mark: the
+    // standing timer's calls are left out, and the checking mode sees the first one.
+    const uint64_t wrong = run.check.gates_wrong;
+    run.chip->tim16[kelto_b::kTimer1].clk_sel = 2;
+    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+    EXPECT_GT(run.check.gates_wrong, wrong) << "a unit written without its mark, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+  // Writers that no longer advance the write selects' or the events' mark (the units' mark is
+  // advanced on the same passes as the selects' by every present writer of the fields read).
+  for (const Vsim_top::ChangeMark mark : {Vsim_top::kMarkIoWriteSelects, Vsim_top::kMarkTimer16Events}) {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    run.chip->m_markDropped = static_cast<int>(mark);
+    runCycles(run, c);
+    EXPECT_GT(run.check.gates_wrong, 0u) << "mark " << mark << " not advanced, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+}
+
 // The repeat lists are written into fixed-size snapshots with no bound check in the pass; the model
 // measures them once when it is made and stops there rather than run with a list that overruns.
 TEST(KeltoB2RepeatSnapshot, EveryListFitsItsSnapshotAndALongerOneStopsTheModel) {
