@@ -511,7 +511,8 @@ def pass_statements(params, stmts):
             ba = set(ca)
             for c in s['inner'][1:]:
                 ba |= acc_of(c, params)
-            out.append(dict(idx=idx, label=label, conditional=True, cond=fields(ca, 'R'), reads=fields(ba, 'R'), writes=fields(ba, 'W')))
+            out.append(dict(idx=idx, label=label, conditional=True, cond=fields(ca, 'R'), reads=fields(ba, 'R'), writes=fields(ba, 'W'),
+                            names=set(re.findall(r'"name": "(k[A-Z][A-Za-z0-9]*)"', json.dumps(s)))))
         else:
             for (lab, a) in flatten(s, params, label):
                 out.append(dict(idx=idx, label=lab, conditional=False, cond=fields(a, 'R'), reads=fields(a, 'R'), writes=fields(a, 'W')))
@@ -548,12 +549,23 @@ MARKED_CALLS = {
         {'io_addr', 'io_wr_data', 'tim_run_en', 'sys_reset', 'tim16.temp', 'tim16.wave_hi', 'tim16.wave_lo',
          'tim16.bottom', 'tim16.at_top', 'tim16.match_a', 'tim16.match_icr', 'tim16.res8', 'tim16.res9',
          'tim16.res10', 'tim16.count_up'}),
+    'spi_nets_marked': (
+        ('spi_nets',), ('kMarkSpiUnits', 'kMarkIoWriteSelects', 'kMarkReset'),
+        # at rest, outside reset and with no write strobe: not the bus, the unit's control and
+        # transfer state, nor the pins of its data lines; its clock pins it compares itself
+        {'io_addr', 'io_wr_data', 'spi.busy', 'spi.ctrl', 'spi.sample', 'spi.sck_out', 'spi.ss_idle',
+         'spi.in_bit', 'port_b_pin_net', 'port.pins'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
     'kMarkTimer16Units': ('kTimer1', 'kTimer3', 'kTimer4', 'kTimer1NextState', 'kTimer3NextState',
                           'kTimer4NextState'),
     'kMarkTimer16Events': ('timer16_events_marked',),
+    'kMarkSpiUnits': ('kSpi0ClockSide', 'kSpi0FrontEnd', 'kSpi0Sync', 'kSpi0StatusCtrl', 'kSpi0PhaseDecode',
+                      'kSpi0SsQualifier', 'kSpi0DataSample', 'kSpi0WcolWindow', 'kSpi1ClockSide', 'kSpi1FrontEnd',
+                      'kSpi1Sync', 'kSpi1StatusCtrl', 'kSpi1PhaseDecode', 'kSpi1SsQualifier', 'kSpi1DataSample',
+                      'kSpi1WcolWindow'),
+    'kMarkReset': ('kSysResetUpdate',),
 }
 
 
@@ -581,14 +593,19 @@ def marked_call_gaps(S):
         writers = {w for mk in marks for w in MARK_WRITERS.get(mk, ())}
         # A combinational function is split into its statements, all with its label: join them.
         by_label = collections.OrderedDict()
+        names = {}
         for s in S:
             by_label.setdefault(s['label'], set()).update(s['writes'])
+            names.setdefault(s['label'], set()).update(s.get('names', ()))
         for label, writes in by_label.items():
             last = label.split('/')[-1]
+            if last == call:
+                continue  # its own outputs, which a run with the same inputs stores again
             hit = sorted({f for f in reads - not_quiet for w in writes if not bookkeeping(w) and conflict(f, w)})
             if not hit:
                 continue
-            if last not in writers:
+            # A build's optional rows (if constexpr on kConfig) are one statement: its steps' names.
+            if last not in writers and not (last == 'kConfig' and names[label] & writers):
                 gaps.append('%s reads %s, written by %s, which advances none of its marks' % (call, ', '.join(hit), label))
             elif not any(w.startswith('m_mark') for w in writes):
                 gaps.append('%s: %s writes %s but advances no mark' % (call, label, ', '.join(hit)))

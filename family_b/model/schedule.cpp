@@ -1645,7 +1645,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_reset_req_latch) {
     step(PassStep::kSysResetUpdate);
+    const uint8_t was_reset = sys_reset;
     sys_reset_update();
+    if (sys_reset != was_reset) advance(kMarkReset);
   }
   if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
       rise_held_xosc_mon_reset) {

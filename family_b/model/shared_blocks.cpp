@@ -127,8 +127,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   timer_run_enable();
   timer0_events();
   timer16_count_next_marked();
-  spi_nets(spi[0], 0);
-  if constexpr (kConfig.spi_ports > 1) spi_nets(spi[1], 1);
+  spi_nets_marked();
 }
 
 // Triggers and requests of the external interrupt inputs, after this pass's pin edges; the two-wire

@@ -372,14 +372,19 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
 }
 
 // Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
-// sees an edge on its capture pin while it stands: the change marks leave the 16-bit timers' per-pass calls out while it stands (the checking mode runs
-// each such call and must see it change nothing). With any one of their marks no longer advanced by
-// its writers, a call is left out that would have changed the store, and the checking mode sees it.
+// sees an edge on its capture pin while it stands; SPI 0 is stopped by its power-reduction bit and
+// SPI 1 is off: the change marks leave
+// the 16-bit timers' and the SPI units' per-pass calls out while they stand (the checking mode runs
+// each such call and must see it change nothing). With a mark no longer advanced by its writers, or
+// a field stored by a writer that does not advance its mark, a call is left out that would have
+// changed the store, and the checking mode sees it.
 TEST(KeltoB2ChangeMarks, CheckingModeCatchesAMarkItsWritersDoNotAdvance) {
   const RepeatCase c{"timer 1 started, stopped, forced", R"(
         rjump main
         .org 0x40
-main:   loadk r17, 30
+main:   loadk r16, 0x04
+        store [0x64], r16
+        loadk r17, 30
 wait1:  dec   r17
         brclr Z, wait1
         loadk r16, 2
@@ -404,16 +409,9 @@ idle:   rjump idle
     EXPECT_GT(run.check.gates_settled, 0u) << "marked calls were left out";
     EXPECT_EQ(run.check.gates_wrong, 0u);
     EXPECT_GT(run.chip->tim16[kelto_b::kTimer1].count, 0u) << "the timer counted while it ran";
-    // A writer of a unit that stores a new clock select without advancing the units' mark: the
-    // standing timer's calls are left out, and the checking mode sees the first one.
-    const uint64_t wrong = run.check.gates_wrong;
-    run.chip->tim16[kelto_b::kTimer1].clk_sel = 2;
-    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
-    EXPECT_GT(run.check.gates_wrong, wrong) << "a unit written without its mark, and nothing was caught";
     run.chip->m_repeatCheck = nullptr;
   }
-  // Writers that no longer advance the write selects' or the events' mark (the units' mark is
-  // advanced on the same passes as the selects' by every present writer of the fields read).
+  // Writers that no longer advance the write selects' or the events' mark.
   for (const Vsim_top::ChangeMark mark : {Vsim_top::kMarkIoWriteSelects, Vsim_top::kMarkTimer16Events}) {
     DeviceRun run;
     Model_device::m_timeStamp = 0;
@@ -421,6 +419,26 @@ idle:   rjump idle
     run.chip->m_markDropped = static_cast<int>(mark);
     runCycles(run, c);
     EXPECT_GT(run.check.gates_wrong, 0u) << "mark " << mark << " not advanced, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+  // The units' marks move on the same passes as the write selects' for every writer this program
+  // reaches (a register write moves both), so each is shown with a field stored, after the run, by a
+  // writer that does not advance its mark. (A pin or reset stored so is still seen: port B's pin net
+  // and the write strobe follow them and their writers advance the pins' and the selects' marks.)
+  using Write = void (*)(Vsim_top&);
+  const std::pair<const char*, Write> writes[] = {
+      {"a 16-bit timer's clock select", [](Vsim_top& m) { m.tim16[kelto_b::kTimer1].clk_sel = 2; }},
+      {"a stopped SPI unit's shift register", [](Vsim_top& m) { m.spi[0].data = 0x80; }},
+  };
+  for (const auto& [what, write] : writes) {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    runCycles(run, c);
+    const uint64_t wrong = run.check.gates_wrong;
+    write(*run.chip);
+    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+    EXPECT_GT(run.check.gates_wrong, wrong) << what << " written without its mark, and nothing was caught";
     run.chip->m_repeatCheck = nullptr;
   }
 }
