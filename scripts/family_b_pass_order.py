@@ -555,6 +555,11 @@ MARKED_CALLS = {
         # transfer state, nor the pins of its data lines; its clock pins it compares itself
         {'io_addr', 'io_wr_data', 'spi.busy', 'spi.ctrl', 'spi.sample', 'spi.sck_out', 'spi.ss_idle',
          'spi.in_bit', 'port_b_pin_net', 'port.pins'}),
+    'usart_nets_marked': (
+        ('usart_seq_nets_memo', 'usart_rx_nets'), ('kMarkUsartUnits', 'kMarkReset'),
+        # with each detector's arming latch at its wake request the start-frame clocks change
+        # nothing; the line and clock pins it compares itself
+        {'clk_usart0_sfd', 'clk_usart1_sfd', 'clk_usart2_sfd', 'usart.rx_pin_in', 'usart.clkpin_in'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -566,6 +571,12 @@ MARK_WRITERS = {
                       'kSpi1Sync', 'kSpi1StatusCtrl', 'kSpi1PhaseDecode', 'kSpi1SsQualifier', 'kSpi1DataSample',
                       'kSpi1WcolWindow'),
     'kMarkReset': ('kSysResetUpdate',),
+    'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
+                        'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
+                        'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',
+                        'kUsart0WakeRequest', 'kUsart1WakeRequest', 'kUsart2WakeRequest',
+                        'kUsart0RxRequest', 'kUsart1RxRequest', 'kUsart2RxRequest',
+                        'kUsart0EventFlag', 'kUsart1EventFlag', 'kUsart2EventFlag'),
 }
 
 

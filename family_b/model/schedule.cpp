@@ -544,12 +544,18 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart1, prev.clk_usart1)) {
     step(PassStep::kUsart1);
-    if (kConfig.usart_ports > 1 && !usarts::usart_at_rest(*this, usart[1], 1)) _sequent__TOP__123(symsp);
+    if (kConfig.usart_ports > 1 && !usarts::usart_at_rest(*this, usart[1], 1)) {
+      advance(kMarkUsartUnits);
+      _sequent__TOP__123(symsp);
+    }
   }
   if constexpr (kConfig.usart_ports > 2) {
     if (rise(clk_usart2, prev.clk_usart2)) {
       step(PassStep::kUsart2);
-      if (!usarts::usart_at_rest(*this, usart[2], 2)) usart_block(usart[2], 2);
+      if (!usarts::usart_at_rest(*this, usart[2], 2)) {
+        advance(kMarkUsartUnits);
+        usart_block(usart[2], 2);
+      }
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
@@ -566,7 +572,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart0, prev.clk_usart0)) {
     step(PassStep::kUsart0);
-    if (!usarts::usart_at_rest(*this, usart[0], 0)) _sequent__TOP__126(symsp);
+    if (!usarts::usart_at_rest(*this, usart[0], 0)) {
+      advance(kMarkUsartUnits);
+      _sequent__TOP__126(symsp);
+    }
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
     step(PassStep::kUsart0WakeFlag);

@@ -429,6 +429,7 @@ idle:   rjump idle
   const std::pair<const char*, Write> writes[] = {
       {"a 16-bit timer's clock select", [](Vsim_top& m) { m.tim16[kelto_b::kTimer1].clk_sel = 2; }},
       {"a stopped SPI unit's shift register", [](Vsim_top& m) { m.spi[0].data = 0x80; }},
+      {"a serial port's bit count, the port off", [](Vsim_top& m) { m.usart[0].rx_bitcnt = 5; }},
   };
   for (const auto& [what, write] : writes) {
     DeviceRun run;
@@ -441,6 +442,49 @@ idle:   rjump idle
     EXPECT_GT(run.check.gates_wrong, wrong) << what << " written without its mark, and nothing was caught";
     run.chip->m_repeatCheck = nullptr;
   }
+}
+
+// The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
+// switched off. Its nets are left out once it stands, with nothing wrong; with the units' mark not
+// advanced by the port's steps, the checking mode catches a call wrongly left out.
+TEST(KeltoB2ChangeMarks, CheckingModeCatchesASerialPortStepThatDoesNotAdvanceItsMark) {
+  const RepeatCase c{"serial port sends, then off", R"(
+        rjump main
+        .org 0x40
+main:   loadk r16, 0
+        store [0xC5], r16
+        store [0xC4], r16
+        loadk r16, 0x06
+        store [0xC2], r16
+        loadk r16, 0x18
+        store [0xC1], r16
+        loadk r16, 0x55
+        store [0xC6], r16
+        loadk r17, 200
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0
+        store [0xC1], r16
+idle:   rjump idle
+  )", 1500, {}};
+  {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    const uint64_t before = run.check.gates_settled;
+    runCycles(run, c);
+    EXPECT_GT(run.check.gates_settled, before) << "marked calls were left out";
+    EXPECT_EQ(run.check.gates_wrong, 0u);
+    EXPECT_EQ(run.chip->usart[0].ctrl_b & 0x18u, 0u) << "the port was switched off";
+    run.chip->m_repeatCheck = nullptr;
+  }
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  run.chip->m_markDropped = static_cast<int>(Vsim_top::kMarkUsartUnits);
+  runCycles(run, c);
+  EXPECT_GT(run.check.gates_wrong, 0u) << "the serial ports' mark not advanced, and nothing was caught";
+  run.chip->m_repeatCheck = nullptr;
 }
 
 // The repeat lists are written into fixed-size snapshots with no bound check in the pass; the model
@@ -477,6 +521,7 @@ TEST(KeltoB2UnitMemo, CheckingModeCatchesAMemoThatClaimsAWrongSettledPoint) {
     std::memcpy(&memo.unit, &chip.usart[0], sizeof memo.unit);
     memo.sys_reset = chip.sys_reset;
     memo.fixpoint = true;
+    chip.forgetMarks();  // the ports' marked call runs, and finds the memo
   };
   chip.m_repeatCheck = nullptr;
   claim_settled_with_tick();
