@@ -511,7 +511,8 @@ def pass_statements(params, stmts):
             ba = set(ca)
             for c in s['inner'][1:]:
                 ba |= acc_of(c, params)
-            out.append(dict(idx=idx, label=label, conditional=True, cond=fields(ca, 'R'), reads=fields(ba, 'R'), writes=fields(ba, 'W')))
+            out.append(dict(idx=idx, label=label, conditional=True, cond=fields(ca, 'R'), reads=fields(ba, 'R'), writes=fields(ba, 'W'),
+                            names=set(re.findall(r'"name": "(k[A-Z][A-Za-z0-9]*)"', json.dumps(s)))))
         else:
             for (lab, a) in flatten(s, params, label):
                 out.append(dict(idx=idx, label=lab, conditional=False, cond=fields(a, 'R'), reads=fields(a, 'R'), writes=fields(a, 'W')))
@@ -525,7 +526,101 @@ BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 
 
 
 def bookkeeping(f):
-    return f.split('.')[0] in BOOKKEEPING
+    # The change marks and what each marked call saw of them (m_mark, m_markDropped, m_marked*).
+    return f.split('.')[0] in BOOKKEEPING or f.startswith('m_mark')
+
+
+# Change marks (family_b/model/activity.md, section 7). A marked call (the wrapper the pass calls)
+# -> the functions it runs, the marks it depends on, and the fields those functions read only while
+# the call is not quiet (the wrapper runs them in every pass then; the checking mode tests the
+# quiet condition). Every other store field they read must be written only by steps that advance
+# one of those marks: MARK_WRITERS names them by the last part of their label (a clocked step's
+# PassStep, or the function a combinational block calls).
+MARKED_CALLS = {
+    'timer16_events_marked': (
+        ('timer16_events',), ('kMarkTimer16Units', 'kMarkIoWriteSelects'),
+        # with no clock selected: no tick, so neither the prescaler, the pin edge nor the compare
+        # values; io_wr_data only under a select
+        {'tim_presc_taps', 'tim_prescale_hold', 'tim_presc_rst_sync_req', 'tim16.pin_edge', 'tim16.count',
+         'tim16.capture', 'tim16.ocra', 'tim16.ocrb', 'tim16.cmp_block', 'io_wr_data'}),
+    'timer16_count_next_marked': (
+        ('timer16_count_next',), ('kMarkTimer16Units', 'kMarkTimer16Events', 'kMarkIoWriteSelects'),
+        # without the write strobe and a tick the next count is the count
+        {'io_addr', 'io_wr_data', 'tim_run_en', 'sys_reset', 'tim16.temp', 'tim16.wave_hi', 'tim16.wave_lo',
+         'tim16.bottom', 'tim16.at_top', 'tim16.match_a', 'tim16.match_icr', 'tim16.res8', 'tim16.res9',
+         'tim16.res10', 'tim16.count_up'}),
+    'spi_nets_marked': (
+        ('spi_nets',), ('kMarkSpiUnits', 'kMarkIoWriteSelects', 'kMarkReset'),
+        # at rest, outside reset and with no write strobe: not the bus, the unit's control and
+        # transfer state, nor the pins of its data lines; its clock pins it compares itself
+        {'io_addr', 'io_wr_data', 'spi.busy', 'spi.ctrl', 'spi.sample', 'spi.sck_out', 'spi.ss_idle',
+         'spi.in_bit', 'port_b_pin_net', 'port.pins'}),
+    'usart_nets_marked': (
+        ('usart_seq_nets_memo', 'usart_rx_nets'), ('kMarkUsartUnits', 'kMarkReset'),
+        # with each detector's arming latch at its wake request the start-frame clocks change
+        # nothing; the line and clock pins it compares itself
+        {'clk_usart0_sfd', 'clk_usart1_sfd', 'clk_usart2_sfd', 'usart.rx_pin_in', 'usart.clkpin_in'}),
+}
+MARK_WRITERS = {
+    'kMarkIoWriteSelects': ('io_write_side',),
+    'kMarkTimer16Units': ('kTimer1', 'kTimer3', 'kTimer4', 'kTimer1NextState', 'kTimer3NextState',
+                          'kTimer4NextState'),
+    'kMarkTimer16Events': ('timer16_events_marked',),
+    'kMarkSpiUnits': ('kSpi0ClockSide', 'kSpi0FrontEnd', 'kSpi0Sync', 'kSpi0StatusCtrl', 'kSpi0PhaseDecode',
+                      'kSpi0SsQualifier', 'kSpi0DataSample', 'kSpi0WcolWindow', 'kSpi1ClockSide', 'kSpi1FrontEnd',
+                      'kSpi1Sync', 'kSpi1StatusCtrl', 'kSpi1PhaseDecode', 'kSpi1SsQualifier', 'kSpi1DataSample',
+                      'kSpi1WcolWindow'),
+    'kMarkReset': ('kSysResetUpdate',),
+    'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
+                        'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
+                        'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',
+                        'kUsart0WakeRequest', 'kUsart1WakeRequest', 'kUsart2WakeRequest',
+                        'kUsart0RxRequest', 'kUsart1RxRequest', 'kUsart2RxRequest',
+                        'kUsart0EventFlag', 'kUsart1EventFlag', 'kUsart2EventFlag'),
+}
+
+
+def marked_call_gaps(S):
+    """A step that writes a field a marked call reads (outside its not-quiet fields) must be a writer
+    of one of the call's marks and must advance it (write m_mark); a quiet field the functions no
+    longer read is stale."""
+    gaps = []
+    for call, (fns, marks, not_quiet) in MARKED_CALLS.items():
+        if call not in raw:
+            gaps.append('%s: no body in the pass sources' % call)
+            continue
+        for fn in fns:
+            if fn not in raw:
+                gaps.append('%s: %s has no body in the pass sources' % (call, fn))
+        # The wrapper's reads: its functions' with their unit arguments resolved to the store.
+        reads = set()
+        for (r, p, m) in summary(call):
+            if r == '?' and p[0] not in PURE_CALLS and p[0] != '__builtin_expect':
+                gaps.append('%s calls %s, which has no body here' % (call, p[0]))
+            if r == 'this' and m == 'R' and not bookkeeping(str(p[0])):
+                reads.add('.'.join(str(x) for x in p))
+        for f in sorted(not_quiet - reads):
+            gaps.append('%s: %s is listed as read only while not quiet, but is not read' % (call, f))
+        writers = {w for mk in marks for w in MARK_WRITERS.get(mk, ())}
+        # A combinational function is split into its statements, all with its label: join them.
+        by_label = collections.OrderedDict()
+        names = {}
+        for s in S:
+            by_label.setdefault(s['label'], set()).update(s['writes'])
+            names.setdefault(s['label'], set()).update(s.get('names', ()))
+        for label, writes in by_label.items():
+            last = label.split('/')[-1]
+            if last == call:
+                continue  # its own outputs, which a run with the same inputs stores again
+            hit = sorted({f for f in reads - not_quiet for w in writes if not bookkeeping(w) and conflict(f, w)})
+            if not hit:
+                continue
+            # A build's optional rows (if constexpr on kConfig) are one statement: its steps' names.
+            if last not in writers and not (last == 'kConfig' and names[label] & writers):
+                gaps.append('%s reads %s, written by %s, which advances none of its marks' % (call, ', '.join(hit), label))
+            elif not any(w.startswith('m_mark') for w in writes):
+                gaps.append('%s: %s writes %s but advances no mark' % (call, label, ', '.join(hit)))
+    return gaps
 
 
 def conflict(a, b):
@@ -872,6 +967,9 @@ def main():
         status = 1
     for p in unit_memo_gaps():
         print('  UNIT MEMO: %s' % p)
+        status = 1
+    for p in marked_call_gaps(S):
+        print('  CHANGE MARK: %s' % p)
         status = 1
     text, problems = activity_text()
     for p in problems:

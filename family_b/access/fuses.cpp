@@ -26,6 +26,7 @@ uint32_t Vsim_top::lockCodeField(uint32_t code) {
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPokeFuses_TOP(Syms* symsp, uint32_t address, uint32_t value) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   Vsim_top& m = self(symsp);
   const uint8_t byte = static_cast<uint8_t>(value);
   switch (address) {

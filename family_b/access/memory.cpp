@@ -127,6 +127,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPeekMemory_TOP(Syms* symsp, uint32_t a
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPokeMemory_TOP(Syms* symsp, uint32_t address, uint32_t& count,
                                                          uint32_t type, uint32_t data, int core) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   Vsim_top& m = self(symsp);
   if (core != 0) {
     count = 0;

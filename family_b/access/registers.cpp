@@ -24,6 +24,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetPC_TOP(Syms* symsp, int, uint32_t& 
 // The write goes to the next program counter, which the CPU takes at its next update; the whole
 // program-counter width of the build is kept.
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetPC_TOP(Syms* symsp, uint32_t value, int) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   Vsim_top& m = self(symsp);
   m.core_pc_load = static_cast<decltype(m.core_pc_load)>((value >> 1) & kPcMask);
   m.core_instr = 0;
@@ -38,6 +39,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetSP_TOP(Syms* symsp, int, uint32_t& 
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetSP_TOP(Syms* symsp, uint32_t value, int) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   Vsim_top& m = self(symsp);
   m.core_sp = static_cast<decltype(m.core_sp)>(value & kSpMask);
 }
@@ -47,6 +49,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetSreg_TOP(Syms* symsp, int, uint32_t
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetSreg_TOP(Syms* symsp, uint32_t value, int) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   self(symsp).core_sreg = static_cast<uint8_t>(value & 0xFF);
 }
 
@@ -58,6 +61,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPeekReg_TOP(Syms* symsp, uint32_t reg,
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiPokeReg_TOP(Syms* symsp, uint32_t reg, uint32_t value, int) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   uint16_t& pair = self(symsp).core_regs[(reg >> 1) & 15];
   const uint16_t byte = static_cast<uint16_t>(value & 0xFF);
   pair = (reg & 1) ? static_cast<uint16_t>((pair & 0x00FF) | (byte << 8))
@@ -69,6 +73,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetCycleCounter_TOP(Syms* symsp, uint6
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetCycleCounter_TOP(Syms* symsp, uint64_t value, int) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   self(symsp).cycle_count = value;
 }
 
@@ -77,17 +82,23 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetLifetimeCounter_TOP(Syms* symsp, ui
 }
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetLifetimeCounter_TOP(Syms* symsp, uint64_t value) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   self(symsp).lifetime_count = value;
 }
 
 // One request line per reset kind; any other kind clears every line, as a release does.
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiStartReset_TOP(Syms* symsp, uint32_t kind, int) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   self(symsp).rst_req = static_cast<uint8_t>(kind < kResetKinds ? (1u << kind) : 0u);
 }
 
-void Vsim_top::__Vdpiexp_sim_top__DOT__dpiStopReset_TOP(Syms* symsp, int) { self(symsp).rst_req = 0; }
+void Vsim_top::__Vdpiexp_sim_top__DOT__dpiStopReset_TOP(Syms* symsp, int) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
+  self(symsp).rst_req = 0;
+}
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiSetDevSel_TOP(Syms* symsp, uint32_t sel0, uint32_t sel1) {
+  self(symsp).forgetMarks();  // a host write: every mark forgets
   Vsim_top& m = self(symsp);
   m.dev_sel = static_cast<decltype(m.dev_sel)>(sel0 & kDevSelMask);
   if constexpr (kConfig.has_dev_sel_b) m.dev_sel_b = static_cast<uint8_t>(sel1 & 1u);

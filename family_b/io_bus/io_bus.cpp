@@ -161,6 +161,7 @@ void Vsim_top::io_write_side() {
   const bool k1 = watch_io_k1;
   // Every select needs the strobe: without it in this pass and the last, they are all still 0.
   if (k1 || was_writing) {
+    advance(kMarkIoWriteSelects);
     const auto select = [&](const io_read_ports::WriteSelect& s) {
       const bool at = io_addr == s.bus;
       bool v;

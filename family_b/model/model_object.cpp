@@ -17,6 +17,7 @@ void Vsim_top::_eval_settle(Syms* symsp) {
   _settle__TOP__5(symsp);
   _settle__TOP__165(symsp);
   m_repeat.after_settle = true;
+  forgetMarks();
 }
 
 }  // namespace kelto_b

@@ -515,15 +515,24 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim1, prev.clk_tim1)) {
     step(PassStep::kTimer1);
-    if (!timers::timer16_at_rest(*this, tim16[kTimer1], kTimer1)) _sequent__TOP__117(symsp);
+    if (!timers::timer16_at_rest(*this, tim16[kTimer1], kTimer1)) {
+      _sequent__TOP__117(symsp);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim3, prev.clk_tim3)) {
     step(PassStep::kTimer3);
-    if (kConfig.has_timer3 && !timers::timer16_at_rest(*this, tim16[kTimer3], kTimer3)) _sequent__TOP__118(symsp);
+    if (kConfig.has_timer3 && !timers::timer16_at_rest(*this, tim16[kTimer3], kTimer3)) {
+      _sequent__TOP__118(symsp);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim4, prev.clk_tim4)) {
     step(PassStep::kTimer4);
-    if (kConfig.has_timer4 && !timers::timer16_at_rest(*this, tim16[kTimer4], kTimer4)) _sequent__TOP__119(symsp);
+    if (kConfig.has_timer4 && !timers::timer16_at_rest(*this, tim16[kTimer4], kTimer4)) {
+      _sequent__TOP__119(symsp);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
     step(PassStep::kTim2RegInterface);
@@ -535,12 +544,18 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart1, prev.clk_usart1)) {
     step(PassStep::kUsart1);
-    if (kConfig.usart_ports > 1 && !usarts::usart_at_rest(*this, usart[1], 1)) _sequent__TOP__123(symsp);
+    if (kConfig.usart_ports > 1 && !usarts::usart_at_rest(*this, usart[1], 1)) {
+      advance(kMarkUsartUnits);
+      _sequent__TOP__123(symsp);
+    }
   }
   if constexpr (kConfig.usart_ports > 2) {
     if (rise(clk_usart2, prev.clk_usart2)) {
       step(PassStep::kUsart2);
-      if (!usarts::usart_at_rest(*this, usart[2], 2)) usart_block(usart[2], 2);
+      if (!usarts::usart_at_rest(*this, usart[2], 2)) {
+        advance(kMarkUsartUnits);
+        usart_block(usart[2], 2);
+      }
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
@@ -557,7 +572,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_usart0, prev.clk_usart0)) {
     step(PassStep::kUsart0);
-    if (!usarts::usart_at_rest(*this, usart[0], 0)) _sequent__TOP__126(symsp);
+    if (!usarts::usart_at_rest(*this, usart[0], 0)) {
+      advance(kMarkUsartUnits);
+      _sequent__TOP__126(symsp);
+    }
   }
   if (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
     step(PassStep::kUsart0WakeFlag);
@@ -825,11 +843,17 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim1, prev.clk_tim1) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer1NextState);
-    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer1], kTimer1)) timer16_next_state(tim16[kTimer1], kTimer1);
+    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer1], kTimer1)) {
+      timer16_next_state(tim16[kTimer1], kTimer1);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim3, prev.clk_tim3) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer3NextState);
-    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer3], kTimer3)) timer16_next_state(tim16[kTimer3], kTimer3);
+    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer3], kTimer3)) {
+      timer16_next_state(tim16[kTimer3], kTimer3);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
       rise(clk_tim0, prev.clk_tim0) || rise(clk_tim4, prev.clk_tim4)) {
@@ -838,7 +862,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim4, prev.clk_tim4) || rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimer4NextState);
-    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer4], kTimer4)) timer16_next_state(tim16[kTimer4], kTimer4);
+    if (!timers::timer16_filter_at_rest(*this, tim16[kTimer4], kTimer4)) {
+      timer16_next_state(tim16[kTimer4], kTimer4);
+      advance(kMarkTimer16Units);
+    }
   }
   if (rise(clk_tim2, prev.clk_tim2) || rise_held_tim2_sync_clr) {
     step(PassStep::kTim2AsyncTickUpdate);
@@ -1627,7 +1654,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_reset_req_latch) {
     step(PassStep::kSysResetUpdate);
+    const uint8_t was_reset = sys_reset;
     sys_reset_update();
+    if (sys_reset != was_reset) advance(kMarkReset);
   }
   if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
       rise_held_xosc_mon_reset) {

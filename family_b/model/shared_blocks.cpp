@@ -92,9 +92,7 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   if constexpr (kConfig.twi_ports > 1) twi_int_set_net(i2c[1]);
   timer_prescale_nets();
   tim2_events();
-  timer16_events(tim16[kTimer1], kTimer1);
-  if constexpr (kConfig.has_timer3) timer16_events(tim16[kTimer3], kTimer3);
-  if constexpr (kConfig.has_timer4) timer16_events(tim16[kTimer4], kTimer4);
+  timer16_events_marked();
   irq_request_vector();
 }
 
@@ -128,11 +126,8 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   eeprom_ctrl_write_terms();
   timer_run_enable();
   timer0_events();
-  timer16_count_next(tim16[kTimer1], kTimer1);
-  if constexpr (kConfig.has_timer3) timer16_count_next(tim16[kTimer3], kTimer3);
-  if constexpr (kConfig.has_timer4) timer16_count_next(tim16[kTimer4], kTimer4);
-  spi_nets(spi[0], 0);
-  if constexpr (kConfig.spi_ports > 1) spi_nets(spi[1], 1);
+  timer16_count_next_marked();
+  spi_nets_marked();
 }
 
 // Triggers and requests of the external interrupt inputs, after this pass's pin edges; the two-wire

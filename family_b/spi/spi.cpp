@@ -58,6 +58,7 @@ bool Vsim_top::spi_at_rest(const Spi& s, unsigned k) const {
 // Clock side: the registered copies, the host clock toggle (held at 0 while idle and, with double
 // speed, from the last bit's strobe on).
 void Vsim_top::spi_clock_side(Spi& s, unsigned k) {
+  const uint8_t was_rest = s.rest;
   if (s.rest) {
     // Nothing of the unit moved since it came to rest: only the bus, the resets, the clock pin and a
     // debugger's writes can wake it.
@@ -67,7 +68,9 @@ void Vsim_top::spi_clock_side(Spi& s, unsigned k) {
   } else {
     s.rest = spi_at_rest(s, k);
   }
+  if (s.rest != was_rest) advance(kMarkSpiUnits);
   if (s.rest) return;
+  advance(kMarkSpiUnits);
   const bool io_rst = nvm_reset;
   s.run_d = !io_rst && s.run;
   s.sck_in_d = !io_rst && s.sck_in;
@@ -89,6 +92,7 @@ void Vsim_top::spi_clock_side(Spi& s, unsigned k) {
 // The data input on the falling clock (kept for observation; nothing reads it).
 void Vsim_top::spi_data_sample(Spi& s, unsigned k) {
   if (s.rest) return;
+  advance(kMarkSpiUnits);
   const unsigned host_in = k == 0 ? bit(port_b_pin_net, 4) : bit(port[kPortC].pins, 0);
   s.miso_sample = static_cast<uint8_t>(host_in);
 }
@@ -97,6 +101,7 @@ void Vsim_top::spi_data_sample(Spi& s, unsigned k) {
 // complete flag, prescaler, collision flag, the prescaler tap and the status-read capture.
 void Vsim_top::spi_front_end(Spi& s, unsigned k) {
   if (s.rest) return;
+  advance(kMarkSpiUnits);
   const unsigned base = kBus[k];
   const bool rst = sys_reset, w = watch_io_k1, rd = watch_io_k2;
   const unsigned a = io_addr, d = io_wr_data;
@@ -184,6 +189,7 @@ void Vsim_top::spi0_prog_hold() {}
 // Clock output and the client-select synchronisers.
 void Vsim_top::spi_sync(Spi& s, unsigned) {
   if (s.rest) return;
+  advance(kMarkSpiUnits);
   s.sck_out = static_cast<uint8_t>(bit(s.ctrl, kPolarity) ? !s.sck_ff : s.sck_ff);
   s.count_reset = !s.run_d;
   if (nvm_reset) {
@@ -198,6 +204,7 @@ void Vsim_top::spi_sync(Spi& s, unsigned) {
 // Busy, the delayed sample strobe and control bits 6 and 2.
 void Vsim_top::spi_status_ctrl(Spi& s, unsigned k) {
   if (s.rest) return;
+  advance(kMarkSpiUnits);
   const unsigned base = kBus[k];
   const bool rst = sys_reset;
   const unsigned en = bit(s.ctrl, kEnable), host = bit(s.ctrl, kHost), phase = bit(s.ctrl, kPhase);
@@ -224,6 +231,7 @@ void Vsim_top::spi_status_ctrl(Spi& s, unsigned k) {
 // clock the unit runs on, its edges and the sample and shift strobes they make.
 void Vsim_top::spi_phase_decode(Spi& s, unsigned k) {
   if (s.rest) return;
+  advance(kMarkSpiUnits);
   const unsigned base = kBus[k];
   unsigned host = 0, clock = s.sck_pin_d;
   if (!nvm_reset && s.ss_idle && !sys_reset) {
@@ -248,6 +256,7 @@ void Vsim_top::spi_phase_decode(Spi& s, unsigned k) {
 // output of a host.
 void Vsim_top::spi_ss_qualifier(Spi& s, unsigned k) {
   if (s.rest) return;  // disabled: idle
+  advance(kMarkSpiUnits);
   const Port& p = port[k == 0 ? kPortB : kPortE];
   s.ss_idle = static_cast<uint8_t>(!bit(s.ctrl, kEnable) || bit(p.pin_prev, 2) || (bit(p.dir, 2) && bit(s.ctrl, kHost)));
 }
@@ -260,6 +269,7 @@ void Vsim_top::spi_byte_complete(Spi& s, unsigned) {
 // The set event of the complete flag: a byte's last strobe, or a host selected by its select pin.
 void Vsim_top::spi_wcol_window(Spi& s, unsigned) {
   if (s.rest) return;  // nothing under way, not host
+  advance(kMarkSpiUnits);
   const bool last = (s.bit_count & 7u) == 7 && (bit(s.ctrl, kPhase) ? s.sample : s.shift);
   s.done_evt = (!s.ss_idle && bit(s.ctrl, kHost)) || last;
 }
@@ -267,6 +277,27 @@ void Vsim_top::spi_wcol_window(Spi& s, unsigned) {
 // The nets of an interface on every pass: its clock pin and clock line, the shift strobe, the output
 // phase and gate, the start of a host transfer, the shift register's next value, and the two latches
 // (data output, data input) after their readers.
+// The nets of both interfaces behind their change marks. While each interface rests, outside reset
+// and with no write strobe, they read nothing but the units, their clock pins and the core-test
+// select; the clock pins move every pass the pads drive them, so the call compares them itself.
+void Vsim_top::spi_nets_marked() {
+  static constexpr ChangeMark kMarks[] = {kMarkSpiUnits, kMarkIoWriteSelects, kMarkReset};
+  unsigned pins = bit(port_b_pin_net, 5);
+  if constexpr (kConfig.spi_ports > 1) pins |= bit(port[kPortC].pins, 1) << 1;
+  const bool stand = marksStand(m_markedSpiNets, kMarks) && pins == m_markedSpiPins;
+  if (stand && unitMemoSkips()) return;
+  m_markedSpiPins = static_cast<uint8_t>(pins);
+  spi_nets(spi[0], 0);
+  if constexpr (kConfig.spi_ports > 1) spi_nets(spi[1], 1);
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  bool quiet = spi[0].rest && !sys_reset && !watch_io_k1;
+  if constexpr (kConfig.spi_ports > 1) quiet = quiet && spi[1].rest;
+  marksSeen(m_markedSpiNets, kMarks, quiet);
+}
+
 void Vsim_top::spi_nets(Spi& s, unsigned k) {
   const bool write = watch_io_k1 && !sys_reset && io_addr == kBus[k] + 2;
   if (s.rest && !sys_reset && !write) {  // at rest only the clock pin and the output latch move

@@ -317,6 +317,42 @@ void Vsim_top::timer16_block(Timer16& t, unsigned k) {
 }
 
 // Rising clocks of timers 1, 3 and 4.
+// The count events and next counts of the 16-bit timers behind their change marks. While no timer
+// has a clock selected and no write select is formed, the events read nothing but the units and
+// the selects, and the next counts nothing but the units, the events and the write strobe: while
+// those marks stand, a run would store what the last one stored.
+void Vsim_top::timer16_events_marked() {
+  static constexpr ChangeMark kMarks[] = {kMarkTimer16Units, kMarkIoWriteSelects};
+  const bool stand = marksStand(m_markedTimer16Events, kMarks);
+  if (stand && unitMemoSkips()) return;
+  timer16_events(tim16[kTimer1], kTimer1);
+  if constexpr (kConfig.has_timer3) timer16_events(tim16[kTimer3], kTimer3);
+  if constexpr (kConfig.has_timer4) timer16_events(tim16[kTimer4], kTimer4);
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  unsigned clocked = tim16[kTimer1].clk_sel;
+  if constexpr (kConfig.has_timer3) clocked |= tim16[kTimer3].clk_sel;
+  if constexpr (kConfig.has_timer4) clocked |= tim16[kTimer4].clk_sel;
+  marksSeen(m_markedTimer16Events, kMarks, clocked == 0);
+  advance(kMarkTimer16Events);
+}
+
+void Vsim_top::timer16_count_next_marked() {
+  static constexpr ChangeMark kMarks[] = {kMarkTimer16Units, kMarkTimer16Events, kMarkIoWriteSelects};
+  const bool stand = marksStand(m_markedTimer16Count, kMarks);
+  if (stand && unitMemoSkips()) return;
+  timer16_count_next(tim16[kTimer1], kTimer1);
+  if constexpr (kConfig.has_timer3) timer16_count_next(tim16[kTimer3], kTimer3);
+  if constexpr (kConfig.has_timer4) timer16_count_next(tim16[kTimer4], kTimer4);
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedTimer16Count, kMarks, !watch_io_k1);
+}
+
 void Vsim_top::_sequent__TOP__117(Syms*) { timer16_block(tim16[kTimer1], kTimer1); }
 void Vsim_top::_sequent__TOP__118(Syms*) {
   if constexpr (kConfig.has_timer3) timer16_block(tim16[kTimer3], kTimer3);

@@ -480,6 +480,30 @@ void Vsim_top::usart_seq_nets(Usart& u) {
 void Vsim_top::usart_nets() {
   const unsigned m = power_state_next;
   usart_resync = static_cast<uint8_t>(m >= 17 && m <= 21 && !reset_req_latch && !nvm_reset);
+  usart_nets_marked();
+}
+
+// The ports' sequencer and receive nets behind their change marks. They read the units, the reset
+// and the core-test select; the start-frame clocks only while a detector's arming latch differs from
+// its wake request, and the line and clock pins, which the pads drive in every pass, the call
+// compares itself.
+void Vsim_top::usart_nets_marked() {
+  static constexpr ChangeMark kMarks[] = {kMarkUsartUnits, kMarkReset};
+  unsigned pins = (usart[0].rx_pin_in & 1u) | (usart[0].clkpin_in & 1u) << 1;
+  if constexpr (kConfig.usart_ports > 1) pins |= (usart[1].rx_pin_in & 1u) << 2 | (usart[1].clkpin_in & 1u) << 3;
+  if constexpr (kConfig.usart_ports > 2) pins |= (usart[2].rx_pin_in & 1u) << 4 | (usart[2].clkpin_in & 1u) << 5;
+  const bool stand = marksStand(m_markedUsartNets, kMarks) && pins == m_markedUsartPins;
+  if (stand && unitMemoSkips()) return;
+  m_markedUsartPins = static_cast<uint8_t>(pins);
+  if (VL_UNLIKELY(stand)) {
+    // The checking mode runs the nets themselves: a unit memo's own check would end this one.
+    for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
+      usart_seq_nets(usart[k]);
+      usart_rx_nets(usart[k], k);
+    }
+    unitMemoChecked();
+    return;
+  }
   usart_seq_nets_memo(0);
   usart_rx_nets(usart[0], 0);
   if constexpr (kConfig.usart_ports > 1) {
@@ -490,6 +514,10 @@ void Vsim_top::usart_nets() {
     usart_seq_nets_memo(2);
     usart_rx_nets(usart[2], 2);
   }
+  bool quiet = usart[0].sfd_latch == usart[0].wake_req;
+  if constexpr (kConfig.usart_ports > 1) quiet = quiet && usart[1].sfd_latch == usart[1].wake_req;
+  if constexpr (kConfig.usart_ports > 2) quiet = quiet && usart[2].sfd_latch == usart[2].wake_req;
+  marksSeen(m_markedUsartNets, kMarks, quiet);
 }
 
 // The sequencer nets read the unit and the reset alone and write the unit alone: from a unit and
@@ -562,8 +590,11 @@ void Vsim_top::usart_pin_dir(Usart& u, unsigned k) {
                      : k == 1 ? bit(port[kPortB].dir, 5)
                               : bit(port[kConfig.has_port_a ? kPortA : kPortB].dir, kConfig.usart2_clock_pin);
   const unsigned m = ((u.ctrl_c >> 6) & 3u);
-  u.ext_clk = static_cast<uint8_t>(m == kModeSync && !x);
-  u.clk_master = static_cast<uint8_t>((x && (m & 1u)) || m == kModeSpi);
+  const uint8_t ext = static_cast<uint8_t>(m == kModeSync && !x);
+  const uint8_t master = static_cast<uint8_t>((x && (m & 1u)) || m == kModeSpi);
+  if ((ext ^ u.ext_clk) | (master ^ u.clk_master)) advance(kMarkUsartUnits);
+  u.ext_clk = ext;
+  u.clk_master = master;
 }
 
 void Vsim_top::usart_start_stage(Usart& u) { u.sd_stage2 = static_cast<uint8_t>(!sys_reset && u.sd_sync2); }
@@ -579,6 +610,7 @@ void Vsim_top::usart_start_enable(Usart& u, unsigned k) {
 // Control byte B with the ninth transmit bit, the received word masked to the frame size, the
 // receive-complete request and the parity-error bit.
 void Vsim_top::usart_ctrl_b_tx_stage(Usart& u, unsigned k) {
+  const unsigned was = u.ctrl_b | u.char_code << 8u | unsigned{u.status} << 16u;
   if (watch_io_k1 && (sys_reset || io_addr == kBase[k] + 1)) {
     u.ctrl_b = static_cast<uint8_t>(io_wr_data & 0xFCu);
     u.tx_data = static_cast<uint16_t>((u.tx_data & 0xFFu) | (io_wr_data & 1u) << 8);
@@ -597,6 +629,7 @@ void Vsim_top::usart_ctrl_b_tx_stage(Usart& u, unsigned k) {
   u.data = static_cast<uint16_t>(word);
   u.rxc_irq = static_cast<uint8_t>(bit(u.ctrl_b, kRxDoneIe) & bit(u.status, kRxDone));
   u.status = static_cast<uint8_t>((u.status & ~(1u << kParityErr)) | (bit(u.ctrl_c, 5) & bit(word, 9)) << kParityErr);
+  if (was != (u.ctrl_b | u.char_code << 8u | unsigned{u.status} << 16u)) advance(kMarkUsartUnits);
 }
 
 // The detector's two synchroniser stages on the start-frame clock.
@@ -625,18 +658,24 @@ void Vsim_top::usart_clk_out_decode(Usart& u) {
     cond = s0 & ~y;
   else
     cond = u.clk_master ? ~s0 : ~y;
-  u.rx_start_cond = static_cast<uint8_t>(rx_en & cond & 1u);
+  const uint8_t start = static_cast<uint8_t>(rx_en & cond & 1u);
+  if (start != u.rx_start_cond) advance(kMarkUsartUnits);
+  u.rx_start_cond = start;
 }
 
 void Vsim_top::usart_wake_request(Usart& u) {
-  u.wake_req = static_cast<uint8_t>(u.start_detect_en & bit(u.ctrl_b, kRxEn) & ~u.sd_idle & 1u);
+  const uint8_t req = static_cast<uint8_t>(u.start_detect_en & bit(u.ctrl_b, kRxEn) & ~u.sd_idle & 1u);
+  if (req != u.wake_req) advance(kMarkUsartUnits);
+  u.wake_req = req;
 }
 
 // Receiver activity: keeps the I/O clock running while a frame arrives or waits to be read.
 void Vsim_top::usart_rx_request(Usart& u) {
   u.rx_seen = static_cast<uint8_t>((u.sd_sync2 | u.rx_busy) & 1u);
-  u.irq_any = static_cast<uint8_t>(u.start_detect_en & bit(u.ctrl_b, kRxEn) &
-                                   (u.rxc_irq | u.rx_busy_q | u.rx_seen) & 1u);
+  const uint8_t any = static_cast<uint8_t>(u.start_detect_en & bit(u.ctrl_b, kRxEn) &
+                                         (u.rxc_irq | u.rx_busy_q | u.rx_seen) & 1u);
+  if (any != u.irq_any) advance(kMarkUsartUnits);
+  u.irq_any = any;
 }
 
 // Client-clock wake-up start.
@@ -658,7 +697,11 @@ void Vsim_top::usart_request_or() {
   usart_req_any = static_cast<uint8_t>(any & 1u);
 }
 
-void Vsim_top::usart_event_flag(Usart& u) { u.pin_ff = static_cast<uint8_t>(~u.pin_ff_clr & 1u); }
+void Vsim_top::usart_event_flag(Usart& u) {
+  const uint8_t ff = static_cast<uint8_t>(~u.pin_ff_clr & 1u);
+  if (ff != u.pin_ff) advance(kMarkUsartUnits);
+  u.pin_ff = ff;
+}
 
 void Vsim_top::usart_flag_reset_update(Usart& u) {
   u.flag_reset = static_cast<uint8_t>(u.start_detect_en & bit(u.ctrl_b, kRxEn) & u.pin_ff &

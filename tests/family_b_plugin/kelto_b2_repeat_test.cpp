@@ -371,6 +371,122 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
+// Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
+// sees an edge on its capture pin while it stands; SPI 0 is stopped by its power-reduction bit and
+// SPI 1 is off: the change marks leave
+// the 16-bit timers' and the SPI units' per-pass calls out while they stand (the checking mode runs
+// each such call and must see it change nothing). With a mark no longer advanced by its writers, or
+// a field stored by a writer that does not advance its mark, a call is left out that would have
+// changed the store, and the checking mode sees it.
+TEST(KeltoB2ChangeMarks, CheckingModeCatchesAMarkItsWritersDoNotAdvance) {
+  const RepeatCase c{"timer 1 started, stopped, forced", R"(
+        rjump main
+        .org 0x40
+main:   loadk r16, 0x04
+        store [0x64], r16
+        loadk r17, 30
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 2
+        store [0x81], r16
+        loadk r17, 30
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0
+        store [0x81], r16
+        loadk r17, 30
+wait3:  dec   r17
+        brclr Z, wait3
+        loadk r16, 0xC0
+        store [0x82], r16
+idle:   rjump idle
+  )", 700, {}, {{400, 0x23, 0x01}, {500, 0x23, 0x00}}};
+  {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    runCycles(run, c);
+    EXPECT_GT(run.check.gates_settled, 0u) << "marked calls were left out";
+    EXPECT_EQ(run.check.gates_wrong, 0u);
+    EXPECT_GT(run.chip->tim16[kelto_b::kTimer1].count, 0u) << "the timer counted while it ran";
+    run.chip->m_repeatCheck = nullptr;
+  }
+  // Writers that no longer advance the write selects' or the events' mark.
+  for (const Vsim_top::ChangeMark mark : {Vsim_top::kMarkIoWriteSelects, Vsim_top::kMarkTimer16Events}) {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    run.chip->m_markDropped = static_cast<int>(mark);
+    runCycles(run, c);
+    EXPECT_GT(run.check.gates_wrong, 0u) << "mark " << mark << " not advanced, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+  // The units' marks move on the same passes as the write selects' for every writer this program
+  // reaches (a register write moves both), so each is shown with a field stored, after the run, by a
+  // writer that does not advance its mark. (A pin or reset stored so is still seen: port B's pin net
+  // and the write strobe follow them and their writers advance the pins' and the selects' marks.)
+  using Write = void (*)(Vsim_top&);
+  const std::pair<const char*, Write> writes[] = {
+      {"a 16-bit timer's clock select", [](Vsim_top& m) { m.tim16[kelto_b::kTimer1].clk_sel = 2; }},
+      {"a stopped SPI unit's shift register", [](Vsim_top& m) { m.spi[0].data = 0x80; }},
+      {"a serial port's bit count, the port off", [](Vsim_top& m) { m.usart[0].rx_bitcnt = 5; }},
+  };
+  for (const auto& [what, write] : writes) {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    runCycles(run, c);
+    const uint64_t wrong = run.check.gates_wrong;
+    write(*run.chip);
+    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+    EXPECT_GT(run.check.gates_wrong, wrong) << what << " written without its mark, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+}
+
+// The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
+// switched off. Its nets are left out once it stands, with nothing wrong; with the units' mark not
+// advanced by the port's steps, the checking mode catches a call wrongly left out.
+TEST(KeltoB2ChangeMarks, CheckingModeCatchesASerialPortStepThatDoesNotAdvanceItsMark) {
+  const RepeatCase c{"serial port sends, then off", R"(
+        rjump main
+        .org 0x40
+main:   loadk r16, 0
+        store [0xC5], r16
+        store [0xC4], r16
+        loadk r16, 0x06
+        store [0xC2], r16
+        loadk r16, 0x18
+        store [0xC1], r16
+        loadk r16, 0x55
+        store [0xC6], r16
+        loadk r17, 200
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0
+        store [0xC1], r16
+idle:   rjump idle
+  )", 1500, {}};
+  {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    const uint64_t before = run.check.gates_settled;
+    runCycles(run, c);
+    EXPECT_GT(run.check.gates_settled, before) << "marked calls were left out";
+    EXPECT_EQ(run.check.gates_wrong, 0u);
+    EXPECT_EQ(run.chip->usart[0].ctrl_b & 0x18u, 0u) << "the port was switched off";
+    run.chip->m_repeatCheck = nullptr;
+  }
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  run.chip->m_markDropped = static_cast<int>(Vsim_top::kMarkUsartUnits);
+  runCycles(run, c);
+  EXPECT_GT(run.check.gates_wrong, 0u) << "the serial ports' mark not advanced, and nothing was caught";
+  run.chip->m_repeatCheck = nullptr;
+}
+
 // The repeat lists are written into fixed-size snapshots with no bound check in the pass; the model
 // measures them once when it is made and stops there rather than run with a list that overruns.
 TEST(KeltoB2RepeatSnapshot, EveryListFitsItsSnapshotAndALongerOneStopsTheModel) {
@@ -405,6 +521,7 @@ TEST(KeltoB2UnitMemo, CheckingModeCatchesAMemoThatClaimsAWrongSettledPoint) {
     std::memcpy(&memo.unit, &chip.usart[0], sizeof memo.unit);
     memo.sys_reset = chip.sys_reset;
     memo.fixpoint = true;
+    chip.forgetMarks();  // the ports' marked call runs, and finds the memo
   };
   chip.m_repeatCheck = nullptr;
   claim_settled_with_tick();
