@@ -141,7 +141,7 @@ TEST_P(RtcPrograms, PeriodicInterruptOnOscillatorThree) {
     unsigned p;
     bool osc_on;
   };
-  for (const Case c : {Case{1, true}, Case{3, true}, Case{1, false}}) {
+  for (const Case c : {Case{1, true}, Case{2, true}, Case{1, false}}) {
     std::string src = R"(
         rjump main
         .org 8
@@ -170,7 +170,7 @@ isr:    loadk r17, 1
     load(with(src, "ctrl", 1u | c.p << 3));
     const std::string what = "select 2, period field " + std::to_string(c.p) + (c.osc_on ? "" : ", oscillator off");
     if (!c.osc_on) {
-      EXPECT_TRUE(arrivals("isr", 1, 20000).empty()) << what;
+      EXPECT_TRUE(arrivals("isr", 1, 3000).empty()) << what;  // over ten periods of p = 1
       continue;
     }
     const std::vector<uint64_t> t = arrivals("isr", 4);
