@@ -65,16 +65,16 @@ def compared_signals():
 
 
 def groups():
-    """(block, function) of every call after osc_leave_out in shared_blocks.cpp."""
+    """{block: offset of its `if (osc_leave_out(...)) return;`} in shared_blocks.cpp. What a step
+    of the block runs after that statement (its `site`, the offset of the block's statement it
+    stands under, is past it) belongs to the group: a named function, a call that takes arguments
+    (`portd_drive(...)`, dumped as a statement of the block) or a statement under a condition."""
     src = text('family_a/model/shared_blocks.cpp')
-    out = set()
+    out = {}
     for m in re.finditer(r'void Vsim_top::(_combo__TOP__\d+)\(Syms\*[^)]*\) \{(.*?)\n\}', src, re.S):
-        body = m.group(2)
-        at = body.find('osc_leave_out(')
-        if at < 0:
-            continue
-        for f in re.findall(r'\b(\w+)\(\);', body[at:]):
-            out.add((m.group(1), f))
+        at = m.group(2).find('if (osc_leave_out(')
+        if at >= 0:
+            out[m.group(1)] = m.start(2) + at
     return out
 
 
@@ -322,12 +322,19 @@ def main():
     tables = table_fields()
 
     funcs, order = {}, []
+    group_steps = dict.fromkeys(grouped, 0)
     for s in steps:
         parts = s['label'].split('/')
         if len(parts) > 1 and parts[1].startswith('if@'):
             key = '/'.join(parts[:2])
         else:
             key = '/'.join(p.split('@')[0] for p in parts[:3])
+        block = parts[1].split('@')[0] if len(parts) > 1 else ''
+        if block in grouped and s.get('site') is not None and s['site'] > grouped[block]:
+            # A step after the block's check: one key per function or per statement, apart from
+            # the same function's or the block's statements before the check.
+            group_steps[block] += 1
+            key = 'group:' + key + ('' if len(parts) > 2 else '@%d' % s['site'])
         reads, writes = set(s['reads']), set(s['writes'])
         for name, fields in tables.items():
             if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name):
@@ -344,8 +351,9 @@ def main():
         funcs[key]['writes'] |= writes
 
     def in_group(key):
-        p = key.split('/')
-        return len(p) >= 3 and (p[1], p[2]) in grouped
+        return key.startswith('group:')
+
+    empty = sorted(b for b, n in group_steps.items() if not n)
 
     def checked(f):
         return (f.startswith('net:') and int(f[4:]) not in osc) or f in compared
@@ -408,12 +416,14 @@ def main():
           % (sum(c.startswith('net:') for c in many), ', '.join(c for c in many if not c.startswith('net:'))))
     for rel in stale:
         print('STALE %s: run python3 scripts/family_a_osc_edge.py --write' % rel)
-    print('groups: %s' % ', '.join('%s/%s' % g for g in sorted(grouped)))
+    print('groups: %s' % ', '.join(k[len('group:pass/'):] for k in order if in_group(k)))
+    for b in empty:
+        print('NO GROUP STEPS %s: no step of the dump stands after its osc_leave_out' % b)
     print('oscillator nets: %s; compared: %s' % (sorted(osc), ', '.join(sorted(compared))))
     print('signals an oscillator edge may change outside the groups: %d' % len(may))
     for r, (key, m, w) in sorted(missing.items()):
         print('NOT COMPARED %s read by %s (may change: %s, written by %s)' % (r, key, m, w))
-    return 1 if missing or stale else 0
+    return 1 if missing or stale or empty else 0
 
 
 if __name__ == '__main__':

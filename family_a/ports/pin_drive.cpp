@@ -4,6 +4,9 @@
 // vectors; and the feedback of every driven pin's level into its port's input register. The requests
 // and values come from one term word (the holds, the routed peripheral outputs and their values,
 // pin_tables.h), so every pin's override list is a row of data.
+#include <cstddef>
+#include <cstring>
+
 #include "family_a/model/Vsim_top.h"
 #include "family_a/ports/pin_layout.h"
 #include "family_a/ports/pin_tables.h"
@@ -43,6 +46,35 @@ constexpr uint64_t serial_mask(unsigned word) {
 }
 constexpr uint64_t kSerialMask2 = serial_mask(2), kSerialMask3 = serial_mask(3);
 
+// Three bits from each byte of a word (byte i's low three bits at bit 3i).
+constexpr uint64_t pack_low_three_bits(uint64_t x) {
+  x = (x | x >> 5) & 0x003F003F003F003Full;
+  x = (x | x >> 10) & 0x00000FFF00000FFFull;
+  return (x | x >> 20) & 0xFFFFFFu;
+}
+static_assert(pack_low_three_bits(0x0706050403020100ull) == 0xFAC688u, "fields in byte order");
+
+// The drive's wave terms: the twelve 3-bit fields of the port multiplexer (the high halves of ports
+// A to F, then the low halves; port E has no low half) at bits 3i of the first term word, in store
+// order. They lie together in the store, one byte each, so two loads and word operations pack them.
+uint64_t wave_field_bits(const PortMuxSignals& m) {
+  using namespace pins;
+  constexpr size_t first = offsetof(PortMuxSignals, port_mux_wave_hi_porta);
+  static_assert(offsetof(PortMuxSignals, port_mux_wave_hi_portf) - first == 5 &&
+                    offsetof(PortMuxSignals, port_mux_wave_lo_porta) - first == 6 &&
+                    offsetof(PortMuxSignals, port_mux_wave_lo_portf) - first == 11,
+                "the wave fields lie together: high halves of A to F, then low halves");
+  static_assert(wave_hi(0, 0) == 64 && wave_hi(5, 0) == 79 && wave_lo(0, 0) == 82 && wave_lo(5, 0) == 97,
+                "the term bits follow the store order");
+  const uint8_t* const p = reinterpret_cast<const uint8_t*>(&m) + first;
+  uint64_t a;
+  uint32_t b;
+  std::memcpy(&a, p, sizeof a);
+  std::memcpy(&b, p + 8, sizeof b);
+  // b: the low halves of ports C, D, E, F; port E's is no term.
+  return pack_low_three_bits(a & 0x0707070707070707ull) | pack_low_three_bits(b & 0x07000707u) << 24;
+}
+
 }  // namespace
 
 // The peripherals' words of the drive's terms (pins::Src, bits 64-255) and the chip-wide word below
@@ -53,13 +85,7 @@ void Vsim_top::ports_update_terms(bool sources_taken) {
   // hold, where each take marks the pin logic's work.
   if (!sources_taken || (sys_reset_hold & 1u)) ports_update_sources();
   const auto b = [](unsigned v, unsigned n) { return uint64_t{(v >> n) & 1u}; };
-  const uint8_t hi[6] = {port_mux_wave_hi_porta, port_mux_wave_hi_portb, port_mux_wave_hi_portc,
-                         port_mux_wave_hi_portd, port_mux_wave_hi_porte, port_mux_wave_hi_portf};
-  const uint8_t lo[6] = {port_mux_wave_lo_porta, port_mux_wave_lo_portb, port_mux_wave_lo_portc,
-                         port_mux_wave_lo_portd, 0, port_mux_wave_lo_portf};
-  uint64_t w1 = 0;
-  for (unsigned x = 0; x < 6; ++x)
-    w1 |= uint64_t{hi[x] & 7u} << (wave_hi(x, 0) - 64) | uint64_t{lo[x] & 7u} << (wave_lo(x, 0) - 64);
+  uint64_t w1 = wave_field_bits(*this);
   uint64_t w3 = uint64_t{wave_timer_out_value_lo & 7u} << (kValLo - 192) |
                 uint64_t{wave_timer_out_value_hi & 7u} << (kValHi - 192);
   for (unsigned k = 0; k < 4; ++k) {
@@ -90,7 +116,7 @@ void Vsim_top::ports_update_terms(bool sources_taken) {
 
 // The serial ports' bits of the third and fourth term words: each port's transmit and open-drain
 // requests at the pins of its route, its transmit value.
-void Vsim_top::ports_serial_terms(uint64_t& w2, uint64_t& w3) const {
+__attribute__((noinline)) void Vsim_top::ports_serial_terms(uint64_t& w2, uint64_t& w3) const {
   using namespace pins;
   const auto b = [](unsigned v, unsigned n) { return uint64_t{(v >> n) & 1u}; };
   const unsigned cfg = sys_cfg_pin_cfg & 3u;

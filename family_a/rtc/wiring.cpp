@@ -1,6 +1,9 @@
 // Real-time counter wiring: register selects, the 16-bit view, the read word, the transfer write
 // requests, the clock requests, the prescaler's clear net, the count copy's request and hold, and
 // the debug-halt conditions of the counter and the periodic timer.
+#include <cstddef>
+#include <cstring>
+
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
 
@@ -18,18 +21,31 @@ constexpr uint8_t kDirect = 2;
 
 }  // namespace
 
+// The block's fifteen select lines (rtc_sel_16bit .. rtc_sel_temp, one byte each) lie together in
+// the store: two overlapping word loads tell whether any is up. The 16-bit lines (count, period,
+// compare) are up only with rtc_sel_16bit, so this is the same test as over the twelve others.
+namespace {
+bool select_lines_up(const RtcSignals& r) {
+  static_assert(offsetof(RtcSignals, rtc_sel_temp) - offsetof(RtcSignals, rtc_sel_16bit) == 14,
+                "the select lines lie together");
+  const uint8_t* const lines =
+      reinterpret_cast<const uint8_t*>(&r) + offsetof(RtcSignals, rtc_sel_16bit);
+  uint64_t a, b;
+  std::memcpy(&a, lines, sizeof a);
+  std::memcpy(&b, lines + 7, sizeof b);
+  return (a | b) != 0;
+}
+}  // namespace
+
 void Vsim_top::rtc_bus_wires() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::rtc);
   // Without an access of the block the selects, the transfer requests and the read word stay as
   // the last pass without one left them (every line 0); only the requests and the copy's terms move.
-  const uint8_t lines = rtc_sel_ctrl | rtc_sel_irq_en | rtc_sel_irq_flags | rtc_sel_temp | rtc_sel_dbg |
-                        rtc_sel_reg6 | rtc_sel_clk | rtc_sel_16bit | rtc_sel_pit_ctrl | rtc_sel_pit_irq_en |
-                        rtc_sel_pit_irq_flags | rtc_sel_pit_dbg;
-  if (s.sel() || lines) rtc_bus_access_wires();
+  if (s.sel() || select_lines_up(*this)) rtc_bus_access_wires();
   rtc_request_wires();
 }
 
-void Vsim_top::rtc_bus_access_wires() {
+__attribute__((noinline)) void Vsim_top::rtc_bus_access_wires() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::rtc);
   const unsigned a = s.addr() & 0x1Fu;
   const uint8_t sel = s.sel() ? 1u : 0u;

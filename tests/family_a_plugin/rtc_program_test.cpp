@@ -132,6 +132,53 @@ isr:    loadk r17, 1
   expectTicks(gaps(t), 4 * 2, "select 2, prescaler 1, period 3");
 }
 
+// The periodic timer alone on oscillator 3 (select 2; the counter stays off): its own request
+// starts the oscillator, and vector 4 comes every 2^(p+1) ticks of it. Without the oscillator's
+// enable (0x007C b0) the timer gets no tick. The start-up timer is bypassed everywhere here (the
+// overflow test above waits for it once).
+TEST_P(RtcPrograms, PeriodicInterruptOnOscillatorThree) {
+  struct Case {
+    unsigned p;
+    bool osc_on;
+  };
+  for (const Case c : {Case{1, true}, Case{2, true}, Case{1, false}}) {
+    std::string src = R"(
+        rjump main
+        .org 8
+        rjump isr
+        .org 0x80
+main:   loadk r16, 0x3C
+        store [0x0034], r16
+        loadk r16, 0x04
+        store [0x007D], r16
+        loadk r16, 0xD8
+        store [0x0034], r16
+        loadk r16, {osc}
+        store [0x007C], r16
+        loadk r16, 2
+        store [0x0147], r16
+        loadk r16, 1
+        store [0x0152], r16
+        loadk r16, {ctrl}
+        store [0x0150], r16
+        sset  I
+idle:   rjump idle
+isr:    loadk r17, 1
+        store [0x0153], r17
+        ireturn)";
+    src = with(src, "osc", c.osc_on ? 1u : 0u);
+    load(with(src, "ctrl", 1u | c.p << 3));
+    const std::string what = "select 2, period field " + std::to_string(c.p) + (c.osc_on ? "" : ", oscillator off");
+    if (!c.osc_on) {
+      EXPECT_TRUE(arrivals("isr", 1, 3000).empty()) << what;  // over ten periods of p = 1
+      continue;
+    }
+    const std::vector<uint64_t> t = arrivals("isr", 4);
+    ASSERT_EQ(t.size(), 4u) << what;
+    expectTicks(gaps(t), 1u << (c.p + 1), what);
+  }
+}
+
 // Oscillator 3's registers: 0x007C after the first key, 0x007D after the third, each read back
 // by the program as the host reads them; 0x007E and 0x007F read 0; 0x007C written without the key
 // keeps its value.

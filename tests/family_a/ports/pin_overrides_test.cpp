@@ -139,6 +139,30 @@ TEST_F(PinOverrides, EachRequestAloneWinsWithItsValueAndEnable) {
   }
 }
 
+// The wave fields' term bits: bits 2:0 of each of the twelve fields at its place, whatever the
+// field's upper bits hold; port E's low half is no term. Seeded field values against the places
+// the term table names.
+TEST_F(PinOverrides, WaveTermBitsTakeThreeBitsOfEachFieldAndNotPortELow) {
+  uint8_t* const hi[6] = {&m->port_mux_wave_hi_porta, &m->port_mux_wave_hi_portb, &m->port_mux_wave_hi_portc,
+                          &m->port_mux_wave_hi_portd, &m->port_mux_wave_hi_porte, &m->port_mux_wave_hi_portf};
+  uint8_t* const lo[6] = {&m->port_mux_wave_lo_porta, &m->port_mux_wave_lo_portb, &m->port_mux_wave_lo_portc,
+                          &m->port_mux_wave_lo_portd, &m->port_mux_wave_lo_porte, &m->port_mux_wave_lo_portf};
+  uint32_t seed = 12345;
+  for (unsigned round = 0; round < 64; ++round) {
+    uint64_t expect = 0;
+    for (unsigned x = 0; x < 6; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      *hi[x] = static_cast<uint8_t>(round == 0 ? 0xFF : seed >> 8);
+      *lo[x] = static_cast<uint8_t>(round == 0 ? 0xFF : seed >> 16);
+      expect |= uint64_t{*hi[x] & 7u} << (wave_hi(x, 0) - 64);
+      if (x != 4) expect |= uint64_t{*lo[x] & 7u} << (wave_lo(x, 0) - 64);
+    }
+    m->ports_update_terms();
+    constexpr uint64_t kWaveBits = (uint64_t{1} << (kTcPin - 64)) - 1;
+    EXPECT_EQ(m->ports_terms[1] & kWaveBits, expect) << "round " << round;
+  }
+}
+
 // Rows read from the pin tables of the hardware: which source drives which pin with which enable.
 TEST_F(PinOverrides, PeripheralRowsByPin) {
   struct Row {
