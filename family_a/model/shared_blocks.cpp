@@ -182,7 +182,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   wave_timer_bus_side();
   timcapt_selects();
   spi_selects_and_read();
-  twi_selects_and_terms_if_due();
+  twi_selects_and_terms();
   event_sys_user_inputs_if_due();
   if (!clock_nets_driven) {
     wave_timer_clock_gate();
@@ -241,7 +241,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
   analog_cmp_bus_side();
   ccl_catcher_clears();
   adc_combo_319_if_due();
-  twi_bus_terms_if_due();
+  twi_bus_terms();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status

@@ -398,22 +398,6 @@ Vsim_top::TwiNetsKey Vsim_top::twi_nets_key(const uint8_t* nets, unsigned count)
   return k;
 }
 
-void Vsim_top::twi_selects_and_terms_if_due() {
-  run_unless_fixed(
-      m_twiSelects,
-      [this] {
-        TwiSelectsKey k{};
-        k.slot = periph_slot(bus_periph_word, blk::twi).word;
-        k.rst = static_cast<uint16_t>(rst_status);
-        k.sleep = sleepctrl_out_b, k.clk_main = clk_main, k.hold = sys_reset_hold;
-        k.driven = clock_nets_driven ? 1 : 0;
-        k.req = b(clk_req_vec, kClkReqBit);
-        k.net2 = clk_twi[2], k.net7 = clk_twi[7];
-        return k;
-      },
-      [this] { twi_selects_and_terms(); });
-}
-
 void Vsim_top::twi_read_and_client_if_due() {
   run_unless_fixed(
       m_twiRead, [this] { return TwiSlotKey{periph_slot(bus_periph_word, blk::twi).word}; },
@@ -428,12 +412,6 @@ void Vsim_top::twi_host_fsm_and_nets_if_due() {
         twi_host_fsm();
         twi_reset_nets();
       });
-}
-
-void Vsim_top::twi_bus_terms_if_due() {
-  static constexpr uint8_t kNets[] = {0, 1, 5};
-  run_unless_fixed(
-      m_twiBusTerms, [this] { return twi_nets_key(kNets, sizeof kNets); }, [this] { twi_bus_terms(); });
 }
 
 }  // namespace kelto_a
