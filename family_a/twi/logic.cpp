@@ -164,7 +164,12 @@ void Vsim_top::twi_read_and_client() {
   const unsigned ev = twi0_client_evt_sync ^ twi0_client_evt_prev;
   const unsigned ev_addr = b(ev, kEvtAddr), ev_data = b(ev, kEvtRx) | b(ev, kEvtTx), ev_nack = b(ev, kEvtNack);
   const unsigned stop = twi0_client_stop_det & 1u, rx0 = twi0_client_rx_addr & 1u;
-  const unsigned ta = stop, tb = ev_nack, tc = twi0_client_cmd_b1 & 1u, td = stop, te = ev_data, tf = ev_addr;
+  // Smart mode: while the data flag is set, the data register's read or write answers as the
+  // response command does (the acknowledge action, the clock released).
+  const unsigned smart_answer = (twi0_client_smart & twi0_client_data_flag & 1u) && s.sel() &&
+                                (s.addr() & 0xFu) == 0xD && s.code() != 2 && (s.re() || s.we());
+  const unsigned ta = stop, tb = ev_nack, tc = (twi0_client_cmd_b1 & 1u) | smart_answer, td = stop, te = ev_data,
+                 tf = ev_addr;
   const unsigned tg = b(ev, kEvtColl), th = twi0_client_ff_c & 1u, ti = ev_addr, tj = ev_addr, tk = ev_addr;
   twi0_flags_a = static_cast<uint8_t>(ta | (tf & (rx0 ^ 1u)) << 1 | (tk & (tg ^ 1u)) << 3 | (tj & (tb ^ 1u)) << 4 |
                                       (tc | td) << 5);

@@ -529,6 +529,65 @@ ack:    inc   r20
   }
 }
 
+// Client smart mode answers a data interrupt on the data register's access: the handler reads the
+// byte and writes no command, and the client sends the acknowledge action and releases the clock.
+// Without smart mode the client holds the clock after the first byte until a command comes.
+TEST_F(TwiPrograms, ClientSmartModeDataReadAnswersWithoutACommand) {
+  for (unsigned smart : {1u, 0u}) {
+    SCOPED_TRACE(smart ? "smart" : "not smart");
+    load(with(R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x84
+        store [0x08AC], r16
+        loadk r16, {ctrl}
+        store [0x08A9], r16
+        loadk r20, 0
+        sset  I
+loop:   cmpk  r20, 3
+        brclr Z, loop
+        loadk r18, 0
+drain:  inc   r18               ; the last acknowledge and the stop
+        cmpk  r18, 200
+        brclr Z, drain
+        break
+isr:    load  r17, [0x08AB]
+        skipset r17, 7
+        rjump addr
+        copy  r22, r23          ; a data byte: read it, no command
+        load  r23, [0x08AD]
+        inc   r20
+        ireturn
+addr:   inc   r20
+        loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)",
+              "ctrl", 0xC1u | smart << 1));
+    TwoWireHost host(12);
+    host.start();
+    host.write(0x84);
+    host.write(0x5C);
+    host.write(0x6D);
+    host.stop();
+    bus->join(host);
+    const plugin_host::RunResult r = device->runToBreak(6000);
+    if (smart) {
+      ASSERT_TRUE(r.hitBreak);
+      EXPECT_EQ(reg(22), 0x5Cu);
+      EXPECT_EQ(reg(23), 0x6Du);
+      EXPECT_TRUE(host.done());
+      EXPECT_EQ(host.acks, (std::vector<bool>{true, true, true}));
+    } else {
+      EXPECT_FALSE(r.hitBreak);
+      EXPECT_FALSE(host.done()) << "the clock stays held";
+      EXPECT_EQ(reg(23), 0x5Cu);
+      EXPECT_GT(host.stretched, 0u);
+    }
+  }
+}
+
 // The chip as a client sending 0xFF to the partner's host: with another device holding the data
 // line low through the byte, the client's 1 bits collide and the collision flag (0x08AB b3) is set
 // by the time the byte's interrupt comes; without it the byte goes out whole and the flag stays 0.
