@@ -218,7 +218,7 @@ void Vsim_top::twi_host_fsm() {
   const bool B = twi0_host_bitcnt == 7 && rise;
   unsigned next = 0, sda = 1, scl = 1;
   uint32_t o = 0;
-  const auto shift = [&] { o |= st(sI), sda = d7, scl = twi0_bit_clk ^ 1u; };
+  const auto shift = [&] { o |= st(sI), sda = d7, scl = twi0_bit_clk; };
   if (twi0_host_flush) {
     o = st(sE) | st(sH) | st(sO);
   } else if (twi0_host_active) {

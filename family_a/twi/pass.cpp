@@ -99,8 +99,10 @@ void Vsim_top::twi_line_flops() {
   twi0_b_fall_sync = b_fall_sync;
   twi0_flag_a = flag_a;
   twi0_flag_b = flag_b;
-  if (flag_a_edge) twi0_vec_a = static_cast<uint16_t>((twi0_vec_a & ~1u) | flag_a);
-  if (flag_b_edge) twi0_vec_b = static_cast<uint16_t>((twi0_vec_b & ~1u) | flag_b);
+  // Bit 0 of each SDA hold line is its flag; the line's clear empties every stage, so the next
+  // clock fall starts a whole hold again.
+  if (flag_a_edge) twi0_vec_a = n[kFlagAClr] ? 0 : static_cast<uint16_t>((twi0_vec_a & ~1u) | flag_a);
+  if (flag_b_edge) twi0_vec_b = n[kFlagBClr] ? 0 : static_cast<uint16_t>((twi0_vec_b & ~1u) | flag_b);
 }
 
 // Client bit logic on the bit clock's falling edge and the shift clock's falling edge, with their

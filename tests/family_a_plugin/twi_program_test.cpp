@@ -170,6 +170,62 @@ TEST_F(TwiPrograms, HostWritesAddressAndTwoBytesThenStops) {
   }
 }
 
+// SDA hold and setup on the host pins (0x08A0 b3:2 hold, b4 setup). For each data change the
+// host makes between the address byte's bits: the main-clock cycles from the clock line's fall to
+// the data change and from the change to the clock's rise. A hold of 0 or 1 is off, 2 holds the
+// data 5 clocks after the host pulls the clock low, 3 holds it 9; the low phase waits for the hold
+// and then for the setup time, so the change stays inside it even at baud 0.
+struct DataChange {
+  unsigned after_fall, before_rise;
+};
+std::vector<DataChange> addressByteDataChanges(const std::vector<uint8_t>& scl, const std::vector<uint8_t>& sda) {
+  std::vector<DataChange> out;
+  size_t i = 0;
+  while (i < scl.size() && scl[i]) ++i;  // the start's clock fall
+  unsigned lows = 0;
+  for (; i < scl.size() && lows < 8; ++i) {
+    if (!(i > 0 && scl[i - 1] && !scl[i])) continue;
+    ++lows;
+    if (lows == 1) continue;  // the first low follows the start condition
+    size_t k = i;
+    while (k < scl.size() && !scl[k]) ++k;
+    for (size_t j = i + 1; j < k; ++j)
+      if (sda[j] != sda[j - 1]) out.push_back({static_cast<unsigned>(j - i), static_cast<unsigned>(k - j)});
+  }
+  return out;
+}
+
+TEST_F(TwiPrograms, SdaHoldAndSetupPlaceTheDataChangeInTheClockLowPhase) {
+  struct Row {
+    unsigned baud, hold, setup, after_fall, before_rise;
+  };
+  // Address 0xA0: the data changes between bits 7-6, 6-5 and 5-4. At baud 0 the low phase
+  // (after_fall + before_rise) grows from 5 to 7 and 11 clocks with the hold, to 14 with hold and
+  // setup; at baud 20 it stays 25.
+  const Row rows[] = {
+      {0, 0, 0, 4, 1},  {0, 1, 0, 4, 1},  {0, 2, 0, 6, 1},     {0, 3, 0, 10, 1},
+      {0, 2, 1, 6, 8},  {20, 0, 0, 4, 21}, {20, 3, 1, 10, 15},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("baud " + std::to_string(r.baud) + " hold " + std::to_string(r.hold) + " setup " +
+                 std::to_string(r.setup));
+    const std::string ctrl = "        loadk r16, " + std::to_string(r.hold << 2 | r.setup << 4) +
+                             "\n        store [0x08A0], r16\n";
+    load(ctrl + with(with(kHostWrite, "baud", r.baud), "addr", 0xA0));
+    TwoWireClient client(0x50);
+    bus->join(client);
+    runToBreak();
+    EXPECT_EQ(client.addresses, std::vector<unsigned>{0xA0});
+    EXPECT_EQ(client.received, (std::vector<unsigned>{0x12, 0x34}));
+    const std::vector<DataChange> changes = addressByteDataChanges(bus->scl, bus->sda);
+    ASSERT_EQ(changes.size(), 3u);
+    for (const DataChange& c : changes) {
+      EXPECT_EQ(c.after_fall, r.after_fall);
+      EXPECT_EQ(c.before_rise, r.before_rise);
+    }
+  }
+}
+
 TEST_F(TwiPrograms, NotAcknowledgedAddress) {
   load(with(with(kHostWrite, "baud", 2), "addr", 0xA2));
   TwoWireClient client(0x50);
