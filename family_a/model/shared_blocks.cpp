@@ -189,7 +189,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   wave_timer_bus_side_if_due();
   timcapt_selects_if_due();
   spi_selects_and_read();
-  twi_selects_and_terms_if_due();
+  twi_selects_and_terms();
   event_sys_user_inputs_if_due();
   if (!clock_nets_driven) {
     wave_timer_clock_gate();
@@ -248,7 +248,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
   analog_cmp_bus_side_if_due();
   ccl_catcher_clears_if_due();
   adc_combo_319_if_due();
-  twi_bus_terms_if_due();
+  twi_bus_terms();
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status

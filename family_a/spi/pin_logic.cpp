@@ -4,6 +4,7 @@
 // decode, the data latches, the next shift value and the strobes the main-clock block acts on, the
 // pin-control bits of the port drive; and the register selects with the read word.
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -75,6 +76,13 @@ void Vsim_top::spi_pin_logic() {
 
 void Vsim_top::spi_selects_and_read() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::spi);
+  if (!slot_addressed(s, blk::spi)) {
+    // Not addressed: every select and strobe is 0; the read word, which no access can take, keeps
+    // its last value.
+    spi0_sel_ctrl = spi0_sel_mode = spi0_sel_irq = spi0_sel_flags = spi0_sel_data = 0;
+    spi0_data_access = spi0_data_write = spi0_txbuf_write = 0;
+    return;
+  }
   const unsigned a = s.addr() & 0x3Fu, sel = s.sel();
   const auto at = [&](unsigned off) -> uint8_t { return sel && a == off; };
   spi0_sel_ctrl = at(0), spi0_sel_mode = at(1), spi0_sel_irq = at(2), spi0_sel_flags = at(3), spi0_sel_data = at(4);

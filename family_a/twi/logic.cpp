@@ -164,7 +164,12 @@ void Vsim_top::twi_read_and_client() {
   const unsigned ev = twi0_client_evt_sync ^ twi0_client_evt_prev;
   const unsigned ev_addr = b(ev, kEvtAddr), ev_data = b(ev, kEvtRx) | b(ev, kEvtTx), ev_nack = b(ev, kEvtNack);
   const unsigned stop = twi0_client_stop_det & 1u, rx0 = twi0_client_rx_addr & 1u;
-  const unsigned ta = stop, tb = ev_nack, tc = twi0_client_cmd_b1 & 1u, td = stop, te = ev_data, tf = ev_addr;
+  // Smart mode: while the data flag is set, the data register's read or write answers as the
+  // response command does (the acknowledge action, the clock released).
+  const unsigned smart_answer = (twi0_client_smart & twi0_client_data_flag & 1u) && s.sel() &&
+                                (s.addr() & 0xFu) == 0xD && s.code() != 2 && (s.re() || s.we());
+  const unsigned ta = stop, tb = ev_nack, tc = (twi0_client_cmd_b1 & 1u) | smart_answer, td = stop, te = ev_data,
+                 tf = ev_addr;
   const unsigned tg = b(ev, kEvtColl), th = twi0_client_ff_c & 1u, ti = ev_addr, tj = ev_addr, tk = ev_addr;
   twi0_flags_a = static_cast<uint8_t>(ta | (tf & (rx0 ^ 1u)) << 1 | (tk & (tg ^ 1u)) << 3 | (tj & (tb ^ 1u)) << 4 |
                                       (tc | td) << 5);
@@ -213,7 +218,7 @@ void Vsim_top::twi_host_fsm() {
   const bool B = twi0_host_bitcnt == 7 && rise;
   unsigned next = 0, sda = 1, scl = 1;
   uint32_t o = 0;
-  const auto shift = [&] { o |= st(sI), sda = d7, scl = twi0_bit_clk ^ 1u; };
+  const auto shift = [&] { o |= st(sI), sda = d7, scl = twi0_bit_clk; };
   if (twi0_host_flush) {
     o = st(sE) | st(sH) | st(sO);
   } else if (twi0_host_active) {
@@ -398,22 +403,6 @@ Vsim_top::TwiNetsKey Vsim_top::twi_nets_key(const uint8_t* nets, unsigned count)
   return k;
 }
 
-void Vsim_top::twi_selects_and_terms_if_due() {
-  run_unless_fixed(
-      m_twiSelects,
-      [this] {
-        TwiSelectsKey k{};
-        k.slot = periph_slot(bus_periph_word, blk::twi).word;
-        k.rst = static_cast<uint16_t>(rst_status);
-        k.sleep = sleepctrl_out_b, k.clk_main = clk_main, k.hold = sys_reset_hold;
-        k.driven = clock_nets_driven ? 1 : 0;
-        k.req = b(clk_req_vec, kClkReqBit);
-        k.net2 = clk_twi[2], k.net7 = clk_twi[7];
-        return k;
-      },
-      [this] { twi_selects_and_terms(); });
-}
-
 void Vsim_top::twi_read_and_client_if_due() {
   run_unless_fixed(
       m_twiRead, [this] { return TwiSlotKey{periph_slot(bus_periph_word, blk::twi).word}; },
@@ -428,12 +417,6 @@ void Vsim_top::twi_host_fsm_and_nets_if_due() {
         twi_host_fsm();
         twi_reset_nets();
       });
-}
-
-void Vsim_top::twi_bus_terms_if_due() {
-  static constexpr uint8_t kNets[] = {0, 1, 5};
-  run_unless_fixed(
-      m_twiBusTerms, [this] { return twi_nets_key(kNets, sizeof kNets); }, [this] { twi_bus_terms(); });
 }
 
 }  // namespace kelto_a

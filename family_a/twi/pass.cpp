@@ -16,6 +16,8 @@ constexpr unsigned twi(unsigned n) { return net_base::clk_twi + n; }
 constexpr unsigned kClientRst = net_base::clk_clkctrl + net::twi0_client_rst;
 // Nets 1 and 2 of clk_isynt_misc: their falling edges clock the synchronisers and flags.
 constexpr unsigned kSyncClkA = net_base::clk_isynt_misc + 1, kSyncClkB = net_base::clk_isynt_misc + 2;
+static_assert(kSyncClkB == kSyncClkA + 1, "the synchroniser clocks lie together");
+constexpr unsigned kClkTwiNets = sizeof(ClockNetSignals::clk_twi);
 
 // Bus-line inputs by route bits 5:4 of port_mux_twi_spi_route: pin input numbers (1 to 8) of
 // bus line a, bus line b, dual line a, dual line b.
@@ -25,6 +27,17 @@ constexpr uint8_t kLineInputs[4][4] = {{1, 5, 3, 7}, {2, 5, 4, 7}, {2, 6, 4, 8},
 constexpr unsigned kStateBitcntDone = 1, kStateA = 3, kStateB = 4, kStateC = 2;
 constexpr unsigned kWakeBit = 13, kWakeZeroBit = 14, kCtlWakeEnable = 6;
 constexpr uint8_t kBitcntPreset = 7;
+
+// The nets of the interface's flops (its own clk_twi nets, the two synchroniser clocks, the client
+// reset) as the previous two passes left them: none shows an edge, whether tested on its present
+// value or on a sampled copy. Then every flop block below would return at its edge tests: the
+// idle interface costs this compare.
+bool nets_still(const uint8_t* now, const uint8_t* prev, const uint8_t* prev2) {
+  const auto same = [&](unsigned at, unsigned n) {
+    return __builtin_memcmp(now + at, prev + at, n) == 0 && __builtin_memcmp(prev + at, prev2 + at, n) == 0;
+  };
+  return same(net_base::clk_twi, kClkTwiNets) && same(kSyncClkA, 2) && same(kClientRst, 1);
+}
 
 }  // namespace
 
@@ -86,8 +99,10 @@ void Vsim_top::twi_line_flops() {
   twi0_b_fall_sync = b_fall_sync;
   twi0_flag_a = flag_a;
   twi0_flag_b = flag_b;
-  if (flag_a_edge) twi0_vec_a = static_cast<uint16_t>((twi0_vec_a & ~1u) | flag_a);
-  if (flag_b_edge) twi0_vec_b = static_cast<uint16_t>((twi0_vec_b & ~1u) | flag_b);
+  // Bit 0 of each SDA hold line is its flag; the line's clear empties every stage, so the next
+  // clock fall starts a whole hold again.
+  if (flag_a_edge) twi0_vec_a = n[kFlagAClr] ? 0 : static_cast<uint16_t>((twi0_vec_a & ~1u) | flag_a);
+  if (flag_b_edge) twi0_vec_b = n[kFlagBClr] ? 0 : static_cast<uint16_t>((twi0_vec_b & ~1u) | flag_b);
 }
 
 // Client bit logic on the bit clock's falling edge and the shift clock's falling edge, with their
@@ -147,6 +162,7 @@ uint8_t Vsim_top::twi_client_out_wire() const {
 
 // The derived outputs of the flops above, recomputed after their edges.
 void Vsim_top::twi_outputs() {
+  if (nets_still(clock_net_bytes(), clk_net_prev, clk_net_prev2)) return;
   const uint8_t main_edge = rise<twi(kMainClk)>();
   const uint8_t bit_edge = fall<twi(kBitClk)>();
   if (main_edge | rise<twi(kARiseClr)>() | rise<twi(kLineA)>())
@@ -163,6 +179,7 @@ void Vsim_top::twi_outputs() {
 
 // The bus-line and client flops stand after the interface's time-out and status block.
 void Vsim_top::pass_twi() {
+  if (nets_still(clock_net_bytes(), clk_net_prev, clk_net_prev2)) return;
   twi_line_flops();
   twi_client_flops();
   twi_line_conditions();

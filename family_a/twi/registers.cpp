@@ -56,7 +56,7 @@ void reset_registers(TwiSignals& n) {
   n.twi0_client_clk_term = 1;
   n.twi0_client_scl_release = 1;
   n.twi0_sda_hold_eff = n.twi0_sda_setup_eff = n.twi0_dual_sda_hold_eff = 0;
-  n.twi0_bit_clk = 0;
+  n.twi0_bit_clk = 1;
 }
 
 // The edge detectors' outputs from the registers as the edge left them.
@@ -159,6 +159,14 @@ void Vsim_top::twi_main_edge() {
   const unsigned state = o.twi0_host_state;
   n.twi0_active_prev = o.twi0_host_active;
 
+  // SDA hold: while bit 0 of the host pins' delay line is set (from the clock's fall until its
+  // stage 5 or 9 clears it) the host's data output keeps its value and the low phase cannot end.
+  // SDA setup: with the setup select set, a data change in the low phase keeps the clock low for
+  // 8 more clocks; with it clear the clock generator alone times the low phase.
+  const bool sda_held = o.twi0_vec_a & 1u;
+  const bool sda_change = active && !disable && !sda_held && o.twi0_host_sda_next != o.twi0_host_sda_out;
+  const uint8_t setup_floor = o.twi0_sda_setup_eff ? 7 : 0;
+
   // Clock-line generator.
   uint8_t phase = o.twi0_scl_phase, cnt = o.twi0_scl_cnt;
   uint8_t high_end = 0, hold_set = 0;
@@ -172,8 +180,10 @@ void Vsim_top::twi_main_edge() {
         else phase = 1;
         break;
       case 1:
-        if (o.twi0_scl_cnt == 0) phase = state == 9 ? 0 : 2;
-        cnt = static_cast<uint8_t>(o.twi0_scl_cnt - 1u);
+        // The clock rises neither while the data is held nor at the edge the data changes.
+        if (o.twi0_scl_cnt == 0 && !sda_held && !sda_change) phase = state == 9 ? 0 : 2;
+        if (o.twi0_scl_cnt != 0) cnt = static_cast<uint8_t>(o.twi0_scl_cnt - 1u);
+        else if (!sda_held && !sda_change) cnt = 0xFF;
         break;
       case 2:
         cnt = o.twi0_host_baud;
@@ -185,11 +195,14 @@ void Vsim_top::twi_main_edge() {
         break;
     }
   }
+  if (sda_change && phase == 1 && cnt < setup_floor) cnt = setup_floor;
   n.twi0_scl_phase = phase, n.twi0_scl_cnt = cnt, n.twi0_scl_high_end = high_end;
   n.twi0_scl_release = active && !disable ? (phase >= 2 ? 1 : 0) : 1;
   n.twi0_release_prev = o.twi0_scl_release;
   n.twi0_scl_tick = n.twi0_scl_release & (o.twi0_scl_release ^ 1u);
-  n.twi0_bit_clk = n.twi0_scl_release ^ 1u;
+  // The bit clock follows the release: its falling edge, the host pulling the clock line low,
+  // starts the host pins' SDA hold line.
+  n.twi0_bit_clk = n.twi0_scl_release;
 
   // Host state.
   const bool arb_lost = o.twi0_arb_lost_now;
@@ -213,7 +226,13 @@ void Vsim_top::twi_main_edge() {
   if (host_data_rd) n.twi0_host_data_read = 1;
   else if (!active || o.twi0_hfsm_out_q) n.twi0_host_data_read = 0;
   if (disable) n.twi0_host_sda_out = 1, n.twi0_host_sda_d = 1;
-  else if (active) n.twi0_host_sda_out = o.twi0_host_sda_next, n.twi0_host_sda_d = o.twi0_sda_in;
+  else if (active) {
+    if (!sda_held) n.twi0_host_sda_out = o.twi0_host_sda_next;
+    n.twi0_host_sda_d = o.twi0_sda_in;
+  }
+  // The delay lines' stages follow bit 0 (written by its own clock) one main clock apart.
+  n.twi0_vec_a = static_cast<uint16_t>((o.twi0_vec_a & 1u) | ((o.twi0_vec_a << 1) & 0x3FEu));
+  n.twi0_vec_b = static_cast<uint16_t>((o.twi0_vec_b & 1u) | ((o.twi0_vec_b << 1) & 0x3FEu));
   // Start and stop tick counter.
   if (!active) {
     n.twi0_host_tick_cnt = 0;

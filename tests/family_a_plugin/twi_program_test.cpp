@@ -170,6 +170,62 @@ TEST_F(TwiPrograms, HostWritesAddressAndTwoBytesThenStops) {
   }
 }
 
+// SDA hold and setup on the host pins (0x08A0 b3:2 hold, b4 setup). For each data change the
+// host makes between the address byte's bits: the main-clock cycles from the clock line's fall to
+// the data change and from the change to the clock's rise. A hold of 0 or 1 is off, 2 holds the
+// data 5 clocks after the host pulls the clock low, 3 holds it 9; the low phase waits for the hold
+// and then for the setup time, so the change stays inside it even at baud 0.
+struct DataChange {
+  unsigned after_fall, before_rise;
+};
+std::vector<DataChange> addressByteDataChanges(const std::vector<uint8_t>& scl, const std::vector<uint8_t>& sda) {
+  std::vector<DataChange> out;
+  size_t i = 0;
+  while (i < scl.size() && scl[i]) ++i;  // the start's clock fall
+  unsigned lows = 0;
+  for (; i < scl.size() && lows < 8; ++i) {
+    if (!(i > 0 && scl[i - 1] && !scl[i])) continue;
+    ++lows;
+    if (lows == 1) continue;  // the first low follows the start condition
+    size_t k = i;
+    while (k < scl.size() && !scl[k]) ++k;
+    for (size_t j = i + 1; j < k; ++j)
+      if (sda[j] != sda[j - 1]) out.push_back({static_cast<unsigned>(j - i), static_cast<unsigned>(k - j)});
+  }
+  return out;
+}
+
+TEST_F(TwiPrograms, SdaHoldAndSetupPlaceTheDataChangeInTheClockLowPhase) {
+  struct Row {
+    unsigned baud, hold, setup, after_fall, before_rise;
+  };
+  // Address 0xA0: the data changes between bits 7-6, 6-5 and 5-4. At baud 0 the low phase
+  // (after_fall + before_rise) grows from 5 to 7 and 11 clocks with the hold, to 14 with hold and
+  // setup; at baud 20 it stays 25.
+  const Row rows[] = {
+      {0, 0, 0, 4, 1},  {0, 1, 0, 4, 1},  {0, 2, 0, 6, 1},     {0, 3, 0, 10, 1},
+      {0, 2, 1, 6, 8},  {20, 0, 0, 4, 21}, {20, 3, 1, 10, 15},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("baud " + std::to_string(r.baud) + " hold " + std::to_string(r.hold) + " setup " +
+                 std::to_string(r.setup));
+    const std::string ctrl = "        loadk r16, " + std::to_string(r.hold << 2 | r.setup << 4) +
+                             "\n        store [0x08A0], r16\n";
+    load(ctrl + with(with(kHostWrite, "baud", r.baud), "addr", 0xA0));
+    TwoWireClient client(0x50);
+    bus->join(client);
+    runToBreak();
+    EXPECT_EQ(client.addresses, std::vector<unsigned>{0xA0});
+    EXPECT_EQ(client.received, (std::vector<unsigned>{0x12, 0x34}));
+    const std::vector<DataChange> changes = addressByteDataChanges(bus->scl, bus->sda);
+    ASSERT_EQ(changes.size(), 3u);
+    for (const DataChange& c : changes) {
+      EXPECT_EQ(c.after_fall, r.after_fall);
+      EXPECT_EQ(c.before_rise, r.before_rise);
+    }
+  }
+}
+
 TEST_F(TwiPrograms, NotAcknowledgedAddress) {
   load(with(with(kHostWrite, "baud", 2), "addr", 0xA2));
   TwoWireClient client(0x50);
@@ -526,6 +582,65 @@ ack:    inc   r20
     runToBreak(400000);
     EXPECT_EQ(reg(22), 0x5Cu);
     EXPECT_EQ(reg(1) & 0x80u, smart ? 0u : 0x80u);
+  }
+}
+
+// Client smart mode answers a data interrupt on the data register's access: the handler reads the
+// byte and writes no command, and the client sends the acknowledge action and releases the clock.
+// Without smart mode the client holds the clock after the first byte until a command comes.
+TEST_F(TwiPrograms, ClientSmartModeDataReadAnswersWithoutACommand) {
+  for (unsigned smart : {1u, 0u}) {
+    SCOPED_TRACE(smart ? "smart" : "not smart");
+    load(with(R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x84
+        store [0x08AC], r16
+        loadk r16, {ctrl}
+        store [0x08A9], r16
+        loadk r20, 0
+        sset  I
+loop:   cmpk  r20, 3
+        brclr Z, loop
+        loadk r18, 0
+drain:  inc   r18               ; the last acknowledge and the stop
+        cmpk  r18, 200
+        brclr Z, drain
+        break
+isr:    load  r17, [0x08AB]
+        skipset r17, 7
+        rjump addr
+        copy  r22, r23          ; a data byte: read it, no command
+        load  r23, [0x08AD]
+        inc   r20
+        ireturn
+addr:   inc   r20
+        loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)",
+              "ctrl", 0xC1u | smart << 1));
+    TwoWireHost host(12);
+    host.start();
+    host.write(0x84);
+    host.write(0x5C);
+    host.write(0x6D);
+    host.stop();
+    bus->join(host);
+    const plugin_host::RunResult r = device->runToBreak(6000);
+    if (smart) {
+      ASSERT_TRUE(r.hitBreak);
+      EXPECT_EQ(reg(22), 0x5Cu);
+      EXPECT_EQ(reg(23), 0x6Du);
+      EXPECT_TRUE(host.done());
+      EXPECT_EQ(host.acks, (std::vector<bool>{true, true, true}));
+    } else {
+      EXPECT_FALSE(r.hitBreak);
+      EXPECT_FALSE(host.done()) << "the clock stays held";
+      EXPECT_EQ(reg(23), 0x5Cu);
+      EXPECT_GT(host.stretched, 0u);
+    }
   }
 }
 

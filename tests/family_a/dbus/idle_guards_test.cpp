@@ -60,6 +60,10 @@ const Block kBlocks[] = {
      },
      [](const Vsim_top& m) { return static_cast<uint8_t>(m.ccl_rdata >> 1); },
      [](const Vsim_top& m) { return m.ccl_lut_sel[0] != 0 && m.ccl_any_sel != 0; }},
+    // A held data write strobe would load the shift register again.
+    {"SPI data", 0x08C4, [](Vsim_top& m, uint8_t v) { m.spi0_rx_data = v; },
+     [](Vsim_top& m) { m.spi_selects_and_read(); }, [](const Vsim_top& m) { return m.spi0_rdata; },
+     [](const Vsim_top& m) { return m.spi0_sel_data != 0 && m.spi0_data_write != 0 && m.spi0_data_access != 0; }},
 };
 
 TEST(PeripheralIdleGuards, SelectsClearAndReadWordsFollowTheRegistersAcrossOtherAccesses) {

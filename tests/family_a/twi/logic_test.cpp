@@ -182,6 +182,53 @@ TEST_F(TwiLogic, ClockLineLowTimeAndHold) {
   EXPECT_EQ(m->twi0_host_clk_hold, 1u);
 }
 
+// The host pins' SDA hold line: the main edge moves its stages one a clock, and its clear net
+// rises once the selected stage is set (stage 5 for hold 2, 9 for hold 3); with the hold off the
+// clear stays high, so the line never starts.
+TEST_F(TwiLogic, SdaHoldLineStagesAndClear) {
+  struct Row {
+    uint8_t hold;
+    unsigned clear_after;  // main edges from bit 0 set to the clear; 0: cleared from the start
+  };
+  for (const Row r : {Row{0, 0}, Row{1, 0}, Row{2, 5}, Row{3, 9}}) {
+    SCOPED_TRACE(static_cast<int>(r.hold));
+    m->twi0_sda_hold = r.hold;
+    edge();  // the selection in effect
+    m->twi0_vec_a = 1;
+    unsigned edges = 0;
+    for (m->twi_bus_terms(); !m->clk_twi[0] && edges < 12; m->twi_bus_terms()) edge(), ++edges;
+    EXPECT_EQ(edges, r.clear_after);
+    if (r.clear_after) {
+      EXPECT_EQ(m->twi0_vec_a, (2u << r.clear_after) - 1u) << "bit 0 fed every stage";
+    }
+  }
+}
+
+// While the hold line's bit 0 is set the host's data output keeps its value and the clock's low
+// phase does not end, though its count has run out. The data then changes, and the clock rises at
+// the next edge, never at the edge of the change; with the setup select, only 8 edges later.
+TEST_F(TwiLogic, SdaHoldKeepsTheDataAndTheLowPhaseAndSetupDelaysTheRise) {
+  for (const uint8_t setup : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(setup));
+    m->twi0_host_en = 1, m->twi0_host_baud = 0, m->twi0_host_state = m->twi0_host_state_next = 3;
+    m->twi0_sda_setup = setup;
+    edge();  // the enable and the selections reach the edge registers
+    m->twi0_scl_phase = 1, m->twi0_scl_cnt = 0, m->twi0_host_sda_out = 1, m->twi0_host_sda_next = 0;
+    m->twi0_vec_a = 1;
+    for (int i = 0; i < 3; ++i) edge();
+    EXPECT_EQ(m->twi0_host_sda_out, 1u) << "held";
+    EXPECT_EQ(m->twi0_scl_phase, 1u);
+    EXPECT_EQ(m->twi0_scl_release, 0u);
+    m->twi0_vec_a = 0;  // the line's clear
+    edge();
+    EXPECT_EQ(m->twi0_host_sda_out, 0u) << "changed";
+    EXPECT_EQ(m->twi0_scl_release, 0u) << "not at the edge of the change";
+    unsigned edges = 0;
+    while (m->twi0_scl_release == 0 && edges < 20) edge(), ++edges;
+    EXPECT_EQ(edges, setup ? 8u : 1u) << "edges from the data change to the clock's rise";
+  }
+}
+
 // Address match of the received byte's seven address bits.
 TEST_F(TwiLogic, ClientAddressMatch) {
   struct Row {

@@ -85,10 +85,13 @@ TEST_F(TwiPassTest, FallingSyncClocksMoveSamplesAndSetFlags) {
   EXPECT_EQ(m->twi0_b_fall_sync, 1);
   EXPECT_EQ(m->twi0_flag_a, 1);
   EXPECT_EQ(m->twi0_vec_a, 1);
-  m->twi0_vec_a = 0x3FE;  // bits 9:1 belong to the combinational network
+  m->twi0_vec_a = 0x3FF;  // bits 9:1 are moved on by the main clock
   drive(twi(0), 1);
   EXPECT_EQ(m->twi0_flag_a, 0);
-  EXPECT_EQ(m->twi0_vec_a, 0x3FE);
+  EXPECT_EQ(m->twi0_vec_a, 0) << "the clear empties the whole hold line";
+  m->twi0_vec_a = 0x3FE;
+  pulse(kSyncClk2);
+  EXPECT_EQ(m->twi0_vec_a, 0) << "no start while the clear is high";
   drive(twi(10), 1);
   EXPECT_EQ(m->twi0_a_fall_sync, 0);
   drive(twi(14), 1);
