@@ -92,7 +92,8 @@ constexpr NetMask kOscNets = [] {
 // ports' pin overrides and the pin drive's terms) and the sleep controller's CPU wait, which the
 // brown-out block's mode takes from those wake terms and which every CPU wire the groups read
 // follows; the ports' input registers (clocked by the ports' own nets, but through an edge test of
-// a per-pin net the script cannot place).
+// a per-pin net the script cannot place); the custom logic's read word (formed while the bus
+// addresses the block, which the crossbar's response copy reads).
 void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
   in.irq_wake_vec = irq_wake_vec;
@@ -101,12 +102,13 @@ void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   in.irq_wake_extra = irq_wake_extra;
   in.slpbus_cpuwait = slpbus_cpuwait;
   for (unsigned p = 0; p < 6; ++p) in.port_sync_bits[p] = port[p].sync_bits;
+  in.ccl_rdata = ccl_rdata;
 }
 
 bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
   static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
   bool same = in.rst_status == rst_status && in.blk41_wr_qual == blk41_wr_qual && in.irq_wake_vec == irq_wake_vec &&
-              in.irq_wake_extra == irq_wake_extra && in.slpbus_cpuwait == slpbus_cpuwait &&
+              in.irq_wake_extra == irq_wake_extra && in.slpbus_cpuwait == slpbus_cpuwait && in.ccl_rdata == ccl_rdata &&
               std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0;
   for (unsigned p = 0; p < 6 && same; ++p) same = in.port_sync_bits[p] == port[p].sync_bits;
   return same;
