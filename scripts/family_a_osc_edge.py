@@ -26,7 +26,7 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
 Exit status 1 when a group reads something that may change and is not compared. Statements after an
 early `return` under an edge test count as combinational (their writes count: conservative).
 """
-import json, os, re, subprocess, sys, tempfile
+import json, os, re, shutil, subprocess, sys, tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, 'scripts'))
@@ -310,12 +310,20 @@ def is_net(f):
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith('--')]
     build = args[0] if args else '2'
-    dump = os.environ.get('PASS_ORDER_DUMP') or os.path.join(tempfile.mkdtemp(), 'steps.json')
-    if not os.path.exists(dump):
-        env = dict(os.environ, PASS_ORDER_DUMP=dump)
-        subprocess.run([sys.executable, os.path.join(ROOT, 'scripts/family_a_pass_order.py'), build], env=env,
-                       stdout=subprocess.DEVNULL, check=False)
-    steps = json.load(open(dump))
+    dump = os.environ.get('PASS_ORDER_DUMP')
+    if dump and os.path.exists(dump):
+        steps = json.load(open(dump))
+    else:
+        tmp = None if dump else tempfile.mkdtemp()
+        try:
+            dump = dump or os.path.join(tmp, 'steps.json')
+            env = dict(os.environ, PASS_ORDER_DUMP=dump)
+            subprocess.run([sys.executable, os.path.join(ROOT, 'scripts/family_a_pass_order.py'), build], env=env,
+                           stdout=subprocess.DEVNULL, check=False)
+            steps = json.load(open(dump))
+        finally:
+            if tmp:
+                shutil.rmtree(tmp, ignore_errors=True)
     osc = oscillator_nets()
     compared = compared_signals()
     grouped = groups()

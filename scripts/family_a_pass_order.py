@@ -27,7 +27,7 @@ adding, moving or changing a step of the family A pass or a memo's key:
 (build: the KELTO_A_BUILD value, 2 by default; 1 analyses kelto_a1. PASS_ORDER_AST=<dir> keeps the
 syntax trees in <dir> and reuses them on the next run.)
 """
-import collections, json, os, re, subprocess, sys, tempfile
+import collections, json, os, re, shutil, signal, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -852,7 +852,18 @@ def check_memos(units, parts):
 def main():
     build = int(sys.argv[1]) if len(sys.argv) > 1 else 2
     keep = os.environ.get('PASS_ORDER_AST')  # a directory to keep (and reuse) the syntax trees in
-    tmp = keep or tempfile.mkdtemp()
+    if keep:
+        return run(build, keep, keep)
+    # The syntax trees take over a gigabyte: gone when the run ends, stopped or not.
+    tmp = tempfile.mkdtemp()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+    try:
+        return run(build, None, tmp)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def run(build, keep, tmp):
     paths = sorted(os.path.join(tmp, f) for f in os.listdir(tmp)) if keep and os.listdir(tmp) else dump_sources(build, tmp)
     units = []
     for path in paths:
