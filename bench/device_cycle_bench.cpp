@@ -204,6 +204,19 @@ const char* const kPinInputsOff = R"(
 idle:   rjump idle
 )";
 
+// - every pin an output (0xFF into each port's direction register, ports A to F), outputs standing:
+//   the pin drive and the level feedback of all 41 pins, nothing moving.
+const char* const kPinsOutput = R"(
+        loadk r16, 0xFF
+        store [0x0400], r16
+        store [0x0420], r16
+        store [0x0440], r16
+        store [0x0460], r16
+        store [0x0480], r16
+        store [0x04A0], r16
+idle:   rjump idle
+)";
+
 // - serial port 0 transmitting without pause (16 cycles a bit), the other three ports off.
 const char* const kSerialSending = R"(
         loadk r16, 0x40
@@ -321,6 +334,8 @@ BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_crc, KELTO_A2_PLUGIN, "KeltoA-03",
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_idle, KELTO_A2_PLUGIN, "KeltoA-03", true, kIdleLoop)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_pins_off, KELTO_A2_PLUGIN, "KeltoA-03", true, kPinInputsOff, 200u)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_pins_out, KELTO_A2_PLUGIN, "KeltoA-03", true, kPinsOutput, 100u)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_serial_tx, KELTO_A2_PLUGIN, "KeltoA-03", true, kSerialSending, 100u)
     ->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -93,7 +93,10 @@ constexpr NetMask kOscNets = [] {
 // brown-out block's mode takes from those wake terms and which every CPU wire the groups read
 // follows; the ports' input registers (clocked by the ports' own nets, but through an edge test of
 // a per-pin net the script cannot place); the custom logic's read word (formed while the bus
-// addresses the block, which the crossbar's response copy reads).
+// addresses the block, which the crossbar's response copy reads); and what the pin logic reads of
+// other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
+// clock output, the event and serial-port override terms, the reset status the host sees), so
+// that the pin logic, which reads nothing else such an edge changes, is not in the edge pass.
 void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
   in.irq_wake_vec = irq_wake_vec;
@@ -103,6 +106,17 @@ void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   in.slpbus_cpuwait = slpbus_cpuwait;
   for (unsigned p = 0; p < 6; ++p) in.port_sync_bits[p] = port[p].sync_bits;
   in.ccl_rdata = ccl_rdata;
+  in.event_sys_user_in = event_sys_user_in;
+  in.sim_rst_status = sim_rst_status;
+  for (unsigned k = 0; k < 4; ++k) in.usart_pin_ovr[k] = usart[k].pin_ovr;
+  in.ccl_out_pins_a = ccl_out_pins_a;
+  in.ccl_out_pins_b = ccl_out_pins_b;
+  in.clkctrl_clkout = clkctrl_clkout;
+  in.pin_oe_ovr_c23_a = pin_oe_ovr_c23_a;
+  in.pin_oe_ovr_f23 = pin_oe_ovr_f23;
+  in.port_mux_event_out_alt_pins = port_mux_event_out_alt_pins;
+  in.twi0_pins_used_q2 = twi0_pins_used_q2;
+  in.twi0_pins_used_alt_q2 = twi0_pins_used_alt_q2;
 }
 
 bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
@@ -111,7 +125,16 @@ bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
               in.irq_wake_extra == irq_wake_extra && in.slpbus_cpuwait == slpbus_cpuwait && in.ccl_rdata == ccl_rdata &&
               std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0;
   for (unsigned p = 0; p < 6 && same; ++p) same = in.port_sync_bits[p] == port[p].sync_bits;
-  return same;
+  if (!same) return false;
+  // The pin logic's inputs: one test of the differences together (they rarely move).
+  unsigned diff = (in.event_sys_user_in ^ event_sys_user_in) | (in.sim_rst_status ^ sim_rst_status) |
+                  (in.ccl_out_pins_a ^ ccl_out_pins_a) | (in.ccl_out_pins_b ^ ccl_out_pins_b) |
+                  (in.clkctrl_clkout ^ clkctrl_clkout) | (in.pin_oe_ovr_c23_a ^ pin_oe_ovr_c23_a) |
+                  (in.pin_oe_ovr_f23 ^ pin_oe_ovr_f23) |
+                  (in.port_mux_event_out_alt_pins ^ port_mux_event_out_alt_pins) |
+                  (in.twi0_pins_used_q2 ^ twi0_pins_used_q2) | (in.twi0_pins_used_alt_q2 ^ twi0_pins_used_alt_q2);
+  for (unsigned k = 0; k < 4; ++k) diff |= in.usart_pin_ovr[k] ^ usart[k].pin_ovr;
+  return diff == 0;
 }
 
 namespace {
