@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "assembler/tisk_asm.h"
 #include "tests/support/pin_partner.h"
@@ -318,6 +319,46 @@ wait:   load  r17, [0x08C3]
     });
     runToBreak();
     for (unsigned k = 0; k < 3; ++k) EXPECT_EQ(rises[k], k == g && route < 3 ? 8u : 0u) << "group " << k;
+  }
+}
+
+// The divided oscillator (0x006E = 0x74: oscillator 0 over 2^7, 768 time steps a period, 21 1/3
+// main-clock cycles) as event generator 0x02 on channel 2, taken by port A's event output (user 9,
+// an asynchronous user) at its default pin A2: the pin follows the generator, whose edges fall
+// between main-clock edges, high and low 10 or 11 cycles in turn. The route takes the connection
+// on the event block's register clock after the one that wrote it, so the program writes the
+// user's register twice.
+TEST_P(PortMuxPrograms, EventOutputFollowsTheDividedOscillatorOnPinA2) {
+  load(R"(
+        loadk r16, 0x04
+        store [0x0401], r16   ; A2 an output
+        loadk r16, 0x3C
+        store [0x0034], r16
+        loadk r16, 0x74
+        store [0x006E], r16
+        loadk r16, 0x02
+        store [0x0192], r16   ; channel 2: the divided oscillator
+        loadk r16, 3
+        store [0x01A9], r16   ; port A's event output takes channel 2
+        store [0x01A9], r16   ; the route takes it on this write's clock
+idle:   rjump idle)");
+  device->model()->cycle(100);
+  std::vector<unsigned> runs;  // cycles between changes of the pin's level
+  bool level = pins->level(0, 2);
+  unsigned since = 0;
+  for (int n = 0; n < 220; ++n) {
+    device->model()->cycle(1);
+    ++since;
+    const bool now = pins->level(0, 2);
+    if (now == level) continue;
+    runs.push_back(since);
+    level = now;
+    since = 0;
+  }
+  ASSERT_GE(runs.size(), 18u) << "the pin follows the generator";
+  for (size_t k = 1; k < runs.size(); ++k) {  // the first run began before the count
+    EXPECT_GE(runs[k], 10u) << "run " << k;
+    EXPECT_LE(runs[k], 11u) << "run " << k;
   }
 }
 
