@@ -79,6 +79,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const auto repeat_inputs = [this]([[maybe_unused]] RepeatPoint at) {
     if constexpr (!kProbed) takeRepeatInputs(at);
   };
+  if constexpr (kProbed) m_repeat.carried = false;  // this pass writes the store and gathers nothing
   repeat_inputs(kRepeatAtStart);
   // Edge terms of the held nets: all false in the instance for passes in which no held copy moved.
   const auto rise_h = [](uint8_t now, uint8_t before) { return kHeldEdges && rise(now, before); };

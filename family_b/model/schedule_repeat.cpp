@@ -18,7 +18,9 @@
 // there, or a new read of a signal that a later step writes, must be entered here;
 // scripts/family_b_pass_order.py works them out from the sources and names what is missing. The
 // program tests run every skipped pass anyway in a checking mode and fail when it changes a byte of
-// the store.
+// the store. The start list is gathered at the end of a pass by the repeat test and carried to the
+// next pass as its start snapshot while nothing writes the store in between (a host write, the
+// settle halves and a probed pass drop it).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -284,14 +286,29 @@ void Vsim_top::checkRepeatCapacity(size_t capacity) const {
 
 void Vsim_top::takeRepeatInputs(RepeatPoint at) {
   RepeatSnapshot& s = m_repeat.at[at];
+  if (at == kRepeatAtStart && m_repeat.carried) {
+    // The store has not moved since the last pass's repeat test gathered this list at its end.
+    m_repeat.carried = false;
+    std::memcpy(s.bytes, m_repeat.end_of_pass.bytes, m_repeat.end_of_pass.size);
+    s.size = m_repeat.end_of_pass.size;
+    return;
+  }
   s.size = static_cast<uint16_t>(repeat_list(at, s.bytes) - s.bytes);
 }
 
 // True when the pass just ended made every repeat input equal to the value its readers saw (or the
 // combinational step gave it).
-bool Vsim_top::repeat_inputs_unchanged() const {
+// The start list is gathered into the carried snapshot: it is what the next pass would gather at its
+// start, unless something writes the store before it.
+bool Vsim_top::repeat_inputs_unchanged() {
+  static_assert(kRepeatAtStart == 0, "the start list is gathered first");
+  RepeatSnapshot& carry = m_repeat.end_of_pass;
+  carry.size = static_cast<uint16_t>(late_inputs_at_start(carry.bytes) - carry.bytes);
+  m_repeat.carried = true;
+  const RepeatSnapshot& start = m_repeat.at[kRepeatAtStart];
+  if (carry.size != start.size || std::memcmp(carry.bytes, start.bytes, start.size) != 0) return false;
   uint8_t now[RepeatSnapshot::kCapacity];
-  for (unsigned at = 0; at < kRepeatPoints; ++at) {
+  for (unsigned at = 1; at < kRepeatPoints; ++at) {
     const RepeatSnapshot& s = m_repeat.at[at];
     const uint8_t* end = repeat_list(static_cast<RepeatPoint>(at), now);
     if (static_cast<size_t>(end - now) != s.size || std::memcmp(now, s.bytes, s.size) != 0) return false;

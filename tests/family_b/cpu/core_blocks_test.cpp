@@ -3,9 +3,13 @@
 // decode, the interrupt priority, and the I/O bus address, masking and write selects.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "family_b/cpu/decode_tables.h"
+#include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
 #include "tests/support/sim_time.h"
 
@@ -208,6 +212,101 @@ TEST_F(CoreBlocks, LowestPendingVectorWins) {
   m->nvm_busy = 0;
   m->irq_request_vector();
   EXPECT_EQ(m->irq_next_vector, 22);
+}
+
+// Every source of the build requests its own vector's bit and no other, and only with every part
+// of its term set (a flag without its enable requests nothing); a source the build gives no vector
+// requests nothing.
+TEST_F(CoreBlocks, EachSourceRequestsItsOwnVectorBitAndOnlyWithItsWholeTerm) {
+  using namespace irq_sources;
+  using Part = std::function<void(Vsim_top&, unsigned)>;
+  auto bits = [](auto field, unsigned b) {
+    return Part([field, b](Vsim_top& t, unsigned on) {
+      t.*field = static_cast<std::remove_reference_t<decltype(t.*field)>>(on ? (t.*field | (1u << b)) : 0);
+    });
+  };
+  auto tim16 = [](unsigned k, Source first) {
+    std::vector<std::pair<Source, std::vector<Part>>> rows;
+    rows.push_back({first, {[k](Vsim_top& t, unsigned on) { t.tim16[k].capt_flag = on; },
+                            [k](Vsim_top& t, unsigned on) { t.tim16[k].capt_ie = on; }}});
+    for (unsigned c = 0; c < 2; ++c)
+      rows.push_back({static_cast<Source>(first + 1 + c),
+                      {[k, c](Vsim_top& t, unsigned on) { t.tim16[k].cmp_flags = static_cast<uint8_t>(on << c); },
+                       [k, c](Vsim_top& t, unsigned on) { t.tim16[k].cmp_ie = static_cast<uint8_t>(on << c); }}});
+    rows.push_back({static_cast<Source>(first + 3), {[k](Vsim_top& t, unsigned on) { t.tim16[k].ovf_flag = on; },
+                                                     [k](Vsim_top& t, unsigned on) { t.tim16[k].ovf_ie = on; }}});
+    return rows;
+  };
+  auto usart = [](unsigned k, Source rx, Source start) {
+    std::vector<std::pair<Source, std::vector<Part>>> rows;
+    rows.push_back({rx, {[k](Vsim_top& t, unsigned on) { t.usart[k].rxc_irq = on; }}});
+    rows.push_back({static_cast<Source>(rx + 1), {[k](Vsim_top& t, unsigned on) { t.usart[k].dre = on; },
+                                                  [k](Vsim_top& t, unsigned on) { t.usart[k].ctrl_b = on << 5; }}});
+    rows.push_back({static_cast<Source>(rx + 2), {[k](Vsim_top& t, unsigned on) { t.usart[k].status = on << 6; },
+                                                  [k](Vsim_top& t, unsigned on) { t.usart[k].ctrl_b = on << 6; }}});
+    std::vector<Part> start_parts{[k](Vsim_top& t, unsigned on) { t.usart[k].start_irq = on; }};
+    if (k == 0 && kConfig.has_dev_sel_b) start_parts.push_back([](Vsim_top& t, unsigned on) { t.dev_sel_b = on; });
+    rows.push_back({start, start_parts});
+    return rows;
+  };
+  auto spi = [](unsigned k) {
+    return std::vector<Part>{[k](Vsim_top& t, unsigned on) { t.spi[k].status = static_cast<uint8_t>(on << 7); },
+                             [k](Vsim_top& t, unsigned on) { t.spi[k].ctrl = static_cast<uint8_t>(on << 7); }};
+  };
+  std::vector<std::pair<Source, std::vector<Part>>> rows = {
+      {kExt0, {bits(&Vsim_top::ext_irq_req, 0)}},
+      {kExt1, {bits(&Vsim_top::ext_irq_req, 1)}},
+      {kExt2, {bits(&Vsim_top::ext_irq_req, 2)}},
+      {kWdt, {[](Vsim_top& t, unsigned on) { t.wdt_irq_req = on; }}},
+      {kTim2A, {[](Vsim_top& t, unsigned on) { t.tim2_irq_a = on; }}},
+      {kTim2B, {[](Vsim_top& t, unsigned on) { t.tim2_irq_b = on; }}},
+      {kTim2Ovf, {[](Vsim_top& t, unsigned on) { t.tim2_irq_ovf = on; }}},
+      {kTim0A, {[](Vsim_top& t, unsigned on) { t.tim0_cmp_a_flag = on; },
+                [](Vsim_top& t, unsigned on) { t.tim0_cmp_a_ie = on; }}},
+      {kTim0B, {[](Vsim_top& t, unsigned on) { t.tim0_cmp_b_flag = on; },
+                [](Vsim_top& t, unsigned on) { t.tim0_cmp_b_ie = on; }}},
+      {kTim0Ovf, {[](Vsim_top& t, unsigned on) { t.tim0_ovf_flag = on; },
+                  [](Vsim_top& t, unsigned on) { t.tim0_ovf_ie = on; }}},
+      {kSpi0, spi(0)},
+      {kSpi1, spi(1)},
+      {kAdc, {bits(&Vsim_top::adc_ctrl_a, 4), bits(&Vsim_top::adc_ctrl_a, 3)}},
+      {kEeReady, {[](Vsim_top& t, unsigned on) { t.eeprom_ctrl_b3 = on; }}},
+      {kAnalogCmp, {bits(&Vsim_top::analog_cmp_flag_ie, 0), bits(&Vsim_top::analog_cmp_flag_ie, 1)}},
+      {kTwi0, {[](Vsim_top& t, unsigned on) { t.i2c[0].irq = on; }}},
+      {kTwi1, {[](Vsim_top& t, unsigned on) { t.i2c[1].irq = on; }}},
+      {kSpmReady, {[](Vsim_top& t, unsigned on) { t.spm_ctrl_b7 = on; }}},
+      {kXoscFail, {[](Vsim_top& t, unsigned on) { t.xosc_ctrl_b0 = on; },
+                   [](Vsim_top& t, unsigned on) { t.xosc_fail_status = on; }}},
+      {kPtc0, {bits(&Vsim_top::ptc_irq_req, 0)}},
+      {kPtc1, {bits(&Vsim_top::ptc_irq_req, 1)}},
+  };
+  for (unsigned g = 0; g < 5; ++g) rows.push_back({static_cast<Source>(kPc0 + g), {bits(&Vsim_top::ext_irq_pc_req, g)}});
+  for (auto& more : {tim16(kTimer1, kTim1Capt), tim16(kTimer3, kTim3Capt), tim16(kTimer4, kTim4Capt),
+                     usart(0, kUsart0Rx, kUsart0Start), usart(1, kUsart1Rx, kUsart1Start),
+                     usart(2, kUsart2Rx, kUsart2Start)})
+    rows.insert(rows.end(), more.begin(), more.end());
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kSourceCount));
+
+  m->irq_request_vector();
+  ASSERT_EQ(m->irq_req_vec, 0u);
+  for (const auto& [source, parts] : rows) {
+    const bool has_group = source < kPc0 || source > kPc4 || source - kPc0 < static_cast<int>(kConfig.pc_groups);
+    const uint8_t v = vector_of(source);
+    const uint64_t want = v != 0 && has_group ? uint64_t{1} << (v - 1) : 0;
+    for (const Part& p : parts) p(*m, 1);
+    m->irq_request_vector();
+    EXPECT_EQ(m->irq_req_vec, want) << "source " << int{source};
+    EXPECT_EQ(m->irq_next_vector, want ? v : 0) << "source " << int{source};
+    for (const Part& p : parts) p(*m, 0);
+    if (parts.size() > 1) {
+      for (const Part& p : parts) {
+        p(*m, 1);
+        m->irq_request_vector();
+        EXPECT_EQ(m->irq_req_vec, 0u) << "source " << int{source} << " with a part of its term";
+        p(*m, 0);
+      }
+    }
+  }
 }
 
 TEST_F(CoreBlocks, GlobalEnableWaitsOneInstruction) {
