@@ -560,6 +560,13 @@ MARKED_CALLS = {
         # with each detector's arming latch at its wake request the start-frame clocks change
         # nothing; the line and clock pins it compares itself
         {'clk_usart0_sfd', 'clk_usart1_sfd', 'clk_usart2_sfd', 'usart.rx_pin_in', 'usart.clkpin_in'}),
+    'tim2_events_marked': (
+        ('tim2_events',), ('kMarkTimer2Unit', 'kMarkIoWriteSelects'),
+        # idle (synchronous, no machine busy, no strobe, no restart, no clock selected): not the
+        # prescaler, its restart machine's strobe, the count or the compare values; the asynchronous
+        # mode and the prescaler restart it compares itself
+        {'tim_prescale_hold', 'tim2_presc_carry', 'tim2_count', 'tim2_wave', 'tim2_ocra', 'tim2_ocrb', 'tim2_cmp_block',
+         'io__DOT__tim__DOT__tim2__DOT__prescale_reset_sync_wr', 'tim2_async', 'tim2_presc_rst_async_req'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -571,6 +578,7 @@ MARK_WRITERS = {
                       'kSpi1Sync', 'kSpi1StatusCtrl', 'kSpi1PhaseDecode', 'kSpi1SsQualifier', 'kSpi1DataSample',
                       'kSpi1WcolWindow'),
     'kMarkReset': ('kSysResetUpdate',),
+    'kMarkTimer2Unit': ('kTimer2Async', 'kTim2RegInterface', 'kTim2AsyncTickUpdate'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',

@@ -37,6 +37,11 @@ void Vsim_top::analog_cmp_regs() {
   const unsigned w = io_wr_data;
   const bool write = io_wsel_50;
   constexpr uint8_t kVector = irq_sources::vector_of(irq_sources::kAnalogCmp);
+  // At rest (no write, reset or acknowledge; the input through both stages and no output edge)
+  // the edge stores what every register holds.
+  if (!write && !sys_reset && !(irq_ack && irq_ack_vector == kVector) && !analog_cmp_rise && !analog_cmp_fall &&
+      analog_cmp_out == analog_cmp_sync && analog_cmp_sync == analog_cmp_in)
+    return;
   const unsigned old_mode = analog_cmp_mode;
   unsigned flag = (analog_cmp_flag_ie >> 1) & 1u;
   const bool clear = sys_reset || (write && ((w >> 4) & 1u)) || (irq_ack && irq_ack_vector == kVector);

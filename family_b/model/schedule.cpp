@@ -1036,7 +1036,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_tim2_async, prev.clk_tim2_async)) {
     step(PassStep::kTimer2Async);
-    if (!timers::timer2_domain_at_rest(*this)) _sequent__TOP__253(symsp);
+    if (!timers::timer2_domain_at_rest(*this)) {
+      _sequent__TOP__253(symsp);
+      advance(kMarkTimer2Unit);
+    }
   }
   if (rise(clk_tim2_async, prev.clk_tim2_async) || rise_held_sys_reset) {
     step(PassStep::kTim2IrqReqUpdate);

@@ -91,7 +91,7 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   twi_int_set_net(i2c[0]);
   if constexpr (kConfig.twi_ports > 1) twi_int_set_net(i2c[1]);
   timer_prescale_nets();
-  tim2_events();
+  tim2_events_marked();
   timer16_events_marked();
   irq_request_vector();
 }

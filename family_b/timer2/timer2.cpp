@@ -126,6 +126,29 @@ void Vsim_top::tim2_events() {
   tim2_match_a_pair = static_cast<uint8_t>((tim2_match_a_prev << 1 | match_a) & 3u);
 }
 
+// Timer 2's machines and count events behind their change marks. Idle (synchronous, no machine
+// busy, no write strobe, no prescaler restart, no clock selected) they read nothing but the
+// unit's states and timer edge and the write strobe; the asynchronous mode and the prescaler
+// restart, formed in every pass, the call compares itself. While those stand, a run would store
+// what the last one stored.
+void Vsim_top::tim2_events_marked() {
+  static constexpr ChangeMark kMarks[] = {kMarkTimer2Unit, kMarkIoWriteSelects};
+  const unsigned inputs = (tim2_async & 1u) | (tim2_presc_rst_async_req & 1u) << 1;
+  // A counting timer is never quiet: it runs without comparing its marks.
+  const bool stand = m_markedTim2Events.quiet && inputs == m_markedTim2Inputs && marksStand(m_markedTim2Events, kMarks);
+  if (stand && unitMemoSkips()) return;
+  m_markedTim2Inputs = static_cast<uint8_t>(inputs);
+  tim2_events();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  const unsigned states = tim2_tccra_fsm_state | tim2_tccrb_fsm_state | tim2_tcnt_fsm_state | tim2_ocra_fsm_state |
+                          tim2_ocrb_fsm_state | tim2_prescale_reset_fsm_state;
+  marksSeen(m_markedTim2Events, kMarks,
+            !tim2_async && !tim2_async_edge && !states && !watch_io_k1 && !tim2_presc_rst_async_req && !tim2_clk_sel);
+}
+
 // Rising clk_tim2 (or the rise of the synchroniser clear): the synchronisers of the timer clock and
 // of the flag requests, the machine states, the holding registers, the status register and the
 // counter copy the CPU reads in the asynchronous mode.
@@ -141,6 +164,11 @@ void Vsim_top::tim2_reg_interface() {
   }
   const bool reset = sys_reset, w = watch_io_k1;
   const unsigned a = io_addr, d = io_wr_data;
+  const auto machine_states = [this] {
+    return unsigned{tim2_tccra_fsm_state} | tim2_tccrb_fsm_state << 2 | tim2_tcnt_fsm_state << 4 |
+           tim2_ocra_fsm_state << 6 | tim2_ocrb_fsm_state << 8 | tim2_prescale_reset_fsm_state << 10;
+  };
+  const unsigned was = machine_states();
   if (reset) {
     tim2_tccra_fsm_state = tim2_tccrb_fsm_state = tim2_tcnt_fsm_state = 0;
     tim2_ocra_fsm_state = tim2_ocrb_fsm_state = tim2_prescale_reset_fsm_state = 0;
@@ -152,6 +180,7 @@ void Vsim_top::tim2_reg_interface() {
     tim2_ocrb_fsm_state = io__DOT__tim__DOT__tim2__DOT__ocrb_fsm__DOT__next_state;
     tim2_prescale_reset_fsm_state = io__DOT__tim__DOT__tim2__DOT__prescale_reset_fsm__DOT__next_state;
   }
+  if (machine_states() != was) advance(kMarkTimer2Unit);
   if (w) {
     if (reset || a == kTcntBus) tim2_tcnt_hold = static_cast<uint8_t>(d);
     if (reset || a == kTccraBus) tim2_tccra_hold = static_cast<uint8_t>(d & 0xF3u);
@@ -170,7 +199,9 @@ void Vsim_top::tim2_reg_interface() {
 // Rising clk_tim2 (or the rise of the synchroniser clear): a rising edge of the timer clock seen
 // through the synchroniser, one interface edge long.
 void Vsim_top::tim2_async_tick_update() {
-  tim2_async_edge = static_cast<uint8_t>(bit(tim2_async_sync, 1) & ~bit(tim2_async_sync, 2) & 1u);
+  const uint8_t edge = static_cast<uint8_t>(bit(tim2_async_sync, 1) & ~bit(tim2_async_sync, 2) & 1u);
+  if (edge != tim2_async_edge) advance(kMarkTimer2Unit);
+  tim2_async_edge = edge;
 }
 
 // Rising clk_tim2: the interrupt enables.

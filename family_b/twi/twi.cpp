@@ -512,7 +512,13 @@ void Vsim_top::twi_scl_toggle(I2c& t, unsigned) {
 }
 
 // START and STOP on the lines while armed: the level of SCL at a falling / rising data line.
-void Vsim_top::twi_pd_stop_detect(I2c& t, unsigned) { t.pd_stop = !t.pd_gclk_a && t.scl_pin; }
+void Vsim_top::twi_pd_stop_detect(I2c& t, unsigned) {
+  t.pd_stop = !t.pd_gclk_a && t.scl_pin;
+  // A STOP ends an address in reception at once, not at the next clock fall: the receiver is back
+  // to waiting for a START, which clears its bit count, so a START that follows the STOP before
+  // the clock falls again is seen (else the whole next address would be lost).
+  if (t.pd_stop && t.pd_state == 1) t.pd_state = 0;
+}
 void Vsim_top::twi_pd_start_detect(I2c& t, unsigned) { t.pd_start = !t.pd_gclk_b && t.scl_pin; }
 void Vsim_top::twi_pd_gclk_a_update(I2c& t, unsigned) {
   if (t.rest_edge) return;

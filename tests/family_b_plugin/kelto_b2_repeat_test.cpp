@@ -430,6 +430,7 @@ idle:   rjump idle
       {"a 16-bit timer's clock select", [](Vsim_top& m) { m.tim16[kelto_b::kTimer1].clk_sel = 2; }},
       {"a stopped SPI unit's shift register", [](Vsim_top& m) { m.spi[0].data = 0x80; }},
       {"a serial port's bit count, the port off", [](Vsim_top& m) { m.usart[0].rx_bitcnt = 5; }},
+      {"timer 2's registered compare match", [](Vsim_top& m) { m.tim2_match_a_prev = 1; }},
   };
   for (const auto& [what, write] : writes) {
     DeviceRun run;

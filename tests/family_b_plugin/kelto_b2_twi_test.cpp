@@ -435,4 +435,36 @@ TEST(TwoWirePrograms, PowerDownReceiverByAddress) {
 }
 
 
+// An address cut short by a STOP (START, a few bits, STOP) must not cost the receiver the next
+// START: the full address that follows is acknowledged and wakes the chip, however many bits the
+// cut address had.
+TEST(TwoWirePrograms, PowerDownReceiverTakesTheAddressAfterOneCutByAStop) {
+  Twi d{kClientBase};
+  const std::string isr = client_isr();
+  const unsigned own = 0x30 << 1;
+  for (unsigned cut : {1u, 3u, 6u}) {
+    const std::string s = "        rjump main\n" + isr + "main:   loadk r28, 0x00\n        loadk r29, 0x02\n" +
+                          d.put(2, own) + d.put(5, 0) + d.go(0x45) +
+                          "        loadk r16, 0x05\n        iowrite 0x33, r16\n        sset I\n        sleep\n" + kDone;
+    Chip c(s);
+    NoPartner none;
+    c.run(none, 400);
+    ASSERT_EQ(static_cast<unsigned>(c.chip->nvm_state_copy), 18u) << cut << " bits: power-down";
+    TwoWireHost host(40);
+    host.start();
+    host.bits(0xA5, cut);  // another device's address, cut short
+    host.stop();
+    host.start();
+    host.write(own);
+    host.stop();
+    while (!host.done() && c.cycles < 60000) c.cycle(host);
+    c.run(host, 1000);
+    ASSERT_EQ(host.acks.size(), 1u) << cut << " bits";
+    EXPECT_TRUE(host.acks[0]) << cut << " bits: the address after the cut one is acknowledged";
+    EXPECT_EQ(c.data(0x200), 0x60u) << cut << " bits";
+    EXPECT_EQ(c.data(0x201), own) << cut << " bits";
+  }
+}
+
+
 }  // namespace
