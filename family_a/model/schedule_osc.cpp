@@ -21,7 +21,9 @@
 //   oscillator's nets over the pass's read and write sets, cut at those nets and signals: a function
 //   left out reads nothing the listed ones may change but them. When one moved, the store is put
 //   back (the runs of it the listed functions may write, kept before the first pass:
-//   osc_edge_writes.inc) and the evaluation runs as below.
+//   osc_edge_writes.inc) and the evaluation runs as below. Such fallbacks (the main clock's edges)
+//   come in a rhythm: where the distances of the last ones foresee the next, the evaluation runs
+//   as below without trying the pass (osc_fell_back).
 // scripts/family_a_osc_edge.py works the list out (with --write it writes both files; without it
 // fails while either is stale). Whoever adds, moves or changes a function of the pass reruns it.
 //
