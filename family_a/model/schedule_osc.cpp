@@ -21,7 +21,9 @@
 //   oscillator's nets over the pass's read and write sets, cut at those nets and signals: a function
 //   left out reads nothing the listed ones may change but them. When one moved, the store is put
 //   back (the runs of it the listed functions may write, kept before the first pass:
-//   osc_edge_writes.inc) and the evaluation runs as below.
+//   osc_edge_writes.inc) and the evaluation runs as below. Such fallbacks (the main clock's edges)
+//   come in a rhythm: where the distances of the last ones foresee the next, the evaluation runs
+//   as below without trying the pass (osc_fell_back).
 // scripts/family_a_osc_edge.py works the list out (with --write it writes both files; without it
 // fails while either is stale). Whoever adds, moves or changes a function of the pass reruns it.
 //
@@ -334,6 +336,27 @@ bool Vsim_top::eval_osc_edge() {
   }
 }
 
+// An evaluation fell back (or ran in full where the rhythm put a fallback, and it would have): its
+// distance from the last joins the kept ones, and the next is foreseen from the shortest period the
+// kept distances repeat with (p distances, seen twice in a row), if any.
+void Vsim_top::osc_fell_back() {
+  OscEdgeState& o = m_osc;
+  constexpr unsigned kKept = OscEdgeState::kRhythm;
+  std::memmove(o.distances + 1, o.distances, (kKept - 1) * sizeof o.distances[0]);
+  o.distances[0] = o.since_fallback;
+  if (o.distance_count < kKept) ++o.distance_count;
+  o.since_fallback = 0;
+  o.fallback_due = 0;
+  for (unsigned p = 1; 2 * p <= o.distance_count; ++p) {
+    bool repeats = true;
+    for (unsigned i = 0; i < p && repeats; ++i) repeats = o.distances[i] == o.distances[i + p];
+    if (repeats) {
+      o.fallback_due = o.distances[p - 1];
+      return;
+    }
+  }
+}
+
 bool Vsim_top::osc_edge_due() const {
   return m_osc.settled && m_osc.tick_osc_only && osc_allowed() && m_symsp->m_didInit;
 }
@@ -350,13 +373,22 @@ bool Vsim_top::eval_passes() {
   m_activity.on = allowed && !m_activityFull;
   bool fast = allowed && m_osc.settled && m_osc.tick_osc_only;
   m_osc.tick_osc_only = false;
+  ++m_osc.since_fallback;
+  bool foreseen = false;
   if (fast && m_osc.writes_known && !m_oscEdgePassOff) {
-    if (eval_osc_edge()) {
+    if (m_osc.since_fallback == m_osc.fallback_due) {
+      // Where the rhythm puts a fallback the pass is not tried: the evaluation below is the one the
+      // fallback would run, from the same store.
+      foreseen = true;
+      if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_foreseen;
+    } else if (eval_osc_edge()) {
       m_activity.on = false;
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass;
       return true;  // still settled
+    } else {
+      if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_fallbacks;
+      osc_fell_back();
     }
-    if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_fallbacks;
   }
   m_osc.settled = false;
   for (int passes = 0;;) {
@@ -380,6 +412,10 @@ bool Vsim_top::eval_passes() {
     if (!changed) break;
   }
   m_activity.on = false;
+  // The guess was right when the groups could not be left out to the end (a net outside the
+  // oscillator's or a compared signal moved, as in the evaluations that fell back); a wrong guess
+  // leaves the rhythm to the next fallback.
+  if (foreseen && !fast) osc_fell_back();
   m_osc.settled = fast || (allowed && osc_logic_unchanged());
   m_osc.logic_taken = false;
   return fast;

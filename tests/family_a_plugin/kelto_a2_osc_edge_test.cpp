@@ -206,12 +206,18 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
       run.chip->m_oscDropEntry = static_cast<int>(at - entries.begin());
     }
     const uint64_t edge_pass = run.check.edge_pass, fallbacks = run.check.edge_pass_fallbacks;
+    const uint64_t foreseen = run.check.edge_pass_foreseen;
     run.device->cycle(50);
     if (dropped != nullptr) {
       EXPECT_GT(run.check.wrong, 0u) << "an evaluation without that entry ends in another store";
     } else {
       EXPECT_GE(run.check.edge_pass - edge_pass, 8u * 50) << "oscillator-only edges ran the list alone";
-      EXPECT_GE(run.check.edge_pass_fallbacks - fallbacks, 50u) << "main-clock edges fell back";
+      // The main-clock edges come in a fixed rhythm: after the first few fell back, the rest run in
+      // full without trying the pass.
+      const uint64_t fell_back = run.check.edge_pass_fallbacks - fallbacks;
+      const uint64_t ran_full = run.check.edge_pass_foreseen - foreseen;
+      EXPECT_GE(fell_back + ran_full, 2u * 50) << "both main-clock edges of each cycle";
+      EXPECT_GT(ran_full, 20u * fell_back) << "the rhythm foresees the main-clock edges";
       EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
     }
   }
