@@ -20,6 +20,8 @@ constexpr uint8_t kStatusDirectWrite = 2;
 // Bits of analog_cmp_status written here: the interrupt flag, the comparator state and a zero bit.
 constexpr uint8_t kStatusFlag = 1u << 0, kStatusStateShift = 4, kStatusPassBits = 0x31;
 constexpr unsigned kRstHoldClearBit = 7;
+// Bit of analog_cmp_idle_mark: the status clock and the catchers' clock nets stand (registers.cpp).
+constexpr uint8_t kIdleNets = 2;
 
 }  // namespace
 
@@ -31,6 +33,7 @@ void Vsim_top::analog_cmp_result() {
 void Vsim_top::analog_cmp_edge_catchers() {
   const uint8_t a_clk = rise<kCmpCatchA>(), a_clr = rise<kCmpClrA>();
   const uint8_t b_clk = rise<kCmpCatchB>(), b_clr = rise<kCmpClrB>();
+  if (a_clk | a_clr | b_clk | b_clr) analog_cmp_idle_mark &= static_cast<uint8_t>(~kIdleNets);
   if (a_clk | a_clr) analog_cmp_catch_a = clk_ccl[net::analog_cmp_catch_a_clr] ^ 1u;
   if (b_clk | b_clr) analog_cmp_catch_b = clk_ccl[net::analog_cmp_catch_b_clr] ^ 1u;
   if (a_clk | a_clr | b_clk | b_clr) analog_cmp_edge = analog_cmp_catch_a | analog_cmp_catch_b;
@@ -40,6 +43,7 @@ void Vsim_top::analog_cmp_edge_catchers() {
 void Vsim_top::analog_cmp_syncs() {
   const uint8_t clk_edge = rise<kCmpClk>();
   if (!(clk_edge | rise<net_base::rst_sys>())) return;
+  analog_cmp_idle_mark &= static_cast<uint8_t>(~kIdleNets);  // the stages move: the status clock runs again
   uint8_t flag = analog_cmp_status & kStatusFlag;
   if (clk_edge) {
     const bool write = chip::get_bit(bus_periph_word, kBusWrite) && analog_cmp_status_sel;

@@ -29,6 +29,10 @@ constexpr unsigned kNegativePins = 3;
 
 constexpr unsigned kCatchA = net::analog_cmp_catch_a_clk, kCatchB = net::analog_cmp_catch_b_clk;
 
+// Bits of analog_cmp_idle_mark: the bus side's idle outputs stand; the status clock and the
+// catchers' clock nets stand at their idle values.
+constexpr uint8_t kIdleBusSide = 1, kIdleNets = 2;
+
 }  // namespace
 
 // Fields that hold a signal under more than one name: the result analog_cmp_out_raw (also
@@ -84,7 +88,8 @@ void Vsim_top::analog_cmp_fe_ctrl_ref() {
 void Vsim_top::analog_cmp_bus_side() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::analog_cmp);
   const bool addressed = slot_addressed(s, blk::analog_cmp);
-  analog_cmp_idle_mark = !addressed && !bit(analog_cmp_config, kEnable);
+  analog_cmp_idle_mark = static_cast<uint8_t>((analog_cmp_idle_mark & ~kIdleBusSide) |
+                                              (!addressed && !bit(analog_cmp_config, kEnable) ? kIdleBusSide : 0u));
   if (addressed) {
     const unsigned a = s.addr() & 7u;
     analog_cmp_status_sel = static_cast<uint8_t>(s.sel() && a == kCmpStatus);
@@ -122,7 +127,7 @@ void Vsim_top::analog_cmp_bus_side() {
 // Idle, the bus side's outputs are constants but for the pin term, which is the result: the call is
 // left out while the marker is set, the block not addressed and the pin term still the result.
 void Vsim_top::analog_cmp_bus_side_if_due() {
-  if (m_activity.on && analog_cmp_idle_mark && analog_cmp_pin == (analog_cmp_out_raw & 1u) &&
+  if (m_activity.on && (analog_cmp_idle_mark & kIdleBusSide) && analog_cmp_pin == (analog_cmp_out_raw & 1u) &&
       !slot_addressed(periph_slot(bus_periph_word, blk::analog_cmp), blk::analog_cmp))
     return;
   analog_cmp_bus_side();
@@ -134,6 +139,8 @@ void Vsim_top::analog_cmp_bus_side_if_due() {
 // after the register block that moves the result and before the catchers' row (formed with the
 // read word, later in the pass, an edge of the result would never reach a catcher).
 void Vsim_top::analog_cmp_catch_clock_nets() {
+  if (analog_cmp_nets_stand()) return;
+  analog_cmp_idle_mark &= static_cast<uint8_t>(~kIdleNets);
   if (sys_reset_hold & 1u) {
     const uint8_t regs = clk_analog_cmp[net::clk_analog_cmp_regs];
     clk_ccl[kCatchA] = regs;
@@ -143,6 +150,10 @@ void Vsim_top::analog_cmp_catch_clock_nets() {
   const uint8_t out = analog_cmp_out_raw & 1u, mode2 = ((analog_cmp_config >> 4) & 3u) == 2;
   clk_ccl[kCatchA] = out ^ mode2;
   clk_ccl[kCatchB] = out ^ 1u;
+  // Formed just after the status clock: with its gate and latch closed, both stand from now on
+  // until the registers, the result or the stages move (their writers clear the marker) or the
+  // gate's other inputs do (analog_cmp_nets_stand tests them).
+  if (!analog_cmp_status_gate && !analog_cmp_status_clk_en) analog_cmp_idle_mark |= kIdleNets;
 }
 
 // Every pass: the comparator runs outside the deep sleep, and in standby only with its run-in-standby
@@ -161,6 +172,7 @@ void Vsim_top::analog_cmp_run_terms() {
 // its input (so that the status bit and the flag settle after a disable). An idle comparator's
 // status clock is still.
 void Vsim_top::analog_cmp_status_clock() {
+  if (analog_cmp_nets_stand()) return;
   const PeriphSlot s = periph_slot(bus_periph_word, blk::analog_cmp);
   const unsigned moving = (analog_cmp_out_sync1 ^ analog_cmp_out_raw) | (analog_cmp_out_sync2 ^ analog_cmp_out_sync1) |
                           (analog_cmp_edge_sync1 ^ analog_cmp_edge) | (analog_cmp_edge_sync2 ^ analog_cmp_edge_sync1);
@@ -168,6 +180,15 @@ void Vsim_top::analog_cmp_status_clock() {
       (bit(analog_cmp_config, kEnable) | s.sel() | bit(rst_status, 7) | (moving & 1u)) & 1u);
   clk_ccl[net::analog_cmp_clk] =
       gate_clock(clk_main, analog_cmp_status_clk_en, analog_cmp_status_gate != 0, sys_reset_hold);
+}
+
+// The status clock and the catchers' clock nets as their last run left them stand: the marker says
+// both last ran with the gate and its latch closed and no reset hold (a closed latch keeps the
+// clock still whatever the main clock does), and nothing they read outside the comparator's
+// registers, result and stages has moved (the block's select, the reset status bit, the hold).
+bool Vsim_top::analog_cmp_nets_stand() const {
+  return m_activity.on && (analog_cmp_idle_mark & kIdleNets) && !(sys_reset_hold & 1u) && !bit(rst_status, 7) &&
+         !periph_slot(bus_periph_word, blk::analog_cmp).sel();
 }
 
 // The analog decision: the positive input's voltage above the negative input's. Positive input i

@@ -33,8 +33,10 @@ struct AnalogCmpSignals {
   uint16_t analog_cmp_resp;  // 9 bits
   uint8_t analog_cmp_status_sel;
 
-  // Ours: the idle marker of the bus side: it last ran with the comparator disabled and its block
-  // not addressed. Cleared by the register block and by a write of the host.
+  // Ours: the idle marker. Bit 0: the bus side last ran with the comparator disabled and its block
+  // not addressed; bit 1: the status clock and the catchers' clock nets last ran with the status
+  // gate and its latch closed. Cleared by the register block and by a write of the host; bit 1 also
+  // by the synchronisers and the catchers when they move.
   uint8_t analog_cmp_idle_mark;
 };
 

@@ -165,21 +165,19 @@ void Vsim_top::ccl_registers() {
 // The read word (every pass): 0 unless the block is read; the register of the one select group that
 // is active (0 when several are): the control register, the sequential units' registers (the
 // highest offset of several), the interrupt mode's bytes, the flags, a table byte. Also the flag
-// write words of the four tables: data bit k, a direct-store access, a write of offset 7.
+// write words of the four tables: data bit k, a direct-store access, a write of offset 7 (all 0
+// while the block is not addressed).
 void Vsim_top::ccl_register_reads() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::ccl);
-  const unsigned direct = s.code() == kAccessDirect;
-  const uint8_t d = s.data();
   if (!slot_addressed(s, blk::ccl)) {
-    // No address of the block: no flag write, no read.
-    const unsigned base = direct << 1;
-    ccl_lut_wr0 = static_cast<uint8_t>(bit(d, 0) | base);
-    ccl_lut_wr1 = static_cast<uint8_t>(bit(d, 1) | base);
-    ccl_lut_wr2 = static_cast<uint8_t>(bit(d, 2) | base);
-    ccl_lut_wr3 = static_cast<uint8_t>(bit(d, 3) | base);
+    // No address of the block: no flag write (the flags read a word's data and access bits only
+    // beside its write bit, so the words are 0 rather than the bus data's bits), no read.
+    ccl_lut_wr0 = ccl_lut_wr1 = ccl_lut_wr2 = ccl_lut_wr3 = 0;
     ccl_rdata &= 1u;
     return;
   }
+  const unsigned direct = s.code() == kAccessDirect;
+  const uint8_t d = s.data();
   const unsigned flag_wr = ccl_reg_sel7 & s.we() & 1u;
   ccl_lut_wr0 = static_cast<uint8_t>(bit(d, 0) | direct << 1 | flag_wr << 2);
   ccl_lut_wr1 = static_cast<uint8_t>(bit(d, 1) | direct << 1 | flag_wr << 2);

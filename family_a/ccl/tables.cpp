@@ -22,8 +22,9 @@ constexpr unsigned kStandby = 1, kDeepSleep = 2;
 constexpr unsigned lut_clk(unsigned k) { return net::clk_ccl_lut0 + 2 * k; }
 constexpr unsigned lut_rst_n(unsigned k) { return net::ccl_lut0_rst_n + 2 * k; }
 constexpr unsigned catcher(unsigned k, unsigned which) { return 7 + 4 * k + which; }
-// Bit of ccl_idle_mark: the catchers' clears stand at their idle values.
-constexpr uint8_t kIdleClears = 2;
+// Bits of ccl_idle_mark: the catchers' clears stand at their idle values; the table network's outputs
+// stand at their values for an empty configuration.
+constexpr uint8_t kIdleClears = 2, kIdleNetwork = 4;
 
 // Pins of input code 5 in the pin vector: tables 0-2 take pins 0-2 of ports A, C and D.
 constexpr unsigned kPinBase[3] = {0, 14, 22};
@@ -171,14 +172,16 @@ void Vsim_top::ccl_catcher_clears_if_due() {
   ccl_catcher_clears();
 }
 
-// The pin network's share, every pass: each table's inputs (codes 4-7 pre-selected: its second event
-// input, its pins, the comparator; codes 8-11: the serial ports' transmit lines, the SPI's output
-// word, the waveform outputs), the truth table, the table clock, the filter and edge selection, the
+// The pin network's share, in every pass while anything is set up: each table's inputs (codes 4-7
+// pre-selected: its second event input, its pins, the comparator; codes 8-11: the serial ports'
+// transmit lines, the SPI's output word, the waveform outputs), the truth table, the table clock, the filter and edge selection, the
 // sequential units' latches and outputs, the final outputs of both pairs.
 void Vsim_top::ccl_table_network() {
+  // Nothing set up since the network last found so, and the core clock where it was: its outputs
+  // stand (the register block and host writes clear the marker).
+  if (m_activity.on && (ccl_idle_mark & kIdleNetwork) && ccl_lut[0].clk_sel == clk_ccl[net::clk_ccl_core]) return;
+  ccl_idle_mark &= static_cast<uint8_t>(~kIdleNetwork);
   const unsigned on = ccl_ctrl & kCtrlEnable, hold = sys_reset_hold & 1u;
-  const unsigned tx = bit(usart[0].pin_ovr, 10) | bit(usart[1].pin_ovr, 10) << 1 | bit(usart[2].pin_ovr, 10) << 2;
-  ccl_grp2_src0 = static_cast<uint8_t>(tx);
   uint8_t& out0 = i_ccl__DOT__g_seq__BRA__0__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre;
   uint8_t& out1 = i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre;
   if ((ccl_lut_cfg[0] | ccl_lut_cfg[1] | ccl_lut_cfg[2] | ccl_lut_cfg[3]) == 0 && ccl_seq_ctrl0 == 0 &&
@@ -196,8 +199,12 @@ void Vsim_top::ccl_table_network() {
     }
     ccl_lut_gated = 0;
     ccl_pair0_out = ccl_pair1_out = 0;
+    if (!clock_nets_driven) ccl_idle_mark |= kIdleNetwork;
     return;
   }
+  // The serial ports' transmit lines, read only while a table may select them.
+  const unsigned tx = bit(usart[0].pin_ovr, 10) | bit(usart[1].pin_ovr, 10) << 1 | bit(usart[2].pin_ovr, 10) << 2;
+  ccl_grp2_src0 = static_cast<uint8_t>(tx);
   const uint8_t tc_in[4] = {ccl_tc_in0, ccl_tc_in1, ccl_tc_in2, ccl_tc_in3};
   uint8_t gated = 0;
   for (unsigned k = 0; k < 4; ++k) {

@@ -379,9 +379,9 @@ TEST(KeltoA2IdleMarks, IdleModulesSetThemAndACheckCatchesOneLeftSet) {
     const Vsim_top& chip = *run.chip;
     EXPECT_EQ(chip.wave_timer_idle_mark & 5u, 5u) << "the waveform timer's bus side and next state";
     EXPECT_EQ(chip.timcapt_idle_mark & 0xBu, 0xBu) << "the capture timers' selects, bus side and mode logic";
-    EXPECT_EQ(chip.analog_cmp_idle_mark, 1u) << "the comparator's bus side";
+    EXPECT_EQ(chip.analog_cmp_idle_mark, 3u) << "the comparator's bus side, status clock and catchers' nets";
     EXPECT_EQ(chip.adc0_idle_mark, 1u) << "the ADC's start and activity terms";
-    EXPECT_EQ(chip.ccl_idle_mark, 3u) << "the custom logic's selects and catchers' clears";
+    EXPECT_EQ(chip.ccl_idle_mark, 7u) << "the custom logic's selects, catchers' clears and table network";
     EXPECT_EQ(chip.event_sys_idle_mark, 7u) << "the event system's users' lines, users' inputs and routing";
     EXPECT_EQ(run.check.wrong, 0u);
     run.chip->m_idleMarksKept = kept;
