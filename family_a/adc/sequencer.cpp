@@ -342,7 +342,8 @@ void Vsim_top::adc_combo_319() {
 
 // The pass's call of the step logic, skipped at a fixpoint (activity.md). The key holds the analog
 // modules' nets (the ADC's own among them, which it reads and writes), the guard of the nets and
-// what else it reads outside the ADC's part, the two-wire interface's sleep term among it.
+// what else it reads outside the ADC's part, the two-wire interface's sleep term among it; the main
+// clock only while an enable latch it opens could move.
 void Vsim_top::adc_combo_319_if_due() {
   run_unless_fixed(
       m_adcStep,
@@ -351,7 +352,12 @@ void Vsim_top::adc_combo_319_if_due() {
         k.slot = periph_slot(bus_periph_word, blk::adc).word;
         k.clk_req = clk_req_vec, k.in_set = analog_in_set, k.vdd = analog_vdd_uv, k.vref_ext = analog_vref_ext_uv;
         copy_analog_nets(k.nets);
-        k.clk_main = clk_main, k.hold = sys_reset_hold, k.rst_n = rst_n_periph, k.vref_level = vref_adc_level;
+        // The main clock reaches the step logic only through the two enable latches: while both are
+        // shut and asked for nothing (fields of the part) and no reset hold, it changes nothing.
+        const bool latches_shut =
+            !((sys_reset_hold | adc0_reg_clk_req | adc0_conv_clk_req | adc0_reg_clk_en | adc0_conv_clk_en) & 1u);
+        k.clk_main = latches_shut ? 0 : clk_main;
+        k.hold = sys_reset_hold, k.rst_n = rst_n_periph, k.vref_level = vref_adc_level;
         k.driven = clock_nets_driven, k.twi_sleep = adc_twi0_sleep();
         return k;
       },

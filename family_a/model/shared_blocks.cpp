@@ -23,6 +23,7 @@ void Vsim_top::periph_idle_forget() {
   adc0_idle_mark = 0;
   ccl_idle_mark = 0;
   event_sys_idle_mark = 0;
+  rtc_idle_mark = 0;
 }
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields

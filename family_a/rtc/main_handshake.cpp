@@ -13,8 +13,11 @@ void Vsim_top::rtc_main_handshake() {
     rtc_cmp_meta = rtc_cmp_sync = rtc_cmp_ack_next = 0;
     rtc_periodic_meta = rtc_periodic_sync = rtc_periodic_ack_next = 0;
     rtc_clk_meta = rtc_clk_sync = rtc_clk_sync_q = 0;
+    rtc_idle_mark = 0;
     return;
   }
+  // The request wires read the sampled counter clock's two last stages.
+  if ((rtc_clk_sync ^ rtc_clk_sync_q) | (rtc_clk_meta ^ rtc_clk_sync)) rtc_idle_mark = 0;
   // The follower inverts while its event (follower XOR second stage) is set: it takes the second stage.
   rtc_overflow_ack_next = rtc_overflow_sync;
   rtc_cmp_ack_next = rtc_cmp_sync;

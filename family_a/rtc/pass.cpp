@@ -31,13 +31,16 @@ void Vsim_top::rtc_main_regs() {
   if (main) {
     if (bit(rst_status, 7)) {
       rtc_prescale = rtc_enable = rtc_run_stdby = rtc_periodic_period = rtc_periodic_enable = 0;
+      rtc_idle_mark = 0;
     } else if (we) {
       if (rtc_sel_ctrl && rtc_ctrl_synced) {
+        rtc_idle_mark = 0;  // the request wires read the enable and standby bits
         rtc_enable = bit(d, 0);
         rtc_prescale = (d >> 3) & 0xFu;
         rtc_run_stdby = bit(d, 7);
       }
       if (rtc_sel_pit_ctrl && rtc_periodic_synced) {
+        rtc_idle_mark = 0;
         rtc_periodic_enable = bit(d, 0);
         rtc_periodic_period = (d >> 3) & 0xFu;
       }
@@ -65,12 +68,17 @@ void Vsim_top::rtc_main_regs() {
 }
 
 void Vsim_top::rtc_sync_status_wires() {
+  const unsigned was = rtc_ctrl_synced | rtc_periodic_synced << 1 | rtc_count_synced << 2 |
+                       rtc_busy_misc << 3 | rtc_cmp_synced << 4 | rtc_period_synced << 5;
   rtc_ctrl_synced = rtc_ctrl_xdone_sync == rtc_ctrl_xreq;
   rtc_periodic_synced = rtc_periodic_xdone_sync == rtc_periodic_xreq;
   rtc_count_synced = rtc_count_xdone_sync == rtc_count_xreq;
   rtc_busy_misc = rtc_reg6_xdone_sync == rtc_reg6_xreq;
   rtc_cmp_synced = rtc_cmp_xdone_sync == rtc_cmp_xreq;
   rtc_period_synced = rtc_period_xdone_sync == rtc_period_xreq;
+  const unsigned now = rtc_ctrl_synced | rtc_periodic_synced << 1 | rtc_count_synced << 2 |
+                       rtc_busy_misc << 3 | rtc_cmp_synced << 4 | rtc_period_synced << 5;
+  if (now != was) rtc_idle_mark = 0;  // read by the request wires
 }
 
 // --- Counter side --------------------------------------------------------------------------------

@@ -97,6 +97,7 @@ void Vsim_top::rtc_main_registers() {
     rtc_count = rtc_cmp = 0;
     rtc_period = 0xFFFF;
     rtc_sleep_q = rtc_count_stale = 0;
+    rtc_idle_mark = 0;
     return;
   }
   const PeriphSlot s = periph_slot(bus_periph_word, blk::rtc);
@@ -134,6 +135,7 @@ void Vsim_top::rtc_main_registers() {
     rtc_count_stale = 1;
   else if (rtc_clk_tick && !rtc_sleep_q)
     rtc_count_stale = 0;
+  if (asleep != rtc_sleep_q) rtc_idle_mark = 0;  // read by the request wires
   rtc_sleep_q = asleep;
 }
 

@@ -79,6 +79,11 @@ struct RtcSignals {
   uint8_t rtc_flag_any;
   uint8_t rtc_gate;
   uint8_t rtc_half_phase;
+  // The request wires' idle marker: their last run saw no count write and the inputs as they stand.
+  // Cleared by every writer of those inputs when it changes one (and by a write of the host);
+  // rtc_idle_sleep is the sleep state that run saw (the sleep controller's, tested at the call).
+  uint8_t rtc_idle_mark;
+  uint8_t rtc_idle_sleep;
   uint8_t rtc_half_tick;
   uint8_t rtc_irq_bits;  // 2 bits
   uint8_t rtc_overflow_ack;

@@ -41,7 +41,10 @@ void Vsim_top::rtc_bus_wires() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::rtc);
   // Without an access of the block the selects, the transfer requests and the read word stay as
   // the last pass without one left them (every line 0); only the requests and the copy's terms move.
-  if (s.sel() || select_lines_up(*this)) rtc_bus_access_wires();
+  if (s.sel() || select_lines_up(*this))
+    rtc_bus_access_wires();
+  else if (m_activity.on && rtc_idle_mark && sleepctrl_out_b == rtc_idle_sleep)
+    return;  // the request wires' inputs stand: they would write what they wrote
   rtc_request_wires();
 }
 
@@ -131,6 +134,10 @@ void Vsim_top::rtc_request_wires() {
   rtc_read_req = rtc_clk_tick;
   const uint8_t count_write = periph_slot(bus_periph_word, blk::rtc).we() & rtc_sel_count;
   rtc_read_hold = (rtc_cnt_halt | rtc_sleep_q | (rtc_count_synced ^ 1u) | count_write) & 1u;
+  // Without a count write the wires follow the inputs the marker's clearers watch and the sleep
+  // state kept here.
+  rtc_idle_mark = (count_write ^ 1u) & 1u;
+  rtc_idle_sleep = sleepctrl_out_b;
 }
 
 // The prescaler restarts with each control transfer and stays clear while the domain is in reset.
@@ -141,7 +148,9 @@ void Vsim_top::rtc_reset_net() {
 // Debug halt: the counter and the periodic timer stop while the CPU is halted, unless their
 // run-in-debug bits are set.
 void Vsim_top::rtc_halt_wires() {
-  rtc_cnt_halt = ocd_cpu_halted & (rtc_run_in_debug ^ 1u) & 1u;
+  const uint8_t halt = ocd_cpu_halted & (rtc_run_in_debug ^ 1u) & 1u;
+  if (halt != rtc_cnt_halt) rtc_idle_mark = 0;  // read by the request wires
+  rtc_cnt_halt = halt;
   rtc_sync_b_in = ocd_cpu_halted & (rtc_periodic_run_in_debug ^ 1u) & 1u;
 }
 

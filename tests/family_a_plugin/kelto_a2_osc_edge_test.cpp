@@ -398,4 +398,33 @@ TEST(KeltoA2IdleMarks, IdleModulesSetThemAndACheckCatchesOneLeftSet) {
   }
 }
 
+// The real-time counter's request wires are left out while its idle marker stands (the counter
+// and the periodic timer off after the boot routine). A debugger's write of 0x0150 = 1 turns the
+// periodic timer on without a bus access: with the write clearing the marker the wires run again
+// and the module asks for its clock (clk_req_vec bit 18); with the marker kept (the test seam) they
+// are left out, which the full evaluation beside it shows.
+TEST(KeltoA2IdleMarks, AStaleCounterMarkerIsCaught) {
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "marker kept by the host write" : "marker cleared by the host write");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"idle", "idle: rjump idle\n", 0}, true);
+    run.device->cycle(300);
+    const Vsim_top& chip = *run.chip;
+    ASSERT_EQ(chip.rtc_idle_mark, 1u);
+    ASSERT_EQ(chip.clk_req_vec & (1u << 18), 0u) << "the counter asks for nothing while off";
+    ASSERT_EQ(run.check.wrong, 0u);
+    run.chip->m_idleMarksKept = kept;
+    const uint8_t enable = 1;
+    run.device->getCore(0)->writeMemory(0x0150, 1, &enable, SEG_DATA);
+    run.device->cycle(50);
+    if (kept) {
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation that left out the request wires on a stale marker ends in another store";
+    } else {
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+      EXPECT_NE(chip.clk_req_vec & (1u << 18), 0u) << "the periodic timer asks for its clock";
+    }
+  }
+}
+
 }  // namespace
