@@ -2,8 +2,8 @@
 // bus attached) leaves each group of calls out while the group's bit of twi0_idle_mark stands: its
 // last run found the interface disabled, changed nothing of it, and nothing of the interface has
 // moved since (logic.cpp says who clears the marker). The reset bits the calls read and the reset
-// hold are tested at every call, the interface's bus slot by the calls that read it; the sleep term
-// the ADC reads follows the sleep controller at every call.
+// hold are tested at every call, the interface's bus slot by the calls that read it, and the sleep
+// term the ADC reads by the selects' call.
 #pragma once
 
 #include "family_a/dbus/periph_slot.h"
@@ -20,10 +20,11 @@ inline bool Vsim_top::twi_slot_idle() const {
 }
 
 inline void Vsim_top::twi_selects_and_terms() {
-  if (twi_idle_skips(kTwiIdleSelects) && twi_slot_idle()) {
-    twi0_sleep = ((sleepctrl_out_b >> 1) | (sleepctrl_out_b >> 2)) & 1u;
+  // The sleep term (the ADC reads it) follows the sleep controller: a change runs the group, which
+  // clears the marker as any change does.
+  if (twi_idle_skips(kTwiIdleSelects) && twi_slot_idle() &&
+      twi0_sleep == (((sleepctrl_out_b >> 1) | (sleepctrl_out_b >> 2)) & 1u))
     return;
-  }
   const bool watch = twi_mark_begin();
   twi_selects_and_terms_run();
   if (watch) twi_mark_end(kTwiIdleSelects, true);
