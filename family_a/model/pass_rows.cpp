@@ -3,6 +3,8 @@
 // updates on the same edge is called before it, so every register reads its inputs from before the
 // edge; a derived value is recomputed after the registers it reads.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/spi/idle.h"
+#include "family_a/twi/idle.h"
 
 namespace kelto_a {
 

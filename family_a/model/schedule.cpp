@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/spi/idle.h"
+#include "family_a/twi/idle.h"
 
 namespace kelto_a {
 

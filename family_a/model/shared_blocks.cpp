@@ -2,6 +2,8 @@
 // functions, every value computed before a later function of the same block reads it. The settle
 // evaluation of the first evaluation calls the same combinational functions.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/spi/idle.h"
+#include "family_a/twi/idle.h"
 
 namespace kelto_a {
 
@@ -24,6 +26,8 @@ void Vsim_top::periph_idle_forget() {
   ccl_idle_mark = 0;
   event_sys_idle_mark = 0;
   rtc_idle_mark = 0;
+  twi0_idle_mark = 0;
+  spi0_idle_mark = 0;
 }
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields
@@ -118,6 +122,9 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
   twi_host_fsm();
   twi_reset_nets();
   twi_pin_routing();
+  // The settle's plain calls may move what a marked call read: the evaluation pass runs them all.
+  twi0_idle_mark = 0;
+  spi0_idle_mark = 0;
 }
 
 // Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
@@ -189,7 +196,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   sm_write_select();
   wave_timer_bus_side_if_due();
   timcapt_selects_if_due();
-  spi_selects_and_read();
+  spi_selects_and_read_if_due();
   twi_selects_and_terms();
   event_sys_user_inputs_if_due();
   if (!clock_nets_driven) {

@@ -6,6 +6,7 @@
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/spi/idle.h"
 
 namespace kelto_a {
 
@@ -81,8 +82,10 @@ void Vsim_top::spi_selects_and_read() {
     // its last value.
     spi0_sel_ctrl = spi0_sel_mode = spi0_sel_irq = spi0_sel_flags = spi0_sel_data = 0;
     spi0_data_access = spi0_data_write = spi0_txbuf_write = 0;
+    spi0_idle_mark |= kSpiIdleSelects;
     return;
   }
+  spi0_idle_mark &= static_cast<uint8_t>(~kSpiIdleSelects);
   const unsigned a = s.addr() & 0x3Fu, sel = s.sel();
   const auto at = [&](unsigned off) -> uint8_t { return sel && a == off; };
   spi0_sel_ctrl = at(0), spi0_sel_mode = at(1), spi0_sel_irq = at(2), spi0_sel_flags = at(3), spi0_sel_data = at(4);
@@ -115,7 +118,7 @@ void Vsim_top::spi_selects_and_read() {
 
 // The pass's calls, skipped at a fixpoint (activity.md). The main-clock block runs on the main
 // clock's edges only, where a skip stands for an edge that would store what the registers hold.
-void Vsim_top::spi_main_block_if_due() {
+void Vsim_top::spi_main_block_memo() {
   run_unless_fixed(
       m_spiMain,
       [this] {
@@ -126,6 +129,12 @@ void Vsim_top::spi_main_block_if_due() {
         return k;
       },
       [this] { spi_main_block(); });
+  // The idle marker's main-clock bit: a run that changed nothing on the disabled, unaddressed
+  // interface, with the reset bit and its request clear, sets it with the halt as it stands.
+  const bool quiet = m_spiMain.fixed && !(spi0_enable & 1u) && !(rst_status & 0x80u) && !((irq_req_vec >> 15) & 1u) &&
+                     spi_slot_idle();
+  spi0_idle_mark = static_cast<uint8_t>((spi0_idle_mark & ~(kSpiIdleMain | kSpiIdleHalted)) |
+                                        (quiet ? kSpiIdleMain | (ocd_cpu_halted & 1u) * kSpiIdleHalted : 0u));
 }
 
 void Vsim_top::spi_pin_logic_if_due() {
@@ -148,6 +157,8 @@ void Vsim_top::spi_pin_logic_if_due() {
         return k;
       },
       [this] { spi_pin_logic(); });
+  // What the pin side moved, the main-clock block reads.
+  if (!m_spiPins.fixed) spi0_idle_mark &= static_cast<uint8_t>(~(kSpiIdleMain | kSpiIdleHalted));
 }
 
 }  // namespace kelto_a

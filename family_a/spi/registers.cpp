@@ -139,7 +139,10 @@ void Vsim_top::spi_main_block() {
   if (data_wr && direct) n.spi0_rx_data = static_cast<uint8_t>(d);
 
   // Receive, buffered mode: a completed byte is taken from the shift register once no transfer runs,
-  // reaches the data buffer one clock later, and waits while the buffer is full.
+  // reaches the data buffer one clock later, and waits while the buffer is full. A byte is taken
+  // once: the clock that takes it starts its move, which blocks a second take (the pending request
+  // holds one clock longer than the take, and a take in that clock would copy the shift register
+  // again, by then perhaps the next byte to send, and hold the move back a clock).
   if (run && o.spi0_byte_end && o.spi0_bit_cnt == 7)
     n.spi0_rx_done_pend = 1;
   else if (o.spi0_rx_take)
@@ -148,7 +151,6 @@ void Vsim_top::spi_main_block() {
     n.spi0_rx_pending = 1;
   else if (o.spi0_rx_move)
     n.spi0_rx_pending = 0;
-  n.spi0_rx_take = buffered && n.spi0_rx_pending && !o.spi0_rx_move && !n.spi0_active;
   if (o.spi0_rx_take) {
     n.spi0_rx_data = o.spi0_shift, n.spi0_rx_move = 1;
   } else if (o.spi0_rx_move && o.spi0_rx_load) {
@@ -156,6 +158,7 @@ void Vsim_top::spi_main_block() {
   } else if (ordinary_rd && o.spi0_sel_data) {
     n.spi0_rx_full = 0;
   }
+  n.spi0_rx_take = buffered && n.spi0_rx_pending && !n.spi0_rx_move && !n.spi0_active;
 
   // Normal-mode flags: set by the byte end and the write collision, cleared by a status read while
   // set followed by a data access, or by a flag write.

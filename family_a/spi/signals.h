@@ -93,6 +93,9 @@ struct SpiSignals {
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t spi0_evt;
+
+  // Idle marker: the pass's calls that a disabled, unaddressed interface leaves out (idle.h).
+  uint8_t spi0_idle_mark;
 };
 
 }  // namespace kelto_a

@@ -2,8 +2,11 @@
 // request, the read word, the client's address match and bit machine, the host state machine,
 // the bus-state next value, the reset and line nets of its flop groups, the pin routing, and the
 // test knob that attaches a bus in-process.
+#include <cstring>
+
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/twi/idle.h"
 
 namespace kelto_a {
 
@@ -34,7 +37,7 @@ inline void twi_set_strobes_of(TwiSignals& t, uint32_t o) {
 
 // Selects of slot 22, the client's command and release strobes, the host's enable terms, the sleep
 // and start-tick terms, the pins in use, the clock request and its gate latch, the client's clocks.
-void Vsim_top::twi_selects_and_terms() {
+void Vsim_top::twi_selects_and_terms_run() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::twi);
   const unsigned off = s.addr() & 0xFu, d = s.data();
   const bool wr = s.write(), kind2 = s.code() == 2;
@@ -53,7 +56,10 @@ void Vsim_top::twi_selects_and_terms() {
   twi0_pins_used = (twi0_host_active | (twi0_client_en & (twi0_dual_en ^ 1u))) & (rst ^ 1u);
   twi0_dual_pins_used = twi0_dual_en & twi0_client_en & (rst ^ 1u);
   twi0_accessed = s.sel() & (rst ^ 1u);
-  twi0_clk_req = (((s.sel() | (twi0_pins_used & (rst ^ 1u)) | twi0_accessed) & (twi0_sleep ^ 1u)) | rst) & 1u;
+  // A client on its own pins in dual mode asks for the clock as a client on the host pins does:
+  // else, with the host off, its events would never reach the flags.
+  const unsigned pins = (twi0_pins_used | twi0_dual_pins_used) & (rst ^ 1u);
+  twi0_clk_req = (((s.sel() | pins | twi0_accessed) & (twi0_sleep ^ 1u)) | rst) & 1u;
   clk_req_vec = (clk_req_vec & ~(1u << kClkReqBit)) | uint32_t{twi0_clk_req} << kClkReqBit;
   if (clock_nets_driven) return;
   // The gate cell's latch is open while the main clock is low.
@@ -69,7 +75,9 @@ void Vsim_top::twi_selects_and_terms() {
 // Read word of slot 22, the client's address match, bit machine, reset select and flag bytes.
 void Vsim_top::twi_read_and_client() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::twi);
-  switch (s.addr() & 0xFu) {
+  // The read word follows the offset while the bus addresses the interface; else no access can
+  // take it and it keeps its last value.
+  if (slot_addressed(s, blk::twi)) switch (s.addr() & 0xFu) {
     case 0x0: twi0_rdata = static_cast<uint8_t>(twi0_ctrl_b0 | twi0_fast_plus << 1 | twi0_sda_hold << 2 | twi0_sda_setup << 4); break;
     case 0x1: twi0_rdata = static_cast<uint8_t>(twi0_dual_en | twi0_dual_fast_plus << 1 | twi0_dual_sda_hold << 2); break;
     case 0x2: twi0_rdata = twi0_run_in_debug & 1u; break;
@@ -98,10 +106,11 @@ void Vsim_top::twi_read_and_client() {
   twi0_client_addr_match = general || masked || own || promisc || second;
 
   // Reset requests of the client side (the rest are 0): a disabled client keeps its state at the
-  // start; a start seen on the client's pins restarts the bit machine at its next clock.
+  // start; a start seen on the client's pins restarts the bit machine at its next clock (d: the
+  // client pins' start flop in dual mode, e: the host pins' otherwise).
   twi0_rst_req_a = twi0_client_en ^ 1u;
   twi0_rst_req_b = twi0_rst_req_c = twi0_rst_req_f = twi0_rst_req_g = 0;
-  twi0_rst_req_d = 0;
+  twi0_rst_req_d = twi0_dual_start_ff & 1u;
   twi0_rst_req_e = twi0_client_ff_a & 1u;
   twi0_host_mode_r = 0;
   twi0_rst_sel = twi0_dual_en ? twi0_rst_req_d : twi0_rst_req_e;
@@ -178,7 +187,7 @@ void Vsim_top::twi_read_and_client() {
 }
 
 // Pins the interface takes by route (port_mux_twi_spi_route bits 5:4).
-void Vsim_top::twi_pin_routing() {
+void Vsim_top::twi_pin_routing_run() {
   const unsigned R = (port_mux_twi_spi_route >> 4) & 3u, rst = b(rst_status, 7);
   twi0_pins_en = (twi0_bus_en & 1u) && !(sys_reset_hold & 1u) && !rst &&
                  !(R == 3 || (R != 0 && (sys_cfg_pin_cfg & 3u) == 1));
@@ -318,7 +327,7 @@ void Vsim_top::twi_reset_nets() {
 }
 
 // Clear of the client's address-event flop and set of its start flop.
-void Vsim_top::twi_client_event_nets() {
+void Vsim_top::twi_client_event_nets_run() {
   if (clock_nets_driven) return;
   const unsigned H = sys_reset_hold & 1u, R8 = b(rst_status, 8);
   const uint8_t Q = b(sim_reset_req, 2);
@@ -328,7 +337,7 @@ void Vsim_top::twi_client_event_nets() {
 
 // Bus-state next value, the client data-register terms, the line select, the SDA hold lines'
 // clears and the client load's clear.
-void Vsim_top::twi_bus_terms() {
+void Vsim_top::twi_bus_terms_run() {
   const unsigned w = twi0_wake_delay;
   switch (twi0_bus_state & 3u) {
     case 0: twi0_bus_state_next = twi0_stop_det || twi0_idle_timeout ? 1 : 0; break;
@@ -346,7 +355,7 @@ void Vsim_top::twi_bus_terms() {
   twi0_sel_client_data = s.sel() && (s.addr() & 0xFu) == 0xD;
   twi0_client_data_write = twi0_sel_client_data && s.we() && s.code() != 2;
   twi0_line_sel = twi0_dual_en ? twi0_line_a : twi0_line_b;
-  twi0_client_stop_det = twi0_dual_en ? 0 : twi0_stop_det;
+  twi0_client_stop_det = twi0_dual_en ? twi0_dual_stop_det : twi0_stop_det;
   if (clock_nets_driven) return;
   const unsigned H = sys_reset_hold & 1u, R8 = b(rst_status, 8);
   const uint8_t Q = b(sim_reset_req, 2);
@@ -374,9 +383,10 @@ uint8_t Vsim_top::twi_sda_out() const {
 uint8_t Vsim_top::twi_dual_scl_out() const { return !twi0_dual_en || twi0_client_scl_release; }
 uint8_t Vsim_top::twi_dual_sda_out() const { return !twi0_dual_en || !twi0_client_en || twi0_client_out_a; }
 
-// The bus attached by a test (when set), then the routed lines and the two line nets. The pass
-// calls it right after the pin inputs, ahead of the bus-line flops that test the line nets' edges.
-void Vsim_top::twi_bus_attach() {
+// The bus attached by a test (when set), then the routed lines, the client pins' start and stop
+// conditions and the line nets. The pass calls it right after the pin inputs, ahead of the bus-line
+// flops that test the line nets' edges.
+void Vsim_top::twi_bus_attach_run() {
   if (m_twiBus != nullptr) {
     const TwiBus& bus = *m_twiBus;
     twi0_bus_in_a = bus.scl & twi_scl_out();
@@ -387,6 +397,22 @@ void Vsim_top::twi_bus_attach() {
   twi0_line_a = twi0_bus_in_a & 1u, twi0_line_b = twi0_bus_in_b & 1u;
   twi0_client_scl = twi0_dual_en ? twi0_dual_in_a & 1u : twi0_line_a;
   twi0_client_sda = twi0_dual_en ? twi0_dual_in_b & 1u : twi0_line_b;
+  // The client pins' bus-busy latch and start flop: the data line falling while the clock line is
+  // high is a start, rising while it is high a stop (as on the host pins, whose line nets clock the
+  // same logic in the flops).
+  const unsigned dual_scl = twi0_dual_in_a & 1u, dual_sda = twi0_dual_in_b & 1u;
+  if (dual_scl && dual_sda != b(twi0_dual_lines_prev, 1)) {
+    if (!dual_sda) {
+      twi0_client_busy = static_cast<uint8_t>(((twi0_client_busy | 1u) ^ 2u) & 3u);
+      twi0_dual_start_ff = 1;
+    } else {
+      twi0_client_busy &= 2u;
+    }
+  }
+  twi0_dual_lines_prev = static_cast<uint8_t>(dual_scl | dual_sda << 1);
+  // The dual SDA hold line's clock: its fall, the clock line of the client's pins pulled low,
+  // starts the client pins' hold as the host's clock-low edge starts the host pins'.
+  isynt_clk_src_a = twi0_client_scl;
   if (clock_nets_driven) return;
   const uint8_t v7 = b(clkctrl_clk_vec, 7);
   clk_twi[net::clk_twi_line_a] = (sys_reset_hold & 1u) ? v7 : twi0_line_a;
@@ -403,13 +429,13 @@ Vsim_top::TwiNetsKey Vsim_top::twi_nets_key(const uint8_t* nets, unsigned count)
   return k;
 }
 
-void Vsim_top::twi_read_and_client_if_due() {
+void Vsim_top::twi_read_and_client_memo() {
   run_unless_fixed(
       m_twiRead, [this] { return TwiSlotKey{periph_slot(bus_periph_word, blk::twi).word}; },
       [this] { twi_read_and_client(); });
 }
 
-void Vsim_top::twi_host_fsm_and_nets_if_due() {
+void Vsim_top::twi_host_fsm_and_nets_memo() {
   static constexpr uint8_t kNets[] = {4, 9, 10, 11, 13, 14, 15};
   run_unless_fixed(
       m_twiHost, [this] { return twi_nets_key(kNets, sizeof kNets); },
@@ -417,6 +443,39 @@ void Vsim_top::twi_host_fsm_and_nets_if_due() {
         twi_host_fsm();
         twi_reset_nets();
       });
+}
+
+// The idle marker (idle.h). Besides these runs, every clocked block of the interface, a rise of
+// the port multiplexer's clock (the routed lines) and every host write (periph_idle_forget) clear
+// it.
+bool Vsim_top::twi_disabled() const {
+  return !((twi0_host_en | twi0_client_en | twi0_host_flush | twi0_clk_en | twi0_clk_req) & 1u) &&
+         m_twiBus == nullptr && !clock_nets_driven;
+}
+
+bool Vsim_top::twi_mark_begin() {
+  if (!twi_disabled()) {
+    twi0_idle_mark = 0;
+    return false;
+  }
+  const TwiSignals& part = *this;
+  std::memcpy(m_twiMarkBefore, &part, sizeof(TwiSignals));
+  std::memcpy(m_twiMarkBefore + sizeof(TwiSignals), clk_twi, sizeof clk_twi);
+  m_twiMarkBefore[sizeof m_twiMarkBefore - 1] = isynt_clk_src_a;
+  return true;
+}
+
+void Vsim_top::twi_mark_end(uint8_t bit, bool reads_slot) {
+  const TwiSignals& part = *this;
+  if (std::memcmp(m_twiMarkBefore, &part, sizeof(TwiSignals)) != 0 ||
+      std::memcmp(m_twiMarkBefore + sizeof(TwiSignals), clk_twi, sizeof clk_twi) != 0 ||
+      m_twiMarkBefore[sizeof m_twiMarkBefore - 1] != isynt_clk_src_a) {
+    twi0_idle_mark = 0;
+    return;
+  }
+  const bool quiet = twi_disabled() && !(rst_status & kTwiIdleResetBits) && !(sys_reset_hold & 1u) &&
+                     (!reads_slot || twi_slot_idle());
+  twi0_idle_mark = static_cast<uint8_t>(quiet ? twi0_idle_mark | bit : twi0_idle_mark & ~bit);
 }
 
 }  // namespace kelto_a

@@ -2,6 +2,7 @@
 // sampling of each bus line on both edges of the other, the client's bit-level state, bit counter,
 // shift register and flags, its output and wake request.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/twi/idle.h"
 
 namespace kelto_a {
 
@@ -43,6 +44,7 @@ bool nets_still(const uint8_t* now, const uint8_t* prev, const uint8_t* prev2) {
 
 void Vsim_top::twi_bus_inputs() {
   if (!rise<net_base::clk_port_mux>()) return;
+  twi0_idle_mark = 0;  // the routed lines may move
   const uint8_t* in = kLineInputs[(port_mux_twi_spi_route >> 4) & 3u];
   // Pin input k of the model top is element k - 1 of sim_wrapper_misc.
   twi0_bus_in_a = sim_wrapper_misc[in[0] - 1] & 1u;
@@ -118,11 +120,11 @@ void Vsim_top::twi_client_flops() {
   const uint8_t* n = clk_twi;
   uint8_t state = twi0_client_state, load = twi0_client_load, ff_a = twi0_client_ff_a, ff_b = twi0_client_ff_b;
   uint8_t bitcnt = twi0_client_bitcnt, ff_c = twi0_client_ff_c, ff_d = twi0_client_ff_d, ff_e = twi0_client_ff_e;
-  uint8_t shift = twi0_client_shift;
+  uint8_t shift = twi0_client_shift, dual_start = twi0_dual_start_ff;
   if (bit_edge | state_set) state = n[kStatePreset] ? 1 : twi0_client_state_next;
   if (bit_edge | load_clr) load = n[kLoadClr] ? 0 : twi0_client_load_next;
   if (bit_edge | ff_b_clr) ff_b = n[kFfBClr] ? 0 : twi0_client_ff_b_next;
-  if (bit_edge | ff_a_set) ff_a = n[kFfASet] ? 1 : 0;
+  if (bit_edge | ff_a_set) ff_a = dual_start = n[kFfASet] ? 1 : 0;
   if (bit_edge) twi0_client_evt ^= twi0_client_evt_next;
   if (bit_edge | rst_edge) {
     bitcnt = rst ? kBitcntPreset : twi0_client_bitcnt_next;
@@ -149,6 +151,7 @@ void Vsim_top::twi_client_flops() {
   twi0_client_ff_d = ff_d;
   twi0_client_ff_e = ff_e;
   twi0_client_shift = shift;
+  twi0_dual_start_ff = dual_start;
 }
 
 uint8_t Vsim_top::twi_client_out_wire() const {
@@ -161,8 +164,9 @@ uint8_t Vsim_top::twi_client_out_wire() const {
 }
 
 // The derived outputs of the flops above, recomputed after their edges.
-void Vsim_top::twi_outputs() {
+void Vsim_top::twi_outputs_run() {
   if (nets_still(clock_net_bytes(), clk_net_prev, clk_net_prev2)) return;
+  twi0_idle_mark = 0;
   const uint8_t main_edge = rise<twi(kMainClk)>();
   const uint8_t bit_edge = fall<twi(kBitClk)>();
   if (main_edge | rise<twi(kARiseClr)>() | rise<twi(kLineA)>())
@@ -177,9 +181,15 @@ void Vsim_top::twi_outputs() {
   }
 }
 
-// The bus-line and client flops stand after the interface's time-out and status block.
-void Vsim_top::pass_twi() {
-  if (nets_still(clock_net_bytes(), clk_net_prev, clk_net_prev2)) return;
+// The bus-line and client flops stand after the interface's time-out and status block. While
+// their nets stand on a disabled interface, the flops' group of the idle marker is set (idle.h).
+void Vsim_top::pass_twi_run() {
+  if (nets_still(clock_net_bytes(), clk_net_prev, clk_net_prev2)) {
+    if (twi_disabled() && !(rst_status & kTwiIdleResetBits) && !(sys_reset_hold & 1u))
+      twi0_idle_mark |= kTwiIdleFlops;
+    return;
+  }
+  twi0_idle_mark = 0;
   twi_line_flops();
   twi_client_flops();
   twi_line_conditions();

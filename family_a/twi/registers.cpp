@@ -65,6 +65,8 @@ void derive_edges(TwiSignals& n) {
   n.twi0_scl_rise = (n.twi0_scl_prev ^ 1u) & n.twi0_scl_in;
   n.twi0_start_det = b(n.twi0_bus_busy_in ^ n.twi0_busy_prev, 1);
   n.twi0_stop_det = b(n.twi0_busy_prev, 0) & (b(n.twi0_bus_busy_in, 0) ^ 1u);
+  n.twi0_dual_start_det = b(n.twi0_client_busy_in ^ n.twi0_client_busy_prev, 1);
+  n.twi0_dual_stop_det = b(n.twi0_client_busy_prev, 0) & (b(n.twi0_client_busy_in, 0) ^ 1u);
 }
 
 void compose(TwiSignals& n) {
@@ -98,10 +100,15 @@ void Vsim_top::twi_sync_clear() {
   twi0_client_evt_meta = twi0_client_evt_sync = twi0_client_evt_prev = 0;
   twi0_wake_delayed = 0;
   twi0_scl_fall = twi0_scl_rise = twi0_start_det = twi0_stop_det = 0;
+  twi0_client_scl_meta = twi0_client_scl_in = twi0_client_scl_prev = 0;
+  twi0_client_busy_meta = twi0_client_busy_in = twi0_client_busy_prev = 0;
+  twi0_dual_start_det = twi0_dual_stop_det = 0;
+  twi0_idle_mark = 0;
 }
 
 void Vsim_top::twi_main_edge() {
   TwiSignals& n = *this;
+  twi0_idle_mark = 0;  // the registers move: every call runs again
   if (b(rst_status, 7)) {
     reset_registers(n);
     twi_sync_clear();
@@ -288,6 +295,19 @@ void Vsim_top::twi_main_edge() {
       n.twi0_host_edge_cnt = 0, n.twi0_host_bus_err_cond = 0;
     }
   }
+  // Bus-error condition of the client pins, as the host pins' while the client is on: a stop
+  // where no byte and acknowledge ended. A disabled client clears both.
+  const uint8_t client_scl_fall = o.twi0_client_scl_prev & (o.twi0_client_scl_in ^ 1u);
+  if (!o.twi0_client_en || o.twi0_client_wake_delay != 0 || o.twi0_dual_start_det) {
+    n.twi0_client_edge_cnt = 0, n.twi0_client_bus_err_cond = 0;
+  } else if (client_scl_fall) {
+    n.twi0_client_edge_cnt = o.twi0_client_edge_cnt == 10 ? 2 : (o.twi0_client_edge_cnt + 1u) & 15u;
+  } else if (o.twi0_dual_stop_det && o.twi0_client_edge_cnt != 10) {
+    n.twi0_client_bus_err_cond = 1;
+  }
+  const uint8_t client_err_rise = o.twi0_client_bus_err_cond & (o.twi0_client_bus_err_prev ^ 1u);
+  const uint8_t client_err_fall = o.twi0_client_bus_err_prev & (o.twi0_client_bus_err_cond ^ 1u);
+  n.twi0_client_bus_err_prev = o.twi0_client_bus_err_cond;
   // Wake delays.
   if (o.twi0_sleep) {
     n.twi0_wake_delay = 3, n.twi0_client_wake_delay = 3;
@@ -309,6 +329,13 @@ void Vsim_top::twi_main_edge() {
   n.twi0_client_evt_meta = o.twi0_client_evt;
   n.twi0_client_evt_sync = o.twi0_client_evt_meta;
   n.twi0_client_evt_prev = o.twi0_client_evt_sync;
+  // The client pins' clock line and bus-busy latch (dual mode).
+  n.twi0_client_scl_meta = o.twi0_client_scl & 1u;
+  n.twi0_client_scl_in = o.twi0_reg_f ? 0 : o.twi0_client_scl_meta;
+  n.twi0_client_scl_prev = o.twi0_client_scl_in;
+  n.twi0_client_busy_meta = o.twi0_client_busy & 3u;
+  n.twi0_client_busy_in = o.twi0_reg_f ? 0 : o.twi0_client_busy_meta;
+  n.twi0_client_busy_prev = o.twi0_client_busy_in;
   derive_edges(n);
 
   // Client data register and flags.
@@ -335,8 +362,10 @@ void Vsim_top::twi_main_edge() {
   set_clear(n.twi0_client_ap, 0);
   if (cleared(0xB, 3) || b(clr, 3)) n.twi0_client_collision = 0;
   else if (b(set, 3)) n.twi0_client_collision = 1;
-  if (cleared(0xB, 2) || (!o.twi0_dual_en && err_fall)) n.twi0_client_bus_err = 0;
-  else if (!o.twi0_dual_en && err_rise) n.twi0_client_bus_err = 1;
+  // The client's bus error follows the client pins' condition in dual mode, the host pins' otherwise.
+  const bool dual = o.twi0_dual_en;
+  if (cleared(0xB, 2) || (dual ? client_err_fall : err_fall)) n.twi0_client_bus_err = 0;
+  else if (dual ? client_err_rise : err_rise) n.twi0_client_bus_err = 1;
   if (ev_addr && o.twi0_client_addr_flag) n.twi0_client_addr_hold = 1;
   else if (!o.twi0_client_addr_flag) n.twi0_client_addr_hold = 0;
 

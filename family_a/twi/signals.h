@@ -204,7 +204,26 @@ struct TwiSignals {
   // Bus-busy latches of the host pins and of the client pins: set by a start condition (data
   // falling while the clock line is high), cleared by a stop (data rising while it is high).
   uint8_t twi0_bus_busy;  // bit 0 busy, bit 1 toggles at each start condition
-  uint8_t twi0_client_busy;
+  uint8_t twi0_client_busy;  // the same on the client pins
+  // The client pins' start flop: set by a start condition on them, cleared at the client's next
+  // clock fall (the client's reset request in dual mode); the pins' lines as the last pass left them
+  // (bit 0 the clock, bit 1 the data), against which the conditions are found.
+  uint8_t twi0_dual_start_ff;
+  uint8_t twi0_dual_lines_prev;
+  // The client pins' synchronisers (clock line and bus-busy latch, two stages each) and the values
+  // their edge detectors compare; the start and stop conditions they show, and the client pins'
+  // bus-error condition's previous value is twi0_client_bus_err_prev.
+  uint8_t twi0_client_scl_meta;
+  uint8_t twi0_client_scl_in;
+  uint8_t twi0_client_scl_prev;
+  uint8_t twi0_client_busy_meta;
+  uint8_t twi0_client_busy_in;
+  uint8_t twi0_client_busy_prev;
+  uint8_t twi0_dual_start_det;
+  uint8_t twi0_dual_stop_det;
+  // Idle marker: bit k set while the k-th group of the pass's calls last ran on a disabled
+  // interface and nothing of the interface has moved since (family_a/twi/logic.cpp).
+  uint8_t twi0_idle_mark;
   // The interface's routed line inputs (a the clock line, b the data line) and the client's pair.
   uint8_t twi0_line_a;
   uint8_t twi0_line_b;

@@ -428,3 +428,36 @@ TEST(KeltoA2IdleMarks, AStaleCounterMarkerIsCaught) {
 }
 
 }  // namespace
+
+namespace {
+
+// The disabled SPI and two-wire interface leave their calls out while their idle markers stand:
+// after an idle loop every group's bit is set. The host's debugger write that turns the two-wire
+// host on clears the markers, so the interface runs again and asks for its clock; with the markers
+// kept (the test seam) its calls stay left out, which the full evaluation beside them shows.
+TEST(KeltoA2IdleMarks, DisabledSerialInterfacesLeaveTheirCallsOutUntilTheHostTurnsOneOn) {
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "markers kept by the host write" : "markers cleared by the host write");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"idle", "idle: rjump idle\n", 0}, true);
+    run.device->cycle(300);
+    const Vsim_top& chip = *run.chip;
+    EXPECT_EQ(chip.twi0_idle_mark, 0xFFu) << "every group of the two-wire interface's calls";
+    EXPECT_EQ(chip.spi0_idle_mark & 3u, 3u) << "the SPI's selects and main-clock block";
+    EXPECT_EQ(run.check.wrong, 0u);
+    run.chip->m_idleMarksKept = kept;
+    const uint8_t host_on = 1;
+    run.device->getCore(0)->writeMemory(0x08A3, 1, &host_on, SEG_DATA);
+    run.device->cycle(200);
+    if (kept) {
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation that left the interface out on a stale marker ends in another store";
+    } else {
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+      EXPECT_EQ(chip.twi0_idle_mark, 0u);
+      EXPECT_TRUE(chip.twi0_clk_req) << "the host on asks for the interface's clock";
+    }
+  }
+}
+
+}  // namespace

@@ -326,6 +326,55 @@ dry:    load  r19, [0x08C3]
   EXPECT_EQ(reg(0) & 0x01u, 0x01u) << "overflow";
   EXPECT_EQ(reg(1), 0x96u);
 }
+// A buffered client (0x08C1 = 0xC0) with its next reply waiting in the transmit buffer: the
+// partner's host sends one byte and lets the select go one cycle after its last clock edge, or a
+// while later. The data register reads the byte the host sent, never the waiting reply (which the
+// select going loads into the shift register). (A select that goes with the last clock edge itself
+// comes ahead of that edge through the clock's synchroniser and cuts the byte short.)
+TEST_P(SpiPrograms, BufferedClientReadsTheByteSentWhenTheSelectGoesAtOnce) {
+  for (const unsigned gap : {1u, 2u, 3u, 6u}) {
+    SCOPED_TRACE("select released " + std::to_string(gap) + " cycles after the last clock edge");
+    load(R"(
+        loadk r16, 0x20
+        store [0x0401], r16     ; A5 (client data out) an output
+        loadk r16, 0xC0
+        store [0x08C1], r16     ; buffered, wait for the receive
+        loadk r16, 0x01
+        store [0x08C0], r16     ; client
+        loadk r16, 0x5A
+        store [0x08C4], r16     ; the reply
+        loadk r16, 0x3C
+        store [0x08C4], r16     ; the next reply, waiting
+wait:   load  r17, [0x08C3]
+        skipset r17, 7
+        rjump wait
+        load  r0, [0x08C4]
+        break)");
+    pin_partner::ClockedShift::Format f;
+    f.msb_first = true;
+    pin_partner::ClockedShift host(f);
+    host.queue(0xA7);
+    pins->drive(kPortA, kSs, true);
+    pins->drive(kPortA, kSck, false);
+    pins->drive(kPortA, kMosi, host.data());
+    device->model()->cycle(100);
+    pins->drive(kPortA, kSs, false);
+    device->model()->cycle(20);
+    host.host(4, 1);
+    unsigned after = 0;
+    pin_partner::Pins::Stepper step(*pins, [&] {
+      const bool clock = host.hostStep(pins->level(kPortA, kMiso));
+      pins->drive(kPortA, kSck, clock);
+      pins->drive(kPortA, kMosi, host.data());
+      if (!host.busy() && after++ == gap) pins->drive(kPortA, kSs, true);
+    });
+    runToBreak(20000);
+    EXPECT_EQ(reg(0), 0xA7u);
+    ASSERT_EQ(host.received.size(), 1u);
+    EXPECT_EQ(host.received[0], 0x5Au);
+  }
+}
+
 // The pin groups by route (0x05E3 bits 1:0): 0 port A pins 4-7, 1 port C pins 0-3, 2 port E pins
 // 0-3; in each, data out, data in, clock and select. A byte each way with a client on the routed
 // group, while the clock pins of the other groups stay still.

@@ -33,6 +33,7 @@ kelto_a::Vsim_top& chipOf(Model* device) {
 
 // A bus attached to the chip model: once per main-clock cycle every agent is stepped with the
 // lines' levels and the bus takes the AND of their releases. The levels of each cycle are kept.
+// Agents joined on the client's own pins (dual mode) step with those pins' lines.
 class Bus {
  public:
   explicit Bus(plugin_host::Device& d) : device_(d), chip_(chipOf(d.model())) {
@@ -49,6 +50,10 @@ class Bus {
   template <class Agent>
   void join(Agent& a) {
     agents_.push_back({[&a](bool c, bool d) { a.step(c, d); }, [&a] { return a.scl(); }, [&a] { return a.sda(); }});
+  }
+  template <class Agent>
+  void joinDual(Agent& a) {
+    dual_.push_back({[&a](bool c, bool d) { a.step(c, d); }, [&a] { return a.scl(); }, [&a] { return a.sda(); }});
   }
   // A level of the partner's own on the data line (true: released).
   bool sda_release = true;
@@ -69,11 +74,18 @@ class Bus {
       rc = rc && j.scl(), rd = rd && j.sda();
     }
     b->knob_.scl = rc, b->knob_.sda = rd;
+    const bool dc = b->chip_.twi0_dual_in_a & 1u, dd = b->chip_.twi0_dual_in_b & 1u;
+    bool rdc = true, rdd = true;
+    for (Joined& j : b->dual_) {
+      j.step(dc, dd);
+      rdc = rdc && j.scl(), rdd = rdd && j.sda();
+    }
+    b->knob_.dual_scl = rdc, b->knob_.dual_sda = rdd;
   }
   plugin_host::Device& device_;
   kelto_a::Vsim_top& chip_;
   kelto_a::Vsim_top::TwiBus knob_;
-  std::vector<Joined> agents_;
+  std::vector<Joined> agents_, dual_;
   int id_ = 0;
 };
 
@@ -746,6 +758,95 @@ isr:    inc   r20
   EXPECT_EQ(reg(20), 1u);
   ASSERT_EQ(host.acks.size(), 1u);
   EXPECT_TRUE(host.acks[0]);
+}
+
+// Dual mode (0x08A1 b0): the client listens on its own pins. The handler is the client's above;
+// after the first data byte the program waits for the rest of the partner's script and keeps the
+// client status. The host stays off: the client's own pins keep the interface's clock running.
+constexpr const char* kDualClient = R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, 0x01
+        store [0x08A1], r16     ; dual mode
+        loadk r16, 0x84
+        store [0x08AC], r16
+        loadk r16, 0xC1
+        store [0x08A9], r16
+        loadk r20, 0
+        loadk r21, 0
+        sset  I
+loop:   cmpk  r20, 1
+        brclr Z, loop
+        loadk r18, 0
+drain:  inc   r18               ; the rest of the partner's script
+        cmpk  r18, 250
+        brclr Z, drain
+        load  r25, [0x08AB]
+        break
+isr:    load  r17, [0x08AB]
+        skipset r17, 6
+        rjump data
+        inc   r20               ; an address
+        rjump ack
+data:   inc   r21
+        load  r22, [0x08AD]
+ack:    loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)";
+
+// The partner's host addresses the chip on the client's pins: the client answers there, finds the
+// start and the stop on those pins (the stop clears the address-or-stop bit, 0x08AB b0) and holds
+// that clock; the same script on the host pins reaches no one.
+TEST_F(TwiPrograms, DualModeClientAnswersOnItsOwnPins) {
+  for (const bool own_pins : {true, false}) {
+    SCOPED_TRACE(own_pins ? "partner on the client's pins" : "partner on the host pins");
+    load(kDualClient);
+    TwoWireHost host(12);
+    host.start();
+    host.write(0x84);
+    host.write(0x5A);
+    host.stop();
+    if (own_pins) bus->joinDual(host);
+    else bus->join(host);
+    const plugin_host::RunResult r = device->runToBreak(own_pins ? 400000 : 6000);
+    EXPECT_TRUE(host.done());
+    if (!own_pins) {
+      EXPECT_FALSE(r.hitBreak);
+      EXPECT_EQ(host.acks, (std::vector<bool>{false, false}));
+      EXPECT_EQ(reg(20), 0u) << "no address interrupt";
+      continue;
+    }
+    ASSERT_TRUE(r.hitBreak);
+    EXPECT_EQ(host.acks, (std::vector<bool>{true, true}));
+    EXPECT_EQ(reg(20), 1u);
+    EXPECT_EQ(reg(21), 1u);
+    EXPECT_EQ(reg(22), 0x5Au);
+    EXPECT_EQ(reg(25) & 0x05u, 0u) << "the stop seen (b0 clear), no bus error (b2)";
+    EXPECT_GT(host.stretched, 0u) << "the client held its own clock line";
+  }
+}
+
+// The client pins' bus error in dual mode (0x08AB b2): a stop in the middle of a byte sets it, a
+// stop after a whole byte and its acknowledge does not.
+TEST_F(TwiPrograms, DualModeStopInsideAByteIsABusErrorOfTheClientPins) {
+  for (const bool cut_short : {true, false}) {
+    SCOPED_TRACE(cut_short ? "stop after three bits" : "stop after the byte");
+    load(kDualClient);
+    TwoWireHost host(12);
+    host.start();
+    host.write(0x84);
+    if (cut_short) host.bits(0xA0, 3);
+    else host.write(0x5A);
+    host.stop();
+    bus->joinDual(host);
+    runToBreak(400000);
+    EXPECT_TRUE(host.done());
+    EXPECT_EQ(reg(20), 1u);
+    EXPECT_EQ(reg(25) & 0x01u, 0u) << "the stop seen";
+    EXPECT_EQ(reg(25) & 0x04u, cut_short ? 0x04u : 0u) << "bus error";
+  }
 }
 
 // Through the plug-ins, with no bus attached the lines read low: a start on the undetermined bus

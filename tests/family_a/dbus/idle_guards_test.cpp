@@ -12,6 +12,7 @@
 #include "family_a/dbus/io_decode.h"
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/twi/idle.h"
 
 namespace kelto_a {
 namespace {
@@ -64,6 +65,13 @@ const Block kBlocks[] = {
     {"SPI data", 0x08C4, [](Vsim_top& m, uint8_t v) { m.spi0_rx_data = v; },
      [](Vsim_top& m) { m.spi_selects_and_read(); }, [](const Vsim_top& m) { return m.spi0_rdata; },
      [](const Vsim_top& m) { return m.spi0_sel_data != 0 && m.spi0_data_write != 0 && m.spi0_data_access != 0; }},
+    {"two-wire client data", 0x08AD, [](Vsim_top& m, uint8_t v) { m.twi0_client_data = v; },
+     [](Vsim_top& m) {
+       m.twi_read_and_client();
+       m.twi_bus_terms();
+     },
+     [](const Vsim_top& m) { return m.twi0_rdata; },
+     [](const Vsim_top& m) { return m.twi0_sel_client_data != 0 && m.twi0_client_data_write != 0; }},
 };
 
 TEST(PeripheralIdleGuards, SelectsClearAndReadWordsFollowTheRegistersAcrossOtherAccesses) {

@@ -248,5 +248,45 @@ TEST_F(SpiBlock, AHaltedCpuBlocksTheBufferLoad) {
   EXPECT_EQ(read(kData), 0x6Bu);
 }
 
+// A client in buffered mode with its next reply waiting in the transmit buffer: the host clocks a
+// byte in (mode 0) and lets the select go a few clocks after the last clock edge. The received byte
+// is taken from the shift register once and reaches the data buffer; the waiting reply, loaded into
+// the shift register as the select goes, never stands in its place.
+TEST_F(SpiBlock, BufferedClientTakesEachReceivedByteOnce) {
+  constexpr unsigned kMosi = 4, kSck = 6, kHalf = 4;
+  const auto pin = [&](unsigned p, bool high) {
+    const uint64_t bit = uint64_t{1} << p;
+    m->port_pin_in_vec = high ? m->port_pin_in_vec | bit : m->port_pin_in_vec & ~bit;
+  };
+  for (const unsigned gap : {2u, 3u, 4u, 5u, 8u}) {
+    SCOPED_TRACE("select released " + std::to_string(gap) + " clocks after the last clock edge");
+    SetUp();
+    loopback = false;
+    write(kMode, 0xC0);  // buffered, wait for the receive
+    write(kCtrl, 0x01);  // client
+    write(kData, 0x5A);  // the first reply goes to the shift register,
+    write(kData, 0x3C);  // the second waits in the transmit buffer
+    selectPin(false, false);
+    unsigned takes = 0;
+    const auto step = [&] {
+      edge();
+      takes += m->spi0_rx_take;
+    };
+    for (int i = 7; i >= 0; --i) {
+      pin(kMosi, (0xA3u >> i) & 1u);
+      for (unsigned k = 0; k < kHalf; ++k) step();
+      pin(kSck, true);
+      for (unsigned k = 0; k < kHalf; ++k) step();
+      pin(kSck, false);
+    }
+    for (unsigned k = 0; k < gap; ++k) step();
+    selectPin(true, false);
+    for (unsigned k = 0; k < 30; ++k) step();
+    EXPECT_EQ(takes, 1u) << "takes from the shift register";
+    EXPECT_TRUE(m->spi0_flag7_wr) << "receive complete";
+    EXPECT_EQ(read(kData), 0xA3u);
+  }
+}
+
 }  // namespace
 }  // namespace kelto_a

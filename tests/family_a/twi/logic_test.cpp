@@ -8,6 +8,7 @@
 
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/twi/idle.h"
 #include "tests/family_a/bus_slot.h"
 
 namespace kelto_a {
