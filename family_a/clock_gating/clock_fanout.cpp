@@ -24,7 +24,26 @@ constexpr unsigned kWdtStageNet0 = 2;
 
 }  // namespace
 
+// What the fan-out reads besides its own enable latches: the bundle (bit 10 is its own), the reset
+// hold, the main clock, the NVM clock's request, the clock sources' selects and prescaler bits, the
+// debug clocks' requests, oscillator 1's prescaler and phase pair, and the watchdog prescaler.
+uint64_t Vsim_top::clock_fanout_inputs() const {
+  // The test seam leaves the main clock out: the clock itself and its gated copies in the bundle.
+  const bool drop = VL_UNLIKELY(m_memoKeyDrop == kDropFanoutMainClock);
+  const uint8_t m = drop ? 0 : clk_main & 1u;
+  const uint16_t vec = clkctrl_clk_vec & ~(1u << kVecNvm | (drop ? 1u << kVecCpu | 1u << kVecBootLoad : 0u));
+  return uint64_t{wdt_presc} | uint64_t{vec} << 16 |
+         uint64_t{clkctrl_ripple_a & 0x58u} << 32 | uint64_t{clkctrl_osc_on & 0x1Eu} << 40 |
+         uint64_t{sys_reset_hold & 1u} << 45 | uint64_t{m} << 46 | uint64_t{clk_per_req != 0} << 47 |
+         uint64_t{bod_sample_freq != 0} << 48 | uint64_t{rtc_clk_sel & 3u} << 49 |
+         uint64_t{halt_or_dbg != 0} << 51 | uint64_t{blk41_req != 0} << 52 |
+         uint64_t{bit(nvm_seq_mode, kSeqModeStateClock)} << 53 | uint64_t{dbg_clk_en & 1u} << 54 |
+         uint64_t{clkctrl_div1_cnt & 7u} << 55 | uint64_t{clk_osc_pair & 3u} << 58 |
+         uint64_t{rst_dbg_status != 0} << 60 | uint64_t{1} << 63;
+}
+
 void Vsim_top::clock_fanout() {
+  if (!clkgate_due(clkgate_fanout_key, clock_fanout_inputs())) return;
   const uint8_t hold = sys_reset_hold & 1u, m = clk_main & 1u;
   const uint8_t nvm = gate_clock(m, clk_nvm_en, clk_per_req, hold);
   clkctrl_clk_vec = static_cast<uint16_t>((clkctrl_clk_vec & ~(1u << kVecNvm)) | nvm << kVecNvm);

@@ -24,6 +24,11 @@ constexpr unsigned kDiv1Stages = 3, kDiv2Stages = 7, kDiv3Stages = 17;
 // register's decode values (2 to 6 select bits 0 to 4 of reg006e_sel).
 constexpr uint16_t kBreakRegOffset = 0x02;
 constexpr uint8_t kDividerSelFirst = 2, kDividerSelLast = 6;
+// The NVM controller's idle state; the bits of the clock and oscillator request words the side
+// outputs own (the rest belong to other modules).
+constexpr uint8_t kNvmIdleState = 21;
+constexpr uint32_t kOwnClkReqBits = 1u << 1 | 0xFu << 8 | 1u << 12 | 1u << 15;
+constexpr uint32_t kOwnOscReqBits = 1u << 0 | 1u << 6 | 1u << 13 | 1u << 16;
 
 // Stage clocks of a ripple prescaler: stage 0 the inverted source, stage k+1 the inverted counter bit
 // k; while the debug port holds the chip in reset every stage above 0 follows the source.
@@ -44,9 +49,22 @@ void Vsim_top::clkgate_start_copies() {
   sim_clk_out = static_cast<uint16_t>((sim_clk_out & ~1u) | (clk_main & 1u));
 }
 
+// What the oscillator nets read: the oscillator inputs, the external clock, the enables, the slow
+// prescaler bit of the trio, the selector hold, the reset hold, the main clock and the brown-out
+// sampling clock.
+uint64_t Vsim_top::clkgate_osc_inputs() const {
+  return uint64_t{sim_clk_in} | uint64_t{clkctrl_osc7c_b2 != 0} << 8 | uint64_t{clk_ext_in & 1u} << 9 |
+         uint64_t{clkctrl_osc0_en & 1u} << 10 | uint64_t{clkctrl_osc1_en & 1u} << 11 |
+         uint64_t{clkctrl_osc2_en & 1u} << 12 | uint64_t{clkctrl_osc3_en & 1u} << 13 |
+         uint64_t{clkctrl_osc4_en & 1u} << 14 | uint64_t{bit(clkctrl_ripple_a, 4)} << 15 |
+         uint64_t{clkctrl_src_hold & 1u} << 16 | uint64_t{sys_reset_hold & 1u} << 17 |
+         uint64_t{bod_clk_in & 1u} << 18 | uint64_t{clk_main} << 24 | uint64_t{1} << 63;
+}
+
 // Oscillator nets: ungated inputs, the gated oscillator clocks, the main-clock selector's inputs and
 // the brown-out monitor's comparator clocks.
 void Vsim_top::clkgate_oscillator_nets() {
+  if (!clkgate_due(clkgate_osc_key, clkgate_osc_inputs())) return;
   const uint8_t in = sim_clk_in;
   const uint8_t osc3_src = clkctrl_osc7c_b2 ? (clk_ext_in & 1u) : bit(in, kOsc3);
   clk_clkctrl[net::clk_osc_a] = bit(in, kOsc0);
@@ -81,9 +99,19 @@ void Vsim_top::clkgate_oscillator_nets() {
   clk_bod_vref[net::bod_evt_b_clk] = hold ? clk_main : (bod_clk_in & 1u) ^ 1u;
 }
 
+// What the stage clocks read: the three counts, the reset hold, the gated clocks of oscillators 1
+// and 2, counter a's reset and oscillator 3's input.
+uint64_t Vsim_top::clkgate_presc_inputs() const {
+  return uint64_t{clkctrl_ripple_c} | uint64_t{clkctrl_ripple_a} << 32 | uint64_t{clkctrl_div1_cnt} << 40 |
+         uint64_t{sys_reset_hold & 1u} << 48 | uint64_t{bit(clkctrl_osc_on, kOsc1)} << 49 |
+         uint64_t{bit(clkctrl_osc_on, kOsc2)} << 50 | uint64_t{clk_clkctrl[net::rst_ripple_a] != 0} << 51 |
+         uint64_t{bit(sim_clk_in, kOsc3)} << 52 | uint64_t{1} << 63;
+}
+
 // Stage clocks of the prescalers of oscillators 1 (3 stages), 2 (7 stages) and 3 (17 stages; its
 // source is the ungated input, as it times the oscillator's start-up).
 void Vsim_top::clkgate_prescaler_stage_clocks() {
+  if (!clkgate_due(clkgate_presc_key, clkgate_presc_inputs())) return;
   const uint8_t hold = sys_reset_hold & 1u;
   clk_osc1_div_vec = static_cast<uint8_t>(
       stage_clocks(bit(clkctrl_osc_on, kOsc1), clkctrl_div1_cnt, kDiv1Stages, hold));
@@ -101,11 +129,30 @@ void Vsim_top::clkgate_prescaler_stage_clocks() {
     clk_clkctrl[net::clk_ripple_c0 + k] = bit(clk_osc3_div_vec, k);
 }
 
+// While the main clock is high every enable latch holds, so each latch-gated clock stands at its
+// latch; what may still move are the request terms, the serial ports' register requests and the
+// gates without a latch. Their inputs, packed.
+uint64_t Vsim_top::clkgate_gates_high_inputs() const {
+  uint64_t k = uint64_t{1} << 63 | uint64_t{(rst_status >> 5) & 5u} | uint64_t{sleepctrl_out_a & 3u} << 3 |
+               uint64_t{ocd_enabled & 1u} << 5 | uint64_t{dbg_aux_in_sync & 1u} << 6 |
+               uint64_t{clk_per_keep & 1u} << 7 | uint64_t{sleepctrl_req_sync & 1u} << 8 |
+               uint64_t{wave_timer_clk_gate & 1u} << 9 | uint64_t{twi0_clk_en & 1u} << 10 |
+               uint64_t{adc0_reg_clk_en & 1u} << 11 | uint64_t{adc0_conv_clk_en & 1u} << 12 |
+               uint64_t{adc0_fsm_clk_en & 1u} << 13 | uint64_t{reset_ctrl_clk_en & 1u} << 14;
+  for (unsigned p = 0; p < 4; ++p)
+    k |= uint64_t{usart[p].clk_en_latch & 1u} << (16 + p) |
+         uint64_t{periph_slot(bus_periph_word, blk::usart0 + p).write()} << (20 + p);
+  return k;
+}
+
 // Latch-gated copies of the main clock. A module's clock runs while it asks for it, while its
 // register block is written, and while the peripheral reset holds, so every register block sees
 // clock edges during reset.
 void Vsim_top::clkgate_main_clock_gates() {
   const uint8_t m = clk_main & 1u, hold = sys_reset_hold & 1u;
+  // A run at a high main clock on the inputs of the last one (also at a high clock) writes what
+  // that one wrote. At a low clock the latches follow their enables: every run counts.
+  if (m && m_activity.on && clkgate_gates_key == clkgate_gates_high_inputs()) return;
   const uint8_t rst7 = bit(rst_status, 7);
   const uint8_t asleep = bit(sleepctrl_out_a, 0);
   const auto write = [this](unsigned block) { return periph_slot(bus_periph_word, block).write(); };
@@ -182,12 +229,45 @@ void Vsim_top::clkgate_main_clock_gates() {
   clk_adc[net::clk_adc_conv] = m & adc0_conv_clk_en & 1u;
   clk_adc[net::clk_adc_fsm] = m & adc0_conv_clk_en & adc0_fsm_clk_en & 1u;
   clk_reset_ctrl[net::clk_rst_regs] = m & reset_ctrl_clk_en & 1u;
+  clkgate_gates_key = m ? clkgate_gates_high_inputs() : 0;
+}
+
+// What the side outputs read, and their bits of the request and reset-source words that other
+// functions write too (so a word another writer rewrote whole makes them run again). Taken before
+// a call and after each run.
+Vsim_top::ClkgateSideKey Vsim_top::clkgate_side_inputs() const {
+  const PeriphSlot cfg = periph_slot(bus_periph_word, blk::sys_cfg);
+  const PeriphSlot nvm_seq = periph_slot(bus_periph_word, blk::nvm_seq);
+  const bool brk = cfg.write() && (cfg.addr() & 0x7Fu) == kBreakRegOffset;
+  const uint8_t nvm_busy = (nvmctrl_reg_e_b7 | nvmctrl_busy_sync | nvmctrl_busy_b) & 1u;
+  ClkgateSideKey k;
+  k.w[0] = uint64_t{brk && bit(cfg.data(), 1)} | uint64_t{brk && bit(cfg.data(), 2)} << 1 |
+           uint64_t{nvm_seq.write() && nvm_seq.q6()} << 2 | uint64_t{clk_bod_sample & 1u} << 3 |
+           uint64_t{clk_slow_src & 1u} << 4 | uint64_t{clk_osc1_src & 1u} << 5 | uint64_t{clk_rtc_src & 1u} << 6 |
+           uint64_t{bit(clkctrl_osc_on, kOsc2)} << 7 | uint64_t{clkctrl_osc_cal & 0x7Fu} << 8 |
+           uint64_t{(ocd_cpu_halted | ocd_enabled) & 1u} << 15 | uint64_t{(rst_status >> 5) & 5u} << 16 |
+           uint64_t{clkctrl_osc7c_b0 & 1u} << 19 | uint64_t{clkctrl_osc7c_b1 & 1u} << 20 |
+           uint64_t{sleepctrl_out_a & 7u} << 21 | uint64_t{sleepctrl_wake & 1u} << 24 |
+           uint64_t{sys_reset_hold} << 32 | uint64_t{clk_sys_cfg[net::clk_sys_cfg_b]} << 40 |
+           uint64_t{clkctrl_sync_word & 0x15u} << 48 | uint64_t{clkctrl_osc_e_q0 & 1u} << 53 |
+           uint64_t{clkctrl_osc_e_q1 & 1u} << 54 | uint64_t{bit(sim_reset_req, 1)} << 55 |
+           uint64_t{bod_reg4_b0 & 1u} << 56 | uint64_t{nvm_busy} << 57 |
+           uint64_t{nvmctrl_state != kNvmIdleState} << 58 | uint64_t{dbg_port_req & 1u} << 59 |
+           uint64_t{1} << 63;
+  k.w[1] = uint64_t{clk_req_vec & kOwnClkReqBits} | uint64_t{clkctrl_req_vec & kOwnOscReqBits} << 32 |
+           uint64_t{clkctrl_nib & 0xFu} << 24 | uint64_t{reset_ctrl_src_req & 2u} << 28;
+  for (unsigned p = 0; p < 4; ++p) k.w[1] |= uint64_t{usart[p].clk_req & 1u} << (16 + p);
+  return k;
 }
 
 // Side outputs of the gating block: bundle bits of the clock sources, the debug break pulses of
 // 0x0F02, the clock divider register's decode, status words of the clock controller, and the
 // request bits this block owns.
 void Vsim_top::clkgate_side_outputs() {
+  if (m_activity.on) {
+    const ClkgateSideKey k = clkgate_side_inputs();
+    if (k.w[0] == clkgate_side_key[0] && k.w[1] == clkgate_side_key[1]) return;
+  }
   const uint8_t rst7 = bit(rst_status, 7);
   const PeriphSlot cfg = periph_slot(bus_periph_word, blk::sys_cfg);
   const bool brk = cfg.write() && (cfg.addr() & 0x7Fu) == kBreakRegOffset;
@@ -229,8 +309,7 @@ void Vsim_top::clkgate_side_outputs() {
 
   // Module clock requests owned here.
   const uint8_t nvm_busy = (nvmctrl_reg_e_b7 | nvmctrl_busy_sync | nvmctrl_busy_b) & 1u;
-  constexpr uint8_t kNvmIdleState = 21;
-  uint32_t req = clk_req_vec & ~(1u << 1 | 0xFu << 8 | 1u << 12 | 1u << 15);
+  uint32_t req = clk_req_vec & ~kOwnClkReqBits;
   req |= static_cast<uint32_t>(dbg_port_req & 1u) << 1;
   req |= static_cast<uint32_t>(usart[0].clk_req & 1u) << 8 | static_cast<uint32_t>(usart[1].clk_req & 1u) << 9 |
          static_cast<uint32_t>(usart[2].clk_req & 1u) << 10 | static_cast<uint32_t>(usart[3].clk_req & 1u) << 11;
@@ -238,10 +317,13 @@ void Vsim_top::clkgate_side_outputs() {
   clk_req_vec = req;
 
   // The main-clock sources in use ask for their oscillators.
-  uint32_t osc = clkctrl_req_vec & ~(1u << 0 | 1u << 6 | 1u << 13 | 1u << 16);
+  uint32_t osc = clkctrl_req_vec & ~kOwnOscReqBits;
   osc |= static_cast<uint32_t>(bit(clkctrl_nib, 0)) | static_cast<uint32_t>(bit(clkctrl_nib, 1)) << 6 |
          static_cast<uint32_t>(bit(clkctrl_nib, 2)) << 13 | static_cast<uint32_t>(bit(clkctrl_nib, 3)) << 16;
   clkctrl_req_vec = osc;
+
+  const ClkgateSideKey after = clkgate_side_inputs();
+  clkgate_side_key[0] = after.w[0], clkgate_side_key[1] = after.w[1];
 }
 
 }  // namespace kelto_a

@@ -19,6 +19,9 @@ constexpr uint64_t kDbusSlaveMasks = 0xFFFF0FFF003F7FFFull;
 // each function runs again at its next call.
 void Vsim_top::periph_idle_forget() {
   if (m_idleMarksKept) return;
+  clkgate_keys_forget();
+  usart_terms_mark = 0;
+  nvmctrl_fsm_idle_key = 0;
   wave_timer_idle_mark = 0;
   timcapt_idle_mark = 0;
   analog_cmp_idle_mark = 0;

@@ -26,8 +26,25 @@ bool directErases(uint8_t reg_c_b0, uint8_t reg_c_b1, uint8_t reg_c_b7) {
 
 }  // namespace
 
+// In the idle state with no command pending and no external request the machine reads only the
+// sequencer's done term and the count (its outputs, the array requests, follow the register file's
+// direct bits and the reset). Those, packed.
+uint32_t Vsim_top::nvmctrl_fsm_idle_inputs() const {
+  return uint32_t{1} << 31 | uint32_t{nvmctrl_op_done != 0} | uint32_t{nvm_count & 0xFu} << 1 |
+         uint32_t{nvmctrl_reg_f_b4 != 0} << 5 | uint32_t{nvmctrl_reg_d_b5 != 0} << 6 |
+         uint32_t{nvmctrl_reg_d_b1 != 0} << 7 | uint32_t{nvmctrl_reg_c_b6 != 0} << 8 |
+         uint32_t{(rst_status >> 7) & 1u} << 9 | uint32_t{sys_reset_hold != 0} << 10;
+}
+
 void Vsim_top::nvmctrl_cmd_fsm() {
   const uint8_t s = nvmctrl_state & 0x1Fu, c = nvmctrl_cmd & 0x1Fu;
+  // At rest a run on the inputs of the last one (also at rest) writes what that one wrote.
+  uint32_t idle_key = 0;
+  if (s == kIdle && !nvm_cmd_pending && !(nvmctrl_ext_ctl & 1u)) {
+    idle_key = nvmctrl_fsm_idle_inputs();
+    if (m_activity.on && idle_key == nvmctrl_fsm_idle_key) return;
+  }
+  nvmctrl_fsm_idle_key = idle_key;
   const bool l = isynt_req_type0_ok, a = nvm_cmd_from_dbg, wr_en = isynt_req_type2_ok;
   const bool op_done = nvmctrl_op_done, aux = nvmctrl_busy_aux;
   const uint8_t b0 = nvmctrl_cmd_row_sel[0], b1 = nvmctrl_cmd_row_sel[1], b2 = nvmctrl_cmd_row_sel[2];

@@ -375,6 +375,9 @@ struct NvmctrlSignals {
   uint8_t nvmctrl_rword_clr;
   uint8_t nvmctrl_tick_run;
   uint8_t nvmctrl_tick_toggle;
+  // Not a signal: the inputs the command machine's last run read in its idle state with no command
+  // pending (bit 31 set; 0: the last run was in another state). See nvmctrl_cmd_fsm.
+  uint32_t nvmctrl_fsm_idle_key;
 };
 
 }  // namespace kelto_a

@@ -18,6 +18,7 @@ inline unsigned b(unsigned v, unsigned n) { return (v >> n) & 1u; }
 // Control registers 0x05, 0x06, 0x07, 0x0A, 0x0B: loaded on a write, reset by the peripheral reset.
 void Vsim_top::usart_register_block(unsigned k) {
   Usart& u = usart[k];
+  usart_terms_mark = 0;
   if (b(rst_status, 7)) {
     u.rx_done_ie = u.tx_done_ie = u.tx_empty_ie = u.rx_start_ie = u.loopback = u.autobaud_err_ie = 0;
     u.de_mode = 0;
@@ -62,6 +63,7 @@ void Vsim_top::usart_register_tail(unsigned k) {
 
 void Vsim_top::usart_main_block(unsigned k) {
   Usart& u = usart[k];
+  if (VL_LIKELY(m_memoKeyDrop != kDropUsartTermsClear)) usart_terms_mark = 0;
   if (b(rst_status, 7)) {
     usart_layout::reset_main_state(u);
     return;

@@ -566,8 +566,14 @@ void Vsim_top::usart_bus_terms_if_due() {
 }
 
 // Debug freeze, the chip-wide standby condition, the start-of-frame wake and the receiver-busy term.
+// Besides the sleep state and the debug halt they read only flops and registers of the ports, whose
+// blocks clear `usart_terms_mark` when they run (as the wake synchroniser's step and a write of the
+// host do): while the mark holds the sleep state and halt of the last run, the terms stand.
 void Vsim_top::usart_port_terms() {
   const unsigned sleep = sleepctrl_out_b;
+  const uint8_t mark = static_cast<uint8_t>(0x80u | (sleep & 6u) | (ocd_cpu_halted != 0));
+  if (m_activity.on && usart_terms_mark == mark) return;
+  usart_terms_mark = mark;
   usart_wake_in = b(sleep, 1) && !b(sleep, 2);
   for (Usart& u : usart) {
     u.frozen = ocd_cpu_halted && !u.run_in_debug;

@@ -31,6 +31,7 @@ void Vsim_top::usart_pass_flops() {
 
   // Wake synchroniser: shifts 1 in on the main clock, held at 0 by the wake reset.
   if (main_edge | rise<first + kWakeRst>()) {
+    if (VL_LIKELY(m_memoKeyDrop != kDropUsartTermsClear)) usart_terms_mark = 0;
     const uint8_t s1 = u.wake_sync1;
     u.wake_sync2 = wake_rst ? 0 : s1;
     u.wake_sync1 = wake_rst ? 0 : 1;

@@ -242,6 +242,9 @@ struct UsartSignals {
   uint64_t usart_pin_strobe_e;  // 41 bits
   uint64_t usart_pin_strobe_f;  // 41 bits
   uint8_t usart_xck_out_vec;  // 4 bits
+  // Not a signal: the ports' debug, standby and busy terms stand as their last run left them for the
+  // sleep state and debug halt it holds (0: run them again). See usart_port_terms.
+  uint8_t usart_terms_mark;
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t usart_wake_in;

@@ -332,6 +332,60 @@ loop:   load  r20, [0x0804]
   }
 }
 
+// Change keys and marks taken in the store: the clock network's oscillator nets, prescaler stage
+// clocks and fan-out run only when their packed inputs differ from those of their last run, and the
+// serial ports' debug, standby and busy terms only after a block of a port ran or the sleep state or
+// halt moved. Each row leaves one input out on purpose (the test seam): a skip on the short key or a
+// mark left set ends in another store than the full evaluation beside it; the whole key runs clean.
+TEST(KeltoA2ChangeKeys, ASkipOnAKeyWithoutAnInputIsCaught) {
+  struct Row {
+    const char* what;
+    Vsim_top::MemoKeyDrop drop;
+    OscCase program;
+  };
+  const Row rows[] = {
+      {"the fan-out's key without the main clock and its copies in the bundle", Vsim_top::kDropFanoutMainClock,
+       {"idle", "idle: rjump idle\n", 300}},
+      {"the serial terms' mark kept by the port's clock edges", Vsim_top::kDropUsartTermsClear,
+       {"loopback", R"(
+        loadk r16, 0x01
+        store [0x0401], r16     ; A0 an output: the loopback reads the transmit pin's level
+        loadk r16, 0x00
+        store [0x0808], r16
+        loadk r16, 0x01
+        store [0x0809], r16
+        loadk r16, 0x08
+        store [0x0805], r16     ; loopback
+        loadk r16, 0xC0
+        store [0x0806], r16     ; receiver and transmitter on
+send:   loadk r18, 0x5A
+        store [0x0802], r18
+wait:   load  r17, [0x0804]
+        skipset r17, 5
+        rjump wait
+        rjump send
+  )", 2500}},
+  };
+  for (const Row& row : rows) {
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole key"));
+      ChipRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, row.program, true);
+      if (drop) run.chip->m_memoKeyDrop = row.drop;
+      runCycles(run, row.program);
+      const Vsim_top& chip = *run.chip;
+      EXPECT_EQ(chip.clkgate_fanout_key >> 63, 1u) << "the fan-out's last run took its key";
+      EXPECT_EQ(chip.clkgate_presc_key >> 63, 1u);
+      EXPECT_EQ(chip.clkgate_osc_key >> 63, 1u);
+      if (drop)
+        EXPECT_GT(run.check.wrong, 0u) << "a skip on the short key ends in another store";
+      else
+        EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    }
+  }
+}
+
 // An idle module runs none of its gated functions: 1,000 cycles of a loop that touches no peripheral
 // run no gated call site. A program's write of the CCL's control register makes the CCL's run.
 TEST(KeltoA2Activity, IdleModulesRunNothingUntilAProgramWritesOne) {
