@@ -52,19 +52,9 @@ void Vsim_top::clkgate_start_copies() {
 // What the oscillator nets read: the oscillator inputs, the external clock, the enables, the slow
 // prescaler bit of the trio, the selector hold, the reset hold, the main clock and the brown-out
 // sampling clock.
-uint64_t Vsim_top::clkgate_osc_inputs() const {
-  return uint64_t{sim_clk_in} | uint64_t{clkctrl_osc7c_b2 != 0} << 8 | uint64_t{clk_ext_in & 1u} << 9 |
-         uint64_t{clkctrl_osc0_en & 1u} << 10 | uint64_t{clkctrl_osc1_en & 1u} << 11 |
-         uint64_t{clkctrl_osc2_en & 1u} << 12 | uint64_t{clkctrl_osc3_en & 1u} << 13 |
-         uint64_t{clkctrl_osc4_en & 1u} << 14 | uint64_t{bit(clkctrl_ripple_a, 4)} << 15 |
-         uint64_t{clkctrl_src_hold & 1u} << 16 | uint64_t{sys_reset_hold & 1u} << 17 |
-         uint64_t{bod_clk_in & 1u} << 18 | uint64_t{clk_main} << 24 | uint64_t{1} << 63;
-}
-
 // Oscillator nets: ungated inputs, the gated oscillator clocks, the main-clock selector's inputs and
 // the brown-out monitor's comparator clocks.
 void Vsim_top::clkgate_oscillator_nets() {
-  if (!clkgate_due(clkgate_osc_key, clkgate_osc_inputs())) return;
   const uint8_t in = sim_clk_in;
   const uint8_t osc3_src = clkctrl_osc7c_b2 ? (clk_ext_in & 1u) : bit(in, kOsc3);
   clk_clkctrl[net::clk_osc_a] = bit(in, kOsc0);

@@ -61,9 +61,8 @@ struct ClockGatingSignals {
   uint16_t sim_clk_out;  // 11 clock values, bit i = one clock
   uint8_t sram_bank_clk;  // 4 clock values, bit i = one clock
 
-  // Not signals: the packed inputs each of three functions of the network last ran on (bit 63 set;
+  // Not signals: the packed inputs each of these functions of the network last ran on (bit 63 set;
   // 0: run it again). A call on the same inputs would write what its outputs hold.
-  uint64_t clkgate_osc_key;  // clkgate_oscillator_nets
   uint64_t clkgate_presc_key;  // clkgate_prescaler_stage_clocks
   uint64_t clkgate_fanout_key;  // clock_fanout
   uint64_t clkgate_gates_key;  // clkgate_main_clock_gates, taken only while the main clock is high

@@ -377,7 +377,6 @@ wait:   load  r17, [0x0804]
       const Vsim_top& chip = *run.chip;
       EXPECT_EQ(chip.clkgate_fanout_key >> 63, 1u) << "the fan-out's last run took its key";
       EXPECT_EQ(chip.clkgate_presc_key >> 63, 1u);
-      EXPECT_EQ(chip.clkgate_osc_key >> 63, 1u);
       if (drop)
         EXPECT_GT(run.check.wrong, 0u) << "a skip on the short key ends in another store";
       else
