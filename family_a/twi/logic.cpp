@@ -369,7 +369,8 @@ void Vsim_top::twi_bus_terms_run() {
 
 // The chip's releases of the lines: the host's clock generator drives the clock line low in its
 // low phases, except while idle, starting and stopping; the client holds it low while its clock
-// hold is set. The data line: the host's registered output and the client's output.
+// hold is set. The data line: the host's registered output and the client's output; on the
+// client's own pins in dual mode, the client's registered output, which the SDA hold keeps.
 uint8_t Vsim_top::twi_scl_out() const {
   const unsigned S = twi0_host_state;
   const bool host_free = !twi0_host_active || twi0_scl_release || S == 0 || S == 1 || S == 2 || S == 16 || S == 17;
@@ -381,7 +382,7 @@ uint8_t Vsim_top::twi_sda_out() const {
   return (twi0_host_sda_out & 1u) && client_free;
 }
 uint8_t Vsim_top::twi_dual_scl_out() const { return !twi0_dual_en || twi0_client_scl_release; }
-uint8_t Vsim_top::twi_dual_sda_out() const { return !twi0_dual_en || !twi0_client_en || twi0_client_out_a; }
+uint8_t Vsim_top::twi_dual_sda_out() const { return !twi0_dual_en || !twi0_client_en || twi0_client_sda_out; }
 
 // The bus attached by a test (when set), then the routed lines, the client pins' start and stop
 // conditions and the line nets. The pass calls it right after the pin inputs, ahead of the bus-line

@@ -55,6 +55,7 @@ void reset_registers(TwiSignals& n) {
   n.twi0_rst_term_b_q = 1;
   n.twi0_client_clk_term = 1;
   n.twi0_client_scl_release = 1;
+  n.twi0_client_sda_out = 1;
   n.twi0_sda_hold_eff = n.twi0_sda_setup_eff = n.twi0_dual_sda_hold_eff = 0;
   n.twi0_bit_clk = 1;
 }
@@ -237,6 +238,9 @@ void Vsim_top::twi_main_edge() {
     if (!sda_held) n.twi0_host_sda_out = o.twi0_host_sda_next;
     n.twi0_host_sda_d = o.twi0_sda_in;
   }
+  // The client's output on its own pins keeps its value while the client pins' hold line runs
+  // (from the fall of their clock line until its selected stage clears it).
+  if (!(o.twi0_vec_b & 1u)) n.twi0_client_sda_out = o.twi0_client_out_a & 1u;
   // The delay lines' stages follow bit 0 (written by its own clock) one main clock apart.
   n.twi0_vec_a = static_cast<uint16_t>((o.twi0_vec_a & 1u) | ((o.twi0_vec_a << 1) & 0x3FEu));
   n.twi0_vec_b = static_cast<uint16_t>((o.twi0_vec_b & 1u) | ((o.twi0_vec_b << 1) & 0x3FEu));

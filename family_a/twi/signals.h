@@ -239,6 +239,10 @@ struct TwiSignals {
   uint8_t twi0_client_evt_prev;
   // The client's clock-line release (0 while it holds the clock low) and the lines' wired levels.
   uint8_t twi0_client_scl_release;
+  // The client's registered data-line output on its own pins (dual mode; 1 = released): it takes
+  // the client's output at each main-clock edge while the client pins' SDA hold line is clear, as
+  // the host's registered output does on the host pins; reset value 1.
+  uint8_t twi0_client_sda_out;
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t twi0_bit_clk;

@@ -58,6 +58,7 @@ class Bus {
   // A level of the partner's own on the data line (true: released).
   bool sda_release = true;
   std::vector<uint8_t> scl, sda;
+  std::vector<uint8_t> dual_scl, dual_sda;  // the client's own pins
 
  private:
   struct Joined {
@@ -75,6 +76,7 @@ class Bus {
     }
     b->knob_.scl = rc, b->knob_.sda = rd;
     const bool dc = b->chip_.twi0_dual_in_a & 1u, dd = b->chip_.twi0_dual_in_b & 1u;
+    b->dual_scl.push_back(dc), b->dual_sda.push_back(dd);
     bool rdc = true, rdd = true;
     for (Joined& j : b->dual_) {
       j.step(dc, dd);
@@ -190,21 +192,25 @@ TEST_F(TwiPrograms, HostWritesAddressAndTwoBytesThenStops) {
 struct DataChange {
   unsigned after_fall, before_rise;
 };
-std::vector<DataChange> addressByteDataChanges(const std::vector<uint8_t>& scl, const std::vector<uint8_t>& sda) {
+// The data changes inside the low phases that begin at the clock line's falls first..last,
+// counted from the start condition's fall (fall 1).
+std::vector<DataChange> dataChangesInLowPhases(const std::vector<uint8_t>& scl, const std::vector<uint8_t>& sda,
+                                               unsigned first, unsigned last) {
   std::vector<DataChange> out;
-  size_t i = 0;
-  while (i < scl.size() && scl[i]) ++i;  // the start's clock fall
-  unsigned lows = 0;
-  for (; i < scl.size() && lows < 8; ++i) {
-    if (!(i > 0 && scl[i - 1] && !scl[i])) continue;
-    ++lows;
-    if (lows == 1) continue;  // the first low follows the start condition
+  unsigned falls = 0;
+  for (size_t i = 1; i < scl.size() && falls < last; ++i) {
+    if (!(scl[i - 1] && !scl[i])) continue;
+    if (++falls < first) continue;
     size_t k = i;
     while (k < scl.size() && !scl[k]) ++k;
-    for (size_t j = i + 1; j < k; ++j)
+    for (size_t j = i; j < k; ++j)
       if (sda[j] != sda[j - 1]) out.push_back({static_cast<unsigned>(j - i), static_cast<unsigned>(k - j)});
   }
   return out;
+}
+// Between the address byte's bits: the low phases after falls 2 to 8.
+std::vector<DataChange> addressByteDataChanges(const std::vector<uint8_t>& scl, const std::vector<uint8_t>& sda) {
+  return dataChangesInLowPhases(scl, sda, 2, 8);
 }
 
 TEST_F(TwiPrograms, SdaHoldAndSetupPlaceTheDataChangeInTheClockLowPhase) {
@@ -846,6 +852,70 @@ TEST_F(TwiPrograms, DualModeStopInsideAByteIsABusErrorOfTheClientPins) {
     EXPECT_EQ(reg(20), 1u);
     EXPECT_EQ(reg(25) & 0x01u, 0u) << "the stop seen";
     EXPECT_EQ(reg(25) & 0x04u, cut_short ? 0x04u : 0u) << "bus error";
+  }
+}
+
+// SDA hold on the client's own pins in dual mode (0x08A1 b3:2), as on the host pins: the client,
+// addressed for a read, sends 0x55 to the partner's host, and each of its data changes between
+// the byte's bits lands the same number of main-clock cycles after the partner pulls the clock
+// low: in the cycle of the fall with a hold of 0 or 1, 5 cycles after it with 2, 9 with 3. The
+// host pins' hold field does not reach the client's pins.
+TEST_F(TwiPrograms, DualModeSdaHoldDelaysTheClientsDataChangeAfterTheClockFalls) {
+  struct Row {
+    unsigned dual_hold, host_hold, after_fall;
+  };
+  const Row rows[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 5}, {3, 0, 9}, {0, 3, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("client pins' hold " + std::to_string(r.dual_hold) + ", host pins' hold " +
+                 std::to_string(r.host_hold));
+    load(with(with(R"(
+        rjump main
+        .org 28
+        rjump isr
+        .org 0x100
+main:   loadk r16, {host}
+        store [0x08A0], r16     ; the host pins' hold
+        loadk r16, {dual}
+        store [0x08A1], r16     ; dual mode and the client pins' hold
+        loadk r16, 0x84
+        store [0x08AC], r16
+        loadk r16, 0xC1
+        store [0x08A9], r16
+        loadk r20, 0
+        sset  I
+loop:   cmpk  r20, 2
+        brclr Z, loop
+        loadk r18, 0
+drain:  inc   r18               ; the partner's acknowledge slot and stop
+        cmpk  r18, 200
+        brclr Z, drain
+        break
+isr:    load  r17, [0x08AB]
+        skipset r17, 6
+        rjump ack
+        loadk r16, 0x55         ; addressed for a read: the byte to send
+        store [0x08AD], r16
+ack:    inc   r20
+        loadk r16, 0x03
+        store [0x08AA], r16
+        ireturn)",
+                   "host", r.host_hold << 2),
+              "dual", r.dual_hold << 2 | 1u));
+    TwoWireHost host(12);
+    host.start();
+    host.write(0x85);
+    host.read(false);
+    host.stop();
+    bus->joinDual(host);
+    runToBreak(400000);
+    EXPECT_TRUE(host.done());
+    ASSERT_EQ(host.bytes.size(), 1u);
+    EXPECT_EQ(host.bytes[0], 0x55u);
+    // The byte's bits follow falls 10 to 17 (the start's fall is the first, the address's
+    // acknowledge follows the ninth); 0x55 changes the data after each of falls 11 to 17.
+    const std::vector<DataChange> changes = dataChangesInLowPhases(bus->dual_scl, bus->dual_sda, 11, 17);
+    ASSERT_EQ(changes.size(), 7u);
+    for (const DataChange& c : changes) EXPECT_EQ(c.after_fall, r.after_fall);
   }
 }
 
