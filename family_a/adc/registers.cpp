@@ -58,7 +58,7 @@ void Vsim_top::adc_read_word() {
     case kReg17: d = adc0_reg17; break;
     default: break;
   }
-  adc0_rdata = d;
+  adc0_read_data = d;
 }
 
 // Registers 0x0604, 0x0606, 0x0608 to 0x060C and 0x0617, the result-low byte's reset, the interrupt

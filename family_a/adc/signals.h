@@ -122,7 +122,7 @@ struct AdcSignals {
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t adc0_cmp_enable;
   uint8_t adc0_fsm_state;  // 4 bits: the conversion step 0 to 11
-  uint8_t adc0_rdata;  // read word of the addressed register
+  uint8_t adc0_read_data;  // read word of the addressed register
   uint8_t adc0_state_code;
   uint8_t adc0_step_gate;
 

@@ -9,10 +9,10 @@ namespace {
 // Comparator nets: the register clock, and the first five nets of clk_ccl.
 constexpr unsigned kCmpRegs = net_base::clk_analog_cmp + net::clk_analog_cmp_regs;
 constexpr unsigned kCmpClk = net_base::clk_ccl + net::analog_cmp_clk;
-constexpr unsigned kCmpCatchA = net_base::clk_ccl + net::analog_cmp_catch_a_clk;
-constexpr unsigned kCmpClrA = net_base::clk_ccl + net::analog_cmp_catch_a_clr;
-constexpr unsigned kCmpCatchB = net_base::clk_ccl + net::analog_cmp_catch_b_clk;
-constexpr unsigned kCmpClrB = net_base::clk_ccl + net::analog_cmp_catch_b_clr;
+constexpr unsigned kCmpCatchA = net_base::clk_ccl + net::analog_cmp_rise_clk;
+constexpr unsigned kCmpClrA = net_base::clk_ccl + net::clk_analog_cmp_a;
+constexpr unsigned kCmpCatchB = net_base::clk_ccl + net::analog_cmp_fall_clk;
+constexpr unsigned kCmpClrB = net_base::clk_ccl + net::clk_analog_cmp_b;
 
 // Bits of the peripheral bus word read by the comparator's status write.
 constexpr unsigned kBusAttrLsb = 1023, kBusWrite = 1032, kBusData = 1034;
@@ -34,8 +34,8 @@ void Vsim_top::analog_cmp_edge_catchers() {
   const uint8_t a_clk = rise<kCmpCatchA>(), a_clr = rise<kCmpClrA>();
   const uint8_t b_clk = rise<kCmpCatchB>(), b_clr = rise<kCmpClrB>();
   if (a_clk | a_clr | b_clk | b_clr) analog_cmp_idle_mark &= static_cast<uint8_t>(~kIdleNets);
-  if (a_clk | a_clr) analog_cmp_catch_a = clk_ccl[net::analog_cmp_catch_a_clr] ^ 1u;
-  if (b_clk | b_clr) analog_cmp_catch_b = clk_ccl[net::analog_cmp_catch_b_clr] ^ 1u;
+  if (a_clk | a_clr) analog_cmp_catch_a = clk_ccl[net::clk_analog_cmp_a] ^ 1u;
+  if (b_clk | b_clr) analog_cmp_catch_b = clk_ccl[net::clk_analog_cmp_b] ^ 1u;
   if (a_clk | a_clr | b_clk | b_clr) analog_cmp_edge = analog_cmp_catch_a | analog_cmp_catch_b;
 }
 

@@ -27,7 +27,7 @@ constexpr unsigned kStandby = 1, kDeepSleep = 2;
 // Negative input selections 0-2 are pins; 3 is the scaled reference.
 constexpr unsigned kNegativePins = 3;
 
-constexpr unsigned kCatchA = net::analog_cmp_catch_a_clk, kCatchB = net::analog_cmp_catch_b_clk;
+constexpr unsigned kCatchA = net::analog_cmp_rise_clk, kCatchB = net::analog_cmp_fall_clk;
 
 // Bits of analog_cmp_idle_mark: the bus side's idle outputs stand; the status clock and the
 // catchers' clock nets stand at their idle values.

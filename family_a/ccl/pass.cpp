@@ -11,7 +11,7 @@ namespace {
 
 // Nets of clk_ccl: per unit its table clock and the table's active-low reset; per unit four catcher
 // nets (a clock, a clear, b clock, b clear); per sequential unit an active-low reset and a clock.
-constexpr unsigned kFilterNets = net::clk_ccl_lut0, kCatcherNets = 7;
+constexpr unsigned kFilterNets = net::clk_ccl_lut0, kCatcherNets = net::clk_ccl_rise0;
 static_assert(net::ccl_lut3_rst_n == kFilterNets + 7 && kCatcherNets + 16 == kFilterNets,
               "custom-logic nets out of place");
 

@@ -18,10 +18,9 @@ constexpr uint8_t kCtrlEnable = 0x01, kCtrlRunStdby = 0x40, kSeqModeMask = 0x0F;
 constexpr unsigned kStandby = 1, kDeepSleep = 2;
 
 // Nets of clk_ccl per table k: the table clock and reset; the catchers' a clock, a clear, b clock,
-// b clear.
+// b clear (net::clk_ccl_rise0, clk_ccl_irq0_a, clk_ccl_fall0, clk_ccl_irq0_b + 4k).
 constexpr unsigned lut_clk(unsigned k) { return net::clk_ccl_lut0 + 2 * k; }
 constexpr unsigned lut_rst_n(unsigned k) { return net::ccl_lut0_rst_n + 2 * k; }
-constexpr unsigned catcher(unsigned k, unsigned which) { return 7 + 4 * k + which; }
 // Bits of ccl_idle_mark: the catchers' clears stand at their idle values; the table network's outputs
 // stand at their values for an empty configuration.
 constexpr uint8_t kIdleClears = 2, kIdleNetwork = 4;
@@ -108,8 +107,8 @@ void Vsim_top::ccl_core_clock() {
     const unsigned same = (ccl_lut[k].out_ff & 1u) == (ccl_lut_cfg[k] & kCfgEnable);
     clk_ccl[lut_rst_n(k)] = static_cast<uint8_t>(hold ? rst_n : rst_n & same);
     const uint8_t out = bit(aux_pair_word, k);
-    clk_ccl[catcher(k, 0)] = hold ? clk_ccl[net::clk_ccl_core] : out;
-    clk_ccl[catcher(k, 2)] = hold ? clk_ccl[net::clk_ccl_core] : static_cast<uint8_t>(out ^ 1u);
+    clk_ccl[net::clk_ccl_rise0 + 4 * k] = hold ? clk_ccl[net::clk_ccl_core] : out;
+    clk_ccl[net::clk_ccl_fall0 + 4 * k] = hold ? clk_ccl[net::clk_ccl_core] : static_cast<uint8_t>(out ^ 1u);
   }
   clk_ccl[net::ccl_seq0_rst_n] = clk_ccl[lut_rst_n(0)];
   clk_ccl[net::ccl_seq1_rst_n] = clk_ccl[lut_rst_n(2)];
@@ -149,19 +148,19 @@ void Vsim_top::ccl_catcher_clears() {
   if (ccl_irq_mode == 0 && !(sys_reset_hold & 1u)) {
     // No table has an interrupt mode (the idle case): every catcher held clear. With no table
     // enabled either, nothing here moves until the registers or the reset hold do.
-    for (unsigned k = 0; k < 4; ++k) clk_ccl[catcher(k, 1)] = clk_ccl[catcher(k, 3)] = 1;
+    for (unsigned k = 0; k < 4; ++k) clk_ccl[net::clk_ccl_irq0_a + 4 * k] = clk_ccl[net::clk_ccl_irq0_b + 4 * k] = 1;
     if (!((ccl_lut_cfg[0] | ccl_lut_cfg[1] | ccl_lut_cfg[2] | ccl_lut_cfg[3]) & kCfgEnable)) ccl_idle_mark |= kIdleClears;
     return;
   }
   for (unsigned k = 0; k < 4; ++k) {
     if (sys_reset_hold & 1u) {
-      clk_ccl[catcher(k, 1)] = clk_ccl[catcher(k, 3)] = static_cast<uint8_t>(rst_n ^ 1u);
+      clk_ccl[net::clk_ccl_irq0_a + 4 * k] = clk_ccl[net::clk_ccl_irq0_b + 4 * k] = static_cast<uint8_t>(rst_n ^ 1u);
       continue;
     }
     const unsigned y = (seen[k] & 1u) | (rst_n ^ 1u);
     const unsigned mode = (ccl_irq_mode >> (2 * k)) & 3u;
-    clk_ccl[catcher(k, 1)] = static_cast<uint8_t>((bit(mode, 0) & (y ^ 1u)) ^ 1u);
-    clk_ccl[catcher(k, 3)] = static_cast<uint8_t>((bit(mode, 1) & (y ^ 1u)) ^ 1u);
+    clk_ccl[net::clk_ccl_irq0_a + 4 * k] = static_cast<uint8_t>((bit(mode, 0) & (y ^ 1u)) ^ 1u);
+    clk_ccl[net::clk_ccl_irq0_b + 4 * k] = static_cast<uint8_t>((bit(mode, 1) & (y ^ 1u)) ^ 1u);
   }
 }
 

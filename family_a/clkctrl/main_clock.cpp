@@ -48,7 +48,7 @@ void Vsim_top::clkctrl_main_source_clock() {
 
 // The divide-by-two clock: source pulses in which the prescaler's divider select is set.
 void Vsim_top::clkctrl_div2_clock() {
-  clk_clkctrl[net::clk_div2] = clk_main_sel_held & clkctrl_presc_sel_a;
+  clk_clkctrl[net::clk_clkctrl_div] = clk_main_sel_held & clkctrl_presc_sel_a;
 }
 
 void Vsim_top::clkctrl_main_clock() {
@@ -79,10 +79,10 @@ void Vsim_top::clkctrl_request_wiring() {
     if ((merged >> kGroups[g].lo) & ((1u << width) - 1u)) grp = static_cast<uint8_t>(grp | 1u << g);
   }
   clkctrl_grp_req = grp;
-  clk_clkctrl[net::rst_osc_a_rel] = hold ? 0 : bit(grp, 0);
-  clk_clkctrl[net::rst_osc_startup_rel] = hold ? 0 : bit(grp, 1);
-  clk_clkctrl[net::rst_osc_div_rel] = hold ? 0 : bit(grp, 2);
-  clk_clkctrl[net::rst_osc_b_rel] = hold ? 0 : bit(grp, 3);
+  clk_clkctrl[net::clk_clkctrl_grp0] = hold ? 0 : bit(grp, 0);
+  clk_clkctrl[net::clk_clkctrl_grp1] = hold ? 0 : bit(grp, 1);
+  clk_clkctrl[net::clk_clkctrl_grp2] = hold ? 0 : bit(grp, 2);
+  clk_clkctrl[net::clk_clkctrl_grp3] = hold ? 0 : bit(grp, 3);
 
   clkctrl_switch_req = (rtc_clk_sel & 3u) == 3 || bit(merged, 19) || bit(grp, 4) || bit(clkctrl_osc_state, 3);
   const bool changed = bit(clkctrl_status, 0) || clkctrl_switch_req != clkctrl_switch_q ||

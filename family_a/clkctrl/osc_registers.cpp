@@ -28,8 +28,8 @@ void Vsim_top::clkctrl_osc_registers() {
     clkctrl_osc71_wr = clkctrl_osc71_wr_q = 0;
     clkctrl_sync0_q = clkctrl_sync2_q = clkctrl_sync4_q = 0;
     clkctrl_sync_word &= static_cast<uint8_t>(~0x15u);
-    clkctrl_presc_ack_next = 0;
-    clkctrl_sw_ack_meta = clkctrl_presc_ret = 0;
+    clkctrl_sw_req_toggle_next = 0;
+    clkctrl_sw_ack_meta = clkctrl_sw_ack_sync = 0;
     return;
   }
   const uint8_t rst7 = bit(rst_status, 7);
@@ -94,9 +94,9 @@ void Vsim_top::clkctrl_osc_registers() {
 
   // Prescaler handshake: a written prescaler value is handed to the prescaler's domain by a toggle,
   // once the previous one has been taken.
-  const uint8_t ack = clkctrl_presc_ack;
-  clkctrl_presc_ack_next = (clkctrl_presc_wr && clkctrl_presc_done) ? ack ^ 1u : ack;
-  clkctrl_presc_ret = clkctrl_sw_ack_meta;
+  const uint8_t ack = clkctrl_sw_req_toggle;
+  clkctrl_sw_req_toggle_next = (clkctrl_presc_wr && clkctrl_presc_done) ? ack ^ 1u : ack;
+  clkctrl_sw_ack_sync = clkctrl_sw_ack_meta;
   clkctrl_sw_ack_meta = clkctrl_presc_t & 1u;
 }
 

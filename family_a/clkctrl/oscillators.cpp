@@ -24,7 +24,7 @@ constexpr uint32_t kDiv3Mask = (1u << 17) - 1u;
 // Oscillator 1 start-up counter: two synchroniser edges of the run condition, then 255 counting
 // edges until the ready flag rises; the flag falls on the third edge after the run condition goes.
 void Vsim_top::_sequent__TOP__69(Syms*) {
-  if (clk_osc_startup[net::rst_osc_startup]) {
+  if (clk_osc_startup[net::clkctrl_osc1_rst]) {
     clkctrl_osc1_cnt = kOsc1StartCount;
     clkctrl_osc1_ready = clkctrl_osc1_run_meta = clkctrl_osc1_run_sync = 0;
     return;
@@ -44,7 +44,7 @@ void Vsim_top::_sequent__TOP__69(Syms*) {
 // Oscillator 2 ready detector: ready on the fourth edge after release, down on the third after the
 // run condition goes.
 void Vsim_top::_sequent__TOP__65(Syms*) {
-  if (clk_osc_div[net::rst_osc_div]) {
+  if (clk_osc_div[net::clkctrl_osc2_rst]) {
     clkctrl_sync2_in = clkctrl_osc2_run_meta = clkctrl_osc2_run_sync = 0;
     clkctrl_osc2_first = 1;
     return;
@@ -86,10 +86,10 @@ void Vsim_top::clkctrl_osc_enables() {
 void Vsim_top::clkctrl_osc_reset_nets() {
   const uint8_t hold = sys_reset_hold & 1u;
   const uint8_t test = bit(sim_reset_req, 2);
-  clk_clkctrl[net::rst_osc_all] = hold ? test : bit(rst_status, 10);
-  clk_clkctrl[net::rst_osc_a] = hold ? test : clkctrl_osc_a_rst;
-  clk_osc_startup[net::rst_osc_startup] = hold ? test : clkctrl_osc_st_rst;
-  clk_osc_div[net::rst_osc_div] = hold ? test : clkctrl_osc_div_rst;
+  clk_clkctrl[net::clkctrl_osc_rst_req] = hold ? test : bit(rst_status, 10);
+  clk_clkctrl[net::clkctrl_osc0_rst] = hold ? test : clkctrl_osc_a_rst;
+  clk_osc_startup[net::clkctrl_osc1_rst] = hold ? test : clkctrl_osc_st_rst;
+  clk_osc_div[net::clkctrl_osc2_rst] = hold ? test : clkctrl_osc_div_rst;
   clk_clkctrl[net::rst_osc_b] = clkctrl_osc_b_rst;
   clkctrl_div3_rst_pre = hold ? test : clkctrl_osc_b_rst2;
 }
@@ -100,11 +100,11 @@ void Vsim_top::clkctrl_osc_reset_nets() {
 void Vsim_top::clkctrl_osc3_and_prescaler_terms() {
   const uint8_t hold = sys_reset_hold & 1u;
   if (!clk_clkctrl[net::clk_osc_sync_d]) clkctrl_osc3_en = hold | clkctrl_osc_d_sync;
-  clk_clkctrl[net::rst_osc_sync_d] = hold ? bit(sim_reset_req, 2) : clkctrl_osc_d_rst;
-  clk_clkctrl[net::rst_ripple_c] = hold ? 0 : clkctrl_div3_rst_pre;
+  clk_clkctrl[net::clkctrl_osc3_rst] = hold ? bit(sim_reset_req, 2) : clkctrl_osc_d_rst;
+  clk_clkctrl[net::clkctrl_div3_rst] = hold ? 0 : clkctrl_div3_rst_pre;
   clkctrl_div1_next = ~clkctrl_div1_cnt & 7u;
   clkctrl_div2_next = ~clkctrl_ripple_a & 0x7Fu;
-  clk_clkctrl[net::rst_ripple_a] = hold ? 0 : clkctrl_osc_c_rst;
+  clk_clkctrl[net::clkctrl_div2_rst] = hold ? 0 : clkctrl_osc_c_rst;
 }
 
 // Reset of the oscillator-3 start-up timer: while the oscillator is neither running nor kept
@@ -112,7 +112,7 @@ void Vsim_top::clkctrl_osc3_and_prescaler_terms() {
 void Vsim_top::clkctrl_osc3_timer_reset() {
   const uint8_t rst = ((clkctrl_osc7c_both | clkctrl_osc_gate) ^ 1u) | clkctrl_osc7c_b2 |
                       bit(rst_status, 10);
-  clk_clkctrl[net::rst_osc_b_set] = sys_reset_hold ? bit(sim_reset_req, 2) : rst & 1u;
+  clk_clkctrl[net::clkctrl_osc3_timer_rst] = sys_reset_hold ? bit(sim_reset_req, 2) : rst & 1u;
 }
 
 // Start-up result of oscillator 3: the timer latch set by the sampled time-out bit and cleared by
@@ -124,7 +124,7 @@ void Vsim_top::clkctrl_osc3_startup_result() {
   else if (clkctrl_div3_rst_pre)
     clkctrl_osc_latch = 0;
   clkctrl_div3_hold = hold ? (clkctrl_timeout_bit | clkctrl_div3_rst_pre) & 1u : clkctrl_osc_latch;
-  clkctrl_osc_d_en = (clkctrl_osc7d_b2 | clkctrl_osc7c_b2) ? clkctrl_osc_gate : clkctrl_div3_hold;
+  clkctrl_osc3_started = (clkctrl_osc7d_b2 | clkctrl_osc7c_b2) ? clkctrl_osc_gate : clkctrl_div3_hold;
 }
 
 // Oscillator activity terms: the clock-input requests of the host's clock generator. An oscillator

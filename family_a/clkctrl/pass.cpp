@@ -18,11 +18,11 @@ constexpr unsigned kClk = net_base::clk_clkctrl;
 constexpr unsigned kRstClkctrl = kClk + net::rst_clkctrl;
 constexpr unsigned kClkPresc = kClk + net::clk_presc;
 constexpr unsigned kClkPrescSel = kClk + net::clk_presc_sel;
-constexpr unsigned kClkDiv2 = kClk + net::clk_div2;
-constexpr unsigned kClkOscCal = kClk + net::clk_osc_cal;
-constexpr unsigned kRstRippleC = kClk + net::rst_ripple_c;
-constexpr unsigned kRstOscBRel = kClk + net::rst_osc_b_rel;
-constexpr unsigned kClkOscB = kClk + net::clk_osc_b;
+constexpr unsigned kClkDiv2 = kClk + net::clk_clkctrl_div;
+constexpr unsigned kClkOscCal = kClk + net::clk_reg006e;
+constexpr unsigned kRstRippleC = kClk + net::clkctrl_div3_rst;
+constexpr unsigned kRstOscBRel = kClk + net::clk_clkctrl_grp3;
+constexpr unsigned kClkOscB = kClk + net::clk_osc3;
 
 // Register addresses of the clock controller's ports.
 constexpr uint16_t kAddrMainCtrl = 0x0060, kAddrClkCtrl64 = 0x0064;
@@ -77,47 +77,47 @@ constexpr unsigned kOscStartup = net_base::clk_osc_startup, kOscDiv = net_base::
 // Chains of the oscillator-divider clock, of the start-up clock, and of the other oscillator
 // clocks; the e chains (reading d's output) stand before the d chain.
 constexpr OscChain kDivChains[] = {
-    {Chain::set, kOscDiv + net::clk_osc_div, false, kClk + net::rst_osc_all, nullptr, 0,
+    {Chain::set, kOscDiv + net::clk_osc_div, false, kClk + net::clkctrl_osc_rst_req, nullptr, 0,
      &S::clkctrl_osc_div_rst_s1, &S::clkctrl_osc_div_rst},
-    {Chain::release, kOscDiv + net::clk_osc_div, false, kClk + net::rst_osc_div_rel, nullptr, 0,
+    {Chain::release, kOscDiv + net::clk_osc_div, false, kClk + net::clk_clkctrl_grp2, nullptr, 0,
      &S::clkctrl_osc_div_rel2_s1, &S::clkctrl_osc_div_rel2},
-    {Chain::data, kOscDiv + net::clk_osc_div, true, kOscDiv + net::rst_osc_div,
+    {Chain::data, kOscDiv + net::clk_osc_div, true, kOscDiv + net::clkctrl_osc2_rst,
      &S::clkctrl_osc_div_in, 0, &S::clkctrl_osc_div_sync_s1, &S::clkctrl_osc_div_sync},
 };
 constexpr OscChain kStartupChains[] = {
-    {Chain::set, kOscStartup + net::clk_osc_startup, false, kClk + net::rst_osc_all, nullptr, 0,
+    {Chain::set, kOscStartup + net::clk_osc_startup, false, kClk + net::clkctrl_osc_rst_req, nullptr, 0,
      &S::clkctrl_osc_st_rst_s1, &S::clkctrl_osc_st_rst},
-    {Chain::release, kOscStartup + net::clk_osc_startup, false, kClk + net::rst_osc_startup_rel,
+    {Chain::release, kOscStartup + net::clk_osc_startup, false, kClk + net::clk_clkctrl_grp1,
      nullptr, 0, &S::clkctrl_osc_st_rel2_s1, &S::clkctrl_osc_st_rel2},
-    {Chain::data, kOscStartup + net::clk_osc_startup, true, kOscStartup + net::rst_osc_startup,
+    {Chain::data, kOscStartup + net::clk_osc_startup, true, kOscStartup + net::clkctrl_osc1_rst,
      &S::clkctrl_osc_st_in, 0, &S::clkctrl_osc_st_sync_s1, &S::clkctrl_osc_st_sync},
 };
 constexpr OscChain kOscChains[] = {
-    {Chain::set, kClk + net::clk_osc_a, false, kClk + net::rst_osc_all, nullptr, 0,
+    {Chain::set, kClk + net::clk_osc0, false, kClk + net::clkctrl_osc_rst_req, nullptr, 0,
      &S::clkctrl_osc_a_rst_s1, &S::clkctrl_osc_a_rst},
-    {Chain::set, kClk + net::clk_osc_b, false, kClk + net::rst_osc_all, nullptr, 0,
+    {Chain::set, kClk + net::clk_osc3, false, kClk + net::clkctrl_osc_rst_req, nullptr, 0,
      &S::clkctrl_osc_b_rst_s1, &S::clkctrl_osc_b_rst},
-    {Chain::set, kClk + net::clk_osc_b, false, kClk + net::rst_osc_b_set, nullptr, 0,
+    {Chain::set, kClk + net::clk_osc3, false, kClk + net::clkctrl_osc3_timer_rst, nullptr, 0,
      &S::clkctrl_osc_b_rst2_s1, &S::clkctrl_osc_b_rst2},
-    {Chain::set, kClk + net::clk_osc_sync_d, false, kClk + net::rst_osc_all, nullptr, 0,
+    {Chain::set, kClk + net::clk_osc_sync_d, false, kClk + net::clkctrl_osc_rst_req, nullptr, 0,
      &S::clkctrl_osc_d_rst_s1, &S::clkctrl_osc_d_rst},
-    {Chain::set, kClk + net::clk_osc_c, false, kClk + net::twi0_client_rst, nullptr, 0,
+    {Chain::set, kClk + net::clk_osc_c, false, kClk + net::rst_periph_b8, nullptr, 0,
      &S::clkctrl_osc_c_rst_s1, &S::clkctrl_osc_c_rst},
-    {Chain::release, kClk + net::clk_osc_a, false, kClk + net::rst_osc_a_rel, nullptr, 0,
+    {Chain::release, kClk + net::clk_osc0, false, kClk + net::clk_clkctrl_grp0, nullptr, 0,
      &S::clkctrl_osc_a_rel2_s1, &S::clkctrl_osc_a_rel2},
-    {Chain::release, kClk + net::clk_osc_b, false, kClk + net::rst_osc_b_rel, nullptr, 0,
+    {Chain::release, kClk + net::clk_osc3, false, kClk + net::clk_clkctrl_grp3, nullptr, 0,
      &S::clkctrl_osc_b_rel2_s1, &S::clkctrl_osc_b_rel2},
-    {Chain::data, kClk + net::clk_osc_a, true, kClk + net::rst_osc_a, &S::clkctrl_osc_a_in, 0,
+    {Chain::data, kClk + net::clk_osc0, true, kClk + net::clkctrl_osc0_rst, &S::clkctrl_osc_a_in, 0,
      &S::clkctrl_osc_a_sync_s1, &S::clkctrl_osc_a_sync},
-    {Chain::data, kClk + net::clk_osc_b, true, kClk + net::rst_osc_b, &S::clkctrl_osc_b_in, 0,
+    {Chain::data, kClk + net::clk_osc3, true, kClk + net::rst_osc_b, &S::clkctrl_osc_b_in, 0,
      &S::clkctrl_osc_b_sync_s1, &S::clkctrl_osc_b_sync},
-    {Chain::data, kClk + net::clk_osc_sync_f, false, net_base::rst_dbg_status, &S::clkctrl_grp_req, 4,
+    {Chain::data, kClk + net::clk_osc4, false, net_base::rst_dbg_status, &S::clkctrl_grp_req, 4,
      &S::clkctrl_osc_f_sync_s1, &S::clkctrl_osc_f_sync},
-    {Chain::data, kClk + net::clk_osc_sync_e, false, net_base::rst_sys, &S::clkctrl_osc_d_en, 0,
+    {Chain::data, kClk + net::clk_clkctrl_sync, false, net_base::rst_sys, &S::clkctrl_osc3_started, 0,
      &S::clkctrl_osc_e_q0_s1, &S::clkctrl_osc_e_q0},
-    {Chain::data, kClk + net::clk_osc_sync_e, false, net_base::rst_sys, &S::clkctrl_osc_d_sync, 0,
+    {Chain::data, kClk + net::clk_clkctrl_sync, false, net_base::rst_sys, &S::clkctrl_osc_d_sync, 0,
      &S::clkctrl_osc_e_q1_s1, &S::clkctrl_osc_e_q1},
-    {Chain::data, kClk + net::clk_osc_sync_d, false, kClk + net::rst_osc_sync_d,
+    {Chain::data, kClk + net::clk_osc_sync_d, false, kClk + net::clkctrl_osc3_rst,
      &S::clkctrl_osc_ready_d, 0, &S::clkctrl_osc_d_sync_s1, &S::clkctrl_osc_d_sync},
 };
 
@@ -291,8 +291,8 @@ void Vsim_top::clkctrl_main_regs() {
     }
   }
   if (main | rise<net_base::rst_sys>()) {
-    clkctrl_presc_ack = clkctrl_presc_ack_next & 1u;  // the request toggle of the main-clock block
-    clkctrl_presc_done = clkctrl_presc_ack == clkctrl_presc_ret;
+    clkctrl_sw_req_toggle = clkctrl_sw_req_toggle_next & 1u;  // the request toggle of the main-clock block
+    clkctrl_presc_done = clkctrl_sw_req_toggle == clkctrl_sw_ack_sync;
   }
 }
 
@@ -360,7 +360,7 @@ void Vsim_top::clkctrl_prescaler() {
     const uint8_t code = clkctrl_presc_code, on = clkctrl_presc_on, phase = clkctrl_presc_phase;
     const bool was_zero = count == 0;
     clkctrl_presc_s2 = clkctrl_presc_s1;
-    clkctrl_presc_s1 = clkctrl_presc_ack & 1u;
+    clkctrl_presc_s1 = clkctrl_sw_req_toggle & 1u;
     clkctrl_presc_t ^= fresh;
     if (upd) {
       clkctrl_presc_code = clkctrl_presc_div & 0xFu;
@@ -412,20 +412,20 @@ void Vsim_top::clkctrl_osc_startup_chains() {
 void Vsim_top::clkctrl_osc_chains() {
   // Clocks and asynchronous nets of the start-up gate and of every chain of kOscChains.
   const uint8_t any =
-      rise<kClk + net::clk_osc_a>() | rise<kClk + net::clk_osc_b>() |
-      fall<kClk + net::clk_osc_a>() | fall<kClk + net::clk_osc_b>() |
-      rise<kClk + net::clk_osc_sync_d>() | rise<kClk + net::clk_osc_sync_e>() |
-      rise<kClk + net::clk_osc_sync_f>() | rise<kClk + net::clk_osc_c>() |
-      rise<kClk + net::rst_osc_all>() | rise<kClk + net::rst_osc_b_set>() |
-      rise<kClk + net::twi0_client_rst>() | rise<kClk + net::rst_osc_a_rel>() |
-      rise<kClk + net::rst_osc_b_rel>() | rise<kClk + net::rst_osc_a>() |
-      rise<kClk + net::rst_osc_b>() | rise<kClk + net::rst_osc_sync_d>() |
+      rise<kClk + net::clk_osc0>() | rise<kClk + net::clk_osc3>() |
+      fall<kClk + net::clk_osc0>() | fall<kClk + net::clk_osc3>() |
+      rise<kClk + net::clk_osc_sync_d>() | rise<kClk + net::clk_clkctrl_sync>() |
+      rise<kClk + net::clk_osc4>() | rise<kClk + net::clk_osc_c>() |
+      rise<kClk + net::clkctrl_osc_rst_req>() | rise<kClk + net::clkctrl_osc3_timer_rst>() |
+      rise<kClk + net::rst_periph_b8>() | rise<kClk + net::clk_clkctrl_grp0>() |
+      rise<kClk + net::clk_clkctrl_grp3>() | rise<kClk + net::clkctrl_osc0_rst>() |
+      rise<kClk + net::rst_osc_b>() | rise<kClk + net::clkctrl_osc3_rst>() |
       rise<net_base::rst_dbg_status>() | rise<net_base::rst_sys>();
   if (!any) return;
-  constexpr unsigned kClkOscA = kClk + net::clk_osc_a, kRstOscA = kClk + net::rst_osc_a;
-  // Start-up gate of clk_osc_a, before the release chain it reads moves.
+  constexpr unsigned kClkOscA = kClk + net::clk_osc0, kRstOscA = kClk + net::clkctrl_osc0_rst;
+  // Start-up gate of clk_osc0, before the release chain it reads moves.
   if (rise<kClkOscA>() | rise<kRstOscA>()) {
-    if (clk_clkctrl[net::rst_osc_a]) {
+    if (clk_clkctrl[net::clkctrl_osc0_rst]) {
       clkctrl_osc_a_req = clkctrl_osc_a_req_d = clkctrl_osc_a_ready = 0;
       clkctrl_osc_a_first = 1;
     } else {
@@ -437,7 +437,7 @@ void Vsim_top::clkctrl_osc_chains() {
       clkctrl_osc_a_ready = req_d & (first ^ 1u);
     }
   }
-  clkctrl_osc_ready_d = clkctrl_osc_gate & clkctrl_osc_d_en & (clkctrl_osc7d_b0 ^ 1u);
+  clkctrl_osc_ready_d = clkctrl_osc_gate & clkctrl_osc3_started & (clkctrl_osc7d_b0 ^ 1u);
   osc_chains<kOscChains>(*this, std::make_index_sequence<std::size(kOscChains)>{});
 }
 
@@ -485,7 +485,7 @@ void Vsim_top::clkctrl_osc_derived() {
 
 // Counter a: flop 0 runs only while bit 2 of sim_clk_enable is set.
 void Vsim_top::clkctrl_ripple_a_flops() {
-  constexpr unsigned kClk0 = kClk + net::clk_ripple_a0, kRst = kClk + net::rst_ripple_a;
+  constexpr unsigned kClk0 = kClk + net::clk_ripple_a0, kRst = kClk + net::clkctrl_div2_rst;
   if (direct_nets_steady<kClk0, 7>() && !rise<kRst>()) return;
   clkctrl_ripple_a = static_cast<uint8_t>(ripple_flops<kClk0, 7, kRst>(
       *this, clkctrl_ripple_a, clkctrl_div2_next, bit(sim_clk_enable, 2) != 0));

@@ -121,7 +121,7 @@ struct ClkctrlSignals {
   uint8_t clkctrl_presc_upd;
   uint8_t clkctrl_presc_wr;
   uint8_t clkctrl_presc_zero;
-  uint8_t clkctrl_presc_ack_next;  // next request toggle, committed after the main-clock block
+  uint8_t clkctrl_sw_req_toggle_next;  // next request toggle, committed after the main-clock block
   uint16_t clkctrl_rdata12;  // 9 bits
   uint16_t clkctrl_rdata13;  // 9 bits
   uint16_t clkctrl_rdata14;  // 9 bits
@@ -213,15 +213,15 @@ struct ClkctrlSignals {
   uint8_t clkctrl_nib;  // 4 bits
   uint8_t clkctrl_osc_a_in;
   uint8_t clkctrl_osc_b_in;
-  uint8_t clkctrl_osc_d_en;
+  uint8_t clkctrl_osc3_started;
   uint8_t clkctrl_osc_div_in;
   uint8_t clkctrl_osc_lock_en;  // 3 bits
   uint8_t clkctrl_osc_st_in;
   uint8_t clkctrl_osc_state;  // 4 bits
   uint32_t clkctrl_pending;  // 21 bits
-  uint8_t clkctrl_presc_ack;
+  uint8_t clkctrl_sw_req_toggle;
   uint8_t clkctrl_presc_apply;
-  uint8_t clkctrl_presc_ret;
+  uint8_t clkctrl_sw_ack_sync;
   uint8_t clkctrl_req_sel;  // 2 bits
   uint8_t clkctrl_req_src;
   // clkctrl_ripple_c_hold is clkctrl_div3_hold (one signal, one field).

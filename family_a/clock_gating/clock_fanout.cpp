@@ -68,7 +68,7 @@ void Vsim_top::clock_fanout() {
   clk_wdt[net::clk_wdt_count] = bit(vec, kVecSlow);
   clk_nvm[net::clk_nvm_stat] = bit(vec, kVecOsc1);
   clk_isynt_misc[net::clk_dbg_sync] = bit(vec, kVecDbgStatus);
-  clk_analog_cmp[net::clk_rtc_sync] = bit(vec, kVecRtc);
+  clk_analog_cmp[net::clk_rtc_raw] = bit(vec, kVecRtc);
   clk_isynt_misc[net::clk_sram_mix] = bit(vec, kVecHoldPin);
   clk_cpu = bit(vec, kVecCpu);
   clk_boot_rom_load = bit(vec, kVecBootLoad);

@@ -57,12 +57,12 @@ void Vsim_top::clkgate_start_copies() {
 void Vsim_top::clkgate_oscillator_nets() {
   const uint8_t in = sim_clk_in;
   const uint8_t osc3_src = clkctrl_osc7c_b2 ? (clk_ext_in & 1u) : bit(in, kOsc3);
-  clk_clkctrl[net::clk_osc_a] = bit(in, kOsc0);
+  clk_clkctrl[net::clk_osc0] = bit(in, kOsc0);
   clk_osc_startup[net::clk_osc_startup] = bit(in, kOsc1);
   clk_osc_div[net::clk_osc_div] = bit(in, kOsc2);
-  clk_clkctrl[net::clk_osc_b] = bit(in, kOsc3);
+  clk_clkctrl[net::clk_osc3] = bit(in, kOsc3);
   clk_clkctrl[net::clk_osc_sync_d] = osc3_src;
-  clk_clkctrl[net::clk_osc_sync_f] = bit(in, kOsc4);
+  clk_clkctrl[net::clk_osc4] = bit(in, kOsc4);
 
   const uint8_t on = static_cast<uint8_t>(
       (bit(in, kOsc0) & clkctrl_osc0_en) | (bit(in, kOsc1) & clkctrl_osc1_en) << 1 |
@@ -85,8 +85,8 @@ void Vsim_top::clkgate_oscillator_nets() {
   }
 
   const uint8_t hold = sys_reset_hold & 1u;
-  clk_bod_vref[net::bod_evt_a_clk] = hold ? clk_main : bod_clk_in & 1u;
-  clk_bod_vref[net::bod_evt_b_clk] = hold ? clk_main : (bod_clk_in & 1u) ^ 1u;
+  clk_bod_vref[net::clk_bod_vref_p] = hold ? clk_main : bod_clk_in & 1u;
+  clk_bod_vref[net::clk_bod_vref_n] = hold ? clk_main : (bod_clk_in & 1u) ^ 1u;
 }
 
 // What the stage clocks read: the three counts, the reset hold, the gated clocks of oscillators 1
@@ -94,7 +94,7 @@ void Vsim_top::clkgate_oscillator_nets() {
 uint64_t Vsim_top::clkgate_presc_inputs() const {
   return uint64_t{clkctrl_ripple_c} | uint64_t{clkctrl_ripple_a} << 32 | uint64_t{clkctrl_div1_cnt} << 40 |
          uint64_t{sys_reset_hold & 1u} << 48 | uint64_t{bit(clkctrl_osc_on, kOsc1)} << 49 |
-         uint64_t{bit(clkctrl_osc_on, kOsc2)} << 50 | uint64_t{clk_clkctrl[net::rst_ripple_a] != 0} << 51 |
+         uint64_t{bit(clkctrl_osc_on, kOsc2)} << 50 | uint64_t{clk_clkctrl[net::clkctrl_div2_rst] != 0} << 51 |
          uint64_t{bit(sim_clk_in, kOsc3)} << 52 | uint64_t{1} << 63;
 }
 
@@ -108,7 +108,7 @@ void Vsim_top::clkgate_prescaler_stage_clocks() {
   // Counter a's reset clears its flops at once: its stage clocks are formed from the cleared count
   // while the reset stands (the flops run after this in the pass, so a count cleared there would
   // leave these nets a pass behind at the end of the evaluation).
-  const uint8_t count_a = clk_clkctrl[net::rst_ripple_a] ? 0 : clkctrl_ripple_a;
+  const uint8_t count_a = clk_clkctrl[net::clkctrl_div2_rst] ? 0 : clkctrl_ripple_a;
   clk_osc2_div_vec = static_cast<uint8_t>(
       stage_clocks(bit(clkctrl_osc_on, kOsc2), count_a, kDiv2Stages, hold));
   clk_osc3_div_vec = stage_clocks(bit(sim_clk_in, kOsc3), clkctrl_ripple_c, kDiv3Stages, hold);
@@ -160,7 +160,7 @@ void Vsim_top::clkgate_main_clock_gates() {
                  ocd_msg_status0 | isynt_req_type0_ok | write(blk::sys_cfg) | rst7, hold);
   clk_irq_ctrl = gate_clock(m, clk_irq_ctrl_en, write(blk::irq_ctrl) | rst7, hold);
   clk_port_mux = gate_clock(m, clk_port_mux_en, write(blk::port_mux) | rst7, hold);
-  clk_clkctrl[net::clk_osc_cal] = gate_clock(
+  clk_clkctrl[net::clk_reg006e] = gate_clock(
       m, clk_reg006e_en, write(blk::reg006e) | rst7 | ((clkctrl_osc_cal & 0xFu) != 0), hold);
   clk_event_sys[net::clk_event_sys_main] =
       gate_clock(m, clk_event_sys_en, write(blk::event_sys) | rst7 | (event_sys_busy != 0), hold);
@@ -169,14 +169,14 @@ void Vsim_top::clkgate_main_clock_gates() {
   clk_rtc[net::clk_rtc_regs] = gate_clock(m, clk_rtc_reg_en, rtc_req, hold);
   const bool rtc_synced = rtc_periodic_synced & rtc_count_synced & rtc_cmp_synced &
                           rtc_ctrl_synced & rtc_period_synced & rtc_busy_misc & 1u;
-  clk_rtc[net::clk_rtc_domain] = gate_clock(m, clk_rtc_sync_en, rtc_req | !rtc_synced, hold);
+  clk_rtc[net::clk_rtc_sync] = gate_clock(m, clk_rtc_sync_en, rtc_req | !rtc_synced, hold);
   clk_analog_cmp[net::clk_analog_cmp_regs] =
       gate_clock(m, clk_analog_cmp_en, write(blk::analog_cmp) | rst7 | analog_cmp_result_stale(), hold);
   clk_ccl[net::clk_ccl_main] =
       gate_clock(m, clk_ccl_main_en, write(blk::ccl) | (rst_n_periph ^ 1u), hold);
   sleepctrl_clk_req = (rst7 | (bit(sleepctrl_out_a, 1) ^ 1u) | sleepctrl_req_sync) & 1u;
-  clk_clkctrl[net::clk_sleep] = gate_clock(m, clk_sleepctrl_en, sleepctrl_clk_req, hold);
-  clk_clkctrl[net::clk_osc_sync_e] =
+  clk_clkctrl[net::clk_sleepctrl] = gate_clock(m, clk_sleepctrl_en, sleepctrl_clk_req, hold);
+  clk_clkctrl[net::clk_clkctrl_sync] =
       gate_clock(m, clk_clkctrl_sync_en,
                  clkctrl_osc7c_b0 | rst_sys | clkctrl_osc_e_q0 | clkctrl_osc_e_q1, hold);
 
@@ -218,7 +218,7 @@ void Vsim_top::clkgate_main_clock_gates() {
   clk_adc[net::clk_adc_regs] = m & adc0_reg_clk_en & 1u;
   clk_adc[net::clk_adc_conv] = m & adc0_conv_clk_en & 1u;
   clk_adc[net::clk_adc_fsm] = m & adc0_conv_clk_en & adc0_fsm_clk_en & 1u;
-  clk_reset_ctrl[net::clk_rst_regs] = m & reset_ctrl_clk_en & 1u;
+  clk_reset_ctrl[net::clk_reset_ctrl_main] = m & reset_ctrl_clk_en & 1u;
   clkgate_gates_key = m ? clkgate_gates_high_inputs() : 0;
 }
 
@@ -238,7 +238,7 @@ Vsim_top::ClkgateSideKey Vsim_top::clkgate_side_inputs() const {
            uint64_t{(ocd_cpu_halted | ocd_enabled) & 1u} << 15 | uint64_t{(rst_status >> 5) & 5u} << 16 |
            uint64_t{clkctrl_osc7c_b0 & 1u} << 19 | uint64_t{clkctrl_osc7c_b1 & 1u} << 20 |
            uint64_t{sleepctrl_out_a & 7u} << 21 | uint64_t{sleepctrl_wake & 1u} << 24 |
-           uint64_t{sys_reset_hold} << 32 | uint64_t{clk_sys_cfg[net::clk_sys_cfg_b]} << 40 |
+           uint64_t{sys_reset_hold} << 32 | uint64_t{clk_sys_cfg[net::rst_req_a]} << 40 |
            uint64_t{clkctrl_sync_word & 0x15u} << 48 | uint64_t{clkctrl_osc_e_q0 & 1u} << 53 |
            uint64_t{clkctrl_osc_e_q1 & 1u} << 54 | uint64_t{bit(sim_reset_req, 1)} << 55 |
            uint64_t{bod_reg4_b0 & 1u} << 56 | uint64_t{nvm_busy} << 57 |
@@ -282,7 +282,7 @@ void Vsim_top::clkgate_side_outputs() {
   blk41_wr_qual = nvm_seq.write() && nvm_seq.q6();
   blk41_req = rst7 | blk41_wr_qual;
   clkctrl_osc7c_both = clkctrl_osc7c_b0 & clkctrl_osc7c_b1 & (bit(sleepctrl_out_a, 2) ^ 1u) & 1u;
-  sys_cfg_clk_off = (sys_reset_hold | clk_sys_cfg[net::clk_sys_cfg_b]) ^ 1u;
+  sys_cfg_clk_off = (sys_reset_hold | clk_sys_cfg[net::rst_req_a]) ^ 1u;
   sleepctrl_wake_latch();
 
   // Status synchronisers of oscillator 3 into the clock status words.

@@ -22,8 +22,8 @@ constexpr unsigned kRunStateHalted = 4, kHaltNotifyBit = 22;
 // Debug physical-layer bit clock and the two system-level clocks of the two-wire logic.
 void Vsim_top::line_clock_nets() {
   const uint8_t hold = sys_reset_hold & 1u, pin = bit(clkctrl_clk_vec, kVecHoldPin);
-  clk_isynt_misc[1] = hold ? pin : isynt_clk_src_a & 1u;
-  clk_isynt_misc[2] = hold ? pin : twi0_bit_clk & 1u;
+  clk_isynt_misc[net::clk_isynt_a] = hold ? pin : isynt_clk_src_a & 1u;
+  clk_isynt_misc[net::clk_isynt_b] = hold ? pin : twi0_bit_clk & 1u;
   clk_dbg_phy = hold ? bit(rst_status, 6) : dbg_phy_clk_q & 1u;
   clk_dbg_gate = hold ? clk_dbg_ctrl & 1u : (dbg_bus_phase == 0 && !(sim_dbg_disable & 1u));
 }
@@ -51,8 +51,8 @@ void Vsim_top::debug_clock_switch_output() {
 // its oscillator (the timer runs, its channel is busy, or the counter asks).
 void Vsim_top::generated_clock_gates() {
   const uint8_t src = bit(clkctrl_clk_vec, kVecGen5), hold = sys_reset_hold & 1u;
-  clk_rtc[net::clk_rtc_count] = gate_clock(src, clk_gen_b5_en_a, rtc_clk_req & 1u, hold);
-  clk_rtc[net::clk_rtc_pit] = gate_clock(src, clk_gen_b5_en_b, rtc_pit_stopped & 1u, hold);
+  clk_rtc[net::clk_gen_b5_gate_a] = gate_clock(src, clk_gen_b5_en_a, rtc_clk_req & 1u, hold);
+  clk_rtc[net::clk_gen_b5_gate_b] = gate_clock(src, clk_gen_b5_en_b, rtc_pit_stopped & 1u, hold);
 }
 
 // The CRC scan's gated main clock, the debug port's control clock, the synchronised reset request,
@@ -69,8 +69,8 @@ void Vsim_top::scan_and_debug_clock_nets() {
   // or the caught edge has reached the flag); the falling-edge catcher only catches in interrupt
   // mode 0.
   const uint8_t r8 = bit(rst_status, 8), clr = analog_cmp_edge_clr & 1u;
-  clk_ccl[net::analog_cmp_catch_a_clr] = hold ? r8 : clr;
-  clk_ccl[net::analog_cmp_catch_b_clr] =
+  clk_ccl[net::clk_analog_cmp_a] = hold ? r8 : clr;
+  clk_ccl[net::clk_analog_cmp_b] =
       hold ? r8 : (clr | bit(analog_cmp_config, 5) | bit(analog_cmp_config, 4)) & 1u;
 }
 

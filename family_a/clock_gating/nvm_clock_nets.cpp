@@ -17,11 +17,11 @@ uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u)
 void Vsim_top::nvm_pagebuf_memory_clock() {
   const bool enable = nvmctrl_pb_wr_req && !bit(rst_status, 7);
   const uint8_t gated = gate_clock(clk_nvm[net::clk_nvm_cmd], clk_nvm_mem_en, enable, 0);
-  clk_nvm_pagebuf[net::clk_nvm_mem] = gated & (sys_reset_hold ^ 1u) & 1u;
+  clk_nvm_pagebuf[net::clk_nvm_pagebuf_a] = gated & (sys_reset_hold ^ 1u) & 1u;
 }
 
 void Vsim_top::nvm_pagebuf_write_clock() {
-  clk_nvm_pagebuf[net::clk_nvm_tick] =
+  clk_nvm_pagebuf[net::clk_nvm_pagebuf_wr] =
       sys_reset_hold ? 0 : nvmctrl_pagebuf_wr_req & (bit(rst_status, 7) ^ 1u) & 1u;
 }
 
@@ -36,7 +36,7 @@ void Vsim_top::nvm_command_reset_net() {
 
 void Vsim_top::nvm_pagebuf_reset_and_select() {
   const uint8_t run = (sys_reset_hold ^ 1u) & 1u, rst7 = bit(rst_status, 7);
-  clk_nvm_pagebuf[net::rst_nvm_pagebuf] =
+  clk_nvm_pagebuf[net::clk_nvm_pagebuf_c] =
       run & (nvmctrl_reg_f_b4 ? nvmctrl_reg_f_b1 & 1u : rst7);
   nvmctrl_pb_sel = run & (rst7 ^ 1u) & (nvmctrl_reg_f_b4 ? nvmctrl_reg_e_b5 : nvmctrl_pb_req) & 1u;
 }

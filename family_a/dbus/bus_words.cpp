@@ -28,7 +28,7 @@ void Vsim_top::dbusif_copy_responses() {
   data(23, wave_timer_rdata);
   data(26, spi0_rdata);
   for (unsigned k = 0; k < 4; ++k) data(28 + k, timcapt[k].rdata);
-  data(32, adc0_rdata);
+  data(32, adc0_read_data);
   for (unsigned k = 0; k < 4; ++k) data(34 + k, usart[k].rdata);
   data(38, port_mux_rdata);
 }

@@ -8,7 +8,7 @@ namespace kelto_a {
 namespace {
 
 constexpr unsigned kClkDbgSync = net_base::clk_isynt_misc + net::clk_dbg_sync;
-constexpr unsigned kRstNDbgHold = net_base::clk_isynt_misc + net::rst_n_dbg_hold;
+constexpr unsigned kRstNDbgHold = net_base::clk_isynt_misc + net::rst_n_req_a;
 constexpr unsigned kMisc = net_base::clk_dbg_misc;
 constexpr unsigned kPhase = net_base::clk_dbg_phase;
 constexpr unsigned kClkNvmCmd = net_base::clk_nvm + net::clk_nvm_cmd;
@@ -62,7 +62,7 @@ void Vsim_top::dbg_ctrl_domain() {
     }
   }
   if (clk | fall<kRstNDbgHold>()) {
-    if (!clk_isynt_misc[net::rst_n_dbg_hold])
+    if (!clk_isynt_misc[net::rst_n_req_a])
       dbg_cfg_sel = 0;
     else if ((dbg_port_wide >> 20 & 0xFu) == kInstrCfgSel && bit(dbg_port_wide, 10) &&
              !sys_reset_hold)

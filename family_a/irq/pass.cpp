@@ -16,11 +16,11 @@ constexpr unsigned kPortFSummaryBit = 5;
 constexpr uint64_t kVectorMask = (uint64_t{1} << 39) - 1;
 
 constexpr unsigned kClkRtcRegs = net_base::clk_rtc + net::clk_rtc_regs;
-constexpr unsigned kClkRtcCount = net_base::clk_rtc + net::clk_rtc_count;
-constexpr unsigned kClkRtcPit = net_base::clk_rtc + net::clk_rtc_pit;
+constexpr unsigned kClkRtcCount = net_base::clk_rtc + net::clk_gen_b5_gate_a;
+constexpr unsigned kClkRtcPit = net_base::clk_rtc + net::clk_gen_b5_gate_b;
 constexpr unsigned kClkNvmCmd = net_base::clk_nvm + net::clk_nvm_cmd;
 constexpr unsigned kClkSysCfgA = net_base::clk_sys_cfg + net::clk_sys_cfg_a;
-constexpr unsigned kClkSysCfgB = net_base::clk_sys_cfg + net::clk_sys_cfg_b;
+constexpr unsigned kClkSysCfgB = net_base::clk_sys_cfg + net::rst_req_a;
 constexpr unsigned kPhase = net_base::clk_dbg_phase;
 
 void put_bit(uint64_t& vec, unsigned b, unsigned v) {
@@ -58,8 +58,8 @@ void Vsim_top::irq_nvm_bod_requests() {
     put_bit(irq_req_vec, kReqNvm, nvmctrl_irq_flag & nvmctrl_irq_en);
   }
   constexpr unsigned kBod = net_base::clk_bod_vref;
-  if (main_rst | rise<kBod + net::bod_evt_a_clk>() | rise<kBod + net::bod_evt_a_clr>() |
-      rise<kBod + net::bod_evt_b_clk>() | rise<kBod + net::bod_evt_b_clr>())
+  if (main_rst | rise<kBod + net::clk_bod_vref_p>() | rise<kBod + net::clk_bod_vlm_a>() |
+      rise<kBod + net::clk_bod_vref_n>() | rise<kBod + net::clk_bod_vlm_b>())
     put_bit(irq_wake_vec, kWakeBod, (bod_evt_s2 | bod_evt | bod_monitor_flag) & bod_monitor_ie);
 }
 

@@ -62,7 +62,7 @@ void Vsim_top::activity_lists() {
   b.gate(kGateTwiFlops);
   b.field(part<TwiSignals>(*this));
   b.nets(net_base::clk_twi, sizeof clk_twi);
-  b.nets(net_base::clk_clkctrl + net::twi0_client_rst, 1);
+  b.nets(net_base::clk_clkctrl + net::rst_periph_b8, 1);
   b.nets(net_base::clk_isynt_misc + 1, 2);
   b.end(kGateTwiFlops);
 

@@ -88,17 +88,17 @@ constexpr unsigned clk_twi_main = net_base::clk_twi + net::clk_twi_main;
 constexpr unsigned clk_adc_regs = net_base::clk_adc + net::clk_adc_regs;
 constexpr unsigned rst_n_periph = net_base::rst_n_periph;
 constexpr unsigned clk_adc_conv = net_base::clk_adc + net::clk_adc_conv;
-constexpr unsigned rst_osc_div = net_base::clk_osc_div + net::rst_osc_div;
+constexpr unsigned clkctrl_osc2_rst = net_base::clk_osc_div + net::clkctrl_osc2_rst;
 constexpr unsigned clk_osc_div = net_base::clk_osc_div + net::clk_osc_div;
-constexpr unsigned rst_osc_startup = net_base::clk_osc_startup + net::rst_osc_startup;
+constexpr unsigned clkctrl_osc1_rst = net_base::clk_osc_startup + net::clkctrl_osc1_rst;
 constexpr unsigned clk_osc_startup = net_base::clk_osc_startup + net::clk_osc_startup;
 constexpr unsigned clk_irq_ctrl = net_base::clk_irq_ctrl;
 constexpr unsigned clk_event_sys_main = net_base::clk_event_sys + net::clk_event_sys_main;
 constexpr unsigned clk_port_mux = net_base::clk_port_mux;
 constexpr unsigned clk_sys_cfg_a = net_base::clk_sys_cfg + net::clk_sys_cfg_a;
-constexpr unsigned clk_sys_cfg_b = net_base::clk_sys_cfg + net::clk_sys_cfg_b;
+constexpr unsigned rst_req_a = net_base::clk_sys_cfg + net::rst_req_a;
 constexpr unsigned clk_adc_fsm = net_base::clk_adc + net::clk_adc_fsm;
-constexpr unsigned clk_rtc_domain = net_base::clk_rtc + net::clk_rtc_domain;
+constexpr unsigned clk_rtc_sync = net_base::clk_rtc + net::clk_rtc_sync;
 constexpr unsigned clk_rtc_regs = net_base::clk_rtc + net::clk_rtc_regs;
 constexpr unsigned usart3_frame_clk = net_base::clk_usart + net::usart3_frame_clk;
 constexpr unsigned usart2_frame_clk = net_base::clk_usart + net::usart2_frame_clk;
@@ -115,7 +115,7 @@ constexpr unsigned timcapt0_reg_clk = net_base::clk_timcapt + net::timcapt0_reg_
 constexpr unsigned timcapt1_reg_clk = net_base::clk_timcapt + net::timcapt1_reg_clk;
 constexpr unsigned timcapt2_reg_clk = net_base::clk_timcapt + net::timcapt2_reg_clk;
 constexpr unsigned clk_ccl_core = net_base::clk_ccl + net::clk_ccl_core;
-constexpr unsigned rst_ripple_c = net_base::clk_clkctrl + net::rst_ripple_c;
+constexpr unsigned clkctrl_div3_rst = net_base::clk_clkctrl + net::clkctrl_div3_rst;
 constexpr unsigned clk_ripple_c0 = net_base::clk_clkctrl + net::clk_ripple_c0;
 constexpr unsigned clk_ripple_c1 = net_base::clk_clkctrl + net::clk_ripple_c1;
 constexpr unsigned clk_ripple_c2 = net_base::clk_clkctrl + net::clk_ripple_c2;
@@ -149,9 +149,9 @@ constexpr unsigned clk_nvm_stat = net_base::clk_nvm + net::clk_nvm_stat;
 constexpr unsigned clk_dbg_ctrl = net_base::clk_dbg_ctrl;
 constexpr unsigned clk_dbg_phy = net_base::clk_dbg_phy;
 constexpr unsigned rst_dbg = net_base::rst_dbg;
-constexpr unsigned clk_rtc_count = net_base::clk_rtc + net::clk_rtc_count;
+constexpr unsigned clk_gen_b5_gate_a = net_base::clk_rtc + net::clk_gen_b5_gate_a;
 constexpr unsigned rst_rtc = net_base::rst_rtc;
-constexpr unsigned clk_rtc_pit = net_base::clk_rtc + net::clk_rtc_pit;
+constexpr unsigned clk_gen_b5_gate_b = net_base::clk_rtc + net::clk_gen_b5_gate_b;
 constexpr unsigned clk_crc_scan = net_base::clk_crc_scan;
 constexpr unsigned clk_dbg_sync = net_base::clk_isynt_misc + net::clk_dbg_sync;
 constexpr unsigned rst_dbg_status = net_base::rst_dbg_status;
@@ -160,9 +160,9 @@ constexpr unsigned clk_dbg_phase1_n = net_base::clk_dbg_phase + net::clk_dbg_pha
 constexpr unsigned clk_dbg_phase2_n = net_base::clk_dbg_phase + net::clk_dbg_phase2_n;
 constexpr unsigned clk_dbg_phase3_n = net_base::clk_dbg_phase + net::clk_dbg_phase3_n;
 constexpr unsigned clk_dbg_phase4_n = net_base::clk_dbg_phase + net::clk_dbg_phase4_n;
-constexpr unsigned rst_pit_count = net_base::clk_rtc + net::rst_pit_count;
-constexpr unsigned clk_nvm_mem = net_base::clk_nvm_pagebuf + net::clk_nvm_mem;
-constexpr unsigned rst_nvm_pagebuf = net_base::clk_nvm_pagebuf + net::rst_nvm_pagebuf;
+constexpr unsigned rtc_presc_clr = net_base::clk_rtc + net::rtc_presc_clr;
+constexpr unsigned clk_nvm_pagebuf_a = net_base::clk_nvm_pagebuf + net::clk_nvm_pagebuf_a;
+constexpr unsigned clk_nvm_pagebuf_c = net_base::clk_nvm_pagebuf + net::clk_nvm_pagebuf_c;
 constexpr unsigned analog_cmp_clk = net_base::clk_ccl + net::analog_cmp_clk;
 }  // namespace tn
 
@@ -286,13 +286,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_adc_clk();
   // oscillator divider
-  if (rise<tn::rst_osc_div>() | rise<tn::clk_osc_div>()) {
+  if (rise<tn::clkctrl_osc2_rst>() | rise<tn::clk_osc_div>()) {
     log_block(65);
     _sequent__TOP__65(symsp);
   }
   pass_clk_1();
   // oscillator start-up down-counter
-  if (rise<tn::rst_osc_startup>() | rise<tn::clk_osc_startup>()) {
+  if (rise<tn::clkctrl_osc1_rst>() | rise<tn::clk_osc_startup>()) {
     log_block(69);
     _sequent__TOP__69(symsp);
   }
@@ -313,7 +313,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__79(symsp);
   }
   // synchroniser stage of configuration and status bits
-  if (rise<tn::clk_sys_cfg_a>() | rise<tn::clk_sys_cfg_b>()) {
+  if (rise<tn::clk_sys_cfg_a>() | rise<tn::rst_req_a>()) {
     log_block(80);
     _sequent__TOP__80(symsp);
   }
@@ -324,7 +324,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_clk_2();
   // RTC counter-domain logic
-  if (rise<tn::clk_rtc_domain>() | rise<tn::rst_sys>()) {
+  if (rise<tn::clk_rtc_sync>() | rise<tn::rst_sys>()) {
     log_block(84);
     _sequent__TOP__84(symsp);
   }
@@ -504,7 +504,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_timcapt_clk_rst_irq();
   // inverted copy of a 14-bit status word
-  if (rise<tn::rst_ripple_c>() | rise<tn::clk_ripple_c0>() | rise<tn::clk_ripple_c1>() |
+  if (rise<tn::clkctrl_div3_rst>() | rise<tn::clk_ripple_c0>() | rise<tn::clk_ripple_c1>() |
       rise<tn::clk_ripple_c2>() | rise<tn::clk_ripple_c3>() | rise<tn::clk_ripple_c4>() |
       rise<tn::clk_ripple_c5>() | rise<tn::clk_ripple_c6>() | rise<tn::clk_ripple_c7>() |
       rise<tn::clk_ripple_c8>() | rise<tn::clk_ripple_c9>() | rise<tn::clk_ripple_c10>() |
@@ -617,13 +617,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_clk_dbg();
   // RTC counter, compare and period
-  if (rise<tn::clk_rtc_count>() | rise<tn::rst_rtc>()) {
+  if (rise<tn::clk_gen_b5_gate_a>() | rise<tn::rst_rtc>()) {
     log_block(443);
     _sequent__TOP__443(symsp);
   }
   pass_rtc_1();
   // RTC periodic interrupt timer
-  if (rise<tn::clk_rtc_pit>() | rise<tn::rst_rtc>()) {
+  if (rise<tn::clk_gen_b5_gate_b>() | rise<tn::rst_rtc>()) {
     log_block(445);
     _sequent__TOP__445(symsp);
   }
@@ -663,13 +663,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_rtc_dbg();
   // RTC multi-clock status bits
-  if (rise<tn::rst_pit_count>() | rise<tn::clk_rtc_count>() | rise<tn::clk_rtc_pit>() |
+  if (rise<tn::rtc_presc_clr>() | rise<tn::clk_gen_b5_gate_a>() | rise<tn::clk_gen_b5_gate_b>() |
       rise<tn::rst_rtc>()) {
     log_block(473);
     _multiclk__TOP__473(symsp);
   }
   // RTC multi-clock status bit
-  if (rise<tn::rst_pit_count>() | rise<tn::clk_rtc_pit>() | rise<tn::rst_rtc>()) {
+  if (rise<tn::rtc_presc_clr>() | rise<tn::clk_gen_b5_gate_b>() | rise<tn::rst_rtc>()) {
     log_block(474);
     _multiclk__TOP__474(symsp);
   }
@@ -694,13 +694,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
   _combo__TOP__504(symsp);
   pass_pins_nvm_rtc_irq();
   // NVM page-buffer writes and address latch
-  if (rise<tn::clk_nvm_mem>() | rise<tn::rst_nvm_pagebuf>()) {
+  if (rise<tn::clk_nvm_pagebuf_a>() | rise<tn::clk_nvm_pagebuf_c>()) {
     log_block(495);
     _sequent__TOP__495(symsp);
   }
   pass_pins_nvm_rst_rtc_irq_dbg();
   // sys_cfg configuration registers
-  if (rise<tn::clk_sys_cfg_a>() | rise<tn::clk_sys_cfg_b>()) {
+  if (rise<tn::clk_sys_cfg_a>() | rise<tn::rst_req_a>()) {
     log_block(533);
     _sequent__TOP__533(symsp);
   }
@@ -710,19 +710,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
   _combo__TOP__539(symsp);
   pass_pmux_nvm_rst_irq_dbg();
   // port-multiplexer and event-output routing bits
-  if (rise<tn::clk_sys_cfg_a>() | rise<tn::clk_event_sys_main>() | rise<tn::clk_sys_cfg_b>()) {
+  if (rise<tn::clk_sys_cfg_a>() | rise<tn::clk_event_sys_main>() | rise<tn::rst_req_a>()) {
     log_block(551);
     _multiclk__TOP__551(symsp);
   }
   pass_pmux_2();
   // debug-port multi-clock request bits
   if (rise<tn::clk_ocd>() | rise<tn::clk_dbg>() | rise<tn::clk_sys_cfg_a>() | rise<tn::rst_sys>() |
-      rise<tn::clk_sys_cfg_b>()) {
+      rise<tn::rst_req_a>()) {
     log_block(553);
     _multiclk__TOP__553(symsp);
   }
   // CRC scan multi-clock status
-  if (rise<tn::clk_crc_scan>() | rise<tn::clk_sys_cfg_a>() | rise<tn::clk_sys_cfg_b>()) {
+  if (rise<tn::clk_crc_scan>() | rise<tn::clk_sys_cfg_a>() | rise<tn::rst_req_a>()) {
     log_block(554);
     _multiclk__TOP__554(symsp);
   }
@@ -748,7 +748,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_pins_pmux_nvm_irq_dbg_glue();
   // debug-port multi-clock status byte
   if (rise<tn::clk_dbg_ctrl>() | rise<tn::clk_sys_cfg_a>() | rise<tn::rst_dbg>() |
-      rise<tn::clk_sys_cfg_b>()) {
+      rise<tn::rst_req_a>()) {
     log_block(619);
     _multiclk__TOP__619(symsp);
   }

@@ -71,9 +71,9 @@ constexpr NetMask kOscNets = [] {
   NetMask mask{};
   for (uint8_t& b : mask.m) b = 0xFF;
   for (unsigned n : {net_base::clk_reset_ctrl + net::clk_rst_a, net_base::clk_clkctrl + net::clk_presc,
-                     net_base::clk_clkctrl + net::clk_src0_pos, net_base::clk_clkctrl + net::clk_div2,
+                     net_base::clk_clkctrl + net::clk_src0_pos, net_base::clk_clkctrl + net::clk_clkctrl_div,
                      net_base::clk_clkctrl + net::clk_presc_sel, net_base::clk_clkctrl + net::clk_src0,
-                     net_base::clk_clkctrl + net::clk_osc_a,
+                     net_base::clk_clkctrl + net::clk_osc0,
                      // Oscillator 1: its start-up counter's clock, the bundle copy that clocks the
                      // NVM status synchronisers and reset status bit 2, the debug port's first phase pair.
                      net_base::clk_osc_startup + net::clk_osc_startup, net_base::clk_nvm + net::clk_nvm_stat,

@@ -19,7 +19,7 @@ constexpr uint8_t kEeWordMask = (1u << kEeWordBits) - 1, kEePageMask = (1u << kE
 
 void Vsim_top::nvmctrl_page_seq() {
   const bool r = ((rst_status >> 7) & 1u) || sys_reset_hold;
-  if (clk_nvm_pagebuf[net::rst_nvm_pagebuf]) {  // asynchronous reset
+  if (clk_nvm_pagebuf[net::clk_nvm_pagebuf_c]) {  // asynchronous reset
     nvm_pseq_state = kPsStart;
     nvm_flash_idle = nvm_ee_idle = 0;
     nvmctrl_timer = 0;

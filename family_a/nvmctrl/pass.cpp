@@ -14,10 +14,10 @@ constexpr unsigned kClkNvmStat = net_base::clk_nvm + net::clk_nvm_stat;
 constexpr unsigned kRstNvmStat = net_base::clk_nvm + net::rst_nvm_stat;
 constexpr unsigned kPortSyncClr = net_base::clk_misc_1329 + net::port_sync_clr;
 constexpr unsigned kRstNvmSync = net_base::clk_misc_1329 + net::rst_nvm_sync;
-constexpr unsigned kClkNvmMem = net_base::clk_nvm_pagebuf + net::clk_nvm_mem;
-constexpr unsigned kClkNvmTick = net_base::clk_nvm_pagebuf + net::clk_nvm_tick;
+constexpr unsigned kClkNvmMem = net_base::clk_nvm_pagebuf + net::clk_nvm_pagebuf_a;
+constexpr unsigned kClkNvmTick = net_base::clk_nvm_pagebuf + net::clk_nvm_pagebuf_wr;
 constexpr unsigned kClkSysCfgA = net_base::clk_sys_cfg + net::clk_sys_cfg_a;
-constexpr unsigned kClkSysCfgB = net_base::clk_sys_cfg + net::clk_sys_cfg_b;
+constexpr unsigned kClkSysCfgB = net_base::clk_sys_cfg + net::rst_req_a;
 constexpr unsigned kClkDbgRegsA = net_base::clk_dbg_regs + net::clk_dbg_regs_a;
 constexpr unsigned kClkDbgRegsB = net_base::clk_dbg_regs + net::clk_dbg_regs_b;
 

@@ -13,7 +13,7 @@ using pins::kLayout;
 
 constexpr unsigned kSyncClr = net_base::clk_misc_1329 + net::port_sync_clr;
 constexpr unsigned kSysCfgA = net_base::clk_sys_cfg + net::clk_sys_cfg_a;
-constexpr unsigned kSysCfgB = net_base::clk_sys_cfg + net::clk_sys_cfg_b;
+constexpr unsigned kSysCfgB = net_base::clk_sys_cfg + net::rst_req_a;
 
 // A pin configuration of 1 or 2 restricts the alternate pins.
 bool restricted(uint8_t pin_cfg) { return pin_cfg == 1 || pin_cfg == 2; }

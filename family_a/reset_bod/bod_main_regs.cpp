@@ -107,7 +107,7 @@ namespace kelto_a {
 // detector is off in active mode.
 void Vsim_top::bod_vref_clock() {
   clk_bod_vref[net::bod_b7_set] =
-      ((rst_sys & bod_off) | clk_sys_cfg[net::clk_sys_cfg_b]) & 1u;
+      ((rst_sys & bod_off) | clk_sys_cfg[net::rst_req_a]) & 1u;
 }
 
 // Wake request of the voltage-level monitor: a detected crossing requests a wake-up before the main

@@ -16,15 +16,15 @@ struct ResetSource {
   unsigned input;  // net of clk_clkctrl
 };
 constexpr ResetSource kResetSources[9] = {
-    {&SignalStore::reset_ctrl_sync_a, net_base::clk_reset_ctrl + net::clk_rst_a, net::rst_in_a},
-    {&SignalStore::reset_ctrl_sync_b, net_base::clk_main, net::rst_in_b},
-    {&SignalStore::reset_ctrl_sync_c, net_base::clk_main, net::rst_in_c},
-    {&SignalStore::reset_ctrl_sync_d, net_base::clk_main, net::rst_in_d},
-    {&SignalStore::reset_ctrl_sync_e, net_base::clk_reset_ctrl + net::clk_rst_b0, net::rst_in_e},
-    {&SignalStore::reset_ctrl_sync_f, net_base::clk_reset_ctrl + net::clk_rst_b1, net::rst_in_f},
-    {&SignalStore::reset_ctrl_sync_g, net_base::clk_reset_ctrl + net::clk_rst_b2, net::rst_in_g},
-    {&SignalStore::reset_ctrl_sync_h, net_base::clk_reset_ctrl + net::clk_rst_b3, net::rst_in_h},
-    {&SignalStore::reset_ctrl_sync_i, net_base::clk_reset_ctrl + net::clk_rst_b4, net::rst_in_i},
+    {&SignalStore::reset_ctrl_sync_a, net_base::clk_reset_ctrl + net::clk_rst_a, net::reset_ctrl_src_b9},
+    {&SignalStore::reset_ctrl_sync_b, net_base::clk_main, net::reset_ctrl_src_b5},
+    {&SignalStore::reset_ctrl_sync_c, net_base::clk_main, net::reset_ctrl_src_b6},
+    {&SignalStore::reset_ctrl_sync_d, net_base::clk_main, net::reset_ctrl_src_b8},
+    {&SignalStore::reset_ctrl_sync_e, net_base::clk_reset_ctrl + net::clk_rst_b0, net::reset_ctrl_src_b0},
+    {&SignalStore::reset_ctrl_sync_f, net_base::clk_reset_ctrl + net::clk_rst_b1, net::reset_ctrl_src_b1},
+    {&SignalStore::reset_ctrl_sync_g, net_base::clk_reset_ctrl + net::clk_rst_b2, net::reset_ctrl_src_b2},
+    {&SignalStore::reset_ctrl_sync_h, net_base::clk_reset_ctrl + net::clk_rst_b3, net::reset_ctrl_src_b3},
+    {&SignalStore::reset_ctrl_sync_i, net_base::clk_reset_ctrl + net::clk_rst_b4, net::reset_ctrl_src_b4},
 };
 
 // Set chain: held at 1 while its input is high, then shifts a 0 in on each clock.
@@ -43,18 +43,18 @@ void reset_source_syncs(Vsim_top& m, std::index_sequence<K...>) {
   (reset_source_sync<K>(m), ...);
 }
 
-constexpr unsigned kBodEvtAClk = net_base::clk_bod_vref + net::bod_evt_a_clk;
-constexpr unsigned kBodEvtAClr = net_base::clk_bod_vref + net::bod_evt_a_clr;
-constexpr unsigned kBodEvtBClk = net_base::clk_bod_vref + net::bod_evt_b_clk;
-constexpr unsigned kBodEvtBClr = net_base::clk_bod_vref + net::bod_evt_b_clr;
+constexpr unsigned kBodEvtAClk = net_base::clk_bod_vref + net::clk_bod_vref_p;
+constexpr unsigned kBodEvtAClr = net_base::clk_bod_vref + net::clk_bod_vlm_a;
+constexpr unsigned kBodEvtBClk = net_base::clk_bod_vref + net::clk_bod_vref_n;
+constexpr unsigned kBodEvtBClr = net_base::clk_bod_vref + net::clk_bod_vlm_b;
 // Reference level of both fields while the fuse-derived reference enable is clear.
 constexpr uint8_t kVrefDefaultLevel = 2;
 
 constexpr unsigned kRstSwrstClr = net_base::clk_isynt_misc + net::rst_swrst_clr;
-constexpr unsigned kRstNDbgHold = net_base::clk_isynt_misc + net::rst_n_dbg_hold;
+constexpr unsigned kRstNDbgHold = net_base::clk_isynt_misc + net::rst_n_req_a;
 constexpr unsigned kClkRstA = net_base::clk_reset_ctrl + net::clk_rst_a;
-constexpr unsigned kClkRstRegs = net_base::clk_reset_ctrl + net::clk_rst_regs;
-constexpr unsigned kClkSysCfgB = net_base::clk_sys_cfg + net::clk_sys_cfg_b;
+constexpr unsigned kClkRstRegs = net_base::clk_reset_ctrl + net::clk_reset_ctrl_main;
+constexpr unsigned kClkSysCfgB = net_base::clk_sys_cfg + net::rst_req_a;
 constexpr unsigned kBodB7Set = net_base::clk_bod_vref + net::bod_b7_set;
 // Register addresses of the reset controller and the brown-out module.
 constexpr uint16_t kAddrSwrst = 0x0041;
@@ -92,8 +92,8 @@ void Vsim_top::reset_wdt_run() {
 void Vsim_top::bod_event_flops() {
   const uint8_t a_clk = rise<kBodEvtAClk>(), a_clr = rise<kBodEvtAClr>();
   const uint8_t b_clk = rise<kBodEvtBClk>(), b_clr = rise<kBodEvtBClr>();
-  if (a_clk | a_clr) bod_evt_a = clk_bod_vref[net::bod_evt_a_clr] ^ 1u;
-  if (b_clk | b_clr) bod_evt_b = clk_bod_vref[net::bod_evt_b_clr] ^ 1u;
+  if (a_clk | a_clr) bod_evt_a = clk_bod_vref[net::clk_bod_vlm_a] ^ 1u;
+  if (b_clk | b_clr) bod_evt_b = clk_bod_vref[net::clk_bod_vlm_b] ^ 1u;
   if (a_clk | a_clr | b_clk | b_clr) {
     bod_evt = bod_evt_a | bod_evt_b;
     bod_wake_bit();
@@ -111,7 +111,7 @@ void Vsim_top::bod_event_sync() {
 
 void Vsim_top::vref_levels() {
   if (!(rise<net_base::clk_main>() | rise<net_base::clk_sys_cfg + net::clk_sys_cfg_a>() |
-        rise<net_base::clk_sys_cfg + net::clk_sys_cfg_b>()))
+        rise<net_base::clk_sys_cfg + net::rst_req_a>()))
     return;
   vref_ac_level = sys_cfg_vref_sel_en ? vref_ac_level_reg : kVrefDefaultLevel;
   vref_adc_level = sys_cfg_vref_sel_en ? vref_adc_level_reg : kVrefDefaultLevel;
@@ -143,7 +143,7 @@ void Vsim_top::reset_cause_masks_and_0042() {
       reset_ctrl_0042 = 0;
   }
   if (clk | rise<kClkSysCfgB>()) {
-    if (clk_sys_cfg[net::clk_sys_cfg_b]) {
+    if (clk_sys_cfg[net::rst_req_a]) {
       reset_ctrl_0042_b1 = reset_ctrl_0042_b2 = 0;
     } else if (we_0042 && !rst_sys) {
       reset_ctrl_0042_b1 = bit(d, 1);
@@ -164,7 +164,7 @@ void Vsim_top::reset_dbg_chain() {
 
 void Vsim_top::reset_hold() {
   if (!(rise<net_base::clk_dbg_ctrl>() | fall<kRstNDbgHold>())) return;
-  if (!clk_isynt_misc[net::rst_n_dbg_hold])
+  if (!clk_isynt_misc[net::rst_n_req_a])
     sys_reset_hold = 0;
   else if (nvmctrl_reg_a == kResetHoldKey && bit(dbg_port_wide, 3))
     sys_reset_hold = 1;
@@ -184,7 +184,7 @@ void Vsim_top::bod_registers() {
       bod_reg4_b7 = 0;
   }
   if (main | rise<kClkSysCfgB>()) {
-    const bool cfg = clk_sys_cfg[net::clk_sys_cfg_b] != 0;
+    const bool cfg = clk_sys_cfg[net::rst_req_a] != 0;
     const bool ctrl_off = attr && bus_port_write(kAddrBodCtrl) && ((d >> 2) & 3u) == 0;
     bod_off = !(status_rst || cfg) && (ctrl_off || bod_active_mode == 0);
     if (cfg) {

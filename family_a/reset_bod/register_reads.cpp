@@ -44,8 +44,8 @@ void Vsim_top::bod_register_reads() {
   // reached the main clock.
   const uint8_t off = (bod_monitor_ie ^ 1u) | bit(rst_status, 7) | bod_evt_s2;
   const uint8_t cond = bod_monitor_cond & 3u;
-  clk_bod_vref[net::bod_evt_a_clr] = sys_reset_hold ? rst_sys : ((cond == 1 || cond == 3) | off) & 1u;
-  clk_bod_vref[net::bod_evt_b_clr] = sys_reset_hold ? rst_sys : ((cond == 0 || cond == 3) | off) & 1u;
+  clk_bod_vref[net::clk_bod_vlm_a] = sys_reset_hold ? rst_sys : ((cond == 1 || cond == 3) | off) & 1u;
+  clk_bod_vref[net::clk_bod_vlm_b] = sys_reset_hold ? rst_sys : ((cond == 0 || cond == 3) | off) & 1u;
 }
 
 // Response of the reference-selection block and the copy of the system-management responses into

@@ -74,8 +74,8 @@ void Vsim_top::reset_ctrl_requests() {
   reset_ctrl_cause = hold ? (reset_ctrl_cause_hold_val ? kCauseMask : 0) : q;
 
   reset_ctrl_any_req = bit(rst_status, 10) | (reset_ctrl_swrst & 1u) | ((src & 0x3Cu) != 0);
-  clk_clkctrl[net::rst_in_a] = hold ? bit(sim_reset_req, 2) : reset_ctrl_any_req;
-  clk_sys_cfg[net::clk_sys_cfg_b] = bit(rst_status, 11);
+  clk_clkctrl[net::reset_ctrl_src_b9] = hold ? bit(sim_reset_req, 2) : reset_ctrl_any_req;
+  clk_sys_cfg[net::rst_req_a] = bit(rst_status, 11);
 
   reset_ctrl_clock_enables(src);
   reset_ctrl_response();
@@ -107,7 +107,7 @@ void Vsim_top::reset_ctrl_response() {
   chip::set_field(bus_resp_sysmgmt, 0, 9, reset_ctrl_resp);
 }
 
-void Vsim_top::reset_ctrl_hold_net() { clk_isynt_misc[net::rst_n_dbg_hold] = reset_ctrl_req_a ^ 1u; }
+void Vsim_top::reset_ctrl_hold_net() { clk_isynt_misc[net::rst_n_req_a] = reset_ctrl_req_a ^ 1u; }
 
 // --- Reset-source vector, system reset and the register clock enable ------------------------------
 
@@ -121,8 +121,9 @@ void Vsim_top::reset_ctrl_source_vector() {
                                             (r8 | boot_end) << 5 |
                                             ((r8 | dbg_port_phy_reset_req) & 1u) << 6);
   // Source nets of the synchronisers of status bits 0 to 6.
-  static constexpr uint8_t kNet[7] = {net::rst_in_e, net::rst_in_f, net::rst_in_g, net::rst_in_h,
-                                      net::rst_in_i, net::rst_in_b, net::rst_in_c};
+  static constexpr uint8_t kNet[7] = {net::reset_ctrl_src_b0, net::reset_ctrl_src_b1, net::reset_ctrl_src_b2,
+                                      net::reset_ctrl_src_b3, net::reset_ctrl_src_b4, net::reset_ctrl_src_b5,
+                                      net::reset_ctrl_src_b6};
   for (unsigned n = 0; n < 7; ++n)
     clk_clkctrl[kNet[n]] = hold ? bit(sim_reset_req, 2) : bit(reset_ctrl_src_vec, n);
   rst_sys = r8;
@@ -135,7 +136,7 @@ void Vsim_top::reset_ctrl_source_vector() {
 }
 
 // Source of the system-reset synchroniser: the clock-controller domain's reset.
-void Vsim_top::reset_ctrl_sysreset_source() { clk_clkctrl[net::rst_in_d] = bit(rst_status, 9); }
+void Vsim_top::reset_ctrl_sysreset_source() { clk_clkctrl[net::reset_ctrl_src_b8] = bit(rst_status, 9); }
 
 // --- Reset status word and reset nets --------------------------------------------------------------
 
@@ -199,7 +200,7 @@ namespace kelto_a {
 void Vsim_top::reset_periph_nets() {
   const uint8_t r8 = (rst_status >> 8) & 1u;
   rst_n_periph = r8 ^ 1u;
-  clk_clkctrl[net::twi0_client_rst] = sys_reset_hold ? (sim_reset_req >> 2) & 1u : r8;
+  clk_clkctrl[net::rst_periph_b8] = sys_reset_hold ? (sim_reset_req >> 2) & 1u : r8;
 }
 
 // Reset nets of the status word formed with the debug-port wiring: the two-wire bit logic's clear

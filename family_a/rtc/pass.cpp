@@ -8,12 +8,12 @@ namespace kelto_a {
 namespace {
 
 constexpr unsigned kRtc = net_base::clk_rtc;
-constexpr unsigned kRstPitCount = kRtc + net::rst_pit_count;
+constexpr unsigned kRstPitCount = kRtc + net::rtc_presc_clr;
 constexpr unsigned kClkRtcRegs = kRtc + net::clk_rtc_regs;
-constexpr unsigned kClkRtcDomain = kRtc + net::clk_rtc_domain;
-constexpr unsigned kClkRtcCount = kRtc + net::clk_rtc_count;
-constexpr unsigned kClkRtcPit = kRtc + net::clk_rtc_pit;
-constexpr unsigned kClkRtcSync = net_base::clk_analog_cmp + net::clk_rtc_sync;
+constexpr unsigned kClkRtcDomain = kRtc + net::clk_rtc_sync;
+constexpr unsigned kClkRtcCount = kRtc + net::clk_gen_b5_gate_a;
+constexpr unsigned kClkRtcPit = kRtc + net::clk_gen_b5_gate_b;
+constexpr unsigned kClkRtcSync = net_base::clk_analog_cmp + net::clk_rtc_raw;
 // The periodic-timer prescaler: a 4-bit low part carrying into an 11-bit high part.
 constexpr uint16_t kPitCountMask = 0x7FFF;
 
@@ -115,7 +115,7 @@ void Vsim_top::rtc_pit_wires() {
 void Vsim_top::rtc_pit_idle_wire() { rtc_pit_idle = (rtc_pit_busy | rtc_gate) ^ 1u; }
 
 void Vsim_top::rtc_pit_clk_en_wire() {
-  rtc_pit_clk_en = (clk_rtc[net::rst_pit_count] ^ 1u) & rtc_pit_clk_req;
+  rtc_pit_clk_en = (clk_rtc[net::rtc_presc_clr] ^ 1u) & rtc_pit_clk_req;
 }
 
 // After the counter block: the periodic-timer prescaler (before the periodic-timer block that reads
@@ -125,7 +125,7 @@ void Vsim_top::rtc_counter_side() {
   const uint8_t rst_rtc_edge = rise<net_base::rst_rtc>();
   if (rise<kClkRtcPit>() | rise<kRstPitCount>()) {
     rtc_presc_bit_q = rtc_presc_bit & 1u;
-    if (clk_rtc[net::rst_pit_count])
+    if (clk_rtc[net::rtc_presc_clr])
       rtc_presc_cnt = 0;
     else if (rtc_half_tick && rtc_presc_run)
       rtc_presc_cnt = static_cast<uint16_t>((rtc_presc_cnt + 1u) & kPitCountMask);

@@ -142,7 +142,7 @@ void Vsim_top::rtc_request_wires() {
 
 // The prescaler restarts with each control transfer and stays clear while the domain is in reset.
 void Vsim_top::rtc_reset_net() {
-  clk_rtc[net::rst_pit_count] = (sys_reset_hold ^ 1u) & (rtc_ctrl_xload | rst_rtc) & 1u;
+  clk_rtc[net::rtc_presc_clr] = (sys_reset_hold ^ 1u) & (rtc_ctrl_xload | rst_rtc) & 1u;
 }
 
 // Debug halt: the counter and the periodic timer stop while the CPU is halted, unless their

@@ -5,7 +5,7 @@ namespace kelto_a {
 
 namespace {
 
-constexpr unsigned kClkSleep = net_base::clk_clkctrl + net::clk_sleep;
+constexpr unsigned kClkSleep = net_base::clk_clkctrl + net::clk_sleepctrl;
 constexpr uint16_t kAddrSleepCtrl = 0x0050;
 
 uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }

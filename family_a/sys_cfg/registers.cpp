@@ -105,8 +105,8 @@ void Vsim_top::sys_cfg_derive() {
 // One edge of the block: every next value from the values before the edge, then the commit.
 void Vsim_top::sys_cfg_registers() {
   SysCfgRegs r = sys_cfg_regs_now(*this);
-  const bool rst_cfg = bit(rst_status, 11), rst7 = bit(rst_status, 7);
-  if (rst_cfg) {
+  const bool rst_req_a = bit(rst_status, 11), rst7 = bit(rst_status, 7);
+  if (rst_req_a) {
     r = kSysCfgReset;
   } else if (rst7) {
     r.reg0_b5 = r.reg0_b6 = r.reg0_b7 = 0;

@@ -14,7 +14,7 @@ constexpr unsigned kFlagAClr = 0, kFlagBClr = 1, kBitClk = 2, kMainClk = net::cl
                    kARiseClr = 11, kLineA = 12, kBFallClr = 13, kBFallSyncClr = 14, kBRiseClr = 15,
                    kLineB = 16;
 constexpr unsigned twi(unsigned n) { return net_base::clk_twi + n; }
-constexpr unsigned kClientRst = net_base::clk_clkctrl + net::twi0_client_rst;
+constexpr unsigned kClientRst = net_base::clk_clkctrl + net::rst_periph_b8;
 // Nets 1 and 2 of clk_isynt_misc: their falling edges clock the synchronisers and flags.
 constexpr unsigned kSyncClkA = net_base::clk_isynt_misc + 1, kSyncClkB = net_base::clk_isynt_misc + 2;
 static_assert(kSyncClkB == kSyncClkA + 1, "the synchroniser clocks lie together");
@@ -116,7 +116,7 @@ void Vsim_top::twi_client_flops() {
   const uint8_t state_set = rise<twi(kStatePreset)>(), load_clr = rise<twi(kLoadClr)>();
   const uint8_t ff_b_clr = rise<twi(kFfBClr)>(), ff_a_set = rise<twi(kFfASet)>();
   if (!(bit_edge | rst_edge | shift_edge | state_set | load_clr | ff_b_clr | ff_a_set)) return;
-  const uint8_t rst = clk_clkctrl[net::twi0_client_rst];
+  const uint8_t rst = clk_clkctrl[net::rst_periph_b8];
   const uint8_t* n = clk_twi;
   uint8_t state = twi0_client_state, load = twi0_client_load, ff_a = twi0_client_ff_a, ff_b = twi0_client_ff_b;
   uint8_t bitcnt = twi0_client_bitcnt, ff_c = twi0_client_ff_c, ff_d = twi0_client_ff_d, ff_e = twi0_client_ff_e;

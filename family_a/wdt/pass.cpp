@@ -31,7 +31,7 @@ void Vsim_top::wdt_stages() {
       wdt_ctrl_w = 0;
     else if (wdt_new_ctrl)
       wdt_ctrl_w = static_cast<uint8_t>(~wdt_ctrl_xfer);
-    wdt_new_ctrl = wdt_sync_toggle1 ^ wdt_sync_toggle1_d;
+    wdt_new_ctrl = wdt_sync_toggle1 ^ wdt_req1_sync;
   }
   if (count | rise<kWdtRegs + net::rst_wdt_halt>()) {
     const bool clr = clk_wdt_regs[net::rst_wdt_halt] != 0;

@@ -52,7 +52,7 @@ struct WdtSignals {
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t wdt_period_ctrl_gate;
-  uint8_t wdt_sync_toggle1_d;  // second watchdog-side stage of the control request toggle
+  uint8_t wdt_req1_sync;  // second watchdog-side stage of the control request toggle
 };
 
 }  // namespace kelto_a

@@ -47,7 +47,7 @@ void Vsim_top::wdt_restart_wire() { wdt_restart_pend = (wdt_sync_toggle0 ^ wdt_r
 void Vsim_top::_sequent__TOP__342(Syms*) {
   if (clk_wdt[net::rst_wdt]) {
     wdt_req0_meta = wdt_req0_sync = wdt_sync_toggle0 = 0;
-    wdt_req1_meta = wdt_sync_toggle1_d = wdt_sync_toggle1 = 0;
+    wdt_req1_meta = wdt_req1_sync = wdt_sync_toggle1 = 0;
     wdt_state = wdt_cnt_clr = wdt_early_ok = 0;
     wdt_restart_wire();
     return;
@@ -58,7 +58,7 @@ void Vsim_top::_sequent__TOP__342(Syms*) {
   wdt_req0_sync = wdt_req0_meta;
   wdt_req0_meta = wdt_req_toggle0 & 1u;
   if (load) wdt_sync_toggle1 ^= 1u;
-  wdt_sync_toggle1_d = wdt_req1_meta;
+  wdt_req1_sync = wdt_req1_meta;
   wdt_req1_meta = wdt_req_toggle1 & 1u;
   wdt_state = wdt_state_next & 3u;
   wdt_cnt_clr = wdt_count_clear & 1u;

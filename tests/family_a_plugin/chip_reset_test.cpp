@@ -521,7 +521,7 @@ isr:    inc   r20
         store [0x008A], r17
         ireturn
   )";
-  constexpr unsigned kClkSleep = kelto_a::net::clk_sleep;
+  constexpr unsigned kClkSleep = kelto_a::net::clk_sleepctrl;
   for (uint8_t mode : {1, 2}) {
     SCOPED_TRACE(int(mode));
     loadProgram(*device, kWakeProgram);

@@ -262,9 +262,9 @@ TEST(KeltoA2OscEdgeHost, ANetOutsideTheOscillatorsChangedIsSeenWhereverItSits) {
   namespace nn = kelto_a::net;
   const std::vector<unsigned> oscillator = {
       nb::clk_reset_ctrl + nn::clk_rst_a,   nb::clk_clkctrl + nn::clk_presc,
-      nb::clk_clkctrl + nn::clk_src0_pos,   nb::clk_clkctrl + nn::clk_div2,
+      nb::clk_clkctrl + nn::clk_src0_pos,   nb::clk_clkctrl + nn::clk_clkctrl_div,
       nb::clk_clkctrl + nn::clk_presc_sel,  nb::clk_clkctrl + nn::clk_src0,
-      nb::clk_clkctrl + nn::clk_osc_a,      nb::clk_osc_startup + nn::clk_osc_startup,
+      nb::clk_clkctrl + nn::clk_osc0,      nb::clk_osc_startup + nn::clk_osc_startup,
       nb::clk_nvm + nn::clk_nvm_stat,       nb::clk_reset_ctrl + nn::clk_rst_b2,
       nb::clk_dbg_phase + nn::clk_dbg_phase0, nb::clk_dbg_phase + nn::clk_dbg_phase0_n};
   ASSERT_FALSE(chip.osc_other_nets_changed()) << "the copies equal the nets after an evaluation";

@@ -11,7 +11,7 @@ namespace {
 
 constexpr unsigned kSlot = 33;
 constexpr unsigned kCmpRegs = net_base::clk_analog_cmp + net::clk_analog_cmp_regs;
-constexpr unsigned kCatchA = net::analog_cmp_catch_a_clk, kCatchB = net::analog_cmp_catch_b_clk;
+constexpr unsigned kCatchA = net::analog_cmp_rise_clk, kCatchB = net::analog_cmp_fall_clk;
 
 class ComparatorRegisters : public PassLogicTest {
  protected:

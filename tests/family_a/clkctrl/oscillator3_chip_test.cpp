@@ -55,10 +55,10 @@ class Oscillator3Chip : public ::testing::Test {
     mainClockEdge();
     bool sampled = false, running = false;
     for (unsigned half = 0; half < 2 * periods && !r.ready; ++half) {
-      const bool reset_before = m->clk_clkctrl[net::rst_ripple_c] & 1u;
+      const bool reset_before = m->clk_clkctrl[net::clkctrl_div3_rst] & 1u;
       toggle(kOsc3);
       const bool rising = m->sim_clk_in & kOsc3;
-      if (reset_before && !(m->clk_clkctrl[net::rst_ripple_c] & 1u)) {
+      if (reset_before && !(m->clk_clkctrl[net::clkctrl_div3_rst] & 1u)) {
         r.reset_seen = true;
         r.falls_after_reset = 0;
       } else if (!rising && r.reset_seen && !sampled) {
@@ -70,7 +70,7 @@ class Oscillator3Chip : public ::testing::Test {
       sampled |= m->clkctrl_timeout_bit != 0;
       // Running, with the ready synchroniser's own reset released (on the second oscillator edge
       // after the oscillators' reset request ended: this one has not toggled since).
-      running |= m->clkctrl_osc_gate && !m->clk_clkctrl[net::rst_osc_sync_d];
+      running |= m->clkctrl_osc_gate && !m->clk_clkctrl[net::clkctrl_osc3_rst];
       r.ready = m->clkctrl_osc_d_sync != 0;
     }
     return r;

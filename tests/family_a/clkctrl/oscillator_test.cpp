@@ -18,9 +18,9 @@ class OscillatorTest : public ::testing::Test {
 };
 
 TEST_F(OscillatorTest, OscillatorOneIsReadyOnItsTwoHundredFiftySeventhEdge) {
-  m->clk_osc_startup[net::rst_osc_startup] = 1;
+  m->clk_osc_startup[net::clkctrl_osc1_rst] = 1;
   m->_sequent__TOP__69(m->m_symsp);
-  m->clk_osc_startup[net::rst_osc_startup] = 0;
+  m->clk_osc_startup[net::clkctrl_osc1_rst] = 0;
   for (unsigned edge = 1; edge <= 256; ++edge) m->_sequent__TOP__69(m->m_symsp);
   EXPECT_EQ(m->clkctrl_osc1_ready, 0);
   m->_sequent__TOP__69(m->m_symsp);
@@ -40,9 +40,9 @@ TEST_F(OscillatorTest, OscillatorTwoIsReadyOnItsFourthEdgeAndDownOnTheThird) {
   const auto edges = [this](unsigned n) {
     for (unsigned k = 0; k < n; ++k) m->_sequent__TOP__65(m->m_symsp);
   };
-  m->clk_osc_div[net::rst_osc_div] = 1;
+  m->clk_osc_div[net::clkctrl_osc2_rst] = 1;
   edges(1);
-  m->clk_osc_div[net::rst_osc_div] = 0;
+  m->clk_osc_div[net::clkctrl_osc2_rst] = 0;
   edges(3);
   EXPECT_EQ(m->clkctrl_sync2_in, 0);
   edges(1);
@@ -57,7 +57,7 @@ TEST_F(OscillatorTest, OscillatorTwoIsReadyOnItsFourthEdgeAndDownOnTheThird) {
   EXPECT_EQ(m->clkctrl_sync2_in, 0);
   edges(1);
   EXPECT_EQ(m->clkctrl_sync2_in, 1) << "four edges after the run condition returns";
-  m->clk_osc_div[net::rst_osc_div] = 1;
+  m->clk_osc_div[net::clkctrl_osc2_rst] = 1;
   edges(1);
   EXPECT_EQ(m->clkctrl_sync2_in, 0) << "a reset clears it at once";
 }

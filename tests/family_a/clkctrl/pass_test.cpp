@@ -126,7 +126,7 @@ TEST_P(PrescalerTest, DividesByTwiceTheTableValuePlusOne) {
   const auto [code, divisor] = GetParam();
   m->clkctrl_presc_div = static_cast<uint8_t>(code);
   m->clkctrl_presc_en = 1;
-  m->clkctrl_presc_ack = 1;  // the main-clock side's toggle of an accepted write
+  m->clkctrl_sw_req_toggle = 1;  // the main-clock side's toggle of an accepted write
   EXPECT_EQ(period(), divisor);
   EXPECT_EQ(m->clkctrl_presc_code, code);
   EXPECT_EQ(m->clkctrl_presc_code_act, code);
@@ -185,7 +185,7 @@ const ChainCase kChains[] = {
      &Vsim_top::clkctrl_osc_b_sync},
     {"f_sync", 'd', kSyncF, false, net_base::rst_dbg_status, &Vsim_top::clkctrl_grp_req,
      &Vsim_top::clkctrl_osc_f_sync, 0x10},
-    {"e_q0", 'd', kSyncE, false, net_base::rst_sys, &Vsim_top::clkctrl_osc_d_en,
+    {"e_q0", 'd', kSyncE, false, net_base::rst_sys, &Vsim_top::clkctrl_osc3_started,
      &Vsim_top::clkctrl_osc_e_q0},
     {"e_q1", 'd', kSyncE, false, net_base::rst_sys, &Vsim_top::clkctrl_osc_d_sync,
      &Vsim_top::clkctrl_osc_e_q1},
@@ -236,8 +236,8 @@ TEST_F(ClkctrlPassTest, DataChainOfOscillatorAIgnoresTheRisingEdge) {
 }
 
 TEST_F(ClkctrlPassTest, OscillatorAStartupGateIsReadyOnTheFourthEdgeAndDownOnTheThird) {
-  drive(kC + 21, 1);  // rst_osc_a_rel holds the release chain, which would drop the request
-  drive(kC + 20, 1);  // rst_osc_a
+  drive(kC + 21, 1);  // clk_clkctrl_grp0 holds the release chain, which would drop the request
+  drive(kC + 20, 1);  // clkctrl_osc0_rst
   EXPECT_EQ(m->clkctrl_osc_a_first, 1);
   drive(kC + 20, 0);
   // Five oscillator edges; the ready flag and the first flag after each.

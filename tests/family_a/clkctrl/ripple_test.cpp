@@ -23,7 +23,7 @@ struct Counter {
 };
 
 const Counter kCounters[] = {
-    {"a", kC + net::clk_ripple_a0, 7, kC + net::rst_ripple_a,
+    {"a", kC + net::clk_ripple_a0, 7, kC + net::clkctrl_div2_rst,
      [](const Vsim_top& m) -> uint32_t { return m.clkctrl_ripple_a; },
      [](Vsim_top& m, uint32_t v) { m.clkctrl_ripple_a = static_cast<uint8_t>(v); },
      [](Vsim_top& m, uint32_t v) { m.clkctrl_div2_next = static_cast<uint8_t>(v); },
@@ -34,7 +34,7 @@ const Counter kCounters[] = {
      [](const Vsim_top& m) -> uint32_t { return m.clkctrl_ripple_b; },
      [](Vsim_top& m, uint32_t v) { m.clkctrl_ripple_b = static_cast<uint8_t>(v); },
      [](Vsim_top& m, uint32_t v) { m.clkctrl_aux_div_next = static_cast<uint8_t>(v); }, nullptr},
-    {"c", kC + net::clk_ripple_c0, 17, kC + net::rst_ripple_c,
+    {"c", kC + net::clk_ripple_c0, 17, kC + net::clkctrl_div3_rst,
      [](const Vsim_top& m) -> uint32_t { return m.clkctrl_ripple_c; },
      [](Vsim_top& m, uint32_t v) { m.clkctrl_ripple_c = v; },
      [](Vsim_top& m, uint32_t v) { m.clkctrl_div3_next = v; },

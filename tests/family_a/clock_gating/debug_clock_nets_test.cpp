@@ -125,8 +125,8 @@ TEST_F(DebugClockNets, RealTimeCounterClocksNeverShowACutPulse) {
     m->rtc_pit_stopped = s.req_b;
     m->sys_reset_hold = s.hold;
     m->generated_clock_gates();
-    EXPECT_EQ(m->clk_rtc[net::clk_rtc_count], s.a) << "step " << i;
-    EXPECT_EQ(m->clk_rtc[net::clk_rtc_pit], s.b) << "step " << i++;
+    EXPECT_EQ(m->clk_rtc[net::clk_gen_b5_gate_a], s.a) << "step " << i;
+    EXPECT_EQ(m->clk_rtc[net::clk_gen_b5_gate_b], s.b) << "step " << i++;
   }
 }
 

@@ -11,8 +11,8 @@ namespace {
 class NvmClockNets : public PassLogicTest {
  protected:
   uint8_t& cmd() { return m->clk_nvm[net::clk_nvm_cmd]; }
-  uint8_t mem() { return m->clk_nvm_pagebuf[net::clk_nvm_mem]; }
-  uint8_t tick() { return m->clk_nvm_pagebuf[net::clk_nvm_tick]; }
+  uint8_t mem() { return m->clk_nvm_pagebuf[net::clk_nvm_pagebuf_a]; }
+  uint8_t tick() { return m->clk_nvm_pagebuf[net::clk_nvm_pagebuf_wr]; }
   void SetUp() override {
     PassLogicTest::SetUp();
     m->sys_reset_hold = 0;

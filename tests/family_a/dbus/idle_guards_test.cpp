@@ -46,7 +46,7 @@ const Block kBlocks[] = {
        m.adc_combo_268();
        m.adc_read_word();
      },
-     [](const Vsim_top& m) { return m.adc0_rdata; }, [](const Vsim_top& m) { return m.adc0_reg_sel != 0; }},
+     [](const Vsim_top& m) { return m.adc0_read_data; }, [](const Vsim_top& m) { return m.adc0_reg_sel != 0; }},
     {"waveform timer count", 0x0A20, [](Vsim_top& m, uint8_t v) { m.wave_timer_count = v; },
      [](Vsim_top& m) { m.wave_timer_bus_side(); }, [](const Vsim_top& m) { return m.wave_timer_rdata; },
      [](const Vsim_top& m) { return m.wave_timer_sel16 != 0; }},

@@ -116,7 +116,7 @@ TEST(SignalStorePowerUp, MembersOfEveryStorageClassReadZero) {
   for (uint32_t w : s->boot_rom_window) EXPECT_EQ(w, 0u);
   EXPECT_EQ(s->clk_main, 0);
   EXPECT_EQ(s->rst_n_periph, 0);
-  EXPECT_EQ(s->clk_clkctrl[net::rst_ripple_c], 0);
+  EXPECT_EQ(s->clk_clkctrl[net::clkctrl_div3_rst], 0);
   for (uint16_t w : s->flash_words) ASSERT_EQ(w, 0u);
   for (uint8_t b : s->eeprom_bytes) ASSERT_EQ(b, 0u);
   for (uint16_t w : s->sram_bank0_words) ASSERT_EQ(w, 0u);

@@ -13,7 +13,7 @@ namespace {
 
 using namespace bus_word;
 
-constexpr unsigned kClkNvmMem = net_base::clk_nvm_pagebuf + net::clk_nvm_mem;
+constexpr unsigned kClkNvmMem = net_base::clk_nvm_pagebuf + net::clk_nvm_pagebuf_a;
 constexpr unsigned kClkNvmCmd = net_base::clk_nvm + net::clk_nvm_cmd;
 constexpr unsigned kBusClk = net_base::clk_boot_rom_load;
 

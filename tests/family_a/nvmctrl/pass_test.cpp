@@ -32,7 +32,7 @@ class NvmPassTest : public PassLogicTest {
   // A rising edge of the memory port's clock acting on the fields as the test set them (a pass
   // would first recompute the array interface from the bus).
   void mem_edge() {
-    constexpr unsigned n = net_base::clk_nvm_pagebuf + net::clk_nvm_mem;
+    constexpr unsigned n = net_base::clk_nvm_pagebuf + net::clk_nvm_pagebuf_a;
     nets()[n] = 1;
     if constexpr (kSampledSlot[n] >= 0) {
       m->clk_net_prev[n] = 1;  // the sampled copy rises

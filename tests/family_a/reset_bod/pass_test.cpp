@@ -11,7 +11,8 @@ namespace kelto_a::pass_test {
 namespace {
 
 // Reset source: its stages, its clock and its asynchronous input (clk_clkctrl nets 0 to 8 are
-// rst_in_a, d, b, c, e, f, g, h, i; clk_reset_ctrl nets 0 and 2 to 6 are clk_rst_a, clk_rst_b0..b4).
+// reset_ctrl_src_b9, b8, b5, b6, b0, b1, b2, b3, b4; clk_reset_ctrl nets 0 and 2 to 6 are
+// clk_rst_a, clk_rst_b0..b4).
 struct Source {
   char name;
   uint8_t (Vsim_top::*stages)[2];

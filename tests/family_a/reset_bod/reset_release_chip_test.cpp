@@ -48,7 +48,7 @@ class ResetReleaseChip : public ::testing::Test {
     const uint8_t low = lowClocks();
     m->sim_clk_in ^= inputs;
     m->eval();
-    samples.push_back({m->rst_status, (m->clk_clkctrl[net::rst_in_a] & 1u) != 0,
+    samples.push_back({m->rst_status, (m->clk_clkctrl[net::reset_ctrl_src_b9] & 1u) != 0,
                        !rst_clk && (m->clk_reset_ctrl[net::clk_rst_a] & 1u), !main && (m->clk_main & 1u),
                        static_cast<uint8_t>(m->reset_ctrl_src_vec & 0x1Fu),
                        static_cast<uint8_t>(~low & lowClocks())});

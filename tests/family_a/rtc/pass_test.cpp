@@ -12,9 +12,9 @@ namespace kelto_a::pass_test {
 namespace {
 
 const unsigned kMain = net_base::clk_main, kRtc = net_base::clk_rtc;
-const unsigned kRegs = kRtc + net::clk_rtc_regs, kDomain = kRtc + net::clk_rtc_domain;
-const unsigned kCount = kRtc + net::clk_rtc_count, kPit = kRtc + net::clk_rtc_pit;
-const unsigned kSync = net_base::clk_analog_cmp + net::clk_rtc_sync;
+const unsigned kRegs = kRtc + net::clk_rtc_regs, kDomain = kRtc + net::clk_rtc_sync;
+const unsigned kCount = kRtc + net::clk_gen_b5_gate_a, kPit = kRtc + net::clk_gen_b5_gate_b;
+const unsigned kSync = net_base::clk_analog_cmp + net::clk_rtc_raw;
 
 class RtcPassTest : public PassLogicTest {
  protected:
