@@ -334,6 +334,38 @@ TEST(KeltoB03Timer2, SynchronousCounterAndOverflowInterrupt) {
   }
 }
 
+// Compare flags in both modes: wave 2 (clear on compare A) with compare A = N and compare B below
+// it; compare A (vector 7) and compare B (vector 8) each enter once per N + 1 ticks, a tick being a
+// main-clock cycle in the synchronous mode and a period of the low-frequency source in the
+// asynchronous one.
+TEST(KeltoB03Timer2, CompareInterruptsInBothModes) {
+  struct Case {
+    bool async;
+    unsigned top, tick, periods;
+  };
+  for (const Case c : {Case{false, 49, 1, 20}, Case{true, 9, 250, 8}}) {
+    SCOPED_TRACE(c.async ? "asynchronous" : "synchronous");
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram(std::string(c.async ? "        loadk r16, 0x20\n        store [0xB6], r16\n" : "") +
+                               "        loadk r16, " + std::to_string(c.top) + "\n        store [0xB3], r16\n"
+                               "        loadk r16, 3\n        store [0xB4], r16\n"
+                               "        loadk r16, 0x02\n        store [0xB0], r16     ; wave 2\n"
+                               "        loadk r16, 0x06\n        store [0x70], r16     ; compare A and B\n"
+                               "        loadk r16, 0x01\n        store [0xB1], r16",
+                           7, 8));
+    run(d, 4 * 250);  // the asynchronous writes have crossed
+    ASSERT_EQ(d.data(0xB6) & 0x1Fu, 0u);
+    const unsigned a = static_cast<unsigned>(d.reg(20)), b = static_cast<unsigned>(d.reg(21));
+    run(d, c.periods * (c.top + 1) * c.tick);
+    const unsigned got_a = static_cast<unsigned>(d.reg(20)) - a, got_b = static_cast<unsigned>(d.reg(21)) - b;
+    EXPECT_GE(got_a + 1, c.periods);
+    EXPECT_LE(got_a, c.periods + 1);
+    EXPECT_GE(got_b + 1, c.periods);
+    EXPECT_LE(got_b, c.periods + 1);
+    EXPECT_LE(d.data(0xB2), c.top) << "the counter restarts after compare A";
+  }
+}
+
 // Asynchronous mode (entered while the fast internal source drives the system clock): the timer
 // counts on the low-frequency source, far slower than the main clock; a counter write shows its busy
 // bit (0xB6 bit 4) until the value has crossed into the timer's clock domain, then the counter goes on
