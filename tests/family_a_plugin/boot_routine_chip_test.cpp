@@ -446,6 +446,7 @@ TEST(BootPaths, PresetPathFitsTheBudget) {
   EXPECT_GT(s.routine, 0);
   EXPECT_GT(s.second, 0);
   EXPECT_LT(s.first + s.routine + s.second, kCycleBudget);
+  EXPECT_EQ(s.first + s.routine + s.second, kSmallBuild ? 457 : 478) << "the preset path's cycles do not move";
   EXPECT_EQ(run.output, "");
   EXPECT_NE(run.write(0x0042, 0x07), nullptr);
   EXPECT_EQ(peekData(*run.device, 0x0042) & 1u, 0u) << "the boot window is left";
