@@ -446,6 +446,7 @@ TEST(BootPaths, PresetPathFitsTheBudget) {
   EXPECT_GT(s.routine, 0);
   EXPECT_GT(s.second, 0);
   EXPECT_LT(s.first + s.routine + s.second, kCycleBudget);
+  EXPECT_EQ(s.first + s.routine + s.second, kSmallBuild ? 457 : 478) << "the preset path's cycles do not move";
   EXPECT_EQ(run.output, "");
   EXPECT_NE(run.write(0x0042, 0x07), nullptr);
   EXPECT_EQ(peekData(*run.device, 0x0042) & 1u, 0u) << "the boot window is left";
@@ -503,7 +504,7 @@ TEST(BootPaths, StartUpDelaySetsTheCounterPeriod) {
 // reset's fixed budget of 10,000 cycles; from n = 3 (128 ticks, some 7,100 cycles, on top of the
 // routine's own ~3,000) the wait outlasts it: the reset reports the missing second reset and the
 // chip completes the routine later. The printed cycles per n are the figures against the budget
-// (n = 5 to 7 double on: runs of up to 120,000 cycles, left out here for their time).
+// (n = 5 to 7 double on: runs of up to 120,000 cycles, in the next test).
 TEST(BootPaths, StartUpDelayEndsOnTheCounterOverflow) {
   std::vector<int> routine;
   for (int n = 1; n <= 4; ++n) {
@@ -526,6 +527,29 @@ TEST(BootPaths, StartUpDelayEndsOnTheCounterOverflow) {
   for (size_t k = 1; k < routine.size(); ++k) {
     const double ticks = double(1u << (k + 4));
     EXPECT_NEAR(routine[k] - routine[k - 1], ticks * kCyclesPerTick, 2 * kCyclesPerTick) << "n = " << k + 1;
+  }
+}
+
+// The longest delays, n = 5 to 7 (runs of some 30,000 to 120,000 cycles): each ends on the overflow
+// flag past the reset's budget, and the wait still grows by 2^(n+4) ticks from one n to the next.
+TEST(BootPaths, LongStartUpDelaysEndOnTheCounterOverflow) {
+  std::vector<int> routine;
+  for (int n = 5; n <= 7; ++n) {
+    SCOPED_TRACE(n);
+    BootSetup s;
+    s.fuse6 = n;
+    s.past_budget = true;
+    const BootRun run = runBoot(s);
+    ASSERT_NE(run.write(0x0042, 0x07), nullptr) << "the routine ended";
+    routine.push_back(run.stages().routine);
+    std::printf("start-up delay n = %d: routine %d cycles\n", n, routine.back());
+    EXPECT_THAT(run.output, MatchesRegex(kBudgetLine));
+    EXPECT_EQ(chip(*run.device).reset_ctrl_0042_b7, 0) << "no debugger shortcut";
+  }
+  constexpr double kCyclesPerTick = 2000.0 / 36.0;
+  for (size_t k = 1; k < routine.size(); ++k) {
+    const double ticks = double(1u << (k + 4 + 4));
+    EXPECT_NEAR(routine[k] - routine[k - 1], ticks * kCyclesPerTick, 2 * kCyclesPerTick) << "n = " << k + 5;
   }
 }
 

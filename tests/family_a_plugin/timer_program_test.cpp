@@ -82,6 +82,34 @@ isr:    load  r20, [0x0A20]
   }
 }
 
+// The cycle in which a CPU write to the waveform timer lands: the timer's clock opens for the
+// write's own cycle (its gate takes the select while the main clock is low), so the register takes
+// the value at the edge that ends the store, and the count moves from the next edge on. The load
+// right after the enable reads 1 (one edge after the landing one); the next load, three cycles
+// later, reads 3 more; a count written low byte first (0x1000) is read back by the load right after
+// the high byte's store as 0x1001, one edge on again.
+TEST_P(TimerPrograms, AWriteLandsAtTheEdgeThatEndsItsCycle) {
+  load(R"(
+        loadk r16, 0xFF
+        store [0x0A26], r16
+        store [0x0A27], r16
+        loadk r16, 1
+        store [0x0A00], r16
+        load  r20, [0x0A20]
+        load  r21, [0x0A20]
+        loadk r16, 0x00
+        store [0x0A20], r16
+        loadk r16, 0x10
+        store [0x0A21], r16
+        load  r22, [0x0A20]
+        load  r23, [0x0A21]
+        break)");
+  runToBreak();
+  EXPECT_EQ(reg(20), 1u) << "the enable landed at the end of the store";
+  EXPECT_EQ(reg(21) - reg(20), 3u) << "a load's cycles";
+  EXPECT_EQ(reg(23) << 8 | reg(22), 0x1001u) << "the count write landed at the end of its store";
+}
+
 // A period-buffer write in the second handler changes the interval from the period after the next
 // update point (the next TOP): the third interval still has the old period.
 TEST_P(TimerPrograms, WaveformTimerPeriodBufferTakesEffectAfterTheNextUpdate) {

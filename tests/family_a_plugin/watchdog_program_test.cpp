@@ -133,6 +133,8 @@ stop_never: rjump stop_never
   ASSERT_TRUE(runTo("loop", 30000));
   EXPECT_EQ(reg(19), 0x03u) << "locked: the CPU's write is refused";
   EXPECT_EQ(reg(20), 0x80u) << "the lock bit reads back";
+  EXPECT_EQ(static_cast<unsigned long>(device->data(0x0100)), reg(19)) << "the host sees what the CPU loads";
+  EXPECT_EQ(static_cast<unsigned long>(device->data(0x0101)), reg(20)) << "the host sees what the CPU loads";
   // 80,000 cycles are some 40 watchdog cycles, beyond the period of 32.
   EXPECT_FALSE(runTo("stop_never", 80000));
   EXPECT_GE(reg(23) * 256 + reg(22), 80000u / 500) << "never reset: the loop ran on";

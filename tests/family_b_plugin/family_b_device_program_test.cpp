@@ -398,16 +398,11 @@ idle:   rjump idle
   }
 }
 
-// A crystal clock-select code (low fuse 0xCF) and a power-on reset: this model oscillates no
-// crystal, so the main clock stops. Only KeltoB-03 keeps the crystal monitor's detection fuse set:
-// there the first check after the start-up wait fails, the chip runs on from the fast source, and
-// the program reads the failure status at 0x62, sets the interrupt enable beside it and enters the
-// crystal-failure vector (36). kelto_b1's three-bit extended fuse leaves the detection off and
-// kelto_b3 has no monitor: those chips stay stopped in reset.
-TEST_P(DeviceSizes, CrystalCodeFallsBackToTheFastSourceOnlyWhereTheMonitorRuns) {
-  const FamilyBDevice& dv = dev();
-  const bool fallsBack = dv.build == 2;
-  const tisk_asm::Program p = tisk_asm::assemble(R"(
+// The program of the crystal-code tests: it waits for the host's word at 0x200, reads the failure
+// status (r16), writes the interrupt enable beside it, sets I and breaks; the crystal-failure vector
+// (36) reads 0x62 into r18 and breaks with 0x36 in r20.
+tisk_asm::Program crystalProgram() {
+  return tisk_asm::assemble(R"(
         rjump main
         .org 72
         rjump isr
@@ -426,6 +421,18 @@ isr:    load  r18, [0x0062]
         loadk r20, 0x36
         break
   )");
+}
+
+// A crystal clock-select code (low fuse 0xCF) and a power-on reset: this model oscillates no
+// crystal, so the main clock stops. Only KeltoB-03 keeps the crystal monitor's detection fuse set:
+// there the first check after the start-up wait fails, the chip runs on from the fast source, and
+// the program reads the failure status at 0x62, sets the interrupt enable beside it and enters the
+// crystal-failure vector (36). kelto_b1's three-bit extended fuse leaves the detection off and
+// kelto_b3 has no monitor: those chips stay stopped in reset.
+TEST_P(DeviceSizes, CrystalCodeFallsBackToTheFastSourceOnlyWhereTheMonitorRuns) {
+  const FamilyBDevice& dv = dev();
+  const bool fallsBack = dv.build == 2;
+  const tisk_asm::Program p = crystalProgram();
   auto d = open();
   d->flash(p.bytes());
   unsigned char low = 0xCF;
@@ -453,6 +460,29 @@ isr:    load  r18, [0x0062]
   EXPECT_EQ(d->reg(16), 0x02u) << "failure status";
   EXPECT_EQ(d->reg(18), 0x03u) << "status and the enable written once";
   EXPECT_EQ(d->reg(20), 0x36u) << "the crystal-failure vector";
+}
+
+// The other crystal codes (clock-select codes 1 to 7 beside code 0 above) on KeltoB-03: the chip
+// stops, the monitor's first failed check moves it to the fast source, and the program reads the
+// failure status 0x02, sets the enable and enters the crystal-failure vector (36).
+TEST(KeltoB03CrystalCodes, EachCrystalCodeFallsBackAndEntersTheFailureVector) {
+  const tisk_asm::Program p = crystalProgram();
+  for (unsigned code = 1; code <= 7; ++code) {
+    SCOPED_TRACE(code);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    d.flash(p.bytes());
+    unsigned char low = static_cast<unsigned char>(0xC0 | (15 - code));
+    ASSERT_EQ(d.core()->writeMemory(0, 1, &low, SEG_FUSES), 1);
+    d.setData(0x200, 0);
+    d.reset(RESET_POWER_ON);
+    for (int n = 0; n < 250 && !(d.data(0x62) & 2u); ++n) d.model()->cycle(20000);
+    ASSERT_EQ(d.data(0x62), 0x02u) << "failure status";
+    d.setData(0x200, 1);
+    ASSERT_TRUE(d.runToBreak(200).hitBreak);
+    EXPECT_EQ(d.reg(16), 0x02u) << "failure status";
+    EXPECT_EQ(d.reg(18), 0x03u) << "status and the enable written once";
+    EXPECT_EQ(d.reg(20), 0x36u) << "the crystal-failure vector";
+  }
 }
 
 // ---- programs that wait for the modules they exercise --------------------------------------

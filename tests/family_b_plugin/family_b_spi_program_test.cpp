@@ -331,6 +331,37 @@ TEST_P(SpiPrograms, InterfaceZeroHostsInterfaceOne) {
   EXPECT_EQ(d.reg(20), 1u) << "interface 1's vector once";
 }
 
+// The other way round: interface 1 as host and interface 0 as its client (C1 to B5, E3 to B3, B4 to
+// C0; B2, interface 0's select, an output held low; E2, interface 1's, an output held high): each
+// receives the other's byte, and interface 0 enters its vector once.
+TEST_P(SpiPrograms, InterfaceOneHostsInterfaceZero) {
+  const FamilyBDevice& dev = GetParam();
+  if (spi1Vector(dev) == 0) GTEST_SKIP() << "this build has one SPI interface";
+  const unsigned v = dev.vectors.word(spi0Vector(dev));
+  Device d(dev.chip.plugin, dev.chip.device);
+  start(d, "        rjump main\n        .org " + std::to_string(v) + "\n        rjump isr\n" +
+               "        .org 0x100\n"
+               "isr:    inc r20\n        load r21, [0x4E]\n        ireturn\n"
+               "main:   loadk r20, 0\n"
+               "        loadk r16, 0x14\n        iowrite 0x04, r16\n"   // B4 and B2 outputs, B2 low
+               "        loadk r16, 0x02\n        iowrite 0x07, r16\n" +  // C1: interface 1's clock
+               put(0x2D, 0x0C) + put(0x2E, 0x04) +  // E3: interface 1's data out; E2, its select, high
+               put(0x4C, kIe | kEnable) + put(0x4E, 0xE7) + put(0xAC, kEnable | kHost | 1) +
+               "        sset I\ngo:\n" + put(0xAE, 0x1B) +
+               "w:      load r17, [0xAD]\n        skipset r17, 7\n        rjump w\n"
+               "        load r18, [0xAE]\n        nop\n        nop\n        nop\n        nop\n" +
+               kDone);
+  Pins pins(d, pin_partner::kFamilyB);
+  Pins::Lines lines(pins);
+  lines.wire(pin_partner::kC, 1, pin_partner::kB, 5);
+  lines.wire(pin_partner::kE, 3, pin_partner::kB, 3);
+  lines.wire(pin_partner::kB, 4, pin_partner::kC, 0);
+  d.model()->cycle(8 * 16 + 300);
+  EXPECT_EQ(d.reg(18), 0xE7u) << "the host received the client's byte";
+  EXPECT_EQ(d.reg(21), 0x1Bu) << "the client received the host's byte";
+  EXPECT_EQ(d.reg(20), 1u) << "interface 0's vector once";
+}
+
 std::vector<FamilyBDevice> spiDevices() {
   return kelto_b_devices::devicesWhere([](const FamilyBDevice& d) {
     const std::string n = d.chip.device;

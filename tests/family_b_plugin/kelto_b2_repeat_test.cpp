@@ -243,6 +243,21 @@ main:   loadk r16, 1
 idle:   load  r20, [0xB2]
         rjump idle
   )", 800, {}, {}, 2});
+  // Timer 1's capture input (B0) with the noise filter: a pulse of three cycles captures nothing, a
+  // long one captures the count and enters the capture vector.
+  c.push_back({"timer 1 capture through the filter", R"(
+        rjump main)" + at(irq::kTim1Capt) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 0x20
+        store [0x6F], r16
+        loadk r16, 0xC1
+        store [0x81], r16
+        sset  I
+idle:   load  r18, [0x86]
+        load  r19, [0x87]
+        rjump idle
+  )", 700, {}, {{200, 0x23, 0x01}, {203, 0x23, 0x00}, {400, 0x23, 0x01}}, 1});
   // Timer 2 asynchronous: its writes cross through the update machines on the low-frequency source,
   // the program polls the busy bits and the counter copy, the overflow interrupt comes back through
   // the flag synchroniser.

@@ -248,6 +248,34 @@ TEST_P(KeltoB03Timer16, ClearOnMatchTogglesOutputAEveryCompareValuePlusOneCycles
   }
 }
 
+// The core reads back a compare register as it wrote it: in a pulse-width mode (5, fast 8-bit) the
+// value waits in the buffer until the counter's update point, and the core reads the buffer while
+// the timer itself (as the debugger peeks it) still compares with the old value; in normal mode
+// the value acts at once. The counter runs at the slowest select, far from its update point.
+TEST_P(KeltoB03Timer16, CompareRegisterReadsBackTheBufferInThePwmModes) {
+  struct Case {
+    const char* what;
+    unsigned ctrl_a, ctrl_b;  // wave bits 1..0 in A, wave bits 3..2 and the select in B
+    unsigned active;          // compare A in the timer after the write
+  };
+  for (const Case c : {Case{"mode 5", 0x01, 0x0D, 0x0000}, Case{"mode 0", 0x00, 0x05, 0x0077}}) {
+    SCOPED_TRACE(c.what);
+    const tisk_asm::Program p = tisk_asm::assemble(
+        "        loadk r16, " + std::to_string(c.ctrl_a) + "\n        store [" + at(u().base) + "], r16\n"
+        "        loadk r16, " + std::to_string(c.ctrl_b) + "\n        store [" + at(u().base + 1) + "], r16\n"
+        "        loadk r16, 0x00\n        store [" + at(u().base + 9) + "], r16\n"
+        "        loadk r16, 0x77\n        store [" + at(u().base + 8) + "], r16\n"
+        "        load  r18, [" + at(u().base + 8) + "]\n        load  r19, [" + at(u().base + 9) + "]\n        break\n");
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    d.flash(p.bytes());
+    d.reset();
+    ASSERT_TRUE(d.runToBreak(40).hitBreak);
+    EXPECT_EQ(static_cast<unsigned>(d.reg(19) << 8 | d.reg(18)), 0x0077u) << "the core reads what it wrote";
+    EXPECT_EQ(static_cast<unsigned>(d.data(u().base + 9) << 8 | d.data(u().base + 8)), c.active)
+        << "the timer's compare value";
+  }
+}
+
 // Compare A and overflow interrupts of mode 4 (clear on compare A) with compare value N: the compare
 // vector is entered every N + 1 cycles; in normal mode the overflow vector once per 65536.
 TEST_P(KeltoB03Timer16, CompareAndOverflowVectors) {
@@ -303,6 +331,38 @@ TEST(KeltoB03Timer2, SynchronousCounterAndOverflowInterrupt) {
       EXPECT_GE(taken + 1, 20u);
       EXPECT_LE(taken, 21u);
     }
+  }
+}
+
+// Compare flags in both modes: wave 2 (clear on compare A) with compare A = N and compare B below
+// it; compare A (vector 7) and compare B (vector 8) each enter once per N + 1 ticks, a tick being a
+// main-clock cycle in the synchronous mode and a period of the low-frequency source in the
+// asynchronous one.
+TEST(KeltoB03Timer2, CompareInterruptsInBothModes) {
+  struct Case {
+    bool async;
+    unsigned top, tick, periods;
+  };
+  for (const Case c : {Case{false, 49, 1, 20}, Case{true, 9, 250, 8}}) {
+    SCOPED_TRACE(c.async ? "asynchronous" : "synchronous");
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    started(d, idleProgram(std::string(c.async ? "        loadk r16, 0x20\n        store [0xB6], r16\n" : "") +
+                               "        loadk r16, " + std::to_string(c.top) + "\n        store [0xB3], r16\n"
+                               "        loadk r16, 3\n        store [0xB4], r16\n"
+                               "        loadk r16, 0x02\n        store [0xB0], r16     ; wave 2\n"
+                               "        loadk r16, 0x06\n        store [0x70], r16     ; compare A and B\n"
+                               "        loadk r16, 0x01\n        store [0xB1], r16",
+                           7, 8));
+    run(d, 4 * 250);  // the asynchronous writes have crossed
+    ASSERT_EQ(d.data(0xB6) & 0x1Fu, 0u);
+    const unsigned a = static_cast<unsigned>(d.reg(20)), b = static_cast<unsigned>(d.reg(21));
+    run(d, c.periods * (c.top + 1) * c.tick);
+    const unsigned got_a = static_cast<unsigned>(d.reg(20)) - a, got_b = static_cast<unsigned>(d.reg(21)) - b;
+    EXPECT_GE(got_a + 1, c.periods);
+    EXPECT_LE(got_a, c.periods + 1);
+    EXPECT_GE(got_b + 1, c.periods);
+    EXPECT_LE(got_b, c.periods + 1);
+    EXPECT_LE(d.data(0xB2), c.top) << "the counter restarts after compare A";
   }
 }
 
@@ -383,19 +443,24 @@ TEST(KeltoB03Timer2, AsynchronousCounterTicksOncePerLowFrequencyPeriodAndOverflo
 // A register write in the asynchronous mode: the core reads its busy bit at once, the bit clears
 // after the second edge of the timer clock seen through the synchroniser (more than one period of the
 // low-frequency source, at most two and the synchroniser's edges), and only then does the timer
-// domain hold the value. A read of the counter meanwhile returns the copy from before the transfer.
+// domain hold the value. A read of the counter meanwhile returns the copy from before the transfer;
+// a read of the other registers returns the value written (the holding register).
 TEST(KeltoB03Timer2, AsynchronousWriteShowsItsBusyBitUntilTheTimerDomainHasTheValue) {
   struct Case {
     unsigned address, busy, value, active;  // active: the timer domain's value as the debugger peeks it
+    unsigned cpu;                           // the core's read of the register right after the write
   };
-  for (const Case c : {Case{0xB0, 0x02, 0x02, 0x02}, Case{0xB1, 0x01, 0x0A, 0x0A}, Case{0xB2, 0x10, 0x5A, 0x5A},
-                       Case{0xB3, 0x08, 0x5A, 0x5A}, Case{0xB4, 0x04, 0x5A, 0x5A}}) {
+  for (const Case c : {Case{0xB0, 0x02, 0x02, 0x02, 0x02}, Case{0xB1, 0x01, 0x0A, 0x0A, 0x0A},
+                       Case{0xB2, 0x10, 0x5A, 0x5A, 0x00}, Case{0xB3, 0x08, 0x5A, 0x5A, 0x5A},
+                       Case{0xB4, 0x04, 0x5A, 0x5A, 0x5A}}) {
     SCOPED_TRACE(c.address);
     Device d(KELTO_B2_PLUGIN, "KeltoB-03");
     started(d, asyncProgram("        loadk r16, " + std::to_string(c.value) + "\n        store [" +
-                            std::to_string(c.address) + "], r16\n        load  r22, [0xB6]\n        load  r23, [0xB2]"));
+                            std::to_string(c.address) + "], r16\n        load  r22, [0xB6]\n        load  r23, [0xB2]\n" +
+                            "        load  r24, [" + std::to_string(c.address) + "]"));
     EXPECT_EQ(d.reg(22), 0x20u | c.busy) << "busy at once, the other machines idle";
     EXPECT_EQ(d.reg(23), 0u) << "the counter copy from before the transfer";
+    EXPECT_EQ(d.reg(24), c.cpu) << "the core reads the holding register (the counter: its copy)";
     EXPECT_NE(d.data(c.address), c.active) << "not in the timer domain yet";
     const unsigned busy = cyclesUntilClear(d, c.busy, 4 * kLfPeriod);
     std::printf("timer 2 register 0x%02X: busy for %u main-clock cycles after the write\n", c.address, busy);
@@ -403,6 +468,32 @@ TEST(KeltoB03Timer2, AsynchronousWriteShowsItsBusyBitUntilTheTimerDomainHasTheVa
     EXPECT_LE(busy, 2 * kLfPeriod + 8);
     EXPECT_EQ(d.data(0xB6), 0x20u);
     EXPECT_EQ(d.data(c.address), c.active);
+  }
+}
+
+// The same writes in the synchronous mode: no update machine shows busy in 0xB6 (bits 4..0 read 0,
+// also while a machine was left busy by an earlier write), the core reads back the value written at
+// once and the timer takes it within the next cycles.
+TEST(KeltoB03Timer2, SynchronousWriteShowsNoBusyBitAndActsAtOnce) {
+  struct Case {
+    unsigned address, value, cpu;  // cpu: the core's read right after the write
+  };
+  for (const Case c : {Case{0xB0, 0x02, 0x02}, Case{0xB1, 0x0A, 0x0A}, Case{0xB2, 0x5A, 0x5A}, Case{0xB3, 0x5A, 0x5A},
+                       Case{0xB4, 0x5A, 0x5A}}) {
+    SCOPED_TRACE(c.address);
+    Device d(KELTO_B2_PLUGIN, "KeltoB-03");
+    const tisk_asm::Program p = tisk_asm::assemble("        loadk r16, " + std::to_string(c.value) +
+                                                   "\n        store [" + std::to_string(c.address) +
+                                                   "], r16\n        load  r22, [0xB6]\n        load  r23, [" +
+                                                   std::to_string(c.address) + "]\n        break\n");
+    d.flash(p.bytes());
+    d.reset();
+    ASSERT_TRUE(d.runToBreak(20).hitBreak);
+    EXPECT_EQ(d.reg(22), 0u) << "no busy bit in the synchronous mode";
+    EXPECT_EQ(d.reg(23), c.cpu);
+    run(d, 4);
+    EXPECT_EQ(d.data(0xB6), 0u);
+    EXPECT_EQ(d.data(c.address), c.value) << "the timer holds the value";
   }
 }
 

@@ -172,7 +172,7 @@ TEST_F(CclTableNetwork, SequentialUnitOutputsByMode) {
   EXPECT_EQ(pair() & 1u, 1u) << "under the hold: the odd table";
   m->sys_reset_hold = 0;
 
-  for (uint8_t mode : {5, 9, 15}) {
+  for (uint8_t mode = 5; mode <= 15; ++mode) {
     m->ccl_seq_ctrl1 = mode;
     tables(1, 1);
     EXPECT_EQ(pair(), 0x2) << "mode " << int{mode};

@@ -84,7 +84,9 @@ TEST_F(EventSystem, UnwiredCodesAndCodesAboveTheLinesSelectNothing) {
   m->wave_timer_ev_out = 0x1F;
   m->port_pin_in_vec = (1ull << 41) - 1;
   for (Timcapt& t : m->timcapt) t.ev_out = 1;
-  for (unsigned code : {0x00u, 0x03u, 0x0Cu, 0x14u, 0x21u, 0x50u, 0x64u, 0x82u, 0x87u, 0xA1u, 0xA7u, 0xAAu, 0xC0u, 0xFFu})
+  for (unsigned code : {0x00u, 0x03u, 0x0Cu, 0x14u, 0x21u, 0x50u, 0x64u, 0x82u, 0x87u, 0xA1u, 0xA7u})
+    for (unsigned ch = 0; ch < 8; ++ch) EXPECT_EQ(raw(ch, static_cast<uint8_t>(code)), 0) << code << " on " << ch;
+  for (unsigned code = 0xAA; code <= 0xFF; ++code)
     for (unsigned ch = 0; ch < 8; ++ch) EXPECT_EQ(raw(ch, static_cast<uint8_t>(code)), 0) << code << " on " << ch;
   for (unsigned ch = 6; ch < 8; ++ch) EXPECT_EQ(raw(ch, 0x40), 0) << "no pins on channels 6 and 7";
 }

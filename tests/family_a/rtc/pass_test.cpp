@@ -171,6 +171,25 @@ TEST_F(RtcPassTest, PeriodicEventsEveryTwoToThePPlusOneTicks) {
   m->rtc_pit_sel_rtcclk = 14;
   m->rtc_presc_cnt = 0x1FFE;
   EXPECT_EQ(toggles(m->rtc_periodic_toggle, 8, 1).size(), 1u) << "bit 13 rises";
+  {
+    // Two events of p = 14 lie 32,768 ticks apart (main clocks now and then take each acknowledge
+    // back).
+    SetUp();
+    m->rtc_pit_en_rtcclk = 1;
+    m->rtc_pit_sel_rtcclk = 14;
+    m->rtc_presc_cnt = 0x1FF0;
+    std::vector<unsigned> at;
+    uint8_t last = m->rtc_periodic_toggle;
+    for (unsigned t = 1; t <= 32768 + 128 && at.size() < 2; ++t) {
+      tick();
+      if (t % 256 == 0)
+        for (int k = 0; k < 4; ++k) main_cycle();
+      if (m->rtc_periodic_toggle != last) at.push_back(t);
+      last = m->rtc_periodic_toggle;
+    }
+    ASSERT_EQ(at.size(), 2u) << "p 14";
+    EXPECT_EQ(at[1] - at[0], 32768u) << "p 14";
+  }
   // Event outputs 0..6 carry prescaler bits 11 down to 5, output 7 bit 4.
   m->rtc_presc_cnt = 0x0830;
   m->rtc_pit_bit_wires();

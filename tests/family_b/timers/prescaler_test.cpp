@@ -122,5 +122,37 @@ TEST_F(TimerPrescaler, ControlRegisterHoldAndRequests) {
   EXPECT_EQ(m->tim_presc_count, 2u);
 }
 
+// The run enable of the synchronous timers (and of what stops with them): the debug monitor's freeze
+// bit stops them only while the monitor is on and the core stands (no core cycle). The freeze bit is
+// 1 from reset on, so with the monitor on and the core running the timers still run; timer 2 also
+// runs in its asynchronous mode whatever the enable.
+TEST(TimerRunEnable, FreezeActsOnlyWhileTheMonitorHoldsTheCore) {
+  sim_test::set_sim_time(10.0);
+  auto m = std::make_unique<Vsim_top>("TOP");
+  struct Row {
+    uint8_t off, freeze, tick, async;
+    uint8_t run, tim2_run;
+  };
+  const Row rows[] = {
+      {1, 1, 0, 0, 1, 1},  // monitor off: never frozen
+      {0, 0, 0, 0, 1, 1},  // freeze bit clear
+      {0, 1, 1, 0, 1, 1},  // monitor on, freeze set, core running: runs
+      {0, 1, 0, 0, 0, 0},  // monitor on, freeze set, core standing: frozen
+      {0, 1, 0, 1, 0, 1},  // timer 2 asynchronous: runs on its own clock
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "off " << +r.off << " freeze " << +r.freeze << " tick " << +r.tick
+                                    << " async " << +r.async);
+    m->moncom_off = r.off;
+    m->moncom_freeze = r.freeze;
+    m->nvm_tick = r.tick;
+    m->tim2_async = r.async;
+    m->timer_run_enable();
+    EXPECT_EQ(m->tim_run_en, r.run);
+    EXPECT_EQ(m->tim2_run, r.tim2_run);
+  }
+  sim_test::set_sim_time(0.0);
+}
+
 }  // namespace
 }  // namespace kelto_b
