@@ -522,7 +522,7 @@ def pass_statements(params, stmts):
 # The schedule's own state (the activity gates' among it), and m_decodeCache: a cache of the core's
 # decode functions (a pure function of the word it holds), outside the store.
 BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat', 'm_decodeCache',
-               'm_activity', 'm_repeatCheck')
+               'm_activity', 'm_repeatCheck', 'm_rest')
 
 
 def bookkeeping(f):
