@@ -480,7 +480,9 @@ void Vsim_top::usart_seq_nets(Usart& u) {
 void Vsim_top::usart_nets() {
   const unsigned m = power_state_next;
   usart_resync = static_cast<uint8_t>(m >= 17 && m <= 21 && !reset_req_latch && !nvm_reset);
-  if (!m_rest.pass) usart_nets_marked();
+  // A pass that leaves the rest group out still tests the pins the nets compare: another module's
+  // output may move them within the pass.
+  if (!m_rest.pass || usart_nets_pins() != m_markedUsartPins) usart_nets_marked();
 }
 
 // The line and clock pins of the ports, two bits a port.

@@ -711,13 +711,19 @@ std::string powerReductionStores(kelto_b::PowerReductionBit clear) {
 }
 constexpr kelto_b::PowerReductionBit kNoBit{kelto_b::PowerReductionBit::kNone, 0};
 
-// Every stopped module at rest for a while, then serial port 0's clock started and a byte sent,
+// Every stopped module at rest for a while, a write of the stopped SPI 0's data register (its nets
+// take the strobe in the pass that forms it), then serial port 0's clock started and a byte sent,
 // then its transmitter switched off and every clock stopped again.
 RepeatCase stoppedThenSerialPortSends() {
   return {"stopped, serial port 0 sends, stopped", powerReductionStores(kNoBit) + R"(
         loadk r17, 100
 wait1:  dec   r17
         brclr Z, wait1
+        loadk r16, 0xA5
+        store [0x4E], r16
+        loadk r17, 100
+wait3:  dec   r17
+        brclr Z, wait3
 )" + powerReductionStores(kelto_b::kConfig.power_reduction.usart0) + R"(
         loadk r16, 0x08
         store [0xC1], r16
