@@ -95,15 +95,29 @@ bool Vsim_top::restFieldsMoved() {
   return moved;
 }
 
-void Vsim_top::restAfterPass(bool rest_pass) {
+void Vsim_top::restTest(bool rest_pass) {
   RestGate& r = m_rest;
-  if (restWakeTerms()) {
-    r.woke |= rest_pass;
-    r.resting = false;
+  if (rest_pass) {
+    // Within a pass that left the group out, only these can move what it reads: the power-reduction
+    // bits and the enables change on a write or the reset; the pins its nets compare, and a write
+    // they take, ran the nets within the pass (stirred); a step both instances run may store into a
+    // unit (the serial ports' clock-pin flag rows), and advances the units' mark.
+    const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred) & 1u) |
+                           (m_mark[kMarkUsartUnits] ^ r.marks[0]) | (m_mark[kMarkSpiUnits] ^ r.marks[1]);
+    if (VL_LIKELY(moved == 0)) return;
+    r.woke = true;
+    r.resting = r.stirred = false;
     r.quiet_cpu = r.quiet_io = 0;
     return;
   }
-  if (rest_pass) return;  // nothing of the group ran
+  r.stirred = false;
+  if (restWakeTerms()) {
+    r.resting = false;
+    r.quiet_cpu = r.quiet_io = 0;
+    r.last_cpu = clk_cpu;
+    r.last_io = clk_io;
+    return;
+  }
   if (restFieldsMoved()) {
     r.resting = false;
     r.quiet_cpu = r.quiet_io = 0;
@@ -115,6 +129,8 @@ void Vsim_top::restAfterPass(bool rest_pass) {
   }
   r.last_cpu = clk_cpu;
   r.last_io = clk_io;
+  r.marks[0] = m_mark[kMarkUsartUnits];
+  r.marks[1] = m_mark[kMarkSpiUnits];
 }
 
 }  // namespace kelto_b

@@ -128,7 +128,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   timer_run_enable();
   timer0_events();
   timer16_count_next_marked();
-  if (!m_rest.pass || ((watch_io_k1 & 1u) | (spi_nets_pins() ^ m_markedSpiPins)) != 0) spi_nets_marked();
+  spi_nets_marked();
 }
 
 // Triggers and requests of the external interrupt inputs, after this pass's pin edges; the two-wire

@@ -290,6 +290,12 @@ uint8_t Vsim_top::spi_nets_pins() const {
 void Vsim_top::spi_nets_marked() {
   const auto& kMarks = kSpiNetsMarks;
   const unsigned pins = spi_nets_pins();
+  if (m_rest.pass) {
+    // A pass that leaves the rest group out runs the nets only on a write strobe (they take this
+    // pass's) or a clock pin moved within it.
+    if (((watch_io_k1 & 1u) | (pins ^ m_markedSpiPins)) == 0) return;
+    m_rest.stirred = true;
+  }
   const bool stand = marksStand(m_markedSpiNets, kMarks) && pins == m_markedSpiPins;
   if (stand && unitMemoSkips()) return;
   m_markedSpiPins = static_cast<uint8_t>(pins);

@@ -480,9 +480,7 @@ void Vsim_top::usart_seq_nets(Usart& u) {
 void Vsim_top::usart_nets() {
   const unsigned m = power_state_next;
   usart_resync = static_cast<uint8_t>(m >= 17 && m <= 21 && !reset_req_latch && !nvm_reset);
-  // A pass that leaves the rest group out still tests the pins the nets compare: another module's
-  // output may move them within the pass.
-  if (!m_rest.pass || usart_nets_pins() != m_markedUsartPins) usart_nets_marked();
+  usart_nets_marked();
 }
 
 // The line and clock pins of the ports, two bits a port.
@@ -500,6 +498,12 @@ uint8_t Vsim_top::usart_nets_pins() const {
 void Vsim_top::usart_nets_marked() {
   const auto& kMarks = kUsartNetsMarks;
   const unsigned pins = usart_nets_pins();
+  if (m_rest.pass) {
+    // A pass that leaves the rest group out runs the nets only when the pins they compare moved
+    // within it (another module's output may move them).
+    if (pins == m_markedUsartPins) return;
+    m_rest.stirred = true;
+  }
   const bool stand = marksStand(m_markedUsartNets, kMarks) && pins == m_markedUsartPins;
   if (stand && unitMemoSkips()) return;
   m_markedUsartPins = static_cast<uint8_t>(pins);
