@@ -12,10 +12,12 @@
 // - and the group's fields stood over two rising edges of the CPU clock and of the I/O clock, in
 //   passes that ran its steps: each step on those shared clocks ran on its present inputs and found
 //   nothing to store.
-// The same test after every pass wakes the group. A pass that left its steps out and ends with the
-// group awake asks the change test for one full pass more, which forms the group's nets from the
-// store that woke it; its clocked steps had no edge in that pass (their clocks were stopped, and the
-// CPU and I/O clock steps read nothing the pass could move before them).
+// The same test after a full pass wakes the group; after a pass that left its steps out, the test
+// looks only at what such a pass can move (restTest). Within that pass the group's nets still run
+// when a pin they compare moved or a write starts (their marked calls test it). A pass that left the
+// steps out and ends with the group awake asks the change test for one full pass more; its clocked
+// steps had no edge in that pass (their clocks were stopped, and the CPU and I/O clock steps read
+// nothing the pass could move before them).
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
