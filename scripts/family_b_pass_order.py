@@ -443,7 +443,8 @@ def resolve(cx, stack):
 def stmt_label(s):
     # find the PassStep name in the statement
     txt = json.dumps(s)
-    m = re.findall(r'"name": "(k[A-Z][A-Za-z0-9]*)"', txt)
+    # (kAwake: the constant term of the rest group's guards, not a step)
+    m = [n for n in re.findall(r'"name": "(k[A-Z][A-Za-z0-9]*)"', txt) if n != 'kAwake']
     if not m:
         m = re.findall(r'"name": "(_combo__TOP__[0-9]+|_sequent__TOP__[0-9]+)"', txt)
     return m[0] if m else s.get('kind')
@@ -522,7 +523,7 @@ def pass_statements(params, stmts):
 # The schedule's own state (the activity gates' among it), and m_decodeCache: a cache of the core's
 # decode functions (a pure function of the word it holds), outside the store.
 BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat', 'm_decodeCache',
-               'm_activity', 'm_repeatCheck')
+               'm_activity', 'm_repeatCheck', 'm_rest')
 
 
 def bookkeeping(f):

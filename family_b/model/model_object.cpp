@@ -8,6 +8,7 @@ Vsim_top::Vsim_top(const char* name) : ModelObject(name) {
   attach(this);
   _ctor_var_reset();
   buildActivityLists();
+  m_rest.power_mask = restPowerMask(-1);
   checkRepeatCapacity();
 }
 

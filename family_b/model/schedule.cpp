@@ -37,13 +37,31 @@ inline bool changed(uint8_t now, uint8_t before) { return ((now ^ before) & 1u) 
 // A held net has an edge only where its held copy differs from the copy's previous value, and both
 // change only at the end of a pass: when no held copy moved (most passes), the instance without held
 // edges runs, in which every held term is false and the guards test their direct nets alone.
+//
+// While the rest group stands (schedule_rest.cpp), a pass without held edges runs the instance that
+// leaves the group's steps out; a held edge runs the full instance. Every pass ends with the rest
+// gate's wake test.
 void Vsim_top::_eval(Syms* symsp) {
-  if (VL_UNLIKELY(m_passProbe != nullptr))
-    eval_pass<true, true>(symsp);
-  else if (heldCopiesMoved())
+  if (VL_UNLIKELY(m_passProbe != nullptr)) {
+    const bool rest = m_passProbe->keep_rest && m_rest.resting && !heldCopiesMoved();
+    if (rest)
+      eval_pass<true, false, true>(symsp);
+    else
+      eval_pass<true, true>(symsp);
+    restAfterPass(rest);
+  } else if (heldCopiesMoved()) {
     eval_pass<false, true>(symsp);
-  else
+    restAfterPass(false);
+  } else if (m_rest.resting) {
+    if (VL_UNLIKELY(m_repeatCheck != nullptr))
+      restCheckedPass(symsp);
+    else
+      eval_pass<false, false, true>(symsp);
+    restAfterPass(true);
+  } else {
     eval_pass<false, false>(symsp);
+    restAfterPass(false);
+  }
 }
 
 // Whether any held copy differs from its previous value, word by word over the two copies.
@@ -62,8 +80,12 @@ bool Vsim_top::heldCopiesMoved() const {
   return diff != 0;
 }
 
-template <bool kProbed, bool kHeldEdges>
+template <bool kProbed, bool kHeldEdges, bool kRest>
 void Vsim_top::eval_pass(Syms* symsp) {
+  // The rest group's steps (serial ports, SPI units) are left out of the instance for passes in
+  // which the group stands; the combinational blocks leave its nets out on m_rest.pass.
+  constexpr bool kAwake = !kRest;
+  m_rest.pass = kRest;
   // The probe's step log and its hold on the combinational blocks, as the members answer them (a
   // hook may take the probe away); without a probe every combinational block runs.
   const auto step = [this]([[maybe_unused]] PassStep s) {
@@ -344,7 +366,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__73(symsp);
   }
   if constexpr (kConfig.spi_ports > 1) {
-    if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
+    if (kAwake && (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1ClockSide);
       spi_clock_side(spi[1], 1);
     }
@@ -352,11 +374,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
       step(PassStep::kSpi1FrontEnd);
       spi_front_end(spi[1], 1);
     }
-    if (fall(clk_spi1, prev.clk_spi1)) {
+    if (kAwake && (fall(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1DataSample);
       spi_data_sample(spi[1], 1);
     }
-    if (rise_held_spi1_count_reset || rise(clk_spi1, prev.clk_spi1)) {
+    if (kAwake && (rise_held_spi1_count_reset || rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1BitCounter);
       spi1_bit_counter();
     }
@@ -369,15 +391,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kPtcPrescalerStage);
     ptc_prescaler_stage();
   }
-  if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
+  if (kAwake && (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0ClockSide);
     spi_clock_side(spi[0], 0);
   }
-  if (fall(clk_spi0, prev.clk_spi0)) {
+  if (kAwake && (fall(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0DataSample);
     spi_data_sample(spi[0], 0);
   }
-  if (rise(clk_spi0, prev.clk_spi0)) {
+  if (kAwake && (rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0FrontEnd);
     spi_front_end(spi[0], 0);
   }
@@ -385,7 +407,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSpi0ProgEnable);
     spi0_prog_enable();
   }
-  if (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0)) {
+  if (kAwake && (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0BitCounterStage);
     spi0_bit_counter_stage();
   }
@@ -543,7 +565,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kTim2ReqSeenUpdate);
     tim2_req_seen_update();
   }
-  if (rise(clk_usart1, prev.clk_usart1)) {
+  if (kAwake && (rise(clk_usart1, prev.clk_usart1))) {
     step(PassStep::kUsart1);
     if (kConfig.usart_ports > 1 && !usarts::usart_at_rest(*this, usart[1], 1)) {
       advance(kMarkUsartUnits);
@@ -551,7 +573,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2, prev.clk_usart2)) {
+    if (kAwake && (rise(clk_usart2, prev.clk_usart2))) {
       step(PassStep::kUsart2);
       if (!usarts::usart_at_rest(*this, usart[2], 2)) {
         advance(kMarkUsartUnits);
@@ -560,25 +582,25 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise(clk_usart1, prev.clk_usart1) || rise_held_usart1_flag_reset) {
+    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_usart1_flag_reset)) {
       step(PassStep::kUsart1WakeFlag);
       usart_wake_flag(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2, prev.clk_usart2) || rise_held_usart2_flag_reset) {
+    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_usart2_flag_reset)) {
       step(PassStep::kUsart2WakeFlag);
       usart_wake_flag(usart[2]);
     }
   }
-  if (rise(clk_usart0, prev.clk_usart0)) {
+  if (kAwake && (rise(clk_usart0, prev.clk_usart0))) {
     step(PassStep::kUsart0);
     if (!usarts::usart_at_rest(*this, usart[0], 0)) {
       advance(kMarkUsartUnits);
       _sequent__TOP__126(symsp);
     }
   }
-  if (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
+  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset)) {
     step(PassStep::kUsart0WakeFlag);
     usart_wake_flag(usart[0]);
   }
@@ -707,11 +729,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
       step(PassStep::kSpi1InstrDecode);
       spi1_instr_decode();
     }
-    if (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1)) {
+    if (kAwake && (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1Sync);
       spi_sync(spi[1], 1);
     }
-    if (rise(clk_spi1, prev.clk_spi1)) {
+    if (kAwake && (rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1StatusCtrl);
       spi_status_ctrl(spi[1], 1);
     }
@@ -737,7 +759,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kPtcModeBits);
     ptc_mode_bits();
   }
-  if (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0)) {
+  if (kAwake && (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0Sync);
     spi_sync(spi[0], 0);
   }
@@ -745,7 +767,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kProgCommandFlag);
     prog_command_flag();
   }
-  if (rise(clk_spi0, prev.clk_spi0)) {
+  if (kAwake && (rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0StatusCtrl);
     spi_status_ctrl(spi[0], 0);
   }
@@ -873,49 +895,49 @@ void Vsim_top::eval_pass(Syms* symsp) {
     tim2_async_tick_update();
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu)) {
+    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu))) {
       step(PassStep::kUsart1PinDir);
       usart_pin_dir(usart[1], 1);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu)) {
+    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu))) {
       step(PassStep::kUsart2PinDir);
       usart_pin_dir(usart[2], 2);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
+    if (kAwake && (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset)) {
       step(PassStep::kUsart1StartStage);
       usart_start_stage(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (fall(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset) {
+    if (kAwake && (fall(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset)) {
       step(PassStep::kUsart2StartStage);
       usart_start_stage(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset) {
+    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset)) {
       step(PassStep::kUsart1StartEnable);
       usart_start_enable(usart[1], 1);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset) {
+    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset)) {
       step(PassStep::kUsart2StartEnable);
       usart_start_enable(usart[2], 2);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise(clk_usart1, prev.clk_usart1)) {
+    if (kAwake && (rise(clk_usart1, prev.clk_usart1))) {
       step(PassStep::kUsart1CtrlBTxStage);
       usart_ctrl_b_tx_stage(usart[1], 1);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2, prev.clk_usart2)) {
+    if (kAwake && (rise(clk_usart2, prev.clk_usart2))) {
       step(PassStep::kUsart2CtrlBTxStage);
       usart_ctrl_b_tx_stage(usart[2], 2);
     }
@@ -924,19 +946,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kCpuStagingRegs);
     cpu_staging_regs();
   }
-  if (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu)) {
+  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kUsart0PinDir);
     usart_pin_dir(usart[0], 0);
   }
-  if (fall(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset) {
+  if (kAwake && (fall(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset)) {
     step(PassStep::kUsart0StartStage);
     usart_start_stage(usart[0]);
   }
-  if (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset) {
+  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset)) {
     step(PassStep::kUsart0StartEnable);
     usart_start_enable(usart[0], 0);
   }
-  if (rise(clk_usart0, prev.clk_usart0)) {
+  if (kAwake && (rise(clk_usart0, prev.clk_usart0))) {
     step(PassStep::kUsart0CtrlBTxStage);
     usart_ctrl_b_tx_stage(usart[0], 0);
   }
@@ -1060,7 +1082,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     start_delay_tap();
   }
   if constexpr (kConfig.spi_ports > 1) {
-    if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset) {
+    if (kAwake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset)) {
       step(PassStep::kSpi1PhaseDecode);
       spi_phase_decode(spi[1], 1);
     }
@@ -1084,11 +1106,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kProgModeGate);
     prog_mode_gate();
   }
-  if (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0)) {
+  if (kAwake && (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0BitCounterCommit);
     spi0_bit_counter_commit();
   }
-  if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
+  if (kAwake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset)) {
     step(PassStep::kSpi0PhaseDecode);
     spi_phase_decode(spi[0], 0);
   }
@@ -1119,51 +1141,51 @@ void Vsim_top::eval_pass(Syms* symsp) {
     adc_trigger_decode();
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset) {
+    if (kAwake && (rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset)) {
       step(PassStep::kUsart1StartSync);
       usart_start_sync(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset) {
+    if (kAwake && (rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset)) {
       step(PassStep::kUsart2StartSync);
       usart_start_sync(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
-        fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+        fall(clk_usart1_sfd, prev.clk_usart1_sfd))) {
       step(PassStep::kUsart1StartResult);
       usart_start_result(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
-        fall(clk_usart2_sfd, prev.clk_usart2_sfd)) {
+    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
+        fall(clk_usart2_sfd, prev.clk_usart2_sfd))) {
       step(PassStep::kUsart2StartResult);
       usart_start_result(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
+    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset)) {
       step(PassStep::kUsart1ClkOutDecode);
       usart_clk_out_decode(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
+    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset)) {
       step(PassStep::kUsart2ClkOutDecode);
       usart_clk_out_decode(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset || rise_held_usart1_flag_reset) {
+    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset || rise_held_usart1_flag_reset)) {
       step(PassStep::kUsart1WakeRequest);
       usart_wake_request(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset || rise_held_usart2_flag_reset) {
+    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset || rise_held_usart2_flag_reset)) {
       step(PassStep::kUsart2WakeRequest);
       usart_wake_request(usart[2]);
     }
@@ -1176,20 +1198,20 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kCrcScanShift);
     crc_scan_shift();
   }
-  if (rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset) {
+  if (kAwake && (rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset)) {
     step(PassStep::kUsart0StartSync);
     usart_start_sync(usart[0]);
   }
-  if (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) ||
-      fall(clk_usart0_sfd, prev.clk_usart0_sfd)) {
+  if (kAwake && (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) ||
+      fall(clk_usart0_sfd, prev.clk_usart0_sfd))) {
     step(PassStep::kUsart0StartResult);
     usart_start_result(usart[0]);
   }
-  if (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu)) {
+  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kUsart0ClkOutDecode);
     usart_clk_out_decode(usart[0]);
   }
-  if (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset) {
+  if (kAwake && (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset)) {
     step(PassStep::kUsart0WakeRequest);
     usart_wake_request(usart[0]);
   }
@@ -1234,22 +1256,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (combinational()) _combo__TOP__295(symsp);
   repeat_inputs(kRepeatAfterMemoryPath);
   if constexpr (kConfig.spi_ports > 1) {
-    if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
-        rise(clk_cpu, prev.clk_cpu)) {
+    if (kAwake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
+        rise(clk_cpu, prev.clk_cpu))) {
       step(PassStep::kSpi1SsQualifier);
       spi_ss_qualifier(spi[1], 1);
     }
-    if (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise_held_spi1_count_reset) {
+    if (kAwake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise_held_spi1_count_reset)) {
       step(PassStep::kSpi1ByteComplete);
       spi_byte_complete(spi[1], 1);
     }
   }
-  if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
-      rise(clk_cpu, prev.clk_cpu)) {
+  if (kAwake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
+      rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kSpi0SsQualifier);
     spi_ss_qualifier(spi[0], 0);
   }
-  if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise_held_spi0_count_reset) {
+  if (kAwake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise_held_spi0_count_reset)) {
     step(PassStep::kSpi0ByteComplete);
     spi_byte_complete(spi[0], 0);
   }
@@ -1270,29 +1292,29 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
-        rise(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+        rise(clk_usart1_sfd, prev.clk_usart1_sfd))) {
       step(PassStep::kUsart1RxRequest);
       usart_rx_request(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
-        rise(clk_usart2_sfd, prev.clk_usart2_sfd)) {
+    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
+        rise(clk_usart2_sfd, prev.clk_usart2_sfd))) {
       step(PassStep::kUsart2RxRequest);
       usart_rx_request(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart1, prev.clk_usart1) ||
-        fall(clk_usart1_sfd, prev.clk_usart1_sfd)) {
+    if (kAwake && (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart1, prev.clk_usart1) ||
+        fall(clk_usart1_sfd, prev.clk_usart1_sfd))) {
       step(PassStep::kUsart1WakeEnable);
       usart_wake_enable(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart2, prev.clk_usart2) ||
-        fall(clk_usart2_sfd, prev.clk_usart2_sfd)) {
+    if (kAwake && (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart2, prev.clk_usart2) ||
+        fall(clk_usart2_sfd, prev.clk_usart2_sfd))) {
       step(PassStep::kUsart2WakeEnable);
       usart_wake_enable(usart[2]);
     }
@@ -1310,13 +1332,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSertestDataReg);
     sertest_data_reg();
   }
-  if (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
-      rise(clk_usart0_sfd, prev.clk_usart0_sfd)) {
+  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
+      rise(clk_usart0_sfd, prev.clk_usart0_sfd))) {
     step(PassStep::kUsart0RxRequest);
     usart_rx_request(usart[0]);
   }
-  if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart0, prev.clk_usart0) ||
-      fall(clk_usart0_sfd, prev.clk_usart0_sfd)) {
+  if (kAwake && (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart0, prev.clk_usart0) ||
+      fall(clk_usart0_sfd, prev.clk_usart0_sfd))) {
     step(PassStep::kUsart0WakeEnable);
     usart_wake_enable(usart[0]);
   }
@@ -1437,8 +1459,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
     reset_delay_a_bit(15);
   }
   if constexpr (kConfig.spi_ports > 1) {
-    if (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
-        rise_held_nvm_reset || rise_held_spi1_count_reset) {
+    if (kAwake && (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
+        rise_held_nvm_reset || rise_held_spi1_count_reset)) {
       step(PassStep::kSpi1WcolWindow);
       spi_wcol_window(spi[1], 1);
     }
@@ -1446,8 +1468,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   step(PassStep::kCombo339);
   repeat_inputs(kRepeatAtPads);
   if (combinational()) _combo__TOP__339(symsp);
-  if (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
-      rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset) {
+  if (kAwake && (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
+      rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset)) {
     step(PassStep::kSpi0WcolWindow);
     spi_wcol_window(spi[0], 0);
   }
@@ -1458,11 +1480,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsartBusyGate);
     usart_busy_gate();
   }
-  if (rise(clk_usart1, prev.clk_usart1) || rise(clk_usart0, prev.clk_usart0) ||
+  if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_usart0, prev.clk_usart0) ||
       rise_held_sys_reset || rise(clk_usart0_sfd, prev.clk_usart0_sfd) ||
       rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_usart0_flag_reset ||
       rise_held_usart1_flag_reset ||
-      rise(clk_usart2, prev.clk_usart2) || rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_usart2_flag_reset) {
+      rise(clk_usart2, prev.clk_usart2) || rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_usart2_flag_reset)) {
     step(PassStep::kUsartRequestOr);
     usart_request_or();
   }
@@ -1675,6 +1697,24 @@ void Vsim_top::eval_pass(Syms* symsp) {
   m_passChanged |= changed_nets | changed_held;
   m_heldChanged |= changed_held;
   m_repeat.complete = !kProbed;
+}
+
+// Checking mode: the pass that leaves the group's steps out runs, then the full pass from the same
+// store; the two stores must be equal, and the full pass's is kept.
+void Vsim_top::restCheckedPass(Syms* symsp) {
+  RepeatCheck& check = *m_repeatCheck;
+  auto* const store = const_cast<uint8_t*>(storeBytes());
+  const size_t size = storeSize();
+  check.rest_before.assign(store, store + size);
+  eval_pass<false, false, true>(symsp);
+  check.rest_after.assign(store, store + size);
+  std::memcpy(store, check.rest_before.data(), size);
+  eval_pass<false, false>(symsp);
+  ++check.rest_passes;
+  if (std::memcmp(store, check.rest_after.data(), size) != 0) {
+    ++check.rest_wrong;
+    if (check.on_wrong != nullptr) check.on_wrong("a pass that left the rest group's steps out differed from the full pass");
+  }
 }
 
 // The settle halves of the first evaluation. The first half sets the values nothing else assigns

@@ -202,6 +202,12 @@ uint64_t Vsim_top::_change_request(Syms*) {
   m_passChanged = 0;
   m_heldChanged = 0;
   m_repeat.after_settle = false;
+  // A pass that left the rest group's steps out and ended with the group awake: one full pass more.
+  if (m_rest.woke) {
+    m_rest.woke = false;
+    changed = 1;
+    repeat_may_differ = true;
+  }
   if (copy(m_chgInitToggle, init_toggle) != 0) {
     changed = 1;
     repeat_may_differ = true;

@@ -102,7 +102,8 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 // stage, the NVM read word, the fetched word and the sequencing of the core, the NVM controller's
 // operation sequencer and command glue, the EEPROM control write terms; the timers' run enable (it reads the core's
 // cycle), timer 0's count events and the 16-bit timers' next counts; the SPI interfaces' nets (they
-// read this pass's write strobe).
+// read this pass's write strobe: a pass that leaves the rest group out runs them on a strobe or a
+// moved clock pin).
 void Vsim_top::_combo__TOP__351(Syms*) {
   fuse_latches();
   moncom_enables();

@@ -280,10 +280,22 @@ void Vsim_top::spi_wcol_window(Spi& s, unsigned) {
 // The nets of both interfaces behind their change marks. While each interface rests, outside reset
 // and with no write strobe, they read nothing but the units, their clock pins and the core-test
 // select; the clock pins move every pass the pads drive them, so the call compares them itself.
-void Vsim_top::spi_nets_marked() {
-  static constexpr ChangeMark kMarks[] = {kMarkSpiUnits, kMarkIoWriteSelects, kMarkReset};
+// The clock pins of the units, a bit a unit.
+uint8_t Vsim_top::spi_nets_pins() const {
   unsigned pins = bit(port_b_pin_net, 5);
   if constexpr (kConfig.spi_ports > 1) pins |= bit(port[kPortC].pins, 1) << 1;
+  return static_cast<uint8_t>(pins);
+}
+
+void Vsim_top::spi_nets_marked() {
+  const auto& kMarks = kSpiNetsMarks;
+  const unsigned pins = spi_nets_pins();
+  if (m_rest.pass) {
+    // A pass that leaves the rest group out runs the nets only on a write strobe (they take this
+    // pass's) or a clock pin moved within it.
+    if (((watch_io_k1 & 1u) | (pins ^ m_markedSpiPins)) == 0) return;
+    m_rest.stirred = true;
+  }
   const bool stand = marksStand(m_markedSpiNets, kMarks) && pins == m_markedSpiPins;
   if (stand && unitMemoSkips()) return;
   m_markedSpiPins = static_cast<uint8_t>(pins);

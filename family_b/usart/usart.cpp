@@ -483,15 +483,27 @@ void Vsim_top::usart_nets() {
   usart_nets_marked();
 }
 
+// The line and clock pins of the ports, two bits a port.
+uint8_t Vsim_top::usart_nets_pins() const {
+  unsigned pins = (usart[0].rx_pin_in & 1u) | (usart[0].clkpin_in & 1u) << 1;
+  if constexpr (kConfig.usart_ports > 1) pins |= (usart[1].rx_pin_in & 1u) << 2 | (usart[1].clkpin_in & 1u) << 3;
+  if constexpr (kConfig.usart_ports > 2) pins |= (usart[2].rx_pin_in & 1u) << 4 | (usart[2].clkpin_in & 1u) << 5;
+  return static_cast<uint8_t>(pins);
+}
+
 // The ports' sequencer and receive nets behind their change marks. They read the units, the reset
 // and the core-test select; the start-frame clocks only while a detector's arming latch differs from
 // its wake request, and the line and clock pins, which the pads drive in every pass, the call
 // compares itself.
 void Vsim_top::usart_nets_marked() {
-  static constexpr ChangeMark kMarks[] = {kMarkUsartUnits, kMarkReset};
-  unsigned pins = (usart[0].rx_pin_in & 1u) | (usart[0].clkpin_in & 1u) << 1;
-  if constexpr (kConfig.usart_ports > 1) pins |= (usart[1].rx_pin_in & 1u) << 2 | (usart[1].clkpin_in & 1u) << 3;
-  if constexpr (kConfig.usart_ports > 2) pins |= (usart[2].rx_pin_in & 1u) << 4 | (usart[2].clkpin_in & 1u) << 5;
+  const auto& kMarks = kUsartNetsMarks;
+  const unsigned pins = usart_nets_pins();
+  if (m_rest.pass) {
+    // A pass that leaves the rest group out runs the nets only when the pins they compare moved
+    // within it (another module's output may move them).
+    if (pins == m_markedUsartPins) return;
+    m_rest.stirred = true;
+  }
   const bool stand = marksStand(m_markedUsartNets, kMarks) && pins == m_markedUsartPins;
   if (stand && unitMemoSkips()) return;
   m_markedUsartPins = static_cast<uint8_t>(pins);

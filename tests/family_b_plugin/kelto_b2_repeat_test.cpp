@@ -352,6 +352,7 @@ TEST_P(KeltoB2Repeat, PassesLeftOutChangeNothingAndTheRunEndsAsWithThem) {
   EXPECT_EQ(checked.check.wrong, 0u) << "a pass left out would have changed the store";
   EXPECT_GT(checked.check.gates_settled, 0u) << "activity gates left calls out";
   EXPECT_EQ(checked.check.gates_wrong, 0u) << "a call an activity gate left out would have changed the store";
+  EXPECT_EQ(checked.check.rest_wrong, 0u) << "a pass that left the rest group out differed from the full pass";
   ASSERT_EQ(checked.chip->storeSize(), plain.chip->storeSize());
   EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
       << "the runs with and without the passes left out end in different stores";
@@ -701,6 +702,153 @@ TEST(KeltoB2IdlePeripherals, EveryStoppedModuleRunsNoStepOfItsOwnClockAndRunsThe
     EXPECT_EQ(stepsInIdleLoop(m.steps, nullptr), 0u) << "steps of a stopped module ran";
     EXPECT_GE(stepsInIdleLoop(m.steps, &m), 1000u) << "its clock runs again once its bit is clear";
   }
+}
+
+// The rest gate: while the serial ports and the SPI units all stand with their clocks stopped, a
+// pass without held edges leaves their steps out.
+namespace rest {
+
+// Data addresses of the power-reduction registers 0, 1 and 2.
+constexpr unsigned kPowerReduce[3] = {0x64, 0x65, 0x63};
+
+// Stores that write `value` into every power-reduction register of the build but for `clear`, whose
+// bit is left clear (clear.reg kNone: none).
+std::string powerReductionStores(kelto_b::PowerReductionBit clear) {
+  std::string out;
+  const unsigned regs = kelto_b::kConfig.has_power_reduce2 ? 3 : 2;
+  for (unsigned r = 0; r < regs; ++r) {
+    const unsigned value = clear.reg == r ? 0xFFu & ~(1u << clear.bit) : 0xFFu;
+    char store[80];
+    std::snprintf(store, sizeof store, "        loadk r16, %u\n        store [0x%04X], r16\n", value, kPowerReduce[r]);
+    out += store;
+  }
+  return out;
+}
+constexpr kelto_b::PowerReductionBit kNoBit{kelto_b::PowerReductionBit::kNone, 0};
+
+// Every stopped module at rest for a while, a write of the stopped SPI 0's data register (its nets
+// take the strobe in the pass that forms it), then serial port 0's clock started and a byte sent,
+// then its transmitter switched off and every clock stopped again.
+RepeatCase stoppedThenSerialPortSends() {
+  return {"stopped, serial port 0 sends, stopped", powerReductionStores(kNoBit) + R"(
+        loadk r17, 100
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 0xA5
+        store [0x4E], r16
+        loadk r17, 100
+wait3:  dec   r17
+        brclr Z, wait3
+)" + powerReductionStores(kelto_b::kConfig.power_reduction.usart0) + R"(
+        loadk r16, 0x08
+        store [0xC1], r16
+        loadk r16, 0x55
+        store [0xC6], r16
+        loadk r17, 200
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0
+        store [0xC1], r16
+)" + powerReductionStores(kNoBit) + R"(
+idle:   rjump idle
+  )", 1500, {}};
+}
+
+// Steps of the group's modules in the build, those its clocks guard and those the CPU and I/O clocks
+// run too.
+std::vector<Vsim_top::PassStep> groupSteps() {
+  using S = Vsim_top::PassStep;
+  constexpr auto& cfg = kelto_b::kConfig;
+  std::vector<S> steps = {S::kUsart0, S::kUsart0WakeFlag, S::kUsart0PinDir, S::kUsart0StartStage,
+                          S::kUsart0StartEnable, S::kUsart0CtrlBTxStage, S::kUsart0StartSync,
+                          S::kUsart0StartResult, S::kUsart0ClkOutDecode, S::kUsart0WakeRequest,
+                          S::kUsart0RxRequest, S::kUsart0WakeEnable, S::kUsartRequestOr,
+                          S::kSpi0ClockSide, S::kSpi0DataSample, S::kSpi0FrontEnd, S::kSpi0BitCounterStage,
+                          S::kSpi0Sync, S::kSpi0StatusCtrl, S::kSpi0BitCounterCommit, S::kSpi0PhaseDecode,
+                          S::kSpi0SsQualifier, S::kSpi0ByteComplete, S::kSpi0WcolWindow};
+  if (cfg.usart_ports > 1)
+    steps.insert(steps.end(), {S::kUsart1, S::kUsart1WakeFlag, S::kUsart1PinDir, S::kUsart1StartStage,
+                               S::kUsart1StartEnable, S::kUsart1CtrlBTxStage, S::kUsart1StartSync,
+                               S::kUsart1StartResult, S::kUsart1ClkOutDecode, S::kUsart1WakeRequest,
+                               S::kUsart1RxRequest, S::kUsart1WakeEnable});
+  if (cfg.spi_ports > 1)
+    steps.insert(steps.end(), {S::kSpi1ClockSide, S::kSpi1DataSample, S::kSpi1BitCounter, S::kSpi1Sync,
+                               S::kSpi1StatusCtrl, S::kSpi1PhaseDecode, S::kSpi1SsQualifier,
+                               S::kSpi1ByteComplete, S::kSpi1WcolWindow});
+  return steps;
+}
+
+}  // namespace rest
+
+// The checking mode runs every pass that leaves the group out beside the full pass, from the same
+// store: a program that stops every clock, starts serial port 0 to send a byte and stops it again
+// has such passes and no difference, and ends as the plug-in's run does. With serial port 0 no
+// longer watched by the gate, the group rests while the port sends, and the mode catches it.
+TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesNotWatch) {
+  if (kelto_b::kConfig.power_reduction.usart0.reg == kelto_b::PowerReductionBit::kNone) GTEST_SKIP();
+  const RepeatCase c = rest::stoppedThenSerialPortSends();
+  DeviceRun checked, plain;
+  Model_device::m_timeStamp = 0;
+  start(checked, c, true);
+  runCycles(checked, c);
+  checked.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
+  EXPECT_EQ(checked.check.rest_wrong, 0u);
+  EXPECT_EQ(checked.check.wrong, 0u);
+  EXPECT_EQ(checked.check.gates_wrong, 0u);
+  EXPECT_NE(checked.chip->usart[0].status & 0x40u, 0u) << "the port sent its byte";
+  Model_device::m_timeStamp = 0;
+  start(plain, c, false);
+  runCycles(plain, c);
+  EXPECT_TRUE(plain.chip->resting()) << "the group rests at the end";
+  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+      << "the runs with and without the group left out end in different stores";
+
+  DeviceRun dropped;
+  Model_device::m_timeStamp = 0;
+  start(dropped, c, true);
+  dropped.chip->dropRestWake(Vsim_top::kRestUsart0);
+  runCycles(dropped, c);
+  dropped.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(dropped.check.rest_wrong, 0u) << "the port sent while the group was taken to rest, and nothing was caught";
+}
+
+// The pass probe's step log with the rest instance kept: 1,000 cycles of an idle loop with every
+// clock stopped run no step of the group; with serial port 0's power-reduction bit cleared and its
+// transmitter switched on, its steps run again.
+TEST(KeltoB2RestGate, AnIdleLoopWithTheGroupStoppedRunsNoStepOfItAndAWokenPortRunsItsSteps) {
+  constexpr auto bit = kelto_b::kConfig.power_reduction.usart0;
+  if (bit.reg == kelto_b::PowerReductionBit::kNone) GTEST_SKIP();
+  const RepeatCase c{"stopped", rest::powerReductionStores(rest::kNoBit) + "idle:   rjump idle\n", 1000, {}};
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, false);
+  run.device->cycle(50);  // past the stores
+  const std::vector<Vsim_top::PassStep> steps = rest::groupSteps();
+  Vsim_top::PassProbe probe;
+  probe.keep_rest = true;
+  StepCounter seen;
+  seen.steps = &steps;
+  probe.hook = &StepCounter::hook;
+  probe.context = &seen;
+  run.chip->m_passProbe = &probe;
+  runCycles(run, c);
+  EXPECT_TRUE(run.chip->resting());
+  EXPECT_EQ(seen.count, 0u) << "steps of the stopped group ran";
+
+  // The host clears the port's bit and switches its transmitter on.
+  Core* core = run.device->getCore(0);
+  const unsigned char prr = static_cast<unsigned char>(0xFFu & ~(1u << bit.bit)), tx_on = 0x08;
+  core->writeMemory(rest::kPowerReduce[bit.reg], 1, &prr, SEG_DATA);
+  core->writeMemory(0xC1, 1, &tx_on, SEG_DATA);
+  const std::vector<Vsim_top::PassStep> port0 = {Vsim_top::PassStep::kUsart0, Vsim_top::PassStep::kUsart0CtrlBTxStage};
+  StepCounter woken;
+  woken.steps = &port0;
+  probe.context = &woken;
+  runCycles(run, c);
+  run.chip->m_passProbe = nullptr;
+  EXPECT_FALSE(run.chip->resting());
+  EXPECT_GE(woken.count, 1990u) << "the port's clocked steps run on every edge of its clock from the next";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),

@@ -1,0 +1,138 @@
+// The rest gate of the evaluation pass: while the modules of the rest group (the serial ports and the
+// SPI units) stand with their clocks stopped, a pass without held edges runs the instance of the pass
+// that leaves their steps out (how and why: activity.md beside this file, section 8).
+//
+// The group rests when, at the end of a pass:
+// - every module of the group has its power-reduction bit set: its module clock is the constant that
+//   the clock controller forms from that bit at the start of the next pass, so none of its edges come;
+// - its enables are off (a port's receiver and transmitter, an SPI unit at rest) and no I/O access
+//   runs, no interrupt is acknowledged, the reset is off;
+// - the group's marked calls (the serial ports' and the SPI units' nets) would leave themselves out:
+//   their marks stand, their last run was quiet and the pins they compare are as that run read them;
+// - and the group's fields stood over two rising edges of the CPU clock and of the I/O clock, in
+//   passes that ran its steps: each step on those shared clocks ran on its present inputs and found
+//   nothing to store.
+// The same test after a full pass wakes the group; after a pass that left its steps out, the test
+// looks only at what such a pass can move (restTest). Within that pass the group's nets still run
+// when a pin they compare moved or a write starts (their marked calls test it). A pass that left the
+// steps out and ends with the group awake asks the change test for one full pass more; its clocked
+// steps had no edge in that pass (their clocks were stopped, and the CPU and I/O clock steps read
+// nothing the pass could move before them).
+#include <cstring>
+
+#include "family_b/model/Vsim_top.h"
+
+namespace kelto_b {
+namespace {
+
+constexpr uint32_t power_bit(PowerReductionBit b) {
+  return b.reg == PowerReductionBit::kNone ? uint32_t{1} << 31 : uint32_t{1} << (8u * b.reg + b.bit);
+}
+
+// A serial port's receiver and transmitter enables (control byte B).
+constexpr unsigned kUsartEnables = 1u << 4 | 1u << 3;
+
+// The group's fields, side by side: the serial ports' and the SPI units' parts of the store.
+constexpr size_t kRestFieldBytes = sizeof(UsartSignals) + sizeof(SpiSignals);
+
+}  // namespace
+
+// The power-reduction bits that keep the group stopped, without the one of module `dropped` (test
+// seam). A module of the build without a bit can never stop: bit 31 is never set.
+uint32_t Vsim_top::restPowerMask(int dropped) {
+  constexpr PowerReductionMap pr = kConfig.power_reduction;
+  const PowerReductionBit bits[kRestModules] = {pr.usart0, pr.usart1, pr.usart2, pr.spi0, pr.spi1};
+  const bool present[kRestModules] = {kConfig.usart_ports > 0, kConfig.usart_ports > 1, kConfig.usart_ports > 2,
+                                      kConfig.spi_ports > 0, kConfig.spi_ports > 1};
+  uint32_t mask = 0;
+  for (int m = 0; m < static_cast<int>(kRestModules); ++m)
+    if (present[m] && m != dropped) mask |= power_bit(bits[m]);
+  return mask;
+}
+
+// Whether anything keeps the group awake (or wakes it).
+bool Vsim_top::restWakeTerms() const {
+  uint32_t stopped = power_reduce0 | static_cast<uint32_t>(power_reduce1) << 8;
+  if constexpr (kConfig.has_power_reduce2) stopped |= static_cast<uint32_t>(power_reduce2) << 16;
+  if ((stopped & m_rest.power_mask) != m_rest.power_mask) return true;
+  if ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset) & 1u) return true;
+  // Enables off: a port with neither receiver nor transmitter on, an SPI unit at rest (disabled and
+  // idle); a dropped module's are not watched (test seam).
+  unsigned enabled = 0;
+  for (unsigned k = 0; k < kConfig.usart_ports; ++k)
+    if (static_cast<int>(kRestUsart0 + k) != m_rest.dropped) enabled |= usart[k].ctrl_b & kUsartEnables;
+  for (unsigned k = 0; k < kConfig.spi_ports; ++k)
+    if (static_cast<int>(kRestSpi0 + k) != m_rest.dropped) enabled |= ~spi[k].rest & 1u;
+  if (enabled != 0) return true;
+  const bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
+  const bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;
+  if (VL_UNLIKELY(m_rest.dropped >= 0))
+    return m_rest.dropped >= static_cast<int>(kRestSpi0) ? usarts : spis;
+  return usarts || spis;
+}
+
+// Whether the group's fields differ from their copy; the copy takes them.
+bool Vsim_top::restFieldsMoved() {
+  const auto* usarts = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this));
+  const auto* spis = reinterpret_cast<const uint8_t*>(static_cast<const SpiSignals*>(this));
+  if (m_rest.fields.size() != kRestFieldBytes) m_rest.fields.assign(kRestFieldBytes, 0xFF);
+  uint8_t* copy = m_rest.fields.data();
+  if (VL_UNLIKELY(m_rest.dropped >= 0)) {
+    // Test seam: the dropped module's unit is taken as it stands, so it never moves.
+    const int m = m_rest.dropped;
+    const uint8_t* unit = m < static_cast<int>(kRestSpi0)
+                              ? reinterpret_cast<const uint8_t*>(&usart[m])
+                              : reinterpret_cast<const uint8_t*>(&spi[m - static_cast<int>(kRestSpi0)]);
+    const size_t at = m < static_cast<int>(kRestSpi0)
+                          ? static_cast<size_t>(unit - usarts)
+                          : sizeof(UsartSignals) + static_cast<size_t>(unit - spis);
+    std::memcpy(copy + at, unit, m < static_cast<int>(kRestSpi0) ? sizeof(Usart) : sizeof(Spi));
+  }
+  const bool moved = std::memcmp(copy, usarts, sizeof(UsartSignals)) != 0 ||
+                     std::memcmp(copy + sizeof(UsartSignals), spis, sizeof(SpiSignals)) != 0;
+  if (moved) {
+    std::memcpy(copy, usarts, sizeof(UsartSignals));
+    std::memcpy(copy + sizeof(UsartSignals), spis, sizeof(SpiSignals));
+  }
+  return moved;
+}
+
+void Vsim_top::restTest(bool rest_pass) {
+  RestGate& r = m_rest;
+  if (rest_pass) {
+    // Within a pass that left the group out, only these can move what it reads: the power-reduction
+    // bits and the enables change on a write or the reset; the pins its nets compare, and a write
+    // they take, ran the nets within the pass (stirred); a step both instances run may store into a
+    // unit (the serial ports' clock-pin flag rows), and advances the units' mark.
+    const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred) & 1u) |
+                           (m_mark[kMarkUsartUnits] ^ r.marks[0]) | (m_mark[kMarkSpiUnits] ^ r.marks[1]);
+    if (VL_LIKELY(moved == 0)) return;
+    r.woke = true;
+    r.resting = r.stirred = false;
+    r.quiet_cpu = r.quiet_io = 0;
+    return;
+  }
+  r.stirred = false;
+  if (restWakeTerms()) {
+    r.resting = false;
+    r.quiet_cpu = r.quiet_io = 0;
+    r.last_cpu = clk_cpu;
+    r.last_io = clk_io;
+    return;
+  }
+  if (restFieldsMoved()) {
+    r.resting = false;
+    r.quiet_cpu = r.quiet_io = 0;
+  } else if (!r.resting) {
+    // Four level changes of each clock hold two rising edges.
+    r.quiet_cpu = static_cast<uint8_t>(r.quiet_cpu + ((clk_cpu ^ r.last_cpu) & 1u));
+    r.quiet_io = static_cast<uint8_t>(r.quiet_io + ((clk_io ^ r.last_io) & 1u));
+    r.resting = r.quiet_cpu >= 4 && r.quiet_io >= 4;
+  }
+  r.last_cpu = clk_cpu;
+  r.last_io = clk_io;
+  r.marks[0] = m_mark[kMarkUsartUnits];
+  r.marks[1] = m_mark[kMarkSpiUnits];
+}
+
+}  // namespace kelto_b
