@@ -125,10 +125,15 @@ def const_eval(node, u, depth=0):
         return None
     k = node.get('kind')
     if 'value' in node and k in ('ConstantExpr', 'IntegerLiteral'):
+        if node['value'] in ('true', 'false'):
+            return 1 if node['value'] == 'true' else 0
         try:
             return int(node['value'])
         except (TypeError, ValueError):
             return None
+    if k == 'UnaryOperator' and node.get('opcode') == '!':
+        a = const_eval((node.get('inner') or [None])[0], u, depth + 1)
+        return None if a is None else int(not a)
     if k == 'CXXBoolLiteralExpr':
         return 1 if node.get('value') else 0
     if k == 'SubstNonTypeTemplateParmExpr':
@@ -875,7 +880,7 @@ def run(build, keep, tmp):
     for key, defs in funcs.items():
         raw[key] = [analyse_body(p, b, u) for (p, b, u) in defs]
     memos = check_memos(units, part_fields([objs for objs, _ in units]))
-    key = [k for k in funcs if 'eval_passILb0E' in k][0]
+    key = [k for k in funcs if 'eval_passILb0ELb0E' in k][0]
     params, body, u = funcs[key][0]
     S = steps_of(body.get('inner', []), params, u, 'pass', None, set())
     if os.environ.get('PASS_ORDER_DUMP'):

@@ -261,6 +261,18 @@ void Vsim_top::event_sys_user_inputs_if_due() {
       [this] { event_sys_user_inputs(); });
 }
 
+// At rest (the rest gate, rest_gate.cpp): the routing, the users' lines and the users' inputs at their
+// idle values (nothing set up: no generator, strobe or user, every channel's clock latch and clock
+// 0), the register selects 0 as formed without an access of the block, and no software event in
+// flight (which asks for the block's clock). Then every function of
+// the event system, run again, writes what it holds (a channel synchroniser's edge moves 0 into 0),
+// as long as the block stays unaddressed and the reset hold stands (rest_inputs_hold tests those).
+bool Vsim_top::event_sys_at_rest() const {
+  constexpr uint8_t all = kUsersFollow | kInputsIdle | kRoutingIdle;
+  return (event_sys_idle_mark & all) == all && (event_sys_sw_sel | event_sys_chan_sel | event_sys_busy) == 0 &&
+         event_sys_user_sel == 0;
+}
+
 void Vsim_top::_sequent__TOP__78(Syms*) { event_sys_registers(); }
 
 }  // namespace kelto_a

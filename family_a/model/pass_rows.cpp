@@ -44,8 +44,12 @@ void Vsim_top::pass_ccl_clk() {
 // Waveform-timer prescaler tap; ADC reference-pending flag; reference levels, after the configuration registers; the debug interface's
 // main-clock stages; the real-time counter's main-clock registers and synchronisation status,
 // after its register and domain blocks.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
-  wave_timer_presc_tap();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWaveTimer);
+    wave_timer_presc_tap();
+  }
   adc_ref_pending_flag();
   vref_levels();
   dbg_main_stages();
@@ -66,11 +70,15 @@ void Vsim_top::pass_adc_irq() { analog_cmp_edge_catchers(); }
 // timers 0 to 2, after their register blocks; two-wire bus-line inputs, after the port
 // multiplexer's registers; capture-timer output pins; custom-logic edge catchers; the clock
 // controller's ripple counter a.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
   port_input_stages<3>();
-  timcapt_event_catchers<0>();
-  timcapt_event_catchers<1>();
-  timcapt_event_catchers<2>();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    timcapt_event_catchers<0>();
+    timcapt_event_catchers<1>();
+    timcapt_event_catchers<2>();
+  }
   twi_bus_inputs();
   twi_bus_attach();
   port_mux_timcapt_routes();
@@ -79,15 +87,23 @@ void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
 }
 
 // Timer 3: edge select and interrupt request after its multi-clock block, and its output pins.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_timcapt_pmux_irq() {
-  timcapt_edge_select<3>();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    timcapt_edge_select<3>();
+  }
   port_mux_timcapt3_route();
 }
 
 // Timer 2: edge select and interrupt request; sleep controller, after the wiring that computes its
 // next state; reset-cause masks and register 0x0042.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_timcapt_clk_rst_irq() {
-  timcapt_edge_select<2>();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    timcapt_edge_select<2>();
+  }
   sleepctrl_registers();
   reset_cause_masks_and_0042();
 }
@@ -96,8 +112,12 @@ void Vsim_top::pass_timcapt_clk_rst_irq() {
 // registers they read; ripple counter c after the block that computes its next-value word, and
 // after the time-out bit, which samples the counter from before the counter's edges (pin, two-wire
 // and ADC items still to come).
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_pins_timcapt_twi_adc_clk_glue() {
-  timcapt_main_syncs();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    timcapt_main_syncs();
+  }
   clkctrl_osc_derived();
   clkctrl_ripple_c_flops();
 }
@@ -166,9 +186,13 @@ void Vsim_top::pass_pins_nvm_dbg() {
 
 // Port F pin stages; event-channel synchronisers; the debug/interrupt status mix, after the
 // debug-port status blocks.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_pins_pmux_nvm_irq_dbg_glue() {
   port_input_stages<5>();
-  event_sys_channel_syncs();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestEventSys);
+    event_sys_channel_syncs();
+  }
   irq_dbg_mix_update();
 }
 
@@ -278,5 +302,19 @@ void Vsim_top::pass_nvm_clk_dbg_glue() {
 
 // NVM wires of the configuration clocks, after the configuration registers.
 void Vsim_top::pass_nvm_3() { nvmctrl_sys_cfg_derived(); }
+
+// The instances the pass calls: plain and logged, full and at rest (rest_gate.cpp).
+#define KELTO_A_REST_INSTANCES(row)         \
+  template void Vsim_top::row<false, false>(); \
+  template void Vsim_top::row<false, true>();  \
+  template void Vsim_top::row<true, false>();  \
+  template void Vsim_top::row<true, true>();
+KELTO_A_REST_INSTANCES(pass_timcapt_adc_clk_rst_rtc_dbg)
+KELTO_A_REST_INSTANCES(pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk)
+KELTO_A_REST_INSTANCES(pass_timcapt_pmux_irq)
+KELTO_A_REST_INSTANCES(pass_timcapt_clk_rst_irq)
+KELTO_A_REST_INSTANCES(pass_pins_timcapt_twi_adc_clk_glue)
+KELTO_A_REST_INSTANCES(pass_pins_pmux_nvm_irq_dbg_glue)
+#undef KELTO_A_REST_INSTANCES
 
 }  // namespace kelto_a

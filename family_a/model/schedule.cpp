@@ -182,14 +182,25 @@ void Vsim_top::end_pass_copies() {
 
 // The pass, with the block log tested once: the deliverables never attach a log, and a test before
 // every block would keep the compiler from carrying values from one block into the next.
-void Vsim_top::_eval(Syms* symsp) {
-  if (VL_UNLIKELY(m_blockLog != nullptr))
-    eval_pass<true>(symsp);
-  else
-    eval_pass<false>(symsp);
+void Vsim_top::_eval(Syms* symsp) { eval_pass_chosen(symsp, false); }
+
+void Vsim_top::eval_pass_chosen(Syms* symsp, bool rest) {
+  if (VL_UNLIKELY(m_blockLog != nullptr)) {
+    if (rest)
+      eval_pass<true, true>(symsp);
+    else
+      eval_pass<true, false>(symsp);
+  } else if (rest) {
+    eval_pass<false, true>(symsp);
+  } else {
+    eval_pass<false, false>(symsp);
+  }
 }
 
-template <bool kLogged>
+// With kRest, every call site of the rest group's modules is compiled out: their clocked blocks'
+// edge tests, the rows that hold only their functions, and (through the shared blocks' and rows'
+// own kRest) their functions among other modules' (rest_gate.cpp says when a pass may be one).
+template <bool kLogged, bool kRest>
 void Vsim_top::eval_pass(Syms* symsp) {
   // Records the block while a log is set (an on_block callback may take the log away).
   const auto log_block = [this]([[maybe_unused]] uint16_t block) {
@@ -212,7 +223,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   // gpio_regs and the RTC, brown-out, watchdog and interrupt-controller interfaces
   if (rise<tn::clk_main>()) {
     log_block(6);
-    _sequent__TOP__6(symsp);
+    _sequent__TOP__6<kRest, kLogged>(symsp);
   }
   pass_twi_ccl_clk_rst();
   // write port of sram_bank0
@@ -236,9 +247,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_adc_ccl_rst();
   // waveform timer
-  if (rise<tn::clk_wave_timer>()) {
-    log_block(38);
-    _sequent__TOP__38(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_wave_timer>()) {
+      log_block(38);
+      _sequent__TOP__38(symsp);
+    }
   }
   pass_usart_1();
   // serial port 3 main logic
@@ -303,9 +316,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__77(symsp);
   }
   // event-system channel generators and user multiplexers
-  if (rise<tn::clk_event_sys_main>()) {
-    log_block(78);
-    _sequent__TOP__78(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_event_sys_main>()) {
+      log_block(78);
+      _sequent__TOP__78(symsp);
+    }
   }
   // port-multiplexer routing registers
   if (rise<tn::clk_port_mux>()) {
@@ -354,29 +369,49 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__89(symsp);
   }
   // capture timer 3 counter
-  if (rise<tn::timcapt3_count_clk>()) {
-    log_block(94);
-    _sequent__TOP__94(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt3_count_clk>()) {
+      log_block(94);
+      _sequent__TOP__94(symsp);
+    }
   }
-  pass_timcapt_1();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    pass_timcapt_1();
+  }
   // capture timer 0 counter
-  if (rise<tn::timcapt0_count_clk>()) {
-    log_block(96);
-    _sequent__TOP__96(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt0_count_clk>()) {
+      log_block(96);
+      _sequent__TOP__96(symsp);
+    }
   }
-  pass_timcapt_2();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    pass_timcapt_2();
+  }
   // capture timer 1 counter
-  if (rise<tn::timcapt1_count_clk>()) {
-    log_block(98);
-    _sequent__TOP__98(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt1_count_clk>()) {
+      log_block(98);
+      _sequent__TOP__98(symsp);
+    }
   }
-  pass_timcapt_3();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    pass_timcapt_3();
+  }
   // capture timer 2 counter
-  if (rise<tn::timcapt2_count_clk>()) {
-    log_block(100);
-    _sequent__TOP__100(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt2_count_clk>()) {
+      log_block(100);
+      _sequent__TOP__100(symsp);
+    }
   }
-  pass_timcapt_4();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    pass_timcapt_4();
+  }
   // analog comparator registers and flag
   if (rise<tn::clk_analog_cmp_regs>()) {
     log_block(102);
@@ -390,8 +425,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_clk_rst();
   // port pin and pad logic, peripheral output multiplexing, SRAM bank clock enables
   log_block(150);
-  _combo__TOP__150(symsp);
-  pass_timcapt_adc_clk_rst_rtc_dbg();
+  _combo__TOP__150<kRest, kLogged>(symsp);
+  pass_timcapt_adc_clk_rst_rtc_dbg<kRest, kLogged>();
   // two-wire interface bus-state and bit logic, part 2
   if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
     log_block(155);
@@ -436,27 +471,38 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _multiclk__TOP__170(symsp);
   }
   // capture timer 3 registers
-  if (rise<tn::timcapt3_reg_clk>()) {
-    log_block(171);
-    _sequent__TOP__171(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt3_reg_clk>()) {
+      log_block(171);
+      _sequent__TOP__171(symsp);
+    }
   }
-  pass_timcapt_5();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    pass_timcapt_5();
+  }
   // capture timer 0 registers
-  if (rise<tn::timcapt0_reg_clk>()) {
-    log_block(173);
-    _sequent__TOP__173(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt0_reg_clk>()) {
+      log_block(173);
+      _sequent__TOP__173(symsp);
+    }
   }
   // capture timer 1 registers
-  if (rise<tn::timcapt1_reg_clk>()) {
-    log_block(174);
-    _sequent__TOP__174(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt1_reg_clk>()) {
+      log_block(174);
+      _sequent__TOP__174(symsp);
+    }
   }
   // capture timer 2 registers
-  if (rise<tn::timcapt2_reg_clk>()) {
-    log_block(175);
-    _sequent__TOP__175(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt2_reg_clk>()) {
+      log_block(175);
+      _sequent__TOP__175(symsp);
+    }
   }
-  pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk();
+  pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk<kRest, kLogged>();
   // CCL interrupt flags
   if (rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
     log_block(251);
@@ -465,7 +511,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   gated<kGateCclEdgeRequests>([this] { pass_ccl(); });
   // sleep-controller next state and CPU wait, clock requests, interrupt and event wiring
   log_block(268);
-  _combo__TOP__268(symsp);
+  _combo__TOP__268<kRest, kLogged>(symsp);
   pass_rst();
   // two-wire interface time-out and status
   if (rise<tn::clk_twi_main>()) {
@@ -480,29 +526,43 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_adc_2();
   // capture timer 3 input synchroniser and filter
-  if (rise<tn::timcapt3_reg_clk>() | rise<tn::timcapt3_count_clk>() | rise<tn::rst_sys>()) {
-    log_block(274);
-    _multiclk__TOP__274(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt3_reg_clk>() | rise<tn::timcapt3_count_clk>() | rise<tn::rst_sys>()) {
+      log_block(274);
+      _multiclk__TOP__274(symsp);
+    }
   }
-  pass_timcapt_pmux_irq();
+  pass_timcapt_pmux_irq<kRest, kLogged>();
   // capture timer 0 input synchroniser and filter
-  if (rise<tn::timcapt0_reg_clk>() | rise<tn::timcapt0_count_clk>() | rise<tn::rst_sys>()) {
-    log_block(277);
-    _multiclk__TOP__277(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt0_reg_clk>() | rise<tn::timcapt0_count_clk>() | rise<tn::rst_sys>()) {
+      log_block(277);
+      _multiclk__TOP__277(symsp);
+    }
   }
-  pass_timcapt_irq_1();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    pass_timcapt_irq_1();
+  }
   // capture timer 1 input synchroniser and filter
-  if (rise<tn::timcapt1_reg_clk>() | rise<tn::timcapt1_count_clk>() | rise<tn::rst_sys>()) {
-    log_block(279);
-    _multiclk__TOP__279(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt1_reg_clk>() | rise<tn::timcapt1_count_clk>() | rise<tn::rst_sys>()) {
+      log_block(279);
+      _multiclk__TOP__279(symsp);
+    }
   }
-  pass_timcapt_irq_2();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    pass_timcapt_irq_2();
+  }
   // capture timer 2 input synchroniser and filter
-  if (rise<tn::timcapt2_reg_clk>() | rise<tn::timcapt2_count_clk>() | rise<tn::rst_sys>()) {
-    log_block(281);
-    _multiclk__TOP__281(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::timcapt2_reg_clk>() | rise<tn::timcapt2_count_clk>() | rise<tn::rst_sys>()) {
+      log_block(281);
+      _multiclk__TOP__281(symsp);
+    }
   }
-  pass_timcapt_clk_rst_irq();
+  pass_timcapt_clk_rst_irq<kRest, kLogged>();
   // inverted copy of a 14-bit status word
   if (rise<tn::clkctrl_div3_rst>() | rise<tn::clk_ripple_c0>() | rise<tn::clk_ripple_c1>() |
       rise<tn::clk_ripple_c2>() | rise<tn::clk_ripple_c3>() | rise<tn::clk_ripple_c4>() |
@@ -513,7 +573,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(285);
     _sequent__TOP__285(symsp);
   }
-  pass_pins_timcapt_twi_adc_clk_glue();
+  pass_pins_timcapt_twi_adc_clk_glue<kRest, kLogged>();
   // CCL input synchronisers and edge detection
   if (rise<tn::clk_adc_net3>() | rise<tn::clk_ccl_core>()) {
     log_block(304);
@@ -533,7 +593,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   // ADC window compare and accumulator reload, clk_cpu, debug-port clocks, timer, comparator, RTC
   // and port wiring
   log_block(319);
-  _combo__TOP__319(symsp);
+  _combo__TOP__319<kRest, kLogged>(symsp);
   pass_twi_pmux_ccl_clk_irq();
   // two-wire interface interrupt flags and status
   if (rise<tn::clk_twi_main>()) {
@@ -707,7 +767,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_pins_irq_2();
   // reset controller, ports, event system and CPU wiring
   log_block(539);
-  _combo__TOP__539(symsp);
+  _combo__TOP__539<kRest, kLogged>(symsp);
   pass_pmux_nvm_rst_irq_dbg();
   // port-multiplexer and event-output routing bits
   if (rise<tn::clk_sys_cfg_a>() | rise<tn::clk_event_sys_main>() | rise<tn::rst_req_a>()) {
@@ -745,7 +805,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   // reset generation, reference and brown-out
   log_block(596);
   _combo__TOP__596(symsp);
-  pass_pins_pmux_nvm_irq_dbg_glue();
+  pass_pins_pmux_nvm_irq_dbg_glue<kRest, kLogged>();
   // debug-port multi-clock status byte
   if (rise<tn::clk_dbg_ctrl>() | rise<tn::clk_sys_cfg_a>() | rise<tn::rst_dbg>() |
       rise<tn::rst_req_a>()) {
@@ -759,7 +819,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_pins_pmux();
   // data-bus interface with four masters and priority decode
   log_block(655);
-  _combo__TOP__655(symsp);
+  _combo__TOP__655<kRest, kLogged>(symsp);
   pass_pmux_3();
   // SPI, waveform-timer and port wiring
   log_block(658);
@@ -774,8 +834,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
 
 // The oscillator-edge pass (schedule_osc.cpp): the generated list of what an edge of oscillator 0
 // or 1 reaches. The instance with kDrop leaves out the entry m_oscDropEntry (a test seam: the checking
-// mode must see the loss); the deliverables run the other.
-template <bool kDrop>
+// mode must see the loss); the deliverables run the other. The instance with kRest leaves out the
+// entries of the rest group's modules, as the generated list marks them.
+template <bool kDrop, bool kRest>
 void Vsim_top::eval_osc_pass() {
   Syms* const symsp = m_symsp;
   (void)symsp;
@@ -789,7 +850,9 @@ void Vsim_top::eval_osc_pass() {
   static_assert(kOscEdgePassEntries > 0, "an oscillator edge reaches the oscillator's nets at least");
   end_pass_copies();
 }
-template void Vsim_top::eval_osc_pass<false>();
-template void Vsim_top::eval_osc_pass<true>();
+template void Vsim_top::eval_osc_pass<false, false>();
+template void Vsim_top::eval_osc_pass<false, true>();
+template void Vsim_top::eval_osc_pass<true, false>();
+template void Vsim_top::eval_osc_pass<true, true>();
 
 }  // namespace kelto_a

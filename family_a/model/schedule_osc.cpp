@@ -50,6 +50,7 @@
 #include <cstring>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
 
@@ -320,11 +321,26 @@ bool Vsim_top::eval_osc_edge() {
   osc_keep_writes();
   osc_take_group_inputs(m_osc.start);
   Syms* const symsp = m_symsp;
+  // The rest gate (rest_gate.cpp): the group's entries of the list are left out while it is at rest.
+  const bool rest_on = rest_allowed();
+  bool rest = rest_on && rest_after_pass(false);
   for (int passes = 0;;) {
-    if (VL_UNLIKELY(m_oscDropEntry >= 0))
-      eval_osc_pass<true>();
-    else
-      eval_osc_pass<false>();
+    if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
+      if (rest)
+        eval_osc_pass<true, true>();
+      else
+        eval_osc_pass<true, false>();
+    } else if (rest) {
+      eval_osc_pass<false, true>();
+    } else {
+      eval_osc_pass<false, false>();
+    }
+    if (rest_on) {
+      // After a rest pass only what the edge pass does not watch itself is tested again (its nets,
+      // the bus word and the reset status fall back below when they moved).
+      if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
+      rest = rest ? rest_holds_on_osc_edge(*this) : rest_after_pass(false);
+    }
     if (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start)) {
       osc_put_back_writes();
       return false;
@@ -391,13 +407,20 @@ bool Vsim_top::eval_passes() {
     }
   }
   m_osc.settled = false;
+  // The rest gate (rest_gate.cpp): each pass that finds the group at rest runs the rest instance.
+  const bool rest_on = rest_allowed();
+  bool rest = rest_on && rest_after_pass(false);
   for (int passes = 0;;) {
     m_osc.leaving_out = fast;
     // The copy that tells whether the last pass changed anything: not before the first pass, which
     // is the last one only when it changed no net (such an evaluation then leaves the groups
     // unsettled, as one that changed something would).
     if (!fast && allowed && passes != 0) osc_take_logic();
-    _eval(symsp);
+    eval_pass_chosen(symsp, rest);
+    if (rest_on) {
+      if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
+      rest = rest_after_pass(rest);
+    }
     // The copies moved: a net outside the oscillator's that changed in the pass shows as a
     // difference between them.
     if (fast && m_osc.leaving_out && other_nets_differ(clk_net_prev, clk_net_prev2)) m_osc.leaving_out = false;

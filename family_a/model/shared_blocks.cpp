@@ -149,6 +149,7 @@ void Vsim_top::_sequent__TOP__2(Syms*) {
 // delays, the reset controller's hold flop, the cycle and lifetime counters, the system
 // configuration flop; the ports' fast-window and the general-purpose registers; the interrupt
 // controller's main-clock registers.
+template <bool kRest, bool kLogged>
 void Vsim_top::_sequent__TOP__6(Syms*) {
   if (!clock_nets_driven) {
     bod_monitor_registers();
@@ -156,8 +157,12 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
     reset_ctrl_hold_flop();
   }
   cpu_main_clock_counters();
-  wave_timer_prescaler();
-  timcapt_running_bits();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWaveTimer);
+    wave_timer_prescaler();
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    timcapt_running_bits();
+  }
   ports_registers();
   spi_main_block_if_due();
   sys_cfg_reg0_b4_flop();
@@ -185,6 +190,7 @@ void Vsim_top::_combo__TOP__3(Syms*) {
 // Oscillator enables and resets, the system-reset source, the selector's gated sources, the
 // brown-out reference clock, the sleep requests, the SRAM bank clocks; the ADC's early register
 // selects, debug block and start-event clear.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__150(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_osc_enables();
@@ -197,14 +203,23 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   }
   wdt_write_selects();
   sm_write_select();
-  wave_timer_bus_side_if_due();
-  timcapt_selects_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWaveTimer);
+    wave_timer_bus_side_if_due();
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    timcapt_selects_if_due();
+  }
   spi_selects_and_read_if_due();
   twi_selects_and_terms();
-  event_sys_user_inputs_if_due();
-  if (!clock_nets_driven) {
-    wave_timer_clock_gate();
-    timcapt_input_nets();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestEventSys);
+    event_sys_user_inputs_if_due();
+    if (!clock_nets_driven) {
+      if constexpr (kLogged) rest_log(kRestWaveTimer);
+      wave_timer_clock_gate();
+      if constexpr (kLogged) rest_log(kRestTimcapt);
+      timcapt_input_nets();
+    }
   }
   analog_cmp_run_terms();
   if (!clock_nets_driven) {
@@ -224,6 +239,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
 // activity, read words of the oscillator and brown-out blocks; the ADC's start, activity, event
 // request and late register selects, and its read word.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__268(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_osc3_and_prescaler_terms();
@@ -234,9 +250,13 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     bod_register_reads();
     portd_async_clocks();
   }
-  wave_timer_next_state_if_due();
-  timcapt_bus_side_if_due();
-  if (!clock_nets_driven) timcapt_async_clear_nets();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWaveTimer);
+    wave_timer_next_state_if_due();
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    timcapt_bus_side_if_due();
+    if (!clock_nets_driven) timcapt_async_clear_nets();
+  }
   ccl_register_reads();
   usart_bus_terms_if_due();
   adc_combo_268_if_due();
@@ -246,6 +266,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
 
 // Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out; the ADC's tick,
 // main-state step, window compare, completion, clock requests and enable latches.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__319(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_main_source_clock();
@@ -255,7 +276,10 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clkctrl_osc_requests();
     clkctrl_aux_divider();
   }
-  timcapt_mode_logic_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTimcapt);
+    timcapt_mode_logic_if_due();
+  }
   analog_cmp_bus_side_if_due();
   ccl_catcher_clears_if_due();
   adc_combo_319_if_due();
@@ -351,6 +375,7 @@ void Vsim_top::_combo__TOP__504(Syms*) {
 
 // Reset controller (requests, latches, cause flags, clock-input enables); CPU data address and
 // SRAM front end.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__539(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_requests();
@@ -361,7 +386,10 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   }
   cpu_data_address_wires();
   sram_front_end();
-  event_sys_selects();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestEventSys);
+    event_sys_selects();
+  }
   twi_pin_routing();
 }
 
@@ -407,10 +435,14 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 // the CPU's fetch request, then the crossbar and the slave ports, the NVM controller's bus side, then
 // the stalls that read their responses; then the interrupt controller's next executing levels,
 // take terms and wake terms.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__655(Syms*) {
   if (!clock_nets_driven) portf_pin_inputs();
   ports_wake_vector();
-  event_sys_routing();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestEventSys);
+    event_sys_routing();
+  }
   if (osc_leave_out(kOscGroup655)) return;
   ports_fast_sio_responses();
   cpu_sio_path();
@@ -449,5 +481,19 @@ void Vsim_top::_combo__TOP__661(Syms*) {
   ccl_table_network();
   ports_drive_abcf();
 }
+
+// The instances the pass calls: plain and logged, full and at rest (rest_gate.cpp).
+#define KELTO_A_REST_INSTANCES(block)                  \
+  template void Vsim_top::block<false, false>(Syms*); \
+  template void Vsim_top::block<false, true>(Syms*);  \
+  template void Vsim_top::block<true, false>(Syms*);  \
+  template void Vsim_top::block<true, true>(Syms*);
+KELTO_A_REST_INSTANCES(_sequent__TOP__6)
+KELTO_A_REST_INSTANCES(_combo__TOP__150)
+KELTO_A_REST_INSTANCES(_combo__TOP__268)
+KELTO_A_REST_INSTANCES(_combo__TOP__319)
+KELTO_A_REST_INSTANCES(_combo__TOP__539)
+KELTO_A_REST_INSTANCES(_combo__TOP__655)
+#undef KELTO_A_REST_INSTANCES
 
 }  // namespace kelto_a

@@ -402,6 +402,27 @@ void Vsim_top::timcapt_mode_logic_if_due() {
       [this] { timcapt_mode_logic(); });
 }
 
+// At rest (the rest gate, rest_gate.cpp): the selects, the bus side and the mode logic at their idle
+// outputs (every timer disabled and none addressed when they last ran); the running bit and the
+// main-clock synchroniser at 0, so that a main-clock edge leaves them so; the capture-input nets as
+// their function leaves them without a reset hold (the timer's user line, and its inverse) and the
+// clear nets at the clear terms. Then every function of the timers, run again, writes what it
+// holds, as long as their clock latches stay shut, no timer is addressed and the reset hold and
+// the debug halt stand (rest_inputs_hold tests those).
+bool Vsim_top::timcapt_at_rest() const {
+  constexpr uint8_t all = kIdleSelects | kIdleBus | kIdleMode;
+  if ((timcapt_idle_mark & all) != all) return false;
+  for (unsigned k = 0; k < 4; ++k) {
+    const Timcapt& t = timcapt[k];
+    const uint8_t* n = clk_timcapt + kTimcaptNets * k;
+    const uint8_t line = event_sys_user[kUserLine + k].evt & 1u;
+    if (((t.running | t.main_sync | t.flag_set) & 1u) || n[2] != line || n[3] != (line ^ 1u) ||
+        n[4] != (t.async_clr & 1u))
+      return false;
+  }
+  return true;
+}
+
 // The running status bit (main clock).
 void Vsim_top::timcapt_running_bits() {
   const uint8_t keep = bit(rst_status, 7) ^ 1u;

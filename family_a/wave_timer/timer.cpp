@@ -315,6 +315,19 @@ void Vsim_top::wave_timer_next_state_if_due() {
       [this] { wave_timer_next_state(); });
 }
 
+// At rest (the rest gate, rest_gate.cpp): the bus side and the next state at their idle outputs (the
+// timer disabled and not addressed when they last ran), the clock gate's latch shut with nothing
+// asking for the clock (neither the enable nor a command), and the prescaler stopped at 0 with its
+// tick formed from it. Then every function of the timer, run again, writes what it holds, as long
+// as the block stays unaddressed and the reset hold, the peripheral reset and the debug halt stand
+// (rest_inputs_hold tests those).
+bool Vsim_top::wave_timer_at_rest() const {
+  return (wave_timer_idle_mark & (kIdleBus | kIdleNext)) == (kIdleBus | kIdleNext) &&
+         !((wave_timer_clk_gate | wave_timer_clk_req) & 1u) && !(wave_timer_cmd_ctrl & 0xCu) &&
+         (wave_timer_presc_cnt | wave_timer_presc_strobe) == 0 &&
+         wave_timer_presc_tick == wave_timer_presc_tick_wire();
+}
+
 // The clocked block: every register and state bit from the values computed before the edge.
 void Vsim_top::wave_timer_block() {
   wave_timer_idle_mark = 0;  // the registers move: every function runs again

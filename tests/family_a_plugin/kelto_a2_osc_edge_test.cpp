@@ -154,6 +154,7 @@ TEST_P(KeltoA2OscEdge, LeftOutLogicChangesNothingAndTheRunEndsAsInFull) {
   EXPECT_GT(checked.check.left_out, 0u) << "evaluations left the logic out";
   EXPECT_GT(checked.check.edge_pass, 0u) << "evaluations ran the oscillator-edge pass alone";
   EXPECT_GT(checked.check.gate_skips, 0u) << "gated functions were skipped";
+  EXPECT_GT(checked.check.rest_passes, 0u) << "passes left the resting peripherals out";
   EXPECT_EQ(checked.check.wrong, 0u) << "first differing byte " << checked.check.first_wrong_byte;
   EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), Vsim_top::storeSize()), 0)
       << "the runs with and without the check end in different stores";
@@ -510,6 +511,101 @@ TEST(KeltoA2IdleMarks, DisabledSerialInterfacesLeaveTheirCallsOutUntilTheHostTur
       EXPECT_EQ(chip.twi0_idle_mark, 0u);
       EXPECT_TRUE(chip.twi0_clk_req) << "the host on asks for the interface's clock";
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the rest gate ----------------------------------------------------------------------------------
+
+// Calls of each module of the rest group that a block log records: the tagged entries of their call
+// sites and the numbers of their clocked blocks.
+struct RestCalls {
+  uint64_t passes = 0;
+  uint64_t calls[Vsim_top::kRestModules] = {};
+};
+
+int restModuleOfBlock(uint16_t block) {
+  if (block & Vsim_top::kRestLogTag) return block & 0xFF;
+  switch (block) {
+    case 38: return Vsim_top::kRestWaveTimer;
+    case 78: return Vsim_top::kRestEventSys;
+    case 94: case 96: case 98: case 100: case 171: case 173: case 174: case 175:
+    case 274: case 277: case 279: case 281:
+      return Vsim_top::kRestTimcapt;
+    default: return -1;
+  }
+}
+
+// With the rest gate kept on under the block log, 1,000 cycles of an idle loop run no call of the
+// waveform timer, the capture timers or the event system (their enables off, their clocks gated),
+// while the passes go on. The program then enables the waveform timer by a store to 0x0A00: its
+// calls run again (and its clock with them), and the others stay out.
+TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, {"idle then timer", R"(
+        loadk r17, 0
+        loadk r18, 2
+wait:   dec   r17
+        brclr Z, wait
+        dec   r18
+        brclr Z, wait
+        loadk r16, 1
+        store [0x0A00], r16
+idle:   rjump idle
+  )", 0}, false);
+  run.device->cycle(100);  // past the boot routine's writes
+  auto log = std::make_unique<Vsim_top::BlockLog>();
+  RestCalls calls;
+  log->rest_gate = true;
+  log->user = &calls;
+  log->on_block = [](Vsim_top&, uint16_t block, void* user) {
+    RestCalls& c = *static_cast<RestCalls*>(user);
+    if (block == 0) ++c.passes;
+    const int m = restModuleOfBlock(block);
+    if (m >= 0) ++c.calls[m];
+  };
+  run.chip->m_blockLog = log.get();
+  run.device->cycle(1000);
+  EXPECT_GT(calls.passes, 10000u) << "the passes of 1,000 cycles";
+  for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
+  run.device->cycle(1000);  // the loop ends after about 1,540 cycles
+  run.chip->m_blockLog = nullptr;
+  EXPECT_GT(calls.calls[Vsim_top::kRestWaveTimer], 0u) << "the enabled timer's calls";
+  EXPECT_GT(run.chip->wave_timer_count, 0u) << "the enabled timer counts";
+}
+
+// The checking mode runs the rest path: a program that wakes the waveform timer by writing its
+// registers runs clean with every wake condition, and with the timer's block access left out of
+// them (the test seam) its writes are lost in the rest passes, which the full evaluation beside
+// them shows.
+TEST(KeltoA2RestGate, AWakeConditionLeftOutIsCaught) {
+  const OscCase c{"timer on and off", R"(
+        loadk r17, 0
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 1
+        store [0x0A00], r16
+        load  r20, [0x0A20]
+        loadk r16, 0
+        store [0x0A00], r16
+        rjump wait
+  )", 2000};
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "the timer's block access left out" : "every wake condition");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    if (drop) run.chip->m_restWakeDrop = Vsim_top::kRestDropWaveTimerAddressed;
+    runCycles(run, c);
+    EXPECT_GT(run.check.rest_passes, 0u);
+    if (drop)
+      EXPECT_GT(run.check.wrong, 0u) << "a rest pass on an access of the timer ends in another store";
+    else
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
   }
 }
 
