@@ -503,11 +503,12 @@ TEST(BootPaths, StartUpDelaySetsTheCounterPeriod) {
 // every 1,000 steps): 2,000 / 36 main-clock cycles per tick. Up to n = 2 the routine ends within the
 // reset's fixed budget of 10,000 cycles; from n = 3 (128 ticks, some 7,100 cycles, on top of the
 // routine's own ~3,000) the wait outlasts it: the reset reports the missing second reset and the
-// chip completes the routine later. The printed cycles per n are the figures against the budget
-// (n = 5 to 7 double on: runs of up to 120,000 cycles, in the next test).
-TEST(BootPaths, StartUpDelayEndsOnTheCounterOverflow) {
+// chip completes the routine later. Runs the delays first..last, checks each run's end and that the
+// wait grows by 2^(n+4) ticks from one n to the next; prints the cycles per n, the figures against
+// the budget.
+void checkStartUpDelays(int first, int last) {
   std::vector<int> routine;
-  for (int n = 1; n <= 4; ++n) {
+  for (int n = first; n <= last; ++n) {
     SCOPED_TRACE(n);
     BootSetup s;
     s.fuse6 = n;
@@ -522,36 +523,19 @@ TEST(BootPaths, StartUpDelayEndsOnTheCounterOverflow) {
       EXPECT_THAT(run.output, MatchesRegex(kBudgetLine));
     EXPECT_EQ(chip(*run.device).reset_ctrl_0042_b7, 0) << "no debugger shortcut";
   }
-  // From n to n + 1 the wait grows by 2^(n+4) ticks in both builds.
   constexpr double kCyclesPerTick = 2000.0 / 36.0;
   for (size_t k = 1; k < routine.size(); ++k) {
-    const double ticks = double(1u << (k + 4));
-    EXPECT_NEAR(routine[k] - routine[k - 1], ticks * kCyclesPerTick, 2 * kCyclesPerTick) << "n = " << k + 1;
+    const int n = first + static_cast<int>(k);
+    const double ticks = double(1u << (n - 1 + 4));
+    EXPECT_NEAR(routine[k] - routine[k - 1], ticks * kCyclesPerTick, 2 * kCyclesPerTick) << "n = " << n;
   }
 }
 
+TEST(BootPaths, StartUpDelayEndsOnTheCounterOverflow) { checkStartUpDelays(1, 4); }
+
 // The longest delays, n = 5 to 7 (runs of some 30,000 to 120,000 cycles): each ends on the overflow
-// flag past the reset's budget, and the wait still grows by 2^(n+4) ticks from one n to the next.
-TEST(BootPaths, LongStartUpDelaysEndOnTheCounterOverflow) {
-  std::vector<int> routine;
-  for (int n = 5; n <= 7; ++n) {
-    SCOPED_TRACE(n);
-    BootSetup s;
-    s.fuse6 = n;
-    s.past_budget = true;
-    const BootRun run = runBoot(s);
-    ASSERT_NE(run.write(0x0042, 0x07), nullptr) << "the routine ended";
-    routine.push_back(run.stages().routine);
-    std::printf("start-up delay n = %d: routine %d cycles\n", n, routine.back());
-    EXPECT_THAT(run.output, MatchesRegex(kBudgetLine));
-    EXPECT_EQ(chip(*run.device).reset_ctrl_0042_b7, 0) << "no debugger shortcut";
-  }
-  constexpr double kCyclesPerTick = 2000.0 / 36.0;
-  for (size_t k = 1; k < routine.size(); ++k) {
-    const double ticks = double(1u << (k + 4 + 4));
-    EXPECT_NEAR(routine[k] - routine[k - 1], ticks * kCyclesPerTick, 2 * kCyclesPerTick) << "n = " << k + 5;
-  }
-}
+// flag past the reset's budget.
+TEST(BootPaths, LongStartUpDelaysEndOnTheCounterOverflow) { checkStartUpDelays(5, 7); }
 
 // Memory check on (information byte 2 bit 2, fuse 5 bits 7:6 not both 1): the scan does not run
 // in this model, its status reads 0 (done, not passed): the routine puts the CPU to sleep in its

@@ -386,12 +386,10 @@ wait:   load  r17, [0x0804]
   }
 }
 
-// An idle module runs none of its gated functions: 1,000 cycles of a loop that touches no peripheral
-// run no gated call site. A program's write of the CCL's control register makes the CCL's run.
-TEST(KeltoA2Activity, IdleModulesRunNothingUntilAProgramWritesOne) {
-  ChipRun run;
-  Model_device::m_timeStamp = 0;
-  start(run, {"idle then ccl", R"(
+// A program that waits about 1,540 cycles, then stores 1 to the register `reg` (a module's enable)
+// and loops idle: the idle stretch the activity tests watch before the program wakes a module.
+std::string waitThenEnable(const char* reg) {
+  return std::string(R"(
         loadk r17, 0
         loadk r18, 2
 wait:   dec   r17
@@ -399,9 +397,17 @@ wait:   dec   r17
         dec   r18
         brclr Z, wait
         loadk r16, 1
-        store [0x01C0], r16
+        store [)") + reg + R"(], r16
 idle:   rjump idle
-  )", 0}, true);
+  )";
+}
+
+// An idle module runs none of its gated functions: 1,000 cycles of a loop that touches no peripheral
+// run no gated call site. A program's write of the CCL's control register makes the CCL's run.
+TEST(KeltoA2Activity, IdleModulesRunNothingUntilAProgramWritesOne) {
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, {"idle then ccl", waitThenEnable("0x01C0"), 0}, true);
   run.device->cycle(100);
   uint64_t before[Vsim_top::kActivityGates];
   for (unsigned g = 0; g < Vsim_top::kActivityGates; ++g) before[g] = runsOf(*run.chip, Vsim_top::ActivityGate(g));
@@ -546,17 +552,7 @@ int restModuleOfBlock(uint16_t block) {
 TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
   ChipRun run;
   Model_device::m_timeStamp = 0;
-  start(run, {"idle then timer", R"(
-        loadk r17, 0
-        loadk r18, 2
-wait:   dec   r17
-        brclr Z, wait
-        dec   r18
-        brclr Z, wait
-        loadk r16, 1
-        store [0x0A00], r16
-idle:   rjump idle
-  )", 0}, false);
+  start(run, {"idle then timer", waitThenEnable("0x0A00"), 0}, false);
   run.device->cycle(100);  // past the boot routine's writes
   auto log = std::make_unique<Vsim_top::BlockLog>();
   RestCalls calls;
