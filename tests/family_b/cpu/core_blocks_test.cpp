@@ -36,6 +36,30 @@ class CoreBlocks : public ::testing::Test {
   std::unique_ptr<Vsim_top> m;
 };
 
+// The pre-decode keeps decoded words in slots chosen by the word: whatever words came before (a
+// slot's earlier word, the masked word of a held cycle), every word in every cycle class decodes as
+// the decode functions say. Each word is taken twice, in counting order and in a scattered order
+// that lands it in slots other words have filled.
+TEST_F(CoreBlocks, PreDecodeOfEveryWordEqualsTheDecodeFunctionsInAnyOrder) {
+  using namespace cpu_decode;
+  m->core_cycle_hold = 0;
+  unsigned bad = 0;
+  for (const unsigned stride : {1u, 40503u})
+    for (unsigned n = 0; n < 0x10000; ++n) {
+      const auto w = static_cast<uint16_t>(n * stride);
+      for (const unsigned busy : {0u, 1u, 2u, 3u}) {
+        decode(w, busy);
+        const uint32_t k = op_class(w), a = op_attr(w);
+        const bool ext = op_ext(w) != 0;
+        const bool ok = m->core_op_class == k && m->core_op_attr == a && m->core_op_ext == ext &&
+                        m->core_ptr_offset == pointer_offset(a, w) &&
+                        (m->core_ctrl_vec & ~(uint32_t{7} << 19)) == control_word(k, a, ext, busy, w);
+        if (!ok && ++bad <= 5) ADD_FAILURE() << std::hex << "word 0x" << w << " cycle " << busy;
+      }
+    }
+  EXPECT_EQ(bad, 0u);
+}
+
 // The six multiplies over every operand pair: the product of the operands read signed or
 // unsigned as the form says, doubled for the fractional forms, and bit 15 of the plain product.
 TEST_F(CoreBlocks, MultiplierSixFormsOverAllOperandPairs) {
