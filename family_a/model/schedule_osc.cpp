@@ -322,8 +322,11 @@ bool Vsim_top::eval_osc_edge() {
   osc_take_group_inputs(m_osc.start);
   Syms* const symsp = m_symsp;
   // The rest gate (rest_gate.cpp): the group's entries of the list are left out while it is at rest.
+  // The answer is carried in from the last evaluation (rest_at_start); a fallback puts the store
+  // back to the one that answer is for.
   const bool rest_on = rest_allowed();
-  bool rest = rest_on && rest_after_pass(false);
+  bool rest = rest_on && rest_at_start();
+  bool awake = rest_on && m_restCarry == kRestAwake;
   for (int passes = 0;;) {
     if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
       if (rest)
@@ -339,7 +342,7 @@ bool Vsim_top::eval_osc_edge() {
       // After a rest pass only what the edge pass does not watch itself is tested again (its nets,
       // the bus word and the reset status fall back below when they moved).
       if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
-      rest = rest ? rest_holds_on_osc_edge(*this) : rest_after_pass(false);
+      rest = rest ? rest_holds_on_osc_edge(*this) : rest_after_full_or_rest_pass(false, awake);
     }
     if (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start)) {
       osc_put_back_writes();
@@ -348,7 +351,11 @@ bool Vsim_top::eval_osc_edge() {
     const uint64_t changed = _change_request(symsp);
     if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
-    if (!changed) return true;
+    if (!changed) {
+      // The outside inputs the rest passes did not test again are tested at the next start.
+      m_restCarry = rest_on && rest ? kRestModulesIdle : kRestUnknown;
+      return true;
+    }
   }
 }
 
@@ -383,6 +390,7 @@ bool Vsim_top::eval_passes() {
     chip::evalUntilStable(*this);
     m_osc.settled = false;
     m_osc.tick_osc_only = false;
+    m_restCarry = kRestUnknown;
     return false;
   }
   const bool allowed = osc_allowed();
@@ -407,9 +415,11 @@ bool Vsim_top::eval_passes() {
     }
   }
   m_osc.settled = false;
-  // The rest gate (rest_gate.cpp): each pass that finds the group at rest runs the rest instance.
+  // The rest gate (rest_gate.cpp): each pass that finds the group at rest runs the rest instance;
+  // the answer is carried from pass to pass and from the last evaluation.
   const bool rest_on = rest_allowed();
-  bool rest = rest_on && rest_after_pass(false);
+  bool rest = rest_on && rest_at_start();
+  bool awake = rest_on && m_restCarry == kRestAwake;
   for (int passes = 0;;) {
     m_osc.leaving_out = fast;
     // The copy that tells whether the last pass changed anything: not before the first pass, which
@@ -419,7 +429,7 @@ bool Vsim_top::eval_passes() {
     eval_pass_chosen(symsp, rest);
     if (rest_on) {
       if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
-      rest = rest_after_pass(rest);
+      rest = rest_after_full_or_rest_pass(rest, awake);
     }
     // The copies moved: a net outside the oscillator's that changed in the pass shows as a
     // difference between them.
@@ -435,6 +445,8 @@ bool Vsim_top::eval_passes() {
     if (!changed) break;
   }
   m_activity.on = false;
+  // The answer after the last pass is the one for the store the next evaluation finds.
+  m_restCarry = rest_on && rest ? kRestAll : kRestUnknown;
   // The guess was right when the groups could not be left out to the end (a net outside the
   // oscillator's or a compared signal moved, as in the evaluations that fell back); a wrong guess
   // leaves the rhythm to the next fallback.
@@ -453,6 +465,7 @@ void Vsim_top::eval_checked() {
   static_assert(sizeof c.before == storeSize(), "the check holds whole stores");
   std::memcpy(c.before, storeBytes(), storeSize());
   const OscEdgeState state = m_osc;
+  const RestCarry carry = m_restCarry;
   uint64_t skips_before = 0, skips_after = 0;
   for (const uint64_t s : m_activity.skips) skips_before += s;
   const bool to_end = eval_passes();
@@ -461,8 +474,10 @@ void Vsim_top::eval_checked() {
   if (to_end) ++c.left_out;
   std::memcpy(c.fast, storeBytes(), storeSize());
   const OscEdgeState left = m_osc;
+  const RestCarry carry_left = m_restCarry;
   std::memcpy(storeBytes(), c.before, storeSize());
   m_osc = state;
+  m_restCarry = carry;
   m_osc.settled = false;  // the full evaluation
   m_activityFull = true;
   eval_passes();
@@ -476,6 +491,7 @@ void Vsim_top::eval_checked() {
     }
   }
   m_osc = left;
+  m_restCarry = carry_left;
 }
 
 }  // namespace kelto_a

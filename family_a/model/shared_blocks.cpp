@@ -453,6 +453,10 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   cpu_fetch_request_wires();
   dbusif_crossbar();
   dbusif_slave_ports();
+  // The slave words and the masters' responses packed again where the crossbar has just formed
+  // them, so that a pass that changes them leaves the packed copies settled too (the earlier
+  // packing, for the readers before the crossbar, then finds them as it leaves them).
+  dbusif_pack_words();
   nvmctrl_bus_access();
   nvmctrl_array_if();
   nvmctrl_port_strobes();
