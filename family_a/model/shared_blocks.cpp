@@ -31,6 +31,7 @@ void Vsim_top::periph_idle_forget() {
   rtc_idle_mark = 0;
   twi0_idle_mark = 0;
   spi0_idle_mark = 0;
+  ports_idle_mark = 0;
 }
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields

@@ -5,6 +5,7 @@
 // clock, the packed direction and output copies, the per-pin words the pin logic reads, and the
 // read responses of the fast windows.
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/ports/pin_layout.h"
 #include "family_a/ports/pin_tables.h"
@@ -41,6 +42,13 @@ uint8_t request_enables(const Port& x, unsigned p) {
 PeriphSlot sio_slot(const uint32_t* slots, unsigned k) {
   return PeriphSlot{static_cast<uint32_t>(chip::get_field(slots, kSlotBits * k, kSlotBits))};
 }
+
+// The fast windows and the general-purpose registers take the I/O addresses below this one (both
+// paths).
+constexpr unsigned kFastEnd = 0x20;
+static_assert(io_decode::kSlotRanges[blk::gpio_regs].base + io_decode::kSlotRanges[blk::gpio_regs].size == kFastEnd,
+              "the general-purpose registers close the fast range");
+
 
 }  // namespace
 
@@ -84,6 +92,10 @@ void Vsim_top::ports_serial_strobes(Port& x, unsigned p) const {
 // set by the pin events first and cleared by the writes last. The common peripheral reset clears
 // everything and takes no write.
 void Vsim_top::ports_registers() {
+  if (ports_registers_quiet()) return;
+  // Whether this step finds nothing to do: no reset, no write on any path, no strobe (a change of
+  // the registers, the flags or the levels shows below).
+  bool quiet = !(rst_status >> 7 & 1u) && (usart_pin_strobe_a | usart_pin_strobe_b) == 0;
   if (rst_status >> 7 & 1u) {
     for (Port& x : port) {
       x.dir_bits = x.out_bits = x.flag_bits = x.req_bits = 0;
@@ -97,6 +109,7 @@ void Vsim_top::ports_registers() {
     const PeriphSlot gb = periph_slot(bus_periph_word, blk::gpio_regs), gs = sio_slot(cpu_sio_slots, blk::gpio_regs);
     if (gb.write()) *gp_reg_at(gb.addr()) = gb.data();
     if (gs.write()) *gp_reg_at(gs.addr()) = gs.data();
+    quiet &= !gb.write() && !gs.write();
     // The single-cycle path's own data for the input and flag addresses.
     const uint8_t done = cpu_instr_done_wire & 3u;
     const bool sio_own = (done & 2u) == 0;
@@ -108,6 +121,7 @@ void Vsim_top::ports_registers() {
       uint8_t flags = static_cast<uint8_t>(x.flag_bits | x.event_bits), clear = 0;
       // Register block (0x0400 + 0x20p).
       const PeriphSlot k{ports_blk_word[p]};
+      quiet &= !k.write();
       if (k.write()) {
         const uint8_t d = k.data();
         const unsigned a = k.addr() & 0x1Fu;
@@ -129,6 +143,7 @@ void Vsim_top::ports_registers() {
       }
       // Fast window through the I/O bus.
       const PeriphSlot b = periph_slot(bus_periph_word, blk::port_fast0 + p);
+      quiet &= !b.write();
       if (b.write()) {
         const uint8_t d = b.data();
         switch (b.addr() & 3u) {
@@ -140,6 +155,7 @@ void Vsim_top::ports_registers() {
       }
       // Fast window through the single-cycle path.
       const PeriphSlot s = sio_slot(cpu_sio_slots, blk::port_fast0 + p);
+      quiet &= !s.write();
       if (s.write()) {
         switch (s.addr() & 3u) {
           case kDir: x.dir_bits = s.data(); break;
@@ -188,6 +204,32 @@ void Vsim_top::ports_registers() {
   ports_levels_seen = sim_wide_41;
   if (cfg) ports_register_tail();
   if (cfg | flags | levels) ports_touch();
+  quiet &= !(cfg | flags | levels);
+  ports_idle_mark = static_cast<uint8_t>((ports_idle_mark & ~kPortsIdleRegs) | (quiet ? kPortsIdleRegs : 0u));
+}
+
+// The registers' step may be left out: its last run found nothing to do (the marker; the host's
+// writes clear it), and this one would find nothing either: no peripheral reset, no access of the
+// I/O bus addressing the ports' registers, no single-cycle write in the fast range, no pin event
+// that is not already a flag, no strobe of the serial ports, the levels as that run saw them. Then
+// every register, flag, request and packed copy would be written with what it holds. Only while the
+// activity gates are on; the full evaluation runs the step, which sets the same marker. Every slot
+// of the I/O bus word carries the same address, and so does every slot of the single-cycle path.
+bool Vsim_top::ports_registers_quiet() const {
+  if (!m_activity.on || !(ports_idle_mark & kPortsIdleRegs) || (rst_status >> 7 & 1u) ||
+      (usart_pin_strobe_a | usart_pin_strobe_b) != 0)
+    return false;
+  if (m_memoKeyDrop != kDropPortsLevels && sim_wide_41 != ports_levels_seen) return false;
+  if (periph_slot(bus_periph_word, blk::port_fast0).addr() < kFastEnd) return false;
+  const PeriphSlot s = sio_slot(cpu_sio_slots, blk::port_fast0);  // every slot carries the same word
+  if (s.we() && s.addr() < kFastEnd) return false;
+  uint32_t blk_writes = 0;
+  uint8_t fresh = 0;
+  for (unsigned p = 0; p < kPorts; ++p) {
+    blk_writes |= ports_blk_word[p] & ports_blk_word[p] >> 1;  // bit 8: select and write strobe
+    fresh |= static_cast<uint8_t>(port[p].event_bits & ~port[p].flag_bits);
+  }
+  return (blk_writes >> 8 & 1u) == 0 && fresh == 0;
 }
 
 // Marks every share of the pin logic for recomputation (after a change they cannot see: the
@@ -242,6 +284,8 @@ void Vsim_top::ports_register_tail() {
 // access word's address unchanged, so the responses are formed from that address before the slots
 // are: the slots' write data of a bit set or clear depends on the response.
 void Vsim_top::ports_fast_sio_responses() {
+  // Taken only by a single-cycle access in the fast range: otherwise they keep their last values.
+  if (!(cpu_sio_word >> 8 & 1u) || (cpu_sio_word >> 19 & 0xFFFu) >= kFastEnd) return;
   const unsigned a = cpu_sio_word >> 19 & 3u;
   uint64_t vec = 0;
   for (unsigned p = 0; p < kPorts; ++p) {
@@ -255,6 +299,8 @@ void Vsim_top::ports_fast_sio_responses() {
 
 // Read responses of the I/O bus's fast-window and general-purpose slots, by each slot's address.
 void Vsim_top::ports_fast_bus_responses() {
+  // Taken only by an access in the fast range: otherwise they keep their last values.
+  if (periph_slot(bus_periph_word, blk::port_fast0).addr() >= kFastEnd) return;
   uint64_t vec = 0;
   for (unsigned p = 0; p < kPorts; ++p) {
     const uint16_t resp =
@@ -294,6 +340,8 @@ uint8_t Vsim_top::port_block_value(unsigned p, unsigned a) const {
 // response of slot 20 is the one of the port the address names (0 for addresses 0x04C0-0x04FF).
 // Port F's response at 0x04AA is 0 on the bus although the register holds its bit.
 void Vsim_top::ports_block_responses() {
+  // Taken only by an access addressing the blocks: otherwise they keep their last values.
+  if (!slot_addressed(PeriphSlot{ports_blk_word[0]}, blk::ports)) return;
   uint64_t vec = 0;
   for (unsigned p = 0; p < kPorts; ++p) {
     const unsigned a = ports_blk_word[p] >> 19 & 0x1Fu;

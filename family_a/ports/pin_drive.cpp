@@ -282,6 +282,7 @@ void Vsim_top::ports_drive(unsigned p) {
   x.oe_ovr_req = oe_req;
   x.pad_out = pad_out;
   x.pad_oe = pad_oe;
+  ports_idle_mark &= static_cast<uint8_t>(~kPortsIdleFeedback);  // the feedback has work again
   const uint64_t field = uint64_t{(1u << kPortWidth[p]) - 1u} << first;
   pin_pad_out_vec = (pin_pad_out_vec & ~field) | uint64_t{pad_out} << first;
   pin_pad_oe_vec = (pin_pad_oe_vec & ~field) | uint64_t{pad_oe} << first;
@@ -307,7 +308,9 @@ void Vsim_top::porte_drive() {
 
 // Drives of ports A, B, C and F, then the level feedback of all six ports: every pin whose output
 // enable is 1 writes its driven value into its input register bit (not while the host holds every
-// reset bit of sim_rst_status).
+// reset bit of sim_rst_status). Once it ran, the feedback is left out while the marker stands: only
+// a drive (which clears it) or the host's write (which clears every marker) can move a driven pin's
+// value or its input bit.
 void Vsim_top::ports_drive_abcf() {
   if (ports_late_terms_moved(true)) ports_update_terms();
   if (ports_drive_inputs_changed(2)) {
@@ -317,10 +320,12 @@ void Vsim_top::ports_drive_abcf() {
     ports_drive(5);
   }
   if (sim_rst_status == kAllResetBits) return;
+  if (m_activity.on && (ports_idle_mark & kPortsIdleFeedback)) return;
   for (unsigned p = 0; p < pins::kPorts; ++p) {
     const uint8_t oe = port[p].pad_oe;
     port[p].in_bits = static_cast<uint8_t>((port[p].in_bits & ~oe) | (port[p].pad_out & oe));
   }
+  ports_idle_mark |= kPortsIdleFeedback;
 }
 
 // The pin logic's data equations in the settle evaluation (the clock nets follow in the first

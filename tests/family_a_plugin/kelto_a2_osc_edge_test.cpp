@@ -606,3 +606,76 @@ wait:   dec   r17
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the ports' own idle marker ---------------------------------------------------------------------
+
+// The ports are left out of their registers' step and of the level feedback while nothing reaches
+// them: on the idle loop both marker bits stand. Each row then moves the ports in a way the marker
+// must see, once with the marker's rule whole and once with one input left out (the test seams):
+// - the host sets port A's direction by a debugger's write of 0x0400, which must clear the marker so
+//   that the next step takes the new register into the pin logic (kept: the step is left out);
+// - the waveform timer drives pin A0 through the route register, so the pin's level moves with no
+//   access to the ports and no write of the host: the registers' step must see the new level
+//   (left out of its quiet test: the pin logic keeps the old one).
+// The full evaluation beside the run shows each loss.
+TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
+  const OscCase idle{"idle", "idle: rjump idle\n", 0};
+  const OscCase waveform{"waveform on A0", R"(
+        loadk r16, 1
+        store [0x0401], r16     ; A0 an output
+        loadk r16, 0
+        store [0x05E4], r16     ; the timer's outputs on port A
+        loadk r16, 9
+        store [0x0A26], r16
+        loadk r16, 0
+        store [0x0A27], r16
+        loadk r16, 3
+        store [0x0A28], r16
+        loadk r16, 0
+        store [0x0A29], r16
+        loadk r16, 0x13
+        store [0x0A01], r16
+        loadk r16, 1
+        store [0x0A00], r16
+idle:   rjump idle
+  )", 600};
+  struct Row {
+    const char* what;
+    const OscCase* program;
+    bool host_write;  // the host writes 0x0400 after the idle stretch
+  };
+  const Row rows[] = {{"host write of a port register", &idle, true}, {"a routed timer drives A0", &waveform, false}};
+  for (const Row& row : rows) {
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
+      ChipRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, *row.program, true);
+      if (row.host_write) {
+        run.device->cycle(300);
+        EXPECT_EQ(run.chip->ports_idle_mark, Vsim_top::kPortsIdleRegs | Vsim_top::kPortsIdleFeedback)
+            << "the registers' step and the feedback left out on the idle loop";
+        ASSERT_EQ(run.check.wrong, 0u);
+        run.chip->m_idleMarksKept = drop;
+        const uint8_t dir = 1;
+        run.device->getCore(0)->writeMemory(0x0400, 1, &dir, SEG_DATA);
+        run.device->cycle(100);
+      } else {
+        if (drop) run.chip->m_memoKeyDrop = Vsim_top::kDropPortsLevels;
+        runCycles(run, *row.program);
+      }
+      if (drop) {
+        EXPECT_GT(run.check.wrong, 0u) << "a step left out on a stale marker ends in another store";
+      } else {
+        EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+        if (row.host_write) {
+          EXPECT_EQ(run.chip->ports_dir_vec & 1u, 1u) << "the host's direction reached the pin logic";
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
