@@ -217,7 +217,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   // clock gating: the per-module gated clock nets and clock requests
   log_block(3);
-  _combo__TOP__3(symsp);
+  _combo__TOP__3<kRest, kLogged>(symsp);
   pass_adc_1();
   // main-clock registers: cycle and lifetime counters, I/O register writes of the ports, SPI,
   // gpio_regs and the RTC, brown-out, watchdog and interrupt-controller interfaces
@@ -413,9 +413,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     pass_timcapt_4();
   }
   // analog comparator registers and flag
-  if (rise<tn::clk_analog_cmp_regs>()) {
-    log_block(102);
-    _sequent__TOP__102(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_analog_cmp_regs>()) {
+      log_block(102);
+      _sequent__TOP__102(symsp);
+    }
   }
   // CCL sequential units and edge detectors
   if (rise<tn::clk_ccl_main>() | fall<tn::rst_n_periph>()) {
@@ -449,7 +451,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(164);
     _multiclk__TOP__164(symsp);
   }
-  pass_adc_irq();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    pass_adc_irq();
+  }
   // serial port 3 interrupt and status wiring
   if (rise<tn::usart3_frame_clk>() | rise<tn::usart3_main_clk>()) {
     log_block(167);
@@ -524,7 +529,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(272);
     _multiclk__TOP__272(symsp);
   }
-  pass_adc_2();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    pass_adc_2();
+  }
   // capture timer 3 input synchroniser and filter
   if constexpr (!kRest) {
     if (rise<tn::timcapt3_reg_clk>() | rise<tn::timcapt3_count_clk>() | rise<tn::rst_sys>()) {
@@ -696,7 +704,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_irq();
   // debug, CPU, two-wire and watchdog wiring; clk_main
   log_block(449);
-  _combo__TOP__449(symsp);
+  _combo__TOP__449<kRest, kLogged>(symsp);
   pass_nvm_dbg();
   // debug-port synchronisers and flags
   if (rise<tn::rst_dbg>() | rise<tn::clk_dbg_sync>()) {

@@ -173,8 +173,12 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
 
 // The comparator's analog decision, which the clock gating reads; clock gating; the ADC's select of
 // its result-high byte.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__3(Syms*) {
-  analog_cmp_input_decision();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    analog_cmp_input_decision();
+  }
   if (!clock_nets_driven) {
     clkgate_start_copies();
     clkgate_oscillator_nets();
@@ -221,10 +225,13 @@ void Vsim_top::_combo__TOP__150(Syms*) {
       timcapt_input_nets();
     }
   }
-  analog_cmp_run_terms();
-  if (!clock_nets_driven) {
-    analog_cmp_status_clock();
-    analog_cmp_catch_clock_nets();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    analog_cmp_run_terms();
+    if (!clock_nets_driven) {
+      analog_cmp_status_clock();
+      analog_cmp_catch_clock_nets();
+    }
   }
   ccl_core_if_due();
   ports_invert_and_clears();
@@ -280,7 +287,10 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     timcapt_mode_logic_if_due();
   }
-  analog_cmp_bus_side_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    analog_cmp_bus_side_if_due();
+  }
   ccl_catcher_clears_if_due();
   adc_combo_319_if_due();
   twi_bus_terms();
@@ -316,6 +326,7 @@ void Vsim_top::_combo__TOP__396(Syms*) {
 
 // Reset nets; the main clock; the page-buffer write clock; the debug bit and bus-interface clocks
 // and the two-wire system clocks; the comparator's wake request; the CPU's D operand.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__449(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_a();
@@ -326,7 +337,10 @@ void Vsim_top::_combo__TOP__449(Syms*) {
   }
   wdt_read_wires();
   rtc_halt_wires();
-  analog_cmp_wake_request();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    analog_cmp_wake_request();
+  }
   porta_oe_values();
   cpu_operand_d_wires();
   twi_host_fsm_and_nets_if_due();
@@ -488,10 +502,12 @@ void Vsim_top::_combo__TOP__661(Syms*) {
   template void Vsim_top::block<false, true>(Syms*);  \
   template void Vsim_top::block<true, false>(Syms*);  \
   template void Vsim_top::block<true, true>(Syms*);
+KELTO_A_REST_INSTANCES(_combo__TOP__3)
 KELTO_A_REST_INSTANCES(_sequent__TOP__6)
 KELTO_A_REST_INSTANCES(_combo__TOP__150)
 KELTO_A_REST_INSTANCES(_combo__TOP__268)
 KELTO_A_REST_INSTANCES(_combo__TOP__319)
+KELTO_A_REST_INSTANCES(_combo__TOP__449)
 KELTO_A_REST_INSTANCES(_combo__TOP__539)
 KELTO_A_REST_INSTANCES(_combo__TOP__655)
 #undef KELTO_A_REST_INSTANCES
