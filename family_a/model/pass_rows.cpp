@@ -10,8 +10,12 @@ namespace kelto_a {
 
 // Custom-logic input filters; the reset-source synchronisers of the main clock and of oscillator 0,
 // software reset and brown-out registers; the clock controller's main-clock registers.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_twi_ccl_clk_rst() {
-  ccl_input_filters();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_input_filters();
+  }
   reset_source_syncs_main();
   reset_swrst_pulse();
   bod_registers();
@@ -20,8 +24,12 @@ void Vsim_top::pass_twi_ccl_clk_rst() {
 
 // Custom-logic registered unit outputs; brown-out event flops. (The comparator's result is taken
 // by its register block, from the values that edge stores.)
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_adc_ccl_rst() {
-  ccl_output_flops();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_output_flops();
+  }
   bod_event_flops();
 }
 
@@ -36,8 +44,12 @@ void Vsim_top::pass_adc_clk() {
 
 // Custom-logic sequential-unit outputs; oscillator start-up clock synchronisers, after the start-up
 // counter.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_ccl_clk() {
-  ccl_seq_outputs();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_seq_outputs();
+  }
   clkctrl_osc_startup_chains();
 }
 
@@ -82,7 +94,10 @@ void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
   twi_bus_inputs();
   twi_bus_attach();
   port_mux_timcapt_routes();
-  ccl_edge_catchers();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_edge_catchers();
+  }
   clkctrl_ripple_a_flops();
 }
 
@@ -309,6 +324,9 @@ void Vsim_top::pass_nvm_3() { nvmctrl_sys_cfg_derived(); }
   template void Vsim_top::row<false, true>();  \
   template void Vsim_top::row<true, false>();  \
   template void Vsim_top::row<true, true>();
+KELTO_A_REST_INSTANCES(pass_twi_ccl_clk_rst)
+KELTO_A_REST_INSTANCES(pass_adc_ccl_rst)
+KELTO_A_REST_INSTANCES(pass_ccl_clk)
 KELTO_A_REST_INSTANCES(pass_timcapt_adc_clk_rst_rtc_dbg)
 KELTO_A_REST_INSTANCES(pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk)
 KELTO_A_REST_INSTANCES(pass_timcapt_pmux_irq)

@@ -225,7 +225,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(6);
     _sequent__TOP__6<kRest, kLogged>(symsp);
   }
-  pass_twi_ccl_clk_rst();
+  pass_twi_ccl_clk_rst<kRest, kLogged>();
   // write port of sram_bank0
   if (rise<tn::clk_sram_bank0>()) {
     log_block(20);
@@ -245,7 +245,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
       _sequent__TOP__22(symsp);
     }
   }
-  pass_adc_ccl_rst();
+  pass_adc_ccl_rst<kRest, kLogged>();
   // waveform timer
   if constexpr (!kRest) {
     if (rise<tn::clk_wave_timer>()) {
@@ -309,7 +309,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(69);
     _sequent__TOP__69(symsp);
   }
-  pass_ccl_clk();
+  pass_ccl_clk<kRest, kLogged>();
   // interrupt-controller registers
   if (rise<tn::clk_irq_ctrl>()) {
     log_block(77);
@@ -420,9 +420,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   // CCL sequential units and edge detectors
-  if (rise<tn::clk_ccl_main>() | fall<tn::rst_n_periph>()) {
-    log_block(103);
-    _sequent__TOP__103(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_ccl_main>() | fall<tn::rst_n_periph>()) {
+      log_block(103);
+      _sequent__TOP__103(symsp);
+    }
   }
   pass_clk_rst();
   // port pin and pad logic, peripheral output multiplexing, SRAM bank clock enables
@@ -509,11 +511,16 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk<kRest, kLogged>();
   // CCL interrupt flags
-  if (rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
-    log_block(251);
-    _sequent__TOP__251(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
+      log_block(251);
+      _sequent__TOP__251(symsp);
+    }
   }
-  gated<kGateCclEdgeRequests>([this] { pass_ccl(); });
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    gated<kGateCclEdgeRequests>([this] { pass_ccl(); });
+  }
   // sleep-controller next state and CPU wait, clock requests, interrupt and event wiring
   log_block(268);
   _combo__TOP__268<kRest, kLogged>(symsp);
@@ -583,14 +590,18 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_pins_timcapt_twi_adc_clk_glue<kRest, kLogged>();
   // CCL input synchronisers and edge detection
-  if (rise<tn::clk_adc_net3>() | rise<tn::clk_ccl_core>()) {
-    log_block(304);
-    _sequent__TOP__304(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_net3>() | rise<tn::clk_ccl_core>()) {
+      log_block(304);
+      _sequent__TOP__304(symsp);
+    }
   }
   // CCL interrupt requests into the interrupt-request vector
-  if (rise<tn::clk_ccl_main>() | rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
-    log_block(305);
-    _multiclk__TOP__305(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_ccl_main>() | rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
+      log_block(305);
+      _multiclk__TOP__305(symsp);
+    }
   }
   pass_pins_irq_1();
   // two-wire interface bit logic, part 3
@@ -835,7 +846,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_pmux_4();
   // port pin input/output paths, serial pin logic, CCL outputs
   log_block(661);
-  _combo__TOP__661(symsp);
+  _combo__TOP__661<kRest, kLogged>(symsp);
   gated<kGateUsartClearNets>([this] { pass_usart_5(); });
   end_pass_copies();
 }

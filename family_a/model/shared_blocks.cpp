@@ -186,8 +186,11 @@ void Vsim_top::_combo__TOP__3(Syms*) {
     clkgate_main_clock_gates();
     clkgate_side_outputs();
   }
-  ccl_pair_word();
-  ccl_side_selects_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_pair_word();
+    ccl_side_selects_if_due();
+  }
   adc_select_611();
 }
 
@@ -233,7 +236,10 @@ void Vsim_top::_combo__TOP__150(Syms*) {
       analog_cmp_catch_clock_nets();
     }
   }
-  ccl_core_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_core_if_due();
+  }
   ports_invert_and_clears();
   portd_out_candidates_if_due();
   port_mux_decode();
@@ -264,7 +270,10 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     timcapt_bus_side_if_due();
     if (!clock_nets_driven) timcapt_async_clear_nets();
   }
-  ccl_register_reads();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_register_reads();
+  }
   usart_bus_terms_if_due();
   adc_combo_268_if_due();
   adc_read_word();
@@ -291,7 +300,10 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     if constexpr (kLogged) rest_log(kRestAnalogCmp);
     analog_cmp_bus_side_if_due();
   }
-  ccl_catcher_clears_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_catcher_clears_if_due();
+  }
   adc_combo_319_if_due();
   twi_bus_terms();
 }
@@ -488,11 +500,15 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 // The on-chip debug run-control machine's next state and CPU hold terms; the pin drive of ports A,
 // B, C and F with the level feedback of every port (the serial pin logic and the custom-logic
 // outputs still to come).
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
   usart_pin_word_levels_if_due();
   usart_combinational_if_due();
-  ccl_table_network();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_table_network();
+  }
   ports_drive_abcf();
 }
 
@@ -510,6 +526,7 @@ KELTO_A_REST_INSTANCES(_combo__TOP__319)
 KELTO_A_REST_INSTANCES(_combo__TOP__449)
 KELTO_A_REST_INSTANCES(_combo__TOP__539)
 KELTO_A_REST_INSTANCES(_combo__TOP__655)
+KELTO_A_REST_INSTANCES(_combo__TOP__661)
 #undef KELTO_A_REST_INSTANCES
 
 }  // namespace kelto_a

@@ -441,7 +441,7 @@ TEST(KeltoA2IdleMarks, IdleModulesSetThemAndACheckCatchesOneLeftSet) {
     EXPECT_EQ(chip.timcapt_idle_mark & 0xBu, 0xBu) << "the capture timers' selects, bus side and mode logic";
     EXPECT_EQ(chip.analog_cmp_idle_mark, 3u) << "the comparator's bus side, status clock and catchers' nets";
     EXPECT_EQ(chip.adc0_idle_mark, 1u) << "the ADC's start and activity terms";
-    EXPECT_EQ(chip.ccl_idle_mark, 7u) << "the custom logic's selects, catchers' clears and table network";
+    EXPECT_EQ(chip.ccl_idle_mark, 15u) << "the custom logic's selects, catchers' clears, table network and core terms";
     EXPECT_EQ(chip.event_sys_idle_mark, 7u) << "the event system's users' lines, users' inputs and routing";
     EXPECT_EQ(run.check.wrong, 0u);
     run.chip->m_idleMarksKept = kept;
@@ -538,6 +538,7 @@ int restModuleOfBlock(uint16_t block) {
   switch (block) {
     case 38: return Vsim_top::kRestWaveTimer;
     case 102: return Vsim_top::kRestAnalogCmp;
+    case 103: case 251: case 304: case 305: return Vsim_top::kRestCcl;
     case 78: return Vsim_top::kRestEventSys;
     case 94: case 96: case 98: case 100: case 171: case 173: case 174: case 175:
     case 274: case 277: case 279: case 281:
@@ -559,6 +560,7 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
   const Row rows[] = {
       {"0x0A00", Vsim_top::kRestWaveTimer, [](const Vsim_top& c) { return c.wave_timer_count > 0; }},
       {"0x0680", Vsim_top::kRestAnalogCmp, [](const Vsim_top& c) { return (c.analog_cmp_status_clk_en & 1u) != 0; }},
+      {"0x01C0", Vsim_top::kRestCcl, [](const Vsim_top& c) { return (c.clk_ccl_core_en & 1u) != 0; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reg);
@@ -614,6 +616,7 @@ wait:   dec   r17
   const Row rows[] = {
       {"the timer's block access", Vsim_top::kRestDropWaveTimerAddressed, program("0x0A00", "1", "0x0A20")},
       {"the comparator's block access", Vsim_top::kRestDropAnalogCmpAddressed, program("0x0682", "0x1B", "0x0682")},
+      {"the custom logic's block access", Vsim_top::kRestDropCclAddressed, program("0x01C8", "0x30", "0x01C8")},
   };
   for (const Row& row : rows) {
     const OscCase c{row.what, row.source, 2000};
