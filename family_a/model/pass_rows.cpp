@@ -37,8 +37,12 @@ void Vsim_top::pass_adc_ccl_rst() {
 void Vsim_top::pass_clk_rst() { bod_event_sync(); }
 
 // ADC start request, after the conversion-side block that reads it; the clock-source switch.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_adc_clk() {
-  adc_start_request();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_start_request();
+  }
   clkctrl_source_switch();
 }
 
@@ -62,7 +66,10 @@ void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
     if constexpr (kLogged) rest_log(kRestWaveTimer);
     wave_timer_presc_tap();
   }
-  adc_ref_pending_flag();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_ref_pending_flag();
+  }
   vref_levels();
   dbg_main_stages();
   rtc_main_regs();
@@ -70,8 +77,12 @@ void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
 
 // ADC core-state decodes, after every block that moves the core state; oscillator calibration
 // register.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_adc_clk_irq() {
-  adc_state_decodes();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_state_decodes();
+  }
   clkctrl_osc_cal_reg();
 }
 
@@ -327,6 +338,8 @@ void Vsim_top::pass_nvm_3() { nvmctrl_sys_cfg_derived(); }
 KELTO_A_REST_INSTANCES(pass_twi_ccl_clk_rst)
 KELTO_A_REST_INSTANCES(pass_adc_ccl_rst)
 KELTO_A_REST_INSTANCES(pass_ccl_clk)
+KELTO_A_REST_INSTANCES(pass_adc_clk)
+KELTO_A_REST_INSTANCES(pass_adc_clk_irq)
 KELTO_A_REST_INSTANCES(pass_timcapt_adc_clk_rst_rtc_dbg)
 KELTO_A_REST_INSTANCES(pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk)
 KELTO_A_REST_INSTANCES(pass_timcapt_pmux_irq)

@@ -89,6 +89,7 @@ bool Vsim_top::rest_inputs_hold() const {
   if (wave_addressed || slot_addressed(s, blk::timcapt0, 4) || slot_addressed(s, blk::event_sys)) return false;
   if (!analog_cmp_rest_inputs_hold()) return false;
   if (!ccl_rest_inputs_hold()) return false;
+  if (!adc_rest_inputs_hold()) return false;
   return rest_holds_on_osc_edge(*this);
 }
 

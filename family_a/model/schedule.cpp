@@ -218,7 +218,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   // clock gating: the per-module gated clock nets and clock requests
   log_block(3);
   _combo__TOP__3<kRest, kLogged>(symsp);
-  pass_adc_1();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    pass_adc_1();
+  }
   // main-clock registers: cycle and lifetime counters, I/O register writes of the ports, SPI,
   // gpio_regs and the RTC, brown-out, watchdog and interrupt-controller interfaces
   if (rise<tn::clk_main>()) {
@@ -288,16 +291,20 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__52(symsp);
   }
   // ADC register block
-  if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
-    log_block(53);
-    _sequent__TOP__53(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
+      log_block(53);
+      _sequent__TOP__53(symsp);
+    }
   }
   // ADC conversion-side logic
-  if (rise<tn::clk_adc_conv>() | fall<tn::rst_n_periph>()) {
-    log_block(55);
-    _sequent__TOP__55(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_conv>() | fall<tn::rst_n_periph>()) {
+      log_block(55);
+      _sequent__TOP__55(symsp);
+    }
   }
-  pass_adc_clk();
+  pass_adc_clk<kRest, kLogged>();
   // oscillator divider
   if (rise<tn::clkctrl_osc2_rst>() | rise<tn::clk_osc_div>()) {
     log_block(65);
@@ -333,9 +340,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__80(symsp);
   }
   // ADC core state machine
-  if (rise<tn::clk_adc_fsm>() | fall<tn::rst_n_periph>()) {
-    log_block(81);
-    _sequent__TOP__81(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_fsm>() | fall<tn::rst_n_periph>()) {
+      log_block(81);
+      _sequent__TOP__81(symsp);
+    }
   }
   pass_clk_2();
   // RTC counter-domain logic
@@ -437,11 +446,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__155(symsp);
   }
   // ADC register writes and result handling
-  if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
-    log_block(156);
-    _sequent__TOP__156(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
+      log_block(156);
+      _sequent__TOP__156(symsp);
+    }
   }
-  pass_adc_clk_irq();
+  pass_adc_clk_irq<kRest, kLogged>();
   // waveform outputs routed to the selected port
   if (rise<tn::clk_port_mux>() | rise<tn::clk_wave_timer>()) {
     log_block(162);
@@ -532,9 +543,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   gated<kGateTwiFlops>([this] { pass_twi(); });
   // ADC multi-clock status bit
-  if (rise<tn::clk_adc_conv>() | rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
-    log_block(272);
-    _multiclk__TOP__272(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_conv>() | rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
+      log_block(272);
+      _multiclk__TOP__272(symsp);
+    }
   }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAnalogCmp);

@@ -191,7 +191,10 @@ void Vsim_top::_combo__TOP__3(Syms*) {
     ccl_pair_word();
     ccl_side_selects_if_due();
   }
-  adc_select_611();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_select_611();
+  }
 }
 
 // Oscillator enables and resets, the system-reset source, the selector's gated sources, the
@@ -246,7 +249,10 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   port_mux_minor_terms();
   sram_bank_clocks();
   usart_port_terms();
-  adc_combo_150();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_combo_150();
+  }
 }
 
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
@@ -275,8 +281,11 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     ccl_register_reads();
   }
   usart_bus_terms_if_due();
-  adc_combo_268_if_due();
-  adc_read_word();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_combo_268_if_due();
+    adc_read_word();
+  }
   twi_client_event_nets();
 }
 
@@ -304,7 +313,10 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     if constexpr (kLogged) rest_log(kRestCcl);
     ccl_catcher_clears_if_due();
   }
-  adc_combo_319_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_combo_319_if_due();
+  }
   twi_bus_terms();
 }
 

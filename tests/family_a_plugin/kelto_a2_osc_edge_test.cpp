@@ -440,7 +440,7 @@ TEST(KeltoA2IdleMarks, IdleModulesSetThemAndACheckCatchesOneLeftSet) {
     EXPECT_EQ(chip.wave_timer_idle_mark & 5u, 5u) << "the waveform timer's bus side and next state";
     EXPECT_EQ(chip.timcapt_idle_mark & 0xBu, 0xBu) << "the capture timers' selects, bus side and mode logic";
     EXPECT_EQ(chip.analog_cmp_idle_mark, 3u) << "the comparator's bus side, status clock and catchers' nets";
-    EXPECT_EQ(chip.adc0_idle_mark, 1u) << "the ADC's start and activity terms";
+    EXPECT_EQ(chip.adc0_idle_mark, 3u) << "the ADC's start and activity terms and its step logic";
     EXPECT_EQ(chip.ccl_idle_mark, 15u) << "the custom logic's selects, catchers' clears, table network and core terms";
     EXPECT_EQ(chip.event_sys_idle_mark, 7u) << "the event system's users' lines, users' inputs and routing";
     EXPECT_EQ(run.check.wrong, 0u);
@@ -539,6 +539,7 @@ int restModuleOfBlock(uint16_t block) {
     case 38: return Vsim_top::kRestWaveTimer;
     case 102: return Vsim_top::kRestAnalogCmp;
     case 103: case 251: case 304: case 305: return Vsim_top::kRestCcl;
+    case 53: case 55: case 81: case 156: case 272: return Vsim_top::kRestAdc;
     case 78: return Vsim_top::kRestEventSys;
     case 94: case 96: case 98: case 100: case 171: case 173: case 174: case 175:
     case 274: case 277: case 279: case 281:
@@ -561,6 +562,7 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
       {"0x0A00", Vsim_top::kRestWaveTimer, [](const Vsim_top& c) { return c.wave_timer_count > 0; }},
       {"0x0680", Vsim_top::kRestAnalogCmp, [](const Vsim_top& c) { return (c.analog_cmp_status_clk_en & 1u) != 0; }},
       {"0x01C0", Vsim_top::kRestCcl, [](const Vsim_top& c) { return (c.clk_ccl_core_en & 1u) != 0; }},
+      {"0x0600", Vsim_top::kRestAdc, [](const Vsim_top& c) { return (c.adc0_conv_clk_en & 1u) != 0; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reg);
@@ -617,6 +619,7 @@ wait:   dec   r17
       {"the timer's block access", Vsim_top::kRestDropWaveTimerAddressed, program("0x0A00", "1", "0x0A20")},
       {"the comparator's block access", Vsim_top::kRestDropAnalogCmpAddressed, program("0x0682", "0x1B", "0x0682")},
       {"the custom logic's block access", Vsim_top::kRestDropCclAddressed, program("0x01C8", "0x30", "0x01C8")},
+      {"the ADC's block access", Vsim_top::kRestDropAdcAddressed, program("0x0606", "0x05", "0x0606")},
   };
   for (const Row& row : rows) {
     const OscCase c{row.what, row.source, 2000};
