@@ -9,6 +9,7 @@
 #include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/lookup_tables.h"
+#include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
 
@@ -28,6 +29,9 @@ constexpr uint8_t kInitDelayFirst = 0x20;  // adc0_delay_ctrl at or above: an in
 // Event-user line of the start event, and the bit of clk_req_vec the ADC asks the main clock with.
 constexpr unsigned kStartEventUser = 8;
 constexpr unsigned kClkReqBit = 3;
+// Bits of adc0_idle_mark: the start and activity terms stand; the step logic last ran with the ADC
+// off and its clocks neither asked for nor latched.
+constexpr uint8_t kIdleTerms = 1, kIdleSteps = 2;
 
 }  // namespace
 
@@ -188,7 +192,8 @@ void Vsim_top::adc_combo_268() {
     // Disabled (the idle case): no start, no event request, not active; what the switch-off
     // handshake still holds, and the event synchroniser's clears, as below for a 0 enable bit. With
     // no address and no reset hold these follow the ADC's flops alone (the idle marker).
-    adc0_idle_mark = !slot_addressed(s, blk::adc) && !(sys_reset_hold & 1u);
+    adc0_idle_mark = static_cast<uint8_t>((adc0_idle_mark & ~kIdleTerms) |
+                                          (!slot_addressed(s, blk::adc) && !(sys_reset_hold & 1u) ? kIdleTerms : 0u));
     adc0_start_req = adc0_start_pulse = adc0_stdby_run = adc0_ev_req = adc0_active = 0;
     adc0_off_pulse = adc0_active_q & 1u;
     adc0_off_hold = adc0_off_pulse | adc0_off_pulse_q;
@@ -199,7 +204,7 @@ void Vsim_top::adc_combo_268() {
     }
     return;
   }
-  adc0_idle_mark = 0;
+  adc0_idle_mark &= static_cast<uint8_t>(~kIdleTerms);
   const uint8_t twi0_sleep = adc_twi0_sleep();
   adc0_start_req = bit(ctrl, 0) & adc0_command & (adc0_dbg_block ^ 1u) & 1u;
   adc0_start_pulse = bit(ctrl, 0) & adc0_start_req & (adc0_start_req_q ^ 1u);
@@ -219,7 +224,7 @@ void Vsim_top::adc_combo_268() {
 }
 
 void Vsim_top::adc_combo_268_if_due() {
-  if (m_activity.on && adc0_idle_mark && !(sys_reset_hold & 1u) &&
+  if (m_activity.on && (adc0_idle_mark & kIdleTerms) && !(sys_reset_hold & 1u) &&
       !slot_addressed(periph_slot(bus_periph_word, blk::adc), blk::adc))
     return;
   adc_combo_268();
@@ -338,6 +343,52 @@ void Vsim_top::adc_combo_319() {
   clk_req_vec = (clk_req_vec & ~(1u << kClkReqBit)) | want << kClkReqBit;
 
   adc_sar_nets();
+
+  // The idle marker's step bit: the ADC off and not addressed, no reset hold or peripheral reset,
+  // no clock asked for or latched and none of the terms that ask for one while the two-wire
+  // interface sleeps, and a conversion value that follows the ADC's own fields and the host's
+  // voltages alone (no voltage on the selected input; or a SAR between series; or kelto_a2 on
+  // another reference than the internal one, whose level another block sets). Then this function's
+  // outputs follow the ADC's registers, flops and nets alone, whatever the main clock does.
+  const bool has_input = bit(analog_in_set, adc0_input_sel & kInputSelMask);
+  const bool value_stands = !has_input || (kConfig.sar_adc ? (adc0_fsm_state & 0xFu) == 0
+                                                           : ((adc0_clk_ref_ctrl >> 4) & 3u) != 0);
+  const bool idle = !(ctrl & 1u) && !hold && (rst_n_periph & 1u) && !slot_addressed(s, blk::adc) && !active &&
+                    !((adc0_reg_clk_req | adc0_conv_clk_req | adc0_reg_clk_en | adc0_conv_clk_en | adc0_en_q1 |
+                       adc0_off_hold | adc0_clk_hold) & 1u) &&
+                    !clock_nets_driven && value_stands;
+  adc0_idle_mark = static_cast<uint8_t>((adc0_idle_mark & ~kIdleSteps) | (idle ? kIdleSteps : 0u));
+}
+
+// At rest (rest_gate.cpp): both idle markers set; the selects 0 (no access); the main-clock flops at
+// the values their next edge stores again (the reset and handshake synchronisers, their pulse, the
+// reference-pending flag of an inactive ADC); the start-event clear and the synchronisers' clear
+// low. Only the ADC's own blocks and functions move these.
+bool Vsim_top::adc_at_rest() const {
+  if ((adc0_idle_mark & (kIdleTerms | kIdleSteps)) != (kIdleTerms | kIdleSteps) || adc0_reg_sel != 0 ||
+      adc_reg611_sel || (clk_adc[net::adc0_ev_rst] | clk_adc[net::adc0_sync_rst] | adc0_hs_pulse) != 0 ||
+      !(adc0_ref_pending & 1u))
+    return false;
+  const uint8_t a = clk_adc[net::adc0_ev_sync_rst2] ? 0 : 1, b = clk_adc[net::adc0_ev_sync_rst1] ? 0 : 1;
+  const uint8_t h = adc0_rst_b_sync2 ^ 1u;
+  return adc0_rst_a_sync1 == a && adc0_rst_a_sync2 == a && adc0_rst_b_sync1 == b && adc0_rst_b_sync2 == b &&
+         adc0_hs_sync1 == h && adc0_hs_sync2 == h && adc0_hs_sync3 == h;
+}
+
+// What can wake the ADC from outside within a pass: an edge pending on its nets or on the
+// peripheral reset, the peripheral reset itself (its clears follow it), an access of its block, a
+// debug halt that moves its debug block term, and its clock-request bit other than its terms give.
+bool Vsim_top::adc_rest_inputs_hold() const {
+  constexpr unsigned kFirst = net_base::clk_adc, kEnd = net_base::clk_adc + net::clk_adc_fsm + 1;
+  constexpr unsigned kRstN = net_base::rst_n_periph;
+  const uint8_t *p = clk_net_prev, *q = clk_net_prev2;
+  if ((rest_nets_diff<kFirst, kEnd>(p, q) | static_cast<uint64_t>(p[kRstN] ^ q[kRstN])) != 0 || !(rst_n_periph & 1u))
+    return false;
+  if (m_restWakeDrop != kRestDropAdcAddressed && slot_addressed(periph_slot(bus_periph_word, blk::adc), blk::adc))
+    return false;
+  const uint8_t dbg_block = ocd_cpu_halted & adc0_idle & (bit(adc0_run_in_debug, 0) ^ 1u) & 1u;
+  const uint32_t want = (adc0_conv_clk_req | (adc0_rst_a_sync2 ^ 1u)) & 1u;
+  return adc0_dbg_block == dbg_block && ((clk_req_vec >> kClkReqBit) & 1u) == want;
 }
 
 // The pass's call of the step logic, skipped at a fixpoint (activity.md). The key holds the analog

@@ -5,6 +5,7 @@
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
 
@@ -217,6 +218,39 @@ void Vsim_top::analog_cmp_input_decision() {
 uint8_t Vsim_top::analog_cmp_result_stale() const {
   const uint8_t want = analog_cmp_config & 1u & (((analog_cmp_input_sel >> 7) & 1u) ^ analog_cmp_input_level);
   return (analog_cmp_out_raw ^ want) & 1u;
+}
+
+// At rest (rest_gate.cpp): disabled, with both idle markers set (the bus side; the status clock and
+// the catchers' nets with their gate and latch closed), the decision, the result and the pin term 0,
+// and the front end's input bits as the run terms form them outside the peripheral reset. Only the
+// comparator's own blocks and functions move these.
+bool Vsim_top::analog_cmp_at_rest() const {
+  const uint32_t sel = analog_cmp_input_sel;
+  const uint32_t inputs = ((sel & 3u) | ((sel >> 3) & 3u) << 2) << 10;
+  return (analog_cmp_idle_mark & (kIdleBusSide | kIdleNets)) == (kIdleBusSide | kIdleNets) &&
+         !bit(analog_cmp_config, kEnable) && (analog_cmp_input_level | analog_cmp_out_raw | analog_cmp_pin) == 0 &&
+         (analog_fe_ctrl & kInputBits) == inputs;
+}
+
+// What can wake the comparator from outside within a pass: an edge pending on its register clock,
+// its status clock or its catchers' clocks and clears (the clears are formed by the clock network);
+// the register clock's latch open; an access of its block; a sleep state that moves its run term;
+// its bit of the wake vector other than its wake term gives (the reset hold and the peripheral reset
+// are the group's, rest_holds_on_osc_edge).
+bool Vsim_top::analog_cmp_rest_inputs_hold() const {
+  constexpr unsigned kRegs = net_base::clk_analog_cmp + net::clk_analog_cmp_regs;
+  constexpr unsigned kNetsEnd = net_base::clk_ccl + net::clk_analog_cmp_b + 1;
+  static_assert(net_base::clk_ccl == kRegs + 1 && net::analog_cmp_clk == 0 && net::clk_analog_cmp_b == 4,
+                "the comparator's nets lie together");
+  if (rest_nets_diff<kRegs, kNetsEnd>(clk_net_prev, clk_net_prev2) != 0 || (clk_analog_cmp_en & 1u)) return false;
+  const PeriphSlot s = periph_slot(bus_periph_word, blk::analog_cmp);
+  if (m_restWakeDrop != kRestDropAnalogCmpAddressed && (slot_addressed(s, blk::analog_cmp) || s.sel())) return false;
+  const unsigned sleep = sleepctrl_out_b;
+  const unsigned run = (bit(sleep, kDeepSleep) ^ 1u) & ((bit(sleep, kStandby) ^ 1u) | bit(analog_cmp_config, kRunStdby));
+  constexpr unsigned kWakeBit = 20;
+  const uint64_t wake = run & analog_cmp_irq_en & 1u &
+                        (analog_cmp_edge_sync2 | analog_cmp_edge | (analog_cmp_status & 1u));
+  return analog_cmp_run == run && ((irq_wake_vec >> kWakeBit) & 1u) == wake;
 }
 
 void Vsim_top::_sequent__TOP__102(Syms*) { analog_cmp_registers(); }

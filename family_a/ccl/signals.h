@@ -105,9 +105,11 @@ struct CclSignals {
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t ccl_clk_alt;  // 4 bits
 
-  // Ours: the idle marker of the custom logic's register-side functions. Bit 0: the selects last ran
-  // with the block not addressed; bit 1: the catchers' clears last ran with no table enabled, no
-  // interrupt mode and no reset hold. Cleared by the register block and by a write of the host.
+  // Ours: the idle marker of the custom logic's functions. Bit 0: the selects last ran with the block
+  // not addressed; bit 1: the catchers' clears last ran with no table enabled, no interrupt mode and
+  // no reset hold; bit 2: the table network last ran with nothing set up; bit 3: the write strobes,
+  // core terms and core clock last ran with the module off (tables.cpp). Cleared by the register
+  // block and by a write of the host.
   uint8_t ccl_idle_mark;
 };
 

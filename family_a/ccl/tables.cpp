@@ -4,7 +4,9 @@
 // and the module's core clock.
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
 
@@ -21,9 +23,10 @@ constexpr unsigned kStandby = 1, kDeepSleep = 2;
 // b clear (net::clk_ccl_rise0, clk_ccl_irq0_a, clk_ccl_fall0, clk_ccl_irq0_b + 4k).
 constexpr unsigned lut_clk(unsigned k) { return net::clk_ccl_lut0 + 2 * k; }
 constexpr unsigned lut_rst_n(unsigned k) { return net::ccl_lut0_rst_n + 2 * k; }
-// Bits of ccl_idle_mark: the catchers' clears stand at their idle values; the table network's outputs
-// stand at their values for an empty configuration.
-constexpr uint8_t kIdleClears = 2, kIdleNetwork = 4;
+// Bits of ccl_idle_mark: the selects stand (registers.cpp); the catchers' clears stand at their idle
+// values; the table network's outputs stand at their values for an empty configuration; the write
+// strobes, core terms and core clock last ran with the module off.
+constexpr uint8_t kIdleSelects = 1, kIdleClears = 2, kIdleNetwork = 4, kIdleCore = 8;
 
 // Pins of input code 5 in the pin vector: tables 0-2 take pins 0-2 of ports A, C and D.
 constexpr unsigned kPinBase[3] = {0, 14, 22};
@@ -320,7 +323,54 @@ void Vsim_top::ccl_core_if_due() {
         ccl_write_strobes();
         ccl_core_terms();
         if (!clock_nets_driven) ccl_core_clock();
+        ccl_core_mark();
       });
+}
+
+// Bit 3 of the idle marker, after a run of the write strobes, core terms and core clock: set when
+// that run found the module off, no table enabled, the block not addressed, no reset hold, the final
+// outputs 0 and the core clock's latch shut. Their outputs then follow the module's registers and
+// nets, the peripheral reset and the sleep state (through the run term) alone, whatever the main
+// clock does. The register block and host writes clear it.
+void Vsim_top::ccl_core_mark() {
+  const bool idle = !(ccl_ctrl & kCtrlEnable) &&
+                    !((ccl_lut_cfg[0] | ccl_lut_cfg[1] | ccl_lut_cfg[2] | ccl_lut_cfg[3]) & kCfgEnable) &&
+                    !slot_addressed(periph_slot(bus_periph_word, blk::ccl), blk::ccl) && !(sys_reset_hold & 1u) &&
+                    aux_pair_word == 0 && !(clk_ccl_core_en & 1u) && !clock_nets_driven;
+  ccl_idle_mark = static_cast<uint8_t>((ccl_idle_mark & ~kIdleCore) | (idle ? kIdleCore : 0u));
+}
+
+// At rest (rest_gate.cpp): every idle marker set (the selects, the catchers' clears, the table
+// network, the core terms), the final outputs packed and the units' outputs 0 with the units' clocks
+// their tables' (the pair word's fixpoint), the table network's clock select still the core clock,
+// and the read side's flag-write words and read word as a pass without an access leaves them. Only
+// the custom logic's own blocks and functions move these.
+bool Vsim_top::ccl_at_rest() const {
+  constexpr uint8_t all = kIdleSelects | kIdleClears | kIdleNetwork | kIdleCore;
+  return (ccl_idle_mark & all) == all && (aux_pair_word | ccl_seq_out_pair) == 0 &&
+         clk_ccl[net::ccl_clk_b0] == clk_ccl[lut_clk(0)] && clk_ccl[net::ccl_clk_b2] == clk_ccl[lut_clk(2)] &&
+         ccl_lut[0].clk_sel == clk_ccl[net::clk_ccl_core] &&
+         (ccl_lut_wr0 | ccl_lut_wr1 | ccl_lut_wr2 | ccl_lut_wr3) == 0 && ccl_rdata <= 1u;
+}
+
+// What can wake the custom logic from outside within a pass: an edge pending on its nets (the module
+// and core clocks, the catchers', the tables' clocks and resets, the units'), on the synchronisers'
+// clear it shares with the ADC or on the peripheral reset; the module clock's latch open; an access
+// of its block; a sleep state that moves its run term. With no table enabled it reads no other
+// module's outputs (event lines, pins, the comparator, the timers, the serial lines).
+bool Vsim_top::ccl_rest_inputs_hold() const {
+  constexpr unsigned kFirst = net_base::clk_ccl + net::clk_ccl_main, kEnd = net_base::clk_ccl + net::ccl_clk_b2 + 1;
+  constexpr unsigned kSyncClr = net_base::clk_adc + net::adc0_sync_rst, kRstN = net_base::rst_n_periph;
+  static_assert(net::ccl_clk_b2 == 34 && net::clk_ccl_main == 5, "the custom logic's nets lie together");
+  const uint8_t *a = clk_net_prev, *b = clk_net_prev2;
+  if ((rest_nets_diff<kFirst, kEnd>(a, b) | static_cast<uint64_t>((a[kSyncClr] ^ b[kSyncClr]) | (a[kRstN] ^ b[kRstN]))) != 0 ||
+      (clk_ccl_main_en & 1u))
+    return false;
+  if (m_restWakeDrop != kRestDropCclAddressed && slot_addressed(periph_slot(bus_periph_word, blk::ccl), blk::ccl))
+    return false;
+  const unsigned sleep = sleepctrl_out_b;
+  const unsigned run = ((((ccl_ctrl & kCtrlRunStdby) ? 0u : 1u) & bit(sleep, kStandby)) | bit(sleep, kDeepSleep)) ^ 1u;
+  return ccl_run == run;
 }
 
 }  // namespace kelto_a

@@ -10,8 +10,12 @@ namespace kelto_a {
 
 // Custom-logic input filters; the reset-source synchronisers of the main clock and of oscillator 0,
 // software reset and brown-out registers; the clock controller's main-clock registers.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_twi_ccl_clk_rst() {
-  ccl_input_filters();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_input_filters();
+  }
   reset_source_syncs_main();
   reset_swrst_pulse();
   bod_registers();
@@ -20,8 +24,12 @@ void Vsim_top::pass_twi_ccl_clk_rst() {
 
 // Custom-logic registered unit outputs; brown-out event flops. (The comparator's result is taken
 // by its register block, from the values that edge stores.)
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_adc_ccl_rst() {
-  ccl_output_flops();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_output_flops();
+  }
   bod_event_flops();
 }
 
@@ -29,15 +37,23 @@ void Vsim_top::pass_adc_ccl_rst() {
 void Vsim_top::pass_clk_rst() { bod_event_sync(); }
 
 // ADC start request, after the conversion-side block that reads it; the clock-source switch.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_adc_clk() {
-  adc_start_request();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_start_request();
+  }
   clkctrl_source_switch();
 }
 
 // Custom-logic sequential-unit outputs; oscillator start-up clock synchronisers, after the start-up
 // counter.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_ccl_clk() {
-  ccl_seq_outputs();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_seq_outputs();
+  }
   clkctrl_osc_startup_chains();
 }
 
@@ -50,7 +66,10 @@ void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
     if constexpr (kLogged) rest_log(kRestWaveTimer);
     wave_timer_presc_tap();
   }
-  adc_ref_pending_flag();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_ref_pending_flag();
+  }
   vref_levels();
   dbg_main_stages();
   rtc_main_regs();
@@ -58,8 +77,12 @@ void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
 
 // ADC core-state decodes, after every block that moves the core state; oscillator calibration
 // register.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_adc_clk_irq() {
-  adc_state_decodes();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_state_decodes();
+  }
   clkctrl_osc_cal_reg();
 }
 
@@ -82,7 +105,10 @@ void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
   twi_bus_inputs();
   twi_bus_attach();
   port_mux_timcapt_routes();
-  ccl_edge_catchers();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_edge_catchers();
+  }
   clkctrl_ripple_a_flops();
 }
 
@@ -309,6 +335,11 @@ void Vsim_top::pass_nvm_3() { nvmctrl_sys_cfg_derived(); }
   template void Vsim_top::row<false, true>();  \
   template void Vsim_top::row<true, false>();  \
   template void Vsim_top::row<true, true>();
+KELTO_A_REST_INSTANCES(pass_twi_ccl_clk_rst)
+KELTO_A_REST_INSTANCES(pass_adc_ccl_rst)
+KELTO_A_REST_INSTANCES(pass_ccl_clk)
+KELTO_A_REST_INSTANCES(pass_adc_clk)
+KELTO_A_REST_INSTANCES(pass_adc_clk_irq)
 KELTO_A_REST_INSTANCES(pass_timcapt_adc_clk_rst_rtc_dbg)
 KELTO_A_REST_INSTANCES(pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk)
 KELTO_A_REST_INSTANCES(pass_timcapt_pmux_irq)

@@ -87,6 +87,9 @@ bool Vsim_top::rest_inputs_hold() const {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::wave_timer);
   const bool wave_addressed = m_restWakeDrop != kRestDropWaveTimerAddressed && slot_addressed(s, blk::wave_timer);
   if (wave_addressed || slot_addressed(s, blk::timcapt0, 4) || slot_addressed(s, blk::event_sys)) return false;
+  if (!analog_cmp_rest_inputs_hold()) return false;
+  if (!ccl_rest_inputs_hold()) return false;
+  if (!adc_rest_inputs_hold()) return false;
   return rest_holds_on_osc_edge(*this);
 }
 

@@ -217,15 +217,18 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   // clock gating: the per-module gated clock nets and clock requests
   log_block(3);
-  _combo__TOP__3(symsp);
-  pass_adc_1();
+  _combo__TOP__3<kRest, kLogged>(symsp);
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    pass_adc_1();
+  }
   // main-clock registers: cycle and lifetime counters, I/O register writes of the ports, SPI,
   // gpio_regs and the RTC, brown-out, watchdog and interrupt-controller interfaces
   if (rise<tn::clk_main>()) {
     log_block(6);
     _sequent__TOP__6<kRest, kLogged>(symsp);
   }
-  pass_twi_ccl_clk_rst();
+  pass_twi_ccl_clk_rst<kRest, kLogged>();
   // write port of sram_bank0
   if (rise<tn::clk_sram_bank0>()) {
     log_block(20);
@@ -245,7 +248,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
       _sequent__TOP__22(symsp);
     }
   }
-  pass_adc_ccl_rst();
+  pass_adc_ccl_rst<kRest, kLogged>();
   // waveform timer
   if constexpr (!kRest) {
     if (rise<tn::clk_wave_timer>()) {
@@ -288,16 +291,20 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__52(symsp);
   }
   // ADC register block
-  if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
-    log_block(53);
-    _sequent__TOP__53(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
+      log_block(53);
+      _sequent__TOP__53(symsp);
+    }
   }
   // ADC conversion-side logic
-  if (rise<tn::clk_adc_conv>() | fall<tn::rst_n_periph>()) {
-    log_block(55);
-    _sequent__TOP__55(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_conv>() | fall<tn::rst_n_periph>()) {
+      log_block(55);
+      _sequent__TOP__55(symsp);
+    }
   }
-  pass_adc_clk();
+  pass_adc_clk<kRest, kLogged>();
   // oscillator divider
   if (rise<tn::clkctrl_osc2_rst>() | rise<tn::clk_osc_div>()) {
     log_block(65);
@@ -309,7 +316,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(69);
     _sequent__TOP__69(symsp);
   }
-  pass_ccl_clk();
+  pass_ccl_clk<kRest, kLogged>();
   // interrupt-controller registers
   if (rise<tn::clk_irq_ctrl>()) {
     log_block(77);
@@ -333,9 +340,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__80(symsp);
   }
   // ADC core state machine
-  if (rise<tn::clk_adc_fsm>() | fall<tn::rst_n_periph>()) {
-    log_block(81);
-    _sequent__TOP__81(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_fsm>() | fall<tn::rst_n_periph>()) {
+      log_block(81);
+      _sequent__TOP__81(symsp);
+    }
   }
   pass_clk_2();
   // RTC counter-domain logic
@@ -413,14 +422,18 @@ void Vsim_top::eval_pass(Syms* symsp) {
     pass_timcapt_4();
   }
   // analog comparator registers and flag
-  if (rise<tn::clk_analog_cmp_regs>()) {
-    log_block(102);
-    _sequent__TOP__102(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_analog_cmp_regs>()) {
+      log_block(102);
+      _sequent__TOP__102(symsp);
+    }
   }
   // CCL sequential units and edge detectors
-  if (rise<tn::clk_ccl_main>() | fall<tn::rst_n_periph>()) {
-    log_block(103);
-    _sequent__TOP__103(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_ccl_main>() | fall<tn::rst_n_periph>()) {
+      log_block(103);
+      _sequent__TOP__103(symsp);
+    }
   }
   pass_clk_rst();
   // port pin and pad logic, peripheral output multiplexing, SRAM bank clock enables
@@ -433,11 +446,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__155(symsp);
   }
   // ADC register writes and result handling
-  if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
-    log_block(156);
-    _sequent__TOP__156(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
+      log_block(156);
+      _sequent__TOP__156(symsp);
+    }
   }
-  pass_adc_clk_irq();
+  pass_adc_clk_irq<kRest, kLogged>();
   // waveform outputs routed to the selected port
   if (rise<tn::clk_port_mux>() | rise<tn::clk_wave_timer>()) {
     log_block(162);
@@ -449,7 +464,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(164);
     _multiclk__TOP__164(symsp);
   }
-  pass_adc_irq();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    pass_adc_irq();
+  }
   // serial port 3 interrupt and status wiring
   if (rise<tn::usart3_frame_clk>() | rise<tn::usart3_main_clk>()) {
     log_block(167);
@@ -504,11 +522,16 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk<kRest, kLogged>();
   // CCL interrupt flags
-  if (rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
-    log_block(251);
-    _sequent__TOP__251(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
+      log_block(251);
+      _sequent__TOP__251(symsp);
+    }
   }
-  gated<kGateCclEdgeRequests>([this] { pass_ccl(); });
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    gated<kGateCclEdgeRequests>([this] { pass_ccl(); });
+  }
   // sleep-controller next state and CPU wait, clock requests, interrupt and event wiring
   log_block(268);
   _combo__TOP__268<kRest, kLogged>(symsp);
@@ -520,11 +543,16 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   gated<kGateTwiFlops>([this] { pass_twi(); });
   // ADC multi-clock status bit
-  if (rise<tn::clk_adc_conv>() | rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
-    log_block(272);
-    _multiclk__TOP__272(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_conv>() | rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
+      log_block(272);
+      _multiclk__TOP__272(symsp);
+    }
   }
-  pass_adc_2();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    pass_adc_2();
+  }
   // capture timer 3 input synchroniser and filter
   if constexpr (!kRest) {
     if (rise<tn::timcapt3_reg_clk>() | rise<tn::timcapt3_count_clk>() | rise<tn::rst_sys>()) {
@@ -575,14 +603,18 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_pins_timcapt_twi_adc_clk_glue<kRest, kLogged>();
   // CCL input synchronisers and edge detection
-  if (rise<tn::clk_adc_net3>() | rise<tn::clk_ccl_core>()) {
-    log_block(304);
-    _sequent__TOP__304(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_adc_net3>() | rise<tn::clk_ccl_core>()) {
+      log_block(304);
+      _sequent__TOP__304(symsp);
+    }
   }
   // CCL interrupt requests into the interrupt-request vector
-  if (rise<tn::clk_ccl_main>() | rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
-    log_block(305);
-    _multiclk__TOP__305(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_ccl_main>() | rise<tn::clk_ccl_core>() | fall<tn::rst_n_periph>()) {
+      log_block(305);
+      _multiclk__TOP__305(symsp);
+    }
   }
   pass_pins_irq_1();
   // two-wire interface bit logic, part 3
@@ -696,7 +728,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_irq();
   // debug, CPU, two-wire and watchdog wiring; clk_main
   log_block(449);
-  _combo__TOP__449(symsp);
+  _combo__TOP__449<kRest, kLogged>(symsp);
   pass_nvm_dbg();
   // debug-port synchronisers and flags
   if (rise<tn::rst_dbg>() | rise<tn::clk_dbg_sync>()) {
@@ -827,7 +859,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_pmux_4();
   // port pin input/output paths, serial pin logic, CCL outputs
   log_block(661);
-  _combo__TOP__661(symsp);
+  _combo__TOP__661<kRest, kLogged>(symsp);
   gated<kGateUsartClearNets>([this] { pass_usart_5(); });
   end_pass_copies();
 }

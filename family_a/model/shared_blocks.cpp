@@ -174,8 +174,12 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
 
 // The comparator's analog decision, which the clock gating reads; clock gating; the ADC's select of
 // its result-high byte.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__3(Syms*) {
-  analog_cmp_input_decision();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    analog_cmp_input_decision();
+  }
   if (!clock_nets_driven) {
     clkgate_start_copies();
     clkgate_oscillator_nets();
@@ -183,9 +187,15 @@ void Vsim_top::_combo__TOP__3(Syms*) {
     clkgate_main_clock_gates();
     clkgate_side_outputs();
   }
-  ccl_pair_word();
-  ccl_side_selects_if_due();
-  adc_select_611();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_pair_word();
+    ccl_side_selects_if_due();
+  }
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_select_611();
+  }
 }
 
 // Oscillator enables and resets, the system-reset source, the selector's gated sources, the
@@ -222,19 +232,28 @@ void Vsim_top::_combo__TOP__150(Syms*) {
       timcapt_input_nets();
     }
   }
-  analog_cmp_run_terms();
-  if (!clock_nets_driven) {
-    analog_cmp_status_clock();
-    analog_cmp_catch_clock_nets();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    analog_cmp_run_terms();
+    if (!clock_nets_driven) {
+      analog_cmp_status_clock();
+      analog_cmp_catch_clock_nets();
+    }
   }
-  ccl_core_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_core_if_due();
+  }
   ports_invert_and_clears();
   portd_out_candidates_if_due();
   port_mux_decode();
   port_mux_minor_terms();
   sram_bank_clocks();
   usart_port_terms();
-  adc_combo_150();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_combo_150();
+  }
 }
 
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
@@ -258,10 +277,16 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     timcapt_bus_side_if_due();
     if (!clock_nets_driven) timcapt_async_clear_nets();
   }
-  ccl_register_reads();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_register_reads();
+  }
   usart_bus_terms_if_due();
-  adc_combo_268_if_due();
-  adc_read_word();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_combo_268_if_due();
+    adc_read_word();
+  }
   twi_client_event_nets();
 }
 
@@ -281,9 +306,18 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     timcapt_mode_logic_if_due();
   }
-  analog_cmp_bus_side_if_due();
-  ccl_catcher_clears_if_due();
-  adc_combo_319_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    analog_cmp_bus_side_if_due();
+  }
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_catcher_clears_if_due();
+  }
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAdc);
+    adc_combo_319_if_due();
+  }
   twi_bus_terms();
 }
 
@@ -317,6 +351,7 @@ void Vsim_top::_combo__TOP__396(Syms*) {
 
 // Reset nets; the main clock; the page-buffer write clock; the debug bit and bus-interface clocks
 // and the two-wire system clocks; the comparator's wake request; the CPU's D operand.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__449(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_a();
@@ -327,7 +362,10 @@ void Vsim_top::_combo__TOP__449(Syms*) {
   }
   wdt_read_wires();
   rtc_halt_wires();
-  analog_cmp_wake_request();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestAnalogCmp);
+    analog_cmp_wake_request();
+  }
   porta_oe_values();
   cpu_operand_d_wires();
   twi_host_fsm_and_nets_if_due();
@@ -479,11 +517,15 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 // The on-chip debug run-control machine's next state and CPU hold terms; the pin drive of ports A,
 // B, C and F with the level feedback of every port (the serial pin logic and the custom-logic
 // outputs still to come).
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
   usart_pin_word_levels_if_due();
   usart_combinational_if_due();
-  ccl_table_network();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestCcl);
+    ccl_table_network();
+  }
   ports_drive_abcf();
 }
 
@@ -493,12 +535,15 @@ void Vsim_top::_combo__TOP__661(Syms*) {
   template void Vsim_top::block<false, true>(Syms*);  \
   template void Vsim_top::block<true, false>(Syms*);  \
   template void Vsim_top::block<true, true>(Syms*);
+KELTO_A_REST_INSTANCES(_combo__TOP__3)
 KELTO_A_REST_INSTANCES(_sequent__TOP__6)
 KELTO_A_REST_INSTANCES(_combo__TOP__150)
 KELTO_A_REST_INSTANCES(_combo__TOP__268)
 KELTO_A_REST_INSTANCES(_combo__TOP__319)
+KELTO_A_REST_INSTANCES(_combo__TOP__449)
 KELTO_A_REST_INSTANCES(_combo__TOP__539)
 KELTO_A_REST_INSTANCES(_combo__TOP__655)
+KELTO_A_REST_INSTANCES(_combo__TOP__661)
 #undef KELTO_A_REST_INSTANCES
 
 }  // namespace kelto_a

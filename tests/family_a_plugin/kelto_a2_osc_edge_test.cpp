@@ -440,8 +440,8 @@ TEST(KeltoA2IdleMarks, IdleModulesSetThemAndACheckCatchesOneLeftSet) {
     EXPECT_EQ(chip.wave_timer_idle_mark & 5u, 5u) << "the waveform timer's bus side and next state";
     EXPECT_EQ(chip.timcapt_idle_mark & 0xBu, 0xBu) << "the capture timers' selects, bus side and mode logic";
     EXPECT_EQ(chip.analog_cmp_idle_mark, 3u) << "the comparator's bus side, status clock and catchers' nets";
-    EXPECT_EQ(chip.adc0_idle_mark, 1u) << "the ADC's start and activity terms";
-    EXPECT_EQ(chip.ccl_idle_mark, 7u) << "the custom logic's selects, catchers' clears and table network";
+    EXPECT_EQ(chip.adc0_idle_mark, 3u) << "the ADC's start and activity terms and its step logic";
+    EXPECT_EQ(chip.ccl_idle_mark, 15u) << "the custom logic's selects, catchers' clears, table network and core terms";
     EXPECT_EQ(chip.event_sys_idle_mark, 7u) << "the event system's users' lines, users' inputs and routing";
     EXPECT_EQ(run.check.wrong, 0u);
     run.chip->m_idleMarksKept = kept;
@@ -537,6 +537,9 @@ int restModuleOfBlock(uint16_t block) {
   if (block & Vsim_top::kRestLogTag) return block & 0xFF;
   switch (block) {
     case 38: return Vsim_top::kRestWaveTimer;
+    case 102: return Vsim_top::kRestAnalogCmp;
+    case 103: case 251: case 304: case 305: return Vsim_top::kRestCcl;
+    case 53: case 55: case 81: case 156: case 272: return Vsim_top::kRestAdc;
     case 78: return Vsim_top::kRestEventSys;
     case 94: case 96: case 98: case 100: case 171: case 173: case 174: case 175:
     case 274: case 277: case 279: case 281:
@@ -545,63 +548,94 @@ int restModuleOfBlock(uint16_t block) {
   }
 }
 
-// With the rest gate kept on under the block log, 1,000 cycles of an idle loop run no call of the
-// waveform timer, the capture timers or the event system (their enables off, their clocks gated),
-// while the passes go on. The program then enables the waveform timer by a store to 0x0A00: its
-// calls run again (and its clock with them), and the others stay out.
+// With the rest gate kept on under the block log, 1,000 cycles of an idle loop run no call of any
+// module of the group (their enables off, their clocks gated), while the passes go on. Each row's
+// program then enables one module by a store to its control register: that module's calls run again
+// (and its clocks with them).
 TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
-  ChipRun run;
-  Model_device::m_timeStamp = 0;
-  start(run, {"idle then timer", waitThenEnable("0x0A00"), 0}, false);
-  run.device->cycle(100);  // past the boot routine's writes
-  auto log = std::make_unique<Vsim_top::BlockLog>();
-  RestCalls calls;
-  log->rest_gate = true;
-  log->user = &calls;
-  log->on_block = [](Vsim_top&, uint16_t block, void* user) {
-    RestCalls& c = *static_cast<RestCalls*>(user);
-    if (block == 0) ++c.passes;
-    const int m = restModuleOfBlock(block);
-    if (m >= 0) ++c.calls[m];
+  struct Row {
+    const char* reg;
+    Vsim_top::RestModule module;
+    std::function<bool(const Vsim_top&)> runs;
   };
-  run.chip->m_blockLog = log.get();
-  run.device->cycle(1000);
-  EXPECT_GT(calls.passes, 10000u) << "the passes of 1,000 cycles";
-  for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
-  run.device->cycle(1000);  // the loop ends after about 1,540 cycles
-  run.chip->m_blockLog = nullptr;
-  EXPECT_GT(calls.calls[Vsim_top::kRestWaveTimer], 0u) << "the enabled timer's calls";
-  EXPECT_GT(run.chip->wave_timer_count, 0u) << "the enabled timer counts";
+  const Row rows[] = {
+      {"0x0A00", Vsim_top::kRestWaveTimer, [](const Vsim_top& c) { return c.wave_timer_count > 0; }},
+      {"0x0680", Vsim_top::kRestAnalogCmp, [](const Vsim_top& c) { return (c.analog_cmp_status_clk_en & 1u) != 0; }},
+      {"0x01C0", Vsim_top::kRestCcl, [](const Vsim_top& c) { return (c.clk_ccl_core_en & 1u) != 0; }},
+      {"0x0600", Vsim_top::kRestAdc, [](const Vsim_top& c) { return (c.adc0_conv_clk_en & 1u) != 0; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reg);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"idle then enable", waitThenEnable(row.reg), 0}, false);
+    run.device->cycle(100);  // past the boot routine's writes
+    auto log = std::make_unique<Vsim_top::BlockLog>();
+    RestCalls calls;
+    log->rest_gate = true;
+    log->user = &calls;
+    log->on_block = [](Vsim_top&, uint16_t block, void* user) {
+      RestCalls& c = *static_cast<RestCalls*>(user);
+      if (block == 0) ++c.passes;
+      const int m = restModuleOfBlock(block);
+      if (m >= 0) ++c.calls[m];
+    };
+    run.chip->m_blockLog = log.get();
+    run.device->cycle(1000);
+    EXPECT_GT(calls.passes, 10000u) << "the passes of 1,000 cycles";
+    for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
+    run.device->cycle(1000);  // the loop ends after about 1,540 cycles
+    run.chip->m_blockLog = nullptr;
+    EXPECT_GT(calls.calls[row.module], 0u) << "the enabled module's calls";
+    EXPECT_TRUE(row.runs(*run.chip)) << "the enabled module runs";
+  }
 }
 
-// The checking mode runs the rest path: a program that wakes the waveform timer by writing its
-// registers runs clean with every wake condition, and with the timer's block access left out of
-// them (the test seam) its writes are lost in the rest passes, which the full evaluation beside
-// them shows.
+// The checking mode runs the rest path: a program that wakes a module of the group by writing and
+// reading its registers runs clean with every wake condition, and with that module's block access
+// left out of them (the test seam) the accesses are lost in the rest passes (a write's clock request,
+// a read word), which the full evaluation beside them shows.
 TEST(KeltoA2RestGate, AWakeConditionLeftOutIsCaught) {
-  const OscCase c{"timer on and off", R"(
+  // Waits, then writes `reg` = `on`, reads `back` into r20 and writes `reg` = 0, again and again.
+  const auto program = [](const char* reg, const char* on, const char* back) {
+    return std::string(R"(
         loadk r17, 0
 wait:   dec   r17
         brclr Z, wait
-        loadk r16, 1
-        store [0x0A00], r16
-        load  r20, [0x0A20]
+        loadk r16, )") + on + R"(
+        store [)" + reg + R"(], r16
+        load  r20, [)" + back + R"(]
         loadk r16, 0
-        store [0x0A00], r16
+        store [)" + reg + R"(], r16
         rjump wait
-  )", 2000};
-  for (const bool drop : {false, true}) {
-    SCOPED_TRACE(drop ? "the timer's block access left out" : "every wake condition");
-    ChipRun run;
-    Model_device::m_timeStamp = 0;
-    start(run, c, true);
-    if (drop) run.chip->m_restWakeDrop = Vsim_top::kRestDropWaveTimerAddressed;
-    runCycles(run, c);
-    EXPECT_GT(run.check.rest_passes, 0u);
-    if (drop)
-      EXPECT_GT(run.check.wrong, 0u) << "a rest pass on an access of the timer ends in another store";
-    else
-      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  )";
+  };
+  struct Row {
+    const char* what;
+    Vsim_top::RestWakeDrop drop;
+    std::string source;
+  };
+  const Row rows[] = {
+      {"the timer's block access", Vsim_top::kRestDropWaveTimerAddressed, program("0x0A00", "1", "0x0A20")},
+      {"the comparator's block access", Vsim_top::kRestDropAnalogCmpAddressed, program("0x0682", "0x1B", "0x0682")},
+      {"the custom logic's block access", Vsim_top::kRestDropCclAddressed, program("0x01C8", "0x30", "0x01C8")},
+      {"the ADC's block access", Vsim_top::kRestDropAdcAddressed, program("0x0606", "0x05", "0x0606")},
+  };
+  for (const Row& row : rows) {
+    const OscCase c{row.what, row.source, 2000};
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (drop ? " left out" : ", every wake condition"));
+      ChipRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, true);
+      if (drop) run.chip->m_restWakeDrop = row.drop;
+      runCycles(run, c);
+      EXPECT_GT(run.check.rest_passes, 0u);
+      if (drop)
+        EXPECT_GT(run.check.wrong, 0u) << "a rest pass on an access of the module ends in another store";
+      else
+        EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    }
   }
 }
 
