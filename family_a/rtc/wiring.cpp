@@ -154,4 +154,10 @@ void Vsim_top::rtc_halt_wires() {
   rtc_sync_b_in = ocd_cpu_halted & (rtc_periodic_run_in_debug ^ 1u) & 1u;
 }
 
+// Not a member of the rest group (rest_gate.cpp): after the boot routine the counter's domain stands
+// in reset, which keeps oscillator 2 asked for, and the main-clock side samples that source clock
+// (bundle bit 5, the count copy's tick) whatever the counter's enables, so its state moves every
+// few tens of main-clock cycles. Its calls run in every pass and it never holds the group out.
+bool Vsim_top::rtc_at_rest() const { return true; }
+
 }  // namespace kelto_a

@@ -137,6 +137,10 @@ void Vsim_top::spi_main_block_memo() {
                                         (quiet ? kSpiIdleMain | (ocd_cpu_halted & 1u) * kSpiIdleHalted : 0u));
 }
 
+// Not a member of the rest group (rest_gate.cpp): its calls keep their own idle checks (idle.h), and
+// the pin side, which follows the pins, runs in every pass. It never holds the group out.
+bool Vsim_top::spi_at_rest() const { return true; }
+
 void Vsim_top::spi_pin_logic_if_due() {
   // The pins the groups read: all four of each group in the pin vector, the select pin's fast copy
   // and direction.
