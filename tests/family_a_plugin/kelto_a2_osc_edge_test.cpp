@@ -541,45 +541,97 @@ int restModuleOfBlock(uint16_t block) {
     case 94: case 96: case 98: case 100: case 171: case 173: case 174: case 175:
     case 274: case 277: case 279: case 281:
       return Vsim_top::kRestTimcapt;
+    case 342: return Vsim_top::kRestWdt;
+    case 51: case 52: case 155: case 270: case 318: case 330: return Vsim_top::kRestTwi;
     default: return -1;
   }
 }
 
-// With the rest gate kept on under the block log, 1,000 cycles of an idle loop run no call of the
-// waveform timer, the capture timers or the event system (their enables off, their clocks gated),
-// while the passes go on. The program then enables the waveform timer by a store to 0x0A00: its
-// calls run again (and its clock with them), and the others stay out.
-TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
+// After the boot routine the idle loop leaves every member of the group at rest with nothing to
+// wake it: each module's own state (its enables off, its markers set, the watchdog's counter held
+// clear) and each one's outside conditions, tested one by one.
+TEST(KeltoA2RestGate, EveryMemberRestsOnTheIdleLoop) {
   ChipRun run;
   Model_device::m_timeStamp = 0;
-  start(run, {"idle then timer", waitThenEnable("0x0A00"), 0}, false);
-  run.device->cycle(100);  // past the boot routine's writes
-  auto log = std::make_unique<Vsim_top::BlockLog>();
-  RestCalls calls;
-  log->rest_gate = true;
-  log->user = &calls;
-  log->on_block = [](Vsim_top&, uint16_t block, void* user) {
-    RestCalls& c = *static_cast<RestCalls*>(user);
-    if (block == 0) ++c.passes;
-    const int m = restModuleOfBlock(block);
-    if (m >= 0) ++c.calls[m];
-  };
-  run.chip->m_blockLog = log.get();
-  run.device->cycle(1000);
-  EXPECT_GT(calls.passes, 10000u) << "the passes of 1,000 cycles";
-  for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
-  run.device->cycle(1000);  // the loop ends after about 1,540 cycles
-  run.chip->m_blockLog = nullptr;
-  EXPECT_GT(calls.calls[Vsim_top::kRestWaveTimer], 0u) << "the enabled timer's calls";
-  EXPECT_GT(run.chip->wave_timer_count, 0u) << "the enabled timer counts";
+  start(run, {"idle", "idle: rjump idle\n", 0}, true);
+  run.device->cycle(300);
+  const Vsim_top& chip = *run.chip;
+  EXPECT_TRUE(chip.wave_timer_at_rest());
+  EXPECT_TRUE(chip.timcapt_at_rest());
+  EXPECT_TRUE(chip.event_sys_at_rest());
+  EXPECT_TRUE(chip.wdt_at_rest());
+  EXPECT_TRUE(chip.twi_at_rest());
+  EXPECT_TRUE(chip.wdt_rest_inputs_hold());
+  EXPECT_TRUE(chip.twi_rest_inputs_hold());
+  EXPECT_TRUE(chip.rest_inputs_hold());
+  EXPECT_EQ(chip.clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
+  const uint64_t rest = run.check.rest_passes;
+  run.device->cycle(100);
+  EXPECT_GT(run.check.rest_passes - rest, 100u * 10) << "the passes of each cycle leave the group out";
+  EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
 }
 
-// The checking mode runs the rest path: a program that wakes the waveform timer by writing its
-// registers runs clean with every wake condition, and with the timer's block access left out of
-// them (the test seam) its writes are lost in the rest passes, which the full evaluation beside
-// them shows.
+// With the rest gate kept on under the block log, 1,000 cycles of an idle loop run no call of the
+// group's modules (their enables off, their clocks gated, the watchdog's counter held clear), while
+// the passes go on. Each row's program then turns one
+// module on by a store to its register: its calls run again (and its clock with them).
+TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
+  struct Row {
+    const char* what;
+    std::string program;
+    Vsim_top::RestModule module;
+  };
+  // The watchdog's period register is protected: the key opens it for the store that follows.
+  std::string watchdog = waitThenEnable("0x0100");
+  watchdog.insert(watchdog.find("        loadk r16, 1\n"), "        loadk r16, 0xD8\n        store [0x0034], r16\n");
+  const Row rows[] = {
+      {"the waveform timer", waitThenEnable("0x0A00"), Vsim_top::kRestWaveTimer},
+      {"the watchdog", watchdog, Vsim_top::kRestWdt},
+      {"the two-wire host", waitThenEnable("0x08A3"), Vsim_top::kRestTwi},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"idle then enable", row.program, 0}, false);
+    run.device->cycle(100);  // past the boot routine's writes
+    EXPECT_EQ(run.chip->clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
+    auto log = std::make_unique<Vsim_top::BlockLog>();
+    RestCalls calls;
+    log->rest_gate = true;
+    log->user = &calls;
+    log->on_block = [](Vsim_top&, uint16_t block, void* user) {
+      RestCalls& c = *static_cast<RestCalls*>(user);
+      if (block == 0) ++c.passes;
+      const int m = restModuleOfBlock(block);
+      if (m >= 0) ++c.calls[m];
+    };
+    run.chip->m_blockLog = log.get();
+    run.device->cycle(1000);
+    EXPECT_GT(calls.passes, 10000u) << "the passes of 1,000 cycles";
+    for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
+    run.device->cycle(1000);  // the loop ends after about 1,540 cycles
+    run.chip->m_blockLog = nullptr;
+    EXPECT_GT(calls.calls[row.module], 0u) << "the enabled module's calls";
+    if (row.module == Vsim_top::kRestWaveTimer) {
+      EXPECT_GT(run.chip->wave_timer_count, 0u) << "the enabled timer counts";
+    }
+  }
+}
+
+// The checking mode runs the rest path: a program that wakes a module by writing its registers runs
+// clean with every wake condition, and with that module's block access left out of them (the test
+// seam) its writes are lost in the rest passes, which the full evaluation beside them shows. Rows:
+// the waveform timer, and the two-wire host turned on and off (its clock, which the access asks for,
+// takes the write).
 TEST(KeltoA2RestGate, AWakeConditionLeftOutIsCaught) {
-  const OscCase c{"timer on and off", R"(
+  struct Row {
+    const char* what;
+    Vsim_top::RestWakeDrop drop;
+    OscCase program;
+  };
+  const Row rows[] = {
+      {"the timer's block access", Vsim_top::kRestDropWaveTimerAddressed, {"timer on and off", R"(
         loadk r17, 0
 wait:   dec   r17
         brclr Z, wait
@@ -589,19 +641,33 @@ wait:   dec   r17
         loadk r16, 0
         store [0x0A00], r16
         rjump wait
-  )", 2000};
-  for (const bool drop : {false, true}) {
-    SCOPED_TRACE(drop ? "the timer's block access left out" : "every wake condition");
-    ChipRun run;
-    Model_device::m_timeStamp = 0;
-    start(run, c, true);
-    if (drop) run.chip->m_restWakeDrop = Vsim_top::kRestDropWaveTimerAddressed;
-    runCycles(run, c);
-    EXPECT_GT(run.check.rest_passes, 0u);
-    if (drop)
-      EXPECT_GT(run.check.wrong, 0u) << "a rest pass on an access of the timer ends in another store";
-    else
-      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  )", 2000}},
+      {"the two-wire interface's slot access", Vsim_top::kRestDropTwiAddressed, {"two-wire host on and off", R"(
+        loadk r17, 0
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 1
+        store [0x08A3], r16
+        load  r20, [0x08A3]
+        loadk r16, 0
+        store [0x08A3], r16
+        rjump wait
+  )", 2000}},
+  };
+  for (const Row& row : rows) {
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (drop ? " left out" : ", every wake condition"));
+      ChipRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, row.program, true);
+      if (drop) run.chip->m_restWakeDrop = row.drop;
+      runCycles(run, row.program);
+      EXPECT_GT(run.check.rest_passes, 0u);
+      if (drop)
+        EXPECT_GT(run.check.wrong, 0u) << "a rest pass on an access of the module ends in another store";
+      else
+        EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    }
   }
 }
 
