@@ -157,17 +157,19 @@ _defs = {}
 
 
 def definition_file(name):
-    """The family A source that defines Vsim_top::name."""
+    """The family A source that defines Vsim_top::name: a .cpp, or for a function defined inline, the
+    module's header that holds it (the call sites of a module's idle checks, twi/idle.h)."""
     if not _defs:
-        for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
-            d = os.path.join(ROOT, 'family_a', module)
-            if not os.path.isdir(d):
-                continue
-            for f in sorted(os.listdir(d)):
-                if f.endswith('.cpp'):
-                    rel = os.path.join('family_a', module, f)
-                    for m in re.finditer(r'\bVsim_top::(\w+)\(', text(rel)):
-                        _defs.setdefault(m.group(1), rel)
+        for ext in ('.cpp', '.h'):
+            for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
+                d = os.path.join(ROOT, 'family_a', module)
+                if not os.path.isdir(d):
+                    continue
+                for f in sorted(os.listdir(d)):
+                    if f.endswith(ext):
+                        rel = os.path.join('family_a', module, f)
+                        for m in re.finditer(r'\bVsim_top::(\w+)\(', text(rel)):
+                            _defs.setdefault(m.group(1), rel)
     return _defs.get(name)
 
 
@@ -275,7 +277,7 @@ def edge_fanout(units, osc, compared):
 # The modules of the rest gate's group (family_a/model/rest_gate.cpp), by source folder: the rest
 # instance of the oscillator-edge pass leaves their entries out, as the evaluation pass's rest instance
 # leaves out their call sites. A module joins the group here and in the pass's call sites together.
-REST_MODULES = ('wave_timer', 'timcapt', 'event_sys', 'analog_cmp', 'ccl', 'adc')
+REST_MODULES = ('wave_timer', 'timcapt', 'event_sys', 'analog_cmp', 'ccl', 'adc', 'wdt', 'twi')
 
 
 def unit_module(uid, u):

@@ -102,8 +102,11 @@ void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
     timcapt_event_catchers<1>();
     timcapt_event_catchers<2>();
   }
-  twi_bus_inputs();
-  twi_bus_attach();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTwi);
+    twi_bus_inputs();
+    twi_bus_attach();
+  }
   port_mux_timcapt_routes();
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestCcl);
@@ -164,11 +167,18 @@ void Vsim_top::pass_twi_pmux_ccl_clk_irq() {
 // reset-source synchronisers on the bundle clocks; the watchdog stages (after the fan-out that
 // computes the watchdog clock and its prescaler's stage clocks, before the watchdog block) and the
 // watchdog-run bit, which reads them (ADC items still to come).
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_twi_adc_rst() {
-  twi_outputs();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTwi);
+    twi_outputs();
+  }
   reset_dbg_chain();
   reset_source_syncs_bundle();
-  wdt_stages();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWdt);
+    wdt_stages();
+  }
   reset_wdt_run();
 }
 
@@ -291,6 +301,7 @@ void Vsim_top::pass_nvm_dbg_glue() { dbg_phase_captures(); }
 
 // Run-control decodes and CPU stall terms, after the run-state block; real-time counter
 // synchronisers.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_rtc_dbg() {
   dbg_cpu_derived();
   rtc_synchronisers();
@@ -346,6 +357,8 @@ KELTO_A_REST_INSTANCES(pass_timcapt_pmux_irq)
 KELTO_A_REST_INSTANCES(pass_timcapt_clk_rst_irq)
 KELTO_A_REST_INSTANCES(pass_pins_timcapt_twi_adc_clk_glue)
 KELTO_A_REST_INSTANCES(pass_pins_pmux_nvm_irq_dbg_glue)
+KELTO_A_REST_INSTANCES(pass_twi_adc_rst)
+KELTO_A_REST_INSTANCES(pass_rtc_dbg)
 #undef KELTO_A_REST_INSTANCES
 
 }  // namespace kelto_a

@@ -213,7 +213,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   // sys_cfg, port direction)
   if (rise<tn::clk_main>() | rise<tn::rst_sys>()) {
     log_block(2);
-    _sequent__TOP__2(symsp);
+    _sequent__TOP__2<kRest, kLogged>(symsp);
   }
   // clock gating: the per-module gated clock nets and clock requests
   log_block(3);
@@ -281,14 +281,18 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__50(symsp);
   }
   // two-wire interface bus-state and bit logic, part 1
-  if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
-    log_block(51);
-    _sequent__TOP__51(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
+      log_block(51);
+      _sequent__TOP__51(symsp);
+    }
   }
   // two-wire interface registers and master/slave control
-  if (rise<tn::clk_twi_main>()) {
-    log_block(52);
-    _sequent__TOP__52(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_twi_main>()) {
+      log_block(52);
+      _sequent__TOP__52(symsp);
+    }
   }
   // ADC register block
   if constexpr (!kRest) {
@@ -441,9 +445,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   _combo__TOP__150<kRest, kLogged>(symsp);
   pass_timcapt_adc_clk_rst_rtc_dbg<kRest, kLogged>();
   // two-wire interface bus-state and bit logic, part 2
-  if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
-    log_block(155);
-    _sequent__TOP__155(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
+      log_block(155);
+      _sequent__TOP__155(symsp);
+    }
   }
   // ADC register writes and result handling
   if constexpr (!kRest) {
@@ -537,11 +543,16 @@ void Vsim_top::eval_pass(Syms* symsp) {
   _combo__TOP__268<kRest, kLogged>(symsp);
   pass_rst();
   // two-wire interface time-out and status
-  if (rise<tn::clk_twi_main>()) {
-    log_block(270);
-    _sequent__TOP__270(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_twi_main>()) {
+      log_block(270);
+      _sequent__TOP__270(symsp);
+    }
   }
-  gated<kGateTwiFlops>([this] { pass_twi(); });
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTwi);
+    gated<kGateTwiFlops>([this] { pass_twi(); });
+  }
   // ADC multi-clock status bit
   if constexpr (!kRest) {
     if (rise<tn::clk_adc_conv>() | rise<tn::clk_adc_regs>() | fall<tn::rst_n_periph>()) {
@@ -618,9 +629,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_pins_irq_1();
   // two-wire interface bit logic, part 3
-  if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
-    log_block(318);
-    _sequent__TOP__318(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_twi_sys>() | rise<tn::clk_twi_main>()) {
+      log_block(318);
+      _sequent__TOP__318(symsp);
+    }
   }
   // ADC window compare and accumulator reload, clk_cpu, debug-port clocks, timer, comparator, RTC
   // and port wiring
@@ -628,15 +641,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
   _combo__TOP__319<kRest, kLogged>(symsp);
   pass_twi_pmux_ccl_clk_irq();
   // two-wire interface interrupt flags and status
-  if (rise<tn::clk_twi_main>()) {
-    log_block(330);
-    _sequent__TOP__330(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::clk_twi_main>()) {
+      log_block(330);
+      _sequent__TOP__330(symsp);
+    }
   }
-  pass_twi_adc_rst();
+  pass_twi_adc_rst<kRest, kLogged>();
   // watchdog
-  if (rise<tn::rst_wdt>() | rise<tn::clk_wdt_count>()) {
-    log_block(342);
-    _sequent__TOP__342(symsp);
+  if constexpr (!kRest) {
+    if (rise<tn::rst_wdt>() | rise<tn::clk_wdt_count>()) {
+      log_block(342);
+      _sequent__TOP__342(symsp);
+    }
   }
   pass_clk_rtc_dbg_glue();
   // CPU execute and write-back
@@ -679,7 +696,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_twi_dbg_glue();
   // interrupt-controller, two-wire and CPU-side wiring, debug-port and CRC clocks
   log_block(396);
-  _combo__TOP__396(symsp);
+  _combo__TOP__396<kRest, kLogged>(symsp);
   pass_twi_adc_ccl_clk_rst_irq_dbg_glue();
   // CPU instruction fetch and decode
   if (rise<tn::clk_cpu>()) {
@@ -753,7 +770,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(463);
     _multiclk__TOP__463(symsp);
   }
-  pass_rtc_dbg();
+  pass_rtc_dbg<kRest, kLogged>();
   // RTC multi-clock status bits
   if (rise<tn::rtc_presc_clr>() | rise<tn::clk_gen_b5_gate_a>() | rise<tn::clk_gen_b5_gate_b>() |
       rise<tn::rst_rtc>()) {
@@ -768,7 +785,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_nvm_clk_dbg_2();
   // RTC, clock-controller and CPU wiring
   log_block(479);
-  _combo__TOP__479(symsp);
+  _combo__TOP__479<kRest, kLogged>(symsp);
   pass_clk_irq_dbg_glue();
   // debug-port multi-clock status bits
   if (rise<tn::clk_dbg_ctrl>() | rise<tn::rst_dbg_status>() | rise<tn::rst_dbg>() |
@@ -780,7 +797,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   pass_dbg_glue();
   // combinational wiring (debug-port clocks among its outputs)
   log_block(497);
-  _combo__TOP__497(symsp);
+  _combo__TOP__497<kRest, kLogged>(symsp);
   // port pin wiring
   log_block(504);
   _combo__TOP__504(symsp);

@@ -134,9 +134,13 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
 // Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
 // oscillator registers, brown-out control bits, debug-port synchronisers of 0x0F00, port control
 // bits, system-management flops, the sleep controller's wake synchroniser.
+template <bool kRest, bool kLogged>
 void Vsim_top::_sequent__TOP__2(Syms*) {
   if (clock_nets_driven) return;
-  wdt_main_handshake();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWdt);
+    wdt_main_handshake();
+  }
   rtc_main_handshake();
   clkctrl_osc_registers();
   bod_main_registers();
@@ -168,7 +172,10 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
   spi_main_block_if_due();
   sys_cfg_reg0_b4_flop();
   irq_main_clock_regs();
-  wdt_main_regs();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWdt);
+    wdt_main_regs();
+  }
   rtc_main_registers();
 }
 
@@ -212,7 +219,10 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     sleepctrl_requests();
     portd_pin_clocks();
   }
-  wdt_write_selects();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWdt);
+    wdt_write_selects();
+  }
   sm_write_select();
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestWaveTimer);
@@ -221,7 +231,10 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     timcapt_selects_if_due();
   }
   spi_selects_and_read_if_due();
-  twi_selects_and_terms();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTwi);
+    twi_selects_and_terms();
+  }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestEventSys);
     event_sys_user_inputs_if_due();
@@ -287,7 +300,10 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     adc_combo_268_if_due();
     adc_read_word();
   }
-  twi_client_event_nets();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTwi);
+    twi_client_event_nets();
+  }
 }
 
 // Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out; the ADC's tick,
@@ -318,7 +334,10 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     if constexpr (kLogged) rest_log(kRestAdc);
     adc_combo_319_if_due();
   }
-  twi_bus_terms();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTwi);
+    twi_bus_terms();
+  }
 }
 
 // Power-up request, divide-by-two clock, oscillator-3 start-up result, reset nets of the status
@@ -327,6 +346,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
 // freeze vector; the CPU's register-slot wiring, the NVM address
 // sequencer's register block, the peripherals' read responses, the SRAM write data and the data-bus
 // words formed ahead of the crossbar's readers.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__396(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_powerup_request();
@@ -340,7 +360,10 @@ void Vsim_top::_combo__TOP__396(Syms*) {
   }
   dbg_pointer_wires();
   ocd_freeze_vector();
-  twi_read_and_client_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTwi);
+    twi_read_and_client_if_due();
+  }
   if (osc_leave_out(kOscGroup396)) return;
   cpu_register_slot_wires();
   nvm_seq_bus_regs();
@@ -360,7 +383,10 @@ void Vsim_top::_combo__TOP__449(Syms*) {
     nvm_pagebuf_write_clock();
     line_clock_nets();
   }
-  wdt_read_wires();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWdt);
+    wdt_read_wires();
+  }
   rtc_halt_wires();
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAnalogCmp);
@@ -368,11 +394,15 @@ void Vsim_top::_combo__TOP__449(Syms*) {
   }
   porta_oe_values();
   cpu_operand_d_wires();
-  twi_host_fsm_and_nets_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestTwi);
+    twi_host_fsm_and_nets_if_due();
+  }
 }
 
 // Reset nets; source hold; the main-clock block's write strobe and read response; sleep level
 // decode; the debug run clock; the debug window's CPU write word, the CPU's R operand, then the window's read response.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__479(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_b();
@@ -380,10 +410,16 @@ void Vsim_top::_combo__TOP__479(Syms*) {
     clkctrl_bus_side();
     sleepctrl_level_decode();
     debug_run_clock();
-    wdt_clear_nets();
+    if constexpr (!kRest) {
+      if constexpr (kLogged) rest_log(kRestWdt);
+      wdt_clear_nets();
+    }
     rtc_reset_net();
   }
-  wdt_period_wires();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWdt);
+    wdt_period_wires();
+  }
   rtc_bus_wires();
   ocd_window_write();
   cpu_operand_r_wires();
@@ -392,13 +428,17 @@ void Vsim_top::_combo__TOP__479(Syms*) {
 
 // Debug-port reset net; clock-controller request wiring; the NVM command domain's reset net; the
 // CPU's bus request; the non-maskable interrupt request.
+template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__497(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_c();
     clkctrl_request_wiring();
     nvm_command_reset_net();
   }
-  wdt_next_state_wires();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestWdt);
+    wdt_next_state_wires();
+  }
   cpu_bus_request_wires();
   irq_nmi_wire();
 }
@@ -428,8 +468,9 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestEventSys);
     event_sys_selects();
+    if constexpr (kLogged) rest_log(kRestTwi);
+    twi_pin_routing();
   }
-  twi_pin_routing();
 }
 
 // Reset status word; the system-management read responses; CPU bus words; the NVM address
@@ -536,11 +577,15 @@ void Vsim_top::_combo__TOP__661(Syms*) {
   template void Vsim_top::block<true, false>(Syms*);  \
   template void Vsim_top::block<true, true>(Syms*);
 KELTO_A_REST_INSTANCES(_combo__TOP__3)
+KELTO_A_REST_INSTANCES(_sequent__TOP__2)
 KELTO_A_REST_INSTANCES(_sequent__TOP__6)
 KELTO_A_REST_INSTANCES(_combo__TOP__150)
 KELTO_A_REST_INSTANCES(_combo__TOP__268)
 KELTO_A_REST_INSTANCES(_combo__TOP__319)
+KELTO_A_REST_INSTANCES(_combo__TOP__396)
 KELTO_A_REST_INSTANCES(_combo__TOP__449)
+KELTO_A_REST_INSTANCES(_combo__TOP__479)
+KELTO_A_REST_INSTANCES(_combo__TOP__497)
 KELTO_A_REST_INSTANCES(_combo__TOP__539)
 KELTO_A_REST_INSTANCES(_combo__TOP__655)
 KELTO_A_REST_INSTANCES(_combo__TOP__661)

@@ -454,6 +454,37 @@ bool Vsim_top::twi_disabled() const {
          m_twiBus == nullptr && !clock_nets_driven;
 }
 
+// At rest (the rest gate, rest_gate.cpp): every group of the interface's calls stands by its idle
+// marker (the interface disabled, each group's last run changed nothing, and nothing of the
+// interface moved since), and no bus is attached. Its flop blocks then find no edge: their main
+// clock is gated by its own latch, shut while disabled, and the other nets are tested below.
+bool Vsim_top::twi_at_rest() const { return twi0_idle_mark == 0xFFu && m_twiBus == nullptr; }
+
+// What can wake the interface within one pass, from outside it: an edge pending on a net its flops
+// test (its clk_twi nets, the two synchroniser clocks, the client reset, the system clock of its bit
+// logic, the port multiplexer's clock, on whose edge it takes the bus-line inputs); the port
+// multiplexer's clock latch open (a write of that block reaches the bus-line inputs); an access of
+// its slot; reset bits 7 and 8; the reset hold; the sleep state moved from the one its sleep term
+// took. Each of these is formed in the pass after the interface's calls that read it.
+bool Vsim_top::twi_rest_inputs_hold() const {
+  const uint8_t* const a = clk_net_prev;
+  const uint8_t* const p = clk_net_prev2;
+  constexpr unsigned kTwi = net_base::clk_twi, kTwiNets = sizeof(ClockNetSignals::clk_twi);
+  static_assert(kTwiNets == 17, "the interface's nets: two words and a byte");
+  constexpr unsigned kSync = net_base::clk_isynt_misc + 1;
+  constexpr unsigned kClientRst = net_base::clk_clkctrl + net::rst_periph_b8;
+  uint64_t x0, x1, y0, y1;
+  std::memcpy(&x0, a + kTwi, 8), std::memcpy(&y0, p + kTwi, 8);
+  std::memcpy(&x1, a + kTwi + 8, 8), std::memcpy(&y1, p + kTwi + 8, 8);
+  const unsigned bytes = (a[kTwi + 16] ^ p[kTwi + 16]) | (a[kSync] ^ p[kSync]) | (a[kSync + 1] ^ p[kSync + 1]) |
+                         (a[kClientRst] ^ p[kClientRst]) | (a[net_base::clk_twi_sys] ^ p[net_base::clk_twi_sys]) |
+                         (a[net_base::clk_port_mux] ^ p[net_base::clk_port_mux]) | (clk_port_mux_en & 1u);
+  if (((x0 ^ y0) | (x1 ^ y1) | bytes) != 0) return false;
+  const unsigned asleep = ((sleepctrl_out_b >> 1) | (sleepctrl_out_b >> 2)) & 1u;
+  const bool twi_addressed = m_restWakeDrop != kRestDropTwiAddressed && !twi_slot_idle();
+  return !twi_addressed && !(rst_status & kTwiIdleResetBits) && !(sys_reset_hold & 1u) && twi0_sleep == asleep;
+}
+
 bool Vsim_top::twi_mark_begin() {
   if (!twi_disabled()) {
     twi0_idle_mark = 0;

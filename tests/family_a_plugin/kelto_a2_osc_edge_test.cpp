@@ -544,32 +544,75 @@ int restModuleOfBlock(uint16_t block) {
     case 94: case 96: case 98: case 100: case 171: case 173: case 174: case 175:
     case 274: case 277: case 279: case 281:
       return Vsim_top::kRestTimcapt;
+    case 342: return Vsim_top::kRestWdt;
+    case 51: case 52: case 155: case 270: case 318: case 330: return Vsim_top::kRestTwi;
     default: return -1;
   }
 }
 
-// With the rest gate kept on under the block log, 1,000 cycles of an idle loop run no call of any
-// module of the group (their enables off, their clocks gated), while the passes go on. Each row's
-// program then enables one module by a store to its control register: that module's calls run again
-// (and its clocks with them).
+// After the boot routine the idle loop leaves every member of the group at rest with nothing to
+// wake it: each module's own state (its enables off, its markers set, the watchdog's counter held
+// clear) and each one's outside conditions, tested one by one.
+TEST(KeltoA2RestGate, EveryMemberRestsOnTheIdleLoop) {
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, {"idle", "idle: rjump idle\n", 0}, true);
+  run.device->cycle(300);
+  const Vsim_top& chip = *run.chip;
+  EXPECT_TRUE(chip.wave_timer_at_rest());
+  EXPECT_TRUE(chip.timcapt_at_rest());
+  EXPECT_TRUE(chip.event_sys_at_rest());
+  EXPECT_TRUE(chip.analog_cmp_at_rest());
+  EXPECT_TRUE(chip.ccl_at_rest());
+  EXPECT_TRUE(chip.adc_at_rest());
+  EXPECT_TRUE(chip.wdt_at_rest());
+  EXPECT_TRUE(chip.twi_at_rest());
+  EXPECT_TRUE(chip.analog_cmp_rest_inputs_hold());
+  EXPECT_TRUE(chip.ccl_rest_inputs_hold());
+  EXPECT_TRUE(chip.adc_rest_inputs_hold());
+  EXPECT_TRUE(chip.wdt_rest_inputs_hold());
+  EXPECT_TRUE(chip.twi_rest_inputs_hold());
+  EXPECT_TRUE(chip.rest_inputs_hold());
+  EXPECT_EQ(chip.clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
+  const uint64_t rest = run.check.rest_passes;
+  run.device->cycle(100);
+  EXPECT_GT(run.check.rest_passes - rest, 100u * 10) << "the passes of each cycle leave the group out";
+  EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+}
+
+// With the rest gate kept on under the block log, 1,000 cycles of an idle loop run no call of the
+// group's modules (their enables off, their clocks gated, the watchdog's counter held clear), while
+// the passes go on. Each row's program then turns one
+// module on by a store to its register: its calls run again (and its clock with them).
 TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
   struct Row {
-    const char* reg;
+    const char* what;
+    std::string program;
     Vsim_top::RestModule module;
-    std::function<bool(const Vsim_top&)> runs;
+    std::function<bool(const Vsim_top&)> runs;  // the module's clock or count moves
   };
+  // The watchdog's period register is protected: the key opens it for the store that follows.
+  std::string watchdog = waitThenEnable("0x0100");
+  watchdog.insert(watchdog.find("        loadk r16, 1\n"), "        loadk r16, 0xD8\n        store [0x0034], r16\n");
   const Row rows[] = {
-      {"0x0A00", Vsim_top::kRestWaveTimer, [](const Vsim_top& c) { return c.wave_timer_count > 0; }},
-      {"0x0680", Vsim_top::kRestAnalogCmp, [](const Vsim_top& c) { return (c.analog_cmp_status_clk_en & 1u) != 0; }},
-      {"0x01C0", Vsim_top::kRestCcl, [](const Vsim_top& c) { return (c.clk_ccl_core_en & 1u) != 0; }},
-      {"0x0600", Vsim_top::kRestAdc, [](const Vsim_top& c) { return (c.adc0_conv_clk_en & 1u) != 0; }},
+      {"the waveform timer", waitThenEnable("0x0A00"), Vsim_top::kRestWaveTimer,
+       [](const Vsim_top& c) { return c.wave_timer_count > 0; }},
+      {"the comparator", waitThenEnable("0x0680"), Vsim_top::kRestAnalogCmp,
+       [](const Vsim_top& c) { return (c.analog_cmp_status_clk_en & 1u) != 0; }},
+      {"the custom logic", waitThenEnable("0x01C0"), Vsim_top::kRestCcl,
+       [](const Vsim_top& c) { return (c.clk_ccl_core_en & 1u) != 0; }},
+      {"the ADC", waitThenEnable("0x0600"), Vsim_top::kRestAdc,
+       [](const Vsim_top& c) { return (c.adc0_conv_clk_en & 1u) != 0; }},
+      {"the watchdog", watchdog, Vsim_top::kRestWdt, nullptr},
+      {"the two-wire host", waitThenEnable("0x08A3"), Vsim_top::kRestTwi, nullptr},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.reg);
+    SCOPED_TRACE(row.what);
     ChipRun run;
     Model_device::m_timeStamp = 0;
-    start(run, {"idle then enable", waitThenEnable(row.reg), 0}, false);
+    start(run, {"idle then enable", row.program, 0}, false);
     run.device->cycle(100);  // past the boot routine's writes
+    EXPECT_EQ(run.chip->clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
     auto log = std::make_unique<Vsim_top::BlockLog>();
     RestCalls calls;
     log->rest_gate = true;
@@ -587,7 +630,7 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
     run.device->cycle(1000);  // the loop ends after about 1,540 cycles
     run.chip->m_blockLog = nullptr;
     EXPECT_GT(calls.calls[row.module], 0u) << "the enabled module's calls";
-    EXPECT_TRUE(row.runs(*run.chip)) << "the enabled module runs";
+    if (row.runs) EXPECT_TRUE(row.runs(*run.chip)) << "the enabled module runs";
   }
 }
 
@@ -620,6 +663,7 @@ wait:   dec   r17
       {"the comparator's block access", Vsim_top::kRestDropAnalogCmpAddressed, program("0x0682", "0x1B", "0x0682")},
       {"the custom logic's block access", Vsim_top::kRestDropCclAddressed, program("0x01C8", "0x30", "0x01C8")},
       {"the ADC's block access", Vsim_top::kRestDropAdcAddressed, program("0x0606", "0x05", "0x0606")},
+      {"the two-wire interface's slot access", Vsim_top::kRestDropTwiAddressed, program("0x08A3", "1", "0x08A3")},
   };
   for (const Row& row : rows) {
     const OscCase c{row.what, row.source, 2000};
