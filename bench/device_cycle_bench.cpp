@@ -355,7 +355,9 @@ BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_timers, KELTO_B2_PLUGIN, "KeltoB-0
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_busy, KELTO_B2_PLUGIN, "KeltoB-03", false, kSerialSpiBusy)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_stopped, KELTO_B2_PLUGIN, "KeltoB-03", false, kStoppedLoop)
+// The stopped row's figure starts once the start-up's slow-clock activity has ended (start-up delay B,
+// the watchdog's clock stopping two slow cycles after its request drops: about 130 cycles).
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_stopped, KELTO_B2_PLUGIN, "KeltoB-03", false, kStoppedLoop, 2000)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceCycles, KeltoB_01, KELTO_B1_PLUGIN, "KeltoB-01")
     ->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -23,16 +23,10 @@ uint8_t Vsim_top::power_reduction_stop(PowerReductionBit b) const {
   }
 }
 
-// Source enables and the three source clocks. The slow oscillator runs while the chip is in reset,
-// while the watchdog's clock runs, while start-up delay B counts and while the clock path or the
-// crystal monitor asks for it.
+// Source enables and the three source clocks.
 void Vsim_top::clock_sources() {
-  slow_osc_req = static_cast<uint8_t>(((~nvm_pagewrite_b & osc_sel_d) | clk_prog_override | xosc_mon_active |
-                                       (bit(ptc_reg_e9, 7) & bit(ptc_reg_e0, 1))) & 1u);
-  // Start-up delay B counts on the slow clock: the oscillator stays on while it runs and through the
-  // sleep states and their wake-up, even with the watchdog's clock stopped.
-  const uint8_t delay_b = static_cast<uint8_t>(((reset_delay_req & ~start_done) | model_state1) & 1u);
-  slow_osc_en = static_cast<uint8_t>((~(wdt_clk_stopped & ~sys_reset) | slow_osc_req | delay_b) & 1u);
+  slow_osc_req = slow_osc_request();
+  slow_osc_en = slow_osc_enable(slow_osc_req);
   clk_src_en = static_cast<uint8_t>((clk_src_en & 1u) | slow_osc_en << 1 | osc_req_e << 2);
 
   const uint8_t run = static_cast<uint8_t>(~nvm_reset & 1u);

@@ -248,15 +248,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmTimeouts);
     nvm_timeouts();
   }
-  if (rise_held_xosc_mon_preset || rise(clk_xosc_mon, prev.clk_xosc_mon)) {
+  if (kAwake && (rise_held_xosc_mon_preset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscMonResetSync);
     xosc_mon_reset_sync();
   }
-  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_reset) {
+  if (kAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_reset)) {
     step(PassStep::kXoscMonitor);
     _sequent__TOP__23(symsp);
   }
-  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset) {
+  if (kAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset)) {
     step(PassStep::kXoscMonStartupCounter);
     xosc_mon_startup_counter();
   }
@@ -604,27 +604,27 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart0WakeFlag);
     usart_wake_flag(usart[0]);
   }
-  if (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncAUpdate);
     rst_sync_a_update();
   }
-  if (rise_held_rst_chain_d || rise(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_rst_chain_d || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncDUpdate);
     rst_sync_d_update();
   }
-  if (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncCUpdate);
     rst_sync_c_update();
   }
-  if (rise_held_rst_chain_e || rise(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_rst_chain_e || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kWdtSleepHandshake);
     wdt_sleep_handshake();
   }
-  if (rise_held_sys_reset || rise(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_sys_reset || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncSUpdate);
     rst_sync_s_update();
   }
-  if (rise_held_rst_chain_b || rise(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_rst_chain_b || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kWdtReqSync);
     wdt_req_sync();
   }
@@ -708,7 +708,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSrcDivCountBit7);
     src_div_count_bit(7);
   }
-  if (rise_held_xosc_mon_reset || rise(clk_xosc_mon, prev.clk_xosc_mon)) {
+  if (kAwake && (rise_held_xosc_mon_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscEdgeDetect);
     xosc_edge_detect();
   }
@@ -966,11 +966,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSleepHandshakeCompare);
     sleep_handshake_compare();
   }
-  if (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstChainBUpdate);
     rst_chain_b_update();
   }
-  if (rise_held_wdt_clr_b || fall(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_wdt_clr_b || fall(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kWdtTimeout);
     _sequent__TOP__233(symsp);
   }
@@ -1215,7 +1215,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart0WakeRequest);
     usart_wake_request(usart[0]);
   }
-  if (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kWdtResetStage);
     wdt_reset_stage();
   }
@@ -1342,51 +1342,51 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart0WakeEnable);
     usart_wake_enable(usart[0]);
   }
-  if (rise(wdt_presc_stage[0], prev.wdt_presc_stage[0]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[0], prev.wdt_presc_stage[0]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit0);
     wdt_presc_count_bit(0);
   }
-  if (rise(wdt_presc_stage[1], prev.wdt_presc_stage[1]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[1], prev.wdt_presc_stage[1]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit1);
     wdt_presc_count_bit(1);
   }
-  if (rise(wdt_presc_stage[2], prev.wdt_presc_stage[2]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[2], prev.wdt_presc_stage[2]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit2);
     wdt_presc_count_bit(2);
   }
-  if (rise(wdt_presc_stage[3], prev.wdt_presc_stage[3]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[3], prev.wdt_presc_stage[3]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit3);
     wdt_presc_count_bit(3);
   }
-  if (rise(wdt_presc_stage[4], prev.wdt_presc_stage[4]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[4], prev.wdt_presc_stage[4]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit4);
     wdt_presc_count_bit(4);
   }
-  if (rise(wdt_presc_stage[5], prev.wdt_presc_stage[5]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[5], prev.wdt_presc_stage[5]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit5);
     wdt_presc_count_bit(5);
   }
-  if (rise(wdt_presc_stage[6], prev.wdt_presc_stage[6]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[6], prev.wdt_presc_stage[6]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit6);
     wdt_presc_count_bit(6);
   }
-  if (rise(wdt_presc_stage[7], prev.wdt_presc_stage[7]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[7], prev.wdt_presc_stage[7]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit7);
     wdt_presc_count_bit(7);
   }
-  if (rise(wdt_presc_stage[8], prev.wdt_presc_stage[8]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[8], prev.wdt_presc_stage[8]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit8);
     wdt_presc_count_bit(8);
   }
-  if (rise(wdt_presc_stage[9], prev.wdt_presc_stage[9]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[9], prev.wdt_presc_stage[9]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit9);
     wdt_presc_count_bit(9);
   }
-  if (rise(wdt_presc_stage[10], prev.wdt_presc_stage[10]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[10], prev.wdt_presc_stage[10]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit10);
     wdt_presc_count_bit(10);
   }
-  if (rise(wdt_presc_stage[11], prev.wdt_presc_stage[11]) || rise_held_presc_reset) {
+  if (kAwake && (rise(wdt_presc_stage[11], prev.wdt_presc_stage[11]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit11);
     wdt_presc_count_bit(11);
   }
@@ -1488,11 +1488,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsartRequestOr);
     usart_request_or();
   }
-  if (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt)) {
+  if (kAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kPrescResetUpdate);
     presc_reset_update();
   }
-  if (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset) {
+  if (kAwake && (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescNextValue);
     _sequent__TOP__344(symsp);
   }
@@ -1515,7 +1515,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kFuseConfigOutputs);
     fuse_config_outputs();
   }
-  if (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset ||
+  if ((kAwake && (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset)) ||
       rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kWdtPrescTaps);
     wdt_presc_taps();
@@ -1580,7 +1580,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   step(PassStep::kCombo360);
   if (combinational()) _combo__TOP__360(symsp);
-  if (rise_held_xosc_mon_count_reset || rise(clk_xosc_mon, prev.clk_xosc_mon)) {
+  if (kAwake && (rise_held_xosc_mon_count_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscEdgeCounter);
     xosc_edge_counter();
   }
@@ -1664,11 +1664,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   step(PassStep::kResetClockMonitorOutputs);
   reset_clock_monitor_outputs();
-  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_preset) {
+  if (kAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_preset)) {
     step(PassStep::kXoscMonCountResetUpdate);
     xosc_mon_count_reset_update();
   }
-  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
+  if ((kAwake && rise(clk_xosc_mon, prev.clk_xosc_mon)) || rise_held_xosc_mon_count_reset ||
       rise_held_ioscctrl_i_xosc_monitor_reset_xosc_sync ||
       rise(xosc_sync_clk, prev.xosc_sync_clk)) {
     step(PassStep::kXoscChangeFlag);
@@ -1684,8 +1684,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
     sys_reset_update();
     if (sys_reset != was_reset) advance(kMarkReset);
   }
-  if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
-      rise_held_xosc_mon_reset) {
+  if (kAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
+      rise_held_xosc_mon_reset)) {
     step(PassStep::kXoscMonStateUpdate);
     xosc_mon_state_update();
   }

@@ -1,15 +1,19 @@
-// The rest gate of the evaluation pass: while the modules of the rest group (the serial ports and the
-// SPI units) stand with their clocks stopped, a pass without held edges runs the instance of the pass
+// The rest gate of the evaluation pass: while the modules of the rest group (the serial ports, the
+// SPI units, the watchdog and the crystal monitor) stand with their clocks stopped, a pass without held edges runs the instance of the pass
 // that leaves their steps out (how and why: activity.md beside this file, section 8).
 //
 // The group rests when, at the end of a pass:
 // - every module of the group has its power-reduction bit set: its module clock is the constant that
 //   the clock controller forms from that bit at the start of the next pass, so none of its edges come;
+//   the watchdog and the crystal monitor, which have none, have their clocks stopped: the watchdog's
+//   clock stands at 1 (its request dropped, no test clock) and its prescaler stands, and the slow
+//   oscillator, whose clock runs the monitor's slow side, stays off in the next pass
+//   (restMonitorsStopped);
 // - its enables are off (a port's receiver and transmitter, an SPI unit at rest) and no I/O access
 //   runs, no interrupt is acknowledged, the reset is off;
 // - the group's marked calls (the serial ports' and the SPI units' nets) would leave themselves out:
 //   their marks stand, their last run was quiet and the pins they compare are as that run read them;
-// - and the group's fields stood over two rising edges of the CPU clock and of the I/O clock, in
+// - and the serial ports' and SPI units' fields stood over two rising edges of the CPU clock and of the I/O clock, in
 //   passes that ran its steps: each step on those shared clocks ran on its present inputs and found
 //   nothing to store.
 // The same test after a full pass wakes the group; after a pass that left its steps out, the test
@@ -41,11 +45,12 @@ constexpr size_t kRestFieldBytes = sizeof(UsartSignals) + sizeof(SpiSignals);
 // seam). A module of the build without a bit can never stop: bit 31 is never set.
 uint32_t Vsim_top::restPowerMask(int dropped) {
   constexpr PowerReductionMap pr = kConfig.power_reduction;
-  const PowerReductionBit bits[kRestModules] = {pr.usart0, pr.usart1, pr.usart2, pr.spi0, pr.spi1};
-  const bool present[kRestModules] = {kConfig.usart_ports > 0, kConfig.usart_ports > 1, kConfig.usart_ports > 2,
-                                      kConfig.spi_ports > 0, kConfig.spi_ports > 1};
+  constexpr unsigned kWithBit = kRestSpi1 + 1;  // the modules that a power-reduction bit stops
+  const PowerReductionBit bits[kWithBit] = {pr.usart0, pr.usart1, pr.usart2, pr.spi0, pr.spi1};
+  const bool present[kWithBit] = {kConfig.usart_ports > 0, kConfig.usart_ports > 1, kConfig.usart_ports > 2,
+                                  kConfig.spi_ports > 0, kConfig.spi_ports > 1};
   uint32_t mask = 0;
-  for (int m = 0; m < static_cast<int>(kRestModules); ++m)
+  for (int m = 0; m < static_cast<int>(kWithBit); ++m)
     if (present[m] && m != dropped) mask |= power_bit(bits[m]);
   return mask;
 }
@@ -63,11 +68,13 @@ bool Vsim_top::restWakeTerms() const {
     if (static_cast<int>(kRestUsart0 + k) != m_rest.dropped) enabled |= usart[k].ctrl_b & kUsartEnables;
   for (unsigned k = 0; k < kConfig.spi_ports; ++k)
     if (static_cast<int>(kRestSpi0 + k) != m_rest.dropped) enabled |= ~spi[k].rest & 1u;
-  if (enabled != 0) return true;
+  if (enabled != 0 || !restMonitorsStopped()) return true;
   const bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
   const bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;
-  if (VL_UNLIKELY(m_rest.dropped >= 0))
+  if (VL_UNLIKELY(m_rest.dropped >= 0)) {
+    if (m_rest.dropped > static_cast<int>(kRestSpi1)) return usarts || spis;
     return m_rest.dropped >= static_cast<int>(kRestSpi0) ? usarts : spis;
+  }
   return usarts || spis;
 }
 
@@ -77,7 +84,7 @@ bool Vsim_top::restFieldsMoved() {
   const auto* spis = reinterpret_cast<const uint8_t*>(static_cast<const SpiSignals*>(this));
   if (m_rest.fields.size() != kRestFieldBytes) m_rest.fields.assign(kRestFieldBytes, 0xFF);
   uint8_t* copy = m_rest.fields.data();
-  if (VL_UNLIKELY(m_rest.dropped >= 0)) {
+  if (VL_UNLIKELY(m_rest.dropped >= 0 && m_rest.dropped <= static_cast<int>(kRestSpi1))) {
     // Test seam: the dropped module's unit is taken as it stands, so it never moves.
     const int m = m_rest.dropped;
     const uint8_t* unit = m < static_cast<int>(kRestSpi0)
@@ -103,17 +110,20 @@ void Vsim_top::restTest(bool rest_pass) {
     // Within a pass that left the group out, only these can move what it reads: the power-reduction
     // bits and the enables change on a write or the reset; the pins its nets compare, and a write
     // they take, ran the nets within the pass (stirred); a step both instances run may store into a
-    // unit (the serial ports' clock-pin flag rows), and advances the units' mark.
+    // unit (the serial ports' clock-pin flag rows), and advances the units' mark; a sleep instruction
+    // or the test logic may start the slow oscillator or the watchdog's clock.
     const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred) & 1u) |
                            (m_mark[kMarkUsartUnits] ^ r.marks[0]) | (m_mark[kMarkSpiUnits] ^ r.marks[1]);
-    if (VL_LIKELY(moved == 0)) return;
+    if (VL_LIKELY(moved == 0 && restMonitorsStopped())) return;
     r.woke = true;
     r.resting = r.stirred = false;
     r.quiet_cpu = r.quiet_io = 0;
     return;
   }
   r.stirred = false;
-  if (restWakeTerms()) {
+  const bool woken = restWakeTerms();
+  r.wdt_count = wdt_presc_count;
+  if (woken) {
     r.resting = false;
     r.quiet_cpu = r.quiet_io = 0;
     r.last_cpu = clk_cpu;

@@ -754,6 +754,27 @@ idle:   rjump idle
   )", 1500, {}};
 }
 
+// Every stopped module at rest for a while, then the watchdog started in interrupt mode at its
+// shortest period: its clock runs again and its time-outs enter its vector.
+RepeatCase stoppedThenWatchdogInterrupts() {
+  return {"stopped, the watchdog interrupts", R"(
+        rjump main)" + at(irq::kWdt) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:
+)" + powerReductionStores(kNoBit) + R"(
+        loadk r17, 200
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 0x18
+        store [0x60], r16
+        loadk r16, 0x40
+        store [0x60], r16
+        sset  I
+idle:   rjump idle
+  )", 3000, {}, {}, 1};
+}
+
 // Steps of the group's modules in the build, those its clocks guard and those the CPU and I/O clocks
 // run too.
 std::vector<Vsim_top::PassStep> groupSteps() {
@@ -775,6 +796,14 @@ std::vector<Vsim_top::PassStep> groupSteps() {
     steps.insert(steps.end(), {S::kSpi1ClockSide, S::kSpi1DataSample, S::kSpi1BitCounter, S::kSpi1Sync,
                                S::kSpi1StatusCtrl, S::kSpi1PhaseDecode, S::kSpi1SsQualifier,
                                S::kSpi1ByteComplete, S::kSpi1WcolWindow});
+  // The watchdog's and the crystal monitor's steps on their own clocks (those the CPU and main clocks
+  // run stay in both instances).
+  steps.insert(steps.end(), {S::kRstSyncAUpdate, S::kRstSyncDUpdate, S::kRstSyncCUpdate, S::kWdtSleepHandshake,
+                             S::kRstSyncSUpdate, S::kWdtReqSync, S::kRstChainBUpdate, S::kWdtTimeout,
+                             S::kWdtResetStage, S::kPrescResetUpdate, S::kWdtPrescNextValue, S::kWdtPrescCountBit0,
+                             S::kWdtPrescCountBit5, S::kWdtPrescCountBit11, S::kXoscMonResetSync, S::kXoscMonitor,
+                             S::kXoscMonStartupCounter, S::kXoscEdgeDetect, S::kXoscEdgeCounter,
+                             S::kXoscMonCountResetUpdate, S::kXoscMonStateUpdate});
   return steps;
 }
 
@@ -813,6 +842,40 @@ TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesN
   EXPECT_GT(dropped.check.rest_wrong, 0u) << "the port sent while the group was taken to rest, and nothing was caught";
 }
 
+// The watchdog joined the group on its stopped clock: a program that starts it while every other
+// module is stopped runs its time-outs with no difference between the rest passes and the full ones,
+// and ends as the plug-in's run does. With the watchdog no longer watched by the gate, the group
+// rests while the watchdog counts, and the checking mode catches it.
+TEST(KeltoB2RestGate, AWatchdogStartedWhileTheGroupRestsWakesItAndADroppedOneIsCaught) {
+  const RepeatCase c = rest::stoppedThenWatchdogInterrupts();
+  DeviceRun checked, plain;
+  Model_device::m_timeStamp = 0;
+  start(checked, c, true);
+  runCycles(checked, c);
+  checked.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
+  EXPECT_EQ(checked.check.rest_wrong, 0u);
+  EXPECT_EQ(checked.check.wrong, 0u);
+  EXPECT_EQ(checked.check.gates_wrong, 0u);
+  EXPECT_FALSE(checked.chip->resting()) << "the counting watchdog keeps the group awake";
+  Model_device::m_timeStamp = 0;
+  start(plain, c, false);
+  runCycles(plain, c);
+  unsigned long r21 = 0;
+  plain.device->getCore(0)->peekReg(21, &r21);
+  EXPECT_GE(r21, 1ul) << "the watchdog's time-out entered its vector";
+  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+      << "the runs with and without the group left out end in different stores";
+
+  DeviceRun dropped;
+  Model_device::m_timeStamp = 0;
+  start(dropped, c, true);
+  dropped.chip->dropRestWake(Vsim_top::kRestWatchdog);
+  runCycles(dropped, c);
+  dropped.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(dropped.check.rest_wrong, 0u) << "the watchdog counted while the group was taken to rest, and nothing was caught";
+}
+
 // The pass probe's step log with the rest instance kept: 1,000 cycles of an idle loop with every
 // clock stopped run no step of the group; with serial port 0's power-reduction bit cleared and its
 // transmitter switched on, its steps run again.
@@ -823,7 +886,9 @@ TEST(KeltoB2RestGate, AnIdleLoopWithTheGroupStoppedRunsNoStepOfItAndAWokenPortRu
   DeviceRun run;
   Model_device::m_timeStamp = 0;
   start(run, c, false);
-  run.device->cycle(50);  // past the stores
+  // Past the stores and the start-up's slow-clock activity (the watchdog's clock stops two slow cycles
+  // after start-up delay B has ended, about 130 cycles after the reset).
+  run.device->cycle(400);
   const std::vector<Vsim_top::PassStep> steps = rest::groupSteps();
   Vsim_top::PassProbe probe;
   probe.keep_rest = true;
