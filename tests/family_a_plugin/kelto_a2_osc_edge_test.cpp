@@ -630,7 +630,9 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
     run.device->cycle(1000);  // the loop ends after about 1,540 cycles
     run.chip->m_blockLog = nullptr;
     EXPECT_GT(calls.calls[row.module], 0u) << "the enabled module's calls";
-    if (row.runs) EXPECT_TRUE(row.runs(*run.chip)) << "the enabled module runs";
+    if (row.runs) {
+      EXPECT_TRUE(row.runs(*run.chip)) << "the enabled module runs";
+    }
   }
 }
 
