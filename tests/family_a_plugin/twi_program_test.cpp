@@ -37,12 +37,12 @@ kelto_a::Vsim_top& chipOf(Model* device) {
 class Bus {
  public:
   explicit Bus(plugin_host::Device& d) : device_(d), chip_(chipOf(d.model())) {
-    chip_.m_twiBus = &knob_;
+    chip_.twi_attach_bus(&knob_);
     id_ = d.model()->addCycleCallback(&Bus::onCycle, this);
   }
   ~Bus() {
     device_.model()->removeCycleCallback(id_);
-    chip_.m_twiBus = nullptr;
+    chip_.twi_attach_bus(nullptr);
   }
   Bus(const Bus&) = delete;
   Bus& operator=(const Bus&) = delete;
