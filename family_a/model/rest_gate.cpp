@@ -52,28 +52,12 @@ static_assert(net_base::clk_timcapt == net_base::clk_wave_timer + 1 && kTimerNet
                   net_base::clk_adc == net_base::clk_event_sys + 9,
               "the rest group's nets");
 
-// The bytes of two copies of the nets XORed together, ORed over [first, end) (word loads the
-// compiler unrolls): 0 when they agree.
-template <unsigned kFirst, unsigned kEnd>
-uint64_t nets_diff(const uint8_t* a, const uint8_t* b) {
-  uint64_t diff = 0;
-  unsigned i = kFirst;
-  for (; i + 8 <= kEnd; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    diff |= x ^ y;
-  }
-  for (; i < kEnd; ++i) diff |= static_cast<uint64_t>(a[i] ^ b[i]);
-  return diff;
-}
-
 }  // namespace
 
 bool Vsim_top::rest_inputs_hold() const {
   // No edge pending on the group's clock nets or on the system reset its filters and catchers test.
-  if ((nets_diff<kTimerNetFirst, kTimerNetEnd>(clk_net_prev, clk_net_prev2) |
-       nets_diff<kEventNetFirst, kEventNetEnd>(clk_net_prev, clk_net_prev2) |
+  if ((rest_nets_diff<kTimerNetFirst, kTimerNetEnd>(clk_net_prev, clk_net_prev2) |
+       rest_nets_diff<kEventNetFirst, kEventNetEnd>(clk_net_prev, clk_net_prev2) |
        static_cast<uint64_t>(clk_net_prev[net_base::rst_sys] ^ clk_net_prev2[net_base::rst_sys])) != 0)
     return false;
   // The clock gating's enable latches of the capture timers and the event system shut.

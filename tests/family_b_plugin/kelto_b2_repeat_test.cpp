@@ -809,14 +809,8 @@ std::vector<Vsim_top::PassStep> groupSteps() {
 
 }  // namespace rest
 
-// The checking mode runs every pass that leaves the group out beside the full pass, from the same
-// store: a program that stops every clock, starts serial port 0 to send a byte and stops it again
-// has such passes and no difference, and ends as the plug-in's run does. With serial port 0 no
-// longer watched by the gate, the group rests while the port sends, and the mode catches it.
-TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesNotWatch) {
-  if (kelto_b::kConfig.power_reduction.usart0.reg == kelto_b::PowerReductionBit::kNone) GTEST_SKIP();
-  const RepeatCase c = rest::stoppedThenSerialPortSends();
-  DeviceRun checked, plain;
+// A run under the checking mode that must leave the group out of many passes with no difference.
+void runRestChecked(DeviceRun& checked, const RepeatCase& c) {
   Model_device::m_timeStamp = 0;
   start(checked, c, true);
   runCycles(checked, c);
@@ -825,6 +819,29 @@ TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesN
   EXPECT_EQ(checked.check.rest_wrong, 0u);
   EXPECT_EQ(checked.check.wrong, 0u);
   EXPECT_EQ(checked.check.gates_wrong, 0u);
+}
+
+// The same program with one module's wake condition dropped from the gate: the checking mode must
+// see the rest passes go wrong.
+void expectDroppedWakeCaught(const RepeatCase& c, Vsim_top::RestModule module, const char* what) {
+  DeviceRun dropped;
+  Model_device::m_timeStamp = 0;
+  start(dropped, c, true);
+  dropped.chip->dropRestWake(module);
+  runCycles(dropped, c);
+  dropped.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(dropped.check.rest_wrong, 0u) << what;
+}
+
+// The checking mode runs every pass that leaves the group out beside the full pass, from the same
+// store: a program that stops every clock, starts serial port 0 to send a byte and stops it again
+// has such passes and no difference, and ends as the plug-in's run does. With serial port 0 no
+// longer watched by the gate, the group rests while the port sends, and the mode catches it.
+TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesNotWatch) {
+  if (kelto_b::kConfig.power_reduction.usart0.reg == kelto_b::PowerReductionBit::kNone) GTEST_SKIP();
+  const RepeatCase c = rest::stoppedThenSerialPortSends();
+  DeviceRun checked, plain;
+  runRestChecked(checked, c);
   EXPECT_NE(checked.chip->usart[0].status & 0x40u, 0u) << "the port sent its byte";
   Model_device::m_timeStamp = 0;
   start(plain, c, false);
@@ -833,13 +850,7 @@ TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesN
   EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
       << "the runs with and without the group left out end in different stores";
 
-  DeviceRun dropped;
-  Model_device::m_timeStamp = 0;
-  start(dropped, c, true);
-  dropped.chip->dropRestWake(Vsim_top::kRestUsart0);
-  runCycles(dropped, c);
-  dropped.chip->m_repeatCheck = nullptr;
-  EXPECT_GT(dropped.check.rest_wrong, 0u) << "the port sent while the group was taken to rest, and nothing was caught";
+  expectDroppedWakeCaught(c, Vsim_top::kRestUsart0, "the port sent while the group was taken to rest, and nothing was caught");
 }
 
 // The watchdog joined the group on its stopped clock: a program that starts it while every other
@@ -849,14 +860,7 @@ TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesN
 TEST(KeltoB2RestGate, AWatchdogStartedWhileTheGroupRestsWakesItAndADroppedOneIsCaught) {
   const RepeatCase c = rest::stoppedThenWatchdogInterrupts();
   DeviceRun checked, plain;
-  Model_device::m_timeStamp = 0;
-  start(checked, c, true);
-  runCycles(checked, c);
-  checked.chip->m_repeatCheck = nullptr;
-  EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
-  EXPECT_EQ(checked.check.rest_wrong, 0u);
-  EXPECT_EQ(checked.check.wrong, 0u);
-  EXPECT_EQ(checked.check.gates_wrong, 0u);
+  runRestChecked(checked, c);
   EXPECT_FALSE(checked.chip->resting()) << "the counting watchdog keeps the group awake";
   Model_device::m_timeStamp = 0;
   start(plain, c, false);
@@ -867,13 +871,7 @@ TEST(KeltoB2RestGate, AWatchdogStartedWhileTheGroupRestsWakesItAndADroppedOneIsC
   EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
       << "the runs with and without the group left out end in different stores";
 
-  DeviceRun dropped;
-  Model_device::m_timeStamp = 0;
-  start(dropped, c, true);
-  dropped.chip->dropRestWake(Vsim_top::kRestWatchdog);
-  runCycles(dropped, c);
-  dropped.chip->m_repeatCheck = nullptr;
-  EXPECT_GT(dropped.check.rest_wrong, 0u) << "the watchdog counted while the group was taken to rest, and nothing was caught";
+  expectDroppedWakeCaught(c, Vsim_top::kRestWatchdog, "the watchdog counted while the group was taken to rest, and nothing was caught");
 }
 
 // The pass probe's step log with the rest instance kept: 1,000 cycles of an idle loop with every
