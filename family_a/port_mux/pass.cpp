@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/ports/pin_edges.h"
 #include "family_a/ports/pin_layout.h"
 
 namespace kelto_a {
@@ -39,14 +40,12 @@ constexpr unsigned kTimcaptCountClk[4] = {
     net_base::clk_timcapt + net::timcapt0_count_clk, net_base::clk_timcapt + net::timcapt1_count_clk,
     net_base::clk_timcapt + net::timcapt2_count_clk, net_base::clk_timcapt + net::timcapt3_count_clk};
 
-template <unsigned P, std::size_t... I>
-uint8_t port_sense_edge(const Vsim_top& m, std::index_sequence<I...>) {
-  constexpr unsigned first = kLayout.port_first_bit[P];
-  return static_cast<uint8_t>((0u | ... | m.rise<net_base::clk_ports_pin + kLayout.pin[first + I].clk_net>()));
-}
+// Whether a sense clock of port P rose in this pass (its nets as words, pin_edges.h).
+template <unsigned P>
+inline constexpr pins::EdgeWords kSenseWords = pins::edge_words(pins::sense_nets(P));
 template <unsigned P>
 uint8_t port_sense_edge(const Vsim_top& m) {
-  return port_sense_edge<P>(m, std::make_index_sequence<pins::kPortWidth[P]>{});
+  return pins::any_rise<kSenseWords<P>>(m);
 }
 
 template <unsigned... K>

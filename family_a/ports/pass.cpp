@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/ports/pin_edges.h"
 #include "family_a/ports/pin_layout.h"
 
 namespace kelto_a {
@@ -80,24 +81,22 @@ void Vsim_top::pin_edge_catchers() {
 
 namespace {
 
+// The nets of a run of pins' stages as words (pin_edges.h), for the test before the run.
+template <unsigned First, unsigned Count, uint8_t Pins = 0xFF>
+inline constexpr pins::EdgeWords kStageWords = pins::edge_words(pins::stage_nets(First, Count, Pins));
+template <unsigned Port>
+inline constexpr pins::EdgeWords kCatcherWords = pins::edge_words(pins::catcher_nets(Port));
+
 // Whether any net that clocks or clears a stage of the listed pins rose in this pass: all loads,
-// taken before any stage stores, so that a pass without pin edges skips the port at once.
-template <unsigned Bit>
-uint8_t pin_stage_edges(const Vsim_top& m) {
-  constexpr pins::Pin p = kLayout.pin[Bit];
-  if constexpr (p.async_net == pins::kNoAsync)
-    return m.rise<net_base::clk_ports_pin + p.clk_net>();
-  else
-    return m.rise<net_base::clk_ports_pin + p.clk_net>() |
-           m.rise<net_base::clk_ports_pin + p.async_net + pins::kReqClr>();
-}
-template <unsigned... Bit>
+// taken before any stage stores, so that a pass without pin edges skips the pins at once.
+template <unsigned First, unsigned Count, uint8_t Pins = 0xFF>
 uint8_t any_stage_edge(const Vsim_top& m) {
-  return static_cast<uint8_t>(m.rise<kSyncClr>() | m.rise<net_base::rst_sys>() | (0u | ... | pin_stage_edges<Bit>(m)));
+  return static_cast<uint8_t>(m.rise<kSyncClr>() | m.rise<net_base::rst_sys>() |
+                              pins::any_rise<kStageWords<First, Count, Pins>>(m));
 }
 template <unsigned First, std::size_t... I>
 void port_stages(Vsim_top& m, std::index_sequence<I...>) {
-  if (!any_stage_edge<(First + I)...>(m)) return;
+  if (!any_stage_edge<First, sizeof...(I)>(m)) return;
   (m.pin_input_stage<First + I>(), ...);
 }
 
@@ -111,6 +110,7 @@ void Vsim_top::port_input_stages() {
 template <unsigned Port>
 void Vsim_top::port_edge_catchers() {
   constexpr unsigned first = kLayout.port_first_bit[Port];
+  if (!pins::any_rise<kCatcherWords<Port>>(*this)) return;
   pin_edge_catchers<first + 2>();
   if constexpr (pins::kPortWidth[Port] > 6) pin_edge_catchers<first + 6>();
 }
@@ -122,7 +122,7 @@ void Vsim_top::porta_async_nets() {
 }
 
 void Vsim_top::porta_level_pin_stages() {
-  if (!any_stage_edge<0, 1, 3, 4, 5, 7>(*this)) return;
+  if (!any_stage_edge<0, 8, 0xBB>(*this)) return;
   pin_input_stage<0>();
   pin_input_stage<1>();
   pin_input_stage<3>();
@@ -132,7 +132,7 @@ void Vsim_top::porta_level_pin_stages() {
 }
 
 void Vsim_top::porta_async_pin_stages() {
-  if (!any_stage_edge<2, 6>(*this)) return;
+  if (!any_stage_edge<0, 8, 0x44>(*this)) return;
   pin_input_stage<2>();
   pin_input_stage<6>();
 }

@@ -1,6 +1,12 @@
 // Port pin input stages in the pass: the synchroniser and previous-value flop of every pin, the
 // edge catchers and request synchronisers of pins 2 and 6, and the port A pin 2 and 6 nets that the
 // pass computes on every evaluation.
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "family_a/ports/pin_edges.h"
 #include "tests/family_a/pass_test_fixture.h"
 
 namespace kelto_a::pass_test {
@@ -236,6 +242,84 @@ TEST_F(PortAPinsPassTest, FlagClearsThePendingRequestOutsideTheResetHold) {
   EXPECT_EQ(m->port[0].event_bits, 0);
   EXPECT_EQ(m->pin_req_sync1[1], 0);
 }
+
+
+// The pass asks whether a run of pins' nets rose a word at a time (pin_edges.h). For every net set
+// the ports use, and every net around the ports' run alone rising the way the pass tests it (a
+// direct net: high now, low at the end of the previous pass; a sampled net: high at the end of the
+// previous pass, low at the end of the one before) or standing high, the answer must be the OR of
+// the pass's own edge test over the set.
+namespace edge_words {
+
+// Nets 31 (the synchronisers' clear) to 135: the ports' run with a few nets on either side.
+constexpr unsigned kFirst = net_base::clk_ports_pin - 6, kCount = pins::kLayout.nets + 14;
+using RiseTest = uint8_t (Vsim_top::*)() const;
+template <std::size_t... N>
+constexpr std::array<RiseTest, sizeof...(N)> rise_tests(std::index_sequence<N...>) {
+  return {&Vsim_top::rise<kFirst + N>...};
+}
+constexpr auto kRise = rise_tests(std::make_index_sequence<kCount>{});
+
+template <unsigned P>
+constexpr pins::NetSet port_stages = pins::stage_nets(pins::kLayout.port_first_bit[P], pins::kPortWidth[P]);
+template <unsigned P>
+constexpr pins::EdgeWords kPortStages = pins::edge_words(port_stages<P>);
+constexpr pins::NetSet kLevelSet = pins::stage_nets(0, 8, 0xBB), kAsyncSet = pins::stage_nets(0, 8, 0x44);
+constexpr pins::EdgeWords kLevel = pins::edge_words(kLevelSet), kAsync = pins::edge_words(kAsyncSet);
+template <unsigned P>
+constexpr pins::NetSet catchers = pins::catcher_nets(P);
+template <unsigned P>
+constexpr pins::EdgeWords kCatchers = pins::edge_words(catchers<P>);
+template <unsigned P>
+constexpr pins::NetSet senses = pins::sense_nets(P);
+template <unsigned P>
+constexpr pins::EdgeWords kSenses = pins::edge_words(senses<P>);
+
+struct Case {
+  std::string what;
+  const pins::NetSet* set;
+  uint8_t (*words)(const Vsim_top&);
+};
+template <const pins::EdgeWords& W>
+uint8_t words_of(const Vsim_top& m) {
+  return pins::any_rise<W>(m);
+}
+template <unsigned... P>
+void add_ports(std::vector<Case>& c, std::integer_sequence<unsigned, P...>) {
+  (c.push_back({std::string("stages of port ") + char('A' + P), &port_stages<P>, &words_of<kPortStages<P>>}), ...);
+  (c.push_back({std::string("catchers of port ") + char('A' + P), &catchers<P>, &words_of<kCatchers<P>>}), ...);
+  (c.push_back({std::string("sense clocks of port ") + char('A' + P), &senses<P>, &words_of<kSenses<P>>}), ...);
+}
+
+using PinEdgeWords = PassLogicTest;
+
+TEST_F(PinEdgeWords, AnswerAsTheNetsOwnEdgeTestsOverTheSet) {
+  std::vector<Case> cases = {{"port A pins but 2 and 6", &kLevelSet, &words_of<kLevel>},
+                             {"port A pins 2 and 6", &kAsyncSet, &words_of<kAsync>}};
+  add_ports(cases, std::make_integer_sequence<unsigned, pins::kPorts>{});
+  enum Form { kDirectRise, kSampledRise, kHigh };
+  for (const Case& c : cases) {
+    unsigned in_set = 0;
+    for (unsigned n = kFirst; n < kFirst + kCount; ++n) in_set += c.set->at[n];
+    ASSERT_GT(in_set, 0u) << c.what;
+    for (unsigned n = kFirst; n < kFirst + kCount; ++n) {
+      for (const Form f : {kDirectRise, kSampledRise, kHigh}) {
+        std::fill(nets() + kFirst, nets() + kFirst + kCount, uint8_t{0});
+        std::fill(m->clk_net_prev + kFirst, m->clk_net_prev + kFirst + kCount, uint8_t{0});
+        std::fill(m->clk_net_prev2 + kFirst, m->clk_net_prev2 + kFirst + kCount, uint8_t{0});
+        if (f != kSampledRise) nets()[n] = 1;
+        if (f != kDirectRise) m->clk_net_prev[n] = 1;
+        if (f == kHigh) m->clk_net_prev2[n] = 1;
+        uint8_t expected = 0;
+        for (unsigned k = kFirst; k < kFirst + kCount; ++k)
+          if (c.set->at[k]) expected |= (m.get()->*kRise[k - kFirst])();
+        EXPECT_EQ(c.words(*m), expected) << c.what << ", net " << n << ", form " << f;
+      }
+    }
+  }
+}
+
+}  // namespace edge_words
 
 }  // namespace
 }  // namespace kelto_a::pass_test
