@@ -3,6 +3,8 @@
 // asynchronous terms of pins 2 and 6, the wake terms, the sense-clear words and the reset of the
 // pin synchronisers. Each port's share runs in the block of its clock nets; the settle evaluation
 // calls the same functions.
+#include <utility>
+
 #include "family_a/model/Vsim_top.h"
 #include "family_a/ports/pin_layout.h"
 #include "family_a/ports/pin_tables.h"
@@ -23,6 +25,32 @@ bool all_zero(const uint8_t (&v)[8]) {
   uint64_t w;
   __builtin_memcpy(&w, v, sizeof w);
   return w == 0;
+}
+
+// 0x01 in the byte of each pin that port p has.
+constexpr uint64_t pin_bytes(unsigned p) {
+  uint64_t w = 0;
+  for (unsigned n = 0; n < kPortWidth[p]; ++n) w |= uint64_t{1} << (8 * n);
+  return w;
+}
+constexpr uint64_t kPinBytes[pins::kPorts] = {pin_bytes(0), pin_bytes(1), pin_bytes(2),
+                                              pin_bytes(3), pin_bytes(4), pin_bytes(5)};
+
+// Port P's sense clocks from a word whose byte n is pin n's clock.
+template <unsigned P, unsigned... N>
+void sense_clock_nets_of(Vsim_top& m, uint64_t clocks, std::integer_sequence<unsigned, N...>) {
+  constexpr unsigned first = kLayout.port_first_bit[P];
+  ((m.clk_ports_pin[kLayout.pin[first + N].clk_net] = static_cast<uint8_t>(clocks >> (8 * N))), ...);
+}
+void sense_clock_nets(Vsim_top& m, unsigned p, uint64_t clocks) {
+  switch (p) {
+    case 0: return sense_clock_nets_of<0>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[0]>{});
+    case 1: return sense_clock_nets_of<1>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[1]>{});
+    case 2: return sense_clock_nets_of<2>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[2]>{});
+    case 3: return sense_clock_nets_of<3>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[3]>{});
+    case 4: return sense_clock_nets_of<4>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[4]>{});
+    default: return sense_clock_nets_of<5>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[5]>{});
+  }
 }
 
 // Event of a synchronous pin by its sense code, from the synchronised level c and its previous
@@ -76,10 +104,17 @@ void Vsim_top::ports_sense_clocks(unsigned p) {
     // Every input of the port disabled (sense code 4, no reset hold): each clock-enable latch holds
     // 0 and each sense clock stays 0, as the loop below would leave them.
     if (!(sys_reset_hold & 1u) && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
-    for (unsigned n = 0; n < kPortWidth[p]; ++n) {
-      if (!clk) x.sense_clk_en[n] = (sys_reset_hold & 1u) | x.sense_en[n];
-      clk_ports_pin[kLayout.pin[first + n].clk_net] = clk & x.sense_clk_en[n];
+    // The loop below, eight pins a word: byte n of each word is pin n's.
+    const uint64_t pins_of_port = kPinBytes[p];
+    uint64_t latch;
+    __builtin_memcpy(&latch, x.sense_clk_en, sizeof latch);
+    if (!clk) {
+      uint64_t en;
+      __builtin_memcpy(&en, x.sense_en, sizeof en);
+      latch = (latch & ~pins_of_port) | ((en | ((sys_reset_hold & 1u) ? pins_of_port : 0)) & pins_of_port);
+      __builtin_memcpy(x.sense_clk_en, &latch, sizeof latch);
     }
+    sense_clock_nets(*this, p, clk ? latch & pins_of_port : 0);
     return;
   }
   ports_sense_clk[p] = clk;
