@@ -385,14 +385,30 @@ void Vsim_top::portf_pin_inputs() {
   port_pin_in_vec = (port_pin_in_vec & ~field) | uint64_t{port[kPortF].val_vec} << first;
 }
 
-// The ports' bits of the interrupt wake vector: each port's wake term at its request's position,
-// port F's at 28 (29 stays 0).
+namespace {
+
+// The ports' bits of the interrupt wake vector for each value of their six wake terms: port p's at
+// its request's position, port F's at 28; bit 29 is the ports' too and stays 0.
+constexpr unsigned kWakeBits[pins::kPorts] = {5, 33, 23, 19, 34, 28};
+struct WakeBits {
+  uint64_t of_terms[1u << pins::kPorts];
+  uint64_t mask;
+};
+constexpr WakeBits wake_bits() {
+  WakeBits w{};
+  for (unsigned t = 0; t < (1u << pins::kPorts); ++t)
+    for (unsigned p = 0; p < pins::kPorts; ++p)
+      if (t >> p & 1u) w.of_terms[t] |= uint64_t{1} << kWakeBits[p];
+  w.mask = w.of_terms[(1u << pins::kPorts) - 1] | uint64_t{1} << 29;
+  return w;
+}
+constexpr WakeBits kWake = wake_bits();
+
+}  // namespace
+
+// The ports' bits of the interrupt wake vector: each port's wake term at its request's position.
 void Vsim_top::ports_wake_vector() {
-  constexpr unsigned kWakeBits[pins::kPorts] = {5, 33, 23, 19, 34, 28};
-  uint64_t v = irq_wake_vec & ~(uint64_t{1} << 29);
-  for (unsigned p = 0; p < pins::kPorts; ++p)
-    v = (v & ~(uint64_t{1} << kWakeBits[p])) | uint64_t{bit(irq_wake_extra, p)} << kWakeBits[p];
-  irq_wake_vec = v;
+  irq_wake_vec = (irq_wake_vec & ~kWake.mask) | kWake.of_terms[irq_wake_extra & ((1u << pins::kPorts) - 1)];
 }
 
 }  // namespace kelto_a
