@@ -1,6 +1,8 @@
 // Port multiplexer: the eight routing registers at 0x05E0-0x05E7 (their selects and read word from
 // the block's bus slot), the waveform-output routing to the selected port and the event outputs of
 // the ports at their default and alternate pins.
+#include <cstring>
+
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
 
@@ -32,7 +34,10 @@ bool restricted(unsigned pin_cfg) { return pin_cfg == 1 || pin_cfg == 2; }
 void Vsim_top::port_mux_decode() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::port_mux);
   const unsigned a = s.addr() & 0xFu;
-  for (unsigned k = 0; k < kRegs; ++k) port_mux_sel[k] = static_cast<uint8_t>(s.sel() && a == k);
+  // The eight selects as one word: byte k is select k.
+  static_assert(sizeof port_mux_sel == sizeof(uint64_t), "eight selects");
+  const uint64_t sel = s.sel() && !(a & kNoRegister) ? uint64_t{1} << (8 * a) : 0;
+  std::memcpy(port_mux_sel, &sel, sizeof sel);
   port_mux_rdata = a & kNoRegister ? 0 : static_cast<uint8_t>(this->*kReg[a] & kReadMask[a]);
 }
 
