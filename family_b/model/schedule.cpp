@@ -82,8 +82,9 @@ bool Vsim_top::heldCopiesMoved() const {
 
 template <bool kProbed, bool kHeldEdges, bool kRest>
 void Vsim_top::eval_pass(Syms* symsp) {
-  // The rest group's steps (serial ports, SPI units) are left out of the instance for passes in
-  // which the group stands; the combinational blocks leave its nets out on m_rest.pass.
+  // The rest group's steps (serial ports, SPI units, timers 0, 1, 3 and 4, the watchdog's and the
+  // crystal monitor's on their own clocks) are left out of the instance for passes in which the group
+  // stands; the combinational blocks leave its nets out on m_rest.pass.
   constexpr bool kAwake = !kRest;
   m_rest.pass = kRest;
   // The probe's step log and its hold on the combinational blocks, as the members answer them (a
@@ -512,7 +513,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmReadyFlag);
     nvm_ready_flag();
   }
-  if (rise(clk_tim0, prev.clk_tim0)) {
+  if (kAwake && (rise(clk_tim0, prev.clk_tim0))) {
     step(PassStep::kTimer0);
     if (!timers::timer0_at_rest(*this)) _sequent__TOP__110(symsp);
   }
@@ -536,21 +537,21 @@ void Vsim_top::eval_pass(Syms* symsp) {
       twi_int_flag_enable(i2c[1], 1);
     }
   }
-  if (rise(clk_tim1, prev.clk_tim1)) {
+  if (kAwake && (rise(clk_tim1, prev.clk_tim1))) {
     step(PassStep::kTimer1);
     if (!timers::timer16_at_rest(*this, tim16[kTimer1], kTimer1)) {
       _sequent__TOP__117(symsp);
       advance(kMarkTimer16Units);
     }
   }
-  if (rise(clk_tim3, prev.clk_tim3)) {
+  if (kAwake && (rise(clk_tim3, prev.clk_tim3))) {
     step(PassStep::kTimer3);
     if (kConfig.has_timer3 && !timers::timer16_at_rest(*this, tim16[kTimer3], kTimer3)) {
       _sequent__TOP__118(symsp);
       advance(kMarkTimer16Units);
     }
   }
-  if (rise(clk_tim4, prev.clk_tim4)) {
+  if (kAwake && (rise(clk_tim4, prev.clk_tim4))) {
     step(PassStep::kTimer4);
     if (kConfig.has_timer4 && !timers::timer16_at_rest(*this, tim16[kTimer4], kTimer4)) {
       _sequent__TOP__119(symsp);
@@ -860,30 +861,34 @@ void Vsim_top::eval_pass(Syms* symsp) {
       twi_ctrl_flags(i2c[1], 1);
     }
   }
-  if (rise(clk_io, prev.clk_io)) {
+  // The timers' steps on the I/O clock: in a pass that leaves the rest group out, only when an input
+  // they read moved (the pin samples and the capture input move on the I/O clock's rising edge, and
+  // are final here).
+  const bool timers_stirred = kAwake || (rise(clk_io, prev.clk_io) && restTimersStirred());
+  if (timers_stirred && rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimerPinLevels);
     timer_pin_levels();
   }
-  if (rise(clk_tim1, prev.clk_tim1) || rise(clk_io, prev.clk_io)) {
+  if ((kAwake && rise(clk_tim1, prev.clk_tim1)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
     step(PassStep::kTimer1NextState);
     if (!timers::timer16_filter_at_rest(*this, tim16[kTimer1], kTimer1)) {
       timer16_next_state(tim16[kTimer1], kTimer1);
       advance(kMarkTimer16Units);
     }
   }
-  if (rise(clk_tim3, prev.clk_tim3) || rise(clk_io, prev.clk_io)) {
+  if ((kAwake && rise(clk_tim3, prev.clk_tim3)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
     step(PassStep::kTimer3NextState);
     if (!timers::timer16_filter_at_rest(*this, tim16[kTimer3], kTimer3)) {
       timer16_next_state(tim16[kTimer3], kTimer3);
       advance(kMarkTimer16Units);
     }
   }
-  if (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
-      rise(clk_tim0, prev.clk_tim0) || rise(clk_tim4, prev.clk_tim4)) {
+  if (kAwake && (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
+      rise(clk_tim0, prev.clk_tim0) || rise(clk_tim4, prev.clk_tim4))) {
     step(PassStep::kTimerFlagSummary);
     timer_flag_summary();
   }
-  if (rise(clk_tim4, prev.clk_tim4) || rise(clk_io, prev.clk_io)) {
+  if ((kAwake && rise(clk_tim4, prev.clk_tim4)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
     step(PassStep::kTimer4NextState);
     if (!timers::timer16_filter_at_rest(*this, tim16[kTimer4], kTimer4)) {
       timer16_next_state(tim16[kTimer4], kTimer4);

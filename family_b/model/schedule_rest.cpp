@@ -1,5 +1,5 @@
 // The rest gate of the evaluation pass: while the modules of the rest group (the serial ports, the
-// SPI units, the watchdog and the crystal monitor) stand with their clocks stopped, a pass without held edges runs the instance of the pass
+// SPI units, timers 0, 1, 3 and 4, the watchdog and the crystal monitor) stand with their clocks stopped, a pass without held edges runs the instance of the pass
 // that leaves their steps out (how and why: activity.md beside this file, section 8).
 //
 // The group rests when, at the end of a pass:
@@ -9,16 +9,19 @@
 //   clock stands at 1 (its request dropped, no test clock) and its prescaler stands, and the slow
 //   oscillator, whose clock runs the monitor's slow side, stays off in the next pass
 //   (restMonitorsStopped);
-// - its enables are off (a port's receiver and transmitter, an SPI unit at rest) and no I/O access
-//   runs, no interrupt is acknowledged, the reset is off;
-// - the group's marked calls (the serial ports' and the SPI units' nets) would leave themselves out:
-//   their marks stand, their last run was quiet and the pins they compare are as that run read them;
-// - and the serial ports' and SPI units' fields stood over two rising edges of the CPU clock and of the I/O clock, in
+// - its enables are off (a port's receiver and transmitter, an SPI unit at rest, a timer's clock
+//   select) and no I/O access runs, no interrupt is acknowledged, the reset is off;
+// - the group's marked calls (the serial ports', the SPI units' and the 16-bit timers' nets) would
+//   leave themselves out: their marks stand, their last run was quiet and the pins they compare are
+//   as that run read them;
+// - and the serial ports', SPI units' and timers' fields stood over two rising edges of the CPU clock and of the I/O clock, in
 //   passes that ran its steps: each step on those shared clocks ran on its present inputs and found
 //   nothing to store.
 // The same test after a full pass wakes the group; after a pass that left its steps out, the test
 // looks only at what such a pass can move (restTest). Within that pass the group's nets still run
-// when a pin they compare moved or a write starts (their marked calls test it). A pass that left the
+// when a pin they compare moved or a write starts (their marked calls test it); the timers' steps on
+// the I/O clock and their nets when a pin, the capture input or the run enable they read moved, or a
+// write starts (restTimersStirred). A pass that left the
 // steps out and ends with the group awake asks the change test for one full pass more; its clocked
 // steps had no edge in that pass (their clocks were stopped, and the CPU and I/O clock steps read
 // nothing the pass could move before them).
@@ -36,8 +39,9 @@ constexpr uint32_t power_bit(PowerReductionBit b) {
 // A serial port's receiver and transmitter enables (control byte B).
 constexpr unsigned kUsartEnables = 1u << 4 | 1u << 3;
 
-// The group's fields, side by side: the serial ports' and the SPI units' parts of the store.
-constexpr size_t kRestFieldBytes = sizeof(UsartSignals) + sizeof(SpiSignals);
+// The group's fields, side by side: the serial ports', the SPI units' and the timers' parts of the
+// store.
+constexpr size_t kRestFieldBytes = sizeof(UsartSignals) + sizeof(SpiSignals) + sizeof(TimersSignals);
 
 }  // namespace
 
@@ -45,10 +49,12 @@ constexpr size_t kRestFieldBytes = sizeof(UsartSignals) + sizeof(SpiSignals);
 // seam). A module of the build without a bit can never stop: bit 31 is never set.
 uint32_t Vsim_top::restPowerMask(int dropped) {
   constexpr PowerReductionMap pr = kConfig.power_reduction;
-  constexpr unsigned kWithBit = kRestSpi1 + 1;  // the modules that a power-reduction bit stops
-  const PowerReductionBit bits[kWithBit] = {pr.usart0, pr.usart1, pr.usart2, pr.spi0, pr.spi1};
+  constexpr unsigned kWithBit = kRestTimer4 + 1;  // the modules that a power-reduction bit stops
+  const PowerReductionBit bits[kWithBit] = {pr.usart0, pr.usart1, pr.usart2, pr.spi0, pr.spi1,
+                                            pr.tim0,   pr.tim1,   pr.tim3,   pr.tim4};
   const bool present[kWithBit] = {kConfig.usart_ports > 0, kConfig.usart_ports > 1, kConfig.usart_ports > 2,
-                                  kConfig.spi_ports > 0, kConfig.spi_ports > 1};
+                                  kConfig.spi_ports > 0,   kConfig.spi_ports > 1,   true,
+                                  true,                    kConfig.has_timer3,      kConfig.has_timer4};
   uint32_t mask = 0;
   for (int m = 0; m < static_cast<int>(kWithBit); ++m)
     if (present[m] && m != dropped) mask |= power_bit(bits[m]);
@@ -62,28 +68,46 @@ bool Vsim_top::restWakeTerms() const {
   if ((stopped & m_rest.power_mask) != m_rest.power_mask) return true;
   if ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset) & 1u) return true;
   // Enables off: a port with neither receiver nor transmitter on, an SPI unit at rest (disabled and
-  // idle); a dropped module's are not watched (test seam).
+  // idle), a timer with no clock selected (it then reads neither the prescaler nor its pin's edges);
+  // a dropped module's are not watched (test seam).
+  const int dropped = m_rest.dropped;
   unsigned enabled = 0;
   for (unsigned k = 0; k < kConfig.usart_ports; ++k)
-    if (static_cast<int>(kRestUsart0 + k) != m_rest.dropped) enabled |= usart[k].ctrl_b & kUsartEnables;
+    if (static_cast<int>(kRestUsart0 + k) != dropped) enabled |= usart[k].ctrl_b & kUsartEnables;
   for (unsigned k = 0; k < kConfig.spi_ports; ++k)
-    if (static_cast<int>(kRestSpi0 + k) != m_rest.dropped) enabled |= ~spi[k].rest & 1u;
+    if (static_cast<int>(kRestSpi0 + k) != dropped) enabled |= ~spi[k].rest & 1u;
+  if (dropped != static_cast<int>(kRestTimer0)) enabled |= tim0_clk_sel;
+  if (dropped != static_cast<int>(kRestTimer1)) enabled |= tim16[kTimer1].clk_sel;
+  if constexpr (kConfig.has_timer3)
+    if (dropped != static_cast<int>(kRestTimer3)) enabled |= tim16[kTimer3].clk_sel;
+  if constexpr (kConfig.has_timer4)
+    if (dropped != static_cast<int>(kRestTimer4)) enabled |= tim16[kTimer4].clk_sel;
   if (enabled != 0 || !restMonitorsStopped()) return true;
-  const bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
-  const bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;
-  if (VL_UNLIKELY(m_rest.dropped >= 0)) {
-    if (m_rest.dropped > static_cast<int>(kRestSpi1)) return usarts || spis;
-    return m_rest.dropped >= static_cast<int>(kRestSpi0) ? usarts : spis;
+  bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
+  bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;
+  bool timers = !marksStand(m_markedTimer16Events, kTimer16EventsMarks) ||
+                !marksStand(m_markedTimer16Count, kTimer16CountMarks);
+  if (VL_UNLIKELY(dropped >= 0)) {
+    if (dropped <= static_cast<int>(kRestUsart2))
+      usarts = false;
+    else if (dropped <= static_cast<int>(kRestSpi1))
+      spis = false;
+    else if (dropped <= static_cast<int>(kRestTimer4))
+      timers = false;
   }
-  return usarts || spis;
+  return usarts || spis || timers;
 }
 
 // Whether the group's fields differ from their copy; the copy takes them.
 bool Vsim_top::restFieldsMoved() {
   const auto* usarts = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this));
   const auto* spis = reinterpret_cast<const uint8_t*>(static_cast<const SpiSignals*>(this));
+  const auto* timers = reinterpret_cast<const uint8_t*>(static_cast<const TimersSignals*>(this));
+  constexpr size_t kTimersAt = sizeof(UsartSignals) + sizeof(SpiSignals);
   if (m_rest.fields.size() != kRestFieldBytes) m_rest.fields.assign(kRestFieldBytes, 0xFF);
   uint8_t* copy = m_rest.fields.data();
+  if (VL_UNLIKELY(m_rest.dropped >= static_cast<int>(kRestTimer0) && m_rest.dropped <= static_cast<int>(kRestTimer4)))
+    std::memcpy(copy + kTimersAt, timers, sizeof(TimersSignals));  // test seam: the timers never move
   if (VL_UNLIKELY(m_rest.dropped >= 0 && m_rest.dropped <= static_cast<int>(kRestSpi1))) {
     // Test seam: the dropped module's unit is taken as it stands, so it never moves.
     const int m = m_rest.dropped;
@@ -96,10 +120,12 @@ bool Vsim_top::restFieldsMoved() {
     std::memcpy(copy + at, unit, m < static_cast<int>(kRestSpi0) ? sizeof(Usart) : sizeof(Spi));
   }
   const bool moved = std::memcmp(copy, usarts, sizeof(UsartSignals)) != 0 ||
-                     std::memcmp(copy + sizeof(UsartSignals), spis, sizeof(SpiSignals)) != 0;
+                     std::memcmp(copy + sizeof(UsartSignals), spis, sizeof(SpiSignals)) != 0 ||
+                     std::memcmp(copy + kTimersAt, timers, sizeof(TimersSignals)) != 0;
   if (moved) {
     std::memcpy(copy, usarts, sizeof(UsartSignals));
     std::memcpy(copy + sizeof(UsartSignals), spis, sizeof(SpiSignals));
+    std::memcpy(copy + kTimersAt, timers, sizeof(TimersSignals));
   }
   return moved;
 }
@@ -111,7 +137,8 @@ void Vsim_top::restTest(bool rest_pass) {
     // bits and the enables change on a write or the reset; the pins its nets compare, and a write
     // they take, ran the nets within the pass (stirred); a step both instances run may store into a
     // unit (the serial ports' clock-pin flag rows), and advances the units' mark; a sleep instruction
-    // or the test logic may start the slow oscillator or the watchdog's clock.
+    // or the test logic may start the slow oscillator or the watchdog's clock. A moved input of the
+    // timers ran their steps and nets within the pass (stirred).
     const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred) & 1u) |
                            (m_mark[kMarkUsartUnits] ^ r.marks[0]) | (m_mark[kMarkSpiUnits] ^ r.marks[1]);
     if (VL_LIKELY(moved == 0 && restMonitorsStopped())) return;
@@ -123,6 +150,7 @@ void Vsim_top::restTest(bool rest_pass) {
   r.stirred = false;
   const bool woken = restWakeTerms();
   r.wdt_count = wdt_presc_count;
+  r.timer_inputs = restTimerInputs();
   if (woken) {
     r.resting = false;
     r.quiet_cpu = r.quiet_io = 0;

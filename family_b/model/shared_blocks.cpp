@@ -81,7 +81,8 @@ void Vsim_top::_combo__TOP__339(Syms*) {
 
 // I/O bus address and the early read ports, the write side, the debug monitor's transmit byte, the
 // watchdog's reset request and prescaler clear, the two-wire interfaces' flag set, the timers'
-// prescaler taps and the count events of the 16-bit timers, the interrupt request vector.
+// prescaler taps and the count events of the 16-bit timers (a pass that leaves the rest group out
+// runs them when an input of the timers moved or a write starts), the interrupt request vector.
 void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
@@ -101,7 +102,8 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 // boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the result
 // stage, the NVM read word, the fetched word and the sequencing of the core, the NVM controller's
 // operation sequencer and command glue, the EEPROM control write terms; the timers' run enable (it reads the core's
-// cycle), timer 0's count events and the 16-bit timers' next counts; the SPI interfaces' nets (they
+// cycle), timer 0's count events and the 16-bit timers' next counts (in a pass that leaves the rest
+// group out, when an input of the timers moved or a write starts); the SPI interfaces' nets (they
 // read this pass's write strobe: a pass that leaves the rest group out runs them on a strobe or a
 // moved clock pin).
 void Vsim_top::_combo__TOP__351(Syms*) {

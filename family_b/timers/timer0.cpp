@@ -16,8 +16,10 @@ constexpr unsigned kVectorCmpA = 14, kVectorCmpB = 15, kVectorOvf = 16;
 
 // The external clock pin (port D pin 4) one-hot, both bits 1 while the timers are frozen so that a
 // freeze makes no edge; the count tick by clock select; the events, each qualified by the tick. TOP
-// is the compare A value in waves 5 and 7, else 0xFF.
+// is the compare A value in waves 5 and 7, else 0xFF. A pass that leaves the rest group out forms
+// them only when an input of the timers moved or a write starts.
 void Vsim_top::timer0_events() {
+  if (m_rest.pass && !restTimersStirred()) return;
   tim0_ext_level = tim_run_en ? static_cast<uint8_t>(bit(port[kPortD].pin_prev, 4) ? 1u : 2u) : uint8_t{3};
   tim0_ext_edges = static_cast<uint8_t>(tim0_ext_sample & ~tim0_ext_level & 3u);
   const bool hold = tim_prescale_hold && tim_presc_rst_sync_req;

@@ -321,8 +321,11 @@ void Vsim_top::timer16_block(Timer16& t, unsigned k) {
 // has a clock selected and no write select is formed, the events read nothing but the units and
 // the selects, and the next counts nothing but the units, the events and the write strobe: while
 // those marks stand, a run would store what the last one stored.
+// A pass that leaves the rest group out runs them only when an input of the timers moved (their steps
+// on the I/O clock ran) or a write starts.
 void Vsim_top::timer16_events_marked() {
-  static constexpr ChangeMark kMarks[] = {kMarkTimer16Units, kMarkIoWriteSelects};
+  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
+  const auto& kMarks = kTimer16EventsMarks;
   const bool stand = marksStand(m_markedTimer16Events, kMarks);
   if (stand && unitMemoSkips()) return;
   timer16_events(tim16[kTimer1], kTimer1);
@@ -340,7 +343,10 @@ void Vsim_top::timer16_events_marked() {
 }
 
 void Vsim_top::timer16_count_next_marked() {
-  static constexpr ChangeMark kMarks[] = {kMarkTimer16Units, kMarkTimer16Events, kMarkIoWriteSelects};
+  // After timer 0's events, which found out in a pass that leaves the rest group out whether an input
+  // of the timers moved.
+  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
+  const auto& kMarks = kTimer16CountMarks;
   const bool stand = marksStand(m_markedTimer16Count, kMarks);
   if (stand && unitMemoSkips()) return;
   timer16_count_next(tim16[kTimer1], kTimer1);

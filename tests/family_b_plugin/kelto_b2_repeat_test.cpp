@@ -775,6 +775,47 @@ idle:   rjump idle
   )", 3000, {}, {}, 1};
 }
 
+// Every stopped module at rest for a while, with the timers' clock pins moving: the program drives
+// port D pins 4 and 5 (timers 0 and 1) as outputs, whose levels reach the pin samples some edges
+// after its write, and the host moves port E pins 0 to 3 (timers 3 and 4) and port B pin 0 (timer
+// 1's capture); then timer 0's clock started, counting at the undivided clock for a few overflows,
+// and stopped again, the pins moving once more while the
+// group rests. The count timer 0 reached is left in r21.
+RepeatCase stoppedThenTimerCounts() {
+  return {"stopped, timer 0 counts, stopped", powerReductionStores(kNoBit) + R"(
+        loadk r16, 0x30
+        store [0x2A], r16
+        loadk r20, 3
+pins:   loadk r16, 0x30
+        store [0x2B], r16
+        loadk r17, 60
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 0x10
+        store [0x2B], r16
+        loadk r17, 60
+wait3:  dec   r17
+        brclr Z, wait3
+        dec   r20
+        brclr Z, pins
+        loadk r16, 0
+        store [0x2A], r16
+)" + powerReductionStores(kelto_b::kConfig.power_reduction.tim0) + R"(
+        loadk r16, 1
+        iowrite 0x25, r16
+        loadk r17, 250
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0
+        iowrite 0x25, r16
+        load  r21, [0x46]
+)" + powerReductionStores(kNoBit) + R"(
+idle:   rjump idle
+  )", 3000, {},
+          {{450, 0x29, 0x30}, {500, 0x2C, 0x0F}, {550, 0x23, 0x01}, {600, 0x29, 0x10}, {650, 0x2C, 0x05},
+           {700, 0x23, 0x00}, {2300, 0x29, 0x20}, {2400, 0x2C, 0x00}, {2500, 0x29, 0x00}}, 1};
+}
+
 // Steps of the group's modules in the build, those its clocks guard and those the CPU and I/O clocks
 // run too.
 std::vector<Vsim_top::PassStep> groupSteps() {
@@ -796,6 +837,12 @@ std::vector<Vsim_top::PassStep> groupSteps() {
     steps.insert(steps.end(), {S::kSpi1ClockSide, S::kSpi1DataSample, S::kSpi1BitCounter, S::kSpi1Sync,
                                S::kSpi1StatusCtrl, S::kSpi1PhaseDecode, S::kSpi1SsQualifier,
                                S::kSpi1ByteComplete, S::kSpi1WcolWindow});
+  // Timers 0, 1, 3 and 4: their clocked steps, the flag summary, and their pin levels and capture
+  // filters on the I/O clock.
+  steps.insert(steps.end(), {S::kTimer0, S::kTimer1, S::kTimerFlagSummary, S::kTimerPinLevels, S::kTimer1NextState,
+                             S::kTimer3NextState, S::kTimer4NextState});
+  if (cfg.has_timer3) steps.push_back(S::kTimer3);
+  if (cfg.has_timer4) steps.push_back(S::kTimer4);
   // The watchdog's and the crystal monitor's steps on their own clocks (those the CPU and main clocks
   // run stay in both instances).
   steps.insert(steps.end(), {S::kRstSyncAUpdate, S::kRstSyncDUpdate, S::kRstSyncCUpdate, S::kWdtSleepHandshake,
@@ -872,6 +919,29 @@ TEST(KeltoB2RestGate, AWatchdogStartedWhileTheGroupRestsWakesItAndADroppedOneIsC
       << "the runs with and without the group left out end in different stores";
 
   expectDroppedWakeCaught(c, Vsim_top::kRestWatchdog, "the watchdog counted while the group was taken to rest, and nothing was caught");
+}
+
+// Timers 0, 1, 3 and 4 joined the group on their power-reduction bits and clock selects: a program
+// that stops every clock, starts timer 0 and stops it again, while the
+// host moves the timers' clock and capture pins, has passes that leave the group out and no
+// difference, and ends as the plug-in's run does. With timer 0 no longer watched by the gate, the
+// group rests while it counts, and the checking mode catches it.
+TEST(KeltoB2RestGate, StoppedTimersRestWithTheGroupAndADroppedCountingOneIsCaught) {
+  if (kelto_b::kConfig.power_reduction.tim0.reg == kelto_b::PowerReductionBit::kNone) GTEST_SKIP();
+  const RepeatCase c = rest::stoppedThenTimerCounts();
+  DeviceRun checked, plain;
+  runRestChecked(checked, c);
+  Model_device::m_timeStamp = 0;
+  start(plain, c, false);
+  runCycles(plain, c);
+  unsigned long r21 = 0;
+  plain.device->getCore(0)->peekReg(21, &r21);
+  EXPECT_GE(r21, static_cast<unsigned long>(c.r21)) << "timer 0 counted";
+  EXPECT_TRUE(plain.chip->resting()) << "the group rests at the end";
+  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+      << "the runs with and without the group left out end in different stores";
+
+  expectDroppedWakeCaught(c, Vsim_top::kRestTimer0, "timer 0 counted while the group was taken to rest, and nothing was caught");
 }
 
 // The pass probe's step log with the rest instance kept: 1,000 cycles of an idle loop with every
