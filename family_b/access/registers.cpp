@@ -128,6 +128,24 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiInstrFinished_TOP(Syms* symsp, int, ui
   result = self(symsp).core_busy == 0 ? 1u : 0u;
 }
 
+// The base's form reads the thread's current scope twice (for the body, then for the symbol table),
+// and the frame's clock and state read after an evaluating tick twice more each; a tick now reads it
+// once. Without a current scope the runtime's fatal error, as before.
+void Vsim_top::dpiTick(uint32_t* evalDue) {
+  static int number = -1;
+  if (VL_UNLIKELY(number < 0)) number = Verilated::exportFuncNum("dpiTick");
+  const VerilatedScope* const scope = Verilated::dpiScope();
+  const auto body = reinterpret_cast<chip::DpiBodies<Syms>::Tick>(VerilatedScope::exportFind(scope, number));
+  uint32_t due = 0;
+  body(static_cast<Syms*>(scope->symsp()), due);
+  *evalDue = due;
+}
+
+// dpiGetMainClk and dpiGetModelState(0) of this model, as the base's form combines them.
+uint32_t Vsim_top::mainClockAndState() {
+  return (clk_main & 1u) | ((model_state1 | model_state0) != 0 ? 2u : 0u);
+}
+
 // Toggles every enabled clock source whose half period has elapsed since its last toggle (the
 // stamp takes the time of this tick) and reports whether an evaluation is due. A NaN difference
 // compares false and so counts as not elapsed.

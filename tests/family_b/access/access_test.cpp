@@ -90,6 +90,50 @@ TEST_F(DebugPort, ExportNumbersAreSharedAndTheCurrentModelIsServed) {
   EXPECT_EQ(other->dpiGetSignature(&core), 0xB203u);
 }
 
+// What the frame calls on every tick: the tick reaches the model whose scope is current, whichever
+// model it is called on, and leaves the other alone; the main clock and the model state after it are
+// the model's own, as dpiGetMainClk and dpiGetModelState(0) answer them while it is current.
+TEST_F(DebugPort, TheTickServesTheCurrentModelAndTheClockAndStateAreTheModelsOwn) {
+  auto other = std::make_unique<Vsim_top>("TOP");
+  for (Vsim_top* t : {model.get(), other.get()}) {
+    t->clk_src_en = 1;
+    t->clk_src = 0;
+    for (double& s : t->clk_src_stamp) s = 10.0;
+  }
+  sim_test::set_sim_time(10.0 + 62.5);
+  Verilated::dpiScope(other->dpiScope());
+  uint32_t due = 0;
+  port().dpiTick(&due);
+  EXPECT_EQ(due, 1u);
+  EXPECT_EQ(other->clk_src, 1);
+  EXPECT_EQ(m().clk_src, 0);
+  EXPECT_EQ(other->clk_src_stamp[0], 10.0 + 62.5);
+  EXPECT_EQ(m().clk_src_stamp[0], 10.0);
+
+  Verilated::dpiScope(model->dpiScope());
+  port().dpiTick(&due);
+  EXPECT_EQ(due, 1u);
+  EXPECT_EQ(m().clk_src, 1);
+  EXPECT_EQ(other->clk_src, 1);
+
+  struct Case {
+    uint8_t clk_main, state0, state1;
+    uint32_t want;
+  };
+  const Case cases[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {0, 1, 0, 2}, {0, 0, 1, 2}, {1, 1, 1, 3}, {3, 0, 0, 1}};
+  for (const Case& c : cases) {
+    m().clk_main = c.clk_main;
+    m().model_state0 = c.state0;
+    m().model_state1 = c.state1;
+    other->clk_main = static_cast<uint8_t>(~c.clk_main & 1u);
+    other->model_state0 = other->model_state1 = 0;
+    const uint32_t getters = (port().dpiGetMainClk() & 1u) | (port().dpiGetModelState(0) != 0 ? 2u : 0u);
+    EXPECT_EQ(getters, c.want) << int(c.clk_main) << int(c.state0) << int(c.state1);
+    EXPECT_EQ(port().mainClockAndState(), c.want);
+    EXPECT_EQ(other->mainClockAndState(), ~c.clk_main & 1u);  // its own fields, though not current
+  }
+}
+
 // Each state getter reaches its own body: distinct values in the signals come back by operation.
 TEST_F(DebugPort, StateGettersReadTheirSignals) {
   m().core_pc = 0x0ABC;
