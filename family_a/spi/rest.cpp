@@ -30,9 +30,4 @@ bool Vsim_top::spi_rest_inputs_hold() const {
   return !pin_side_moved && !addressed && !(rst_status & 0x80u);
 }
 
-// The debug halt as the main-clock block's bit took it (an oscillator-edge pass may move the halt).
-bool Vsim_top::spi_rest_halt_holds() const {
-  return ((spi0_idle_mark & kSpiIdleHalted) != 0) == ((ocd_cpu_halted & 1u) != 0);
-}
-
 }  // namespace kelto_a

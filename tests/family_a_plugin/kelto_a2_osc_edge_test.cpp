@@ -504,7 +504,8 @@ TEST(KeltoA2IdleMarks, DisabledSerialInterfacesLeaveTheirCallsOutUntilTheHostTur
     run.device->cycle(300);
     const Vsim_top& chip = *run.chip;
     EXPECT_EQ(chip.twi0_idle_mark, 0xFFu) << "every group of the two-wire interface's calls";
-    EXPECT_EQ(chip.spi0_idle_mark & 3u, 3u) << "the SPI's selects and main-clock block";
+    constexpr unsigned kSpiIdle = Vsim_top::kSpiIdleSelects | Vsim_top::kSpiIdleMain | Vsim_top::kSpiIdlePins;
+    EXPECT_EQ(chip.spi0_idle_mark & kSpiIdle, kSpiIdle) << "the SPI's selects, main-clock block and pin side";
     EXPECT_EQ(run.check.wrong, 0u);
     run.chip->m_idleMarksKept = kept;
     const uint8_t host_on = 1;
