@@ -169,7 +169,10 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
     timcapt_running_bits();
   }
   ports_registers();
-  spi_main_block_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestSpi);
+    spi_main_block_if_due();
+  }
   sys_cfg_reg0_b4_flop();
   irq_main_clock_regs();
   if constexpr (!kRest) {
@@ -230,7 +233,10 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     timcapt_selects_if_due();
   }
-  spi_selects_and_read_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestSpi);
+    spi_selects_and_read_if_due();
+  }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTwi);
     twi_selects_and_terms();

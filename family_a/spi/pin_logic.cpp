@@ -3,6 +3,8 @@
 // client data, pin 1 client to host data, pin 2 the clock, pin 3 the client select), the select
 // decode, the data latches, the next shift value and the strobes the main-clock block acts on, the
 // pin-control bits of the port drive; and the register selects with the read word.
+#include <cstring>
+
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
@@ -79,13 +81,14 @@ void Vsim_top::spi_selects_and_read() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::spi);
   if (!slot_addressed(s, blk::spi)) {
     // Not addressed: every select and strobe is 0; the read word, which no access can take, keeps
-    // its last value.
+    // its last value. Only a run after an addressed one (or a host write) can change them.
+    if (!(spi0_idle_mark & kSpiIdleSelects)) spi0_idle_mark &= static_cast<uint8_t>(~kSpiIdlePins);
     spi0_sel_ctrl = spi0_sel_mode = spi0_sel_irq = spi0_sel_flags = spi0_sel_data = 0;
     spi0_data_access = spi0_data_write = spi0_txbuf_write = 0;
     spi0_idle_mark |= kSpiIdleSelects;
     return;
   }
-  spi0_idle_mark &= static_cast<uint8_t>(~kSpiIdleSelects);
+  spi0_idle_mark &= static_cast<uint8_t>(~(kSpiIdleSelects | kSpiIdlePins));
   const unsigned a = s.addr() & 0x3Fu, sel = s.sel();
   const auto at = [&](unsigned off) -> uint8_t { return sel && a == off; };
   spi0_sel_ctrl = at(0), spi0_sel_mode = at(1), spi0_sel_irq = at(2), spi0_sel_flags = at(3), spi0_sel_data = at(4);
@@ -130,35 +133,51 @@ void Vsim_top::spi_main_block_memo() {
       },
       [this] { spi_main_block(); });
   // The idle marker's main-clock bit: a run that changed nothing on the disabled, unaddressed
-  // interface, with the reset bit and its request clear, sets it with the halt as it stands.
+  // interface, with the reset bit and its request clear, sets it with the halt as it stands. A run
+  // that changed anything also clears the pin side's bit.
   const bool quiet = m_spiMain.fixed && !(spi0_enable & 1u) && !(rst_status & 0x80u) && !((irq_req_vec >> 15) & 1u) &&
                      spi_slot_idle();
-  spi0_idle_mark = static_cast<uint8_t>((spi0_idle_mark & ~(kSpiIdleMain | kSpiIdleHalted)) |
+  const unsigned kept = m_spiMain.fixed ? ~(kSpiIdleMain | kSpiIdleHalted) : ~(kSpiIdleMain | kSpiIdleHalted | kSpiIdlePins);
+  spi0_idle_mark = static_cast<uint8_t>((spi0_idle_mark & kept) |
                                         (quiet ? kSpiIdleMain | (ocd_cpu_halted & 1u) * kSpiIdleHalted : 0u));
 }
 
+// The pins the groups read: all four of each group in the pin vector, and the select pin's fast copy
+// and direction, moved up by one and two bits (no group's pins lie there).
+namespace {
+constexpr uint64_t kGroupPins = uint64_t{0xF} << kGroupPin[0] | uint64_t{0xF} << kGroupPin[1] |
+                                uint64_t{0xF} << kGroupPin[2];
+constexpr uint64_t kSelectPins = uint64_t{1} << (kGroupPin[0] + 3) | uint64_t{1} << (kGroupPin[1] + 3) |
+                                 uint64_t{1} << (kGroupPin[2] + 3);
+static_assert((kGroupPins & (kSelectPins << 1 | kSelectPins << 2)) == 0 && ((kSelectPins << 1) & (kSelectPins << 2)) == 0,
+              "the select pins' copies lie beside the groups' pins");
+}  // namespace
+
+Vsim_top::SpiPinKey Vsim_top::spi_pin_key() const {
+  SpiPinKey k{};
+  k.pins = (port_pin_in_vec & kGroupPins) | (ports_sync_vec & kSelectPins) << 1 | (ports_dir_vec & kSelectPins) << 2;
+  k.func = pin_func_vec;
+  k.route = port_mux_twi_spi_route;
+  k.groups = static_cast<uint8_t>((port_mux_spi_pins0 & 1u) | (port_mux_spi_pins1 & 1u) << 1 |
+                                  (port_mux_spi_pins2 & 1u) << 2);
+  k.hold = sys_reset_hold, k.halted = ocd_cpu_halted;
+  return k;
+}
+
 void Vsim_top::spi_pin_logic_if_due() {
-  // The pins the groups read: all four of each group in the pin vector, the select pin's fast copy
-  // and direction.
-  constexpr uint64_t kGroupPins = uint64_t{0xF} << kGroupPin[0] | uint64_t{0xF} << kGroupPin[1] |
-                                  uint64_t{0xF} << kGroupPin[2];
-  constexpr uint64_t kSelectPins = uint64_t{1} << (kGroupPin[0] + 3) | uint64_t{1} << (kGroupPin[1] + 3) |
-                                   uint64_t{1} << (kGroupPin[2] + 3);
-  run_unless_fixed(
-      m_spiPins,
-      [this] {
-        SpiPinKey k{};
-        k.in = port_pin_in_vec & kGroupPins, k.fast = ports_sync_vec & kSelectPins, k.dir = ports_dir_vec & kSelectPins;
-        k.func = pin_func_vec;
-        k.route = port_mux_twi_spi_route;
-        k.pins = static_cast<uint8_t>((port_mux_spi_pins0 & 1u) | (port_mux_spi_pins1 & 1u) << 1 |
-                                      (port_mux_spi_pins2 & 1u) << 2);
-        k.hold = sys_reset_hold, k.halted = ocd_cpu_halted;
-        return k;
-      },
-      [this] { spi_pin_logic(); });
-  // What the pin side moved, the main-clock block reads.
-  if (!m_spiPins.fixed) spi0_idle_mark &= static_cast<uint8_t>(~(kSpiIdleMain | kSpiIdleHalted));
+  // While the pin side's bit stands the interface's part is as its last call left it, so only the key
+  // is compared (the memo compares the part too).
+  if (m_activity.on && (spi0_idle_mark & kSpiIdlePins)) {
+    const SpiPinKey k = spi_pin_key();
+    if (std::memcmp(&k, &m_spiPins.key, sizeof k) == 0) return;
+  }
+  run_unless_fixed(m_spiPins, [this] { return spi_pin_key(); }, [this] { spi_pin_logic(); });
+  // What the pin side moved, the main-clock block reads. A call that changed nothing on the disabled
+  // interface sets the pin side's bit.
+  if (!m_spiPins.fixed)
+    spi0_idle_mark &= static_cast<uint8_t>(~(kSpiIdleMain | kSpiIdleHalted | kSpiIdlePins));
+  else if (!(spi0_enable & 1u))
+    spi0_idle_mark |= kSpiIdlePins;
 }
 
 }  // namespace kelto_a

@@ -504,7 +504,8 @@ TEST(KeltoA2IdleMarks, DisabledSerialInterfacesLeaveTheirCallsOutUntilTheHostTur
     run.device->cycle(300);
     const Vsim_top& chip = *run.chip;
     EXPECT_EQ(chip.twi0_idle_mark, 0xFFu) << "every group of the two-wire interface's calls";
-    EXPECT_EQ(chip.spi0_idle_mark & 3u, 3u) << "the SPI's selects and main-clock block";
+    constexpr unsigned kSpiIdle = Vsim_top::kSpiIdleSelects | Vsim_top::kSpiIdleMain | Vsim_top::kSpiIdlePins;
+    EXPECT_EQ(chip.spi0_idle_mark & kSpiIdle, kSpiIdle) << "the SPI's selects, main-clock block and pin side";
     EXPECT_EQ(run.check.wrong, 0u);
     run.chip->m_idleMarksKept = kept;
     const uint8_t host_on = 1;
@@ -567,11 +568,13 @@ TEST(KeltoA2RestGate, EveryMemberRestsOnTheIdleLoop) {
   EXPECT_TRUE(chip.adc_at_rest());
   EXPECT_TRUE(chip.wdt_at_rest());
   EXPECT_TRUE(chip.twi_at_rest());
+  EXPECT_TRUE(chip.spi_at_rest());
   EXPECT_TRUE(chip.analog_cmp_rest_inputs_hold());
   EXPECT_TRUE(chip.ccl_rest_inputs_hold());
   EXPECT_TRUE(chip.adc_rest_inputs_hold());
   EXPECT_TRUE(chip.wdt_rest_inputs_hold());
   EXPECT_TRUE(chip.twi_rest_inputs_hold());
+  EXPECT_TRUE(chip.spi_rest_inputs_hold());
   EXPECT_TRUE(chip.rest_inputs_hold());
   EXPECT_EQ(chip.clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
   const uint64_t rest = run.check.rest_passes;
@@ -605,6 +608,8 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
        [](const Vsim_top& c) { return (c.adc0_conv_clk_en & 1u) != 0; }},
       {"the watchdog", watchdog, Vsim_top::kRestWdt, nullptr},
       {"the two-wire host", waitThenEnable("0x08A3"), Vsim_top::kRestTwi, nullptr},
+      {"the SPI", waitThenEnable("0x08C0"), Vsim_top::kRestSpi,
+       [](const Vsim_top& c) { return (c.spi0_enable & 1u) != 0; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -666,6 +671,12 @@ wait:   dec   r17
       {"the custom logic's block access", Vsim_top::kRestDropCclAddressed, program("0x01C8", "0x30", "0x01C8")},
       {"the ADC's block access", Vsim_top::kRestDropAdcAddressed, program("0x0606", "0x05", "0x0606")},
       {"the two-wire interface's slot access", Vsim_top::kRestDropTwiAddressed, program("0x08A3", "1", "0x08A3")},
+      {"the SPI's slot access", Vsim_top::kRestDropSpiAddressed, program("0x08C2", "1", "0x08C2")},
+      // The disabled SPI's pin side follows the pins of its routed group (port A pins 4-7, outputs
+      // here) in every pass, the rest passes too; its main-clock block must take the moved clock
+      // and select pins at its next edge.
+      {"the SPI's pin side", Vsim_top::kRestDropSpiPinSide,
+       "        loadk r16, 0xF0\n        store [0x0400], r16\n" + program("0x0407", "0xF0", "0x0408")},
   };
   for (const Row& row : rows) {
     const OscCase c{row.what, row.source, 2000};
