@@ -21,6 +21,14 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
   4. a read of a group that may change is reported: it must be compared (added to OscGroupInputs)
      or the step that changes it moved or proved unable to.
 
+  5. the settle list (osc_edge_settle.inc): what a pass of the list must leave standing for the pass
+     after it, which would only confirm, to be left out: the fields (and oscillator nets) a step of
+     the list reads outside its edge tests where it or a later step writes them. Clocked steps and
+     the functions of EDGE_ONLY (every statement under their edge tests) read nothing that counts;
+     a net group a statement indexes by a loop counts as the nets the loop names. Computed for the
+     rest instance (the rest group's entries left out) and for the whole list; a field whose last
+     writer could be a clocked step after another writer keeps that instance's confirming pass.
+
     python3 scripts/family_a_osc_edge.py [build]     # needs clang++ (through family_a_pass_order.py)
 
 Exit status 1 when a group reads something that may change and is not compared. Statements after an
@@ -153,6 +161,7 @@ def member_pointer_fields(src):
 
 GEN_PASS = 'family_a/model/osc_edge_pass.inc'
 GEN_WRITES = 'family_a/model/osc_edge_writes.inc'
+GEN_SETTLE = 'family_a/model/osc_edge_settle.inc'
 _defs = {}
 
 
@@ -330,6 +339,150 @@ def is_net(f):
     return f.startswith(('net:', 'netgrp:', 'NETS'))
 
 
+# Functions of the list that do nothing in a pass in which none of the nets they test shows an edge
+# (every statement stands under their edge tests; the dump calls them mixed because the tests sit
+# inside): their reads need not stand for the next pass to confirm. Read from their sources.
+EDGE_ONLY = ('clkctrl_prescaler', 'clkctrl_presc_select', 'clkctrl_source_switch', 'clkctrl_div2_toggle', 'clkctrl_osc_chains',
+             'clkctrl_osc_div_chains', 'clkctrl_osc_startup_chains', 'reset_source_syncs_main',
+             'reset_source_syncs_bundle', 'clkctrl_ripple_a_flops', 'clkctrl_ripple_b_flops',
+             'clkctrl_ripple_c_flops', 'clkctrl_osc_derived', 'dbg_phase_status_syncs', 'dbg_phase_captures')
+
+
+def loop_nets(label, group):
+    """The nets of `group` that the statement of a step (`.../function@line`) indexes with a loop
+    variable, `group[net::first + k]` under `for (unsigned k = a; k < b; ++k)` (or `<=`, `+ k - 1`),
+    as net positions; None where the statement says anything else (the whole group stands)."""
+    m = re.search(r'/(\w+)@(\d+)$', label)
+    rel = definition_file(m.group(1)) if m else None
+    if not rel:
+        return None
+    src = text(rel)
+    line = int(m.group(2))
+    at = sum(len(l) + 1 for l in src.split('\n')[:line - 1])
+    at += len(src[at:]) - len(src[at:].lstrip())
+    try:
+        st = statement_at(src, at)
+    except ValueError:
+        return None
+    base, named = net_positions()
+    if group not in base:
+        return None
+    loop = re.match(r'for \(unsigned (\w+) = (\w+); \1 (<=?) (\w+); \+\+\1\)', st)
+    uses = re.findall(r'\b' + group + r'\[([^\]]*)\]', st)
+    if not loop or not uses:
+        return None
+    def value(v):
+        if v.isdigit():
+            return int(v)
+        c = re.search(r'\b' + v + r' = (\d+)\b', src)
+        return int(c.group(1)) if c else None
+    lo, hi = value(loop.group(2)), value(loop.group(4))
+    if lo is None or hi is None:
+        return None
+    ks = range(lo, hi + 1 if loop.group(3) == '<=' else hi)
+    out = set()
+    for u in uses:
+        e = re.fullmatch(r'net::(\w+)(?: \+ ' + loop.group(1) + r'(?: - (\d+))?)?', u.strip())
+        if not e or e.group(1) not in named:
+            return None
+        first = base[group] + named[e.group(1)]
+        if loop.group(1) in u:
+            out |= {first + k - int(e.group(2) or 0) for k in ks}
+        else:
+            out.add(first)
+    return out
+
+
+def precise_nets(label, fields):
+    """`fields` with each net group a statement indexes by a loop (loop_nets) replaced by its nets."""
+    out = set()
+    for f in fields:
+        nets = loop_nets(label, f[len('netgrp:'):]) if f.startswith('netgrp:') else None
+        out |= {'net:%d' % n for n in nets} if nets is not None else {f}
+    return out
+
+
+def settle_list(steps, tables, osc, reached, rest):
+    """What a pass of the list must leave standing for the next pass to change nothing: the fields
+    (and oscillator nets) that a step of the list reads outside its edge tests where it or a later
+    step of the list writes them. When a pass changed none of them, every function of the next pass
+    reads what it read in this one and sees no edge (a net it tests it sees as the end of this pass
+    left it, unless a writer before it and another after it both write it, which the sets cannot
+    tell apart from element-wise writes: the checking mode covers those, as for the list itself),
+    so it writes what this pass left (schedule_osc.cpp). With `rest`, the list's rest instance (the
+    rest group's entries left out). Also returns the fields whose last writer in a pass could be a
+    clocked step after another writer (the next pass, without the edge, would end with the other
+    writer's value): the rule does not hold while there are any."""
+    order = {uid: k for k, (uid, u) in enumerate(reached) if not (rest and unit_module(uid, u) in REST_MODULES)}
+    rows = []  # the steps of the list in pass order: (entry, reads outside edge tests, writes, kind)
+    for s in steps:
+        parts = s['label'].split('/')
+        if len(parts) > 1 and parts[1].startswith('if@'):
+            uid = ('block', s.get('top_site'))
+        elif len(parts) >= 3:
+            uid = ('call', parts[1], s.get('site'))
+        elif len(parts) == 2:
+            uid = ('stmt', parts[1].split('@')[0], s.get('site'))
+        else:
+            uid = ('top', s['label'])
+        if uid not in order:
+            continue
+        reads, writes = precise_nets(s['label'], s['reads']), precise_nets(s['label'], s['writes'])
+        for name, fields in tables.items():
+            if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
+                reads |= fields
+                writes |= fields - {'NETS'}
+        edge_only = s['kind'] == 'clocked' or any(
+            '/' + n + '@' in s['label'] or s['label'].endswith('/' + n) or '/' + n + '/' in s['label'] for n in EDGE_ONLY)
+        if s['kind'] == 'clocked':
+            nets = [r for r in s['reads'] if is_net(r)]
+            if nets and all(r.startswith('net:') and int(r[4:]) not in osc for r in nets):
+                continue  # cannot run on an oscillator edge
+        kind = 'edge' if edge_only else ('mixed' if s['kind'] == 'mixed' else 'comb')
+        rows.append((order[uid], set() if edge_only else reads, writes, kind))
+    def expand(f):
+        if f.startswith(('netgrp:', 'NETS')):
+            return ['net:%d' % n for n in sorted(osc) if po.conflict(f, 'net:%d' % n)]
+        return [f]
+    written = {}  # field or oscillator net -> [(row, kind)], rows in pass order
+    for row, (_at, _r, ws, kind) in enumerate(rows):
+        for w in ws:
+            if po.bookkeeping(w):
+                continue
+            for x in expand(w):
+                if x.startswith('net:') and int(x[4:]) not in osc:
+                    continue  # a changed net outside the oscillator's ends the pass anyway
+                written.setdefault(x if x.startswith('net:') else x.split('.')[0], []).append((row, kind))
+    fields, nets = set(), set()
+    for row, (_at, rs, _w, _c) in enumerate(rows):
+        for r in rs:
+            if po.bookkeeping(r):
+                continue
+            for x, ws in written.items():
+                if any(j >= row for j, _k in ws) and po.conflict(r, x):
+                    (nets if x.startswith('net:') else fields).add(x)
+    last_clocked = sorted(x for x, ws in written.items()
+                          if any(k2 != 'comb' and any(r1 < r2 and k1 != 'edge' for r1, k1 in ws)
+                                 for r2, k2 in ws))
+    return fields, {int(n[4:]) for n in nets}, last_clocked
+
+
+def generated_settle(rest, full):
+    """OSC_EDGE_SETTLE for what both instances of the list must leave standing, OSC_EDGE_SETTLE_AWAKE
+    for what only the instance that runs the rest group's entries must; their nets likewise;
+    OSC_EDGE_SETTLE_AWAKE_PROVEN(0) where that instance may not leave its confirming pass out."""
+    lines = ['// What an oscillator-edge pass must leave standing for its confirming pass to be left out: the',
+             '// fields and oscillator nets a function of the list reads (outside its edge tests) where it or a',
+             '// later one writes them; the _AWAKE entries only where the rest group\'s entries run. Generated',
+             '// by scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp.']
+    lines += ['OSC_EDGE_SETTLE(%s)' % f for f in sorted(rest[0])]
+    lines += ['OSC_EDGE_SETTLE_AWAKE(%s)' % f for f in sorted(full[0] - rest[0])]
+    lines += ['OSC_EDGE_SETTLE_NET(%d)' % n for n in sorted(rest[1])]
+    lines += ['OSC_EDGE_SETTLE_AWAKE_NET(%d)' % n for n in sorted(full[1] - rest[1])]
+    lines.append('OSC_EDGE_SETTLE_AWAKE_PROVEN(%d)' % (0 if full[2] else 1))
+    return '\n'.join(lines) + '\n'
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith('--')]
     build = args[0] if args else '2'
@@ -431,7 +584,11 @@ def main():
                 if po.conflict(w, c):
                     writers.setdefault(c, set()).add(uid)
     many = sorted(c for c, ws in writers.items() if len(ws) > 1)
-    gen = {GEN_PASS: generated_edge_pass(reached), GEN_WRITES: generated_edge_writes(reached)}
+    settle_rest = settle_list(steps, tables, osc, reached, True)
+    settle_full = settle_list(steps, tables, osc, reached, False)
+    last_clocked = settle_rest[2]
+    gen = {GEN_PASS: generated_edge_pass(reached), GEN_WRITES: generated_edge_writes(reached),
+           GEN_SETTLE: generated_settle(settle_rest, settle_full)}
     stale = []
     for rel, body in gen.items():
         if '--write' in sys.argv:
@@ -445,6 +602,12 @@ def main():
     # field, so most of these are different elements; the checking mode covers the rest.
     print('more than one writer in the pass (by the sets): %d nets; %s'
           % (sum(c.startswith('net:') for c in many), ', '.join(c for c in many if not c.startswith('net:'))))
+    print('settle list: %d fields and %d oscillator nets, %d and %d more where the rest group runs%s'
+          % (len(settle_rest[0]), len(settle_rest[1]), len(settle_full[0] - settle_rest[0]),
+             len(settle_full[1] - settle_rest[1]),
+             '' if not settle_full[2] else ' (which keeps its confirming pass: %s)' % ', '.join(settle_full[2])))
+    for f in last_clocked:
+        print('LAST WRITER CLOCKED %s: a clocked step of the list writes it after another writer' % f)
     for rel in stale:
         print('STALE %s: run python3 scripts/family_a_osc_edge.py --write' % rel)
     print('groups: %s' % ', '.join(k[len('group:pass/'):] for k in order if in_group(k)))
@@ -454,7 +617,7 @@ def main():
     print('signals an oscillator edge may change outside the groups: %d' % len(may))
     for r, (key, m, w) in sorted(missing.items()):
         print('NOT COMPARED %s read by %s (may change: %s, written by %s)' % (r, key, m, w))
-    return 1 if missing or stale or empty else 0
+    return 1 if missing or stale or empty or last_clocked else 0
 
 
 if __name__ == '__main__':

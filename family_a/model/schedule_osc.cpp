@@ -24,8 +24,15 @@
 //   osc_edge_writes.inc) and the evaluation runs as below. Such fallbacks (the main clock's edges)
 //   come in a rhythm: where the distances of the last ones foresee the next, the evaluation runs
 //   as below without trying the pass (osc_fell_back).
-// scripts/family_a_osc_edge.py works the list out (with --write it writes both files; without it
-// fails while either is stale). Whoever adds, moves or changes a function of the pass reruns it.
+// - the pass that would only confirm (the change test finds the nets as the last pass left them) is
+//   left out where the last pass left standing every field of the settle list (osc_edge_settle.inc):
+//   what a function of the list reads outside its edge tests where it or a later function writes
+//   it. Then each function would read in that pass what it read in the last and see no edge, and
+//   write what the store holds; only the end copies are taken. On the idle loop an oscillator-only
+//   edge so takes one pass instead of two. Rest passes only (the instance that runs the rest
+//   group's entries keeps its confirming pass while the script cannot prove the rule for it).
+// scripts/family_a_osc_edge.py works the lists out (with --write it writes the three files; without
+// it fails while one is stale). Whoever adds, moves or changes a function of the pass reruns it.
 //
 // The group leave-out, for the evaluations that fall back and while the pass is off
 // (m_oscEdgePassOff). The combinational logic of the CPU, the data bus and the NVM controller reads
@@ -50,9 +57,12 @@
 #include <cstring>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_settle_seam.h"
 #include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
+
+OscSettleSeam* g_oscSettleSeam = nullptr;
 
 namespace {
 
@@ -309,6 +319,89 @@ void Vsim_top::osc_put_back_writes() {
   }
 }
 
+namespace {
+// What an oscillator-edge pass must leave standing for the next one to change nothing
+// (osc_edge_settle.inc): its fields as a pass found them. The _AWAKE entries count only for the
+// instance that runs the rest group's entries, and that instance keeps its confirming pass unless
+// the script proved the rule for it.
+struct SettleCopy {
+#define OSC_EDGE_SETTLE(field) decltype(SignalStore::field) field;
+#define OSC_EDGE_SETTLE_AWAKE(field) decltype(SignalStore::field) field;
+#define OSC_EDGE_SETTLE_NET(n)
+#define OSC_EDGE_SETTLE_AWAKE_NET(n)
+#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v)
+#include "family_a/model/osc_edge_settle.inc"
+#undef OSC_EDGE_SETTLE
+#undef OSC_EDGE_SETTLE_AWAKE
+#undef OSC_EDGE_SETTLE_NET
+#undef OSC_EDGE_SETTLE_AWAKE_NET
+#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
+};
+constexpr bool kSettleAwakeProven =
+#define OSC_EDGE_SETTLE(field)
+#define OSC_EDGE_SETTLE_AWAKE(field)
+#define OSC_EDGE_SETTLE_NET(n)
+#define OSC_EDGE_SETTLE_AWAKE_NET(n)
+#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v) (v) != 0
+#include "family_a/model/osc_edge_settle.inc"
+#undef OSC_EDGE_SETTLE
+#undef OSC_EDGE_SETTLE_AWAKE
+#undef OSC_EDGE_SETTLE_NET
+#undef OSC_EDGE_SETTLE_AWAKE_NET
+#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
+    ;
+
+// No oscillator net is tested on its sampled copy: a pass that changed one would show its edge to
+// the next pass only, which could then not be left out.
+constexpr bool kOscNetsSampled = [] {
+  for (unsigned n = 0; n < kClockNetCount; ++n)
+    if (!kOscNets.m[n] && kSampledSlot[n] >= 0) return true;
+  return false;
+}();
+static_assert(!kOscNetsSampled, "an oscillator net tested on its sampled copy: the settle test must watch it");
+
+void settle_take(const Vsim_top& m, SettleCopy& c, bool awake) {
+#define OSC_EDGE_SETTLE(field) std::memcpy(&c.field, &m.field, sizeof c.field);
+#define OSC_EDGE_SETTLE_AWAKE(field) \
+  if (awake) std::memcpy(&c.field, &m.field, sizeof c.field);
+#define OSC_EDGE_SETTLE_NET(n)
+#define OSC_EDGE_SETTLE_AWAKE_NET(n)
+#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v)
+#include "family_a/model/osc_edge_settle.inc"
+#undef OSC_EDGE_SETTLE
+#undef OSC_EDGE_SETTLE_AWAKE
+#undef OSC_EDGE_SETTLE_NET
+#undef OSC_EDGE_SETTLE_AWAKE_NET
+#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
+}
+
+// True when the pass just run (its end copies taken) left every field and net of the settle list as
+// it found them (with `awake`, the _AWAKE entries too). The entry `drop`, counted in the list's
+// order, is not compared (the test seam's; -1 for none, -2 for the whole list).
+bool settle_holds(const Vsim_top& m, const SettleCopy& c, bool awake, int drop) {
+  if (drop < -1) return true;  // the seam's whole list left out
+  int entry = 0;
+  bool same = true;
+#define OSC_EDGE_SETTLE(field) same &= entry++ == drop || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+#define OSC_EDGE_SETTLE_AWAKE(field) \
+  same &= entry++ == drop || !awake || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+#define OSC_EDGE_SETTLE_NET(n) same &= entry++ == drop || m.clk_net_prev[n] == m.clk_net_prev2[n];
+#define OSC_EDGE_SETTLE_AWAKE_NET(n) \
+  same &= entry++ == drop || !awake || m.clk_net_prev[n] == m.clk_net_prev2[n];
+#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v)
+#include "family_a/model/osc_edge_settle.inc"
+#undef OSC_EDGE_SETTLE
+#undef OSC_EDGE_SETTLE_AWAKE
+#undef OSC_EDGE_SETTLE_NET
+#undef OSC_EDGE_SETTLE_AWAKE_NET
+#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
+  (void)entry;
+  (void)drop;
+  (void)awake;
+  return same;
+}
+}  // namespace
+
 // Passes of the oscillator-edge list until no watched net changes. Every function left out reads
 // nothing such an edge may change (the script's fan-out over the pass's read and write sets, cut at
 // the nets outside the oscillator's and at the compared signals), and the last evaluation ended
@@ -327,21 +420,36 @@ bool Vsim_top::eval_osc_edge() {
   const bool rest_on = rest_allowed();
   bool rest = rest_on && rest_at_start();
   bool awake = rest_on && m_restCarry == kRestAwake;
+  // The pass that would only confirm is left out where the last one left the settle list standing:
+  // then each function of the list would read in it what it read in the last (what a function reads
+  // where a later one writes it stood, the rest it reads after its writers, which write what they
+  // wrote), and no net it tests shows an edge (those the last pass changed it tested after their
+  // writers, on their present values), so it would write what the store holds. What remains of it
+  // is the end copies, and the tests below run on them as after the pass.
+  SettleCopy settle;
+  bool settled = false;
   for (int passes = 0;;) {
-    if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
-      if (rest)
-        eval_osc_pass<true, true>();
-      else
-        eval_osc_pass<true, false>();
-    } else if (rest) {
-      eval_osc_pass<false, true>();
+    const bool rest_before = rest;
+    if (settled) {
+      end_pass_copies();
+      if (VL_UNLIKELY(g_oscSettleSeam != nullptr)) ++g_oscSettleSeam->left_out;
     } else {
-      eval_osc_pass<false, false>();
+      if (rest || kSettleAwakeProven) settle_take(*this, settle, !rest);
+      if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
+        if (rest)
+          eval_osc_pass<true, true>();
+        else
+          eval_osc_pass<true, false>();
+      } else if (rest) {
+        eval_osc_pass<false, true>();
+      } else {
+        eval_osc_pass<false, false>();
+      }
     }
     if (rest_on) {
       // After a rest pass only what the edge pass does not watch itself is tested again (its nets,
       // the bus word and the reset status fall back below when they moved).
-      if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
+      if (rest && !settled && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
       rest = rest ? rest_holds_on_osc_edge(*this) : rest_after_full_or_rest_pass(false, awake);
     }
     if (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start)) {
@@ -356,6 +464,10 @@ bool Vsim_top::eval_osc_edge() {
       m_restCarry = rest_on && rest ? kRestModulesIdle : kRestUnknown;
       return true;
     }
+    // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
+    // one changed nothing the next would read differently.
+    settled = !settled && rest == rest_before && (rest || kSettleAwakeProven) &&
+              settle_holds(*this, settle, !rest, VL_UNLIKELY(g_oscSettleSeam != nullptr) ? g_oscSettleSeam->drop : -1);
   }
 }
 
