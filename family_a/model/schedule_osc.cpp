@@ -185,12 +185,8 @@ bool other_nets_differ(const uint8_t* a, const uint8_t* b) {
 // nets the previous pass ended with).
 bool Vsim_top::osc_other_nets_changed() const { return other_nets_differ(clock_net_bytes(), clk_net_prev); }
 
-bool Vsim_top::osc_leave_out(OscGroup g) {
-  if (!m_osc.leaving_out) {
-    // A full pass: record the group's inputs as it presents them (the last pass's stay).
-    osc_take_group_inputs(m_osc.inputs[g]);
-    return false;
-  }
+// A pass that leaves the groups out, before group g: whether it still may.
+bool Vsim_top::osc_leave_out_still(OscGroup g) {
   if (osc_other_nets_changed() || !osc_group_inputs_equal(m_osc.inputs[g])) {
     m_osc.leaving_out = false;
     return false;
@@ -532,12 +528,20 @@ bool Vsim_top::eval_passes() {
   const bool rest_on = rest_allowed();
   bool rest = rest_on && rest_at_start();
   bool awake = rest_on && m_restCarry == kRestAwake;
-  for (int passes = 0;;) {
+  // The copy that tells whether the last pass changed anything, and the groups' inputs as the
+  // settled pass presents them, are taken in the pass foreseen as the evaluation's last and in
+  // every later one: the pass on which the last evaluation of the same kind ended (a main-clock
+  // edge by the level the clock leaves, or any other), never the first (the last one only when it
+  // changed no net: such an evaluation then leaves the groups unsettled, as one that changed
+  // something would). An evaluation that ends before the foreseen pass ends unsettled, as one whose
+  // last pass changed something: the next evaluation runs in full, which is exact.
+  const unsigned kind = foreseen || m_osc.since_fallback == 0 ? 2u + (clk_main & 1u) : fast ? 1u : 0u;
+  const int copy_from = m_lastPassGuessOff ? 1 : std::max(1, int{m_osc.last_pass[kind]});
+  int passes = 0;
+  for (;;) {
     m_osc.leaving_out = fast;
-    // The copy that tells whether the last pass changed anything: not before the first pass, which
-    // is the last one only when it changed no net (such an evaluation then leaves the groups
-    // unsettled, as one that changed something would).
-    if (!fast && allowed && passes != 0) osc_take_logic();
+    m_osc.recording = !fast && allowed && passes >= copy_from;
+    if (m_osc.recording) osc_take_logic();
     eval_pass_chosen(symsp, rest);
     if (rest_on) {
       if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
@@ -556,6 +560,8 @@ bool Vsim_top::eval_passes() {
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
     if (!changed) break;
   }
+  m_osc.recording = false;
+  if (!fast && allowed) m_osc.last_pass[kind] = static_cast<uint8_t>(std::min(passes - 1, 255));
   m_activity.on = false;
   // The answer after the last pass is the one for the store the next evaluation finds.
   m_restCarry = rest_on && rest ? kRestAll : kRestUnknown;

@@ -271,6 +271,31 @@ TEST(KeltoA2OscEdgeHost, TheSettleListLeftOutOfTheTestIsCaught) {
   }
 }
 
+// A full evaluation copies the logic (to tell whether its last pass changed anything) only from the
+// pass on which the last evaluation of its kind ended. On the idle loop and the CRC example the
+// evaluations still end settled about as often as with the copy before every pass (a foresight
+// that comes too late costs one settled evaluation): the oscillator-only edges after them take the
+// edge pass as often, within a few in 2,000, and every evaluation ends as the full one.
+TEST(KeltoA2OscEdgeHost, TheLogicCopiedFromTheForeseenLastPassSettlesAsOften) {
+  for (const OscCase& c : {OscCase{"idle", "idle: rjump idle\n", 0}, OscCase{"crc16", example("crc16.s"), 0}}) {
+    SCOPED_TRACE(c.name);
+    uint64_t edge_passes[2] = {};
+    for (const bool copy_every_pass : {false, true}) {
+      ChipRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, true);
+      run.chip->m_lastPassGuessOff = copy_every_pass;
+      run.device->cycle(300);
+      const uint64_t before = run.check.edge_pass;
+      run.device->cycle(200);
+      edge_passes[copy_every_pass] = run.check.edge_pass - before;
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    }
+    EXPECT_GE(edge_passes[0], 8u * 200) << "oscillator-only edges ran the list alone";
+    EXPECT_GE(edge_passes[0] * 100, edge_passes[1] * 99) << "about as many evaluations ended settled";
+  }
+}
+
 bool oscillatorOneRuns(const Vsim_top& chip) { return chip.sim_clk_enable == 0 || (chip.sim_clk_enable & 2u) != 0; }
 
 // Oscillator 1 toggles on every tick while it runs: its edges are left out as oscillator 0's are
