@@ -72,7 +72,10 @@ void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
   }
   vref_levels();
   dbg_main_stages();
-  rtc_main_regs();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestRtc);
+    rtc_main_regs();
+  }
 }
 
 // ADC core-state decodes, after every block that moves the core state; oscillator calibration
@@ -304,7 +307,10 @@ void Vsim_top::pass_nvm_dbg_glue() { dbg_phase_captures(); }
 template <bool kRest, bool kLogged>
 void Vsim_top::pass_rtc_dbg() {
   dbg_cpu_derived();
-  rtc_synchronisers();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestRtc);
+    rtc_synchronisers();
+  }
 }
 
 // Real-time counter side, after the counter block and before the periodic-timer block.
