@@ -72,10 +72,7 @@ void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
   }
   vref_levels();
   dbg_main_stages();
-  if constexpr (!kRest) {
-    if constexpr (kLogged) rest_log(kRestRtc);
-    rtc_main_regs();
-  }
+  rtc_main_regs();
 }
 
 // ADC core-state decodes, after every block that moves the core state; oscillator calibration
@@ -304,13 +301,9 @@ void Vsim_top::pass_nvm_dbg_glue() { dbg_phase_captures(); }
 
 // Run-control decodes and CPU stall terms, after the run-state block; real-time counter
 // synchronisers.
-template <bool kRest, bool kLogged>
 void Vsim_top::pass_rtc_dbg() {
   dbg_cpu_derived();
-  if constexpr (!kRest) {
-    if constexpr (kLogged) rest_log(kRestRtc);
-    rtc_synchronisers();
-  }
+  rtc_synchronisers();
 }
 
 // Real-time counter side, after the counter block and before the periodic-timer block.
@@ -364,7 +357,6 @@ KELTO_A_REST_INSTANCES(pass_timcapt_clk_rst_irq)
 KELTO_A_REST_INSTANCES(pass_pins_timcapt_twi_adc_clk_glue)
 KELTO_A_REST_INSTANCES(pass_pins_pmux_nvm_irq_dbg_glue)
 KELTO_A_REST_INSTANCES(pass_twi_adc_rst)
-KELTO_A_REST_INSTANCES(pass_rtc_dbg)
 #undef KELTO_A_REST_INSTANCES
 
 }  // namespace kelto_a

@@ -386,19 +386,18 @@ wait:   load  r17, [0x0804]
   }
 }
 
-// A program that waits `rounds` times 256 loop turns (about 770 cycles each; 1,540 cycles for two),
-// then stores 1 to the register `reg` (a module's enable) and loops idle: the idle stretch the
-// activity tests watch before the program wakes a module.
-std::string waitThenEnable(const char* reg, unsigned rounds = 2) {
+// A program that waits about 1,540 cycles, then stores 1 to the register `reg` (a module's enable)
+// and loops idle: the idle stretch the activity tests watch before the program wakes a module.
+std::string waitThenEnable(const char* reg) {
   return std::string(R"(
         loadk r17, 0
-        loadk r18, )") + std::to_string(rounds) + R"(
+        loadk r18, 2
 wait:   dec   r17
         brclr Z, wait
         dec   r18
         brclr Z, wait
         loadk r16, 1
-        store [)" + reg + R"(], r16
+        store [)") + reg + R"(], r16
 idle:   rjump idle
   )";
 }
@@ -547,25 +546,18 @@ int restModuleOfBlock(uint16_t block) {
       return Vsim_top::kRestTimcapt;
     case 342: return Vsim_top::kRestWdt;
     case 51: case 52: case 155: case 270: case 318: case 330: return Vsim_top::kRestTwi;
-    case 84: case 85: case 443: case 445: case 473: case 474: return Vsim_top::kRestRtc;
     default: return -1;
   }
 }
 
-// Cycles after the power-on reset by which the watchdog's and the counter's domains have left their
-// reset and oscillator 2, asked for by them alone, has stopped (ChipReset's test of the reset
-// release): the counter's sampled source clock stands from then on.
-constexpr unsigned kOscillatorTwoStopped = 3500;
-
 // After the boot routine the idle loop leaves every member of the group at rest with nothing to
 // wake it: each module's own state (its enables off, its markers set, the watchdog's counter held
-// clear, the counter's sampled source clock standing) and each one's outside conditions, tested one
-// by one.
+// clear) and each one's outside conditions, tested one by one.
 TEST(KeltoA2RestGate, EveryMemberRestsOnTheIdleLoop) {
   ChipRun run;
   Model_device::m_timeStamp = 0;
   start(run, {"idle", "idle: rjump idle\n", 0}, true);
-  run.device->cycle(kOscillatorTwoStopped);
+  run.device->cycle(300);
   const Vsim_top& chip = *run.chip;
   EXPECT_TRUE(chip.wave_timer_at_rest());
   EXPECT_TRUE(chip.timcapt_at_rest());
@@ -575,13 +567,11 @@ TEST(KeltoA2RestGate, EveryMemberRestsOnTheIdleLoop) {
   EXPECT_TRUE(chip.adc_at_rest());
   EXPECT_TRUE(chip.wdt_at_rest());
   EXPECT_TRUE(chip.twi_at_rest());
-  EXPECT_TRUE(chip.rtc_at_rest());
   EXPECT_TRUE(chip.analog_cmp_rest_inputs_hold());
   EXPECT_TRUE(chip.ccl_rest_inputs_hold());
   EXPECT_TRUE(chip.adc_rest_inputs_hold());
   EXPECT_TRUE(chip.wdt_rest_inputs_hold());
   EXPECT_TRUE(chip.twi_rest_inputs_hold());
-  EXPECT_TRUE(chip.rtc_rest_inputs_hold());
   EXPECT_TRUE(chip.rest_inputs_hold());
   EXPECT_EQ(chip.clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
   const uint64_t rest = run.check.rest_passes;
@@ -591,8 +581,8 @@ TEST(KeltoA2RestGate, EveryMemberRestsOnTheIdleLoop) {
 }
 
 // With the rest gate kept on under the block log, 1,000 cycles of an idle loop run no call of the
-// group's modules (their enables off, their clocks gated, the watchdog's counter held clear, the
-// counter's source clock stopped), while the passes go on. Each row's program then turns one
+// group's modules (their enables off, their clocks gated, the watchdog's counter held clear), while
+// the passes go on. Each row's program then turns one
 // module on by a store to its register: its calls run again (and its clock with them).
 TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
   struct Row {
@@ -602,29 +592,26 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
     std::function<bool(const Vsim_top&)> runs;  // the module's clock or count moves
   };
   // The watchdog's period register is protected: the key opens it for the store that follows.
-  constexpr unsigned kRounds = 7;  // the loop ends after about 5,400 cycles
-  std::string watchdog = waitThenEnable("0x0100", kRounds);
+  std::string watchdog = waitThenEnable("0x0100");
   watchdog.insert(watchdog.find("        loadk r16, 1\n"), "        loadk r16, 0xD8\n        store [0x0034], r16\n");
   const Row rows[] = {
-      {"the waveform timer", waitThenEnable("0x0A00", kRounds), Vsim_top::kRestWaveTimer,
+      {"the waveform timer", waitThenEnable("0x0A00"), Vsim_top::kRestWaveTimer,
        [](const Vsim_top& c) { return c.wave_timer_count > 0; }},
-      {"the comparator", waitThenEnable("0x0680", kRounds), Vsim_top::kRestAnalogCmp,
+      {"the comparator", waitThenEnable("0x0680"), Vsim_top::kRestAnalogCmp,
        [](const Vsim_top& c) { return (c.analog_cmp_status_clk_en & 1u) != 0; }},
-      {"the custom logic", waitThenEnable("0x01C0", kRounds), Vsim_top::kRestCcl,
+      {"the custom logic", waitThenEnable("0x01C0"), Vsim_top::kRestCcl,
        [](const Vsim_top& c) { return (c.clk_ccl_core_en & 1u) != 0; }},
-      {"the ADC", waitThenEnable("0x0600", kRounds), Vsim_top::kRestAdc,
+      {"the ADC", waitThenEnable("0x0600"), Vsim_top::kRestAdc,
        [](const Vsim_top& c) { return (c.adc0_conv_clk_en & 1u) != 0; }},
       {"the watchdog", watchdog, Vsim_top::kRestWdt, nullptr},
-      {"the two-wire host", waitThenEnable("0x08A3", kRounds), Vsim_top::kRestTwi, nullptr},
-      {"the real-time counter", waitThenEnable("0x0140", kRounds), Vsim_top::kRestRtc,
-       [](const Vsim_top& c) { return (c.clk_req_vec >> 18 & 1u) != 0; }},
+      {"the two-wire host", waitThenEnable("0x08A3"), Vsim_top::kRestTwi, nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ChipRun run;
     Model_device::m_timeStamp = 0;
     start(run, {"idle then enable", row.program, 0}, false);
-    run.device->cycle(kOscillatorTwoStopped);  // past the boot routine's writes and oscillator 2's stop
+    run.device->cycle(100);  // past the boot routine's writes
     EXPECT_EQ(run.chip->clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
     auto log = std::make_unique<Vsim_top::BlockLog>();
     RestCalls calls;
@@ -640,7 +627,7 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
     run.device->cycle(1000);
     EXPECT_GT(calls.passes, 10000u) << "the passes of 1,000 cycles";
     for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
-    run.device->cycle(1500);
+    run.device->cycle(1000);  // the loop ends after about 1,540 cycles
     run.chip->m_blockLog = nullptr;
     EXPECT_GT(calls.calls[row.module], 0u) << "the enabled module's calls";
     if (row.runs) {
@@ -679,7 +666,6 @@ wait:   dec   r17
       {"the custom logic's block access", Vsim_top::kRestDropCclAddressed, program("0x01C8", "0x30", "0x01C8")},
       {"the ADC's block access", Vsim_top::kRestDropAdcAddressed, program("0x0606", "0x05", "0x0606")},
       {"the two-wire interface's slot access", Vsim_top::kRestDropTwiAddressed, program("0x08A3", "1", "0x08A3")},
-      {"the counter's slot access", Vsim_top::kRestDropRtcAddressed, program("0x0142", "3", "0x0142")},
   };
   for (const Row& row : rows) {
     const OscCase c{row.what, row.source, 2000};
