@@ -333,6 +333,10 @@ BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_crc, KELTO_A2_PLUGIN, "KeltoA-03",
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_idle, KELTO_A2_PLUGIN, "KeltoA-03", true, kIdleLoop)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
+// The idle loop once the start-up is over: the watchdog's and the counter's domains have left their
+// reset (about 2,700 cycles after the power-on reset) and oscillator 2, which they asked for, stands.
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_idle_settled, KELTO_A2_PLUGIN, "KeltoA-03", true, kIdleLoop, 4000u)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_pins_off, KELTO_A2_PLUGIN, "KeltoA-03", true, kPinInputsOff, 200u)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_pins_out, KELTO_A2_PLUGIN, "KeltoA-03", true, kPinsOutput, 100u)

@@ -301,7 +301,6 @@ void Vsim_top::pass_nvm_dbg_glue() { dbg_phase_captures(); }
 
 // Run-control decodes and CPU stall terms, after the run-state block; real-time counter
 // synchronisers.
-template <bool kRest, bool kLogged>
 void Vsim_top::pass_rtc_dbg() {
   dbg_cpu_derived();
   rtc_synchronisers();
@@ -358,7 +357,6 @@ KELTO_A_REST_INSTANCES(pass_timcapt_clk_rst_irq)
 KELTO_A_REST_INSTANCES(pass_pins_timcapt_twi_adc_clk_glue)
 KELTO_A_REST_INSTANCES(pass_pins_pmux_nvm_irq_dbg_glue)
 KELTO_A_REST_INSTANCES(pass_twi_adc_rst)
-KELTO_A_REST_INSTANCES(pass_rtc_dbg)
 #undef KELTO_A_REST_INSTANCES
 
 }  // namespace kelto_a

@@ -770,7 +770,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(463);
     _multiclk__TOP__463(symsp);
   }
-  pass_rtc_dbg<kRest, kLogged>();
+  pass_rtc_dbg();
   // RTC multi-clock status bits
   if (rise<tn::rtc_presc_clr>() | rise<tn::clk_gen_b5_gate_a>() | rise<tn::clk_gen_b5_gate_b>() |
       rise<tn::rst_rtc>()) {

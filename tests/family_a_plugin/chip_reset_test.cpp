@@ -191,6 +191,49 @@ TEST_F(ChipReset, SecondStageRunsTheBootRoutineFromTheWindow) {
   EXPECT_EQ(e.back().rst_status & 0xFE0u, 0u);
 }
 
+// The domains of reset bits 0 and 1 (the watchdog's and the real-time counter's) take their clocks
+// from oscillator 2's prescaler (bits 3 and 4) and ask for that oscillator while they are held: the
+// construction reset leaves them held, and they leave their reset at the second rising edge of their
+// clocks (16 and 32 oscillator-2 periods of about 56 main-clock cycles), bit 0 first. Bit 3 has no
+// clock and stays set. Then nothing asks for oscillator 2: its input leaves the run mask and stops,
+// so its prescaler and the counter's sampled source clock stand.
+TEST_F(ChipReset, HeldDomainsOnOscillatorTwoLeaveTheirResetThenTheOscillatorStops) {
+  for (const char* name : {"KeltoA-01", "KeltoA-03"}) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStdout();
+    auto d = std::make_unique<Model_device>(name);
+    testing::internal::GetCapturedStdout();
+    const Vsim_top& c = chip(*d);
+    ASSERT_EQ(c.rst_status & 0x1Bu, 0x0Bu) << "bits 0, 1 and 3 held after the construction reset, bit 4 out";
+    EXPECT_NE(c.sim_clk_enable & 4u, 0u) << "the held domains ask for oscillator 2";
+    constexpr unsigned kStep = 50;
+    unsigned bit0 = 0, bit1 = 0, stopped = 0;
+    for (unsigned n = kStep; n <= 5000 && !stopped; n += kStep) {
+      d->cycle(kStep);
+      if (!bit0 && !(c.rst_status & 1u)) bit0 = n;
+      if (!bit1 && !(c.rst_status & 2u)) bit1 = n;
+      if (bit1 && !(c.sim_clk_enable & 4u)) stopped = n;
+    }
+    ASSERT_NE(bit0, 0u) << "bit 0 leaves its reset";
+    ASSERT_NE(bit1, 0u) << "bit 1 leaves its reset";
+    ASSERT_NE(stopped, 0u) << "oscillator 2 leaves the run mask";
+    EXPECT_LE(bit0, 2000u);
+    EXPECT_LE(bit1, 3500u);
+    EXPECT_LT(bit0, bit1) << "bit 0's clock runs at twice bit 1's";
+    EXPECT_LE(stopped - bit1, 500u) << "a few oscillator-2 edges of its stop synchronisers";
+    EXPECT_EQ(c.rst_status & 0x18u, 0x08u) << "bit 3 stays held, bit 4 out";
+    EXPECT_EQ(c.clkctrl_req_vec & (1u << 7 | 1u << 9), 0u) << "no request of oscillator 2 left";
+    const uint8_t input = c.sim_clk_in & 4u, prescaler = c.clkctrl_ripple_a, source = c.rtc_clk_meta;
+    for (int k = 0; k < 20; ++k) {
+      d->cycle(kStep);
+      ASSERT_EQ(c.sim_clk_in & 4u, input) << "the input stands";
+      ASSERT_EQ(c.clkctrl_ripple_a, prescaler) << "the prescaler stands";
+      ASSERT_EQ(c.rtc_clk_meta, source);
+      ASSERT_EQ(c.rtc_clk_sync_q, source) << "the counter's sampled source clock stands";
+    }
+  }
+}
+
 TEST_F(ChipReset, RunsAHundredThousandCyclesWithoutAConvergenceAbort) {
   EXPECT_EQ(device->cycle(100000), nullptr);
   device->makeCurrent();
@@ -561,3 +604,4 @@ isr:    inc   r20
 }
 
 }  // namespace
+
