@@ -105,8 +105,9 @@ constexpr NetMask kOscNets = [] {
 // ports' pin overrides and the pin drive's terms) and the sleep controller's CPU wait, which the
 // brown-out block's mode takes from those wake terms and which every CPU wire the groups read
 // follows; the ports' input registers (clocked by the ports' own nets, but through an edge test of
-// a per-pin net the script cannot place); the custom logic's read word (formed while the bus
-// addresses the block, which the crossbar's response copy reads); and what the pin logic reads of
+// a per-pin net the script cannot place); the custom logic's and the SPI's read words (formed while
+// the bus addresses the block, which the crossbar's response copy reads; the SPI's select step
+// follows its pin side's marker, which the pins move); and what the pin logic reads of
 // other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
 // clock output, the event and serial-port override terms, the reset status the host sees), so
 // that the pin logic, which reads nothing else such an edge changes, is not in the edge pass.
@@ -119,6 +120,7 @@ void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   in.slpbus_cpuwait = slpbus_cpuwait;
   for (unsigned p = 0; p < 6; ++p) in.port_sync_bits[p] = port[p].sync_bits;
   in.ccl_rdata = ccl_rdata;
+  in.spi0_rdata = spi0_rdata;
   in.event_sys_user_in = event_sys_user_in;
   in.sim_rst_status = sim_rst_status;
   for (unsigned k = 0; k < 4; ++k) in.usart_pin_ovr[k] = usart[k].pin_ovr;
@@ -136,6 +138,7 @@ bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
   static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
   bool same = in.rst_status == rst_status && in.blk41_wr_qual == blk41_wr_qual && in.irq_wake_vec == irq_wake_vec &&
               in.irq_wake_extra == irq_wake_extra && in.slpbus_cpuwait == slpbus_cpuwait && in.ccl_rdata == ccl_rdata &&
+              in.spi0_rdata == spi0_rdata &&
               std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0;
   for (unsigned p = 0; p < 6 && same; ++p) same = in.port_sync_bits[p] == port[p].sync_bits;
   if (!same) return false;
