@@ -150,6 +150,8 @@ Breakpoint* Model_device::cycle(unsigned int count) {
         callback(this, m_cycleCallbackData[id]);
         it = m_cycleCallbacks.upper_bound(id);
       }
+      // A callback may have entered another device: the loop's next ticks are this one's.
+      makeCurrent();
     }
     if (m_haltReason) return m_haltReason;
   }
@@ -176,6 +178,7 @@ Breakpoint* Model_device::step(int coreIndex) {
         core->execStepCallback();
       }
     }
+    makeCurrent();  // as after the cycle callbacks
     if (m_haltReason) return m_haltReason;
     if (m_model->dpiInstrFinished(coreIndex)) return nullptr;
   }

@@ -208,20 +208,25 @@ def demangled_call(mangled):
     return out + ';'
 
 
+def step_unit(s):
+    """The unit of the oscillator-edge pass a step of the dump belongs to: a clocked block of the
+    pass (with its edge test), a function a row or block calls, or a statement of a row or block."""
+    parts = s['label'].split('/')
+    if len(parts) > 1 and parts[1].startswith('if@'):
+        return ('block', s.get('top_site'))
+    if len(parts) >= 3:
+        return ('call', parts[1], s.get('site'))
+    if len(parts) == 2:
+        return ('stmt', parts[1].split('@')[0], s.get('site'))
+    return ('top', s['label'])
+
+
 def edge_units(steps, tables, osc):
     """The pass as units the oscillator-edge pass can call, in pass order: a clocked block of the
     pass with its edge test, a function a row or block calls, or a statement of a row or block."""
     units, order = {}, []
     for s in steps:
-        parts = s['label'].split('/')
-        if len(parts) > 1 and parts[1].startswith('if@'):
-            uid = ('block', s.get('top_site'))
-        elif len(parts) >= 3:
-            uid = ('call', parts[1], s.get('site'))
-        elif len(parts) == 2:
-            uid = ('stmt', parts[1].split('@')[0], s.get('site'))
-        else:
-            uid = ('top', s['label'])
+        uid = step_unit(s)
         reads, writes = set(s['reads']), set(s['writes'])
         for name, fields in tables.items():
             if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
@@ -416,15 +421,7 @@ def settle_list(steps, tables, osc, reached, rest):
     order = {uid: k for k, (uid, u) in enumerate(reached) if not (rest and unit_module(uid, u) in REST_MODULES)}
     rows = []  # the steps of the list in pass order: (entry, reads outside edge tests, writes, kind)
     for s in steps:
-        parts = s['label'].split('/')
-        if len(parts) > 1 and parts[1].startswith('if@'):
-            uid = ('block', s.get('top_site'))
-        elif len(parts) >= 3:
-            uid = ('call', parts[1], s.get('site'))
-        elif len(parts) == 2:
-            uid = ('stmt', parts[1].split('@')[0], s.get('site'))
-        else:
-            uid = ('top', s['label'])
+        uid = step_unit(s)
         if uid not in order:
             continue
         reads, writes = precise_nets(s['label'], s['reads']), precise_nets(s['label'], s['writes'])

@@ -253,6 +253,37 @@ TEST_P(Bindings, StackPointerWritesKeepTheBuildsBits) {
   EXPECT_EQ(sp, std::string(b.label) == "kelto_b3" ? 0x7FFu : 0xFFFu);
 }
 
+// A cycle callback may drive another device (a second chip on the same bus, say): the rest of the
+// first device's cycles still run its own chip, whole, with no stopped-clock warning.
+TEST_P(Bindings, ACycleCallbackThatRunsAnotherDeviceLeavesTheLoopOnItsOwnDevice) {
+  const Build& b = GetParam();
+  Created first(b, b.rows.front().name), second(b, b.rows.front().name);
+  struct Counts {
+    Model* other = nullptr;
+    unsigned first = 0, second = 0;
+  } counts{second.device};
+  first.device->addCycleCallback(
+      [](Model*, void* u) {
+        auto* c = static_cast<Counts*>(u);
+        ++c->first;
+        c->other->cycle(1);
+      },
+      &counts);
+  second.device->addCycleCallback([](Model*, void* u) { ++static_cast<Counts*>(u)->second; }, &counts);
+  Core* core = first.device->getCore(0);
+  ASSERT_NE(core, nullptr);
+  unsigned long c0 = 0, c1 = 0;
+  ASSERT_GT(core->peekReg(plugin_host::kRegCycles, &c0), 0);
+  testing::internal::CaptureStdout();
+  first.device->cycle(20);
+  std::fflush(stdout);
+  EXPECT_EQ(withoutClockNote(testing::internal::GetCapturedStdout()), "");
+  EXPECT_EQ(counts.first, 20u);
+  EXPECT_EQ(counts.second, 20u) << "the other device ran one cycle per callback, no more";
+  ASSERT_GT(core->peekReg(plugin_host::kRegCycles, &c1), 0);
+  EXPECT_EQ(c1 - c0, 20u) << "the first device's own chip ran the 20 cycles";
+}
+
 INSTANTIATE_TEST_SUITE_P(FamilyB, Bindings, ::testing::ValuesIn(kBuilds),
                          [](const ::testing::TestParamInfo<Build>& i) { return std::string(i.param.label); });
 
