@@ -57,12 +57,10 @@
 #include <cstring>
 
 #include "family_a/model/Vsim_top.h"
-#include "family_a/model/osc_settle_seam.h"
 #include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
 
-OscSettleSeam* g_oscSettleSeam = nullptr;
 
 namespace {
 
@@ -431,7 +429,7 @@ bool Vsim_top::eval_osc_edge() {
     const bool rest_before = rest;
     if (settled) {
       end_pass_copies();
-      if (VL_UNLIKELY(g_oscSettleSeam != nullptr)) ++g_oscSettleSeam->left_out;
+      if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
     } else {
       if (rest || kSettleAwakeProven) settle_take(*this, settle, !rest);
       if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
@@ -466,7 +464,7 @@ bool Vsim_top::eval_osc_edge() {
     // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
     // one changed nothing the next would read differently.
     settled = !settled && rest == rest_before && (rest || kSettleAwakeProven) &&
-              settle_holds(*this, settle, !rest, VL_UNLIKELY(g_oscSettleSeam != nullptr) ? g_oscSettleSeam->drop : -1);
+              settle_holds(*this, settle, !rest, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1);
   }
 }
 

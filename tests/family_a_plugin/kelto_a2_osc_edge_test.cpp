@@ -20,7 +20,6 @@
 
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
-#include "family_a/model/osc_settle_seam.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/support/checked_run.h"
@@ -225,25 +224,17 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
   }
 }
 
-// Points the seam of the settle test at `seam` for the scope.
-struct SettleSeamScope {
-  explicit SettleSeamScope(kelto_a::OscSettleSeam& seam) { kelto_a::g_oscSettleSeam = &seam; }
-  ~SettleSeamScope() { kelto_a::g_oscSettleSeam = nullptr; }
-};
-
 // An oscillator-edge evaluation whose working pass left the settle list standing does not run the
 // pass that would only confirm it: on the idle loop nearly every such evaluation ends after one
 // pass, byte for byte as the full evaluation.
 TEST(KeltoA2OscEdgeHost, TheConfirmingPassIsLeftOutWhereTheSettleListStands) {
-  kelto_a::OscSettleSeam seam;
-  SettleSeamScope scope(seam);
   ChipRun run;
   Model_device::m_timeStamp = 0;
   start(run, {"idle", "idle: rjump idle\n", 0}, true);
   run.device->cycle(300);
-  const uint64_t edge_pass = run.check.edge_pass, left_out = seam.left_out;
+  const uint64_t edge_pass = run.check.edge_pass, left_out = run.check.edge_pass_settled;
   run.device->cycle(100);
-  EXPECT_GE(10 * (seam.left_out - left_out), 9 * (run.check.edge_pass - edge_pass))
+  EXPECT_GE(10 * (run.check.edge_pass_settled - left_out), 9 * (run.check.edge_pass - edge_pass))
       << "the oscillator-only edges ended after their working pass";
   EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
 }
@@ -256,14 +247,12 @@ TEST(KeltoA2OscEdgeHost, TheConfirmingPassIsLeftOutWhereTheSettleListStands) {
 TEST(KeltoA2OscEdgeHost, TheSettleListLeftOutOfTheTestIsCaught) {
   for (const bool drop : {false, true}) {
     SCOPED_TRACE(drop ? "list left out" : "whole list");
-    kelto_a::OscSettleSeam seam;
-    seam.drop = drop ? -2 : -1;
-    SettleSeamScope scope(seam);
     ChipRun run;
+    run.check.settle_drop = drop ? -2 : -1;
     Model_device::m_timeStamp = 0;
     start(run, {"idle", "idle: rjump idle\n", 0}, true);
     run.device->cycle(300);
-    EXPECT_GT(seam.left_out, 0u);
+    EXPECT_GT(run.check.edge_pass_settled, 0u);
     if (drop)
       EXPECT_GT(run.check.wrong, 0u) << "an evaluation left out a pass that changed the store";
     else
