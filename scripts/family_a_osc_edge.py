@@ -471,12 +471,18 @@ def generated_settle(rest, full):
     lines = ['// What an oscillator-edge pass must leave standing for its confirming pass to be left out: the',
              '// fields and oscillator nets a function of the list reads (outside its edge tests) where it or a',
              '// later one writes them; the _AWAKE entries only where the rest group\'s entries run. Generated',
-             '// by scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp.']
+             '// by scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp, where each site defines',
+             '// the entries it uses. The others expand to nothing; all five are undefined at the end.']
+    macros = ['OSC_EDGE_SETTLE', 'OSC_EDGE_SETTLE_AWAKE', 'OSC_EDGE_SETTLE_NET', 'OSC_EDGE_SETTLE_AWAKE_NET',
+              'OSC_EDGE_SETTLE_AWAKE_PROVEN']
+    for m in macros:
+        lines += ['#ifndef %s' % m, '#define %s(x)' % m, '#endif']
     lines += ['OSC_EDGE_SETTLE(%s)' % f for f in sorted(rest[0])]
     lines += ['OSC_EDGE_SETTLE_AWAKE(%s)' % f for f in sorted(full[0] - rest[0])]
     lines += ['OSC_EDGE_SETTLE_NET(%d)' % n for n in sorted(rest[1])]
     lines += ['OSC_EDGE_SETTLE_AWAKE_NET(%d)' % n for n in sorted(full[1] - rest[1])]
     lines.append('OSC_EDGE_SETTLE_AWAKE_PROVEN(%d)' % (0 if full[2] else 1))
+    lines += ['#undef %s' % m for m in macros]
     return '\n'.join(lines) + '\n'
 
 

@@ -324,28 +324,11 @@ namespace {
 struct SettleCopy {
 #define OSC_EDGE_SETTLE(field) decltype(SignalStore::field) field;
 #define OSC_EDGE_SETTLE_AWAKE(field) decltype(SignalStore::field) field;
-#define OSC_EDGE_SETTLE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v)
 #include "family_a/model/osc_edge_settle.inc"
-#undef OSC_EDGE_SETTLE
-#undef OSC_EDGE_SETTLE_AWAKE
-#undef OSC_EDGE_SETTLE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
 };
 constexpr bool kSettleAwakeProven =
-#define OSC_EDGE_SETTLE(field)
-#define OSC_EDGE_SETTLE_AWAKE(field)
-#define OSC_EDGE_SETTLE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_NET(n)
 #define OSC_EDGE_SETTLE_AWAKE_PROVEN(v) (v) != 0
 #include "family_a/model/osc_edge_settle.inc"
-#undef OSC_EDGE_SETTLE
-#undef OSC_EDGE_SETTLE_AWAKE
-#undef OSC_EDGE_SETTLE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
     ;
 
 // No oscillator net is tested on its sampled copy: a pass that changed one would show its edge to
@@ -361,15 +344,7 @@ void settle_take(const Vsim_top& m, SettleCopy& c, bool awake) {
 #define OSC_EDGE_SETTLE(field) std::memcpy(&c.field, &m.field, sizeof c.field);
 #define OSC_EDGE_SETTLE_AWAKE(field) \
   if (awake) std::memcpy(&c.field, &m.field, sizeof c.field);
-#define OSC_EDGE_SETTLE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v)
 #include "family_a/model/osc_edge_settle.inc"
-#undef OSC_EDGE_SETTLE
-#undef OSC_EDGE_SETTLE_AWAKE
-#undef OSC_EDGE_SETTLE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
 }
 
 // True when the pass just run (its end copies taken) left every field and net of the settle list as
@@ -385,13 +360,7 @@ bool settle_holds(const Vsim_top& m, const SettleCopy& c, bool awake, int drop) 
 #define OSC_EDGE_SETTLE_NET(n) same &= entry++ == drop || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #define OSC_EDGE_SETTLE_AWAKE_NET(n) \
   same &= entry++ == drop || !awake || m.clk_net_prev[n] == m.clk_net_prev2[n];
-#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v)
 #include "family_a/model/osc_edge_settle.inc"
-#undef OSC_EDGE_SETTLE
-#undef OSC_EDGE_SETTLE_AWAKE
-#undef OSC_EDGE_SETTLE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
   (void)entry;
   (void)drop;
   (void)awake;
