@@ -1197,7 +1197,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kDeviceConfigLookup);
-    device_config_lookup();
+    device_config_lookup_memo();
   }
   if (rise_held_nvm_reset || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCrcScanShift);
@@ -1714,6 +1714,7 @@ void Vsim_top::restCheckedPass(Syms* symsp) {
   eval_pass<false, false, true>(symsp);
   check.rest_after.assign(store, store + size);
   std::memcpy(store, check.rest_before.data(), size);
+  m_deviceConfigMemo.ran = false;  // its last run read the store the rest pass left
   eval_pass<false, false>(symsp);
   ++check.rest_passes;
   if (std::memcmp(store, check.rest_after.data(), size) != 0) {

@@ -387,6 +387,32 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
+// The device configuration's lookup is left out while the five fields it reads stand (a value memo).
+// A field it reads moved by a writer that forgets no mark (the erase read-back's digest reaching the
+// value of an erased memory, which sets the match) makes it run again; with the digest no longer
+// compared (`m_deviceConfigSigDropped`) the memo leaves that run out, and the checking mode catches it.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAKeyTheDeviceConfigMemoDoesNotCompare) {
+  const RepeatCase c{"idle", "idle: rjump idle\n", 200, {}};
+  for (const bool checked : {false, true}) {
+    for (const bool dropped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", digest dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, checked);
+      runCycles(run, c);
+      Vsim_top& chip = *run.chip;
+      ASSERT_EQ(chip.erase_crc_match, 0u);
+      chip.m_deviceConfigSigDropped = dropped;
+      chip.nvm_verify_sig = chip.IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT__ifle2_verif_erase__DOT__erase_crc_expected;
+      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+      // Left out, the match stays as it was; the checking mode runs every call it leaves out.
+      EXPECT_EQ(chip.erase_crc_match, dropped && !checked ? 0u : 1u);
+      EXPECT_EQ(run.check.gates_wrong, dropped && checked ? 1u : 0u) << "caught once: the run keeps the match";
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
 // Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
 // sees an edge on its capture pin while it stands; SPI 0 is stopped by its power-reduction bit and
 // SPI 1 is off: the change marks leave
