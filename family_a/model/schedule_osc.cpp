@@ -54,6 +54,7 @@
 // tests/family_a_plugin/kelto_a2_osc_edge_test.cpp run programs with every evaluation compared byte
 // for byte against the full one.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "family_a/model/Vsim_top.h"
@@ -199,21 +200,43 @@ bool Vsim_top::osc_leave_out_still(OscGroup g) {
 // copies, from after them to the flash array, and from the end of the boot ROM's valid bits to its
 // end. The copies move in every pass that follows a changed net; after a pass that changed no net
 // they equal the nets, so the next pass sees no edge in them.
+// The boot ROM's table and window images (boot_rom_image, boot_rom_mask with boot_rom_mask_image,
+// boot_rom_window: 4,352 bytes) are left out as well. A pass writes them only in boot_rom_build,
+// which runs only while boot_rom_window_stale is set and clears it; nothing in a pass sets it (the
+// initial block and debug-access writes into the window do). So a pass that changed them changed
+// boot_rom_window_stale, which is compared. Whoever makes a pass write them elsewhere puts them back.
 namespace {
 struct Span {
   size_t at, size;
 };
 struct LogicSpans {
-  Span span[3];
+  Span span[6];
 };
 LogicSpans logic_spans(const Vsim_top& m) {
   const uint8_t* base = m.storeBytes();
   const auto at = [base](const void* p) { return static_cast<size_t>(static_cast<const uint8_t*>(p) - base); };
-  const size_t copies = at(m.clk_net_prev), after_copies = at(m.clk_net_chg) + sizeof m.clk_net_chg;
+  const auto end = [&at](const auto& field) { return at(&field) + sizeof field; };
+  const size_t copies = at(m.clk_net_prev), after_copies = end(m.clk_net_chg);
+  const size_t image = at(m.boot_rom_image), after_image = end(m.boot_rom_image);
+  const size_t masks = at(m.boot_rom_mask), after_masks = end(m.boot_rom_mask_image);
+  const size_t window = at(m.boot_rom_window), after_window = end(m.boot_rom_window);
   const size_t flash = at(m.flash_words.data());
   const size_t tail = at(m.boot_rom_word_valid.data() + m.boot_rom_word_valid.size());
-  return {{{0, copies}, {after_copies, flash - after_copies}, {tail, Vsim_top::storeSize() - tail}}};
+  return {{{0, copies},
+           {after_copies, image - after_copies},
+           {after_image, masks - after_image},
+           {after_masks, window - after_masks},
+           {after_window, flash - after_window},
+           {tail, Vsim_top::storeSize() - tail}}};
 }
+// The images lie before the flash array in this order (the nets' copies are in a base before the
+// memories').
+static_assert(offsetof(MemorySignals, boot_rom_image) < offsetof(MemorySignals, boot_rom_mask) &&
+                  offsetof(MemorySignals, boot_rom_mask) + sizeof(MemorySignals::boot_rom_mask) ==
+                      offsetof(MemorySignals, boot_rom_mask_image) &&
+                  offsetof(MemorySignals, boot_rom_mask_image) < offsetof(MemorySignals, boot_rom_window) &&
+                  offsetof(MemorySignals, boot_rom_window) < offsetof(MemorySignals, flash_words),
+              "the logic spans follow the store's layout");
 }  // namespace
 
 void Vsim_top::osc_take_logic() {
