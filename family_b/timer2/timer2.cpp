@@ -2,6 +2,7 @@
 // machines that carry CPU writes into the timer's clock domain, the register interface on the I/O
 // clock, the timer domain (the 8-bit counting core of timer 0 with its own prescaler), the flags on
 // the prescaler clock and the requests that leave the timer.
+#include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
 #include "family_b/model/lookup_tables.h"
 #include "family_b/timers/timer8_core.h"
@@ -13,11 +14,13 @@ namespace kelto_b {
 using timers::bit;
 
 namespace {
-// Bus addresses (I/O numbering) and vectors.
+// Bus addresses (I/O numbering) and the vectors in this build.
 constexpr unsigned kTccraBus = timers::kTimer2TccraBus, kTccrbBus = timers::kTimer2TccrbBus,
                    kTcntBus = timers::kTimer2TcntBus, kOcraBus = timers::kTimer2OcraBus, kOcrbBus = timers::kTimer2OcrbBus;
 constexpr unsigned kStatusBus = 0xB6, kMaskBus = 0x70, kFlagsBus = 0x17;
-constexpr unsigned kVectorCmpA = 7, kVectorCmpB = 8, kVectorOvf = 9;
+constexpr unsigned kVectorCmpA = irq_sources::vector_of(irq_sources::kTim2A),
+                   kVectorCmpB = irq_sources::vector_of(irq_sources::kTim2B),
+                   kVectorOvf = irq_sources::vector_of(irq_sources::kTim2Ovf);
 constexpr unsigned kTim2PowerReductionBit = 6;  // of power_reduce0
 }  // namespace
 
