@@ -133,9 +133,11 @@ void Vsim_top::tim2_events() {
 // busy, no write strobe, no prescaler restart, no clock selected) they read nothing but the
 // unit's states and timer edge and the write strobe; the asynchronous mode and the prescaler
 // restart, formed in every pass, the call compares itself. While those stand, a run would store
-// what the last one stored.
+// what the last one stored. A pass that leaves the rest group out (timer 2 stopped and synchronous,
+// the call quiet) runs it only when a write starts or an input of the timers moved.
 void Vsim_top::tim2_events_marked() {
-  static constexpr ChangeMark kMarks[] = {kMarkTimer2Unit, kMarkIoWriteSelects};
+  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
+  const auto& kMarks = kTim2EventsMarks;
   const unsigned inputs = (tim2_async & 1u) | (tim2_presc_rst_async_req & 1u) << 1;
   // A counting timer is never quiet: it runs without comparing its marks.
   const bool stand = m_markedTim2Events.quiet && inputs == m_markedTim2Inputs && marksStand(m_markedTim2Events, kMarks);
