@@ -109,7 +109,11 @@ constexpr NetMask kOscNets = [] {
 // follows its pin side's marker, which the pins move); and what the pin logic reads of
 // other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
 // clock output, the event and serial-port override terms, the reset status the host sees), so
-// that the pin logic, which reads nothing else such an edge changes, is not in the edge pass.
+// that the pin logic, which reads nothing else such an edge changes, is not in the edge pass; and
+// the port multiplexer's inputs that such an edge reaches only through writers the sets take whole
+// (the clock gating's break-write pulses, the two-wire interface's pin use, the event system's user
+// events, the custom logic's output enables), so that its routes, its two-wire terms and the debug
+// pin's handshake leave the edge pass too.
 void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
   in.irq_wake_vec = irq_wake_vec;
@@ -131,6 +135,11 @@ void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   in.port_mux_event_out_alt_pins = port_mux_event_out_alt_pins;
   in.twi0_pins_used_q2 = twi0_pins_used_q2;
   in.twi0_pins_used_alt_q2 = twi0_pins_used_alt_q2;
+  in.event_sys_user_events = event_sys_user_events;
+  in.ccl_lut_oe_on = ccl_lut_oe_on;
+  in.twi0_pins_used = twi0_pins_used;
+  in.ocd_ext_break_b1_wr = ocd_ext_break_b1_wr;
+  in.ocd_ext_break_b2_wr = ocd_ext_break_b2_wr;
 }
 
 bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
@@ -147,7 +156,10 @@ bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
                   (in.clkctrl_clkout ^ clkctrl_clkout) | (in.pin_oe_ovr_c23_a ^ pin_oe_ovr_c23_a) |
                   (in.pin_oe_ovr_f23 ^ pin_oe_ovr_f23) |
                   (in.port_mux_event_out_alt_pins ^ port_mux_event_out_alt_pins) |
-                  (in.twi0_pins_used_q2 ^ twi0_pins_used_q2) | (in.twi0_pins_used_alt_q2 ^ twi0_pins_used_alt_q2);
+                  (in.twi0_pins_used_q2 ^ twi0_pins_used_q2) | (in.twi0_pins_used_alt_q2 ^ twi0_pins_used_alt_q2) |
+                  (in.event_sys_user_events ^ event_sys_user_events) | (in.ccl_lut_oe_on ^ ccl_lut_oe_on) |
+                  (in.twi0_pins_used ^ twi0_pins_used) | (in.ocd_ext_break_b1_wr ^ ocd_ext_break_b1_wr) |
+                  (in.ocd_ext_break_b2_wr ^ ocd_ext_break_b2_wr);
   for (unsigned k = 0; k < 4; ++k) diff |= in.usart_pin_ovr[k] ^ usart[k].pin_ovr;
   return diff == 0;
 }

@@ -20,6 +20,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/ports/pin_edges.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/support/checked_run.h"
@@ -770,7 +771,9 @@ namespace {
 //   that the next step takes the new register into the pin logic (kept: the step is left out);
 // - the waveform timer drives pin A0 through the route register, so the pin's level moves with no
 //   access to the ports and no write of the host: the registers' step must see the new level
-//   (left out of its quiet test: the pin logic keeps the old one).
+//   (left out of its quiet test: the pin logic keeps the old one);
+// - the same pin's level must reach its synchroniser: a pin's input stage is left out while its
+//   level, flops and input-register bit agree (left out of that test: the stage keeps the old level).
 // The full evaluation beside the run shows each loss.
 TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
   const OscCase idle{"idle", "idle: rjump idle\n", 0};
@@ -797,8 +800,12 @@ idle:   rjump idle
     const char* what;
     const OscCase* program;
     bool host_write;  // the host writes 0x0400 after the idle stretch
+    Vsim_top::MemoKeyDrop drop;  // otherwise: the input left out
   };
-  const Row rows[] = {{"host write of a port register", &idle, true}, {"a routed timer drives A0", &waveform, false}};
+  const Row rows[] = {{"host write of a port register", &idle, true, Vsim_top::kDropNoKeyEntry},
+                      {"a routed timer drives A0", &waveform, false, Vsim_top::kDropPortsLevels},
+                      {"a routed timer drives A0, its input stage", &waveform, false,
+                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::pins::kDropStageLevels)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -815,7 +822,7 @@ idle:   rjump idle
         run.device->getCore(0)->writeMemory(0x0400, 1, &dir, SEG_DATA);
         run.device->cycle(100);
       } else {
-        if (drop) run.chip->m_memoKeyDrop = Vsim_top::kDropPortsLevels;
+        if (drop) run.chip->m_memoKeyDrop = row.drop;
         runCycles(run, *row.program);
       }
       if (drop) {
