@@ -21,6 +21,7 @@
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/ports/pin_edges.h"
+#include "family_a/reset_bod/requests_quiet.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/support/checked_run.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using kelto_a::Vsim_top;
+using kelto_a::kDropResetQuietClear;
 
 Vsim_top& chipOf(Model* device) { return *static_cast<Vsim_top*>(dynamic_cast<Model_device&>(*device).m_model); }
 
@@ -115,6 +117,20 @@ wait:   load  r18, [0x1002]
         load  r24, [0x5005]
         break
   )", 3000, {}, 0x11});
+  // A software reset through the protected write of 0x0041, unless cause flag 4 says it happened:
+  // the reset controller's requests, latches and cause flags move, then rest again.
+  c.push_back({"software reset", R"(
+        load    r16, [0x0040]
+        skipclr r16, 4
+        rjump   done
+        loadk   r17, 0xD8
+        store   [0x0034], r17
+        loadk   r17, 1
+        store   [0x0041], r17
+wait:   rjump   wait
+done:   loadk   r20, 0x42
+stop:   rjump   stop
+  )", 4000, {}, 0x42});
   return c;
 }
 
@@ -396,10 +412,12 @@ loop:   load  r20, [0x0804]
 }
 
 // Change keys and marks taken in the store: the clock network's oscillator nets, prescaler stage
-// clocks and fan-out run only when their packed inputs differ from those of their last run, and the
-// serial ports' debug, standby and busy terms only after a block of a port ran or the sleep state or
-// halt moved. Each row leaves one input out on purpose (the test seam): a skip on the short key or a
-// mark left set ends in another store than the full evaluation beside it; the whole key runs clean.
+// clocks and fan-out run only when their packed inputs differ from those of their
+// last run, the serial ports' debug, standby and busy terms only after a block of a port ran or the
+// sleep state or halt moved, and the reset controller's requests take their resting values while
+// nothing asks for a reset. Each row leaves one input out on purpose (the test seam): a skip on the
+// short key, a mark left set or a quiet test that misses an input ends in another store than the full
+// evaluation beside it; the whole key runs clean.
 TEST(KeltoA2ChangeKeys, ASkipOnAKeyWithoutAnInputIsCaught) {
   struct Row {
     const char* what;
@@ -428,6 +446,15 @@ wait:   load  r17, [0x0804]
         rjump wait
         rjump send
   )", 2500}},
+      // The power-up flag is set: the program clears it by writing ones to the cause register. A
+      // quiet pass that ignores the clear mask leaves it set.
+      {"the reset controller's quiet test without the cause register's clear mask", kDropResetQuietClear,
+       {"cause clear", R"(
+        loadk r16, 0x3F
+        store [0x0040], r16
+        load  r20, [0x0040]
+idle:   rjump idle
+  )", 300}},
   };
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
