@@ -126,7 +126,7 @@ unsigned quiet_level_pins(const Vsim_top& m) {
   const uint64_t level = pin_bytes<First>(m.pin_level), s1 = pin_bytes<First>(m.pin_sync1),
                  s2 = pin_bytes<First>(m.pin_sync2), prev = pin_bytes<First>(m.pin_prev);
   uint64_t d = (s1 ^ s2) | (prev ^ (s2 & kOnes));
-  if (static_cast<uint8_t>(m.m_memoKeyDrop) != pins::kDropStageLevels) d |= level ^ s1;
+  if (m.m_memoKeyDrop != Vsim_top::kDropPinStageLevels) d |= level ^ s1;
   d |= d >> 4;
   d |= d >> 2;
   d |= d >> 1;

@@ -16,10 +16,6 @@ namespace kelto_a::pins {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte i of a loaded word is bits 8i..8i+7");
 
-// Test seam of the pin stages' quiet test (ports/pass.cpp): a value of the model's key-drop seam
-// (m_memoKeyDrop) past its named entries, with which that test leaves the pin levels out.
-inline constexpr uint8_t kDropStageLevels = 0x80;
-
 // A set of tested nets, by position in the tested-net order.
 struct NetSet {
   bool at[kClockNetCount];

@@ -5,7 +5,6 @@
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
-#include "family_a/reset_bod/requests_quiet.h"
 
 namespace kelto_a {
 

@@ -20,8 +20,6 @@
 
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
-#include "family_a/ports/pin_edges.h"
-#include "family_a/reset_bod/requests_quiet.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/support/checked_run.h"
@@ -31,7 +29,6 @@
 namespace {
 
 using kelto_a::Vsim_top;
-using kelto_a::kDropResetQuietClear;
 
 Vsim_top& chipOf(Model* device) { return *static_cast<Vsim_top*>(dynamic_cast<Model_device&>(*device).m_model); }
 
@@ -448,7 +445,7 @@ wait:   load  r17, [0x0804]
   )", 2500}},
       // The power-up flag is set: the program clears it by writing ones to the cause register. A
       // quiet pass that ignores the clear mask leaves it set.
-      {"the reset controller's quiet test without the cause register's clear mask", kDropResetQuietClear,
+      {"the reset controller's quiet test without the cause register's clear mask", Vsim_top::kDropResetQuietClear,
        {"cause clear", R"(
         loadk r16, 0x3F
         store [0x0040], r16
@@ -832,7 +829,7 @@ idle:   rjump idle
   const Row rows[] = {{"host write of a port register", &idle, true, Vsim_top::kDropNoKeyEntry},
                       {"a routed timer drives A0", &waveform, false, Vsim_top::kDropPortsLevels},
                       {"a routed timer drives A0, its input stage", &waveform, false,
-                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::pins::kDropStageLevels)}};
+                       Vsim_top::kDropPinStageLevels}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
