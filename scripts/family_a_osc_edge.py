@@ -413,6 +413,19 @@ def precise_nets(label, fields):
     return out
 
 
+def step_sets(s, tables):
+    """A step's reads and writes (nets by element where the label says which, the tables' fields where
+    it calls a table function) and whether it reads its inputs only in edge tests."""
+    reads, writes = precise_nets(s['label'], s['reads']), precise_nets(s['label'], s['writes'])
+    for name, fields in tables.items():
+        if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
+            reads |= fields
+            writes |= fields - {'NETS'}
+    edge_only = s['kind'] == 'clocked' or any(
+        '/' + n + '@' in s['label'] or s['label'].endswith('/' + n) or '/' + n + '/' in s['label'] for n in EDGE_ONLY)
+    return reads, writes, edge_only
+
+
 def settle_list(steps, tables, osc, reached, rest):
     """What a pass of the list must leave standing for the next pass to change nothing: the fields
     (and oscillator nets) that a step of the list reads outside its edge tests where it or a later
@@ -430,13 +443,7 @@ def settle_list(steps, tables, osc, reached, rest):
         uid = step_unit(s)
         if uid not in order:
             continue
-        reads, writes = precise_nets(s['label'], s['reads']), precise_nets(s['label'], s['writes'])
-        for name, fields in tables.items():
-            if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
-                reads |= fields
-                writes |= fields - {'NETS'}
-        edge_only = s['kind'] == 'clocked' or any(
-            '/' + n + '@' in s['label'] or s['label'].endswith('/' + n) or '/' + n + '/' in s['label'] for n in EDGE_ONLY)
+        reads, writes, edge_only = step_sets(s, tables)
         if s['kind'] == 'clocked':
             nets = [r for r in s['reads'] if is_net(r)]
             if nets and all(r.startswith('net:') and int(r[4:]) not in osc for r in nets):
@@ -491,13 +498,7 @@ def full_settle_list(steps, tables):
     for s in steps:
         if step_unit(s) in rest_units:
             continue
-        reads, writes = precise_nets(s['label'], s['reads']), precise_nets(s['label'], s['writes'])
-        for name, fields in tables.items():
-            if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
-                reads |= fields
-                writes |= fields - {'NETS'}
-        edge_only = s['kind'] == 'clocked' or any(
-            '/' + n + '@' in s['label'] or s['label'].endswith('/' + n) or '/' + n + '/' in s['label'] for n in EDGE_ONLY)
+        reads, writes, edge_only = step_sets(s, tables)
         kind = 'edge' if edge_only else ('mixed' if s['kind'] == 'mixed' else 'comb')
         func = '/'.join(p.split('@')[0] for p in s['label'].split('/')[:3])
         rows.append((set() if edge_only else reads, writes, kind, func, s))

@@ -20,6 +20,7 @@
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/chip_trace.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
+#include "tests/family_a_plugin/software_reset_program.h"
 
 namespace {
 
@@ -407,18 +408,7 @@ stop:   rjump   stop
 // chip passes both reset stages again and the program takes the other path. Cause flag 4 is set
 // beside the power-up flag, and the boot routine's second reset adds no cause.
 TEST_F(ChipReset, SoftwareResetRecordsCauseFourAndRestartsTheProgram) {
-  loadProgram(*device, R"(
-        load    r16, [0x0040]
-        skipclr r16, 4
-        rjump   done
-        loadk   r17, 0xD8
-        store   [0x0034], r17
-        loadk   r17, 1
-        store   [0x0041], r17
-wait:   rjump   wait
-done:   loadk   r20, 0x42
-stop:   rjump   stop
-  )");
+  loadProgram(*device, kelto_a_programs::kSoftwareResetProgram);
   EXPECT_EQ(peek(*device, 0x0040) & 0x10u, 0u);
   // While the chip is in reset a cycle of the frame is one time step.
   for (int n = 0; n < 200000 && r20(*device) != 0x42; ++n) device->cycle(1);

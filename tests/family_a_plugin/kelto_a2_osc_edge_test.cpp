@@ -22,6 +22,7 @@
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
+#include "tests/family_a_plugin/software_reset_program.h"
 #include "tests/support/checked_run.h"
 #include "tests/support/plugin_host.h"
 #include "tests/support/program_profile.h"
@@ -116,18 +117,7 @@ wait:   load  r18, [0x1002]
   )", 3000, {}, 0x11});
   // A software reset through the protected write of 0x0041, unless cause flag 4 says it happened:
   // the reset controller's requests, latches and cause flags move, then rest again.
-  c.push_back({"software reset", R"(
-        load    r16, [0x0040]
-        skipclr r16, 4
-        rjump   done
-        loadk   r17, 0xD8
-        store   [0x0034], r17
-        loadk   r17, 1
-        store   [0x0041], r17
-wait:   rjump   wait
-done:   loadk   r20, 0x42
-stop:   rjump   stop
-  )", 4000, {}, 0x42});
+  c.push_back({"software reset", kelto_a_programs::kSoftwareResetProgram, 4000, {}, 0x42});
   return c;
 }
 
