@@ -9,6 +9,15 @@ namespace {
 
 inline uint8_t bit(unsigned v, unsigned k) { return static_cast<uint8_t>((v >> k) & 1u); }
 
+// Byte k is bit k of `n`, k = 0..3 (spread4), or the complement of bit k of `count`, k = 0..7
+// (complement_bytes): four bits at a time are spread to the low bits of four bytes by one multiply
+// (the four shifted copies lie 7 bits apart and do not overlap).
+inline uint64_t spread4(unsigned n) { return ((n & 0xFu) * 0x00204081u) & 0x01010101u; }
+inline uint64_t complement_bytes(unsigned count) {
+  const unsigned v = ~count;
+  return spread4(v) | spread4(v >> 4) << 32;
+}
+
 }  // namespace
 
 // The stop term of a module clock that a power-reduction bit gates (0 where the build has none).
@@ -105,13 +114,17 @@ void Vsim_top::module_clocks() {
 
 // Stage clocks of the ripple counters: stage 0 runs on its source clock, stage k on the fall of
 // stage k - 1. The 9-bit prescaler counter has no clock in this design, so its stage nets rest.
+// The bytes are formed a word at a time and stored byte by byte, which the compiler merges into word
+// stores.
 void Vsim_top::ripple_stage_clocks() {
-  src_div_stage[0] = clk_sys_src;
-  for (unsigned k = 1; k < 8; ++k) src_div_stage[k] = static_cast<uint8_t>(~bit(clk_div_count, k - 1) & 1u);
-  fast_div_stage[0] = clk_fast;
-  for (unsigned k = 1; k < 3; ++k) fast_div_stage[k] = static_cast<uint8_t>(~bit(fast_div_count, k - 1) & 1u);
-  wdt_presc_stage[0] = clk_wdt_count;
-  for (unsigned k = 1; k < 12; ++k) wdt_presc_stage[k] = static_cast<uint8_t>(~bit(wdt_presc_count, k - 1) & 1u);
+  const uint64_t src = complement_bytes(clk_div_count) << 8 | clk_sys_src;
+  for (unsigned k = 0; k < 8; ++k) src_div_stage[k] = static_cast<uint8_t>(src >> (8 * k));
+  const uint64_t fast = spread4(~fast_div_count) << 8 | clk_fast;
+  for (unsigned k = 0; k < 3; ++k) fast_div_stage[k] = static_cast<uint8_t>(fast >> (8 * k));
+  const uint64_t wdt_lo = complement_bytes(wdt_presc_count) << 8 | clk_wdt_count;
+  const uint64_t wdt_hi = spread4(~(wdt_presc_count >> 7));
+  for (unsigned k = 0; k < 8; ++k) wdt_presc_stage[k] = static_cast<uint8_t>(wdt_lo >> (8 * k));
+  for (unsigned k = 8; k < 12; ++k) wdt_presc_stage[k] = static_cast<uint8_t>(wdt_hi >> (8 * (k - 8)));
 }
 
 }  // namespace kelto_b

@@ -513,6 +513,26 @@ TEST_F(FamilyBPass, RippleCounterBitsAreSeparateStepsInBitOrder) {
   EXPECT_EQ(runs(log, Step::kFastDivNextUpdate), 1u);
 }
 
+// The clock controller forms each ripple counter's stage clocks from its count: stage 0 is the
+// counter's source clock, stage k the complement of bit k - 1 (it falls when that bit rises).
+TEST_F(FamilyBPass, RippleStageClocksAreTheSourceClockAndTheComplementedCountBits) {
+  for (unsigned count = 0; count < 0x1000; ++count) {
+    SCOPED_TRACE(count);
+    model->clk_div_count = static_cast<uint8_t>(count & 0x7Fu);
+    model->fast_div_count = static_cast<uint8_t>(count & 7u);
+    model->wdt_presc_count = static_cast<uint16_t>(count);
+    model->_combo__TOP__4(model->m_symsp);
+    auto stage = [count](unsigned k) { return static_cast<uint8_t>(~(count >> (k - 1)) & 1u); };
+    ASSERT_EQ(model->src_div_stage[0], model->clk_sys_src);
+    for (unsigned k = 1; k < 8; ++k) ASSERT_EQ(model->src_div_stage[k], stage(k)) << "source divider stage " << k;
+    ASSERT_EQ(model->fast_div_stage[0], model->clk_fast);
+    for (unsigned k = 1; k < 3; ++k) ASSERT_EQ(model->fast_div_stage[k], stage(k)) << "fast divider stage " << k;
+    ASSERT_EQ(model->wdt_presc_stage[0], model->clk_wdt_count);
+    for (unsigned k = 1; k < 12; ++k)
+      ASSERT_EQ(model->wdt_presc_stage[k], stage(k)) << "watchdog prescaler stage " << k;
+  }
+}
+
 TEST_F(FamilyBPass, EveryChangedNvmStrobeStartsItsOperationInEitherDirection) {
   settle();
   model->nvm_strobe5 = 1;
