@@ -291,7 +291,7 @@ def edge_fanout(units, osc, compared):
 # The modules of the rest gate's group (family_a/model/rest_gate.cpp), by source folder: the rest
 # instance of the oscillator-edge pass leaves their entries out, as the evaluation pass's rest instance
 # leaves out their call sites. A module joins the group here and in the pass's call sites together.
-REST_MODULES = ('wave_timer', 'timcapt', 'event_sys', 'analog_cmp', 'ccl', 'adc', 'wdt', 'twi', 'spi')
+REST_MODULES = ('wave_timer', 'timcapt', 'event_sys', 'analog_cmp', 'ccl', 'adc', 'wdt', 'twi', 'spi', 'usart')
 
 
 def unit_module(uid, u):

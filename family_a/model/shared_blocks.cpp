@@ -268,7 +268,10 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   port_mux_decode();
   port_mux_minor_terms();
   sram_bank_clocks();
-  usart_port_terms();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    usart_port_terms();
+  }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAdc);
     adc_combo_150();
@@ -300,7 +303,10 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     if constexpr (kLogged) rest_log(kRestCcl);
     ccl_register_reads();
   }
-  usart_bus_terms_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    usart_bus_terms_if_due();
+  }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAdc);
     adc_combo_268_if_due();
@@ -568,7 +574,12 @@ template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
   usart_pin_word_levels_if_due();
-  usart_combinational_if_due();
+  if constexpr (!kRest) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    usart_combinational_if_due();
+  } else {
+    usart_network_if_moved();
+  }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestCcl);
     ccl_table_network();
