@@ -47,7 +47,7 @@ inline uint8_t terms_mark(unsigned sleep, unsigned halted) {
 // At rest: each port off (receiver and transmitter disabled, its clock-request copies 0, its
 // main-clock latch shut, no register request), its selects and receive-buffer strobes as an
 // unaddressed run forms them, its infrared synchronisers clear (their clear net stores 0 on any
-// edge), and the network at its fixpoint on both levels of the main clock: its last run changed
+// edge), its start-of-frame clock as its rows would form it, and the network at its fixpoint on both levels of the main clock: its last run changed
 // nothing, a run at clock low on the same bytes changed nothing, and neither the part nor the
 // network's chip inputs moved since (the part compared whole: this test runs only after a full pass
 // that may have moved it).
@@ -62,6 +62,13 @@ bool Vsim_top::usart_at_rest() const {
                          u.rx_read;
     if (sels != 0 || unsigned{u.rx_store} != ((u.rx_pending && !u.fifo_full) ? 1u : 0u)) return false;
   }
+  // Each start-of-frame clock as the receive pin of its pin word gives it (the rows would write the
+  // same). A rest pass moves a pin word only where the network then runs on it, and the routed byte
+  // it reads lands in the port's pin-input byte: such a run changes something and ends the rest.
+  for (unsigned k = 0; k < 4; ++k) {
+    const uint8_t route = static_cast<uint8_t>((port_mux_usart_route >> (2 * k)) & 3u);
+    if (clk_usart[k * kUsartNets + kSofClk] != sof_clock(usart[k], route)) return false;
+  }
   const UsartNetMemo& m = m_usartNet;
   if (!(m.fixed && m.fixed_low) || !(usart_net_inputs() == m.in)) return false;
   const uint8_t* const part = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this));
@@ -71,24 +78,23 @@ bool Vsim_top::usart_at_rest() const {
 // What can wake the ports from outside within one pass: an edge pending on one of their twenty nets
 // (register and main clocks, start-of-frame clock and clear, wake reset), a register clock's latch
 // open, an access of their slots, reset bits 7 and 8 (a register request, the clear nets), the
-// sleep state or halt moved from what the debug and standby terms took, a pin word moved from what
-// the start-of-frame clocks took, and the network no longer at its fixpoint (the rest pass runs it
-// where its inputs moved, usart_network_if_moved). The main clocks need no test: each is the main
+// sleep state or halt moved from what the debug and standby terms took, and the network no longer at
+// its fixpoint (the rest pass runs it where a pin word or its inputs moved, usart_network_if_moved). The main clocks need no test: each is the main
 // clock through the port's own latch, shut at rest. Each of these is formed in the pass after the
 // calls that read it (the latches at the top of the pass, the bus word in the address decode, the
 // reset status and the sleep state after the debug and standby terms, the pin words at the end of
 // the pass, the clear nets last), so that the pass which follows a change runs in full.
 bool Vsim_top::usart_rest_inputs_hold() const {
   if (rest_nets_diff<kNetFirst, kNetEnd>(clk_net_prev, clk_net_prev2) != 0) return false;
-  if (((clk_usart0_reg_en | clk_usart1_reg_en | clk_usart2_reg_en | clk_usart3_reg_en) & 1u) != 0) return false;
+  static_assert(offsetof(ClockGatingSignals, clk_usart3_reg_en) == offsetof(ClockGatingSignals, clk_usart0_reg_en) + 3,
+                "the ports' register-clock latches lie together");
+  uint32_t latches;
+  std::memcpy(&latches, &clk_usart0_reg_en, 4);
+  if ((latches & 0x01010101u) != 0) return false;
   const PeriphSlot s = periph_slot(bus_periph_word, blk::usart0);
   if (m_restWakeDrop != kRestDropUsartAddressed && static_cast<unsigned>(s.addr() - kFirstAddr) < kAddrSpan)
     return false;
   if ((rst_status & 0x180u) != 0 || !usart_rest_halt_holds()) return false;
-  for (unsigned k = 0; k < 4; ++k) {
-    const uint8_t route = static_cast<uint8_t>((port_mux_usart_route >> (2 * k)) & 3u);
-    if (clk_usart[k * kUsartNets + kSofClk] != sof_clock(usart[k], route)) return false;
-  }
   return m_usartNet.fixed && m_usartNet.fixed_low;
 }
 
