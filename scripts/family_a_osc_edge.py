@@ -29,7 +29,13 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
      rest instance (the rest group's entries left out) and for the whole list; a field whose last
      writer could be a clocked step after another writer keeps that instance's confirming pass.
 
-    python3 scripts/family_a_osc_edge.py [build]     # needs clang++ (through family_a_pass_order.py)
+  6. reported, not used yet: the full-pass settle list, what a full pass of the rest instance must
+     leave standing for the full evaluation's confirming pass to be left out (the same rule over
+     the whole pass: fields and nets read outside edge tests where a later step writes them, and
+     the nets that a clocked step writing after a combinational writer tests, which must show no
+     edge). With --full-settle the lists are printed.
+
+    python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
 Exit status 1 when a group reads something that may change and is not compared. Statements after an
 early `return` under an edge test count as combinational (their writes count: conservative).
@@ -464,6 +470,81 @@ def settle_list(steps, tables, osc, reached, rest):
     return fields, {int(n[4:]) for n in nets}, last_clocked
 
 
+# For the full pass: functions besides EDGE_ONLY whose every store write stands under their edge
+# tests (an early return without an edge), read from their sources; and the memories a full pass
+# need not copy: written only by such functions, they stand where those functions saw no edge.
+FULL_EDGE_ONLY = ('nvmctrl_memory_port',)
+BY_WRITERS = ('flash_words', 'sig_row')
+
+
+def full_settle_list(steps, tables):
+    """What a full pass of the rest instance (the rest group's call sites left out) must leave
+    standing for the pass after it, which would only confirm, to be left out of a full evaluation:
+    the fields and nets a step reads outside its edge tests where it or a later step writes them.
+    Clocked steps and the functions of EDGE_ONLY read nothing that counts. Also the nets each
+    clocked step after a combinational writer of the same field tests (the pass before must show
+    no edge on them, or that step's value would end the pass where the next would not write it):
+    returns (fields, nets, quiet nets)."""
+    units = edge_units(steps, tables, set())
+    rest_units = {uid for uid, u in units if unit_module(uid, u) in REST_MODULES}
+    rows = []  # (reads outside edge tests, writes, kind, function, step) in pass order
+    for s in steps:
+        if step_unit(s) in rest_units:
+            continue
+        reads, writes = precise_nets(s['label'], s['reads']), precise_nets(s['label'], s['writes'])
+        for name, fields in tables.items():
+            if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
+                reads |= fields
+                writes |= fields - {'NETS'}
+        edge_only = s['kind'] == 'clocked' or any(
+            '/' + n + '@' in s['label'] or s['label'].endswith('/' + n) or '/' + n + '/' in s['label'] for n in EDGE_ONLY)
+        kind = 'edge' if edge_only else ('mixed' if s['kind'] == 'mixed' else 'comb')
+        func = '/'.join(p.split('@')[0] for p in s['label'].split('/')[:3])
+        rows.append((set() if edge_only else reads, writes, kind, func, s))
+
+    def expand(f):
+        if f == 'NETS':
+            return ['net:%d' % n for n in range(po.NET_COUNT)]
+        if f.startswith('netgrp:'):
+            base, size = po.GROUPS[f[len('netgrp:'):]]
+            return ['net:%d' % n for n in range(base, base + size)]
+        return [f if f.startswith('net:') else f.split('.')[0]]
+    written = {}  # field or net -> [(row, kind)], rows in pass order
+    for row, (_r, ws, kind, _f, _s) in enumerate(rows):
+        for w in ws:
+            if po.bookkeeping(w):
+                continue
+            for x in expand(w):
+                written.setdefault(x, []).append((row, kind))
+    func_nets = {}  # the nets a function tests (a local variable may carry an edge to a later statement)
+    for rs, _w, _k, func, s in rows:
+        func_nets.setdefault(func, set()).update(x for r in s['reads'] if is_net(r) for x in expand(r))
+    edge_funcs = {func for _r, _w, kind, func, _s in rows if kind == 'edge'} | {
+        func for _r, _w, _k, func, _s in rows if func.split('/')[-1] in FULL_EDGE_ONLY}
+    fields, nets, quiet = set(), set(), set()
+    for row, (rs, _w, _k, _f, _s) in enumerate(rows):
+        for r in rs:
+            if po.bookkeeping(r):
+                continue
+            for x in expand(r):
+                later = [j for j, _k in written.get(x, ()) if j >= row]
+                if not later:
+                    continue
+                if x in BY_WRITERS and all(rows[j][3] in edge_funcs for j in later):
+                    # A memory written only under its writers' edge tests: those show no edge instead.
+                    for j in later:
+                        quiet |= {int(n[4:]) for n in func_nets[rows[j][3]]}
+                    continue
+                (nets if x.startswith('net:') else fields).add(x)
+    # A field whose last writer may be a clocked step after a combinational one: the nets that
+    # step's function tests.
+    for x, ws in written.items():
+        for r2, k2 in ws:
+            if k2 != 'comb' and any(r1 < r2 and k1 == 'comb' for r1, k1 in ws):
+                quiet |= {int(n[4:]) for n in func_nets[rows[r2][3]]}
+    return fields, {int(n[4:]) for n in nets}, quiet
+
+
 def generated_settle(rest, full):
     """OSC_EDGE_SETTLE for what both instances of the list must leave standing, OSC_EDGE_SETTLE_AWAKE
     for what only the instance that runs the rest group's entries must; their nets likewise;
@@ -471,12 +552,18 @@ def generated_settle(rest, full):
     lines = ['// What an oscillator-edge pass must leave standing for its confirming pass to be left out: the',
              '// fields and oscillator nets a function of the list reads (outside its edge tests) where it or a',
              '// later one writes them; the _AWAKE entries only where the rest group\'s entries run. Generated',
-             '// by scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp.']
+             '// by scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp, where each site defines',
+             '// the entries it uses. The others expand to nothing; all five are undefined at the end.']
+    macros = ['OSC_EDGE_SETTLE', 'OSC_EDGE_SETTLE_AWAKE', 'OSC_EDGE_SETTLE_NET', 'OSC_EDGE_SETTLE_AWAKE_NET',
+              'OSC_EDGE_SETTLE_AWAKE_PROVEN']
+    for m in macros:
+        lines += ['#ifndef %s' % m, '#define %s(x)' % m, '#endif']
     lines += ['OSC_EDGE_SETTLE(%s)' % f for f in sorted(rest[0])]
     lines += ['OSC_EDGE_SETTLE_AWAKE(%s)' % f for f in sorted(full[0] - rest[0])]
     lines += ['OSC_EDGE_SETTLE_NET(%d)' % n for n in sorted(rest[1])]
     lines += ['OSC_EDGE_SETTLE_AWAKE_NET(%d)' % n for n in sorted(full[1] - rest[1])]
     lines.append('OSC_EDGE_SETTLE_AWAKE_PROVEN(%d)' % (0 if full[2] else 1))
+    lines += ['#undef %s' % m for m in macros]
     return '\n'.join(lines) + '\n'
 
 
@@ -584,6 +671,7 @@ def main():
     settle_rest = settle_list(steps, tables, osc, reached, True)
     settle_full = settle_list(steps, tables, osc, reached, False)
     last_clocked = settle_rest[2]
+    full_pass = full_settle_list(steps, tables)
     gen = {GEN_PASS: generated_edge_pass(reached), GEN_WRITES: generated_edge_writes(reached),
            GEN_SETTLE: generated_settle(settle_rest, settle_full)}
     stale = []
@@ -603,6 +691,12 @@ def main():
           % (len(settle_rest[0]), len(settle_rest[1]), len(settle_full[0] - settle_rest[0]),
              len(settle_full[1] - settle_rest[1]),
              '' if not settle_full[2] else ' (which keeps its confirming pass: %s)' % ', '.join(settle_full[2])))
+    print('full-pass settle list: %d fields, %d nets, %d nets that must show no edge'
+          % (len(full_pass[0]), len(full_pass[1]), len(full_pass[2])))
+    if '--full-settle' in sys.argv:
+        print('full-pass settle fields: %s' % ', '.join(sorted(full_pass[0])))
+        print('full-pass settle nets: %s' % ' '.join(str(n) for n in sorted(full_pass[1])))
+        print('full-pass nets that must show no edge: %s' % ' '.join(str(n) for n in sorted(full_pass[2])))
     for f in last_clocked:
         print('LAST WRITER CLOCKED %s: a clocked step of the list writes it after another writer' % f)
     for rel in stale:

@@ -371,6 +371,11 @@ unknown_callees = collections.Counter()
 # wrapper the pass calls with the unit's index, and the store array of the units.
 UNIT_MEMOS = {'usart_seq_nets': ('UsartSeqMemo', 'usart_seq_nets_memo', 'usart')}
 MEMO_WRAPPERS = {wrapper: (fn, unit) for fn, (memo, wrapper, unit) in UNIT_MEMOS.items()}
+# Value memos (family_b/model/activity.md, section 11): function -> (its memo struct, the wrapper
+# the pass calls, the step that calls it). The memo keeps every field the function reads (other
+# than the outputs it wrote first); no other statement of the pass writes its outputs.
+VALUE_MEMOS = {'device_config_lookup': ('DeviceConfigMemo', 'device_config_lookup_memo', 'kDeviceConfigLookup')}
+VALUE_MEMO_WRAPPERS = {wrapper: fn for fn, (memo, wrapper, step) in VALUE_MEMOS.items()}
 
 
 def summary(name, stack=()):
@@ -378,6 +383,10 @@ def summary(name, stack=()):
         return summ[name]
     if name in stack:
         return set()
+    if name in VALUE_MEMO_WRAPPERS:
+        # A value memo's call stands for its function (the memo's compare and copy are bookkeeping).
+        summ[name] = summary(VALUE_MEMO_WRAPPERS[name], stack + (name,))
+        return summ[name]
     if name in MEMO_WRAPPERS:
         # A unit memo's call stands for its function on the unit (the memo's own compare and copy
         # are bookkeeping): what the function does to its unit parameter it does to the unit array.
@@ -856,6 +865,40 @@ def unit_memo_gaps():
     return gaps
 
 
+def value_memo_gaps(S):
+    """A field a value-memoised function reads that its memo does not keep, a call without a body,
+    or a write by another statement of the pass to one of its outputs is a gap."""
+    members = open(os.path.join(ROOT, 'family_b/model/schedule_members.inc')).read()
+    gaps = []
+    for fn, (memo, wrapper, step) in VALUE_MEMOS.items():
+        m = re.search(r'struct %s \{(.*?)\n\};' % memo, members, re.S)
+        if not m:
+            gaps.append('%s: no struct %s in schedule_members.inc' % (fn, memo))
+            continue
+        kept = set(re.findall(r'(\w+);', m.group(1))) - {'ran'}
+        if fn not in raw:
+            gaps.append('%s: no body in the pass sources' % fn)
+            continue
+        acc = summary(fn)
+        writes = {'.'.join(str(x) for x in p) for (r, p, mode) in acc if r == 'this' and mode == 'W'}
+        for (root, path, mode) in sorted(acc, key=str):
+            name = '.'.join(str(x) for x in path)
+            if root == '?' and path[0] not in PURE_CALLS:
+                gaps.append('%s calls %s, which has no body in the pass sources' % (fn, name))
+            elif root == 'this' and mode == 'R' and not bookkeeping(name) and name not in writes and name not in kept:
+                gaps.append('%s reads %s, which %s does not keep' % (fn, name, memo))
+        calls = [st for st in S if st['label'].split('/')[-1] == step]
+        if not calls:
+            gaps.append('%s: no step %s in the pass' % (fn, step))
+        for st in S:
+            if st['label'].split('/')[-1] == step:
+                continue
+            hit = sorted({w for w in st['writes'] for o in writes if not bookkeeping(w) and conflict(o, w)})
+            if hit:
+                gaps.append('%s writes %s, an output of %s' % (st['label'], ', '.join(hit), fn))
+    return gaps
+
+
 def gather_gaps():
     """The end of a pass gathers every watched net into a local copy of its history struct before
     comparing and copying it whole: a field of HeldNetCopies or DirectNetHistory that its gather
@@ -976,6 +1019,9 @@ def main():
         status = 1
     for p in unit_memo_gaps():
         print('  UNIT MEMO: %s' % p)
+        status = 1
+    for p in value_memo_gaps(S):
+        print('  VALUE MEMO: %s' % p)
         status = 1
     for p in marked_call_gaps(S):
         print('  CHANGE MARK: %s' % p)

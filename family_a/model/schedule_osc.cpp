@@ -54,6 +54,7 @@
 // tests/family_a_plugin/kelto_a2_osc_edge_test.cpp run programs with every evaluation compared byte
 // for byte against the full one.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "family_a/model/Vsim_top.h"
@@ -108,7 +109,11 @@ constexpr NetMask kOscNets = [] {
 // follows its pin side's marker, which the pins move); and what the pin logic reads of
 // other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
 // clock output, the event and serial-port override terms, the reset status the host sees), so
-// that the pin logic, which reads nothing else such an edge changes, is not in the edge pass.
+// that the pin logic, which reads nothing else such an edge changes, is not in the edge pass; and
+// the port multiplexer's inputs that such an edge reaches only through writers the sets take whole
+// (the clock gating's break-write pulses, the two-wire interface's pin use, the event system's user
+// events, the custom logic's output enables), so that its routes, its two-wire terms and the debug
+// pin's handshake leave the edge pass too.
 void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
   in.irq_wake_vec = irq_wake_vec;
@@ -130,6 +135,11 @@ void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   in.port_mux_event_out_alt_pins = port_mux_event_out_alt_pins;
   in.twi0_pins_used_q2 = twi0_pins_used_q2;
   in.twi0_pins_used_alt_q2 = twi0_pins_used_alt_q2;
+  in.event_sys_user_events = event_sys_user_events;
+  in.ccl_lut_oe_on = ccl_lut_oe_on;
+  in.twi0_pins_used = twi0_pins_used;
+  in.ocd_ext_break_b1_wr = ocd_ext_break_b1_wr;
+  in.ocd_ext_break_b2_wr = ocd_ext_break_b2_wr;
 }
 
 bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
@@ -146,7 +156,10 @@ bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
                   (in.clkctrl_clkout ^ clkctrl_clkout) | (in.pin_oe_ovr_c23_a ^ pin_oe_ovr_c23_a) |
                   (in.pin_oe_ovr_f23 ^ pin_oe_ovr_f23) |
                   (in.port_mux_event_out_alt_pins ^ port_mux_event_out_alt_pins) |
-                  (in.twi0_pins_used_q2 ^ twi0_pins_used_q2) | (in.twi0_pins_used_alt_q2 ^ twi0_pins_used_alt_q2);
+                  (in.twi0_pins_used_q2 ^ twi0_pins_used_q2) | (in.twi0_pins_used_alt_q2 ^ twi0_pins_used_alt_q2) |
+                  (in.event_sys_user_events ^ event_sys_user_events) | (in.ccl_lut_oe_on ^ ccl_lut_oe_on) |
+                  (in.twi0_pins_used ^ twi0_pins_used) | (in.ocd_ext_break_b1_wr ^ ocd_ext_break_b1_wr) |
+                  (in.ocd_ext_break_b2_wr ^ ocd_ext_break_b2_wr);
   for (unsigned k = 0; k < 4; ++k) diff |= in.usart_pin_ovr[k] ^ usart[k].pin_ovr;
   return diff == 0;
 }
@@ -199,21 +212,43 @@ bool Vsim_top::osc_leave_out_still(OscGroup g) {
 // copies, from after them to the flash array, and from the end of the boot ROM's valid bits to its
 // end. The copies move in every pass that follows a changed net; after a pass that changed no net
 // they equal the nets, so the next pass sees no edge in them.
+// The boot ROM's table and window images (boot_rom_image, boot_rom_mask with boot_rom_mask_image,
+// boot_rom_window: 4,352 bytes) are left out as well. A pass writes them only in boot_rom_build,
+// which runs only while boot_rom_window_stale is set and clears it; nothing in a pass sets it (the
+// initial block and debug-access writes into the window do). So a pass that changed them changed
+// boot_rom_window_stale, which is compared. Whoever makes a pass write them elsewhere puts them back.
 namespace {
 struct Span {
   size_t at, size;
 };
 struct LogicSpans {
-  Span span[3];
+  Span span[6];
 };
 LogicSpans logic_spans(const Vsim_top& m) {
   const uint8_t* base = m.storeBytes();
   const auto at = [base](const void* p) { return static_cast<size_t>(static_cast<const uint8_t*>(p) - base); };
-  const size_t copies = at(m.clk_net_prev), after_copies = at(m.clk_net_chg) + sizeof m.clk_net_chg;
+  const auto end = [&at](const auto& field) { return at(&field) + sizeof field; };
+  const size_t copies = at(m.clk_net_prev), after_copies = end(m.clk_net_chg);
+  const size_t image = at(m.boot_rom_image), after_image = end(m.boot_rom_image);
+  const size_t masks = at(m.boot_rom_mask), after_masks = end(m.boot_rom_mask_image);
+  const size_t window = at(m.boot_rom_window), after_window = end(m.boot_rom_window);
   const size_t flash = at(m.flash_words.data());
   const size_t tail = at(m.boot_rom_word_valid.data() + m.boot_rom_word_valid.size());
-  return {{{0, copies}, {after_copies, flash - after_copies}, {tail, Vsim_top::storeSize() - tail}}};
+  return {{{0, copies},
+           {after_copies, image - after_copies},
+           {after_image, masks - after_image},
+           {after_masks, window - after_masks},
+           {after_window, flash - after_window},
+           {tail, Vsim_top::storeSize() - tail}}};
 }
+// The images lie before the flash array in this order (the nets' copies are in a base before the
+// memories').
+static_assert(offsetof(MemorySignals, boot_rom_image) < offsetof(MemorySignals, boot_rom_mask) &&
+                  offsetof(MemorySignals, boot_rom_mask) + sizeof(MemorySignals::boot_rom_mask) ==
+                      offsetof(MemorySignals, boot_rom_mask_image) &&
+                  offsetof(MemorySignals, boot_rom_mask_image) < offsetof(MemorySignals, boot_rom_window) &&
+                  offsetof(MemorySignals, boot_rom_window) < offsetof(MemorySignals, flash_words),
+              "the logic spans follow the store's layout");
 }  // namespace
 
 void Vsim_top::osc_take_logic() {
@@ -324,28 +359,11 @@ namespace {
 struct SettleCopy {
 #define OSC_EDGE_SETTLE(field) decltype(SignalStore::field) field;
 #define OSC_EDGE_SETTLE_AWAKE(field) decltype(SignalStore::field) field;
-#define OSC_EDGE_SETTLE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v)
 #include "family_a/model/osc_edge_settle.inc"
-#undef OSC_EDGE_SETTLE
-#undef OSC_EDGE_SETTLE_AWAKE
-#undef OSC_EDGE_SETTLE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
 };
 constexpr bool kSettleAwakeProven =
-#define OSC_EDGE_SETTLE(field)
-#define OSC_EDGE_SETTLE_AWAKE(field)
-#define OSC_EDGE_SETTLE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_NET(n)
 #define OSC_EDGE_SETTLE_AWAKE_PROVEN(v) (v) != 0
 #include "family_a/model/osc_edge_settle.inc"
-#undef OSC_EDGE_SETTLE
-#undef OSC_EDGE_SETTLE_AWAKE
-#undef OSC_EDGE_SETTLE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
     ;
 
 // No oscillator net is tested on its sampled copy: a pass that changed one would show its edge to
@@ -361,15 +379,7 @@ void settle_take(const Vsim_top& m, SettleCopy& c, bool awake) {
 #define OSC_EDGE_SETTLE(field) std::memcpy(&c.field, &m.field, sizeof c.field);
 #define OSC_EDGE_SETTLE_AWAKE(field) \
   if (awake) std::memcpy(&c.field, &m.field, sizeof c.field);
-#define OSC_EDGE_SETTLE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_NET(n)
-#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v)
 #include "family_a/model/osc_edge_settle.inc"
-#undef OSC_EDGE_SETTLE
-#undef OSC_EDGE_SETTLE_AWAKE
-#undef OSC_EDGE_SETTLE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
 }
 
 // True when the pass just run (its end copies taken) left every field and net of the settle list as
@@ -385,13 +395,7 @@ bool settle_holds(const Vsim_top& m, const SettleCopy& c, bool awake, int drop) 
 #define OSC_EDGE_SETTLE_NET(n) same &= entry++ == drop || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #define OSC_EDGE_SETTLE_AWAKE_NET(n) \
   same &= entry++ == drop || !awake || m.clk_net_prev[n] == m.clk_net_prev2[n];
-#define OSC_EDGE_SETTLE_AWAKE_PROVEN(v)
 #include "family_a/model/osc_edge_settle.inc"
-#undef OSC_EDGE_SETTLE
-#undef OSC_EDGE_SETTLE_AWAKE
-#undef OSC_EDGE_SETTLE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_NET
-#undef OSC_EDGE_SETTLE_AWAKE_PROVEN
   (void)entry;
   (void)drop;
   (void)awake;

@@ -267,6 +267,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   portd_out_candidates_if_due();
   port_mux_decode();
   port_mux_minor_terms();
+  port_mux_pin_clock();
   sram_bank_clocks();
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestUsart);

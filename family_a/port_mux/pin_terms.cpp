@@ -1,5 +1,5 @@
 // Small terms around the pin paths: the two-wire interface's pin-use words by its route, the clock
-// controller's reset terms, the clock offered to pin A7, and the next state of the debug pin's
+// controller's reset terms; the clock offered to pin A7; and the next state of the debug pin's
 // four-step handshake.
 #include "family_a/model/Vsim_top.h"
 
@@ -23,8 +23,12 @@ void Vsim_top::port_mux_minor_terms() {
   // stay 0 outside the hold (nothing reads them).
   clkctrl_rst_term_a = static_cast<uint8_t>(h ? bit(sim_reset_req, 2) : bit(rst_status, 9));
   clkctrl_rst_term_b = static_cast<uint8_t>(h ? bit(sim_reset_req, 2) : 0u);
-  // The clock offered to pin A7 (clk_pin_paths): oscillator 1's gated clock while 0x0064 bit 0 is
-  // set, else the main clock.
+}
+
+// Every pass, after the terms above: the clock offered to pin A7 (clk_pin_paths), oscillator 1's
+// gated clock while 0x0064 bit 0 is set, else the main clock. Of this module's terms only this one
+// follows an oscillator, so it stands apart from them in the oscillator-edge pass.
+void Vsim_top::port_mux_pin_clock() {
   clkctrl_clkout = static_cast<uint8_t>(clkctrl_0064 & 1u ? bit(clkctrl_osc_on, 1) : clk_main & 1u);
 }
 

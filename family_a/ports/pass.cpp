@@ -94,10 +94,51 @@ uint8_t any_stage_edge(const Vsim_top& m) {
   return static_cast<uint8_t>(m.rise<kSyncClr>() | m.rise<net_base::rst_sys>() |
                               pins::any_rise<kStageWords<First, Count, Pins>>(m));
 }
+// The level pins (not 2 or 6) of a run, as bits from its first pin: byte n of the 8 bytes of a
+// per-pin array from First, read from at most the array's last 8 bytes.
+template <unsigned First, unsigned Count>
+constexpr unsigned kLevelPins = [] {
+  unsigned m = 0;
+  for (unsigned n = 0; n < Count; ++n)
+    if (kLayout.pin[First + n].async_net == pins::kNoAsync) m |= 1u << n;
+  return m;
+}();
+template <unsigned First>
+uint64_t pin_bytes(const uint8_t (&a)[pins::kPins]) {
+  constexpr unsigned at = First + 8 <= pins::kPins ? First : pins::kPins - 8;
+  uint64_t w;
+  __builtin_memcpy(&w, a + at, sizeof w);
+  return w >> 8 * (First - at);
+}
+// Bit n: byte n of a word whose bytes are 0 or 1.
+inline unsigned byte_bits(uint64_t w) { return static_cast<unsigned>((w * 0x0102040810204080ull) >> 56); }
+
+// The level pins of a run whose stage would store what it already holds, as bits from First: the
+// pin's level and both synchroniser flops agree, the previous-value flop and the port's input
+// register bit hold the second flop, and neither the synchronisers' clear nor rst_sys is set. Such
+// a stage is left out (while m_activity.on: the full evaluation of the checking mode runs them all).
+// Per port a few word loads where its stages cost about 45 host instructions a pin on every sense
+// clock edge, while the pins stand.
+template <unsigned First, unsigned Count>
+unsigned quiet_level_pins(const Vsim_top& m) {
+  if (!m.m_activity.on || (m.rst_sys | m.clk_misc_1329[net::port_sync_clr])) return 0;
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t level = pin_bytes<First>(m.pin_level), s1 = pin_bytes<First>(m.pin_sync1),
+                 s2 = pin_bytes<First>(m.pin_sync2), prev = pin_bytes<First>(m.pin_prev);
+  uint64_t d = (s1 ^ s2) | (prev ^ (s2 & kOnes));
+  if (m.m_memoKeyDrop != Vsim_top::kDropPinStageLevels) d |= level ^ s1;
+  d |= d >> 4;
+  d |= d >> 2;
+  d |= d >> 1;
+  const unsigned moved = byte_bits(d & kOnes) | (byte_bits(s2 & kOnes) ^ m.port[kLayout.pin[First].port].sync_bits);
+  return ~moved & kLevelPins<First, Count>;
+}
+
 template <unsigned First, std::size_t... I>
 void port_stages(Vsim_top& m, std::index_sequence<I...>) {
   if (!any_stage_edge<First, sizeof...(I)>(m)) return;
-  (m.pin_input_stage<First + I>(), ...);
+  const unsigned quiet = quiet_level_pins<First, sizeof...(I)>(m);
+  ((quiet >> I & 1u ? void() : m.pin_input_stage<First + I>()), ...);
 }
 
 }  // namespace
@@ -123,12 +164,13 @@ void Vsim_top::porta_async_nets() {
 
 void Vsim_top::porta_level_pin_stages() {
   if (!any_stage_edge<0, 8, 0xBB>(*this)) return;
-  pin_input_stage<0>();
-  pin_input_stage<1>();
-  pin_input_stage<3>();
-  pin_input_stage<4>();
-  pin_input_stage<5>();
-  pin_input_stage<7>();
+  const unsigned quiet = quiet_level_pins<0, 8>(*this);
+  if (!(quiet & 1u << 0)) pin_input_stage<0>();
+  if (!(quiet & 1u << 1)) pin_input_stage<1>();
+  if (!(quiet & 1u << 3)) pin_input_stage<3>();
+  if (!(quiet & 1u << 4)) pin_input_stage<4>();
+  if (!(quiet & 1u << 5)) pin_input_stage<5>();
+  if (!(quiet & 1u << 7)) pin_input_stage<7>();
 }
 
 void Vsim_top::porta_async_pin_stages() {

@@ -37,7 +37,36 @@ void Vsim_top::reset_ctrl_powerup_request() {
   clk_isynt_misc[net::rst_swrst_clr] = powerup | bit(rst_status, kStatusSysReset);
 }
 
+// The requests at rest: no reset held or asked for by the host, no source request (bit 2 is the
+// external one, which then stays 0), no request latch open or set, no software reset, no cause
+// written, no debug-port reset. Then the latches and the cause flags hold, and the equations below
+// give every other output its resting value: the request word, the cause terms and the reset request
+// 0, the causes the flags as they stand, the configuration reset net status bit 11. The pass writes
+// those alone (the checking mode's full evaluation, which runs with m_activity.on false, takes the
+// equations), so a program that keeps no reset busy costs the flags' word, the clock-input enables
+// and the read response.
 void Vsim_top::reset_ctrl_requests() {
+  if (m_activity.on) {
+    // The test seam leaves the cause register's clear mask out.
+    const uint8_t clear = VL_UNLIKELY(m_memoKeyDrop == kDropResetQuietClear) ? 0 : reset_ctrl_cause_clr & kCauseMask;
+    if (((sys_reset_hold & 1u) | bit(sim_reset_req, 2) | (reset_ctrl_src_req & 0x1Bu) | reset_ctrl_req_a_d |
+         reset_ctrl_req_b_d | reset_ctrl_req_a | (reset_ctrl_swrst & 1u) | (reset_ctrl_cause_set & kCauseMask) |
+         clear | bit(rst_status, 10)) == 0) {
+      reset_ctrl_src_req = 0;
+      reset_ctrl_cause_req = reset_ctrl_cause_set_src = reset_ctrl_cause_set_all = reset_ctrl_cause_clr_en = 0;
+      const uint8_t q = static_cast<uint8_t>(reset_ctrl_cause_b0 | reset_ctrl_cause_b1 << 1 | reset_ctrl_cause_b2 << 2 |
+                                             reset_ctrl_cause_b3 << 3 | reset_ctrl_cause_b4 << 4 |
+                                             reset_ctrl_cause_b5 << 5);
+      reset_ctrl_cause_q = q;
+      reset_ctrl_cause = q;
+      reset_ctrl_any_req = 0;
+      clk_clkctrl[net::reset_ctrl_src_b9] = 0;
+      clk_sys_cfg[net::rst_req_a] = bit(rst_status, 11);
+      reset_ctrl_clock_enables(0);
+      reset_ctrl_response();
+      return;
+    }
+  }
   const uint8_t hold = sys_reset_hold & 1u;
   const uint8_t external = bit(sim_reset_req, 2) & reset_ctrl_0042_b1 & sys_cfg_reg5_b3 &
                            (dbg_port_ext_reset_inhibit ^ 1u) & (bit(rst_status, 10) ^ 1u) & 1u;

@@ -51,4 +51,24 @@ void Vsim_top::device_config_lookup() {
   nvm_last_page = static_cast<uint8_t>(page == ((quarter_flash || sizes == 0 || sizes == 2) ? 127u : 255u));
 }
 
+// The outputs are a function of the selects, the controller's page number and the verify digest
+// alone, and no other step writes them: while those five stand as the last run read them, the outputs
+// hold what a run would store. They stand from the end of the start-up until a self-programming
+// operation moves the page number or the digest.
+void Vsim_top::device_config_lookup_memo() {
+  DeviceConfigMemo& m = m_deviceConfigMemo;
+  const bool settled = m.ran && m.devcfg_idx2 == devcfg_idx2 && m.dev_sel == dev_sel && m.dev_sel_b == dev_sel_b &&
+                       m.nvm_page_num == nvm_page_num &&
+                       (m.nvm_verify_sig == nvm_verify_sig || VL_UNLIKELY(m_deviceConfigSigDropped));
+  if (settled && unitMemoSkips()) return;
+  m.devcfg_idx2 = devcfg_idx2;
+  m.dev_sel = dev_sel;
+  m.dev_sel_b = dev_sel_b;
+  m.nvm_page_num = nvm_page_num;
+  m.nvm_verify_sig = nvm_verify_sig;
+  m.ran = true;
+  device_config_lookup();
+  if (VL_UNLIKELY(settled)) unitMemoChecked();
+}
+
 }  // namespace kelto_b

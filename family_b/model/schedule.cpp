@@ -38,12 +38,12 @@ inline bool changed(uint8_t now, uint8_t before) { return ((now ^ before) & 1u) 
 // change only at the end of a pass: when no held copy moved (most passes), the instance without held
 // edges runs, in which every held term is false and the guards test their direct nets alone.
 //
-// While the rest group stands (schedule_rest.cpp), a pass without held edges runs the instance that
-// leaves the group's steps out; a held edge runs the full instance. Every pass ends with the rest
+// While the rest group stands (schedule_rest.cpp) and the two-wire lines stand, a pass without held
+// edges runs the instance that leaves the group's steps out; a held edge runs the full instance. Every pass ends with the rest
 // gate's wake test.
 void Vsim_top::_eval(Syms* symsp) {
   if (VL_UNLIKELY(m_passProbe != nullptr)) {
-    const bool rest = m_passProbe->keep_rest && m_rest.resting && !heldCopiesMoved();
+    const bool rest = m_passProbe->keep_rest && restPassNext() && !heldCopiesMoved();
     if (rest)
       eval_pass<true, false, true>(symsp);
     else
@@ -52,7 +52,7 @@ void Vsim_top::_eval(Syms* symsp) {
   } else if (heldCopiesMoved()) {
     eval_pass<false, true>(symsp);
     restAfterPass(false);
-  } else if (m_rest.resting) {
+  } else if (restPassNext()) {
     if (VL_UNLIKELY(m_repeatCheck != nullptr))
       restCheckedPass(symsp);
     else
@@ -82,9 +82,9 @@ bool Vsim_top::heldCopiesMoved() const {
 
 template <bool kProbed, bool kHeldEdges, bool kRest>
 void Vsim_top::eval_pass(Syms* symsp) {
-  // The rest group's steps (serial ports, SPI units, timers 0, 1, 3 and 4, the watchdog's and the
-  // crystal monitor's on their own clocks) are left out of the instance for passes in which the group
-  // stands; the combinational blocks leave its nets out on m_rest.pass.
+  // The rest group's steps (serial ports, SPI units, timers 0 to 4, the two-wire interfaces, the
+  // watchdog's and the crystal monitor's on their own clocks) are left out of the instance for passes
+  // in which the group stands; the combinational blocks leave its nets out on m_rest.pass.
   constexpr bool kAwake = !kRest;
   m_rest.pass = kRest;
   // The probe's step log and its hold on the combinational blocks, as the members answer them (a
@@ -195,22 +195,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmTmoFlagStage);
     nvm_tmo_flag_stage();
   }
-  if (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset) {
+  if (kAwake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset)) {
     step(PassStep::kTwi0PdBitCount);
     twi_pd_bit_count(i2c[0], 0);
   }
-  if (fall(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset) {
+  if (kAwake && (fall(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset)) {
     step(PassStep::kTwi0PdCtrlState);
     twi_pd_ctrl_state(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset) {
+    if (kAwake && (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset)) {
       step(PassStep::kTwi1PdBitCount);
       twi_pd_bit_count(i2c[1], 1);
     }
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (fall(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset) {
+    if (kAwake && (fall(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset)) {
       step(PassStep::kTwi1PdCtrlState);
       twi_pd_ctrl_state(i2c[1], 1);
     }
@@ -333,7 +333,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kTcOutputLatches);
     tc_output_latches();
   }
-  if (rise(clk_tim_presc, prev.clk_tim_presc)) {
+  if (kAwake && (rise(clk_tim_presc, prev.clk_tim_presc))) {
     step(PassStep::kTim2IntFlagsUpdate);
     tim2_int_flags_update();
   }
@@ -517,22 +517,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kTimer0);
     if (!timers::timer0_at_rest(*this)) _sequent__TOP__110(symsp);
   }
-  if (rise(clk_twi0, prev.clk_twi0)) {
+  if (kAwake && (rise(clk_twi0, prev.clk_twi0))) {
     step(PassStep::kTwi0);
     _sequent__TOP__111(symsp);
   }
-  if (rise(clk_twi0, prev.clk_twi0) || rise_held_io_i2c0_i2int_set_pd) {
+  if (kAwake && (rise(clk_twi0, prev.clk_twi0) || rise_held_io_i2c0_i2int_set_pd)) {
     step(PassStep::kTwi0IntFlagEnable);
     twi_int_flag_enable(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (rise(clk_twi1, prev.clk_twi1)) {
+    if (kAwake && (rise(clk_twi1, prev.clk_twi1))) {
       step(PassStep::kTwi1);
       _sequent__TOP__114(symsp);
     }
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (rise(clk_twi1, prev.clk_twi1) || rise_held_io_i2c1_i2int_set_pd) {
+    if (kAwake && (rise(clk_twi1, prev.clk_twi1) || rise_held_io_i2c1_i2int_set_pd)) {
       step(PassStep::kTwi1IntFlagEnable);
       twi_int_flag_enable(i2c[1], 1);
     }
@@ -558,11 +558,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
       advance(kMarkTimer16Units);
     }
   }
-  if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
+  if (kAwake && (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2RegInterface);
     tim2_reg_interface();
   }
-  if (rise_held_tim2_irq_req || rise(clk_tim2, prev.clk_tim2)) {
+  if (kAwake && (rise_held_tim2_irq_req || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2ReqSeenUpdate);
     tim2_req_seen_update();
   }
@@ -841,22 +841,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmCtrlLatches);
     nvm_ctrl_latches();
   }
-  if (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset) {
+  if (kAwake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset)) {
     step(PassStep::kTwi0SclToggle);
     twi_scl_toggle(i2c[0], 0);
   }
-  if (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_int_set) {
+  if (kAwake && (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_int_set)) {
     step(PassStep::kTwi0CtrlFlags);
     twi_ctrl_flags(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset) {
+    if (kAwake && (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset)) {
       step(PassStep::kTwi1SclToggle);
       twi_scl_toggle(i2c[1], 1);
     }
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_int_set) {
+    if (kAwake && (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_int_set)) {
       step(PassStep::kTwi1CtrlFlags);
       twi_ctrl_flags(i2c[1], 1);
     }
@@ -895,7 +895,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
       advance(kMarkTimer16Units);
     }
   }
-  if (rise(clk_tim2, prev.clk_tim2) || rise_held_tim2_sync_clr) {
+  if (kAwake && (rise(clk_tim2, prev.clk_tim2) || rise_held_tim2_sync_clr)) {
     step(PassStep::kTim2AsyncTickUpdate);
     tim2_async_tick_update();
   }
@@ -1041,34 +1041,34 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kPortPinsClear);
     port_pins_clear();
   }
-  if (rise(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_a) {
+  if (kAwake && (rise(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_a)) {
     step(PassStep::kTwi0PdStopDetect);
     twi_pd_stop_detect(i2c[0], 0);
   }
-  if (fall(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_b) {
+  if (kAwake && (fall(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_b)) {
     step(PassStep::kTwi0PdStartDetect);
     twi_pd_start_detect(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (rise(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_a) {
+    if (kAwake && (rise(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_a)) {
       step(PassStep::kTwi1PdStopDetect);
       twi_pd_stop_detect(i2c[1], 1);
     }
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (fall(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_b) {
+    if (kAwake && (fall(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_b)) {
       step(PassStep::kTwi1PdStartDetect);
       twi_pd_start_detect(i2c[1], 1);
     }
   }
-  if (rise(clk_tim2_async, prev.clk_tim2_async)) {
+  if (kAwake && (rise(clk_tim2_async, prev.clk_tim2_async))) {
     step(PassStep::kTimer2Async);
     if (!timers::timer2_domain_at_rest(*this)) {
       _sequent__TOP__253(symsp);
       advance(kMarkTimer2Unit);
     }
   }
-  if (rise(clk_tim2_async, prev.clk_tim2_async) || rise_held_sys_reset) {
+  if (kAwake && (rise(clk_tim2_async, prev.clk_tim2_async) || rise_held_sys_reset)) {
     step(PassStep::kTim2IrqReqUpdate);
     tim2_irq_req_update();
   }
@@ -1127,14 +1127,14 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSpmBusyOrUpdate);
     spm_busy_or_update();
   }
-  if (rise(clk_twi0, prev.clk_twi0) || rise_held_sys_reset ||
-      rise(i2c[0].scl_pin, prev.i2c0_scl_pin)) {
+  if (kAwake && (rise(clk_twi0, prev.clk_twi0) || rise_held_sys_reset ||
+      rise(i2c[0].scl_pin, prev.i2c0_scl_pin))) {
     step(PassStep::kTwi0AddrMatch);
     twi_addr_match(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (rise(clk_twi1, prev.clk_twi1) || rise_held_sys_reset ||
-        rise(i2c[1].scl_pin, prev.i2c1_scl_pin)) {
+    if (kAwake && (rise(clk_twi1, prev.clk_twi1) || rise_held_sys_reset ||
+        rise(i2c[1].scl_pin, prev.i2c1_scl_pin))) {
       step(PassStep::kTwi1AddrMatch);
       twi_addr_match(i2c[1], 1);
     }
@@ -1197,7 +1197,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kDeviceConfigLookup);
-    device_config_lookup();
+    device_config_lookup_memo();
   }
   if (rise_held_nvm_reset || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCrcScanShift);
@@ -1228,27 +1228,27 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kClkPrescNextValue);
     _sequent__TOP__286(symsp);
   }
-  if (rise(clk_twi0, prev.clk_twi0) || fall(i2c[0].sda_rst, prev.twi0_sda_rst) ||
-      rise_held_i2c0_pd_gclk_b) {
+  if (kAwake && (rise(clk_twi0, prev.clk_twi0) || fall(i2c[0].sda_rst, prev.twi0_sda_rst) ||
+      rise_held_i2c0_pd_gclk_b)) {
     step(PassStep::kTwi0PdGclkAUpdate);
     twi_pd_gclk_a_update(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (rise(clk_twi1, prev.clk_twi1) || fall(i2c[1].sda_rst, prev.twi1_sda_rst) ||
-        rise_held_i2c1_pd_gclk_b) {
+    if (kAwake && (rise(clk_twi1, prev.clk_twi1) || fall(i2c[1].sda_rst, prev.twi1_sda_rst) ||
+        rise_held_i2c1_pd_gclk_b)) {
       step(PassStep::kTwi1PdGclkAUpdate);
       twi_pd_gclk_a_update(i2c[1], 1);
     }
   }
-  if (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2)) {
+  if (kAwake && (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2SyncCommit);
     tim2_sync_commit();
   }
-  if (rise(clk_tim2_async, prev.clk_tim2_async)) {
+  if (kAwake && (rise(clk_tim2_async, prev.clk_tim2_async))) {
     step(PassStep::kTim2Flag0SetCopy);
     tim2_flag0_set_copy();
   }
-  if (rise(clk_tim2, prev.clk_tim2)) {
+  if (kAwake && (rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2IntMaskUpdate);
     tim2_int_mask_update();
   }
@@ -1280,18 +1280,18 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSpi0ByteComplete);
     spi_byte_complete(spi[0], 0);
   }
-  if (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
+  if (kAwake && (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
       changed(i2c[0].scl_pin, prev.i2c0_scl_pin) || changed(i2c[0].sda_rst, prev.twi0_sda_rst) ||
       rise_held_i2c0_pd_ctrl_reset || rise_held_i2c0_pd_reset || rise(clk_twi0, prev.clk_twi0) ||
-      rise_held_sys_reset) {
+      rise_held_sys_reset)) {
     step(PassStep::kTwi0PdDecode);
     twi_pd_decode(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (rise_held_i2c1_pd_gclk_a || rise_held_i2c1_pd_gclk_b ||
+    if (kAwake && (rise_held_i2c1_pd_gclk_a || rise_held_i2c1_pd_gclk_b ||
         changed(i2c[1].scl_pin, prev.i2c1_scl_pin) || changed(i2c[1].sda_rst, prev.twi1_sda_rst) ||
         rise_held_i2c1_pd_ctrl_reset || rise_held_i2c1_pd_reset || rise(clk_twi1, prev.clk_twi1) ||
-        rise_held_sys_reset) {
+        rise_held_sys_reset)) {
       step(PassStep::kTwi1PdDecode);
       twi_pd_decode(i2c[1], 1);
     }
@@ -1399,7 +1399,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kWdtIrqUpdate);
     wdt_irq_update();
   }
-  if (rise(clk_tim2, prev.clk_tim2) || rise(clk_tim_presc, prev.clk_tim_presc)) {
+  if (kAwake && (rise(clk_tim2, prev.clk_tim2) || rise(clk_tim_presc, prev.clk_tim_presc))) {
     step(PassStep::kTim2IrqBits);
     tim2_irq_bits();
   }
@@ -1714,6 +1714,7 @@ void Vsim_top::restCheckedPass(Syms* symsp) {
   eval_pass<false, false, true>(symsp);
   check.rest_after.assign(store, store + size);
   std::memcpy(store, check.rest_before.data(), size);
+  m_deviceConfigMemo.ran = false;  // its last run read the store the rest pass left
   eval_pass<false, false>(symsp);
   ++check.rest_passes;
   if (std::memcmp(store, check.rest_after.data(), size) != 0) {

@@ -1,6 +1,7 @@
 // The rest gate of the evaluation pass: while the modules of the rest group (the serial ports, the
-// SPI units, timers 0, 1, 3 and 4, the watchdog and the crystal monitor) stand with their clocks stopped, a pass without held edges runs the instance of the pass
-// that leaves their steps out (how and why: activity.md beside this file, section 8).
+// SPI units, timers 0 to 4, the two-wire interfaces, the watchdog and the crystal monitor) stand with
+// their clocks stopped, a pass without held edges runs the instance of the pass that leaves their
+// steps out (how and why: activity.md beside this file, section 8).
 //
 // The group rests when, at the end of a pass:
 // - every module of the group has its power-reduction bit set: its module clock is the constant that
@@ -10,18 +11,22 @@
 //   oscillator, whose clock runs the monitor's slow side, stays off in the next pass
 //   (restMonitorsStopped);
 // - its enables are off (a port's receiver and transmitter, an SPI unit at rest, a timer's clock
-//   select) and no I/O access runs, no interrupt is acknowledged, the reset is off;
+//   select, timer 2's asynchronous mode) and no I/O access runs, no interrupt is acknowledged, the
+//   reset is off;
 // - the group's marked calls (the serial ports', the SPI units' and the 16-bit timers' nets) would
 //   leave themselves out: their marks stand, their last run was quiet and the pins they compare are
-//   as that run read them;
-// - and the serial ports', SPI units' and timers' fields stood over two rising edges of the CPU clock and of the I/O clock, in
-//   passes that ran its steps: each step on those shared clocks ran on its present inputs and found
-//   nothing to store.
+//   as that run read them (timer 2's reads only fields that stand while its clocks do);
+// - and the serial ports', SPI units', timers' and two-wire interfaces' fields stood over two rising
+//   edges of the CPU clock and of the I/O clock, in passes that ran its steps: each step on those
+//   shared clocks ran on its present inputs and found nothing to store.
+// A pass leaves the group out only while the two-wire lines stand as the last full pass left them
+// (a bus outside the model moves them between passes; the interfaces' pin rows run on their edges).
 // The same test after a full pass wakes the group; after a pass that left its steps out, the test
 // looks only at what such a pass can move (restTest). Within that pass the group's nets still run
 // when a pin they compare moved or a write starts (their marked calls test it); the timers' steps on
 // the I/O clock and their nets when a pin, the capture input or the run enable they read moved, or a
-// write starts (restTimersStirred). A pass that left the
+// write starts (restTimersStirred); the two-wire interfaces' line nets when the sleep start moved
+// (restTwiStirred). A pass that left the
 // steps out and ends with the group awake asks the change test for one full pass more; its clocked
 // steps had no edge in that pass (their clocks were stopped, and the CPU and I/O clock steps read
 // nothing the pass could move before them).
@@ -39,9 +44,12 @@ constexpr uint32_t power_bit(PowerReductionBit b) {
 // A serial port's receiver and transmitter enables (control byte B).
 constexpr unsigned kUsartEnables = 1u << 4 | 1u << 3;
 
-// The group's fields, side by side: the serial ports', the SPI units' and the timers' parts of the
-// store.
-constexpr size_t kRestFieldBytes = sizeof(UsartSignals) + sizeof(SpiSignals) + sizeof(TimersSignals);
+// The group's fields, side by side: the serial ports', the SPI units', the timers', timer 2's and the
+// two-wire interfaces' parts of the store.
+constexpr size_t kTimersAt = sizeof(UsartSignals) + sizeof(SpiSignals);
+constexpr size_t kTimer2At = kTimersAt + sizeof(TimersSignals);
+constexpr size_t kTwiAt = kTimer2At + sizeof(Timer2Signals);
+constexpr size_t kRestFieldBytes = kTwiAt + sizeof(TwiSignals);
 
 }  // namespace
 
@@ -49,12 +57,13 @@ constexpr size_t kRestFieldBytes = sizeof(UsartSignals) + sizeof(SpiSignals) + s
 // seam). A module of the build without a bit can never stop: bit 31 is never set.
 uint32_t Vsim_top::restPowerMask(int dropped) {
   constexpr PowerReductionMap pr = kConfig.power_reduction;
-  constexpr unsigned kWithBit = kRestTimer4 + 1;  // the modules that a power-reduction bit stops
-  const PowerReductionBit bits[kWithBit] = {pr.usart0, pr.usart1, pr.usart2, pr.spi0, pr.spi1,
-                                            pr.tim0,   pr.tim1,   pr.tim3,   pr.tim4};
+  constexpr unsigned kWithBit = kRestTwi1 + 1;  // the modules that a power-reduction bit stops
+  const PowerReductionBit bits[kWithBit] = {pr.usart0, pr.usart1, pr.usart2, pr.spi0, pr.spi1, pr.tim0,
+                                            pr.tim1,   pr.tim3,   pr.tim4,   pr.tim2, pr.twi0, pr.twi1};
   const bool present[kWithBit] = {kConfig.usart_ports > 0, kConfig.usart_ports > 1, kConfig.usart_ports > 2,
                                   kConfig.spi_ports > 0,   kConfig.spi_ports > 1,   true,
-                                  true,                    kConfig.has_timer3,      kConfig.has_timer4};
+                                  true,                    kConfig.has_timer3,      kConfig.has_timer4,
+                                  true,                    kConfig.twi_ports > 0,   kConfig.twi_ports > 1};
   uint32_t mask = 0;
   for (int m = 0; m < static_cast<int>(kWithBit); ++m)
     if (present[m] && m != dropped) mask |= power_bit(bits[m]);
@@ -82,6 +91,13 @@ bool Vsim_top::restWakeTerms() const {
     if (dropped != static_cast<int>(kRestTimer3)) enabled |= tim16[kTimer3].clk_sel;
   if constexpr (kConfig.has_timer4)
     if (dropped != static_cast<int>(kRestTimer4)) enabled |= tim16[kTimer4].clk_sel;
+  // Timer 2 synchronous: its timer clock is then its interface clock, which the power-reduction bit
+  // stops (asynchronous, another source runs it). Its call need not be quiet: a write in the
+  // synchronous mode parks an update machine in its first state, and with every clock of the timer
+  // stopped the call reads nothing but the timers' fields and the write strobe, which stand. A
+  // two-wire interface with its module clock stopped works only on its lines (compared before each
+  // pass) and its nets, which read its own fields.
+  if (dropped != static_cast<int>(kRestTimer2)) enabled |= tim2_async;
   if (enabled != 0 || !restMonitorsStopped()) return true;
   bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
   bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;
@@ -103,11 +119,19 @@ bool Vsim_top::restFieldsMoved() {
   const auto* usarts = reinterpret_cast<const uint8_t*>(static_cast<const UsartSignals*>(this));
   const auto* spis = reinterpret_cast<const uint8_t*>(static_cast<const SpiSignals*>(this));
   const auto* timers = reinterpret_cast<const uint8_t*>(static_cast<const TimersSignals*>(this));
-  constexpr size_t kTimersAt = sizeof(UsartSignals) + sizeof(SpiSignals);
+  const auto* timer2 = reinterpret_cast<const uint8_t*>(static_cast<const Timer2Signals*>(this));
+  const auto* twis = reinterpret_cast<const uint8_t*>(static_cast<const TwiSignals*>(this));
   if (m_rest.fields.size() != kRestFieldBytes) m_rest.fields.assign(kRestFieldBytes, 0xFF);
   uint8_t* copy = m_rest.fields.data();
   if (VL_UNLIKELY(m_rest.dropped >= static_cast<int>(kRestTimer0) && m_rest.dropped <= static_cast<int>(kRestTimer4)))
     std::memcpy(copy + kTimersAt, timers, sizeof(TimersSignals));  // test seam: the timers never move
+  if (VL_UNLIKELY(m_rest.dropped == static_cast<int>(kRestTimer2)))
+    std::memcpy(copy + kTimer2At, timer2, sizeof(Timer2Signals));  // test seam: timer 2 never moves
+  if (VL_UNLIKELY(m_rest.dropped == static_cast<int>(kRestTwi0) || m_rest.dropped == static_cast<int>(kRestTwi1))) {
+    // Test seam: the dropped interface is taken as it stands, so it never moves.
+    const I2c& t = i2c[m_rest.dropped - static_cast<int>(kRestTwi0)];
+    std::memcpy(copy + kTwiAt + static_cast<size_t>(reinterpret_cast<const uint8_t*>(&t) - twis), &t, sizeof(I2c));
+  }
   if (VL_UNLIKELY(m_rest.dropped >= 0 && m_rest.dropped <= static_cast<int>(kRestSpi1))) {
     // Test seam: the dropped module's unit is taken as it stands, so it never moves.
     const int m = m_rest.dropped;
@@ -121,11 +145,15 @@ bool Vsim_top::restFieldsMoved() {
   }
   const bool moved = std::memcmp(copy, usarts, sizeof(UsartSignals)) != 0 ||
                      std::memcmp(copy + sizeof(UsartSignals), spis, sizeof(SpiSignals)) != 0 ||
-                     std::memcmp(copy + kTimersAt, timers, sizeof(TimersSignals)) != 0;
+                     std::memcmp(copy + kTimersAt, timers, sizeof(TimersSignals)) != 0 ||
+                     std::memcmp(copy + kTimer2At, timer2, sizeof(Timer2Signals)) != 0 ||
+                     std::memcmp(copy + kTwiAt, twis, sizeof(TwiSignals)) != 0;
   if (moved) {
     std::memcpy(copy, usarts, sizeof(UsartSignals));
     std::memcpy(copy + sizeof(UsartSignals), spis, sizeof(SpiSignals));
     std::memcpy(copy + kTimersAt, timers, sizeof(TimersSignals));
+    std::memcpy(copy + kTimer2At, timer2, sizeof(Timer2Signals));
+    std::memcpy(copy + kTwiAt, twis, sizeof(TwiSignals));
   }
   return moved;
 }
@@ -138,7 +166,8 @@ void Vsim_top::restTest(bool rest_pass) {
     // they take, ran the nets within the pass (stirred); a step both instances run may store into a
     // unit (the serial ports' clock-pin flag rows), and advances the units' mark; a sleep instruction
     // or the test logic may start the slow oscillator or the watchdog's clock. A moved input of the
-    // timers ran their steps and nets within the pass (stirred).
+    // timers ran their steps and nets within the pass (stirred), a moved sleep start the two-wire
+    // interfaces' line nets.
     const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred) & 1u) |
                            (m_mark[kMarkUsartUnits] ^ r.marks[0]) | (m_mark[kMarkSpiUnits] ^ r.marks[1]);
     if (VL_LIKELY(moved == 0 && restMonitorsStopped())) return;
@@ -151,6 +180,7 @@ void Vsim_top::restTest(bool rest_pass) {
   const bool woken = restWakeTerms();
   r.wdt_count = wdt_presc_count;
   r.timer_inputs = restTimerInputs();
+  r.twi_lines = restTwiLines();
   if (woken) {
     r.resting = false;
     r.quiet_cpu = r.quiet_io = 0;

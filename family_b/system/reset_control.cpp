@@ -12,6 +12,19 @@ inline void put_bit(T& v, unsigned k, unsigned b) {
   v = static_cast<T>((v & ~(T{1} << k)) | (T(b & 1u) << k));
 }
 
+// The stage clocks of a ripple counter: byte k of the clock bytes is the complement of bit k of the
+// count, bits 0..7 in `lo`, bits 8..15 in `hi`. Four bits at a time are spread to the low bits of
+// four bytes by one multiply (the four shifted copies lie 7 bits apart and do not overlap); the
+// compiler merges the callers' byte stores of each word into one.
+struct StageClockBytes {
+  uint64_t lo, hi;
+};
+inline uint64_t spread4(unsigned n) { return ((n & 0xFu) * 0x00204081u) & 0x01010101u; }
+inline StageClockBytes stage_clock_bytes(unsigned count) {
+  const unsigned v = ~count;
+  return {spread4(v) | spread4(v >> 4) << 32, spread4(v >> 8) | spread4(v >> 12) << 32};
+}
+
 // Delay-A tap by bits 2..0 of the delay select.
 constexpr uint8_t kDelayATap[8] = {2, 4, 1, 3, 7, 8, 7, 8};
 // Delay-B taps: the short wake-up delay, and the two start-up delays selected by bit 3.
@@ -41,7 +54,9 @@ void Vsim_top::reset_control() {
 
   // Delay B: bit 0 runs on the slow clock, bit k on the fall of bit k - 1.
   reset_delay_b = static_cast<uint16_t>((reset_delay_b & 1u) | (reset_delay_b_ff & 0x3FFEu));
-  for (unsigned k = 1; k < 14; ++k) reset_delay_b_clk[k - 1] = static_cast<uint8_t>(~bit(reset_delay_b, k - 1) & 1u);
+  const StageClockBytes b_clk = stage_clock_bytes(reset_delay_b);
+  for (unsigned k = 0; k < 8; ++k) reset_delay_b_clk[k] = static_cast<uint8_t>(b_clk.lo >> (8 * k));
+  for (unsigned k = 8; k < 13; ++k) reset_delay_b_clk[k] = static_cast<uint8_t>(b_clk.hi >> (8 * (k - 8)));
 
   // Reset flags: power-on sets flag 0 and clears the others; a CPU write of 0 clears a flag outside
   // reset.
@@ -124,7 +139,9 @@ void Vsim_top::reset_delay_b_bit(unsigned k) {
 // the stage clocks of its ripple chain: stage k toggles when bit k - 1 falls.
 void Vsim_top::reset_delay_views() {
   reset_delay_a = static_cast<uint16_t>((reset_delay_a & 1u) | (reset_delay_a_ff & 0xFFFEu));
-  for (unsigned k = 1; k < 16; ++k) clk_rstdly[k - 1] = static_cast<uint8_t>(~bit(reset_delay_a, k - 1) & 1u);
+  const StageClockBytes a_clk = stage_clock_bytes(reset_delay_a);
+  for (unsigned k = 0; k < 8; ++k) clk_rstdly[k] = static_cast<uint8_t>(a_clk.lo >> (8 * k));
+  for (unsigned k = 8; k < 15; ++k) clk_rstdly[k] = static_cast<uint8_t>(a_clk.hi >> (8 * (k - 8)));
 }
 
 // Wake-up delay request: a deep sleep state with MCU control bit 6 set.

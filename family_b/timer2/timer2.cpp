@@ -2,6 +2,7 @@
 // machines that carry CPU writes into the timer's clock domain, the register interface on the I/O
 // clock, the timer domain (the 8-bit counting core of timer 0 with its own prescaler), the flags on
 // the prescaler clock and the requests that leave the timer.
+#include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
 #include "family_b/model/lookup_tables.h"
 #include "family_b/timers/timer8_core.h"
@@ -13,11 +14,13 @@ namespace kelto_b {
 using timers::bit;
 
 namespace {
-// Bus addresses (I/O numbering) and vectors.
+// Bus addresses (I/O numbering) and the vectors in this build.
 constexpr unsigned kTccraBus = timers::kTimer2TccraBus, kTccrbBus = timers::kTimer2TccrbBus,
                    kTcntBus = timers::kTimer2TcntBus, kOcraBus = timers::kTimer2OcraBus, kOcrbBus = timers::kTimer2OcrbBus;
 constexpr unsigned kStatusBus = 0xB6, kMaskBus = 0x70, kFlagsBus = 0x17;
-constexpr unsigned kVectorCmpA = 7, kVectorCmpB = 8, kVectorOvf = 9;
+constexpr unsigned kVectorCmpA = irq_sources::vector_of(irq_sources::kTim2A),
+                   kVectorCmpB = irq_sources::vector_of(irq_sources::kTim2B),
+                   kVectorOvf = irq_sources::vector_of(irq_sources::kTim2Ovf);
 constexpr unsigned kTim2PowerReductionBit = 6;  // of power_reduce0
 }  // namespace
 
@@ -130,9 +133,11 @@ void Vsim_top::tim2_events() {
 // busy, no write strobe, no prescaler restart, no clock selected) they read nothing but the
 // unit's states and timer edge and the write strobe; the asynchronous mode and the prescaler
 // restart, formed in every pass, the call compares itself. While those stand, a run would store
-// what the last one stored.
+// what the last one stored. A pass that leaves the rest group out (timer 2 stopped and synchronous,
+// the call quiet) runs it only when a write starts or an input of the timers moved.
 void Vsim_top::tim2_events_marked() {
-  static constexpr ChangeMark kMarks[] = {kMarkTimer2Unit, kMarkIoWriteSelects};
+  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
+  const auto& kMarks = kTim2EventsMarks;
   const unsigned inputs = (tim2_async & 1u) | (tim2_presc_rst_async_req & 1u) << 1;
   // A counting timer is never quiet: it runs without comparing its marks.
   const bool stand = m_markedTim2Events.quiet && inputs == m_markedTim2Inputs && marksStand(m_markedTim2Events, kMarks);

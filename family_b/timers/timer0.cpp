@@ -1,5 +1,6 @@
 // Timer 0: the 8-bit synchronous timer. Its count events (tick, matches, bottom, top, the edges of
 // its external clock pin) and its clocked block on the rising edge of clk_tim0.
+#include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
 #include "family_b/timers/timer8_core.h"
 #include "family_b/timers/timer_common.h"
@@ -10,8 +11,10 @@ namespace kelto_b {
 using timers::bit;
 
 namespace {
-// Bus addresses (I/O numbering) of timer 0's registers and its interrupt vectors.
-constexpr unsigned kVectorCmpA = 14, kVectorCmpB = 15, kVectorOvf = 16;
+// Timer 0's interrupt vectors in this build (their acknowledge clears the flags).
+constexpr unsigned kVectorCmpA = irq_sources::vector_of(irq_sources::kTim0A),
+                   kVectorCmpB = irq_sources::vector_of(irq_sources::kTim0B),
+                   kVectorOvf = irq_sources::vector_of(irq_sources::kTim0Ovf);
 }  // namespace
 
 // The external clock pin (port D pin 4) one-hot, both bits 1 while the timers are frozen so that a

@@ -1,5 +1,6 @@
 // The 16-bit timers (timers 1, 3 and 4, one design in tim16[]): their mode decodes and count events,
 // the next counter value, and the clocked block on the rising edge of the timer's module clock.
+#include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
 #include "family_b/timers/timer8_core.h"
 #include "family_b/timers/timer_common.h"
@@ -12,11 +13,18 @@ using timers::bit;
 namespace {
 
 // Where an instance sits: its register block (data address = bus address), the bus addresses of its
-// flag and enable registers, and its capture vector (compare A, compare B and overflow follow).
+// flag and enable registers, and its capture, compare A, compare B and overflow vectors in this build.
 struct Timer16Place {
-  uint8_t base, flags_bus, mask_bus, vector;
+  uint8_t base, flags_bus, mask_bus, capt_vector, a_vector, b_vector, ovf_vector;
 };
-constexpr Timer16Place kPlace[3] = {{0x80, 0x16, 0x6F, 10}, {0x90, 0x18, 0x71, 32}, {0xA0, 0x19, 0x72, 41}};
+using irq_sources::vector_of;
+constexpr Timer16Place kPlace[3] = {
+    {0x80, 0x16, 0x6F, vector_of(irq_sources::kTim1Capt), vector_of(irq_sources::kTim1A),
+     vector_of(irq_sources::kTim1B), vector_of(irq_sources::kTim1Ovf)},
+    {0x90, 0x18, 0x71, vector_of(irq_sources::kTim3Capt), vector_of(irq_sources::kTim3A),
+     vector_of(irq_sources::kTim3B), vector_of(irq_sources::kTim3Ovf)},
+    {0xA0, 0x19, 0x72, vector_of(irq_sources::kTim4Capt), vector_of(irq_sources::kTim4A),
+     vector_of(irq_sources::kTim4B), vector_of(irq_sources::kTim4Ovf)}};
 
 // Register offsets in the block.
 constexpr unsigned kTcntLow = 4, kTcntHigh = 5, kIcrLow = 6, kIcrHigh = 7, kOcraLow = 8, kOcrbLow = 10;
@@ -194,11 +202,11 @@ void Vsim_top::timer16_block(Timer16& t, unsigned k) {
     const unsigned wr = s.flags ? d : 0u;
     const unsigned v = irq_ack ? irq_ack_vector : 0u;
     const auto next = [](unsigned flag, bool clear, bool set) { return static_cast<uint8_t>(clear ? 0u : (flag | set)); };
-    t.capt_flag = next(t.capt_flag, bit(wr, 5) || v == p.vector, t.capt_flag_set);
-    const unsigned cmp_a = next(bit(t.cmp_flags, 0), bit(wr, 1) || v == p.vector + 1u, t.match_a);
-    const unsigned cmp_b = next(bit(t.cmp_flags, 1), bit(wr, 2) || v == p.vector + 2u, t.match_b);
+    t.capt_flag = next(t.capt_flag, bit(wr, 5) || v == p.capt_vector, t.capt_flag_set);
+    const unsigned cmp_a = next(bit(t.cmp_flags, 0), bit(wr, 1) || v == p.a_vector, t.match_a);
+    const unsigned cmp_b = next(bit(t.cmp_flags, 1), bit(wr, 2) || v == p.b_vector, t.match_b);
     t.cmp_flags = static_cast<uint8_t>(cmp_a | cmp_b << 1);
-    t.ovf_flag = next(t.ovf_flag, bit(wr, 0) || v == p.vector + 3u, t.ovf_set);
+    t.ovf_flag = next(t.ovf_flag, bit(wr, 0) || v == p.ovf_vector, t.ovf_set);
   }
 
   // Compare registers: written by bytes through the latch, loaded from the buffers at the update

@@ -22,8 +22,11 @@ void Vsim_top::timer_run_enable() {
 // Prescaler reset requests and the tap vector. With the hold bit (0x43 bit 7) a stored request
 // stands until it is written away, and holds every tap of its prescaler at 0; without it a write
 // of 0x43 raises the request for its own cycle. Tap k >= 1 is the carry of prescaler bit k-1
-// (divide by 2^k), tap 0 is the undivided clock while a timer has a clock selected.
+// (divide by 2^k), tap 0 is the undivided clock while a timer has a clock selected. Every timer that
+// reads them rests in a pass that leaves the rest group out: such a pass forms them only when a
+// write starts or an input of the timers moved (the registers they read move on a write alone).
 void Vsim_top::timer_prescale_nets() {
+  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
   const unsigned w = io_wr_data;
   if (tim_prescale_hold) {
     tim_presc_rst_sync_req = bit(tim_prescale_rst, 0);

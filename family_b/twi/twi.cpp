@@ -547,8 +547,11 @@ void Vsim_top::twi_pd_decode(I2c& t, unsigned k) {
 
 // ---- Nets of every pass ----------------------------------------------------------------------------
 
-// Interface reset and the power-down receiver's start/stop clock (before their rows).
+// Interface reset and the power-down receiver's start/stop clock (before their rows). A pass that
+// leaves the rest group out leaves them as they are: the reset moves only at the pass's end, the
+// control byte on the stopped module clock, the data line not within a pass.
 void Vsim_top::twi_reset_nets(I2c& t) {
+  if (m_rest.pass) return;
   t.rst = sys_reset || !bit(t.ctrl, kEnable);
   t.sda_rst = t.rst || t.sda_pin;
 }
@@ -563,8 +566,10 @@ void Vsim_top::twi_int_set_net(I2c& t) {
 // The pin latches (open while the module clock is high), the data level to register and the
 // controller's next state. At rest with the pins at their latched levels, no power-down set and no
 // sleep start, the nets would give what they hold: left out (worked and compared in the checking
-// mode).
+// mode). A pass that leaves the rest group out runs them only when the sleep start moved within it
+// (the lines stood when it began).
 void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
+  if (m_rest.pass && !restTwiStirred()) return;
   const bool steady =
       t.rest_edge && t.scl_pin == t.scl_s && t.sda_pin == t.sda_s && !t.pd_int_now && !twi_sleep_start;
   if (steady && VL_LIKELY(m_repeatCheck == nullptr)) return;

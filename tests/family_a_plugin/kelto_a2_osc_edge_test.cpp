@@ -126,6 +126,20 @@ wait:   load  r18, [0x1002]
         load  r24, [0x5005]
         break
   )", 3000, {}, 0x11});
+  // A software reset through the protected write of 0x0041, unless cause flag 4 says it happened:
+  // the reset controller's requests, latches and cause flags move, then rest again.
+  c.push_back({"software reset", R"(
+        load    r16, [0x0040]
+        skipclr r16, 4
+        rjump   done
+        loadk   r17, 0xD8
+        store   [0x0034], r17
+        loadk   r17, 1
+        store   [0x0041], r17
+wait:   rjump   wait
+done:   loadk   r20, 0x42
+stop:   rjump   stop
+  )", 4000, {}, 0x42});
   return c;
 }
 
@@ -407,10 +421,12 @@ loop:   load  r20, [0x0804]
 }
 
 // Change keys and marks taken in the store: the clock network's oscillator nets, prescaler stage
-// clocks and fan-out run only when their packed inputs differ from those of their last run, and the
-// serial ports' debug, standby and busy terms only after a block of a port ran or the sleep state or
-// halt moved. Each row leaves one input out on purpose (the test seam): a skip on the short key or a
-// mark left set ends in another store than the full evaluation beside it; the whole key runs clean.
+// clocks and fan-out run only when their packed inputs differ from those of their
+// last run, the serial ports' debug, standby and busy terms only after a block of a port ran or the
+// sleep state or halt moved, and the reset controller's requests take their resting values while
+// nothing asks for a reset. Each row leaves one input out on purpose (the test seam): a skip on the
+// short key, a mark left set or a quiet test that misses an input ends in another store than the full
+// evaluation beside it; the whole key runs clean.
 TEST(KeltoA2ChangeKeys, ASkipOnAKeyWithoutAnInputIsCaught) {
   struct Row {
     const char* what;
@@ -439,6 +455,15 @@ wait:   load  r17, [0x0804]
         rjump wait
         rjump send
   )", 2500}},
+      // The power-up flag is set: the program clears it by writing ones to the cause register. A
+      // quiet pass that ignores the clear mask leaves it set.
+      {"the reset controller's quiet test without the cause register's clear mask", Vsim_top::kDropResetQuietClear,
+       {"cause clear", R"(
+        loadk r16, 0x3F
+        store [0x0040], r16
+        load  r20, [0x0040]
+idle:   rjump idle
+  )", 300}},
   };
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
@@ -794,7 +819,9 @@ namespace {
 //   that the next step takes the new register into the pin logic (kept: the step is left out);
 // - the waveform timer drives pin A0 through the route register, so the pin's level moves with no
 //   access to the ports and no write of the host: the registers' step must see the new level
-//   (left out of its quiet test: the pin logic keeps the old one).
+//   (left out of its quiet test: the pin logic keeps the old one);
+// - the same pin's level must reach its synchroniser: a pin's input stage is left out while its
+//   level, flops and input-register bit agree (left out of that test: the stage keeps the old level).
 // The full evaluation beside the run shows each loss.
 TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
   const OscCase idle{"idle", "idle: rjump idle\n", 0};
@@ -821,8 +848,12 @@ idle:   rjump idle
     const char* what;
     const OscCase* program;
     bool host_write;  // the host writes 0x0400 after the idle stretch
+    Vsim_top::MemoKeyDrop drop;  // otherwise: the input left out
   };
-  const Row rows[] = {{"host write of a port register", &idle, true}, {"a routed timer drives A0", &waveform, false}};
+  const Row rows[] = {{"host write of a port register", &idle, true, Vsim_top::kDropNoKeyEntry},
+                      {"a routed timer drives A0", &waveform, false, Vsim_top::kDropPortsLevels},
+                      {"a routed timer drives A0, its input stage", &waveform, false,
+                       Vsim_top::kDropPinStageLevels}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -839,7 +870,7 @@ idle:   rjump idle
         run.device->getCore(0)->writeMemory(0x0400, 1, &dir, SEG_DATA);
         run.device->cycle(100);
       } else {
-        if (drop) run.chip->m_memoKeyDrop = Vsim_top::kDropPortsLevels;
+        if (drop) run.chip->m_memoKeyDrop = row.drop;
         runCycles(run, *row.program);
       }
       if (drop) {

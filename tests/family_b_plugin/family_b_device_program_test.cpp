@@ -398,6 +398,48 @@ idle:   rjump idle
   }
 }
 
+// Each timer's overflow interrupt at the vector the device gives it: the vector's acknowledge clears
+// the timer's flag, so the handler is entered once per overflow (timers 0 and 2 at the undivided
+// clock over eight overflows; the 16-bit timers from a count 256 below their overflow, once).
+TEST_P(DeviceSizes, EachTimerOverflowEntersItsVectorOncePerOverflow) {
+  struct Timer {
+    const char* what;
+    unsigned vector_b1, vector_b2;  // kelto_b1's vector, kelto_b2's and kelto_b3's
+    unsigned mask, ctrl_b, count;   // data addresses: interrupt enables, control B, count low byte
+    bool wide, on_b3;
+  };
+  const Timer timers[] = {{"timer 0", 18, 16, 0x6E, 0x45, 0, false, true},
+                          {"timer 1", 15, 13, 0x6F, 0x81, 0x84, true, true},
+                          {"timer 2", 11, 9, 0x70, 0xB1, 0, false, true},
+                          {"timer 3", 34, 35, 0x71, 0x91, 0x94, true, false},
+                          {"timer 4", 46, 44, 0x72, 0xA1, 0xA4, true, false}};
+  for (const Timer& t : timers) {
+    if (dev().build == 3 && !t.on_b3) continue;
+    SCOPED_TRACE(t.what);
+    const unsigned vector = dev().build == 1 ? t.vector_b1 : t.vector_b2;
+    std::string preload;
+    if (t.wide)
+      preload = "        loadk r16, 0xFF\n        store [" + hex(t.count + 1) + "], r16\n        loadk r16, 0\n" +
+                "        store [" + hex(t.count) + "], r16\n";
+    const tisk_asm::Program p = tisk_asm::assemble(
+        "        rjump main\n        .org " + std::to_string(dev().vectors.word(vector)) + "\n        rjump ovf\n" +
+        "        .org 0x80\nmain:   loadk r16, 1\n        store [" + hex(t.mask) + "], r16\n" + preload +
+        "        loadk r16, 1\n        store [" + hex(t.ctrl_b) + "], r16\n        sset  I\nidle:   rjump idle\n" +
+        "ovf:    inc   r20\n        ireturn\n");
+    auto d = open();
+    d->flash(p.bytes());
+    d->reset();
+    ASSERT_TRUE(stepTo(*d, p, "idle", 200));
+    d->model()->cycle(t.wide ? 1000 : 8 * 256);
+    if (t.wide) {
+      EXPECT_EQ(d->reg(20), 1u);
+    } else {
+      EXPECT_GE(d->reg(20), 7u);
+      EXPECT_LE(d->reg(20), 9u);
+    }
+  }
+}
+
 // The program of the crystal-code tests: it waits for the host's word at 0x200, reads the failure
 // status (r16), writes the interrupt enable beside it, sets I and breaks; the crystal-failure vector
 // (36) reads 0x62 into r18 and breaks with 0x36 in r20.

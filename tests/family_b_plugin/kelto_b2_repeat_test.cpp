@@ -387,6 +387,32 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
+// The device configuration's lookup is left out while the five fields it reads stand (a value memo).
+// A field it reads moved by a writer that forgets no mark (the erase read-back's digest reaching the
+// value of an erased memory, which sets the match) makes it run again; with the digest no longer
+// compared (`m_deviceConfigSigDropped`) the memo leaves that run out, and the checking mode catches it.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAKeyTheDeviceConfigMemoDoesNotCompare) {
+  const RepeatCase c{"idle", "idle: rjump idle\n", 200, {}};
+  for (const bool checked : {false, true}) {
+    for (const bool dropped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", digest dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, checked);
+      runCycles(run, c);
+      Vsim_top& chip = *run.chip;
+      ASSERT_EQ(chip.erase_crc_match, 0u);
+      chip.m_deviceConfigSigDropped = dropped;
+      chip.nvm_verify_sig = chip.IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT__ifle2_verif_erase__DOT__erase_crc_expected;
+      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+      // Left out, the match stays as it was; the checking mode runs every call it leaves out.
+      EXPECT_EQ(chip.erase_crc_match, dropped && !checked ? 0u : 1u);
+      EXPECT_EQ(run.check.gates_wrong, dropped && checked ? 1u : 0u) << "caught once: the run keeps the match";
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
 // Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
 // sees an edge on its capture pin while it stands; SPI 0 is stopped by its power-reduction bit and
 // SPI 1 is off: the change marks leave
@@ -816,6 +842,38 @@ idle:   rjump idle
            {700, 0x23, 0x00}, {2300, 0x29, 0x20}, {2400, 0x2C, 0x00}, {2500, 0x29, 0x00}}, 1};
 }
 
+// Every stopped module at rest for a while, then timer 2 started synchronously at its clock select 3
+// (the undivided clock / 32) and stopped again, its count left in r21; then two-wire interface 0
+// enabled at bit rate 10 with a START (the lines, held high by the test, never answer) and disabled
+// again; then every clock stopped again.
+RepeatCase stoppedThenTimer2AndTwoWireRun() {
+  return {"stopped, timer 2 counts, two-wire 0 starts, stopped", powerReductionStores(kelto_b::kConfig.power_reduction.tim2) + R"(
+        loadk r17, 100
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 3
+        store [0xB1], r16
+        loadk r17, 250
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0
+        store [0xB1], r16
+        load  r21, [0xB2]
+)" + powerReductionStores(kelto_b::kConfig.power_reduction.twi0) + R"(
+        loadk r16, 10
+        store [0xB8], r16
+        loadk r16, 0xA4
+        store [0xBC], r16
+        loadk r17, 250
+wait3:  dec   r17
+        brclr Z, wait3
+        loadk r16, 0
+        store [0xBC], r16
+)" + powerReductionStores(kNoBit) + R"(
+idle:   rjump idle
+  )", 2500, {}, {}, 10};
+}
+
 // Steps of the group's modules in the build, those its clocks guard and those the CPU and I/O clocks
 // run too.
 std::vector<Vsim_top::PassStep> groupSteps() {
@@ -851,6 +909,18 @@ std::vector<Vsim_top::PassStep> groupSteps() {
                              S::kWdtPrescCountBit5, S::kWdtPrescCountBit11, S::kXoscMonResetSync, S::kXoscMonitor,
                              S::kXoscMonStartupCounter, S::kXoscEdgeDetect, S::kXoscEdgeCounter,
                              S::kXoscMonCountResetUpdate, S::kXoscMonStateUpdate});
+  // Timer 2 (synchronous): its steps on its interface, prescaler and timer clocks.
+  steps.insert(steps.end(), {S::kTim2IntFlagsUpdate, S::kTim2RegInterface, S::kTim2ReqSeenUpdate,
+                             S::kTim2AsyncTickUpdate, S::kTimer2Async, S::kTim2IrqReqUpdate, S::kTim2SyncCommit,
+                             S::kTim2Flag0SetCopy, S::kTim2IntMaskUpdate, S::kTim2IrqBits});
+  // The two-wire interfaces: their module clock's steps and the rows their lines run.
+  steps.insert(steps.end(), {S::kTwi0, S::kTwi0IntFlagEnable, S::kTwi0CtrlFlags, S::kTwi0AddrMatch,
+                             S::kTwi0PdGclkAUpdate, S::kTwi0PdDecode, S::kTwi0PdBitCount, S::kTwi0PdCtrlState,
+                             S::kTwi0SclToggle, S::kTwi0PdStopDetect, S::kTwi0PdStartDetect});
+  if (cfg.twi_ports > 1)
+    steps.insert(steps.end(), {S::kTwi1, S::kTwi1IntFlagEnable, S::kTwi1CtrlFlags, S::kTwi1AddrMatch,
+                               S::kTwi1PdGclkAUpdate, S::kTwi1PdDecode, S::kTwi1PdBitCount, S::kTwi1PdCtrlState,
+                               S::kTwi1SclToggle, S::kTwi1PdStopDetect, S::kTwi1PdStartDetect});
   return steps;
 }
 
@@ -942,6 +1012,65 @@ TEST(KeltoB2RestGate, StoppedTimersRestWithTheGroupAndADroppedCountingOneIsCaugh
       << "the runs with and without the group left out end in different stores";
 
   expectDroppedWakeCaught(c, Vsim_top::kRestTimer0, "timer 0 counted while the group was taken to rest, and nothing was caught");
+}
+
+// Timer 2 and the two-wire interfaces joined the group on their power-reduction bits (timer 2
+// synchronous, an interface at rest since its last edge): a program that stops every clock, runs
+// timer 2 and then interface 0 (its lines held high) and stops them again has passes that leave the
+// group out and no difference; then the test moves the lines of the stopped interfaces between
+// evaluations while the group rests, as a bus would, and the passes after each move run in full. The
+// run ends as the plug-in's does. With timer 2 or interface 0 no longer watched by the gate, the group
+// rests while it works, and the checking mode catches it.
+TEST(KeltoB2RestGate, StoppedTimer2AndTwoWireRestWithTheGroupAndDroppedWorkingOnesAreCaught) {
+  constexpr auto& cfg = kelto_b::kConfig;
+  if (cfg.power_reduction.tim2.reg == kelto_b::PowerReductionBit::kNone ||
+      cfg.power_reduction.twi0.reg == kelto_b::PowerReductionBit::kNone)
+    GTEST_SKIP();
+  const RepeatCase c = rest::stoppedThenTimer2AndTwoWireRun();
+  const auto lines = [](DeviceRun& run, bool scl, bool sda) {
+    for (unsigned k = 0; k < kelto_b::kConfig.twi_ports; ++k) run.chip->i2c[k].scl_pin = scl, run.chip->i2c[k].sda_pin = sda;
+  };
+  // The lines high from the start; after the program, a few moves of the lines of both interfaces
+  // while the group rests (no forgetMarks: a bus outside the model moves them between evaluations).
+  const auto run = [&](DeviceRun& r, bool checked, int dropped) {
+    Model_device::m_timeStamp = 0;
+    start(r, c, checked);
+    lines(r, true, true);
+    r.chip->forgetMarks();
+    if (dropped >= 0) r.chip->dropRestWake(dropped);
+    runCycles(r, c);
+    const bool was_resting = r.chip->resting();
+    static constexpr bool kMoves[][2] = {{false, true}, {false, false}, {true, false}, {true, true}};
+    for (const auto& m : kMoves) {
+      lines(r, m[0], m[1]);
+      r.device->cycle(60);
+    }
+    return was_resting;
+  };
+  DeviceRun checked, plain;
+  run(checked, true, -1);
+  checked.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
+  EXPECT_EQ(checked.check.rest_wrong, 0u);
+  EXPECT_EQ(checked.check.wrong, 0u);
+  EXPECT_EQ(checked.check.gates_wrong, 0u);
+  EXPECT_TRUE(run(plain, false, -1)) << "the group rests before the lines move";
+  EXPECT_TRUE(plain.chip->resting()) << "the group rests at the end";
+  unsigned long r21 = 0;
+  plain.device->getCore(0)->peekReg(21, &r21);
+  EXPECT_GE(r21, static_cast<unsigned long>(c.r21)) << "timer 2 counted";
+  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+      << "the runs with and without the group left out end in different stores";
+
+  const std::pair<Vsim_top::RestModule, const char*> dropped[] = {
+      {Vsim_top::kRestTimer2, "timer 2 counted while the group was taken to rest, and nothing was caught"},
+      {Vsim_top::kRestTwi0, "two-wire interface 0 worked while the group was taken to rest, and nothing was caught"}};
+  for (const auto& [module, what] : dropped) {
+    DeviceRun d;
+    run(d, true, module);
+    d.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(d.check.rest_wrong, 0u) << what;
+  }
 }
 
 // The pass probe's step log with the rest instance kept: 1,000 cycles of an idle loop with every

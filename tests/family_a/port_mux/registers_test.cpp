@@ -144,14 +144,14 @@ TEST_F(PortMuxBlocks, TwoWirePinUseByRouteAndHold) {
 TEST_F(PortMuxBlocks, ClockOutputAndResetTerms) {
   m->clk_main = 1;
   m->clkctrl_osc_on = 0;
-  m->port_mux_minor_terms();
+  m->port_mux_pin_clock();
   EXPECT_EQ(m->clkctrl_clkout, 1) << "the main clock";
   m->clkctrl_0064 = 1;
   m->sys_reset_hold = 1;
-  m->port_mux_minor_terms();
+  m->port_mux_pin_clock();
   EXPECT_EQ(m->clkctrl_clkout, 0) << "oscillator 1's clock, also under the hold";
   m->clkctrl_osc_on = 2;
-  m->port_mux_minor_terms();
+  m->port_mux_pin_clock();
   EXPECT_EQ(m->clkctrl_clkout, 1);
   m->sim_reset_req = 4;
   m->rst_status = 0;

@@ -152,6 +152,47 @@ TEST_P(PortPinsPassTest, RequestSynchroniserReachesTheEventBitsTwoSenseEdgesLate
   }
 }
 
+// With the activity gates on, a pin's stage is left out on its sense edge while the pin stands (its
+// level, both flops and its previous value agree, its input-register bit holds the second flop). Each
+// row moves one of those, or holds the synchronisers' clear or rst_sys high, from a standing pin: the
+// stage must then store what it stores with the gates off, from the same store.
+TEST_P(PortPinsPassTest, AStageIsLeftOutOnlyWhereItWouldStoreWhatItHolds) {
+  const PortNets& p = GetParam();
+  const unsigned n = 1, bit = p.first_bit + n;
+  set_level(n, 1);
+  for (int i = 0; i < 3; ++i) pulse(sense_clk(p, n));
+  ASSERT_EQ(m->pin_sync1[bit] & m->pin_sync2[bit] & m->pin_prev[bit], 1);
+  ASSERT_EQ(port().sync_bits >> n & 1u, 1u);
+  uint8_t* const store = m->storeBytes();
+  const std::vector<uint8_t> standing(store, store + Vsim_top::storeSize());
+  const char* const rows[] = {"nothing",         "the level",          "the first flop",
+                              "the second flop", "the previous value", "the input-register bit",
+                              "the synchronisers' clear held", "rst_sys held"};
+  for (unsigned r = 0; r < std::size(rows); ++r) {
+    SCOPED_TRACE(rows[r]);
+    std::array<uint8_t, 5> out[2];
+    for (const bool on : {false, true}) {
+      std::copy(standing.begin(), standing.end(), store);
+      switch (r) {
+        case 1: m->pin_level[bit] = 0; break;
+        case 2: m->pin_sync1[bit] = 0; break;
+        case 3: m->pin_sync2[bit] = 0; break;
+        case 4: m->pin_prev[bit] = 0; break;
+        case 5: port().sync_bits &= static_cast<uint8_t>(~(1u << n)); break;
+        case 6: nets()[kSyncClr] = 1; break;
+        case 7: nets()[net_base::rst_sys] = 1; break;
+        default: break;
+      }
+      m->m_activity.on = on;
+      pulse(sense_clk(p, n));
+      m->m_activity.on = false;
+      out[on] = {m->pin_level[bit], m->pin_sync1[bit], m->pin_sync2[bit], m->pin_prev[bit], port().sync_bits};
+    }
+    EXPECT_EQ(out[true], out[false]) << "level, flops, previous value, input register";
+  }
+  std::copy(standing.begin(), standing.end(), store);
+}
+
 // Ports B to F: the catcher clocks are nets of the combinational network (port A's follow the pin,
 // tested below).
 class PortCatcherPassTest : public PortPinsPassTest {};
