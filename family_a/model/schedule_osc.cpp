@@ -430,12 +430,15 @@ bool Vsim_top::eval_osc_edge() {
   SettleCopy settle;
   bool settled = false;
   for (int passes = 0;;) {
-    const bool rest_before = rest;
+    const bool rest_before = rest, usart_rest_before = m_restUsart;
+    // The rest list's settle entries hold only where the serial ports rest with the group (their
+    // entries, guarded by their own bit, run in the rest instance otherwise): the whole list's then.
+    const bool lean = rest && m_restUsart;
     if (settled) {
       end_pass_copies();
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
     } else {
-      if (rest || kSettleAwakeProven) settle_take(*this, settle, !rest);
+      if (lean || kSettleAwakeProven) settle_take(*this, settle, !lean);
       if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
         if (rest)
           eval_osc_pass<true, true>();
@@ -451,7 +454,7 @@ bool Vsim_top::eval_osc_edge() {
       // After a rest pass only what the edge pass does not watch itself is tested again (its nets,
       // the bus word and the reset status fall back below when they moved).
       if (rest && !settled && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
-      rest = rest ? rest_holds_on_osc_edge(*this) : rest_after_full_or_rest_pass(false, awake);
+      rest = rest ? rest_after_osc_rest_pass() : rest_after_full_or_rest_pass(false, awake);
     }
     if (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start)) {
       osc_put_back_writes();
@@ -463,12 +466,13 @@ bool Vsim_top::eval_osc_edge() {
     if (!changed) {
       // The outside inputs the rest passes did not test again are tested at the next start.
       m_restCarry = rest_on && rest ? kRestModulesIdle : kRestUnknown;
+      m_restUsartCarry = rest_on && rest && m_restUsart ? kRestModulesIdle : kRestUnknown;
       return true;
     }
     // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
     // one changed nothing the next would read differently.
-    settled = !settled && rest == rest_before && (rest || kSettleAwakeProven) &&
-              settle_holds(*this, settle, !rest, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1);
+    settled = !settled && rest == rest_before && m_restUsart == usart_rest_before && (lean || kSettleAwakeProven) &&
+              settle_holds(*this, settle, !lean, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1);
   }
 }
 
@@ -504,6 +508,7 @@ bool Vsim_top::eval_passes() {
     m_osc.settled = false;
     m_osc.tick_osc_only = false;
     m_restCarry = kRestUnknown;
+    m_restUsartCarry = kRestUnknown;
     return false;
   }
   const bool allowed = osc_allowed();
@@ -570,6 +575,7 @@ bool Vsim_top::eval_passes() {
   m_activity.on = false;
   // The answer after the last pass is the one for the store the next evaluation finds.
   m_restCarry = rest_on && rest ? kRestAll : kRestUnknown;
+  m_restUsartCarry = rest_on && rest && m_restUsart ? kRestAll : kRestUnknown;
   // The guess was right when the groups could not be left out to the end (a net outside the
   // oscillator's or a compared signal moved, as in the evaluations that fell back); a wrong guess
   // leaves the rhythm to the next fallback.
@@ -588,7 +594,7 @@ void Vsim_top::eval_checked() {
   static_assert(sizeof c.before == storeSize(), "the check holds whole stores");
   std::memcpy(c.before, storeBytes(), storeSize());
   const OscEdgeState state = m_osc;
-  const RestCarry carry = m_restCarry;
+  const RestCarry carry = m_restCarry, usart_carry = m_restUsartCarry;
   uint64_t skips_before = 0, skips_after = 0;
   for (const uint64_t s : m_activity.skips) skips_before += s;
   const bool to_end = eval_passes();
@@ -597,10 +603,11 @@ void Vsim_top::eval_checked() {
   if (to_end) ++c.left_out;
   std::memcpy(c.fast, storeBytes(), storeSize());
   const OscEdgeState left = m_osc;
-  const RestCarry carry_left = m_restCarry;
+  const RestCarry carry_left = m_restCarry, usart_carry_left = m_restUsartCarry;
   std::memcpy(storeBytes(), c.before, storeSize());
   m_osc = state;
   m_restCarry = carry;
+  m_restUsartCarry = usart_carry;
   m_osc.settled = false;  // the full evaluation
   m_activityFull = true;
   eval_passes();
@@ -615,6 +622,7 @@ void Vsim_top::eval_checked() {
   }
   m_osc = left;
   m_restCarry = carry_left;
+  m_restUsartCarry = usart_carry_left;
 }
 
 }  // namespace kelto_a

@@ -749,6 +749,46 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
   }
 }
 
+// The serial ports have their own rest bit: with port 0's receiver on, 1,000 cycles run the ports'
+// calls and no call of the other members, which rest beside them; the checking mode beside the same
+// program finds the rest passes exact.
+TEST(KeltoA2RestGate, APortInUseLeavesTheOtherMembersAtRest) {
+  const OscCase c{"port 0 receiving", "        loadk r16, 0x80\n        store [0x0806], r16\nidle:   rjump idle\n",
+                  1500};
+  {
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, false);
+    run.device->cycle(100);
+    auto log = std::make_unique<Vsim_top::BlockLog>();
+    RestCalls calls;
+    log->rest_gate = true;
+    log->user = &calls;
+    log->on_block = [](Vsim_top&, uint16_t block, void* user) {
+      RestCalls& r = *static_cast<RestCalls*>(user);
+      if (block == 0) ++r.passes;
+      const int m = restModuleOfBlock(block);
+      if (m >= 0) ++r.calls[m];
+    };
+    run.chip->m_blockLog = log.get();
+    run.device->cycle(1000);
+    run.chip->m_blockLog = nullptr;
+    EXPECT_TRUE(run.chip->usart[0].rx_en & 1u);
+    EXPECT_GT(calls.calls[Vsim_top::kRestUsart], calls.passes) << "the ports' calls run in every pass";
+    for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) {
+      if (m != Vsim_top::kRestUsart) {
+        EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
+      }
+    }
+  }
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  runCycles(run, c);
+  EXPECT_GT(run.check.rest_passes, 1000u * 10);
+  EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+}
+
 // The checking mode runs the rest path: a program that wakes a module of the group by writing and
 // reading its registers runs clean with every wake condition, and with that module's block access
 // left out of them (the test seam) the accesses are lost in the rest passes (a write's clock request,
@@ -781,6 +821,9 @@ wait:   dec   r17
       {"the two-wire interface's slot access", Vsim_top::kRestDropTwiAddressed, program("0x08A3", "1", "0x08A3")},
       {"the SPI's slot access", Vsim_top::kRestDropSpiAddressed, program("0x08C2", "1", "0x08C2")},
       {"the serial port's slot access", Vsim_top::kRestDropUsartAddressed, program("0x0808", "0x5A", "0x0808")},
+      // The ports' own bit kept once they rested: the rest of the group stays at rest through the
+      // accesses, so only the ports' own wake test can see them.
+      {"the serial ports' own rest bit", Vsim_top::kRestDropUsartBitWake, program("0x0808", "0x5A", "0x0808")},
       // The disabled SPI's pin side follows the pins of its three groups (port E pins 0-3, outputs
       // here: no serial port's pins, whose moves would wake the group by themselves) in every pass,
       // the rest passes too; its main-clock block must take the moved clock and select pins at its
