@@ -431,7 +431,9 @@ def settle_list(steps, tables, osc, reached, rest):
     rest group's entries left out). Also returns the fields whose last writer in a pass could be a
     clocked step after another writer (the next pass, without the edge, would end with the other
     writer's value): the rule does not hold while there are any."""
-    order = {uid: k for k, (uid, u) in enumerate(reached) if not (rest and unit_module(uid, u) in REST_MODULES)}
+    # rest == 'own': the rest instance with the members that have their own bit running.
+    left_out = (set(REST_MODULES) - (set(REST_OWN_BITS) if rest == 'own' else set())) if rest else set()
+    order = {uid: k for k, (uid, u) in enumerate(reached) if unit_module(uid, u) not in left_out}
     rows = []  # the steps of the list in pass order: (entry, reads outside edge tests, writes, kind)
     for s in steps:
         uid = step_unit(s)
@@ -552,7 +554,7 @@ def full_settle_list(steps, tables):
     return fields, {int(n[4:]) for n in nets}, quiet
 
 
-def generated_settle(rest, full):
+def generated_settle(rest, full, own):
     """OSC_EDGE_SETTLE for what both instances of the list must leave standing, OSC_EDGE_SETTLE_AWAKE
     for what only the instance that runs the rest group's entries must; their nets likewise;
     OSC_EDGE_SETTLE_AWAKE_PROVEN(0) where that instance may not leave its confirming pass out."""
@@ -562,14 +564,19 @@ def generated_settle(rest, full):
              '// by scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp, where each site defines',
              '// the entries it uses. The others expand to nothing; all five are undefined at the end.']
     macros = ['OSC_EDGE_SETTLE', 'OSC_EDGE_SETTLE_AWAKE', 'OSC_EDGE_SETTLE_NET', 'OSC_EDGE_SETTLE_AWAKE_NET',
-              'OSC_EDGE_SETTLE_AWAKE_PROVEN']
+              'OSC_EDGE_SETTLE_AWAKE_PROVEN', 'OSC_EDGE_SETTLE_OWN', 'OSC_EDGE_SETTLE_OWN_NET',
+              'OSC_EDGE_SETTLE_OWN_PROVEN']
     for m in macros:
         lines += ['#ifndef %s' % m, '#define %s(x)' % m, '#endif']
     lines += ['OSC_EDGE_SETTLE(%s)' % f for f in sorted(rest[0])]
-    lines += ['OSC_EDGE_SETTLE_AWAKE(%s)' % f for f in sorted(full[0] - rest[0])]
+    # _OWN: what the rest instance adds where a member with its own rest bit runs its entries.
+    lines += ['OSC_EDGE_SETTLE_OWN(%s)' % f for f in sorted(own[0] - rest[0])]
+    lines += ['OSC_EDGE_SETTLE_AWAKE(%s)' % f for f in sorted(full[0] - rest[0] - own[0])]
     lines += ['OSC_EDGE_SETTLE_NET(%d)' % n for n in sorted(rest[1])]
-    lines += ['OSC_EDGE_SETTLE_AWAKE_NET(%d)' % n for n in sorted(full[1] - rest[1])]
+    lines += ['OSC_EDGE_SETTLE_OWN_NET(%d)' % n for n in sorted(own[1] - rest[1])]
+    lines += ['OSC_EDGE_SETTLE_AWAKE_NET(%d)' % n for n in sorted(full[1] - rest[1] - own[1])]
     lines.append('OSC_EDGE_SETTLE_AWAKE_PROVEN(%d)' % (0 if full[2] else 1))
+    lines.append('OSC_EDGE_SETTLE_OWN_PROVEN(%d)' % (0 if own[2] else 1))
     lines += ['#undef %s' % m for m in macros]
     return '\n'.join(lines) + '\n'
 
@@ -677,10 +684,11 @@ def main():
     many = sorted(c for c, ws in writers.items() if len(ws) > 1)
     settle_rest = settle_list(steps, tables, osc, reached, True)
     settle_full = settle_list(steps, tables, osc, reached, False)
+    settle_own = settle_list(steps, tables, osc, reached, 'own')
     last_clocked = settle_rest[2]
     full_pass = full_settle_list(steps, tables)
     gen = {GEN_PASS: generated_edge_pass(reached), GEN_WRITES: generated_edge_writes(reached),
-           GEN_SETTLE: generated_settle(settle_rest, settle_full)}
+           GEN_SETTLE: generated_settle(settle_rest, settle_full, settle_own)}
     stale = []
     for rel, body in gen.items():
         if '--write' in sys.argv:

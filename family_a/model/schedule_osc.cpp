@@ -359,12 +359,21 @@ namespace {
 struct SettleCopy {
 #define OSC_EDGE_SETTLE(field) decltype(SignalStore::field) field;
 #define OSC_EDGE_SETTLE_AWAKE(field) decltype(SignalStore::field) field;
+#define OSC_EDGE_SETTLE_OWN(field) decltype(SignalStore::field) field;
 #include "family_a/model/osc_edge_settle.inc"
 };
 constexpr bool kSettleAwakeProven =
 #define OSC_EDGE_SETTLE_AWAKE_PROVEN(v) (v) != 0
 #include "family_a/model/osc_edge_settle.inc"
     ;
+// The same for the rest instance where a member with its own rest bit (the serial ports) runs.
+constexpr bool kSettleOwnProven =
+#define OSC_EDGE_SETTLE_OWN_PROVEN(v) (v) != 0
+#include "family_a/model/osc_edge_settle.inc"
+    ;
+// Which entries of the settle list a pass takes: the rest instance's (kSettleRest), with those of the
+// members that have their own rest bit running (kSettleOwn), or the whole list's (kSettleAwake).
+enum SettleMode { kSettleRest, kSettleOwn, kSettleAwake };
 
 // No oscillator net is tested on its sampled copy: a pass that changed one would show its edge to
 // the next pass only, which could then not be left out.
@@ -375,24 +384,30 @@ constexpr bool kOscNetsSampled = [] {
 }();
 static_assert(!kOscNetsSampled, "an oscillator net tested on its sampled copy: the settle test must watch it");
 
-void settle_take(const Vsim_top& m, SettleCopy& c, bool awake) {
+void settle_take(const Vsim_top& m, SettleCopy& c, SettleMode mode) {
 #define OSC_EDGE_SETTLE(field) std::memcpy(&c.field, &m.field, sizeof c.field);
+#define OSC_EDGE_SETTLE_OWN(field) \
+  if (mode != kSettleRest) std::memcpy(&c.field, &m.field, sizeof c.field);
 #define OSC_EDGE_SETTLE_AWAKE(field) \
-  if (awake) std::memcpy(&c.field, &m.field, sizeof c.field);
+  if (mode == kSettleAwake) std::memcpy(&c.field, &m.field, sizeof c.field);
 #include "family_a/model/osc_edge_settle.inc"
 }
 
 // True when the pass just run (its end copies taken) left every field and net of the settle list as
 // it found them (with `awake`, the _AWAKE entries too). The entry `drop`, counted in the list's
 // order, is not compared (the test seam's; -1 for none, -2 for the whole list).
-bool settle_holds(const Vsim_top& m, const SettleCopy& c, bool awake, int drop) {
+bool settle_holds(const Vsim_top& m, const SettleCopy& c, SettleMode mode, int drop) {
+  const bool own = mode != kSettleRest, awake = mode == kSettleAwake;
   if (drop < -1) return true;  // the seam's whole list left out
   int entry = 0;
   bool same = true;
 #define OSC_EDGE_SETTLE(field) same &= entry++ == drop || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
 #define OSC_EDGE_SETTLE_AWAKE(field) \
   same &= entry++ == drop || !awake || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+#define OSC_EDGE_SETTLE_OWN(field) \
+  same &= entry++ == drop || !own || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
 #define OSC_EDGE_SETTLE_NET(n) same &= entry++ == drop || m.clk_net_prev[n] == m.clk_net_prev2[n];
+#define OSC_EDGE_SETTLE_OWN_NET(n) same &= entry++ == drop || !own || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #define OSC_EDGE_SETTLE_AWAKE_NET(n) \
   same &= entry++ == drop || !awake || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #include "family_a/model/osc_edge_settle.inc"
@@ -432,13 +447,14 @@ bool Vsim_top::eval_osc_edge() {
   for (int passes = 0;;) {
     const bool rest_before = rest, usart_rest_before = m_restUsart;
     // The rest list's settle entries hold only where the serial ports rest with the group (their
-    // entries, guarded by their own bit, run in the rest instance otherwise): the whole list's then.
-    const bool lean = rest && m_restUsart;
+    // entries, guarded by their own bit, run in the rest instance otherwise: their entries then).
+    const SettleMode mode = !rest ? kSettleAwake : m_restUsart ? kSettleRest : kSettleOwn;
+    const bool may_settle = mode == kSettleRest || (mode == kSettleOwn ? kSettleOwnProven : kSettleAwakeProven);
     if (settled) {
       end_pass_copies();
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
     } else {
-      if (lean || kSettleAwakeProven) settle_take(*this, settle, !lean);
+      if (may_settle) settle_take(*this, settle, mode);
       if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
         if (rest)
           eval_osc_pass<true, true>();
@@ -471,8 +487,8 @@ bool Vsim_top::eval_osc_edge() {
     }
     // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
     // one changed nothing the next would read differently.
-    settled = !settled && rest == rest_before && m_restUsart == usart_rest_before && (lean || kSettleAwakeProven) &&
-              settle_holds(*this, settle, !lean, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1);
+    settled = !settled && rest == rest_before && m_restUsart == usart_rest_before && may_settle &&
+              settle_holds(*this, settle, mode, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1);
   }
 }
 
