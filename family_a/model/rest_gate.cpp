@@ -83,11 +83,23 @@ bool Vsim_top::rest_inputs_hold() const {
 // The debug halt as the bus sides' markers took it (bit 1 of the waveform timer's, bit 2 of the
 // capture timers'; the watchdog's as its halted synchroniser took it; the SPI's as its main-clock
 // block's bit took it); no reset hold; no peripheral reset (it asks for the waveform timer's clock).
+// The serial ports, which have their own bit, test theirs apart (usart_rest_halt_holds).
 bool rest_holds_on_osc_edge(const Vsim_top& m) {
   const unsigned halted = m.ocd_cpu_halted & 1u;
   return ((m.wave_timer_idle_mark >> 1) & 1u) == halted && ((m.timcapt_idle_mark >> 2) & 1u) == halted &&
          !(m.sys_reset_hold & 1u) && !(m.rst_status & 0x80u) &&
          m.wdt_rest_halt_holds() && m.spi_rest_halt_holds();
+}
+
+bool Vsim_top::rest_after_osc_rest_pass() {
+  const bool usart_rested = m_restUsart;
+  m_restUsart = false;
+  if (!rest_holds_on_osc_edge(*this)) return false;
+  if (!usart_rested)
+    m_restUsart = usart_rest_after_pass(false);
+  else
+    m_restUsart = m_restWakeDrop == kRestDropUsartBitWake || usart_rest_halt_holds();
+  return true;
 }
 
 }  // namespace kelto_a

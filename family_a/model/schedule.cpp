@@ -256,29 +256,49 @@ void Vsim_top::eval_pass(Syms* symsp) {
       _sequent__TOP__38(symsp);
     }
   }
-  pass_usart_1();
+  if (!kRest || !m_restUsart) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    pass_usart_1();
+  }
   // serial port 3 main logic
-  if (rise<tn::usart3_main_clk>()) {
-    log_block(41);
-    _sequent__TOP__41(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart3_main_clk>()) {
+      log_block(41);
+      _sequent__TOP__41(symsp);
+    }
   }
-  pass_usart_2();
+  if (!kRest || !m_restUsart) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    pass_usart_2();
+  }
   // serial port 2 main logic
-  if (rise<tn::usart2_main_clk>()) {
-    log_block(44);
-    _sequent__TOP__44(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart2_main_clk>()) {
+      log_block(44);
+      _sequent__TOP__44(symsp);
+    }
   }
-  pass_usart_3();
+  if (!kRest || !m_restUsart) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    pass_usart_3();
+  }
   // serial port 1 main logic
-  if (rise<tn::usart1_main_clk>()) {
-    log_block(47);
-    _sequent__TOP__47(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart1_main_clk>()) {
+      log_block(47);
+      _sequent__TOP__47(symsp);
+    }
   }
-  pass_usart_4();
+  if (!kRest || !m_restUsart) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    pass_usart_4();
+  }
   // serial port 0 main logic
-  if (rise<tn::usart0_main_clk>()) {
-    log_block(50);
-    _sequent__TOP__50(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart0_main_clk>()) {
+      log_block(50);
+      _sequent__TOP__50(symsp);
+    }
   }
   // two-wire interface bus-state and bit logic, part 1
   if constexpr (!kRest) {
@@ -362,24 +382,32 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__85(symsp);
   }
   // serial port 3 frame-format register
-  if (rise<tn::usart3_frame_clk>()) {
-    log_block(86);
-    _sequent__TOP__86(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart3_frame_clk>()) {
+      log_block(86);
+      _sequent__TOP__86(symsp);
+    }
   }
   // serial port 2 frame-format register
-  if (rise<tn::usart2_frame_clk>()) {
-    log_block(87);
-    _sequent__TOP__87(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart2_frame_clk>()) {
+      log_block(87);
+      _sequent__TOP__87(symsp);
+    }
   }
   // serial port 1 frame-format register
-  if (rise<tn::usart1_frame_clk>()) {
-    log_block(88);
-    _sequent__TOP__88(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart1_frame_clk>()) {
+      log_block(88);
+      _sequent__TOP__88(symsp);
+    }
   }
   // serial port 0 frame-format register
-  if (rise<tn::usart0_frame_clk>()) {
-    log_block(89);
-    _sequent__TOP__89(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart0_frame_clk>()) {
+      log_block(89);
+      _sequent__TOP__89(symsp);
+    }
   }
   // capture timer 3 counter
   if constexpr (!kRest) {
@@ -475,24 +503,32 @@ void Vsim_top::eval_pass(Syms* symsp) {
     pass_adc_irq();
   }
   // serial port 3 interrupt and status wiring
-  if (rise<tn::usart3_frame_clk>() | rise<tn::usart3_main_clk>()) {
-    log_block(167);
-    _multiclk__TOP__167(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart3_frame_clk>() | rise<tn::usart3_main_clk>()) {
+      log_block(167);
+      _multiclk__TOP__167(symsp);
+    }
   }
   // serial port 2 interrupt and status wiring
-  if (rise<tn::usart2_frame_clk>() | rise<tn::usart2_main_clk>()) {
-    log_block(168);
-    _multiclk__TOP__168(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart2_frame_clk>() | rise<tn::usart2_main_clk>()) {
+      log_block(168);
+      _multiclk__TOP__168(symsp);
+    }
   }
   // serial port 1 interrupt and status wiring
-  if (rise<tn::usart1_frame_clk>() | rise<tn::usart1_main_clk>()) {
-    log_block(169);
-    _multiclk__TOP__169(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart1_frame_clk>() | rise<tn::usart1_main_clk>()) {
+      log_block(169);
+      _multiclk__TOP__169(symsp);
+    }
   }
   // serial port 0 interrupt and status wiring
-  if (rise<tn::usart0_frame_clk>() | rise<tn::usart0_main_clk>()) {
-    log_block(170);
-    _multiclk__TOP__170(symsp);
+  if (!kRest || !m_restUsart) {
+    if (rise<tn::usart0_frame_clk>() | rise<tn::usart0_main_clk>()) {
+      log_block(170);
+      _multiclk__TOP__170(symsp);
+    }
   }
   // capture timer 3 registers
   if constexpr (!kRest) {

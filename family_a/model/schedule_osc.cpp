@@ -359,12 +359,21 @@ namespace {
 struct SettleCopy {
 #define OSC_EDGE_SETTLE(field) decltype(SignalStore::field) field;
 #define OSC_EDGE_SETTLE_AWAKE(field) decltype(SignalStore::field) field;
+#define OSC_EDGE_SETTLE_OWN(field) decltype(SignalStore::field) field;
 #include "family_a/model/osc_edge_settle.inc"
 };
 constexpr bool kSettleAwakeProven =
 #define OSC_EDGE_SETTLE_AWAKE_PROVEN(v) (v) != 0
 #include "family_a/model/osc_edge_settle.inc"
     ;
+// The same for the rest instance where a member with its own rest bit (the serial ports) runs.
+constexpr bool kSettleOwnProven =
+#define OSC_EDGE_SETTLE_OWN_PROVEN(v) (v) != 0
+#include "family_a/model/osc_edge_settle.inc"
+    ;
+// Which entries of the settle list a pass takes: the rest instance's (kSettleRest), with those of the
+// members that have their own rest bit running (kSettleOwn), or the whole list's (kSettleAwake).
+enum SettleMode { kSettleRest, kSettleOwn, kSettleAwake };
 
 // No oscillator net is tested on its sampled copy: a pass that changed one would show its edge to
 // the next pass only, which could then not be left out.
@@ -375,24 +384,30 @@ constexpr bool kOscNetsSampled = [] {
 }();
 static_assert(!kOscNetsSampled, "an oscillator net tested on its sampled copy: the settle test must watch it");
 
-void settle_take(const Vsim_top& m, SettleCopy& c, bool awake) {
+void settle_take(const Vsim_top& m, SettleCopy& c, SettleMode mode) {
 #define OSC_EDGE_SETTLE(field) std::memcpy(&c.field, &m.field, sizeof c.field);
+#define OSC_EDGE_SETTLE_OWN(field) \
+  if (mode != kSettleRest) std::memcpy(&c.field, &m.field, sizeof c.field);
 #define OSC_EDGE_SETTLE_AWAKE(field) \
-  if (awake) std::memcpy(&c.field, &m.field, sizeof c.field);
+  if (mode == kSettleAwake) std::memcpy(&c.field, &m.field, sizeof c.field);
 #include "family_a/model/osc_edge_settle.inc"
 }
 
 // True when the pass just run (its end copies taken) left every field and net of the settle list as
 // it found them (with `awake`, the _AWAKE entries too). The entry `drop`, counted in the list's
 // order, is not compared (the test seam's; -1 for none, -2 for the whole list).
-bool settle_holds(const Vsim_top& m, const SettleCopy& c, bool awake, int drop) {
+bool settle_holds(const Vsim_top& m, const SettleCopy& c, SettleMode mode, int drop) {
+  const bool own = mode != kSettleRest, awake = mode == kSettleAwake;
   if (drop < -1) return true;  // the seam's whole list left out
   int entry = 0;
   bool same = true;
 #define OSC_EDGE_SETTLE(field) same &= entry++ == drop || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
 #define OSC_EDGE_SETTLE_AWAKE(field) \
   same &= entry++ == drop || !awake || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+#define OSC_EDGE_SETTLE_OWN(field) \
+  same &= entry++ == drop || !own || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
 #define OSC_EDGE_SETTLE_NET(n) same &= entry++ == drop || m.clk_net_prev[n] == m.clk_net_prev2[n];
+#define OSC_EDGE_SETTLE_OWN_NET(n) same &= entry++ == drop || !own || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #define OSC_EDGE_SETTLE_AWAKE_NET(n) \
   same &= entry++ == drop || !awake || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #include "family_a/model/osc_edge_settle.inc"
@@ -430,12 +445,16 @@ bool Vsim_top::eval_osc_edge() {
   SettleCopy settle;
   bool settled = false;
   for (int passes = 0;;) {
-    const bool rest_before = rest;
+    const bool rest_before = rest, usart_rest_before = m_restUsart;
+    // The rest list's settle entries hold only where the serial ports rest with the group (their
+    // entries, guarded by their own bit, run in the rest instance otherwise: their entries then).
+    const SettleMode mode = !rest ? kSettleAwake : m_restUsart ? kSettleRest : kSettleOwn;
+    const bool may_settle = mode == kSettleRest || (mode == kSettleOwn ? kSettleOwnProven : kSettleAwakeProven);
     if (settled) {
       end_pass_copies();
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
     } else {
-      if (rest || kSettleAwakeProven) settle_take(*this, settle, !rest);
+      if (may_settle) settle_take(*this, settle, mode);
       if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
         if (rest)
           eval_osc_pass<true, true>();
@@ -451,7 +470,7 @@ bool Vsim_top::eval_osc_edge() {
       // After a rest pass only what the edge pass does not watch itself is tested again (its nets,
       // the bus word and the reset status fall back below when they moved).
       if (rest && !settled && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
-      rest = rest ? rest_holds_on_osc_edge(*this) : rest_after_full_or_rest_pass(false, awake);
+      rest = rest ? rest_after_osc_rest_pass() : rest_after_full_or_rest_pass(false, awake);
     }
     if (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start)) {
       osc_put_back_writes();
@@ -463,12 +482,13 @@ bool Vsim_top::eval_osc_edge() {
     if (!changed) {
       // The outside inputs the rest passes did not test again are tested at the next start.
       m_restCarry = rest_on && rest ? kRestModulesIdle : kRestUnknown;
+      m_restUsartCarry = rest_on && rest && m_restUsart ? kRestModulesIdle : kRestUnknown;
       return true;
     }
     // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
     // one changed nothing the next would read differently.
-    settled = !settled && rest == rest_before && (rest || kSettleAwakeProven) &&
-              settle_holds(*this, settle, !rest, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1);
+    settled = !settled && rest == rest_before && m_restUsart == usart_rest_before && may_settle &&
+              settle_holds(*this, settle, mode, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1);
   }
 }
 
@@ -504,6 +524,7 @@ bool Vsim_top::eval_passes() {
     m_osc.settled = false;
     m_osc.tick_osc_only = false;
     m_restCarry = kRestUnknown;
+    m_restUsartCarry = kRestUnknown;
     return false;
   }
   const bool allowed = osc_allowed();
@@ -570,6 +591,7 @@ bool Vsim_top::eval_passes() {
   m_activity.on = false;
   // The answer after the last pass is the one for the store the next evaluation finds.
   m_restCarry = rest_on && rest ? kRestAll : kRestUnknown;
+  m_restUsartCarry = rest_on && rest && m_restUsart ? kRestAll : kRestUnknown;
   // The guess was right when the groups could not be left out to the end (a net outside the
   // oscillator's or a compared signal moved, as in the evaluations that fell back); a wrong guess
   // leaves the rhythm to the next fallback.
@@ -588,7 +610,7 @@ void Vsim_top::eval_checked() {
   static_assert(sizeof c.before == storeSize(), "the check holds whole stores");
   std::memcpy(c.before, storeBytes(), storeSize());
   const OscEdgeState state = m_osc;
-  const RestCarry carry = m_restCarry;
+  const RestCarry carry = m_restCarry, usart_carry = m_restUsartCarry;
   uint64_t skips_before = 0, skips_after = 0;
   for (const uint64_t s : m_activity.skips) skips_before += s;
   const bool to_end = eval_passes();
@@ -597,10 +619,11 @@ void Vsim_top::eval_checked() {
   if (to_end) ++c.left_out;
   std::memcpy(c.fast, storeBytes(), storeSize());
   const OscEdgeState left = m_osc;
-  const RestCarry carry_left = m_restCarry;
+  const RestCarry carry_left = m_restCarry, usart_carry_left = m_restUsartCarry;
   std::memcpy(storeBytes(), c.before, storeSize());
   m_osc = state;
   m_restCarry = carry;
+  m_restUsartCarry = usart_carry;
   m_osc.settled = false;  // the full evaluation
   m_activityFull = true;
   eval_passes();
@@ -615,6 +638,7 @@ void Vsim_top::eval_checked() {
   }
   m_osc = left;
   m_restCarry = carry_left;
+  m_restUsartCarry = usart_carry_left;
 }
 
 }  // namespace kelto_a

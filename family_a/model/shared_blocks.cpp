@@ -269,7 +269,10 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   port_mux_minor_terms();
   port_mux_pin_clock();
   sram_bank_clocks();
-  usart_port_terms();
+  if (!kRest || !m_restUsart) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    usart_port_terms();
+  }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAdc);
     adc_combo_150();
@@ -301,7 +304,10 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     if constexpr (kLogged) rest_log(kRestCcl);
     ccl_register_reads();
   }
-  usart_bus_terms_if_due();
+  if (!kRest || !m_restUsart) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    usart_bus_terms_if_due();
+  }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAdc);
     adc_combo_268_if_due();
@@ -569,7 +575,12 @@ template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
   usart_pin_word_levels_if_due();
-  usart_combinational_if_due();
+  if (!kRest || !m_restUsart) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    usart_combinational_if_due();
+  } else {
+    usart_network_if_moved();
+  }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestCcl);
     ccl_table_network();

@@ -505,6 +505,10 @@ void Vsim_top::usart_selects_and_read(unsigned k) {
   u.sel_pulse = sel && a >= 0xC;
   u.rx_read = (u.char_code == 6 ? u.sel_rx_hi : u.sel_rx_lo) && s.re() && s.code() != 2 && !u.frozen;
   u.rx_store = (u.rx_read || !u.fifo_full) && u.rx_pending;
+  // The read column follows the address only while an access selects the port: no access takes it
+  // otherwise, and it keeps its last value (so that the selects of an unaddressed port stand
+  // whatever other block the bus addresses).
+  if (!sel) return;
 
   const unsigned w = u.rx_word;
   u.rd_baud = b(a, 0) ? u.baud_div_hi : u.baud_div_lo;

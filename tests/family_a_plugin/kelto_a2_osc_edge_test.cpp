@@ -98,6 +98,18 @@ isr:    inc   r20
   // Idle sleep, ended by the NVM ready request.
   c.push_back({"idle sleep and wake", kelto_a_programs::kNvmReadyWakeProgram, 400,
                {{0, 0x0050, 1}, {60, 0x1003, 1}, {60, 0x1004, 1}}, 1});
+  // Port A pins 0-2 and 4-6 (serial port 0's two pin groups) toggled as outputs while every serial
+  // port is off: the ports' pin words follow them in the rest passes, and their network runs there
+  // where a pin word moved.
+  c.push_back({"serial pins toggled while off", R"(
+        loadk r16, 0x77
+        store [0x0400], r16
+loop:   store [0x0407], r16
+        loadk r17, 30
+wait:   dec   r17
+        brclr Z, wait
+        rjump loop
+  )", 2000, {}, -1});
   // A flash page written through the page buffer, then read back through the data space.
   c.push_back({"flash page write", R"(
         loadk r16, 0x11
@@ -623,6 +635,9 @@ int restModuleOfBlock(uint16_t block) {
       return Vsim_top::kRestTimcapt;
     case 342: return Vsim_top::kRestWdt;
     case 51: case 52: case 155: case 270: case 318: case 330: return Vsim_top::kRestTwi;
+    case 41: case 44: case 47: case 50: case 86: case 87: case 88: case 89:
+    case 167: case 168: case 169: case 170:
+      return Vsim_top::kRestUsart;
     default: return -1;
   }
 }
@@ -645,12 +660,14 @@ TEST(KeltoA2RestGate, EveryMemberRestsOnTheIdleLoop) {
   EXPECT_TRUE(chip.wdt_at_rest());
   EXPECT_TRUE(chip.twi_at_rest());
   EXPECT_TRUE(chip.spi_at_rest());
+  EXPECT_TRUE(chip.usart_at_rest());
   EXPECT_TRUE(chip.analog_cmp_rest_inputs_hold());
   EXPECT_TRUE(chip.ccl_rest_inputs_hold());
   EXPECT_TRUE(chip.adc_rest_inputs_hold());
   EXPECT_TRUE(chip.wdt_rest_inputs_hold());
   EXPECT_TRUE(chip.twi_rest_inputs_hold());
   EXPECT_TRUE(chip.spi_rest_inputs_hold());
+  EXPECT_TRUE(chip.usart_rest_inputs_hold());
   EXPECT_TRUE(chip.rest_inputs_hold());
   EXPECT_EQ(chip.clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
   const uint64_t rest = run.check.rest_passes;
@@ -673,6 +690,9 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
   // The watchdog's period register is protected: the key opens it for the store that follows.
   std::string watchdog = waitThenEnable("0x0100");
   watchdog.insert(watchdog.find("        loadk r16, 1\n"), "        loadk r16, 0xD8\n        store [0x0034], r16\n");
+  // Serial port 0's receiver on (bit 7 of its control register).
+  std::string serialReceiver = waitThenEnable("0x0806");
+  serialReceiver.replace(serialReceiver.find("loadk r16, 1\n"), 13, "loadk r16, 0x80\n");
   const Row rows[] = {
       {"the waveform timer", waitThenEnable("0x0A00"), Vsim_top::kRestWaveTimer,
        [](const Vsim_top& c) { return c.wave_timer_count > 0; }},
@@ -686,6 +706,8 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
       {"the two-wire host", waitThenEnable("0x08A3"), Vsim_top::kRestTwi, nullptr},
       {"the SPI", waitThenEnable("0x08C0"), Vsim_top::kRestSpi,
        [](const Vsim_top& c) { return (c.spi0_enable & 1u) != 0; }},
+      {"the serial port", serialReceiver, Vsim_top::kRestUsart,
+       [](const Vsim_top& c) { return (c.usart[0].rx_en & 1u) != 0; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -715,6 +737,46 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
       EXPECT_TRUE(row.runs(*run.chip)) << "the enabled module runs";
     }
   }
+}
+
+// The serial ports have their own rest bit: with port 0's receiver on, 1,000 cycles run the ports'
+// calls and no call of the other members, which rest beside them; the checking mode beside the same
+// program finds the rest passes exact.
+TEST(KeltoA2RestGate, APortInUseLeavesTheOtherMembersAtRest) {
+  const OscCase c{"port 0 receiving", "        loadk r16, 0x80\n        store [0x0806], r16\nidle:   rjump idle\n",
+                  1500};
+  {
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, false);
+    run.device->cycle(100);
+    auto log = std::make_unique<Vsim_top::BlockLog>();
+    RestCalls calls;
+    log->rest_gate = true;
+    log->user = &calls;
+    log->on_block = [](Vsim_top&, uint16_t block, void* user) {
+      RestCalls& r = *static_cast<RestCalls*>(user);
+      if (block == 0) ++r.passes;
+      const int m = restModuleOfBlock(block);
+      if (m >= 0) ++r.calls[m];
+    };
+    run.chip->m_blockLog = log.get();
+    run.device->cycle(1000);
+    run.chip->m_blockLog = nullptr;
+    EXPECT_TRUE(run.chip->usart[0].rx_en & 1u);
+    EXPECT_GT(calls.calls[Vsim_top::kRestUsart], calls.passes) << "the ports' calls run in every pass";
+    for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) {
+      if (m != Vsim_top::kRestUsart) {
+        EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
+      }
+    }
+  }
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  runCycles(run, c);
+  EXPECT_GT(run.check.rest_passes, 1000u * 10);
+  EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
 }
 
 // The checking mode runs the rest path: a program that wakes a module of the group by writing and
@@ -748,11 +810,16 @@ wait:   dec   r17
       {"the ADC's block access", Vsim_top::kRestDropAdcAddressed, program("0x0606", "0x05", "0x0606")},
       {"the two-wire interface's slot access", Vsim_top::kRestDropTwiAddressed, program("0x08A3", "1", "0x08A3")},
       {"the SPI's slot access", Vsim_top::kRestDropSpiAddressed, program("0x08C2", "1", "0x08C2")},
-      // The disabled SPI's pin side follows the pins of its routed group (port A pins 4-7, outputs
-      // here) in every pass, the rest passes too; its main-clock block must take the moved clock
-      // and select pins at its next edge.
+      {"the serial port's slot access", Vsim_top::kRestDropUsartAddressed, program("0x0808", "0x5A", "0x0808")},
+      // The ports' own bit kept once they rested: the rest of the group stays at rest through the
+      // accesses, so only the ports' own wake test can see them.
+      {"the serial ports' own rest bit", Vsim_top::kRestDropUsartBitWake, program("0x0808", "0x5A", "0x0808")},
+      // The disabled SPI's pin side follows the pins of its three groups (port E pins 0-3, outputs
+      // here: no serial port's pins, whose moves would wake the group by themselves) in every pass,
+      // the rest passes too; its main-clock block must take the moved clock and select pins at its
+      // next edge.
       {"the SPI's pin side", Vsim_top::kRestDropSpiPinSide,
-       "        loadk r16, 0xF0\n        store [0x0400], r16\n" + program("0x0407", "0xF0", "0x0408")},
+       "        loadk r16, 0x0F\n        store [0x0480], r16\n" + program("0x0487", "0x0F", "0x0488")},
   };
   for (const Row& row : rows) {
     const OscCase c{row.what, row.source, 2000};

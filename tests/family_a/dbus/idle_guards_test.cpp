@@ -72,6 +72,9 @@ const Block kBlocks[] = {
      },
      [](const Vsim_top& m) { return m.twi0_rdata; },
      [](const Vsim_top& m) { return m.twi0_sel_client_data != 0 && m.twi0_client_data_write != 0; }},
+    {"serial port 1 baud divisor low", 0x0828, [](Vsim_top& m, uint8_t v) { m.usart[1].baud_div_lo = v; },
+     [](Vsim_top& m) { m.usart_bus_terms(); }, [](const Vsim_top& m) { return m.usart[1].rdata; },
+     [](const Vsim_top& m) { return m.usart[1].sel_baud_lo != 0 && m.usart[1].sel_baud != 0; }},
 };
 
 TEST(PeripheralIdleGuards, SelectsClearAndReadWordsFollowTheRegistersAcrossOtherAccesses) {
