@@ -5,6 +5,9 @@
 // is computed after the row that computes it join the watched set here, with their copies in the
 // store, as the blocks that compute them are filled in.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "family_a/model/Vsim_top.h"
 
@@ -12,11 +15,28 @@ namespace kelto_a {
 
 namespace {
 
-// Bit 0 of each user's event, user n at bit n: four users (eight bytes, the events in the odd
-// bytes) at a time, their bits gathered by one multiplication (the shifted copies land on distinct
-// bits, so no carry reaches the four taken).
+// Bit 0 of each user's event, user n at bit n.
 constexpr unsigned kUsers = 25;
 static_assert(sizeof(EventUser) == 2 && offsetof(EventUser, evt) == 1, "a user is its channel byte, then its event byte");
+
+#if defined(__SSE2__)
+// Eight users (16 bytes) at a time: each user's event byte moved to the low byte of its 16-bit lane,
+// two runs packed into one byte per user, bit 0 of each byte shifted to its top bit and gathered by
+// the byte mask.
+inline uint32_t users_events(const EventUser (&users)[kUsers]) {
+  static_assert(kUsers == 3 * 8 + 1, "three runs of eight users and the last one");
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(users);
+  const __m128i a = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), 8);
+  const __m128i b = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16)), 8);
+  const __m128i c = _mm_srli_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 32)), 8);
+  const uint32_t low = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(_mm_packus_epi16(a, b), 7)));
+  const uint32_t high =
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(_mm_packus_epi16(c, _mm_setzero_si128()), 7))) & 0xFFu;
+  return low | high << 16 | uint32_t{users[kUsers - 1].evt & 1u} << 24;
+}
+#else
+// Four users (eight bytes, the events in the odd bytes) at a time, their bits gathered by one
+// multiplication (the shifted copies land on distinct bits, so no carry reaches the four taken).
 constexpr uint64_t kEventBits = 0x0001000100010001ull;
 constexpr uint64_t kGather = uint64_t{1} << 48 | uint64_t{1} << 33 | uint64_t{1} << 18 | uint64_t{1} << 3;
 
@@ -31,6 +51,7 @@ uint32_t users_events(const EventUser (&users)[kUsers]) {
   for (unsigned n = kUsers / 4 * 4; n < kUsers; ++n) evt |= uint32_t{users[n].evt & 1u} << n;
   return evt;
 }
+#endif
 
 }  // namespace
 

@@ -291,6 +291,26 @@ TEST_F(PassTest, ChangeTestComparesWithZeroCopiesFirstThenWithItsLastCall) {
   EXPECT_NE(m->_change_request(m->m_symsp), 0u);
 }
 
+// The users' events ask for a pass too, each user's bit 0 of its event at its own place in the copy:
+// every user alone, then all of them, with the channel bytes and the other event bits set beside
+// them (they do not count).
+TEST_F(PassTest, ChangeTestTakesBitZeroOfEveryUsersEvent) {
+  m->_change_request(m->m_symsp);
+  for (unsigned n = 0; n < 25; ++n) {
+    SCOPED_TRACE(n);
+    for (unsigned k = 0; k < 25; ++k) m->event_sys_user[k] = {static_cast<uint8_t>(0x0F), static_cast<uint8_t>(k == n ? 0xFF : 0xFE)};
+    EXPECT_NE(m->_change_request(m->m_symsp), 0u);
+    EXPECT_EQ(m->event_sys_user_evt_chg & 0x1FFFFFFu, 1u << n);
+    EXPECT_EQ(m->_change_request(m->m_symsp), 0u) << "the copy holds it";
+  }
+  for (EventUser& u : m->event_sys_user) u.evt = 1;
+  EXPECT_NE(m->_change_request(m->m_symsp), 0u);
+  EXPECT_EQ(m->event_sys_user_evt_chg & 0x1FFFFFFu, 0x1FFFFFFu);
+  for (EventUser& u : m->event_sys_user) u = {0xFF, 0xFE};
+  EXPECT_NE(m->_change_request(m->m_symsp), 0u);
+  EXPECT_EQ(m->event_sys_user_evt_chg & 0x1FFFFFFu, 0u);
+}
+
 // --- The evaluation loop around the pass ---
 
 size_t count_passes(const Vsim_top::BlockLog& log) {
