@@ -472,11 +472,14 @@ bool Vsim_top::eval_osc_edge() {
       if (rest && !settled && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
       rest = rest ? rest_after_osc_rest_pass() : rest_after_full_or_rest_pass(false, awake);
     }
-    if (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start)) {
+    // A pass left out ran nothing but the end copies: the last pass's tests found its nets and the
+    // compared signals standing, nothing moved them since, and the end copies leave both kept
+    // copies equal to the nets and the change test's copy, so none of the three tests can fire.
+    if (!settled && (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start))) {
       osc_put_back_writes();
       return false;
     }
-    const uint64_t changed = _change_request(symsp);
+    const uint64_t changed = settled ? 0 : _change_request(symsp);
     if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
     if (!changed) {
