@@ -56,6 +56,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/rest_gate.h"
@@ -307,6 +308,7 @@ void Vsim_top::osc_write_spans_init() {
   // nothing changed): the widest gap whose runs still fit the buffer, so that few copies do the work.
   OscEdgeState& o = m_osc;
   o.writes_known = false;
+  std::memset(o.writes, 0, sizeof o.writes);  // the settle test's words read bytes beside the kept runs
   for (size_t gap : {size_t{2048}, size_t{1024}, size_t{512}, size_t{256}, size_t{128}, size_t{64}, size_t{32},
                      size_t{16}, size_t{0}}) {
     o.write_spans = 0;
@@ -326,29 +328,33 @@ void Vsim_top::osc_write_spans_init() {
     }
     if (ok && total <= OscEdgeState::kWriteCapacity) {
       o.writes_known = true;
-      return;
+      break;
     }
   }
+  // The settle test of an evaluation's first pass reads the kept runs (eval_osc_edge).
+  const auto kept = [&o, this](const void* p, size_t size) {
+    const size_t at = static_cast<size_t>(static_cast<const uint8_t*>(p) - storeBytes());
+    for (unsigned k = 0; k < o.write_spans; ++k)
+      if (at >= o.write_at[k] && at + size <= o.write_at[k] + o.write_size[k]) return true;
+    return false;
+  };
+  o.settle_kept = o.writes_known;
+#define OSC_EDGE_SETTLE(field) o.settle_kept = o.settle_kept && kept(&field, sizeof field);
+#define OSC_EDGE_SETTLE_AWAKE(field) OSC_EDGE_SETTLE(field)
+#define OSC_EDGE_SETTLE_OWN(field) OSC_EDGE_SETTLE(field)
+#include "family_a/model/osc_edge_settle.inc"
 }
 
 void Vsim_top::osc_keep_writes() {
-  const OscEdgeState& o = m_osc;
-  uint8_t* out = m_osc.writes;
+  OscEdgeState& o = m_osc;
   const uint8_t* store = storeBytes();
-  for (unsigned k = 0; k < o.write_spans; ++k) {
-    std::memcpy(out, store + o.write_at[k], o.write_size[k]);
-    out += o.write_size[k];
-  }
+  for (unsigned k = 0; k < o.write_spans; ++k) std::memcpy(o.writes + o.write_at[k], store + o.write_at[k], o.write_size[k]);
 }
 
 void Vsim_top::osc_put_back_writes() {
   const OscEdgeState& o = m_osc;
-  const uint8_t* in = m_osc.writes;
   uint8_t* store = storeBytes();
-  for (unsigned k = 0; k < o.write_spans; ++k) {
-    std::memcpy(store + o.write_at[k], in, o.write_size[k]);
-    in += o.write_size[k];
-  }
+  for (unsigned k = 0; k < o.write_spans; ++k) std::memcpy(store + o.write_at[k], o.writes + o.write_at[k], o.write_size[k]);
 }
 
 namespace {
@@ -394,26 +400,132 @@ void settle_take(const Vsim_top& m, SettleCopy& c, SettleMode mode) {
 }
 
 // True when the pass just run (its end copies taken) left every field and net of the settle list as
-// it found them (with `awake`, the _AWAKE entries too). The entry `drop`, counted in the list's
-// order, is not compared (the test seam's; -1 for none, -2 for the whole list).
-bool settle_holds(const Vsim_top& m, const SettleCopy& c, SettleMode mode, int drop) {
+// it found them (with `awake`, the _AWAKE entries too). The values from before the pass are those
+// settle_take copied into `c`, or with kKept those the evaluation kept before its first pass (the
+// runs of the store at their own offsets in `kept`). The entry `drop`, counted in the list's order,
+// is not compared (the test seam's; -1 for none, -2 for the whole list).
+template <bool kKept>
+bool settle_holds(const Vsim_top& m, const SettleCopy* c, const uint8_t* kept, SettleMode mode, int drop) {
   const bool own = mode != kSettleRest, awake = mode == kSettleAwake;
   if (drop < -1) return true;  // the seam's whole list left out
+  const uint8_t* const store = m.storeBytes();
+  (void)store;
+  (void)kept;
   int entry = 0;
   bool same = true;
-#define OSC_EDGE_SETTLE(field) same &= entry++ == drop || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+#define SETTLE_BEFORE(field)                                                                     \
+  (kKept ? static_cast<const void*>(kept + (reinterpret_cast<const uint8_t*>(&m.field) - store)) \
+         : static_cast<const void*>(&c->field))
+#define OSC_EDGE_SETTLE(field) \
+  same &= entry++ == drop || std::memcmp(SETTLE_BEFORE(field), &m.field, sizeof m.field) == 0;
 #define OSC_EDGE_SETTLE_AWAKE(field) \
-  same &= entry++ == drop || !awake || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+  same &= entry++ == drop || !awake || std::memcmp(SETTLE_BEFORE(field), &m.field, sizeof m.field) == 0;
 #define OSC_EDGE_SETTLE_OWN(field) \
-  same &= entry++ == drop || !own || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+  same &= entry++ == drop || !own || std::memcmp(SETTLE_BEFORE(field), &m.field, sizeof m.field) == 0;
 #define OSC_EDGE_SETTLE_NET(n) same &= entry++ == drop || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #define OSC_EDGE_SETTLE_OWN_NET(n) same &= entry++ == drop || !own || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #define OSC_EDGE_SETTLE_AWAKE_NET(n) \
   same &= entry++ == drop || !awake || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #include "family_a/model/osc_edge_settle.inc"
+#undef SETTLE_BEFORE
   (void)entry;
   (void)drop;
   (void)awake;
+  return same;
+}
+// The settle test of an evaluation's first pass, against the kept runs: the fields of the list
+// compared as masked words of the store (the bytes of several small fields that share a word in one
+// compare), the larger fields whole, at offsets known when compiling. The same compare as
+// settle_holds<true>, with the entries of the given mode; the test seam's dropped entry takes that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct SettleField {
+  size_t at, size;
+  unsigned mode;  // the first SettleMode that compares it
+};
+constexpr SettleField kSettleFields[] = {
+#define OSC_EDGE_SETTLE(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), kSettleRest},
+#define OSC_EDGE_SETTLE_OWN(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), kSettleOwn},
+#define OSC_EDGE_SETTLE_AWAKE(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), kSettleAwake},
+#include "family_a/model/osc_edge_settle.inc"
+    {0, 0, kSettleAwake + 1}};
+#pragma GCC diagnostic pop
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's byte k is its bits 8k to 8k+7");
+
+constexpr size_t kSettleWordField = 16;  // larger fields are compared whole
+constexpr unsigned kSettleCap = sizeof kSettleFields / sizeof kSettleFields[0] * (kSettleWordField / 8 + 1);
+struct SettleWords {
+  unsigned words = 0, runs = 0;
+  uint32_t at[kSettleCap] = {};  // words: 8-aligned offsets in the store
+  uint64_t mask[kSettleCap] = {};
+  uint32_t run_at[kSettleCap] = {}, run_size[kSettleCap] = {};
+};
+constexpr SettleWords settle_words(unsigned mode) {
+  SettleWords w{};
+  for (const SettleField& f : kSettleFields) {
+    if (f.mode > mode || f.size == 0) continue;
+    if (f.size > kSettleWordField) {
+      w.run_at[w.runs] = static_cast<uint32_t>(f.at);
+      w.run_size[w.runs++] = static_cast<uint32_t>(f.size);
+      continue;
+    }
+    for (size_t b = f.at; b < f.at + f.size; ++b) {
+      const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
+      unsigned i = 0;
+      while (i < w.words && w.at[i] != word) ++i;
+      if (i == w.words) {
+        // in order of offset
+        while (i > 0 && w.at[i - 1] > word) {
+          w.at[i] = w.at[i - 1];
+          w.mask[i] = w.mask[i - 1];
+          --i;
+        }
+        w.at[i] = word;
+        w.mask[i] = 0;
+        ++w.words;
+      }
+      w.mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
+    }
+  }
+  return w;
+}
+template <unsigned kMode>
+struct SettleWordsOf {
+  static constexpr SettleWords v = settle_words(kMode);
+};
+
+inline uint64_t load_word(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <unsigned kMode, size_t... I>
+bool settle_words_same(const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
+  constexpr const SettleWords& w = SettleWordsOf<kMode>::v;
+  uint64_t diff = 0;
+  ((diff |= (load_word(store + w.at[I]) ^ load_word(kept + w.at[I])) & w.mask[I]), ...);
+  return diff == 0;
+}
+template <unsigned kMode, size_t... I>
+bool settle_runs_same(const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
+  constexpr const SettleWords& w = SettleWordsOf<kMode>::v;
+  return ((std::memcmp(store + w.run_at[I], kept + w.run_at[I], w.run_size[I]) == 0) && ...);
+}
+
+template <unsigned kMode>
+bool settle_holds_kept(const Vsim_top& m, const uint8_t* kept) {
+  using W = SettleWordsOf<kMode>;
+  const uint8_t* const store = m.storeBytes();
+  bool same = settle_words_same<kMode>(store, kept, std::make_index_sequence<W::v.words>{}) &&
+              settle_runs_same<kMode>(store, kept, std::make_index_sequence<W::v.runs>{});
+  [[maybe_unused]] constexpr bool own = kMode != kSettleRest, awake = kMode == kSettleAwake;
+#define OSC_EDGE_SETTLE(field)
+#define OSC_EDGE_SETTLE_OWN(field)
+#define OSC_EDGE_SETTLE_AWAKE(field)
+#define OSC_EDGE_SETTLE_NET(n) same &= m.clk_net_prev[n] == m.clk_net_prev2[n];
+#define OSC_EDGE_SETTLE_OWN_NET(n) same &= !own || m.clk_net_prev[n] == m.clk_net_prev2[n];
+#define OSC_EDGE_SETTLE_AWAKE_NET(n) same &= !awake || m.clk_net_prev[n] == m.clk_net_prev2[n];
+#include "family_a/model/osc_edge_settle.inc"
   return same;
 }
 }  // namespace
@@ -443,7 +555,7 @@ bool Vsim_top::eval_osc_edge() {
   // writers, on their present values), so it would write what the store holds. What remains of it
   // is the end copies, and the tests below run on them as after the pass.
   SettleCopy settle;
-  bool settled = false;
+  bool settled = false, settle_from_kept = false;
   for (int passes = 0;;) {
     const bool rest_before = rest, usart_rest_before = m_restUsart;
     // The rest list's settle entries hold only where the serial ports rest with the group (their
@@ -454,7 +566,9 @@ bool Vsim_top::eval_osc_edge() {
       end_pass_copies();
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
     } else {
-      if (may_settle) settle_take(*this, settle, mode);
+      // Before the first pass the kept runs hold the settle list's values (osc_keep_writes above).
+      settle_from_kept = passes == 0 && m_osc.settle_kept;
+      if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
       if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
         if (rest)
           eval_osc_pass<true, true>();
@@ -472,11 +586,14 @@ bool Vsim_top::eval_osc_edge() {
       if (rest && !settled && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
       rest = rest ? rest_after_osc_rest_pass() : rest_after_full_or_rest_pass(false, awake);
     }
-    if (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start)) {
+    // A pass left out ran nothing but the end copies: the last pass's tests found its nets and the
+    // compared signals standing, nothing moved them since, and the end copies leave both kept
+    // copies equal to the nets and the change test's copy, so none of the three tests can fire.
+    if (!settled && (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start))) {
       osc_put_back_writes();
       return false;
     }
-    const uint64_t changed = _change_request(symsp);
+    const uint64_t changed = settled ? 0 : _change_request(symsp);
     if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
     if (!changed) {
@@ -487,8 +604,13 @@ bool Vsim_top::eval_osc_edge() {
     }
     // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
     // one changed nothing the next would read differently.
+    const int drop = VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1;
     settled = !settled && rest == rest_before && m_restUsart == usart_rest_before && may_settle &&
-              settle_holds(*this, settle, mode, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1);
+              (!settle_from_kept    ? settle_holds<false>(*this, &settle, nullptr, mode, drop)
+               : drop != -1         ? settle_holds<true>(*this, nullptr, m_osc.writes, mode, drop)
+               : mode == kSettleRest ? settle_holds_kept<kSettleRest>(*this, m_osc.writes)
+               : mode == kSettleOwn  ? settle_holds_kept<kSettleOwn>(*this, m_osc.writes)
+                                     : settle_holds_kept<kSettleAwake>(*this, m_osc.writes));
   }
 }
 
