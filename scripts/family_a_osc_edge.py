@@ -599,6 +599,8 @@ def main():
         finally:
             if tmp:
                 shutil.rmtree(tmp, ignore_errors=True)
+    wake_path = dump + '.wake.json'
+    wake = json.load(open(wake_path)) if os.path.exists(wake_path) else None
     osc = oscillator_nets()
     compared = compared_signals()
     grouped = groups()
@@ -724,7 +726,45 @@ def main():
     print('signals an oscillator edge may change outside the groups: %d' % len(may))
     for r, (key, m, w) in sorted(missing.items()):
         print('NOT COMPARED %s read by %s (may change: %s, written by %s)' % (r, key, m, w))
-    return 1 if missing or stale or empty or last_clocked else 0
+    wake_holes = rest_wake_after_osc_edge(wake, reached, osc, compared)
+    return 1 if missing or stale or empty or last_clocked or wake_holes else 0
+
+
+def rest_wake_after_osc_edge(wake, reached, osc, compared):
+    """After an oscillator-edge evaluation that rested to its end, the next evaluation tests only
+    what its rest passes may have moved of the rest gate's outside inputs (kRestOscEdge in
+    rest_gate_members.inc): rest_osc_edge_inputs_hold for the group, usart_rest_latches_shut for the
+    serial ports. A field a wake test reads that the list's entries outside the group write (the
+    members' own-bit entries count: they run while their bit is clear), that the edge pass does not
+    watch (nets outside the oscillator's, the compared signals) and that the tests after each rest
+    pass (the halt and the reset hold) and the reduced test do not read, is a hole (WAKE line)."""
+    if wake is None or any(v is None for v in wake.values()):
+        print('WAKE the wake tests\' read sets are missing: rerun without a reused PASS_ORDER_DUMP')
+        return 1
+    writes = set()
+    for uid, u in reached:
+        module = unit_module(uid, u)
+        if module in REST_MODULES and module not in REST_OWN_BITS:
+            continue
+        writes |= {w for w in u['writes'] if not po.bookkeeping(w)}
+
+    def watched(f):
+        return (f.startswith('net:') and int(f[4:]) not in osc) or f in compared
+
+    holes = 0
+    for full, reduced in (('rest_inputs_hold', ('rest_osc_edge_inputs_hold', 'rest_holds_on_osc_edge')),
+                          ('usart_rest_inputs_hold', ('usart_rest_latches_shut', 'usart_rest_halt_holds'))):
+        covered = set()
+        for r in reduced:
+            covered |= set(wake[r])
+        moved = sorted({r for r in wake[full] if not po.bookkeeping(r) and not watched(r)
+                        and any(po.conflict(r, w) for w in writes if not watched(w))})
+        left = [r for r in moved if not any(po.conflict(r, c) for c in covered)]
+        print('rest wake test %s after an oscillator-edge evaluation: %s may move, tested again by %s%s'
+              % (full, ', '.join(moved) or 'nothing', ' and '.join(reduced),
+                 '' if not left else '; WAKE not tested: ' + ', '.join(left)))
+        holes += bool(left)
+    return holes
 
 
 if __name__ == '__main__':
