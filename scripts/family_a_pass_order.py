@@ -579,6 +579,9 @@ def steps_of_stmt(s, params, u, label, t, edge_vars, depth):
 
 # The rest group's members with their own runtime rest bit (family_a/model/rest_gate_members.inc).
 REST_BITS = ('m_restUsart',)
+# The named predicates their call sites stand under (`if (usart_runs<kRest>())`), which read only a
+# bit of REST_BITS.
+REST_PREDICATES = ('usart_runs',)
 
 
 def steps_of_stmt_at(s, params, u, label, t, edge_vars, depth):
@@ -601,11 +604,12 @@ def steps_of_stmt_at(s, params, u, label, t, edge_vars, depth):
                 and set(fields(acc_of(cond, params, u), 'R')) == {'clock_nets_driven'}
                 and strip(cond).get('kind') == 'UnaryOperator'):
             return steps_of_stmt(inner[1], params, u, label, t, edge_vars, depth)
-        # A rest-group member with its own rest bit stands under `if (!kRest || !m_rest<Module>)`:
-        # in the instance read here (kRest false) its body runs, a list of steps like any other (an
-        # else branch, the rest instance's stand-in, never runs there).
+        # A rest-group member with its own rest bit stands under `if (<module>_runs<kRest>())` (or the
+        # bit's test written out): in the instance read here (kRest false) its body runs, a list of
+        # steps like any other (an else branch, the rest instance's stand-in, never runs there).
         if (not is_edge_cond(cond, edge_vars, u)
-                and find_all(cond, lambda n: n.get('kind') == 'MemberExpr' and n.get('name') in REST_BITS, [])
+                and find_all(cond, lambda n: n.get('kind') == 'MemberExpr'
+                             and n.get('name') in REST_BITS + REST_PREDICATES, [])
                 and set(fields(acc_of(cond, params, u), 'R')) <= set(REST_BITS)):
             return steps_of_stmt(inner[1], params, u, label, t, edge_vars, depth)
         if is_edge_cond(cond, edge_vars, u) and len(inner) == 2:
