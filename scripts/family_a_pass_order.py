@@ -579,6 +579,9 @@ def steps_of_stmt(s, params, u, label, t, edge_vars, depth):
 
 # The rest group's members with their own runtime rest bit (family_a/model/rest_gate_members.inc).
 REST_BITS = ('m_restUsart',)
+# The named predicates their call sites stand under (`if (usart_runs<kRest>())`), which read only a
+# bit of REST_BITS.
+REST_PREDICATES = ('usart_runs',)
 
 
 def steps_of_stmt_at(s, params, u, label, t, edge_vars, depth):
@@ -601,11 +604,12 @@ def steps_of_stmt_at(s, params, u, label, t, edge_vars, depth):
                 and set(fields(acc_of(cond, params, u), 'R')) == {'clock_nets_driven'}
                 and strip(cond).get('kind') == 'UnaryOperator'):
             return steps_of_stmt(inner[1], params, u, label, t, edge_vars, depth)
-        # A rest-group member with its own rest bit stands under `if (!kRest || !m_rest<Module>)`:
-        # in the instance read here (kRest false) its body runs, a list of steps like any other (an
-        # else branch, the rest instance's stand-in, never runs there).
+        # A rest-group member with its own rest bit stands under `if (<module>_runs<kRest>())` (or the
+        # bit's test written out): in the instance read here (kRest false) its body runs, a list of
+        # steps like any other (an else branch, the rest instance's stand-in, never runs there).
         if (not is_edge_cond(cond, edge_vars, u)
-                and find_all(cond, lambda n: n.get('kind') == 'MemberExpr' and n.get('name') in REST_BITS, [])
+                and find_all(cond, lambda n: n.get('kind') == 'MemberExpr'
+                             and n.get('name') in REST_BITS + REST_PREDICATES, [])
                 and set(fields(acc_of(cond, params, u), 'R')) <= set(REST_BITS)):
             return steps_of_stmt(inner[1], params, u, label, t, edge_vars, depth)
         if is_edge_cond(cond, edge_vars, u) and len(inner) == 2:
@@ -813,6 +817,22 @@ def function_access(name):
     return acc, bool(keys)
 
 
+# The rest gate's wake tests whose read sets scripts/family_a_osc_edge.py checks against the
+# oscillator-edge list's writes (written beside the step dump, PASS_ORDER_DUMP + '.wake.json').
+REST_WAKE_TESTS = ('rest_inputs_hold', 'rest_osc_edge_inputs_hold', 'rest_holds_on_osc_edge',
+                   'usart_rest_inputs_hold', 'usart_rest_latches_shut', 'usart_rest_halt_holds')
+
+
+def function_reads(name):
+    """Every field a function reads, through whatever object or reference it reaches the store
+    (a free function of the gate reads it through its `const Vsim_top&` parameter)."""
+    keys = [k for k in funcs if k == name or re.search(r'(?<!\d)%d%s[EI]' % (len(name), name), k or '')]
+    acc = set()
+    for k in keys:
+        acc |= summary(k, ('wake',))
+    return sorted(set('.'.join(p) for (r, p, m) in acc if m == 'R' and p)), bool(keys)
+
+
 def memo_holes(key_acc, run_acc, part, site_fn=None):
     covered = [f for f in fields(key_acc, 'R') if not bookkeeping(f)]
     holes = set()
@@ -899,6 +919,12 @@ def run(build, keep, tmp):
             json.dump([dict(s, reads=sorted(s['reads']), writes=sorted(s['writes']),
                             body_reads=sorted(s.get('body_reads', ())), callee=callee_of(s)) for s in S],
                       fh, indent=0)
+        wake = {}
+        for name in REST_WAKE_TESTS:
+            reads, found = function_reads(name)
+            wake[name] = reads if found else None
+        with open(os.environ['PASS_ORDER_DUMP'] + '.wake.json', 'w') as fh:
+            json.dump(wake, fh, indent=0)
     snap, after_comb, unplaced = analyse(S)
     print('steps: %d (%d clocked, %d mixed)' % (len(S), sum(s['kind'] == 'clocked' for s in S),
                                                   sum(s['kind'] == 'mixed' for s in S)))

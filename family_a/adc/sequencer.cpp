@@ -387,8 +387,12 @@ bool Vsim_top::adc_rest_inputs_hold() const {
   if (m_restWakeDrop != kRestDropAdcAddressed && slot_addressed(periph_slot(bus_periph_word, blk::adc), blk::adc))
     return false;
   const uint8_t dbg_block = ocd_cpu_halted & adc0_idle & (bit(adc0_run_in_debug, 0) ^ 1u) & 1u;
+  return adc0_dbg_block == dbg_block && adc_rest_clk_req_holds();
+}
+
+bool Vsim_top::adc_rest_clk_req_holds() const {
   const uint32_t want = (adc0_conv_clk_req | (adc0_rst_a_sync2 ^ 1u)) & 1u;
-  return adc0_dbg_block == dbg_block && ((clk_req_vec >> kClkReqBit) & 1u) == want;
+  return ((clk_req_vec >> kClkReqBit) & 1u) == want;
 }
 
 // The pass's call of the step logic, skipped at a fixpoint (activity.md). The key holds the analog

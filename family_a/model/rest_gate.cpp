@@ -91,6 +91,20 @@ bool rest_holds_on_osc_edge(const Vsim_top& m) {
          m.wdt_rest_halt_holds() && m.spi_rest_halt_holds();
 }
 
+// What of the group's outside inputs (rest_inputs_hold) a rest pass of the oscillator-edge list may
+// move without falling back: by the pass's write sets (scripts/family_a_osc_edge.py checks it) only
+// the clock gating's enable latches of the group's clocks and the clock-request word the ADC's term
+// is part of. Its nets, the bus word, the reset status and the wake vector are the edge pass's own
+// watched inputs, and the halt and the reset hold are tested after each of its rest passes; the
+// members' own fields are written by their entries alone, which a rest pass leaves out. So after an
+// oscillator-edge evaluation that rested to its end (kRestOscEdge) the next one tests these alone.
+bool Vsim_top::rest_osc_edge_inputs_hold() const {
+  uint64_t latches;
+  std::memcpy(&latches, &clk_timcapt0_main_en, 8);
+  const unsigned shut = (clk_event_sys_en | clk_analog_cmp_en | clk_ccl_main_en | clk_port_mux_en) & 1u;
+  return ((latches & 0x0101010101010101ull) | shut) == 0 && adc_rest_clk_req_holds();
+}
+
 bool Vsim_top::rest_after_osc_rest_pass() {
   const bool usart_rested = m_restUsart;
   m_restUsart = false;

@@ -256,45 +256,45 @@ void Vsim_top::eval_pass(Syms* symsp) {
       _sequent__TOP__38(symsp);
     }
   }
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestUsart);
     pass_usart_1();
   }
   // serial port 3 main logic
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart3_main_clk>()) {
       log_block(41);
       _sequent__TOP__41(symsp);
     }
   }
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestUsart);
     pass_usart_2();
   }
   // serial port 2 main logic
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart2_main_clk>()) {
       log_block(44);
       _sequent__TOP__44(symsp);
     }
   }
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestUsart);
     pass_usart_3();
   }
   // serial port 1 main logic
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart1_main_clk>()) {
       log_block(47);
       _sequent__TOP__47(symsp);
     }
   }
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestUsart);
     pass_usart_4();
   }
   // serial port 0 main logic
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart0_main_clk>()) {
       log_block(50);
       _sequent__TOP__50(symsp);
@@ -382,28 +382,28 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__85(symsp);
   }
   // serial port 3 frame-format register
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart3_frame_clk>()) {
       log_block(86);
       _sequent__TOP__86(symsp);
     }
   }
   // serial port 2 frame-format register
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart2_frame_clk>()) {
       log_block(87);
       _sequent__TOP__87(symsp);
     }
   }
   // serial port 1 frame-format register
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart1_frame_clk>()) {
       log_block(88);
       _sequent__TOP__88(symsp);
     }
   }
   // serial port 0 frame-format register
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart0_frame_clk>()) {
       log_block(89);
       _sequent__TOP__89(symsp);
@@ -503,28 +503,28 @@ void Vsim_top::eval_pass(Syms* symsp) {
     pass_adc_irq();
   }
   // serial port 3 interrupt and status wiring
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart3_frame_clk>() | rise<tn::usart3_main_clk>()) {
       log_block(167);
       _multiclk__TOP__167(symsp);
     }
   }
   // serial port 2 interrupt and status wiring
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart2_frame_clk>() | rise<tn::usart2_main_clk>()) {
       log_block(168);
       _multiclk__TOP__168(symsp);
     }
   }
   // serial port 1 interrupt and status wiring
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart1_frame_clk>() | rise<tn::usart1_main_clk>()) {
       log_block(169);
       _multiclk__TOP__169(symsp);
     }
   }
   // serial port 0 interrupt and status wiring
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if (rise<tn::usart0_frame_clk>() | rise<tn::usart0_main_clk>()) {
       log_block(170);
       _multiclk__TOP__170(symsp);

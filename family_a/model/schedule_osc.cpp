@@ -597,9 +597,10 @@ bool Vsim_top::eval_osc_edge() {
     if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
     if (!changed) {
-      // The outside inputs the rest passes did not test again are tested at the next start.
-      m_restCarry = rest_on && rest ? kRestModulesIdle : kRestUnknown;
-      m_restUsartCarry = rest_on && rest && m_restUsart ? kRestModulesIdle : kRestUnknown;
+      // What the rest passes may have moved of the outside inputs they did not test again is
+      // tested at the next start.
+      m_restCarry = rest_on && rest ? kRestOscEdge : kRestUnknown;
+      m_restUsartCarry = rest_on && rest && m_restUsart ? kRestOscEdge : kRestUnknown;
       return true;
     }
     // The next pass runs the same instance (a rest pass leaves the group's entries out) and this

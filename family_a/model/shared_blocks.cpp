@@ -269,7 +269,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   port_mux_minor_terms();
   port_mux_pin_clock();
   sram_bank_clocks();
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestUsart);
     usart_port_terms();
   }
@@ -304,7 +304,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     if constexpr (kLogged) rest_log(kRestCcl);
     ccl_register_reads();
   }
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestUsart);
     usart_bus_terms_if_due();
   }
@@ -575,7 +575,7 @@ template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
   usart_pin_word_levels_if_due();
-  if (!kRest || !m_restUsart) {
+  if (usart_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestUsart);
     usart_combinational_if_due();
   } else {

@@ -86,11 +86,7 @@ bool Vsim_top::usart_at_rest() const {
 // the pass, the clear nets last), so that the pass which follows a change runs in full.
 bool Vsim_top::usart_rest_inputs_hold() const {
   if (rest_nets_diff<kNetFirst, kNetEnd>(clk_net_prev, clk_net_prev2) != 0) return false;
-  static_assert(offsetof(ClockGatingSignals, clk_usart3_reg_en) == offsetof(ClockGatingSignals, clk_usart0_reg_en) + 3,
-                "the ports' register-clock latches lie together");
-  uint32_t latches;
-  std::memcpy(&latches, &clk_usart0_reg_en, 4);
-  if ((latches & 0x01010101u) != 0) return false;
+  if (!usart_rest_latches_shut()) return false;
   const PeriphSlot s = periph_slot(bus_periph_word, blk::usart0);
   if (m_restWakeDrop != kRestDropUsartAddressed && static_cast<unsigned>(s.addr() - kFirstAddr) < kAddrSpan)
     return false;
@@ -100,6 +96,16 @@ bool Vsim_top::usart_rest_inputs_hold() const {
 
 // The debug and standby terms took the sleep state and the halt as they stand (an oscillator-edge
 // rest pass tests this again with the halt).
+// The register clocks' latches shut (the part of the test an oscillator-edge rest pass may move:
+// rest_osc_edge_inputs_hold in rest_gate.cpp).
+bool Vsim_top::usart_rest_latches_shut() const {
+  static_assert(offsetof(ClockGatingSignals, clk_usart3_reg_en) == offsetof(ClockGatingSignals, clk_usart0_reg_en) + 3,
+                "the ports' register-clock latches lie together");
+  uint32_t latches;
+  std::memcpy(&latches, &clk_usart0_reg_en, 4);
+  return (latches & 0x01010101u) == 0;
+}
+
 bool Vsim_top::usart_rest_halt_holds() const {
   return usart_terms_mark == terms_mark(sleepctrl_out_b, ocd_cpu_halted);
 }
