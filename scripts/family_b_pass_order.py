@@ -900,24 +900,40 @@ def value_memo_gaps(S):
 
 
 def gather_gaps():
-    """The end of a pass gathers every watched net into a local copy of its history struct before
-    comparing and copying it whole: a field of HeldNetCopies or DirectNetHistory that its gather
-    (recordHeldCopies, recordPreviousValues) does not assign, or assigns twice, is a gap."""
+    """The end of a pass compares and copies the store's runs of watched nets (HeldNets, DirectNets:
+    the first base of HeldNetCopies and DirectNetHistory, so a copy is the same struct) whole, and
+    gathers the nets of units one by one into the rest of the history struct: a field of the rest
+    that its gather (recordHeldCopies, recordPreviousValues) does not assign, or assigns twice, a
+    field of the rest named like one of the run (it would hide it), a run whose copy is not the
+    history struct's first base, or a field of a run wider than one bit is a gap."""
     hist = open(os.path.join(ROOT, 'family_b/model/edge_history.h')).read()
     src = open(os.path.join(ROOT, 'family_b/model/schedule_history.cpp')).read()
     out = []
-    for struct, fn in (('HeldNetCopies', 'recordHeldCopies'), ('DirectNetHistory', 'recordPreviousValues')):
-        m = re.search(r'struct %s \{(.*?)\n\};' % struct, hist, re.S)
+    for run, struct, fn in (('HeldNets', 'HeldNetCopies', 'recordHeldCopies'),
+                            ('DirectNets', 'DirectNetHistory', 'recordPreviousValues')):
+        r = re.search(r'struct %s \{(.*?)\n\};' % run, hist, re.S)
+        m = re.search(r'struct %s : %s \{(.*?)\n\};' % (struct, run), hist, re.S)
         b = re.search(r'uint8_t Vsim_top::%s\(\) \{(.*?)\n\}' % fn, src, re.S)
-        if not m or not b:
-            out.append('%s or %s not found' % (struct, fn))
+        if not r or not m or not b:
+            out.append('%s, %s (deriving from it) or %s not found' % (run, struct, fn))
             continue
+        decls = [d for d in re.findall(r'^\s*([^/\n][^;\n]*);', r.group(1), re.M)]
+        packed = set()
+        for d in decls:
+            f = re.match(r'chip::store_t<1> (\w+)(\[\d+\])?$', d.strip())
+            if not f:
+                out.append('%s: %s is not a one-bit net' % (run, d.strip()))
+                continue
+            packed.add(f.group(1))
+        if 'renew(static_cast<%s&>(slot), static_cast<const %s&>(*this))' % (run, run) not in b.group(1):
+            out.append('%s does not renew the run %s whole' % (fn, run))
         fields = re.findall(r'uint8_t (\w+)', m.group(1))
-        assigned = collections.Counter(re.findall(r'now\.(\w+) =', b.group(1)) +
-                                       re.findall(r'std::memcpy\(now\.(\w+),', b.group(1)))
+        assigned = collections.Counter(re.findall(r'copy\(slot\.(\w+),', b.group(1)))
         for f in fields:
             if assigned[f] != 1:
                 out.append('%s.%s is gathered %d times in %s' % (struct, f, assigned[f], fn))
+            if f in packed:
+                out.append('%s.%s hides the net of the run %s' % (struct, f, run))
         for f in sorted(set(assigned) - set(fields)):
             out.append('%s gathers %s, which %s does not have' % (fn, f, struct))
     return out

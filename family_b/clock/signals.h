@@ -9,41 +9,28 @@ namespace kelto_b {
 
 struct ClockNetsSignals {
   chip::store_t<11> aux_count11;
-  chip::store_t<1> aux_count11_reset;
-  chip::store_t<1> clk_adc;
-  chip::store_t<1> clk_cpu;
   chip::store_t<1> clk_ctl_hold;
   chip::store_t<1> clk_ctl_req;
   chip::store_t<1> clk_ctrl_flag;
-  chip::store_t<1> clk_ctrl_reset;
   chip::store_t<1> clk_deep_stop;
   chip::store_t<8> clk_div_count;
   chip::store_t<1> clk_div_fuse;
   chip::store_t<1> clk_div_gated;
-  chip::store_t<1> clk_div_hold;
   chip::store_t<1> clk_div_on;
-  chip::store_t<1> clk_div_out;
   chip::store_t<1> clk_div_run;
   chip::store_t<1> clk_div_tap;
   chip::store_t<1> clk_fail_any;
   chip::store_t<1> clk_fail_gate;
   chip::store_t<1> clk_fail_src_a;
   chip::store_t<1> clk_fail_src_b;
-  chip::store_t<1> clk_fast;
   chip::store_t<1> clk_hold_req;
-  chip::store_t<1> clk_io;
   chip::store_t<1> clk_keep;
   chip::store_t<1> clk_keep_b;
   chip::store_t<1> clk_keep_c;
   chip::store_t<1> clk_keep_d;
   chip::store_t<1> clk_keep_run;
   chip::store_t<1> clk_lf_gated;
-  chip::store_t<1> clk_main;
   chip::store_t<1> clk_main_run;
-  chip::store_t<1> clk_moncom;
-  chip::store_t<1> clk_moncom_phy;
-  chip::store_t<1> clk_nvm;
-  chip::store_t<1> clk_presc;
   chip::store_t<1> clk_presc_busy;
   chip::store_t<6> clk_presc_chain;
   chip::store_t<1> clk_presc_clear;
@@ -54,8 +41,6 @@ struct ClockNetsSignals {
   chip::store_t<1> clk_presc_pending;
   chip::store_t<1> clk_presc_pending_f;
   chip::store_t<1> clk_presc_pending_r;
-  chip::store_t<1> clk_presc_rst;
-  chip::store_t<1> clk_presc_stage[9];  // stage clocks, element k clocks bit k
   chip::store_t<7> clk_presc_tap;
   chip::store_t<4> clk_prescale_act;
   chip::store_t<1> clk_prescale_ce;
@@ -68,50 +53,20 @@ struct ClockNetsSignals {
   chip::store_t<4> clk_prescale_wdata;
   chip::store_t<1> clk_prescale_wr_nce;
   chip::store_t<1> clk_prog_override;
-  chip::store_t<1> clk_ptc;
-  chip::store_t<1> clk_ptc_acq;
   chip::store_t<1> clk_req_idle;
-  chip::store_t<1> clk_rstdly[15];  // stage clocks of reset_delay_a bits 1..15 (element k clocks bit k + 1)
   chip::store_t<2> clk_run_sync;
   chip::store_t<4> clk_sel_code;
   chip::store_t<1> clk_sel_nocfd_direct;
-  chip::store_t<1> clk_sertest;
-  chip::store_t<1> clk_slow;
-  chip::store_t<1> clk_spi0;
-  chip::store_t<1> clk_spi1;
-  chip::store_t<1> clk_sram;
   chip::store_t<3> clk_src;
   chip::store_t<3> clk_src_en;
   chip::store_t<1> clk_src_ok;
   double clk_src_stamp[3];  // time of the last toggle of each clock source
-  chip::store_t<1> clk_switch;
-  chip::store_t<1> clk_sys;
   chip::store_t<1> clk_sys_pre;
-  chip::store_t<1> clk_sys_src;
-  chip::store_t<1> clk_test_halt;
-  chip::store_t<1> clk_tim0;
-  chip::store_t<1> clk_tim1;
-  chip::store_t<1> clk_tim2;
-  chip::store_t<1> clk_tim2_async;
-  chip::store_t<1> clk_tim3;
-  chip::store_t<1> clk_tim4;
-  chip::store_t<1> clk_tim_presc;
-  chip::store_t<1> clk_twi0;
-  chip::store_t<1> clk_twi1;
-  chip::store_t<1> clk_usart0;
-  chip::store_t<1> clk_usart0_sfd;
-  chip::store_t<1> clk_usart1;
-  chip::store_t<1> clk_usart1_sfd;
-  chip::store_t<1> clk_usart2;      // held high in builds without a third serial port
-  chip::store_t<1> clk_usart2_sfd;
-  chip::store_t<1> clk_wdt;
   chip::store_t<1> clk_wdt_count;
-  chip::store_t<1> clk_xosc_mon;
   chip::store_t<1> clk_xosc_mon_gated;
   chip::store_t<3> fast_div_count;
   chip::store_t<1> fast_div_enable;
   chip::store_t<3> fast_div_next;
-  chip::store_t<1> fast_div_stage[3];  // stage clocks, element k clocks bit k
   chip::store_t<1> osc_aux_req;
   chip::store_t<1> osc_calib_b7;
   chip::store_t<7> osc_calib_val;
@@ -131,12 +86,10 @@ struct ClockNetsSignals {
   chip::store_t<1> osc_sel_e;
   chip::store_t<1> osc_sel_f;
   chip::store_t<1> osc_sel_mid;
-  chip::store_t<1> presc_reset;
   chip::store_t<15> slow_count;
   chip::store_t<1> slow_osc_en;
   chip::store_t<1> slow_osc_req;
   chip::store_t<8> src_div_next;
-  chip::store_t<1> src_div_stage[8];  // stage clocks, element k clocks bit k
 };
 
 }  // namespace kelto_b

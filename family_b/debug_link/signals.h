@@ -103,7 +103,6 @@ struct DebugLinkSignals {
   chip::store_t<1> moncom_req_b;
   chip::store_t<1> moncom_req_flag;
   chip::store_t<3> moncom_req_sync;
-  chip::store_t<1> moncom_reset;
   chip::store_t<1> moncom_reset_req;
   chip::store_t<1> moncom_reset_src;
   chip::store_t<3> moncom_run_mode;
@@ -170,7 +169,6 @@ struct DebugLinkSignals {
   chip::store_t<1> sertest_req_c;
   chip::store_t<1> sertest_req_d;
   chip::store_t<1> sertest_req_e;
-  chip::store_t<1> sertest_reset;
   chip::store_t<8> sertest_rx;
   chip::store_t<8> sertest_src_b;
   chip::store_t<1> sertest_src_b_en;

@@ -9,17 +9,11 @@
 namespace kelto_b {
 
 struct InterruptsSignals {
-  chip::store_t<1> ext_irq0_clear;
   chip::store_t<1> ext_irq0_fall_flag;
-  chip::store_t<1> ext_irq0_pin;
   chip::store_t<1> ext_irq0_rise_flag;
-  chip::store_t<1> ext_irq1_clear;
   chip::store_t<1> ext_irq1_fall_flag;
-  chip::store_t<1> ext_irq1_pin;
   chip::store_t<1> ext_irq1_rise_flag;
-  chip::store_t<1> ext_irq2_clear;
   chip::store_t<1> ext_irq2_fall_flag;
-  chip::store_t<1> ext_irq2_pin;
   chip::store_t<1> ext_irq2_rise_flag;
   chip::store_t<kConfig.ext_irq_inputs> ext_irq_clear_wr;
   chip::store_t<kConfig.ext_irq_inputs> ext_irq_flags;

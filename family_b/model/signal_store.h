@@ -1,7 +1,7 @@
 // The signal store of the family B chip model: every signal and memory of the design as a field of its
-// width, grouped by hardware module (one base per module, in that module's folder), and the
-// edge-detection state of the evaluation pass. The model class derives from it; it stays a plain
-// aggregate without virtuals.
+// width, grouped by hardware module (one base per module, in that module's folder), the watched nets
+// of the evaluation pass side by side (edge_history.h), and its edge-detection state. The model
+// class derives from it; it stays a plain aggregate without virtuals.
 #pragma once
 
 #include "family_b/memories/signals.h"
@@ -56,6 +56,7 @@ struct SignalStore : MemoriesSignals,
                      DebugLinkSignals,
                      TestModeSignals,
                      JtagSignals,
+                     WatchedNets,
                      EdgeHistory {
   // Power-up state, set once by the model constructor: every field 0 except the previous values of
   // the watched nets (1) and the build's power-up presets.

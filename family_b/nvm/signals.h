@@ -253,9 +253,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_cpu_hold;
   chip::store_t<1> nvm_ctl_access;
   chip::store_t<14> nvm_ctl_addr;
-  chip::store_t<1> nvm_ctl_reset_c;
-  chip::store_t<1> nvm_ctl_reset_d;
-  chip::store_t<1> nvm_ctl_reset_e;
   chip::store_t<12> nvm_ctl_word;
   chip::store_t<16> nvm_daddr;
   chip::store_t<8> nvm_data_inv;
@@ -269,7 +266,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_dec19;
   chip::store_t<1> nvm_dec20;
   chip::store_t<1> nvm_dec21;
-  chip::store_t<1> nvm_dec_reset;
   chip::store_t<1> nvm_ee_avail;
   chip::store_t<1> nvm_end_pulse;
   chip::store_t<1> nvm_erase_gate;
@@ -335,12 +331,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_op_c;
   chip::store_t<1> nvm_op_c04_q;
   chip::store_t<1> nvm_op_c_src;
-  chip::store_t<1> nvm_op_time0;
-  chip::store_t<1> nvm_op_time1;
-  chip::store_t<1> nvm_op_time2;
-  chip::store_t<1> nvm_op_time3;
-  chip::store_t<1> nvm_op_time4;
-  chip::store_t<1> nvm_op_time5;
   chip::store_t<14> nvm_page_base;
   chip::store_t<1> nvm_page_low_sel;
   chip::store_t<8> nvm_page_num;
@@ -395,7 +385,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_req_b5;
   chip::store_t<1> nvm_req_b6;
   chip::store_t<1> nvm_req_b_sel;
-  chip::store_t<1> nvm_reset;
   chip::store_t<1> nvm_reset_ext;
   chip::store_t<1> nvm_reset_req;
   chip::store_t<8> nvm_row_copy[4];
@@ -419,7 +408,6 @@ struct NvmSignals {
   chip::store_t<3> nvm_shift3;
   chip::store_t<1> nvm_spm_go;
   chip::store_t<1> nvm_stamp_arm;
-  chip::store_t<1> nvm_stamp_trig;
   chip::store_t<1> nvm_started;
   chip::store_t<1> nvm_state_b;
   chip::store_t<5> nvm_state_copy;
@@ -428,12 +416,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_step_nz;
   chip::store_t<1> nvm_sticky_a;
   chip::store_t<1> nvm_sticky_set;
-  chip::store_t<1> nvm_strobe0;
-  chip::store_t<1> nvm_strobe1;
-  chip::store_t<1> nvm_strobe2;
-  chip::store_t<1> nvm_strobe3;
-  chip::store_t<1> nvm_strobe4;
-  chip::store_t<1> nvm_strobe5;
   chip::store_t<1> nvm_test_out;
   chip::store_t<1> nvm_tgt_eeprom;
   chip::store_t<1> nvm_tick;
@@ -442,10 +424,8 @@ struct NvmSignals {
   chip::store_t<6> nvm_tmo_flags_next;
   chip::store_t<1> tc_cmd14_seen;  // start-up step 14 seen since the last reset request
   chip::store_t<1> ee_busy_a;
-  chip::store_t<1> nvm_tmo_long;
   chip::store_t<1> nvm_tmo_mid;
   chip::store_t<1> nvm_tmo_qual;
-  chip::store_t<1> nvm_tmo_short;
   chip::store_t<1> nvm_tmo_toggle;
   chip::store_t<1> nvm_toggle;
   chip::store_t<1> nvm_unlock_chk;

@@ -85,9 +85,6 @@ struct SpmSignals {
   chip::store_t<1> spm_req_bit;
   chip::store_t<1> spm_req_d;
   chip::store_t<1> spm_req_edge;
-  chip::store_t<1> spm_reset_a;
-  chip::store_t<1> spm_reset_b;
-  chip::store_t<1> spm_reset_c;
   chip::store_t<1> spm_sel_b1;
   chip::store_t<1> spm_state_a;
   chip::store_t<1> spm_state_b;

@@ -31,7 +31,6 @@ struct SystemSignals {
   chip::store_t<8> misc_io_reg_f8;
   chip::store_t<3> misc_reg_76;
   chip::store_t<6> misc_reg_77;
-  chip::store_t<1> model_state0;
   chip::store_t<1> model_state1;
   chip::store_t<8> power_reduce0;
   chip::store_t<kConfig.power_reduce1_bits> power_reduce1;
@@ -40,13 +39,9 @@ struct SystemSignals {
   chip::store_t<5> power_state_step;
   chip::store_t<1> power_wake_done;
   chip::store_t<16> reset_delay_a;
-  chip::store_t<1> reset_delay_a_clk;
-  chip::store_t<1> reset_delay_a_clr;
   chip::store_t<16> reset_delay_a_ff;
   chip::store_t<14> reset_delay_b;
-  chip::store_t<1> reset_delay_b_clk[13];  // stage clocks of reset_delay_b bits 1..13 (element k clocks bit k + 1)
   chip::store_t<14> reset_delay_b_ff;
-  chip::store_t<1> reset_delay_b_reset;
   chip::store_t<1> reset_delay_en;
   chip::store_t<1> reset_delay_req;
   chip::store_t<5> reset_delay_sel;
@@ -67,15 +62,8 @@ struct SystemSignals {
   chip::store_t<1> reset_prog_clr;
   chip::store_t<1> reset_release;
   chip::store_t<1> reset_req_any;
-  chip::store_t<1> reset_req_latch;
-  chip::store_t<1> rst_chain_a;
-  chip::store_t<1> rst_chain_b;
-  chip::store_t<1> rst_chain_c;
-  chip::store_t<1> rst_chain_d;
-  chip::store_t<1> rst_chain_e;
   chip::store_t<1> rst_ctrl_flag;
   chip::store_t<3> rst_req;
-  chip::store_t<1> rst_req_por;
   chip::store_t<1> seq_deep_sleep;
   chip::store_t<1> seq_pc_step;
   chip::store_t<1> seq_reached14;
@@ -102,9 +90,7 @@ struct SystemSignals {
   chip::store_t<1> start_tap;
   chip::store_t<1> start_tap_q;
   chip::store_t<5> startup_time_code;
-  chip::store_t<1> sys_reset;
   chip::store_t<1> sys_reset_n;
-  chip::store_t<1> wake_event;
   chip::store_t<1> wake_hold_n;
   chip::store_t<1> wake_irq_any;
   chip::store_t<1> wake_req;

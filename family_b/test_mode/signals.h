@@ -44,7 +44,6 @@ struct TestModeSignals {
   chip::store_t<1> tc_pin_sel_a;
   chip::store_t<1> tc_pin_sel_b;
   chip::store_t<1> tc_prog_gate;
-  chip::store_t<1> tc_reset;
   chip::store_t<1> tc_test3_on;
   chip::store_t<1> tc_test4_act;
   chip::store_t<1> tc_test4_on;

@@ -25,7 +25,6 @@ struct TouchSignals {
   chip::store_t<3> ptc_accu_sel;
   chip::store_t<3> ptc_accu_sel_set;
   chip::store_t<1> ptc_acq_en;
-  chip::store_t<1> ptc_acq_reset_n;
   chip::store_t<1> ptc_adc_clr;
   chip::store_t<1> ptc_adc_go;
   chip::store_t<4> ptc_adc_state;
@@ -153,9 +152,7 @@ struct TouchSignals {
   chip::store_t<1> ptc_sub_a;
   chip::store_t<1> ptc_sub_b;
   chip::store_t<16> ptc_sum;
-  chip::store_t<1> ptc_sync_clk;
   chip::store_t<1> ptc_sync_q;
-  chip::store_t<1> ptc_sync_reset_n;
   chip::store_t<8> ptc_temp;
   chip::store_t<1> ptc_trig;
   chip::store_t<1> ptc_trig_latch;
@@ -163,7 +160,6 @@ struct TouchSignals {
   chip::store_t<1> ptc_trigger;
   chip::store_t<1> ptc_wcomp_evt;
   chip::store_t<1> ptc_wcomp_flag;
-  chip::store_t<1> ptc_wcomp_reset_n;
   chip::store_t<16> ptc_whi;
   chip::store_t<16> ptc_whi_set;
   chip::store_t<16> ptc_wlo;

@@ -16,7 +16,6 @@ struct WatchdogSignals {
   chip::store_t<2> wdt_clear_sync;
   chip::store_t<1> wdt_clk_stopped;
   chip::store_t<1> wdt_clk_sync;
-  chip::store_t<1> wdt_clr_b;
   chip::store_t<1> wdt_clr_src;
   chip::store_t<8> wdt_ctrl;
   chip::store_t<1> wdt_echo;
@@ -31,7 +30,6 @@ struct WatchdogSignals {
   chip::store_t<12> wdt_presc_count;
   chip::store_t<12> wdt_presc_next;
   chip::store_t<4> wdt_presc_sel;
-  chip::store_t<1> wdt_presc_stage[12];  // stage clocks, element k clocks bit k
   chip::store_t<1> wdt_reset_hit;
   chip::store_t<1> wdt_reset_latch;
   chip::store_t<1> wdt_reset_req;

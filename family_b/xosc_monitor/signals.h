@@ -10,7 +10,6 @@ namespace kelto_b {
 struct XoscMonitorSignals {
   chip::store_t<2> ioscctrl__DOT__i_xosc_monitor__DOT__hold_count;
   chip::store_t<3> ioscctrl__DOT__i_xosc_monitor__DOT__next_state;
-  chip::store_t<1> ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync;
   chip::store_t<1> ioscctrl__DOT__i_xosc_monitor__DOT__xosc_fail;
   chip::store_t<1> xosc_chg_q1;
   chip::store_t<1> xosc_ctrl_b0;
@@ -25,18 +24,14 @@ struct XoscMonitorSignals {
   chip::store_t<1> xosc_fail_rise;
   chip::store_t<1> xosc_fail_status;
   chip::store_t<1> xosc_mon_active;
-  chip::store_t<1> xosc_mon_count_reset;
   chip::store_t<1> xosc_mon_misc;
   chip::store_t<1> xosc_mon_miss;
-  chip::store_t<1> xosc_mon_preset;
-  chip::store_t<1> xosc_mon_reset;
   chip::store_t<1> xosc_mon_seen;
   chip::store_t<16> xosc_mon_startup_count;
   chip::store_t<1> xosc_mon_startup_full;
   chip::store_t<3> xosc_mon_state;
   chip::store_t<1> xosc_status_n;
   chip::store_t<4> xosc_switch_delay;
-  chip::store_t<1> xosc_sync_clk;
   chip::store_t<1> xosc_sync_q1;
   chip::store_t<1> xosc_sync_q2;
   chip::store_t<1> xosc_toggle;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -606,6 +607,55 @@ TEST_F(FamilyBPass, EndOfPassCopiesPreviousValuesThenHeldCopies) {
   EXPECT_EQ(model->prev.reset_delay_b_clk[7], 1);
   EXPECT_EQ(model->prev.clk_rstdly[3], 1);
   EXPECT_EQ(model->prev.wdt_presc_stage[5], 1);
+}
+
+// Every watched net alone, the ones laid side by side in the store (compared and copied as a run)
+// and the units' ones (gathered one by one): after a pass its copy holds its value, and the change
+// test asks for another pass.
+TEST_F(FamilyBPass, AChangeOfAnyOneWatchedNetIsCopiedAndAsksForAPass) {
+  struct Net {
+    std::string name;
+    uint8_t* net;
+    uint8_t* copy;
+  };
+  Vsim_top& m = *model;
+  std::vector<Net> nets;
+  auto* const direct = reinterpret_cast<uint8_t*>(static_cast<DirectNets*>(&m));
+  auto* const direct_copy = reinterpret_cast<uint8_t*>(static_cast<DirectNets*>(&m.prev));
+  for (size_t k = 0; k < sizeof(DirectNets); ++k)
+    nets.push_back({"direct net byte " + std::to_string(k), direct + k, direct_copy + k});
+  auto* const held = reinterpret_cast<uint8_t*>(static_cast<HeldNets*>(&m));
+  auto* const held_copy = reinterpret_cast<uint8_t*>(static_cast<HeldNets*>(&m.held));
+  for (size_t k = 0; k < sizeof(HeldNets); ++k)
+    nets.push_back({"held net byte " + std::to_string(k), held + k, held_copy + k});
+  const std::vector<Net> units = {
+      {"i2c[1].scl_pin", &m.i2c[1].scl_pin, &m.prev.i2c1_scl_pin},
+      {"spi[1].reset", &m.spi[1].reset, &m.prev.spi1_reset},
+      {"i2c[1].sda_rst", &m.i2c[1].sda_rst, &m.prev.twi1_sda_rst},
+      {"usart[0].pin_clk", &m.usart[0].pin_clk, &m.prev.usart0_pin_clk},
+      {"usart[1].pin_clk", &m.usart[1].pin_clk, &m.prev.usart1_pin_clk},
+      {"i2c[0].pd_gclk_b", &m.i2c[0].pd_gclk_b, &m.held.i2c0_pd_gclk_b},
+      {"i2c[1].int_set", &m.i2c[1].int_set, &m.held.i2c1_int_set},
+      {"spi[0].prog_reset", &m.spi[0].prog_reset, &m.held.spi0_prog_reset},
+      {"tim2_sync_clr", &m.tim2_sync_clr, &m.held.tim2_sync_clr},
+      {"usart[1].flag_reset", &m.usart[1].flag_reset, &m.held.usart1_flag_reset},
+  };
+  nets.insert(nets.end(), units.begin(), units.end());
+  settle();
+  for (const Net& n : nets) {
+    SCOPED_TRACE(n.name);
+    const uint8_t flipped = *n.net ^= 1;
+    pass();
+    EXPECT_EQ(*n.copy, *n.net);
+    // (unless a step of the pass wrote the net back)
+    if (*n.net == flipped) {
+      EXPECT_NE(changeRequest(), 0u);
+    }
+    // Back to a quiet model before the next net (the edge may have run steps that move others).
+    int passes = 0;
+    while (passes < 50 && (pass(), changeRequest() != 0)) ++passes;
+    ASSERT_LT(passes, 50);
+  }
 }
 
 TEST_F(FamilyBPass, ClockControlFlagIsClearedBeforeTheClockController) {
