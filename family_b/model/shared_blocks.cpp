@@ -115,7 +115,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   power_sequencer();
   pin_takeover();
   boot_section_decode();
-  lock_group_decode();
+  lock_group_decode_memo();
   spm_accept();
   spm_sequencer_nets();
   spm_command_check();
