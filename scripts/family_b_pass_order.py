@@ -378,10 +378,17 @@ MEMO_WRAPPERS = {wrapper: (fn, unit) for fn, (memo, wrapper, unit) in UNIT_MEMOS
 # with fields read only while not quiet leaves its call out only after a quiet run (its wrapper
 # computes the condition from the kept fields; the checking mode tests it).
 VALUE_MEMOS = {'device_config_lookup': ('DeviceConfigMemo', 'device_config_lookup_memo', 'kDeviceConfigLookup', set()),
-               'lock_group_decode': ('LockGroupMemo', 'lock_group_decode_memo', 'lock_group_decode', set())}
+               'lock_group_decode': ('LockGroupMemo', 'lock_group_decode_memo', 'lock_group_decode', set()),
+               # idle: the instruction, the Z pair, the boot-section decode and the bus count only
+               # while a command is armed, carried or written
+               'spm_nets': ('SpmNetsMemo', 'spm_nets_memo', 'spm_nets',
+                            {'core_op_attr', 'core_busy', 'iflshifrww_exec_in_boot', 'spm_lock', 'spm_rd_arm',
+                             'core_regs', 'flash_size_fill', 'io__DOT__iflshifrww__DOT__pcmaxmask', 'all_boot',
+                             'io_addr', 'io_wr_data'})}
 VALUE_MEMO_WRAPPERS = {wrapper: fn for fn, (memo, wrapper, step, nq) in VALUE_MEMOS.items()}
 # The members that hold the memos and their test seams (schedule_members.inc): outside the store.
-VALUE_MEMO_MEMBERS = ('m_deviceConfigMemo', 'm_deviceConfigSigDropped', 'm_lockGroupMemo', 'm_lockGroupCoreTestDropped')
+VALUE_MEMO_MEMBERS = ('m_deviceConfigMemo', 'm_deviceConfigSigDropped', 'm_lockGroupMemo', 'm_lockGroupCoreTestDropped',
+                      'm_spmNetsMemo', 'm_spmStrobeDropped')
 
 
 def summary(name, stack=()):

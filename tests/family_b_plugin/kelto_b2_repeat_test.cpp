@@ -461,6 +461,36 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheLockGroupsMemoDoesNotCompare)
   }
 }
 
+// The self-programming nets are left out after an idle run while the fields their memo keeps stand.
+// In the lock-bit write from the boot section the write strobe arms the command and the instruction
+// latches the lock byte. With the strobe no longer compared (`m_spmStrobeDropped`) the call that would
+// arm the command is left out: without the checking mode the command is never armed, with it the call
+// is caught.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAStrobeTheSelfProgrammingMemoDoesNotCompare) {
+  const RepeatCase c{"lock-bit write", lockCommandProgram(), 400, {}};
+  for (const bool dropped : {false, true}) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", strobe dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, checked);
+      Vsim_top& chip = *run.chip;
+      chip.m_spmStrobeDropped = dropped;
+      bool armed = false;
+      for (unsigned k = 0; k < c.cycles; ++k) {
+        checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 1);
+        armed = armed || chip.spm_ctrl_b3 != 0;
+      }
+      EXPECT_EQ(armed, checked || !dropped);
+      if (checked) {
+        EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run arms the command";
+      }
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
 // Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
 // sees an edge on its capture pin while it stands; SPI 0 is stopped by its power-reduction bit and
 // SPI 1 is off: the change marks leave
