@@ -372,10 +372,23 @@ unknown_callees = collections.Counter()
 UNIT_MEMOS = {'usart_seq_nets': ('UsartSeqMemo', 'usart_seq_nets_memo', 'usart')}
 MEMO_WRAPPERS = {wrapper: (fn, unit) for fn, (memo, wrapper, unit) in UNIT_MEMOS.items()}
 # Value memos (family_b/model/activity.md, section 11): function -> (its memo struct, the wrapper
-# the pass calls, the step that calls it). The memo keeps every field the function reads (other
-# than the outputs it wrote first); no other statement of the pass writes its outputs.
-VALUE_MEMOS = {'device_config_lookup': ('DeviceConfigMemo', 'device_config_lookup_memo', 'kDeviceConfigLookup')}
-VALUE_MEMO_WRAPPERS = {wrapper: fn for fn, (memo, wrapper, step) in VALUE_MEMOS.items()}
+# the pass calls, the step that calls it, or the function itself where a block calls the wrapper,
+# and the fields it reads only while not quiet). The memo keeps every other field the function reads
+# (other than the outputs it wrote first); no other statement of the pass writes its outputs. A memo
+# with fields read only while not quiet leaves its call out only after a quiet run (its wrapper
+# computes the condition from the kept fields; the checking mode tests it).
+VALUE_MEMOS = {'device_config_lookup': ('DeviceConfigMemo', 'device_config_lookup_memo', 'kDeviceConfigLookup', set()),
+               'lock_group_decode': ('LockGroupMemo', 'lock_group_decode_memo', 'lock_group_decode', set()),
+               # idle: the instruction, the Z pair, the boot-section decode and the bus count only
+               # while a command is armed, carried or written
+               'spm_nets': ('SpmNetsMemo', 'spm_nets_memo', 'spm_nets',
+                            {'core_op_attr', 'core_busy', 'iflshifrww_exec_in_boot', 'spm_lock', 'spm_rd_arm',
+                             'core_regs', 'flash_size_fill', 'io__DOT__iflshifrww__DOT__pcmaxmask', 'all_boot',
+                             'io_addr', 'io_wr_data'})}
+VALUE_MEMO_WRAPPERS = {wrapper: fn for fn, (memo, wrapper, step, nq) in VALUE_MEMOS.items()}
+# The members that hold the memos and their test seams (schedule_members.inc): outside the store.
+VALUE_MEMO_MEMBERS = ('m_deviceConfigMemo', 'm_deviceConfigSigDropped', 'm_lockGroupMemo', 'm_lockGroupCoreTestDropped',
+                      'm_spmNetsMemo', 'm_spmStrobeDropped')
 
 
 def summary(name, stack=()):
@@ -536,8 +549,9 @@ BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 
 
 
 def bookkeeping(f):
-    # The change marks and what each marked call saw of them (m_mark, m_markDropped, m_marked*).
-    return f.split('.')[0] in BOOKKEEPING or f.startswith('m_mark')
+    # The change marks and what each marked call saw of them (m_mark, m_markDropped, m_marked*), and
+    # the value memos with their test seams (m_deviceConfigMemo, m_lockGroupMemo, ...).
+    return f.split('.')[0] in BOOKKEEPING or f.startswith('m_mark') or f.split('.')[0] in VALUE_MEMO_MEMBERS
 
 
 # Change marks (family_b/model/activity.md, section 7). A marked call (the wrapper the pass calls)
@@ -870,7 +884,7 @@ def value_memo_gaps(S):
     or a write by another statement of the pass to one of its outputs is a gap."""
     members = open(os.path.join(ROOT, 'family_b/model/schedule_members.inc')).read()
     gaps = []
-    for fn, (memo, wrapper, step) in VALUE_MEMOS.items():
+    for fn, (memo, wrapper, step, not_quiet) in VALUE_MEMOS.items():
         m = re.search(r'struct %s \{(.*?)\n\};' % memo, members, re.S)
         if not m:
             gaps.append('%s: no struct %s in schedule_members.inc' % (fn, memo))
@@ -885,13 +899,20 @@ def value_memo_gaps(S):
             name = '.'.join(str(x) for x in path)
             if root == '?' and path[0] not in PURE_CALLS:
                 gaps.append('%s calls %s, which has no body in the pass sources' % (fn, name))
-            elif root == 'this' and mode == 'R' and not bookkeeping(name) and name not in writes and name not in kept:
+            elif (root == 'this' and mode == 'R' and not bookkeeping(name) and name not in writes and name not in kept
+                  and path[0] not in not_quiet):
                 gaps.append('%s reads %s, which %s does not keep' % (fn, name, memo))
-        calls = [st for st in S if st['label'].split('/')[-1] == step]
+        read_roots = {str(p[0]) for (r, p, mode) in acc if r == 'this' and mode == 'R'}
+        for f in sorted(not_quiet - read_roots):
+            gaps.append('%s: %s is listed as read only while not quiet, but is not read' % (fn, f))
+        # The memo's step: the conditional step that calls the wrapper, or the function's own
+        # statements (and those of the functions it calls) where a block calls the wrapper.
+        mine = lambda st: step in st['label'].split('/')
+        calls = [st for st in S if mine(st)]
         if not calls:
             gaps.append('%s: no step %s in the pass' % (fn, step))
         for st in S:
-            if st['label'].split('/')[-1] == step:
+            if mine(st):
                 continue
             hit = sorted({w for w in st['writes'] for o in writes if not bookkeeping(w) and conflict(o, w)})
             if hit:

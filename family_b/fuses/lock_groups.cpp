@@ -77,4 +77,38 @@ void Vsim_top::lock_group_decode() {
   spm_lock_net = spm_lock;
 }
 
+// The outputs are a function of the fields the memo keeps, and no other step writes them: while those
+// stand as the last run read them, the outputs hold what a run would store. They stand from the end of
+// the start-up until a lock write, a chip erase or a self-programming command moves one.
+void Vsim_top::lock_group_decode_memo() {
+  LockGroupMemo& m = m_lockGroupMemo;
+  const bool settled = m.ran && m.prog_lock_erase == prog_lock_erase && m.nvm_byte_b == nvm_byte_b &&
+                       m.nvm_prog_wdata == nvm_prog_wdata && m.prog_lock_test == prog_lock_test &&
+                       m.lb_code_latch == lb_code_latch && m.lb_code_inv == lb_code_inv &&
+                       m.prog_wr_lock == prog_wr_lock && m.spm_op_b3 == spm_op_b3 &&
+                       m.fle2_lockwr_ok == fle2_lockwr_ok && m.nvm_erase_phase == nvm_erase_phase &&
+                       m.lock_prog_bits == lock_prog_bits && m.ifusedc__DOT__spmen == ifusedc__DOT__spmen &&
+                       m.all_boot == all_boot && m.spm_ctrl_b3 == spm_ctrl_b3 &&
+                       (m.coretest_act == coretest_act || VL_UNLIKELY(m_lockGroupCoreTestDropped));
+  if (settled && unitMemoSkips()) return;
+  m.prog_lock_erase = prog_lock_erase;
+  m.nvm_byte_b = nvm_byte_b;
+  m.nvm_prog_wdata = nvm_prog_wdata;
+  m.prog_lock_test = prog_lock_test;
+  m.lb_code_latch = lb_code_latch;
+  m.lb_code_inv = lb_code_inv;
+  m.prog_wr_lock = prog_wr_lock;
+  m.spm_op_b3 = spm_op_b3;
+  m.fle2_lockwr_ok = fle2_lockwr_ok;
+  m.nvm_erase_phase = nvm_erase_phase;
+  m.lock_prog_bits = lock_prog_bits;
+  m.ifusedc__DOT__spmen = ifusedc__DOT__spmen;
+  m.all_boot = all_boot;
+  m.spm_ctrl_b3 = spm_ctrl_b3;
+  m.coretest_act = coretest_act;
+  m.ran = true;
+  lock_group_decode();
+  if (VL_UNLIKELY(settled)) unitMemoChecked();
+}
+
 }  // namespace kelto_b

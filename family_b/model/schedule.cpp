@@ -1715,6 +1715,8 @@ void Vsim_top::restCheckedPass(Syms* symsp) {
   check.rest_after.assign(store, store + size);
   std::memcpy(store, check.rest_before.data(), size);
   m_deviceConfigMemo.ran = false;  // its last run read the store the rest pass left
+  m_lockGroupMemo.ran = false;
+  m_spmNetsMemo.ran = false;
   eval_pass<false, false>(symsp);
   ++check.rest_passes;
   if (std::memcmp(store, check.rest_after.data(), size) != 0) {

@@ -115,10 +115,8 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   power_sequencer();
   pin_takeover();
   boot_section_decode();
-  lock_group_decode();
-  spm_accept();
-  spm_sequencer_nets();
-  spm_command_check();
+  lock_group_decode_memo();
+  spm_nets_memo();
   io_read_ports_late();
   cpu_result_stage();
   nvm_read_word_nets();

@@ -108,4 +108,48 @@ void Vsim_top::spm_command_check() {
   spm_op_b3_hold = nvm_busy ? spm_op_b3 : spm_op_b3_next;
 }
 
+void Vsim_top::spm_nets() {
+  spm_accept();
+  spm_sequencer_nets();
+  spm_command_check();
+}
+
+// Idle (no command armed or carried, the sequencer in state 0, no write strobe), the nets read only
+// the reset, the NVM's busy flag, bit 6 of the control register and the time-out state: the
+// instruction is not accepted, no command is checked, and every strobe and next value is the idle
+// one. No other step writes them: while the interface was idle at the last run and the kept fields
+// stand, the outputs hold what a run would store.
+void Vsim_top::spm_nets_memo() {
+  SpmNetsMemo& m = m_spmNetsMemo;
+  const bool settled = m.ran && m.spm_fsm_state == spm_fsm_state && m.spm_ctrl_b0 == spm_ctrl_b0 &&
+                       m.spm_ctrl_b1 == spm_ctrl_b1 && m.spm_ctrl_b2 == spm_ctrl_b2 && m.spm_ctrl_b3 == spm_ctrl_b3 &&
+                       m.spm_ctrl_b4 == spm_ctrl_b4 && m.spm_ctrl_b5 == spm_ctrl_b5 && m.spm_ctrl_b6 == spm_ctrl_b6 &&
+                       m.spm_op_b1 == spm_op_b1 && m.spm_op_b2 == spm_op_b2 && m.spm_op_b3 == spm_op_b3 &&
+                       m.sys_reset == sys_reset && m.nvm_busy == nvm_busy && m.spm_tmo_state == spm_tmo_state &&
+                       (m.watch_io_k1 == watch_io_k1 || VL_UNLIKELY(m_spmStrobeDropped));
+  if (settled && unitMemoSkips()) return;
+  m.spm_fsm_state = spm_fsm_state;
+  m.spm_ctrl_b0 = spm_ctrl_b0;
+  m.spm_ctrl_b1 = spm_ctrl_b1;
+  m.spm_ctrl_b2 = spm_ctrl_b2;
+  m.spm_ctrl_b3 = spm_ctrl_b3;
+  m.spm_ctrl_b4 = spm_ctrl_b4;
+  m.spm_ctrl_b5 = spm_ctrl_b5;
+  m.spm_ctrl_b6 = spm_ctrl_b6;
+  m.spm_op_b1 = spm_op_b1;
+  m.spm_op_b2 = spm_op_b2;
+  m.spm_op_b3 = spm_op_b3;
+  m.watch_io_k1 = watch_io_k1;
+  m.sys_reset = sys_reset;
+  m.nvm_busy = nvm_busy;
+  m.spm_tmo_state = spm_tmo_state;
+  // The idle condition is a function of the kept fields: while they stand it holds.
+  const bool idle = spm_fsm_state == 0 &&
+                    (spm_ctrl_b0 | spm_ctrl_b1 | spm_ctrl_b2 | spm_ctrl_b3 | spm_ctrl_b4 | spm_ctrl_b5 | spm_op_b1 |
+                     spm_op_b2 | spm_op_b3 | (watch_io_k1 && !m_spmStrobeDropped)) == 0;
+  m.ran = idle;
+  spm_nets();
+  if (VL_UNLIKELY(settled)) unitMemoChecked();
+}
+
 }  // namespace kelto_b

@@ -57,6 +57,26 @@ struct RepeatCase {
 
 void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
 
+// From the boot section (the start of its smallest size, inside it with any boot fuses), after a
+// stretch in which the self-programming interface stands idle: the lock-bit command (0x09 to data
+// 0x57) and the instruction, which takes r0 (0xFB: boot lock 0 programmed) as the lock byte and starts
+// the lock write.
+std::string lockCommandProgram() {
+  return R"(
+        jump  routine
+        .org )" + std::to_string(kelto_b::kConfig.boot_reset_vector[1][3]) + R"(
+routine: loadk r16, 0xFB
+        copy  r0, r16
+        loadk r17, 40
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x09
+        iowrite 0x37, r16
+        storep
+idle:   rjump idle
+)";
+}
+
 std::vector<RepeatCase> cases() {
   std::vector<RepeatCase> c;
   c.push_back({"crc16", readExample("crc16.s"), 3000, {}});
@@ -309,6 +329,7 @@ main:   loadk r16, 0x01
 idle:   load  r20, [0x3B]
         rjump idle
   )", 600, {}, {{200, 0x29, 0x01}}, 1});
+  c.push_back({"lock-bit write from the boot section", lockCommandProgram(), 4000, {}});
   return c;
 }
 
@@ -408,6 +429,63 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAKeyTheDeviceConfigMemoDoesNotCompare)
       // Left out, the match stays as it was; the checking mode runs every call it leaves out.
       EXPECT_EQ(chip.erase_crc_match, dropped && !checked ? 0u : 1u);
       EXPECT_EQ(run.check.gates_wrong, dropped && checked ? 1u : 0u) << "caught once: the run keeps the match";
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
+// The lock-bit groups' decode is left out while the fields its memo keeps stand. The core-test mode's
+// enable, moved by a writer that forgets no mark, locks self-programming: with it compared the decode
+// runs again, with it left out (`m_lockGroupCoreTestDropped`) the memo leaves that run out and the
+// checking mode catches it.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheLockGroupsMemoDoesNotCompare) {
+  const RepeatCase idle{"idle", "idle: rjump idle\n", 200, {}};
+  for (const bool dropped : {false, true}) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", core test dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, idle, checked);
+      runCycles(run, idle);
+      Vsim_top& chip = *run.chip;
+      ASSERT_EQ(chip.spm_lock, 0u);
+      chip.m_lockGroupCoreTestDropped = dropped;
+      chip.coretest_act = 1;
+      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+      EXPECT_EQ(chip.spm_lock, dropped && !checked ? 0u : 1u);
+      if (checked) {
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run keeps the lock";
+      }
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
+// The self-programming nets are left out after an idle run while the fields their memo keeps stand.
+// In the lock-bit write from the boot section the write strobe arms the command and the instruction
+// latches the lock byte. With the strobe no longer compared (`m_spmStrobeDropped`) the call that would
+// arm the command is left out: without the checking mode the command is never armed, with it the call
+// is caught.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAStrobeTheSelfProgrammingMemoDoesNotCompare) {
+  const RepeatCase c{"lock-bit write", lockCommandProgram(), 400, {}};
+  for (const bool dropped : {false, true}) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", strobe dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, checked);
+      Vsim_top& chip = *run.chip;
+      chip.m_spmStrobeDropped = dropped;
+      bool armed = false;
+      for (unsigned k = 0; k < c.cycles; ++k) {
+        checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 1);
+        armed = armed || chip.spm_ctrl_b3 != 0;
+      }
+      EXPECT_EQ(armed, checked || !dropped);
+      if (checked) {
+        EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run arms the command";
+      }
       chip.m_repeatCheck = nullptr;
     }
   }
