@@ -540,7 +540,8 @@ bool settle_holds_kept(const Vsim_top& m, const uint8_t* kept) {
 // end of the pass does not: the checking mode covers that.)
 bool Vsim_top::eval_osc_edge() {
   osc_keep_writes();
-  osc_take_group_inputs(m_osc.start);
+  if (!m_osc.start_kept) osc_take_group_inputs(m_osc.start);
+  m_osc.start_kept = false;
   Syms* const symsp = m_symsp;
   // The rest gate (rest_gate.cpp): the group's entries of the list are left out while it is at rest.
   // The answer is carried in from the last evaluation (rest_at_start); a fallback puts the store
@@ -563,7 +564,9 @@ bool Vsim_top::eval_osc_edge() {
     const SettleMode mode = !rest ? kSettleAwake : m_restUsart ? kSettleRest : kSettleOwn;
     const bool may_settle = mode == kSettleRest || (mode == kSettleOwn ? kSettleOwnProven : kSettleAwakeProven);
     if (settled) {
-      end_pass_copies();
+      // The end copies, of which only the older moves: the last pass's left the nets' copy equal to
+      // the nets, and nothing ran since.
+      std::memcpy(clk_net_prev2, clk_net_prev, kClockNetCount);
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
     } else {
       // Before the first pass the kept runs hold the settle list's values (osc_keep_writes above).
@@ -601,6 +604,7 @@ bool Vsim_top::eval_osc_edge() {
       // tested at the next start.
       m_restCarry = rest_on && rest ? kRestOscEdge : kRestUnknown;
       m_restUsartCarry = rest_on && rest && m_restUsart ? kRestOscEdge : kRestUnknown;
+      m_osc.start_kept = true;
       return true;
     }
     // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
@@ -672,6 +676,7 @@ bool Vsim_top::eval_passes() {
     }
   }
   m_osc.settled = false;
+  m_osc.start_kept = false;
   // The rest gate (rest_gate.cpp): each pass that finds the group at rest runs the rest instance;
   // the answer is carried from pass to pass and from the last evaluation.
   const bool rest_on = rest_allowed();
