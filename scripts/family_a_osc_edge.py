@@ -297,10 +297,10 @@ def edge_fanout(units, osc, compared):
 # The modules of the rest gate's group (family_a/model/rest_gate.cpp), by source folder: the rest
 # instance of the oscillator-edge pass leaves their entries out, as the evaluation pass's rest instance
 # leaves out their call sites. A module joins the group here and in the pass's call sites together.
-REST_MODULES = ('wave_timer', 'timcapt', 'event_sys', 'analog_cmp', 'ccl', 'adc', 'wdt', 'twi', 'spi', 'usart')
+REST_MODULES = ('wave_timer', 'timcapt', 'event_sys', 'analog_cmp', 'ccl', 'adc', 'wdt', 'twi', 'spi', 'usart', 'rtc')
 # Members with their own rest bit (rest_gate_members.inc), by the predicate their call sites stand
 # under: the rest instance runs their entries unless the bit says they rest too.
-REST_OWN_BITS = {'usart': 'usart_runs'}
+REST_OWN_BITS = {'usart': 'usart_runs', 'rtc': 'rtc_runs'}
 
 
 def unit_module(uid, u):
@@ -737,23 +737,26 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
     serial ports. A field a wake test reads that the list's entries outside the group write (the
     members' own-bit entries count: they run while their bit is clear), that the edge pass does not
     watch (nets outside the oscillator's, the compared signals) and that the tests after each rest
-    pass (the halt and the reset hold) and the reduced test do not read, is a hole (WAKE line)."""
+    pass (the halt and the reset hold) and the reduced test do not read, is a hole (WAKE line).
+    The same for each member with its own bit (its own entries left out: it rested in those passes)."""
     if wake is None or any(v is None for v in wake.values()):
         print('WAKE the wake tests\' read sets are missing: rerun without a reused PASS_ORDER_DUMP')
         return 1
-    writes = set()
-    for uid, u in reached:
-        module = unit_module(uid, u)
-        if module in REST_MODULES and module not in REST_OWN_BITS:
-            continue
-        writes |= {w for w in u['writes'] if not po.bookkeeping(w)}
+    modules = [(unit_module(uid, u), u) for uid, u in reached]
 
     def watched(f):
         return (f.startswith('net:') and int(f[4:]) not in osc) or f in compared
 
     holes = 0
-    for full, reduced in (('rest_inputs_hold', ('rest_osc_edge_inputs_hold', 'rest_holds_on_osc_edge')),
-                          ('usart_rest_inputs_hold', ('usart_rest_latches_shut', 'usart_rest_halt_holds'))):
+    for full, reduced, own in (('rest_inputs_hold', ('rest_osc_edge_inputs_hold', 'rest_holds_on_osc_edge'), None),
+                               ('usart_rest_inputs_hold', ('usart_rest_latches_shut', 'usart_rest_halt_holds'), 'usart'),
+                               ('rtc_rest_inputs_hold', ('rtc_rest_osc_edge_inputs_hold', 'rtc_rest_halt_holds'), 'rtc')):
+        # A member with its own bit rests through those passes: its own entries did not run.
+        writes = set()
+        for module, u in modules:
+            if module == own or (module in REST_MODULES and module not in REST_OWN_BITS):
+                continue
+            writes |= {w for w in u['writes'] if not po.bookkeeping(w)}
         covered = set()
         for r in reduced:
             covered |= set(wake[r])

@@ -578,10 +578,10 @@ def steps_of_stmt(s, params, u, label, t, edge_vars, depth):
 
 
 # The rest group's members with their own runtime rest bit (family_a/model/rest_gate_members.inc).
-REST_BITS = ('m_restUsart',)
+REST_BITS = ('m_restUsart', 'm_restRtc')
 # The named predicates their call sites stand under (`if (usart_runs<kRest>())`), which read only a
 # bit of REST_BITS.
-REST_PREDICATES = ('usart_runs',)
+REST_PREDICATES = ('usart_runs', 'rtc_runs')
 
 
 def steps_of_stmt_at(s, params, u, label, t, edge_vars, depth):
@@ -820,7 +820,8 @@ def function_access(name):
 # The rest gate's wake tests whose read sets scripts/family_a_osc_edge.py checks against the
 # oscillator-edge list's writes (written beside the step dump, PASS_ORDER_DUMP + '.wake.json').
 REST_WAKE_TESTS = ('rest_inputs_hold', 'rest_osc_edge_inputs_hold', 'rest_holds_on_osc_edge',
-                   'usart_rest_inputs_hold', 'usart_rest_latches_shut', 'usart_rest_halt_holds')
+                   'usart_rest_inputs_hold', 'usart_rest_latches_shut', 'usart_rest_halt_holds',
+                   'rtc_rest_inputs_hold', 'rtc_rest_osc_edge_inputs_hold', 'rtc_rest_halt_holds')
 
 
 def function_reads(name):

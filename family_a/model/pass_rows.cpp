@@ -72,7 +72,10 @@ void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
   }
   vref_levels();
   dbg_main_stages();
-  rtc_main_regs();
+  if (rtc_runs<kRest>()) {
+    if constexpr (kLogged) rest_log(kRestRtc);
+    rtc_main_regs();
+  }
 }
 
 // ADC core-state decodes, after every block that moves the core state; oscillator calibration
@@ -301,9 +304,13 @@ void Vsim_top::pass_nvm_dbg_glue() { dbg_phase_captures(); }
 
 // Run-control decodes and CPU stall terms, after the run-state block; real-time counter
 // synchronisers.
+template <bool kRest, bool kLogged>
 void Vsim_top::pass_rtc_dbg() {
   dbg_cpu_derived();
-  rtc_synchronisers();
+  if (rtc_runs<kRest>()) {
+    if constexpr (kLogged) rest_log(kRestRtc);
+    rtc_synchronisers();
+  }
 }
 
 // Real-time counter side, after the counter block and before the periodic-timer block.
@@ -351,6 +358,7 @@ KELTO_A_REST_INSTANCES(pass_ccl_clk)
 KELTO_A_REST_INSTANCES(pass_adc_clk)
 KELTO_A_REST_INSTANCES(pass_adc_clk_irq)
 KELTO_A_REST_INSTANCES(pass_timcapt_adc_clk_rst_rtc_dbg)
+KELTO_A_REST_INSTANCES(pass_rtc_dbg)
 KELTO_A_REST_INSTANCES(pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk)
 KELTO_A_REST_INSTANCES(pass_timcapt_pmux_irq)
 KELTO_A_REST_INSTANCES(pass_timcapt_clk_rst_irq)

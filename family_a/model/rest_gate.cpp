@@ -106,13 +106,15 @@ bool Vsim_top::rest_osc_edge_inputs_hold() const {
 }
 
 bool Vsim_top::rest_after_osc_rest_pass() {
-  const bool usart_rested = m_restUsart;
+  const bool usart_rested = m_restUsart, rtc_rested = m_restRtc;
   m_restUsart = false;
+  m_restRtc = false;
   if (!rest_holds_on_osc_edge(*this)) return false;
   if (!usart_rested)
     m_restUsart = usart_rest_after_pass(false);
   else
     m_restUsart = m_restWakeDrop == kRestDropUsartBitWake || usart_rest_halt_holds();
+  m_restRtc = rtc_rested ? rtc_rest_halt_holds() : rtc_rest_after_pass(false);
   return true;
 }
 

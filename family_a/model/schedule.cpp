@@ -371,15 +371,17 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   pass_clk_2();
-  // RTC counter-domain logic
-  if (rise<tn::clk_rtc_sync>() | rise<tn::rst_sys>()) {
-    log_block(84);
-    _sequent__TOP__84(symsp);
-  }
-  // RTC register and status bits
-  if (rise<tn::clk_rtc_regs>()) {
-    log_block(85);
-    _sequent__TOP__85(symsp);
+  if (rtc_runs<kRest>()) {
+    // RTC counter-domain logic
+    if (rise<tn::clk_rtc_sync>() | rise<tn::rst_sys>()) {
+      log_block(84);
+      _sequent__TOP__84(symsp);
+    }
+    // RTC register and status bits
+    if (rise<tn::clk_rtc_regs>()) {
+      log_block(85);
+      _sequent__TOP__85(symsp);
+    }
   }
   // serial port 3 frame-format register
   if (usart_runs<kRest>()) {
@@ -761,18 +763,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__440(symsp);
   }
   pass_clk_dbg();
-  // RTC counter, compare and period
-  if (rise<tn::clk_gen_b5_gate_a>() | rise<tn::rst_rtc>()) {
-    log_block(443);
-    _sequent__TOP__443(symsp);
+  if (rtc_runs<kRest>()) {
+    // RTC counter, compare and period
+    if (rise<tn::clk_gen_b5_gate_a>() | rise<tn::rst_rtc>()) {
+      log_block(443);
+      _sequent__TOP__443(symsp);
+    }
+    if constexpr (kLogged) rest_log(kRestRtc);
+    pass_rtc_1();
+    // RTC periodic interrupt timer
+    if (rise<tn::clk_gen_b5_gate_b>() | rise<tn::rst_rtc>()) {
+      log_block(445);
+      _sequent__TOP__445(symsp);
+    }
+    if constexpr (kLogged) rest_log(kRestRtc);
+    pass_rtc_2();
   }
-  pass_rtc_1();
-  // RTC periodic interrupt timer
-  if (rise<tn::clk_gen_b5_gate_b>() | rise<tn::rst_rtc>()) {
-    log_block(445);
-    _sequent__TOP__445(symsp);
-  }
-  pass_rtc_2();
   // CRC scan registers and control
   if (rise<tn::clk_crc_scan>()) {
     log_block(447);
@@ -806,17 +812,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
     log_block(463);
     _multiclk__TOP__463(symsp);
   }
-  pass_rtc_dbg();
-  // RTC multi-clock status bits
-  if (rise<tn::rtc_presc_clr>() | rise<tn::clk_gen_b5_gate_a>() | rise<tn::clk_gen_b5_gate_b>() |
-      rise<tn::rst_rtc>()) {
-    log_block(473);
-    _multiclk__TOP__473(symsp);
-  }
-  // RTC multi-clock status bit
-  if (rise<tn::rtc_presc_clr>() | rise<tn::clk_gen_b5_gate_b>() | rise<tn::rst_rtc>()) {
-    log_block(474);
-    _multiclk__TOP__474(symsp);
+  pass_rtc_dbg<kRest, kLogged>();
+  if (rtc_runs<kRest>()) {
+    // RTC multi-clock status bits
+    if (rise<tn::rtc_presc_clr>() | rise<tn::clk_gen_b5_gate_a>() | rise<tn::clk_gen_b5_gate_b>() |
+        rise<tn::rst_rtc>()) {
+      log_block(473);
+      _multiclk__TOP__473(symsp);
+    }
+    // RTC multi-clock status bit
+    if (rise<tn::rtc_presc_clr>() | rise<tn::clk_gen_b5_gate_b>() | rise<tn::rst_rtc>()) {
+      log_block(474);
+      _multiclk__TOP__474(symsp);
+    }
   }
   pass_nvm_clk_dbg_2();
   // RTC, clock-controller and CPU wiring

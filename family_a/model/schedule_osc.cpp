@@ -547,7 +547,7 @@ bool Vsim_top::eval_osc_edge() {
   // The answer is carried in from the last evaluation (rest_at_start); a fallback puts the store
   // back to the one that answer is for.
   const bool rest_on = rest_allowed();
-  bool rest = rest_on && rest_at_start();
+  bool rest = rest_on && rest_at_start(true);
   bool awake = rest_on && m_restCarry == kRestAwake;
   // The pass that would only confirm is left out where the last one left the settle list standing:
   // then each function of the list would read in it what it read in the last (what a function reads
@@ -558,10 +558,10 @@ bool Vsim_top::eval_osc_edge() {
   SettleCopy settle;
   bool settled = false, settle_from_kept = false;
   for (int passes = 0;;) {
-    const bool rest_before = rest, usart_rest_before = m_restUsart;
+    const bool rest_before = rest, usart_rest_before = m_restUsart, rtc_rest_before = m_restRtc;
     // The rest list's settle entries hold only where the serial ports rest with the group (their
     // entries, guarded by their own bit, run in the rest instance otherwise: their entries then).
-    const SettleMode mode = !rest ? kSettleAwake : m_restUsart ? kSettleRest : kSettleOwn;
+    const SettleMode mode = !rest ? kSettleAwake : m_restUsart && m_restRtc ? kSettleRest : kSettleOwn;
     const bool may_settle = mode == kSettleRest || (mode == kSettleOwn ? kSettleOwnProven : kSettleAwakeProven);
     if (settled) {
       // The end copies, of which only the older moves: the last pass's left the nets' copy equal to
@@ -605,12 +605,14 @@ bool Vsim_top::eval_osc_edge() {
       m_restCarry = rest_on && rest ? kRestOscEdge : kRestUnknown;
       m_restUsartCarry = rest_on && rest && m_restUsart ? kRestOscEdge : kRestUnknown;
       m_osc.start_kept = true;
+      m_restRtcCarry = !rest_on || !rest ? kRestUnknown : m_restRtc ? kRestOscEdge : m_restRtcAwake ? kRestAwake : kRestUnknown;
       return true;
     }
     // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
     // one changed nothing the next would read differently.
     const int drop = VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1;
-    settled = !settled && rest == rest_before && m_restUsart == usart_rest_before && may_settle &&
+    settled = !settled && rest == rest_before && m_restUsart == usart_rest_before && m_restRtc == rtc_rest_before &&
+              may_settle &&
               (!settle_from_kept    ? settle_holds<false>(*this, &settle, nullptr, mode, drop)
                : drop != -1         ? settle_holds<true>(*this, nullptr, m_osc.writes, mode, drop)
                : mode == kSettleRest ? settle_holds_kept<kSettleRest>(*this, m_osc.writes)
@@ -652,6 +654,7 @@ bool Vsim_top::eval_passes() {
     m_osc.tick_osc_only = false;
     m_restCarry = kRestUnknown;
     m_restUsartCarry = kRestUnknown;
+    m_restRtcCarry = kRestUnknown;
     return false;
   }
   const bool allowed = osc_allowed();
@@ -720,6 +723,7 @@ bool Vsim_top::eval_passes() {
   // The answer after the last pass is the one for the store the next evaluation finds.
   m_restCarry = rest_on && rest ? kRestAll : kRestUnknown;
   m_restUsartCarry = rest_on && rest && m_restUsart ? kRestAll : kRestUnknown;
+  m_restRtcCarry = rest_on && rest && m_restRtc ? kRestAll : kRestUnknown;
   // The guess was right when the groups could not be left out to the end (a net outside the
   // oscillator's or a compared signal moved, as in the evaluations that fell back); a wrong guess
   // leaves the rhythm to the next fallback.
@@ -738,7 +742,7 @@ void Vsim_top::eval_checked() {
   static_assert(sizeof c.before == storeSize(), "the check holds whole stores");
   std::memcpy(c.before, storeBytes(), storeSize());
   const OscEdgeState state = m_osc;
-  const RestCarry carry = m_restCarry, usart_carry = m_restUsartCarry;
+  const RestCarry carry = m_restCarry, usart_carry = m_restUsartCarry, rtc_carry = m_restRtcCarry;
   uint64_t skips_before = 0, skips_after = 0;
   for (const uint64_t s : m_activity.skips) skips_before += s;
   const bool to_end = eval_passes();
@@ -747,11 +751,12 @@ void Vsim_top::eval_checked() {
   if (to_end) ++c.left_out;
   std::memcpy(c.fast, storeBytes(), storeSize());
   const OscEdgeState left = m_osc;
-  const RestCarry carry_left = m_restCarry, usart_carry_left = m_restUsartCarry;
+  const RestCarry carry_left = m_restCarry, usart_carry_left = m_restUsartCarry, rtc_carry_left = m_restRtcCarry;
   std::memcpy(storeBytes(), c.before, storeSize());
   m_osc = state;
   m_restCarry = carry;
   m_restUsartCarry = usart_carry;
+  m_restRtcCarry = rtc_carry;
   m_osc.settled = false;  // the full evaluation
   m_activityFull = true;
   eval_passes();
@@ -767,6 +772,7 @@ void Vsim_top::eval_checked() {
   m_osc = left;
   m_restCarry = carry_left;
   m_restUsartCarry = usart_carry_left;
+  m_restRtcCarry = rtc_carry_left;
 }
 
 }  // namespace kelto_a

@@ -141,7 +141,10 @@ void Vsim_top::_sequent__TOP__2(Syms*) {
     if constexpr (kLogged) rest_log(kRestWdt);
     wdt_main_handshake();
   }
-  rtc_main_handshake();
+  if (rtc_runs<kRest>()) {
+    if constexpr (kLogged) rest_log(kRestRtc);
+    rtc_main_handshake();
+  }
   clkctrl_osc_registers();
   bod_main_registers();
   sys_cfg_debug_syncs();
@@ -179,7 +182,10 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
     if constexpr (kLogged) rest_log(kRestWdt);
     wdt_main_regs();
   }
-  rtc_main_registers();
+  if (rtc_runs<kRest>()) {
+    if constexpr (kLogged) rest_log(kRestRtc);
+    rtc_main_registers();
+  }
 }
 
 // The comparator's analog decision, which the clock gating reads; clock gating; the ADC's select of
@@ -400,7 +406,10 @@ void Vsim_top::_combo__TOP__449(Syms*) {
     if constexpr (kLogged) rest_log(kRestWdt);
     wdt_read_wires();
   }
-  rtc_halt_wires();
+  if (rtc_runs<kRest>()) {
+    if constexpr (kLogged) rest_log(kRestRtc);
+    rtc_halt_wires();
+  }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAnalogCmp);
     analog_cmp_wake_request();
@@ -427,13 +436,19 @@ void Vsim_top::_combo__TOP__479(Syms*) {
       if constexpr (kLogged) rest_log(kRestWdt);
       wdt_clear_nets();
     }
-    rtc_reset_net();
+    if (rtc_runs<kRest>()) {
+      if constexpr (kLogged) rest_log(kRestRtc);
+      rtc_reset_net();
+    }
   }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestWdt);
     wdt_period_wires();
   }
-  rtc_bus_wires();
+  if (rtc_runs<kRest>()) {
+    if constexpr (kLogged) rest_log(kRestRtc);
+    rtc_bus_wires();
+  }
   ocd_window_write();
   cpu_operand_r_wires();
   ocd_window_read();

@@ -474,18 +474,19 @@ idle:   rjump idle
   }
 }
 
-// A program that waits about 1,540 cycles, then stores 1 to the register `reg` (a module's enable)
-// and loops idle: the idle stretch the activity tests watch before the program wakes a module.
-std::string waitThenEnable(const char* reg) {
+// A program that waits `rounds` times 256 loop turns (about 770 cycles each; 1,540 cycles for two),
+// then stores 1 to the register `reg` (a module's enable) and loops idle: the idle stretch the
+// activity tests watch before the program wakes a module.
+std::string waitThenEnable(const char* reg, unsigned rounds = 2) {
   return std::string(R"(
         loadk r17, 0
-        loadk r18, 2
+        loadk r18, )") + std::to_string(rounds) + R"(
 wait:   dec   r17
         brclr Z, wait
         dec   r18
         brclr Z, wait
         loadk r16, 1
-        store [)") + reg + R"(], r16
+        store [)" + reg + R"(], r16
 idle:   rjump idle
   )";
 }
@@ -635,12 +636,18 @@ int restModuleOfBlock(uint16_t block) {
       return Vsim_top::kRestTimcapt;
     case 342: return Vsim_top::kRestWdt;
     case 51: case 52: case 155: case 270: case 318: case 330: return Vsim_top::kRestTwi;
+    case 84: case 85: case 443: case 445: case 473: case 474: return Vsim_top::kRestRtc;
     case 41: case 44: case 47: case 50: case 86: case 87: case 88: case 89:
     case 167: case 168: case 169: case 170:
       return Vsim_top::kRestUsart;
     default: return -1;
   }
 }
+
+// Cycles after the power-on reset by which the watchdog's and the counter's domains have left their
+// reset and oscillator 2, asked for by them alone, has stopped: the counter's sampled source clock
+// stands from then on, and the counter (on its own rest bit) rests with the group.
+constexpr unsigned kOscillatorTwoStopped = 3500;
 
 // After the boot routine the idle loop leaves every member of the group at rest with nothing to
 // wake it: each module's own state (its enables off, its markers set, the watchdog's counter held
@@ -677,8 +684,8 @@ TEST(KeltoA2RestGate, EveryMemberRestsOnTheIdleLoop) {
 }
 
 // With the rest gate kept on under the block log, 1,000 cycles of an idle loop run no call of the
-// group's modules (their enables off, their clocks gated, the watchdog's counter held clear), while
-// the passes go on. Each row's program then turns one
+// group's modules (their enables off, their clocks gated, the watchdog's counter held clear, the
+// counter's source clock stopped), while the passes go on. Each row's program then turns one
 // module on by a store to its register: its calls run again (and its clock with them).
 TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
   struct Row {
@@ -688,33 +695,36 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
     std::function<bool(const Vsim_top&)> runs;  // the module's clock or count moves
   };
   // The watchdog's period register is protected: the key opens it for the store that follows.
-  std::string watchdog = waitThenEnable("0x0100");
+  constexpr unsigned kRounds = 7;  // the loop ends after about 5,400 cycles
+  std::string watchdog = waitThenEnable("0x0100", kRounds);
   watchdog.insert(watchdog.find("        loadk r16, 1\n"), "        loadk r16, 0xD8\n        store [0x0034], r16\n");
   // Serial port 0's receiver on (bit 7 of its control register).
-  std::string serialReceiver = waitThenEnable("0x0806");
+  std::string serialReceiver = waitThenEnable("0x0806", kRounds);
   serialReceiver.replace(serialReceiver.find("loadk r16, 1\n"), 13, "loadk r16, 0x80\n");
   const Row rows[] = {
-      {"the waveform timer", waitThenEnable("0x0A00"), Vsim_top::kRestWaveTimer,
+      {"the waveform timer", waitThenEnable("0x0A00", kRounds), Vsim_top::kRestWaveTimer,
        [](const Vsim_top& c) { return c.wave_timer_count > 0; }},
-      {"the comparator", waitThenEnable("0x0680"), Vsim_top::kRestAnalogCmp,
+      {"the comparator", waitThenEnable("0x0680", kRounds), Vsim_top::kRestAnalogCmp,
        [](const Vsim_top& c) { return (c.analog_cmp_status_clk_en & 1u) != 0; }},
-      {"the custom logic", waitThenEnable("0x01C0"), Vsim_top::kRestCcl,
+      {"the custom logic", waitThenEnable("0x01C0", kRounds), Vsim_top::kRestCcl,
        [](const Vsim_top& c) { return (c.clk_ccl_core_en & 1u) != 0; }},
-      {"the ADC", waitThenEnable("0x0600"), Vsim_top::kRestAdc,
+      {"the ADC", waitThenEnable("0x0600", kRounds), Vsim_top::kRestAdc,
        [](const Vsim_top& c) { return (c.adc0_conv_clk_en & 1u) != 0; }},
       {"the watchdog", watchdog, Vsim_top::kRestWdt, nullptr},
-      {"the two-wire host", waitThenEnable("0x08A3"), Vsim_top::kRestTwi, nullptr},
-      {"the SPI", waitThenEnable("0x08C0"), Vsim_top::kRestSpi,
+      {"the two-wire host", waitThenEnable("0x08A3", kRounds), Vsim_top::kRestTwi, nullptr},
+      {"the SPI", waitThenEnable("0x08C0", kRounds), Vsim_top::kRestSpi,
        [](const Vsim_top& c) { return (c.spi0_enable & 1u) != 0; }},
       {"the serial port", serialReceiver, Vsim_top::kRestUsart,
        [](const Vsim_top& c) { return (c.usart[0].rx_en & 1u) != 0; }},
+      {"the real-time counter", waitThenEnable("0x0140", kRounds), Vsim_top::kRestRtc,
+       [](const Vsim_top& c) { return (c.clk_req_vec >> 18 & 1u) != 0; }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ChipRun run;
     Model_device::m_timeStamp = 0;
     start(run, {"idle then enable", row.program, 0}, false);
-    run.device->cycle(100);  // past the boot routine's writes
+    run.device->cycle(kOscillatorTwoStopped);  // past the boot routine's writes and oscillator 2's stop
     EXPECT_EQ(run.chip->clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
     auto log = std::make_unique<Vsim_top::BlockLog>();
     RestCalls calls;
@@ -730,7 +740,7 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
     run.device->cycle(1000);
     EXPECT_GT(calls.passes, 10000u) << "the passes of 1,000 cycles";
     for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
-    run.device->cycle(1000);  // the loop ends after about 1,540 cycles
+    run.device->cycle(1500);
     run.chip->m_blockLog = nullptr;
     EXPECT_GT(calls.calls[row.module], 0u) << "the enabled module's calls";
     if (row.runs) {
@@ -749,7 +759,7 @@ TEST(KeltoA2RestGate, APortInUseLeavesTheOtherMembersAtRest) {
     ChipRun run;
     Model_device::m_timeStamp = 0;
     start(run, c, false);
-    run.device->cycle(100);
+    run.device->cycle(kOscillatorTwoStopped);
     auto log = std::make_unique<Vsim_top::BlockLog>();
     RestCalls calls;
     log->rest_gate = true;
@@ -811,6 +821,8 @@ wait:   dec   r17
       {"the two-wire interface's slot access", Vsim_top::kRestDropTwiAddressed, program("0x08A3", "1", "0x08A3")},
       {"the SPI's slot access", Vsim_top::kRestDropSpiAddressed, program("0x08C2", "1", "0x08C2")},
       {"the serial port's slot access", Vsim_top::kRestDropUsartAddressed, program("0x0808", "0x5A", "0x0808")},
+      // The counter has its own rest bit too: the rest of the group rests beside it.
+      {"the counter's slot access", Vsim_top::kRestDropRtcAddressed, program("0x0142", "3", "0x0142")},
       // The ports' own bit kept once they rested: the rest of the group stays at rest through the
       // accesses, so only the ports' own wake test can see them.
       {"the serial ports' own rest bit", Vsim_top::kRestDropUsartBitWake, program("0x0808", "0x5A", "0x0808")},
