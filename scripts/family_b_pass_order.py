@@ -932,13 +932,17 @@ def gather_gaps():
     out = []
     for run, struct, fn in (('HeldNets', 'HeldNetCopies', 'recordHeldCopies'),
                             ('DirectNets', 'DirectNetHistory', 'recordPreviousValues')):
-        r = re.search(r'struct %s \{(.*?)\n\};' % run, hist, re.S)
+        r = re.search(r'struct %s(?: : ClockControllerNets)? \{(.*?)\n\};' % run, hist, re.S)
         m = re.search(r'struct %s : %s \{(.*?)\n\};' % (struct, run), hist, re.S)
         b = re.search(r'uint8_t Vsim_top::%s\(\) \{(.*?)\n\}' % fn, src, re.S)
         if not r or not m or not b:
             out.append('%s, %s (deriving from it) or %s not found' % (run, struct, fn))
             continue
-        decls = [d for d in re.findall(r'^\s*([^/\n][^;\n]*);', r.group(1), re.M)]
+        body = r.group(1)
+        if run == 'DirectNets':  # the clock controller's nets open the run
+            c = re.search(r'struct ClockControllerNets \{(.*?)\n\};', hist, re.S)
+            body = (c.group(1) if c else '') + '\n' + body
+        decls = re.findall(r'^\s*([^/\n][^;\n]*);', body, re.M)
         packed = set()
         for d in decls:
             f = re.match(r'chip::store_t<1> (\w+)(\[\d+\])?$', d.strip())
@@ -958,6 +962,29 @@ def gather_gaps():
         for f in sorted(set(assigned) - set(fields)):
             out.append('%s gathers %s, which %s does not have' % (fn, f, struct))
     return out
+
+
+def edge_bits_gaps(S, stmts):
+    """The edge terms of the clock controller's nets (ClockControllerNets) test bits formed once,
+    where eval_pass declares them (clock_edges): a statement after that point that writes one
+    of those nets, or no such point, is a gap."""
+    hist = open(os.path.join(ROOT, 'family_b/model/edge_history.h')).read()
+    m = re.search(r'struct ClockControllerNets \{(.*?)\n\};', hist, re.S)
+    if not m:
+        return ['struct ClockControllerNets not found']
+    nets = set(re.findall(r'store_t<1> (\w+)', m.group(1)))
+    at = [i for i, st in enumerate(stmts) if st.get('kind') == 'DeclStmt' and
+          any(d.get('kind') == 'VarDecl' and d.get('name') == 'clock_edges' for d in st.get('inner', []))]
+    if len(at) != 1:
+        return ["eval_pass forms the clock controller's edge bits %d times" % len(at)]
+    gaps = []
+    for st in S:
+        if st['idx'] <= at[0]:
+            continue
+        hit = sorted({w for w in st['writes'] for n in nets if conflict(n, w)})
+        if hit:
+            gaps.append("%s writes %s after the clock controller's edge bits are formed" % (st['label'], ', '.join(hit)))
+    return gaps
 
 
 def main():
@@ -1053,6 +1080,9 @@ def main():
         status = 1
     for p in gather_gaps():
         print('  END-OF-PASS GATHER: %s' % p)
+        status = 1
+    for p in edge_bits_gaps(S, body.get('inner', [])):
+        print('  EDGE BITS: %s' % p)
         status = 1
     for p in unit_memo_gaps():
         print('  UNIT MEMO: %s' % p)

@@ -62,9 +62,10 @@ struct HeldNets {
   chip::store_t<1> xosc_mon_reset;
 };
 
-// The direct nets that are plain fields of the store, side by side and in the order of their
-// previous values.
-struct DirectNets {
+// The nets that the clock controller alone writes, first in the pass (its source, system and module
+// clocks and its ripple counters' stage clocks), side by side: their edges are formed once after it,
+// as a bitmap over this run (schedule.cpp).
+struct ClockControllerNets {
   chip::store_t<1> clk_adc;
   chip::store_t<1> clk_cpu;
   chip::store_t<1> clk_div_out;
@@ -89,7 +90,6 @@ struct DirectNets {
   chip::store_t<1> clk_tim0;
   chip::store_t<1> clk_tim1;
   chip::store_t<1> clk_tim2;
-  chip::store_t<1> clk_tim2_async;
   chip::store_t<1> clk_tim3;
   chip::store_t<1> clk_tim4;
   chip::store_t<1> clk_tim_presc;
@@ -103,6 +103,16 @@ struct DirectNets {
   chip::store_t<1> clk_usart2_sfd;
   chip::store_t<1> clk_wdt;
   chip::store_t<1> clk_xosc_mon;
+  chip::store_t<1> clk_presc_stage[9];  // stage clocks, element k clocks bit k
+  chip::store_t<1> wdt_presc_stage[12];  // stage clocks, element k clocks bit k
+  chip::store_t<1> src_div_stage[8];  // stage clocks, element k clocks bit k
+  chip::store_t<1> fast_div_stage[3];  // stage clocks, element k clocks bit k
+};
+
+// The direct nets that are plain fields of the store, side by side and in the order of their
+// previous values: the clock controller's, then the others.
+struct DirectNets : ClockControllerNets {
+  chip::store_t<1> clk_tim2_async;
   chip::store_t<1> ext_irq0_pin;
   chip::store_t<1> ext_irq1_pin;
   chip::store_t<1> ext_irq2_pin;
@@ -116,10 +126,6 @@ struct DirectNets {
   chip::store_t<1> nvm_tmo_long;
   chip::store_t<1> nvm_tmo_short;
   chip::store_t<1> xosc_sync_clk;
-  chip::store_t<1> clk_presc_stage[9];  // stage clocks, element k clocks bit k
-  chip::store_t<1> wdt_presc_stage[12];  // stage clocks, element k clocks bit k
-  chip::store_t<1> src_div_stage[8];  // stage clocks, element k clocks bit k
-  chip::store_t<1> fast_div_stage[3];  // stage clocks, element k clocks bit k
   chip::store_t<1> reset_delay_a_clk;
   chip::store_t<1> clk_rstdly[15];  // stage clocks of reset_delay_a bits 1..15 (element k clocks bit k + 1)
   chip::store_t<1> reset_delay_b_clk[13];  // stage clocks of reset_delay_b bits 1..13 (element k clocks bit k + 1)

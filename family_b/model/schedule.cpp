@@ -3,7 +3,11 @@
 // order, and ends by recording every watched net for the edge tests of the next pass. The change
 // test and the end-of-pass copies are in schedule_history.cpp.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "chip_common/byte_offset.h"
 #include "family_b/model/Vsim_top.h"
 #include "family_b/timers/timer_rest.h"
 #include "family_b/usart/usart_rest.h"
@@ -23,6 +27,71 @@ inline bool any_rise(const uint8_t (&now)[N], const uint8_t (&before)[N]) {
   return (edges & 1u) != 0;
 }
 inline bool changed(uint8_t now, uint8_t before) { return ((now ^ before) & 1u) != 0; }
+
+// Rise and fall bits of a run of N one-bit nets held in bytes against their previous values: bit k
+// of the map for byte k of the run, formed 16 bytes at a time. The run's bytes and its previous
+// values must be readable up to the next multiple of 16.
+template <size_t N>
+class RunEdges {
+ public:
+  static constexpr size_t kChunks = (N + 15) / 16;
+  static constexpr size_t kReadBytes = 16 * kChunks;
+
+  RunEdges(const uint8_t* now, const uint8_t* before) {
+    for (size_t w = 0; w < kWords; ++w) rise_[w] = fall_[w] = 0;
+    for (size_t c = 0; c < kChunks; ++c) {
+#if defined(__SSE2__)
+      // Bit 0 of each byte to its bit 7 (a 16-bit shift carries no other bit there), then one bit
+      // per byte.
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + 16 * c));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + 16 * c));
+      const uint64_t r = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(_mm_andnot_si128(b, a), 7)));
+      const uint64_t f = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(_mm_andnot_si128(a, b), 7)));
+#else
+      uint64_t r = 0, f = 0;
+      for (unsigned k = 0; k < 16; ++k) {
+        r |= static_cast<uint64_t>(now[16 * c + k] & ~before[16 * c + k] & 1u) << k;
+        f |= static_cast<uint64_t>(~now[16 * c + k] & before[16 * c + k] & 1u) << k;
+      }
+#endif
+      rise_[c / 4] |= r << (16 * (c % 4));
+      fall_[c / 4] |= f << (16 * (c % 4));
+    }
+    // The bytes read past the run are other nets: their bits are cleared.
+    if constexpr (N % 64 != 0) {
+      rise_[kWords - 1] &= (uint64_t{1} << (N % 64)) - 1;
+      fall_[kWords - 1] &= (uint64_t{1} << (N % 64)) - 1;
+    }
+  }
+  bool rises(size_t k) const { return (rise_[k / 64] >> (k % 64) & 1u) != 0; }
+  bool falls(size_t k) const { return (fall_[k / 64] >> (k % 64) & 1u) != 0; }
+  bool operator==(const RunEdges& o) const {
+    for (size_t w = 0; w < kWords; ++w)
+      if (rise_[w] != o.rise_[w] || fall_[w] != o.fall_[w]) return false;
+    return true;
+  }
+  // A rise on any of the n nets from k on.
+  bool rises_in(size_t k, size_t n) const {
+    bool any = false;
+    for (size_t i = k; i < k + n; ++i) any |= rises(i);
+    return any;
+  }
+
+ private:
+  static constexpr size_t kWords = (kChunks + 3) / 4;
+  uint64_t rise_[kWords], fall_[kWords];
+};
+
+constexpr size_t kClockControllerNets = sizeof(ClockControllerNets);
+inline const uint8_t* clockNetBytes(const ClockControllerNets& nets) { return reinterpret_cast<const uint8_t*>(&nets); }
+// The place of a net in the clock controller's run (outside it for another net of the model).
+inline std::ptrdiff_t clockNetIndex(const Vsim_top& m, const uint8_t& net) {
+  return chip::offset_in(net, &m) - chip::offset_in(*clockNetBytes(m), &m);
+}
+inline bool inClockNets(std::ptrdiff_t k) { return k >= 0 && k < static_cast<std::ptrdiff_t>(kClockControllerNets); }
+using ClockControllerEdges = RunEdges<kClockControllerNets>;
+static_assert(sizeof(DirectNets) >= ClockControllerEdges::kReadBytes,
+              "the clock controller's edge bits read within the direct nets and their previous values");
 
 }  // namespace
 
@@ -191,6 +260,27 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   step(PassStep::kClockController);
   if (combinational()) _combo__TOP__4(symsp);
+  // The clock controller is the only writer of its nets (ClockControllerNets) and no step before it
+  // tests one: their edges, formed once here as a bitmap, are what a test at each step would find.
+  // From here on the edge terms of those nets test their bit; other nets are compared as before.
+  const ClockControllerEdges clock_edges(clockNetBytes(*this), clockNetBytes(prev));
+  const auto rise = [this, &clock_edges](const uint8_t& now, const uint8_t& before) {
+    const std::ptrdiff_t k = clockNetIndex(*this, now);
+    return inClockNets(k) ? clock_edges.rises(static_cast<size_t>(k)) : kelto_b::rise(now, before);
+  };
+  const auto fall = [this, &clock_edges](const uint8_t& now, const uint8_t& before) {
+    const std::ptrdiff_t k = clockNetIndex(*this, now);
+    return inClockNets(k) ? clock_edges.falls(static_cast<size_t>(k)) : kelto_b::fall(now, before);
+  };
+  const auto changed = [this, &clock_edges](const uint8_t& now, const uint8_t& before) {
+    const std::ptrdiff_t k = clockNetIndex(*this, now);
+    return inClockNets(k) ? clock_edges.rises(static_cast<size_t>(k)) || clock_edges.falls(static_cast<size_t>(k))
+                          : kelto_b::changed(now, before);
+  };
+  const auto any_rise = [this, &clock_edges](const auto& now, const auto& before) {
+    const std::ptrdiff_t k = clockNetIndex(*this, now[0]);
+    return inClockNets(k) ? clock_edges.rises_in(static_cast<size_t>(k), sizeof now) : kelto_b::any_rise(now, before);
+  };
   if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
     step(PassStep::kNvmTmoFlagStage);
     nvm_tmo_flag_stage();
@@ -1695,6 +1785,12 @@ void Vsim_top::eval_pass(Syms* symsp) {
     xosc_mon_state_update();
   }
 
+  // Checking mode: the run's edge bits, formed again from the nets as the pass leaves them, must be
+  // the ones the pass tested (a writer after the clock controller would move them).
+  if (VL_UNLIKELY(m_repeatCheck != nullptr) &&
+      !(ClockControllerEdges(clockNetBytes(*this), clockNetBytes(prev)) == clock_edges))
+    clockEdgesWrong();
+
   step(PassStep::kRecordPrevious);
   uint8_t changed_nets = recordPreviousValues();
   step(PassStep::kRecordHeld);
@@ -1702,6 +1798,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   m_passChanged |= changed_nets | changed_held;
   m_heldChanged |= changed_held;
   m_repeat.complete = !kProbed;
+}
+
+void Vsim_top::clockEdgesWrong() {
+  ++m_repeatCheck->edges_wrong;
+  if (m_repeatCheck->on_wrong != nullptr) m_repeatCheck->on_wrong("a clock net moved after its edge bits were formed");
 }
 
 // Checking mode: the pass that leaves the group's steps out runs, then the full pass from the same

@@ -569,6 +569,31 @@ TEST_F(FamilyBPass, NetWrittenByAnEarlierStepIsSeenInTheSamePass) {
   EXPECT_EQ(pass(), kAlwaysSteps);
 }
 
+// The clock controller's nets are tested through edge bits formed once after it; in the checking
+// mode a pass in which one of them moves later (here a hook stands in for a writer after the clock
+// controller) is caught, and one in which another direct net moves is not.
+TEST_F(FamilyBPass, CheckingModeCatchesAClockNetWrittenAfterItsEdgeBitsWereFormed) {
+  settle();
+  Vsim_top::RepeatCheck check;
+  model->m_repeatCheck = &check;
+  struct Writes {
+    static void clock_net(Vsim_top& m, Step s, void*) {
+      if (s == Step::kCombo181) m.clk_io ^= 1;
+    }
+    static void other_net(Vsim_top& m, Step s, void*) {
+      if (s == Step::kCombo181) m.ext_irq0_pin ^= 1;
+    }
+  };
+  probe->hook = &Writes::other_net;
+  pass();
+  EXPECT_EQ(check.edges_wrong, 0u);
+  probe->hook = &Writes::clock_net;
+  pass();
+  EXPECT_EQ(check.edges_wrong, 1u);
+  probe->hook = nullptr;
+  model->m_repeatCheck = nullptr;
+}
+
 // sys_reset written near the end of a pass reaches its steps in the next pass through the held copy,
 // and the change test asks for that pass.
 TEST_F(FamilyBPass, HeldNetWrittenInAPassIsSeenInTheNextOne) {
