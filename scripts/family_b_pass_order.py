@@ -384,11 +384,13 @@ VALUE_MEMOS = {'device_config_lookup': ('DeviceConfigMemo', 'device_config_looku
                'spm_nets': ('SpmNetsMemo', 'spm_nets_memo', 'spm_nets',
                             {'core_op_attr', 'core_busy', 'iflshifrww_exec_in_boot', 'spm_lock', 'spm_rd_arm',
                              'core_regs', 'flash_size_fill', 'io__DOT__iflshifrww__DOT__pcmaxmask', 'all_boot',
-                             'io_addr', 'io_wr_data'})}
+                             'io_addr', 'io_wr_data'}),
+               'clock_select_nets': ('ClockSelectMemo', 'clock_select_nets_memo', 'clock_select_nets', set())}
 VALUE_MEMO_WRAPPERS = {wrapper: fn for fn, (memo, wrapper, step, nq) in VALUE_MEMOS.items()}
 # The members that hold the memos and their test seams (schedule_members.inc): outside the store.
 VALUE_MEMO_MEMBERS = ('m_deviceConfigMemo', 'm_deviceConfigSigDropped', 'm_lockGroupMemo', 'm_lockGroupCoreTestDropped',
-                      'm_spmNetsMemo', 'm_spmStrobeDropped')
+                      'm_spmNetsMemo', 'm_spmStrobeDropped',
+                      'm_clockSelectMemo', 'm_clockSelectTouchDropped')
 
 
 def summary(name, stack=()):

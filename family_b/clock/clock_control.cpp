@@ -26,28 +26,16 @@ constexpr uint8_t kPrescTap[8] = {0x40, 0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20
 
 }  // namespace
 
-void Vsim_top::clock_control() {
+void Vsim_top::clock_select_nets() {
   const uint8_t code = xosc_fail_flag ? kSelFailSafe : static_cast<uint8_t>(fuse_low_latch & 0xFu);
   clk_sel_code = code;
   clk_div_fuse = static_cast<uint8_t>(bit(fuse_low_latch, 7) | xosc_fail_flag);
   const uint8_t x = clk_div_fuse ? kDivFuseXor : 0;
   clk_prescale_ps = static_cast<uint8_t>(clk_prescale_ps_wr ^ x);
   clk_prescale_act = static_cast<uint8_t>(clk_prescale_ps_prev ^ x);
-  clk_prescale_wdata = static_cast<uint8_t>((io_wr_data & 0xFu) ^ x);
 
-  // Tap and chain over the next value of the prescaler's toggle stages.
-  const unsigned sel = clk_prescale_act & 7u;
-  clk_presc_tap = kPrescTap[sel];
-  if (tc_test4_act && sel == 0) {
-    clk_presc_chain = static_cast<uint8_t>((clk_presc_chain & 0x3Eu) | bit(src_div_next, 0));
-  } else {
-    unsigned chain = bit(clk_presc_tap, 0) ? bit(src_div_next, 1) : bit(src_div_next, 0);
-    for (unsigned k = 1; k < 6; ++k) {
-      const unsigned stage = bit(clk_presc_tap, k) ? bit(src_div_next, k + 1) : bit(chain, k - 1);
-      chain |= stage << k;
-    }
-    clk_presc_chain = static_cast<uint8_t>(chain);
-  }
+  // The prescaler's tap (its chain is formed in every pass, from the divider's next value).
+  clk_presc_tap = kPrescTap[clk_prescale_act & 7u];
 
   // Oscillator selects and start-up code; every select rests in the test and programming modes
   // (test mode 4 forces the crystal select).
@@ -80,7 +68,6 @@ void Vsim_top::clock_control() {
   const uint8_t por = nvm_reset;
   osc_sel_mid = static_cast<uint8_t>(osc_sel_a | osc_sel_d);
   osc_req_a = static_cast<uint8_t>(tc_par_prog | clk_hold_req | (osc_sel_a & clk_keep));
-  clk_src_en = static_cast<uint8_t>((clk_src_en & 6u) | osc_req_a);
   osc_aux_req = static_cast<uint8_t>(osc_sel_mid & osc_lf_async & tim2_ext_clk);
   osc_req_b = static_cast<uint8_t>(tc_par_prog | (osc_sel_b & clk_keep) | osc_aux_req);
   osc_lf_path = static_cast<uint8_t>(osc_sel_mid & osc_lf_async & ~tim2_ext_clk & ~pc_load_hold & 1u);
@@ -93,14 +80,100 @@ void Vsim_top::clock_control() {
   const unsigned low = fuse_low_latch & 0xFu;
   const bool ext_or_pin = low == 0xF || (low >> 1) == 4;
   clk_sel_nocfd_direct = static_cast<uint8_t>(!cfd && (!bit(fuse_low_latch, 3) || ext_or_pin));
-  // The crystal clock net the failure monitor watches: the external clock pin, a constant 1 for the
-  // two codes whose source is held, and no edges for a crystal this model does not oscillate.
-  xosc_sync_clk = static_cast<uint8_t>((bit(port[kPortB].pins, 6) && low == 0xF) || (low >> 1) == 4);
   clk_deep_stop = static_cast<uint8_t>(nvm_in_prog & ~moncom_en & 1u);
   wake_hold_n = static_cast<uint8_t>(!((nvm_reset_req && sleep_bod_gate && !sleep_tim2_sync_run) || sys_reset));
-  clk_xosc_mon_gated = static_cast<uint8_t>(~wake_hold_n & ~clk_xosc_mon & 1u);
   ptc_clk_req_b = static_cast<uint8_t>(bit(ptc_reg_e0, 1) && power_state_next != 20);
   clk_ctl_req = static_cast<uint8_t>(tc_par_prog | (~por & (sleep_bod_gate | clk_ctl_hold | seq_ptc_clk_req) & 1u));
+}
+
+// The select nets are a function of the fields the memo keeps, and no other step writes them: while
+// those stand as the last run read them, the outputs hold what a run would store. They stand from
+// the start-up on until the fuses, the clock keep requests, the sleep sequencer or a prescale write
+// move one.
+void Vsim_top::clock_select_nets_memo() {
+  ClockSelectMemo& m = m_clockSelectMemo;
+  const bool settled =
+      m.ran && m.xosc_fail_flag == xosc_fail_flag && m.fuse_low_latch == fuse_low_latch &&
+      m.clk_prescale_ps_wr == clk_prescale_ps_wr && m.clk_prescale_ps_prev == clk_prescale_ps_prev &&
+      m.tc_par_prog == tc_par_prog && m.tc_test3_on == tc_test3_on && m.tc_test5_on == tc_test5_on &&
+      m.icrcgen_request == icrcgen_request && m.tc_test4_act == tc_test4_act && m.fuse_high_latch == fuse_high_latch &&
+      m.moncom_active == moncom_active && m.lock_prog_bits == lock_prog_bits && m.clk_keep_b == clk_keep_b &&
+      m.clk_keep_c == clk_keep_c && m.clk_keep_d == clk_keep_d && m.seq_tim2_run == seq_tim2_run &&
+      m.seq_ptc_clk_req == seq_ptc_clk_req && m.nvm_pagewrite_b == nvm_pagewrite_b &&
+      m.usart_req_any == usart_req_any && m.tim2_async == tim2_async && m.nvm_q20 == nvm_q20 &&
+      m.nvm_reset == nvm_reset && m.clk_hold_req == clk_hold_req && m.tim2_ext_clk == tim2_ext_clk &&
+      m.pc_load_hold == pc_load_hold && m.cfd == cfd && m.nvm_in_prog == nvm_in_prog &&
+      m.nvm_reset_req == nvm_reset_req && m.sleep_bod_gate == sleep_bod_gate &&
+      m.sleep_tim2_sync_run == sleep_tim2_sync_run && m.sys_reset == sys_reset &&
+      m.power_state_next == power_state_next && m.clk_ctl_hold == clk_ctl_hold &&
+      (m.ptc_reg_e0 == ptc_reg_e0 || VL_UNLIKELY(m_clockSelectTouchDropped));
+  if (settled && unitMemoSkips()) return;
+  m.xosc_fail_flag = xosc_fail_flag;
+  m.fuse_low_latch = fuse_low_latch;
+  m.clk_prescale_ps_wr = clk_prescale_ps_wr;
+  m.clk_prescale_ps_prev = clk_prescale_ps_prev;
+  m.tc_par_prog = tc_par_prog;
+  m.tc_test3_on = tc_test3_on;
+  m.tc_test5_on = tc_test5_on;
+  m.icrcgen_request = icrcgen_request;
+  m.tc_test4_act = tc_test4_act;
+  m.fuse_high_latch = fuse_high_latch;
+  m.moncom_active = moncom_active;
+  m.lock_prog_bits = lock_prog_bits;
+  m.clk_keep_b = clk_keep_b;
+  m.clk_keep_c = clk_keep_c;
+  m.clk_keep_d = clk_keep_d;
+  m.seq_tim2_run = seq_tim2_run;
+  m.seq_ptc_clk_req = seq_ptc_clk_req;
+  m.nvm_pagewrite_b = nvm_pagewrite_b;
+  m.usart_req_any = usart_req_any;
+  m.tim2_async = tim2_async;
+  m.nvm_q20 = nvm_q20;
+  m.nvm_reset = nvm_reset;
+  m.clk_hold_req = clk_hold_req;
+  m.tim2_ext_clk = tim2_ext_clk;
+  m.pc_load_hold = pc_load_hold;
+  m.cfd = cfd;
+  m.nvm_in_prog = nvm_in_prog;
+  m.nvm_reset_req = nvm_reset_req;
+  m.sleep_bod_gate = sleep_bod_gate;
+  m.sleep_tim2_sync_run = sleep_tim2_sync_run;
+  m.sys_reset = sys_reset;
+  m.ptc_reg_e0 = ptc_reg_e0;
+  m.power_state_next = power_state_next;
+  m.clk_ctl_hold = clk_ctl_hold;
+  m.ran = true;
+  clock_select_nets();
+  if (VL_UNLIKELY(settled)) unitMemoChecked();
+}
+
+// Every pass: the select nets (left out while their inputs stand), then the nets that read what moves
+// in every pass or that another step writes too: the prescaler chain over the divider's next value,
+// the prescale write data, the fast source's enable bit, the crystal monitor's sync clock from the
+// pin and its gated slow clock.
+void Vsim_top::clock_control() {
+  clock_select_nets_memo();
+  const uint8_t x = clk_div_fuse ? kDivFuseXor : 0;
+  clk_prescale_wdata = static_cast<uint8_t>((io_wr_data & 0xFu) ^ x);
+
+  // Chain over the next value of the prescaler's toggle stages.
+  if (tc_test4_act && (clk_prescale_act & 7u) == 0) {
+    clk_presc_chain = static_cast<uint8_t>((clk_presc_chain & 0x3Eu) | bit(src_div_next, 0));
+  } else {
+    unsigned chain = bit(clk_presc_tap, 0) ? bit(src_div_next, 1) : bit(src_div_next, 0);
+    for (unsigned k = 1; k < 6; ++k) {
+      const unsigned stage = bit(clk_presc_tap, k) ? bit(src_div_next, k + 1) : bit(chain, k - 1);
+      chain |= stage << k;
+    }
+    clk_presc_chain = static_cast<uint8_t>(chain);
+  }
+
+  clk_src_en = static_cast<uint8_t>((clk_src_en & 6u) | osc_req_a);
+  // The crystal clock net the failure monitor watches: the external clock pin, a constant 1 for the
+  // two codes whose source is held, and no edges for a crystal this model does not oscillate.
+  const unsigned low = fuse_low_latch & 0xFu;
+  xosc_sync_clk = static_cast<uint8_t>((bit(port[kPortB].pins, 6) && low == 0xF) || (low >> 1) == 4);
+  clk_xosc_mon_gated = static_cast<uint8_t>(~wake_hold_n & ~clk_xosc_mon & 1u);
 }
 
 }  // namespace kelto_b

@@ -1818,6 +1818,7 @@ void Vsim_top::restCheckedPass(Syms* symsp) {
   m_deviceConfigMemo.ran = false;  // its last run read the store the rest pass left
   m_lockGroupMemo.ran = false;
   m_spmNetsMemo.ran = false;
+  m_clockSelectMemo.ran = false;
   eval_pass<false, false>(symsp);
   ++check.rest_passes;
   if (std::memcmp(store, check.rest_after.data(), size) != 0) {

@@ -491,6 +491,33 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAStrobeTheSelfProgrammingMemoDoesNotCo
   }
 }
 
+// The clock controller's select nets are left out while the fields their memo keeps stand. Bit 1 of
+// the touch controller's register e0, moved by a writer that forgets no mark, asks for the touch
+// clock: with it compared the nets run again, with it left out (`m_clockSelectTouchDropped`) the memo
+// leaves that run out and the checking mode catches it.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheClockSelectMemoDoesNotCompare) {
+  const RepeatCase idle{"idle", "idle: rjump idle\n", 200, {}};
+  for (const bool dropped : {false, true}) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", touch dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, idle, checked);
+      runCycles(run, idle);
+      Vsim_top& chip = *run.chip;
+      ASSERT_EQ(chip.ptc_clk_req_b, 0u);
+      chip.m_clockSelectTouchDropped = dropped;
+      chip.ptc_reg_e0 = static_cast<uint8_t>(chip.ptc_reg_e0 | 2u);
+      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+      EXPECT_EQ(chip.ptc_clk_req_b, dropped && !checked ? 0u : 1u);
+      if (checked) {
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run keeps the request";
+      }
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
 // Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
 // sees an edge on its capture pin while it stands; SPI 0 is stopped by its power-reduction bit and
 // SPI 1 is off: the change marks leave
