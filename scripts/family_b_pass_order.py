@@ -892,6 +892,13 @@ def value_memo_gaps(S):
             gaps.append('%s: no struct %s in schedule_members.inc' % (fn, memo))
             continue
         kept = set(re.findall(r'(\w+);', m.group(1))) - {'ran'}
+        # The fields a memo lists once (its KELTO_B_<NAME>_MEMO(X) macro) and declares through it.
+        for lst in re.findall(r'(\w+)\(KELTO_B_MEMO_FIELD\)', m.group(1)):
+            d = re.search(r'#define %s\(X\)((?:.*\\\n)*.*)' % lst, members)
+            if not d:
+                gaps.append('%s: no #define %s(X) in schedule_members.inc' % (fn, lst))
+                continue
+            kept |= set(re.findall(r'X\((\w+)\)', d.group(1)))
         if fn not in raw:
             gaps.append('%s: no body in the pass sources' % fn)
             continue

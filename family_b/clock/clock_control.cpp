@@ -92,56 +92,11 @@ void Vsim_top::clock_select_nets() {
 // move one.
 void Vsim_top::clock_select_nets_memo() {
   ClockSelectMemo& m = m_clockSelectMemo;
-  const bool settled =
-      m.ran && m.xosc_fail_flag == xosc_fail_flag && m.fuse_low_latch == fuse_low_latch &&
-      m.clk_prescale_ps_wr == clk_prescale_ps_wr && m.clk_prescale_ps_prev == clk_prescale_ps_prev &&
-      m.tc_par_prog == tc_par_prog && m.tc_test3_on == tc_test3_on && m.tc_test5_on == tc_test5_on &&
-      m.icrcgen_request == icrcgen_request && m.tc_test4_act == tc_test4_act && m.fuse_high_latch == fuse_high_latch &&
-      m.moncom_active == moncom_active && m.lock_prog_bits == lock_prog_bits && m.clk_keep_b == clk_keep_b &&
-      m.clk_keep_c == clk_keep_c && m.clk_keep_d == clk_keep_d && m.seq_tim2_run == seq_tim2_run &&
-      m.seq_ptc_clk_req == seq_ptc_clk_req && m.nvm_pagewrite_b == nvm_pagewrite_b &&
-      m.usart_req_any == usart_req_any && m.tim2_async == tim2_async && m.nvm_q20 == nvm_q20 &&
-      m.nvm_reset == nvm_reset && m.clk_hold_req == clk_hold_req && m.tim2_ext_clk == tim2_ext_clk &&
-      m.pc_load_hold == pc_load_hold && m.cfd == cfd && m.nvm_in_prog == nvm_in_prog &&
-      m.nvm_reset_req == nvm_reset_req && m.sleep_bod_gate == sleep_bod_gate &&
-      m.sleep_tim2_sync_run == sleep_tim2_sync_run && m.sys_reset == sys_reset &&
-      m.power_state_next == power_state_next && m.clk_ctl_hold == clk_ctl_hold &&
-      (m.ptc_reg_e0 == ptc_reg_e0 || VL_UNLIKELY(m_clockSelectTouchDropped));
+  const bool settled = m.ran && KELTO_B_CLOCK_SELECT_MEMO(KELTO_B_MEMO_SAME)
+                       (m.ptc_reg_e0 == ptc_reg_e0 || VL_UNLIKELY(m_clockSelectTouchDropped));
   if (settled && unitMemoSkips()) return;
-  m.xosc_fail_flag = xosc_fail_flag;
-  m.fuse_low_latch = fuse_low_latch;
-  m.clk_prescale_ps_wr = clk_prescale_ps_wr;
-  m.clk_prescale_ps_prev = clk_prescale_ps_prev;
-  m.tc_par_prog = tc_par_prog;
-  m.tc_test3_on = tc_test3_on;
-  m.tc_test5_on = tc_test5_on;
-  m.icrcgen_request = icrcgen_request;
-  m.tc_test4_act = tc_test4_act;
-  m.fuse_high_latch = fuse_high_latch;
-  m.moncom_active = moncom_active;
-  m.lock_prog_bits = lock_prog_bits;
-  m.clk_keep_b = clk_keep_b;
-  m.clk_keep_c = clk_keep_c;
-  m.clk_keep_d = clk_keep_d;
-  m.seq_tim2_run = seq_tim2_run;
-  m.seq_ptc_clk_req = seq_ptc_clk_req;
-  m.nvm_pagewrite_b = nvm_pagewrite_b;
-  m.usart_req_any = usart_req_any;
-  m.tim2_async = tim2_async;
-  m.nvm_q20 = nvm_q20;
-  m.nvm_reset = nvm_reset;
-  m.clk_hold_req = clk_hold_req;
-  m.tim2_ext_clk = tim2_ext_clk;
-  m.pc_load_hold = pc_load_hold;
-  m.cfd = cfd;
-  m.nvm_in_prog = nvm_in_prog;
-  m.nvm_reset_req = nvm_reset_req;
-  m.sleep_bod_gate = sleep_bod_gate;
-  m.sleep_tim2_sync_run = sleep_tim2_sync_run;
-  m.sys_reset = sys_reset;
+  KELTO_B_CLOCK_SELECT_MEMO(KELTO_B_MEMO_TAKE)
   m.ptc_reg_e0 = ptc_reg_e0;
-  m.power_state_next = power_state_next;
-  m.clk_ctl_hold = clk_ctl_hold;
   m.ran = true;
   clock_select_nets();
   if (VL_UNLIKELY(settled)) unitMemoChecked();

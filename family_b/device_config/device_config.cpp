@@ -57,14 +57,10 @@ void Vsim_top::device_config_lookup() {
 // operation moves the page number or the digest.
 void Vsim_top::device_config_lookup_memo() {
   DeviceConfigMemo& m = m_deviceConfigMemo;
-  const bool settled = m.ran && m.devcfg_idx2 == devcfg_idx2 && m.dev_sel == dev_sel && m.dev_sel_b == dev_sel_b &&
-                       m.nvm_page_num == nvm_page_num &&
+  const bool settled = m.ran && KELTO_B_DEVICE_CONFIG_MEMO(KELTO_B_MEMO_SAME)
                        (m.nvm_verify_sig == nvm_verify_sig || VL_UNLIKELY(m_deviceConfigSigDropped));
   if (settled && unitMemoSkips()) return;
-  m.devcfg_idx2 = devcfg_idx2;
-  m.dev_sel = dev_sel;
-  m.dev_sel_b = dev_sel_b;
-  m.nvm_page_num = nvm_page_num;
+  KELTO_B_DEVICE_CONFIG_MEMO(KELTO_B_MEMO_TAKE)
   m.nvm_verify_sig = nvm_verify_sig;
   m.ran = true;
   device_config_lookup();

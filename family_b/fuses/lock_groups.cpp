@@ -82,29 +82,10 @@ void Vsim_top::lock_group_decode() {
 // the start-up until a lock write, a chip erase or a self-programming command moves one.
 void Vsim_top::lock_group_decode_memo() {
   LockGroupMemo& m = m_lockGroupMemo;
-  const bool settled = m.ran && m.prog_lock_erase == prog_lock_erase && m.nvm_byte_b == nvm_byte_b &&
-                       m.nvm_prog_wdata == nvm_prog_wdata && m.prog_lock_test == prog_lock_test &&
-                       m.lb_code_latch == lb_code_latch && m.lb_code_inv == lb_code_inv &&
-                       m.prog_wr_lock == prog_wr_lock && m.spm_op_b3 == spm_op_b3 &&
-                       m.fle2_lockwr_ok == fle2_lockwr_ok && m.nvm_erase_phase == nvm_erase_phase &&
-                       m.lock_prog_bits == lock_prog_bits && m.ifusedc__DOT__spmen == ifusedc__DOT__spmen &&
-                       m.all_boot == all_boot && m.spm_ctrl_b3 == spm_ctrl_b3 &&
+  const bool settled = m.ran && KELTO_B_LOCK_GROUP_MEMO(KELTO_B_MEMO_SAME)
                        (m.coretest_act == coretest_act || VL_UNLIKELY(m_lockGroupCoreTestDropped));
   if (settled && unitMemoSkips()) return;
-  m.prog_lock_erase = prog_lock_erase;
-  m.nvm_byte_b = nvm_byte_b;
-  m.nvm_prog_wdata = nvm_prog_wdata;
-  m.prog_lock_test = prog_lock_test;
-  m.lb_code_latch = lb_code_latch;
-  m.lb_code_inv = lb_code_inv;
-  m.prog_wr_lock = prog_wr_lock;
-  m.spm_op_b3 = spm_op_b3;
-  m.fle2_lockwr_ok = fle2_lockwr_ok;
-  m.nvm_erase_phase = nvm_erase_phase;
-  m.lock_prog_bits = lock_prog_bits;
-  m.ifusedc__DOT__spmen = ifusedc__DOT__spmen;
-  m.all_boot = all_boot;
-  m.spm_ctrl_b3 = spm_ctrl_b3;
+  KELTO_B_LOCK_GROUP_MEMO(KELTO_B_MEMO_TAKE)
   m.coretest_act = coretest_act;
   m.ran = true;
   lock_group_decode();

@@ -121,28 +121,11 @@ void Vsim_top::spm_nets() {
 // stand, the outputs hold what a run would store.
 void Vsim_top::spm_nets_memo() {
   SpmNetsMemo& m = m_spmNetsMemo;
-  const bool settled = m.ran && m.spm_fsm_state == spm_fsm_state && m.spm_ctrl_b0 == spm_ctrl_b0 &&
-                       m.spm_ctrl_b1 == spm_ctrl_b1 && m.spm_ctrl_b2 == spm_ctrl_b2 && m.spm_ctrl_b3 == spm_ctrl_b3 &&
-                       m.spm_ctrl_b4 == spm_ctrl_b4 && m.spm_ctrl_b5 == spm_ctrl_b5 && m.spm_ctrl_b6 == spm_ctrl_b6 &&
-                       m.spm_op_b1 == spm_op_b1 && m.spm_op_b2 == spm_op_b2 && m.spm_op_b3 == spm_op_b3 &&
-                       m.sys_reset == sys_reset && m.nvm_busy == nvm_busy && m.spm_tmo_state == spm_tmo_state &&
+  const bool settled = m.ran && KELTO_B_SPM_NETS_MEMO(KELTO_B_MEMO_SAME)
                        (m.watch_io_k1 == watch_io_k1 || VL_UNLIKELY(m_spmStrobeDropped));
   if (settled && unitMemoSkips()) return;
-  m.spm_fsm_state = spm_fsm_state;
-  m.spm_ctrl_b0 = spm_ctrl_b0;
-  m.spm_ctrl_b1 = spm_ctrl_b1;
-  m.spm_ctrl_b2 = spm_ctrl_b2;
-  m.spm_ctrl_b3 = spm_ctrl_b3;
-  m.spm_ctrl_b4 = spm_ctrl_b4;
-  m.spm_ctrl_b5 = spm_ctrl_b5;
-  m.spm_ctrl_b6 = spm_ctrl_b6;
-  m.spm_op_b1 = spm_op_b1;
-  m.spm_op_b2 = spm_op_b2;
-  m.spm_op_b3 = spm_op_b3;
+  KELTO_B_SPM_NETS_MEMO(KELTO_B_MEMO_TAKE)
   m.watch_io_k1 = watch_io_k1;
-  m.sys_reset = sys_reset;
-  m.nvm_busy = nvm_busy;
-  m.spm_tmo_state = spm_tmo_state;
   // The idle condition is a function of the kept fields: while they stand it holds.
   const bool idle = spm_fsm_state == 0 &&
                     (spm_ctrl_b0 | spm_ctrl_b1 | spm_ctrl_b2 | spm_ctrl_b3 | spm_ctrl_b4 | spm_ctrl_b5 | spm_op_b1 |
