@@ -29,18 +29,24 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
      rest instance (the rest group's entries left out) and for the whole list; a field whose last
      writer could be a clocked step after another writer keeps that instance's confirming pass.
 
-  6. reported, not used yet: the full-pass settle list, what a full pass of the rest instance must
-     leave standing for the full evaluation's confirming pass to be left out (the same rule over
-     the whole pass: fields and nets read outside edge tests where a later step writes them, and
-     the nets that a clocked step writing after a combinational writer tests, which must show no
-     edge). With --full-settle the lists are printed.
+  6. the full-pass settle list (full_pass_settle.inc), what a full pass of the rest instance must
+     leave standing for the full evaluation's confirming pass to be left out (used on the main
+     clock's falling edge): the same rule over the whole pass, fields and nets read outside edge
+     tests where a later step writes them, and the nets that a clocked step writing after a
+     combinational writer tests, which must show no edge (no rising edge where its steps test none
+     falling). Refined where the sources prove it: a change key read only by its own
+     compare-and-store (CHANGE_KEYS), the bits of a word owned by different masked writers
+     (BIT_OWNERS), the port pins' nets and named-net tables written by element, the groups'
+     leave-out checks (they read nothing while the leave-out is off). A change key named in another
+     form or a writer of an owned word outside its owners' masked form is a KEY or OWNER line (exit
+     status 1). With --full-settle the lists are printed.
 
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
 Exit status 1 when a group reads something that may change and is not compared. Statements after an
 early `return` under an edge test count as combinational (their writes count: conservative).
 """
-import json, os, re, shutil, subprocess, sys, tempfile
+import functools, json, os, re, shutil, subprocess, sys, tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, 'scripts'))
@@ -168,6 +174,7 @@ def member_pointer_fields(src):
 GEN_PASS = 'family_a/model/osc_edge_pass.inc'
 GEN_WRITES = 'family_a/model/osc_edge_writes.inc'
 GEN_SETTLE = 'family_a/model/osc_edge_settle.inc'
+GEN_FULL_SETTLE = 'family_a/model/full_pass_settle.inc'
 _defs = {}
 
 
@@ -486,11 +493,383 @@ def settle_list(steps, tables, osc, reached, rest):
     return fields, {int(n[4:]) for n in nets}, last_clocked
 
 
+# ---- The full-pass settle rule, refined where the sources prove a read or a write narrower than the
+# sets (each refinement below is checked against the sources; where the check does not hold, the
+# whole field or net group stands, as before).
+
+@functools.lru_cache(maxsize=None)
+def step_statement(label):
+    """(source, statement text) of a step `.../function@line` (`pass/if@line`: eval_pass's own); None
+    where the label names no statement."""
+    m = re.search(r'/(\w+)@(\d+)$', label)
+    if not m:
+        return None
+    rel = definition_file('eval_pass' if m.group(1) == 'if' else m.group(1))
+    if not rel:
+        return None
+    src = text(rel)
+    line = int(m.group(2))
+    at = sum(len(l) + 1 for l in src.split('\n')[:line - 1])
+    at += len(src[at:]) - len(src[at:].lstrip())
+    try:
+        return rel, statement_at(src, at)
+    except ValueError:
+        return None
+
+
+@functools.lru_cache(maxsize=None)
+def member_body(name):
+    """The bodies of Vsim_top::name (and of a free function of that name in the same sources)."""
+    rel = definition_file(name)
+    if not rel:
+        return []
+    src = text(rel)
+    out = []
+    for m in re.finditer(r'^[A-Za-z][^;{}()]*?\b(?:Vsim_top::)?' + name + r'\(([^;{}]|\n)*?\)\s*(?:const\s*)?\{', src, re.M):
+        out.append(src[m.end() - 1:braced(src, m.end() - 1)])
+    return tuple(out)
+
+
+def called_bodies(stmt, depth=2):
+    """The statement and the bodies of the functions it calls, to `depth` levels."""
+    out, todo, seen = [stmt], [stmt], set()
+    for _ in range(depth):
+        nxt = []
+        for body in todo:
+            for name in set(re.findall(r'\b(\w+)(?:<[^<>()]*>)?\(', body)) - seen:
+                seen.add(name)
+                for b in member_body(name):
+                    out.append(b)
+                    nxt.append(b)
+        todo = nxt
+    return out
+
+
+def is_leave_out_check(label):
+    """A block's `if (osc_leave_out(...)) return;`. With the group leave-out off (every pass of a full
+    evaluation once a net outside the oscillator's moved) it reads nothing of the store that a pass
+    writes (it records the groups' inputs outside the store): its reads do not count."""
+    st = step_statement(label)
+    return st is not None and re.fullmatch(r'if \(osc_leave_out\(\w+\)\) return;', st[1]) is not None
+
+
+# Change keys: a key field that only its own functions read, only to compare it with what they would
+# store in it (and then return), and store. A run and a skip on the same inputs write the same (the
+# key's contract), and the key they store is a function of those inputs: so a moved key cannot make
+# the next pass differ. key -> (its functions, the forms in which the sources may name it).
+CHANGE_KEYS = {
+    'clkgate_fanout_key': (('clock_fanout',), (r'clkgate_due\(clkgate_fanout_key, clock_fanout_inputs\(\)\)',)),
+    'clkgate_gates_key': (('clkgate_main_clock_gates',),
+                          (r'clkgate_gates_key == clkgate_gates_high_inputs\(\)\) return;',
+                           r'clkgate_gates_key = m \? clkgate_gates_high_inputs\(\) : 0;')),
+    'ports_sense_clk': (('ports_sense_clocks', 'portd_pin_clocks', 'sense_clocks_due'),
+                        (r'if \(clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\) return;',
+                         r'ports_sense_clk\[(p|kPortD)\] = clk;',
+                         r'\(clk_main & 1u\) != ports_sense_clk\[p\];')),
+}
+KEY_FORGET = r'(\w+ = )*clkgate_\w+_key = 0;|uint\w+ (clkgate_\w+_key|ports_sense_clk\[6\]);'
+
+
+def change_key_holes():
+    """Where the sources name a change key in another form than its list allows: KEY lines."""
+    holes = []
+    for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
+        d = os.path.join(ROOT, 'family_a', module)
+        if not os.path.isdir(d):
+            continue
+        for f in sorted(os.listdir(d)):
+            if not f.endswith(('.cpp', '.h', '.inc')) or f.startswith(('osc_edge_', 'full_pass_')):
+                continue
+            for n, line in enumerate(text(os.path.join('family_a', module, f)).split('\n'), 1):
+                for key, (_fns, forms) in CHANGE_KEYS.items():
+                    if not re.search(r'\b' + key + r'\b', line):
+                        continue
+                    if not any(re.search(p, line) for p in forms + (KEY_FORGET,)):
+                        holes.append('%s:%d %s' % (f, n, line.strip()))
+    return holes
+
+
+def key_read_dropped(label, field):
+    """A read of a change key by one of its own functions, or by a statement that calls one of them
+    and does not name the key itself."""
+    if field not in CHANGE_KEYS:
+        return False
+    fns = CHANGE_KEYS[field][0]
+    if any('/' + fn + '@' in label or label.endswith('/' + fn) or '/' + fn + '/' in label for fn in fns):
+        return True
+    st = step_statement(label)
+    return (st is not None and any(re.search(r'\b%s\(' % fn, st[1]) for fn in fns)
+            and not re.search(r'\b' + field + r'\b', st[1]))
+
+
+# Words whose bits have different writers: field -> {function: the bits it writes}. Each writer's
+# statement is `field = static_cast<T>((field & KEEP) | REST)` with REST not naming the field and
+# ~KEEP its bits (checked): it keeps the other bits as it finds them, so its read of the word does
+# not count, and a reader of given bits conflicts only with the writers of those bits.
+BIT_OWNERS = {
+    'clkctrl_clk_vec': {'clkgate_main_clock_gates': 0x0300, 'clkgate_side_outputs': 0x006E, 'clock_fanout': 0x0400},
+    'sim_clk_out': {'clkgate_start_copies': 0x0001, 'clock_fanout': 0xFFFE},
+}
+
+
+def file_constants(src):
+    out = {}
+    for m in re.finditer(r'\b(k\w+) = (\d+)\b', src):
+        out.setdefault(m.group(1), int(m.group(2)))
+    return out
+
+
+def mask_value(expr, consts, width=16):
+    """The value of a mask expression of literals and the source's constants; None if it has others."""
+    e = re.sub(r'(\d+)u\b', r'\1', expr)
+    e = re.sub(r'static_cast<\w+>', '', e)
+    names = set(re.findall(r'[A-Za-z_]\w*', e))
+    if names - set(consts):
+        return None
+    for n in sorted(names, key=len, reverse=True):
+        e = re.sub(r'\b%s\b' % n, str(consts[n]), e)
+    try:
+        return eval(e, {'__builtins__': {}}) & ((1 << width) - 1)
+    except Exception:
+        return None
+
+
+def bit_owner_write(label, field):
+    """The bits a writer statement of an owned word writes (~KEEP), or None where it is not of the
+    checked form."""
+    st = step_statement(label)
+    if st is None:
+        return None
+    rel, stmt = st
+    src = text(rel)
+    m = re.fullmatch(r'%s = static_cast<\w+>\(\s*\(%s & (.+?)\) \|\s*(.+)\);' % (field, field), stmt, re.S)
+    if not m or re.search(r'\b' + field + r'\b', m.group(2)):
+        return None
+    keep = m.group(1)
+    k = re.fullmatch(r'[A-Za-z_]\w*', keep)
+    if k:  # a named mask defined in the function: `const uint16_t keep = static_cast<uint16_t>(~(...));`
+        d = re.search(r'const uint\d+_t %s = (.+?);' % keep, src, re.S)
+        if not d:
+            return None
+        keep = d.group(1)
+    v = mask_value(keep, file_constants(src))
+    return None if v is None else ~v & 0xFFFF
+
+
+def bits_read(label, field):
+    """The bits of an owned word a statement reads: from `bit(field, K)`, `b(field, K)`, `field >> K & 1`
+    forms, `field & ~(1u << K ...)` (every bit but K) in the statement or the functions it calls;
+    None (every bit) otherwise."""
+    st = step_statement(label)
+    if st is None:
+        return None
+    rel, stmt = st
+    bodies = [stmt] if re.search(r'\b' + field + r'\b', stmt) else called_bodies(stmt, 1)[1:]
+    bits = 0
+    for body in bodies:
+        for m in re.finditer(r'\b' + field + r'\b', body):
+            before, after = body[max(0, m.start() - 6):m.start()], body[m.end():m.end() + 40]
+            consts = file_constants(text(rel)) if body is stmt else file_constants(text(definition_file(
+                re.search(r'\b(\w+)\(', stmt).group(1)) or rel))
+            one = re.match(r', (\w+)\)', after) if re.search(r'\bb(it)?\($', before) else re.match(r' >> (\w+) & ', after)
+            if one:
+                v = mask_value(one.group(1), consts)
+                if v is None:
+                    return None
+                bits |= 1 << v
+                continue
+            but = re.match(r' & ~\(1u << (\w+) \|', after)
+            if but:
+                v = mask_value(but.group(1), consts)
+                if v is None:
+                    return None
+                bits |= 0xFFFF & ~(1 << v)
+                continue
+            return None
+    return bits if bodies else None
+
+
+# The ports' sense clocks and catcher nets, one group of 91 nets: what a writer writes of it, by the
+# layout (pin_layout.h) and the forms of its writes.
+@functools.lru_cache(maxsize=None)
+def pin_layout():
+    src = text('family_a/ports/pin_layout.h')
+    widths = [int(x) for x in re.search(r'kPortWidth\[kPorts\] = \{([\d, ]+)\}', src).group(1).split(',')]
+    asyncs = int(re.search(r'kAsyncNets = (\d+);', src).group(1))
+    has = [int(x) for x in re.findall(r'pin == (\d+)', re.search(r'constexpr bool has_async.*', src).group(0))]
+    clk, anet, net = [], set(), 0
+    for w in widths:
+        port = []
+        for n in range(w):
+            port.append(net)
+            net += 1
+            if n in has:
+                anet |= set(range(net, net + asyncs))
+                net += asyncs
+        clk.append(port)
+    return clk, anet
+
+
+# Every form in which the sources name the pins' net group: a port's sense clocks written by element
+# (`ports_sense_clocks`, `sense_clock_nets_of`, `portd_pin_clocks`), a pin's five catcher nets through
+# a pointer to them (`clk_ports_pin + q.async_net`, indexed by the five offsets of pin_layout.h), and
+# reads. A form outside this list leaves the whole group standing (pin_net_forms_hold).
+PIN_NET_SENSE_WRITERS = ('ports_sense_clocks', 'sense_clock_nets', 'sense_clock_nets_of', 'portd_pin_clocks')
+PIN_NET_FORMS = (r'(m\.)?clk_ports_pin\[kLayout\.pin\[(first \+ [nN]|k)\]\.clk_net\] = ',
+                 r'uint8_t\* nets = clk_ports_pin \+ q\.async_net;',
+                 r'clk_ports_pin\[(q\.clk_net|req_clr|p\.async_net \+ pins::k\w+)\](?!\s*=[^=])',
+                 r'net_base::clk_ports_pin\b', r'KELTO_A_NET_AT\(clk_ports_pin\)', r'uint8_t clk_ports_pin\[\d+\];',
+                 r'^\s*clk_ports_pin = \d+,', r'//.*clk_ports_pin')
+
+
+@functools.lru_cache(maxsize=None)
+def pin_net_forms_hold():
+    """Whether every line of family A that names clk_ports_pin does so in a form of PIN_NET_FORMS."""
+    for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
+        d = os.path.join(ROOT, 'family_a', module)
+        if not os.path.isdir(d):
+            continue
+        for f in sorted(os.listdir(d)):
+            if not f.endswith(('.cpp', '.h', '.inc')) or f.startswith(('osc_edge_', 'full_pass_')):
+                continue
+            for line in text(os.path.join('family_a', module, f)).split('\n'):
+                uses = len(re.findall(r'\bclk_ports_pin\b', line))
+                if uses and sum(len(re.findall(p, line)) for p in PIN_NET_FORMS) < uses:
+                    return False
+    return True
+
+
+def pin_nets_written(label):
+    """The clk_ports_pin positions a writer statement writes, or None (the whole group): a port's
+    sense clocks (`ports_sense_clocks(N)`, `portd_pin_clocks`, whose writes are of that port's first
+    bit on), or, where nothing it calls writes sense clocks, only catcher nets."""
+    st = step_statement(label)
+    if st is None or not pin_net_forms_hold():
+        return None
+    clk, anet = pin_layout()
+    stmt = st[1]
+    m = re.search(r'\bports_sense_clocks\((\d)\);', stmt)
+    port = int(m.group(1)) if m else (3 if '/portd_pin_clocks@' in label else None)
+    if port is not None:
+        body = ''.join(member_body('ports_sense_clocks' if m else 'portd_pin_clocks'))
+        first = re.search(r'const unsigned first = kLayout\.port_first_bit\[(p|kPortD)\];', body)
+        return set(clk[port]) if first else None
+    names = set()
+    for body in called_bodies(stmt, 6):
+        names |= set(re.findall(r'\b(\w+)\b', body))
+    if names & set(PIN_NET_SENSE_WRITERS):
+        return None
+    return set(anet)
+
+
+def table_nets(label, group):
+    """The nets of `group` a statement writes as `group[kTable[n]]`, kTable a constexpr list of
+    `net::name` in the same function; None otherwise."""
+    st = step_statement(label)
+    if st is None:
+        return None
+    rel, stmt = st
+    m = re.search(r'\b' + group + r'\[(k\w+)\[\w+\]\] =', stmt)
+    if not m:
+        return None
+    t = re.search(r'constexpr uint8_t %s\[\d*\] = \{([^}]*)\};' % m.group(1), text(rel))
+    base, named = net_positions()
+    names = re.findall(r'net::(\w+)', t.group(1)) if t else []
+    if not names or any(n not in named for n in names) or re.sub(r'net::\w+|[\s,]', '', t.group(1)):
+        return None
+    return {base[group] + named[n] for n in names}
+
+
+def full_pass_writes(label, writes):
+    """A step's writes with the refinements: clk_ports_pin and tables of named nets by element."""
+    out = set()
+    for w in writes:
+        nets = None
+        if w == 'netgrp:clk_ports_pin':
+            pos = pin_nets_written(label)
+            nets = None if pos is None else {po.GROUPS['clk_ports_pin'][0] + p for p in pos}
+        elif w.startswith('netgrp:'):
+            nets = table_nets(label, w[len('netgrp:'):])
+        out |= {'net:%d' % n for n in nets} if nets is not None else {w}
+    return out
+
+
+def bit_owner_holes(steps, tables):
+    """A writer of an owned word that is not one of its owners or not of the checked form, bits owned
+    twice, or a mask other than listed: OWNER lines."""
+    holes = []
+    for field, owners in BIT_OWNERS.items():
+        seen = 0
+        for mask in owners.values():
+            if seen & mask:
+                holes.append('%s: bits %#x owned twice' % (field, seen & mask))
+            seen |= mask
+        for s in steps:
+            if field not in {w.split('.')[0] for w in step_sets(s, tables)[1]}:
+                continue
+            fn = next((f for f in owners if '/' + f + '@' in s['label']), None)
+            bits = bit_owner_write(s['label'], field) if fn else None
+            if fn is None or bits != owners[fn]:
+                holes.append('%s written by %s (%s)' % (field, s['label'], 'bits %#x' % bits if bits is not None else 'not an owner\'s masked write'))
+    return holes
+
+
 # For the full pass: functions besides EDGE_ONLY whose every store write stands under their edge
 # tests (an early return without an edge), read from their sources; and the memories a full pass
 # need not copy: written only by such functions, they stand where those functions saw no edge.
 FULL_EDGE_ONLY = ('nvmctrl_memory_port',)
 BY_WRITERS = ('flash_words', 'sig_row')
+
+
+def full_pass_function(label):
+    """The function a step belongs to, whose nets it may test through a local variable: a statement
+    of the pass itself (`pass/if@line`: eval_pass has no locals but its block log's lambda) stands
+    alone."""
+    parts = label.split('/')
+    if len(parts) > 1 and parts[1].startswith('if@'):
+        return '/'.join(parts[:2])
+    return '/'.join(p.split('@')[0] for p in parts[:3])
+
+
+def full_pass_sets(s, tables):
+    """step_sets with the full-pass refinements: the leave-out checks read nothing, a change key's
+    own reads do not count, an owned word's bits are fields of their own (`field#owner`), and the
+    port pins' and named-net tables' writes are by element."""
+    label = s['label']
+    reads, writes, edge_only = step_sets(s, tables)
+    writes = full_pass_writes(label, writes)
+    if is_leave_out_check(label):
+        reads = set()
+    reads = {r for r in reads if not key_read_dropped(label, r.split('.')[0])}
+    for field, owners in BIT_OWNERS.items():
+        heads = {w.split('.')[0] for w in writes}
+        fn = next((f for f in owners if '/' + f + '@' in label), None)
+        own = field in heads and fn is not None and bit_owner_write(label, field) == owners[fn]
+        if own:
+            writes = {w for w in writes if w.split('.')[0] != field} | {field + '#' + fn}
+        if field in {r.split('.')[0] for r in reads}:
+            reads = {r for r in reads if r.split('.')[0] != field}
+            if not own:  # an owner's masked write keeps the other bits as it finds them
+                bits = bits_read(label, field)
+                reads |= {field + '#' + f for f, mask in owners.items() if bits is None or bits & mask}
+                if bits is None:
+                    reads.add(field)
+    return reads, writes, edge_only
+
+
+def tests_falling_edges(func):
+    """Whether a function of the pass (full_pass_function) may test a falling edge: its source, or a
+    function it calls, names `fall<`."""
+    parts = func.split('/')
+    if len(parts) == 2 and parts[1].startswith('if@'):
+        st = step_statement(func)
+        bodies = called_bodies(st[1], 2) if st else None
+    else:
+        bodies = []
+        for b in member_body(parts[-1]):
+            bodies += called_bodies(b, 2)
+        bodies = bodies or None
+    return bodies is None or any(re.search(r'\bfall<', b) for b in bodies)
 
 
 def full_settle_list(steps, tables):
@@ -500,16 +879,16 @@ def full_settle_list(steps, tables):
     Clocked steps and the functions of EDGE_ONLY read nothing that counts. Also the nets each
     clocked step after a combinational writer of the same field tests (the pass before must show
     no edge on them, or that step's value would end the pass where the next would not write it):
-    returns (fields, nets, quiet nets)."""
+    returns (fields, nets, quiet nets, nets that must not rise: their steps test no fall)."""
     units = edge_units(steps, tables, set())
     rest_units = {uid for uid, u in units if unit_module(uid, u) in REST_MODULES}
     rows = []  # (reads outside edge tests, writes, kind, function, step) in pass order
     for s in steps:
         if step_unit(s) in rest_units:
             continue
-        reads, writes, edge_only = step_sets(s, tables)
+        reads, writes, edge_only = full_pass_sets(s, tables)
         kind = 'edge' if edge_only else ('mixed' if s['kind'] == 'mixed' else 'comb')
-        func = '/'.join(p.split('@')[0] for p in s['label'].split('/')[:3])
+        func = full_pass_function(s['label'])
         rows.append((set() if edge_only else reads, writes, kind, func, s))
 
     def expand(f):
@@ -531,7 +910,15 @@ def full_settle_list(steps, tables):
         func_nets.setdefault(func, set()).update(x for r in s['reads'] if is_net(r) for x in expand(r))
     edge_funcs = {func for _r, _w, kind, func, _s in rows if kind == 'edge'} | {
         func for _r, _w, _k, func, _s in rows if func.split('/')[-1] in FULL_EDGE_ONLY}
-    fields, nets, quiet = set(), set(), set()
+    fields, nets, quiet, quiet_rise = set(), set(), set(), set()
+
+    def quiet_of(row):
+        # A function that tests no falling edge needs only that its nets did not rise.
+        nets = {int(n[4:]) for n in func_nets[row[3]]}
+        if tests_falling_edges(row[3]):
+            quiet.update(nets)
+        else:
+            quiet_rise.update(nets)
     for row, (rs, _w, _k, _f, _s) in enumerate(rows):
         for r in rs:
             if po.bookkeeping(r):
@@ -543,7 +930,7 @@ def full_settle_list(steps, tables):
                 if x in BY_WRITERS and all(rows[j][3] in edge_funcs for j in later):
                     # A memory written only under its writers' edge tests: those show no edge instead.
                     for j in later:
-                        quiet |= {int(n[4:]) for n in func_nets[rows[j][3]]}
+                        quiet_of(rows[j])
                     continue
                 (nets if x.startswith('net:') else fields).add(x)
     # A field whose last writer may be a clocked step after a combinational one: the nets that
@@ -551,8 +938,39 @@ def full_settle_list(steps, tables):
     for x, ws in written.items():
         for r2, k2 in ws:
             if k2 != 'comb' and any(r1 < r2 and k1 == 'comb' for r1, k1 in ws):
-                quiet |= {int(n[4:]) for n in func_nets[rows[r2][3]]}
-    return fields, {int(n[4:]) for n in nets}, quiet
+                quiet_of(rows[r2])
+    return {f.split('#')[0] for f in fields}, {int(n[4:]) for n in nets}, quiet - quiet_rise, quiet_rise
+
+
+def generated_full_settle(full):
+    """FULL_SETTLE for the fields, FULL_SETTLE_NET for the nets a full pass must leave standing,
+    FULL_SETTLE_QUIET_RISE for the nets that must not have risen in it (FULL_SETTLE_QUIET_NET: no
+    edge at all)."""
+    lines = ['// What a full pass of the rest instance must leave standing for the pass after it, which would only',
+             '// confirm, to be left out: the fields and nets a step reads (outside its edge tests) where it or a',
+             '// later step writes them (FULL_SETTLE, FULL_SETTLE_NET), and the nets tested by a clocked step that',
+             '// writes a field after a combinational writer of it (FULL_SETTLE_QUIET_NET: no edge in the pass;',
+             '// FULL_SETTLE_QUIET_RISE: no rising edge, its steps test none falling). Generated by',
+             '// scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp, where each site defines the',
+             '// entries it uses. The others expand to nothing; all four are undefined at the end.']
+    macros = ['FULL_SETTLE', 'FULL_SETTLE_NET', 'FULL_SETTLE_QUIET_NET', 'FULL_SETTLE_QUIET_RISE']
+    for m in macros:
+        lines += ['#ifndef %s' % m, '#define %s(x)' % m, '#endif']
+    lines += ['FULL_SETTLE(%s)' % f for f in sorted(full[0])]
+    lines += ['FULL_SETTLE_NET(%d)' % n for n in sorted(full[1])]
+    lines += ['FULL_SETTLE_QUIET_NET(%d)' % n for n in sorted(full[2])]
+    lines += ['FULL_SETTLE_QUIET_RISE(%d)' % n for n in sorted(full[3])]
+    lines += ['#undef %s' % m for m in macros]
+    return '\n'.join(lines) + '\n'
+
+
+def full_settle_holes(steps, tables):
+    """The change keys' and owned words' checks (KEY and OWNER lines); their count."""
+    holes = ['KEY %s: a change key named outside its compare-and-store forms' % h for h in change_key_holes()]
+    holes += ['OWNER %s' % h for h in bit_owner_holes(steps, tables)]
+    for h in holes:
+        print(h)
+    return len(holes)
 
 
 def generated_settle(rest, full, own):
@@ -691,7 +1109,8 @@ def main():
     last_clocked = settle_rest[2]
     full_pass = full_settle_list(steps, tables)
     gen = {GEN_PASS: generated_edge_pass(reached), GEN_WRITES: generated_edge_writes(reached),
-           GEN_SETTLE: generated_settle(settle_rest, settle_full, settle_own)}
+           GEN_SETTLE: generated_settle(settle_rest, settle_full, settle_own),
+           GEN_FULL_SETTLE: generated_full_settle(full_pass)}
     stale = []
     for rel, body in gen.items():
         if '--write' in sys.argv:
@@ -709,12 +1128,13 @@ def main():
           % (len(settle_rest[0]), len(settle_rest[1]), len(settle_full[0] - settle_rest[0]),
              len(settle_full[1] - settle_rest[1]),
              '' if not settle_full[2] else ' (which keeps its confirming pass: %s)' % ', '.join(settle_full[2])))
-    print('full-pass settle list: %d fields, %d nets, %d nets that must show no edge'
-          % (len(full_pass[0]), len(full_pass[1]), len(full_pass[2])))
+    print('full-pass settle list: %d fields, %d nets, %d nets that must show no edge, %d no rising edge'
+          % (len(full_pass[0]), len(full_pass[1]), len(full_pass[2]), len(full_pass[3])))
     if '--full-settle' in sys.argv:
         print('full-pass settle fields: %s' % ', '.join(sorted(full_pass[0])))
         print('full-pass settle nets: %s' % ' '.join(str(n) for n in sorted(full_pass[1])))
         print('full-pass nets that must show no edge: %s' % ' '.join(str(n) for n in sorted(full_pass[2])))
+        print('full-pass nets that must show no rising edge: %s' % ' '.join(str(n) for n in sorted(full_pass[3])))
     for f in last_clocked:
         print('LAST WRITER CLOCKED %s: a clocked step of the list writes it after another writer' % f)
     for rel in stale:
@@ -727,7 +1147,8 @@ def main():
     for r, (key, m, w) in sorted(missing.items()):
         print('NOT COMPARED %s read by %s (may change: %s, written by %s)' % (r, key, m, w))
     wake_holes = rest_wake_after_osc_edge(wake, reached, osc, compared)
-    return 1 if missing or stale or empty or last_clocked or wake_holes else 0
+    full_holes = full_settle_holes(steps, tables)
+    return 1 if missing or stale or empty or last_clocked or wake_holes or full_holes else 0
 
 
 def rest_wake_after_osc_edge(wake, reached, osc, compared):

@@ -31,8 +31,24 @@
 //   write what the store holds; only the end copies are taken. On the idle loop an oscillator-only
 //   edge so takes one pass instead of two. Rest passes only (the instance that runs the rest
 //   group's entries keeps its confirming pass while the script cannot prove the rule for it).
-// scripts/family_a_osc_edge.py works the lists out (with --write it writes the three files; without
+// scripts/family_a_osc_edge.py works the lists out (with --write it writes the four files; without
 // it fails while one is stale). Whoever adds, moves or changes a function of the pass reruns it.
+//
+// The full evaluation's confirming pass on the main clock's falling edge. That evaluation ends in a
+// pass that finds every watched net as the pass before left it and changes nothing. It is left out
+// (only its end copies are taken) where the pass before it, a rest pass after another, ran without
+// the group leave-out and left every field of the full settle list (full_pass_settle.inc, the same
+// script) as it found it: what a step of the rest instance reads outside its edge tests where it
+// or a later step writes it. The nets it changed must show the next pass no edge: none tested on
+// its sampled copy rose (or fell, where a fall is tested), none a step reads before a later writer
+// moved, and none that a clocked step writing after a combinational writer of the same field tests
+// showed that step an edge (the next pass, without it, would end with the combinational value).
+// Then every step of the next pass reads what it read in this one, sees no edge and writes what the
+// store holds. The script proves from the sources what the sets alone cannot: a change key read
+// only by its own compare-and-store, the bits of a word owned by different writers, the port pins'
+// nets and named-net tables by element, the leave-out checks (which read nothing while the group
+// leave-out is off) and the nets tested for their rising edge alone. The list is taken before the
+// pass foreseen as the last but one; the checking mode's full evaluation runs the pass.
 //
 // The group leave-out, for the evaluations that fall back and while the pass is off
 // (m_oscEdgePassOff). The combinational logic of the CPU, the data bus and the NVM controller reads
@@ -530,6 +546,84 @@ bool settle_holds_kept(const Vsim_top& m, const uint8_t* kept) {
 }
 }  // namespace
 
+namespace {
+// What a full pass must leave standing for the pass after it to be left out: the fields as the pass
+// found them (full_pass_settle.inc).
+struct FullSettleCopy {
+#define FULL_SETTLE(field) decltype(SignalStore::field) field;
+#include "family_a/model/full_pass_settle.inc"
+};
+
+// Per net, byte masks over the nets (each net is 0 or 1): `stand`, any change in the pass (a net a
+// step reads before a later writer of it); `rise` and `fall`, the edge the next pass would show (a
+// net tested on its sampled copy shows this pass's change in the next) or that a clocked step
+// writing after a combinational writer saw in this pass (a direct net, tested after its writers);
+// `quiet_rise` and `quiet_fall`, for such a step's sampled nets, the edge this pass showed (the one
+// between the copies as the pass found them).
+struct FullNetMasks {
+  uint8_t stand[kClockNetCount + 8], rise[kClockNetCount + 8], fall[kClockNetCount + 8];
+  uint8_t quiet_rise[kClockNetCount + 8], quiet_fall[kClockNetCount + 8], none[kClockNetCount + 8];
+};
+constexpr FullNetMasks kFullNetMasks = [] {
+  FullNetMasks m{};
+  for (unsigned n = 0; n < kClockNetCount; ++n) {
+    if (kSampledSlot[n] >= 0) {
+      m.rise[n] = 0xFF;
+      m.fall[n] = kFallingTested[n] ? 0xFF : 0;
+    }
+  }
+  const auto quiet = [&m](unsigned n, bool falls) {
+    if (kSampledSlot[n] >= 0) {
+      m.quiet_rise[n] = 0xFF;
+      if (falls && kFallingTested[n]) m.quiet_fall[n] = 0xFF;
+    } else {
+      m.rise[n] = 0xFF;
+      if (falls && kFallingTested[n]) m.fall[n] = 0xFF;
+    }
+  };
+#define FULL_SETTLE_NET(n) m.stand[n] = 0xFF;
+#define FULL_SETTLE_QUIET_NET(n) quiet(n, true);
+#define FULL_SETTLE_QUIET_RISE(n) quiet(n, false);
+#include "family_a/model/full_pass_settle.inc"
+  return m;
+}();
+
+inline uint64_t net_word(const uint8_t* p, unsigned at) {
+  uint64_t w;
+  std::memcpy(&w, p + at, sizeof w);
+  return w;
+}
+
+// Over two copies of the nets, `now` and `before`: a net of `stand` changed, or one of `rise` rose,
+// or one of `fall` fell. (The last word reaches past the nets into the next copy: the masks are 0
+// there.)
+bool full_nets_moved(const uint8_t* now, const uint8_t* before, const uint8_t* stand, const uint8_t* rise,
+                     const uint8_t* fall) {
+  uint64_t bad = 0;
+  for (unsigned at = 0; at < kClockNetCount; at += 8) {
+    const uint64_t a = net_word(now, at), b = net_word(before, at);
+    bad |= ((a ^ b) & net_word(stand, at)) | (a & ~b & net_word(rise, at)) | (~a & b & net_word(fall, at));
+  }
+  return bad != 0;
+}
+
+void full_settle_take(const Vsim_top& m, FullSettleCopy& c) {
+#define FULL_SETTLE(field) std::memcpy(&c.field, &m.field, sizeof c.field);
+#include "family_a/model/full_pass_settle.inc"
+}
+
+// True when the pass just run left every field of the list as it found it. The entry `drop`,
+// counted in the list's order, is not compared (the test seam's; -1 for none, -2 for the whole list).
+bool full_settle_holds(const Vsim_top& m, const FullSettleCopy& c, int drop) {
+  if (drop < -1) return true;
+  [[maybe_unused]] int entry = 0;
+  bool same = true;
+#define FULL_SETTLE(field) same &= entry++ == drop || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+#include "family_a/model/full_pass_settle.inc"
+  return same;
+}
+}  // namespace
+
 // Passes of the oscillator-edge list until no watched net changes. Every function left out reads
 // nothing such an edge may change (the script's fan-out over the pass's read and write sets, cut at
 // the nets outside the oscillator's and at the compared signals), and the last evaluation ended
@@ -695,12 +789,35 @@ bool Vsim_top::eval_passes() {
   const unsigned kind = foreseen || m_osc.since_fallback == 0 ? 2u + (clk_main & 1u) : fast ? 1u : 0u;
   const int copy_from = m_lastPassGuessOff ? 1 : std::max(1, int{m_osc.last_pass[kind]});
   int passes = 0;
+  // The confirming pass is left out where the pass before it left the full settle list standing
+  // (the main clock's falling edge; other kinds only under the test seam), outside the checking
+  // mode's full evaluation. The list is worked out on kelto_a2's pass.
+  const bool confirm_rule =
+      KELTO_A_BUILD == 2 && allowed && rest_on && !m_activityFull &&
+      (kind == 3u || (VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> kind & 1u)));
+  const int settle_from = confirm_rule ? std::max(0, copy_from - 1) : copy_from;
+  FullSettleCopy settle;
+  bool settle_taken = false, confirmed = false, recorded = false;
   for (;;) {
-    m_osc.leaving_out = fast;
-    m_osc.recording = !fast && allowed && passes >= copy_from;
-    if (m_osc.recording) osc_take_logic();
-    eval_pass_chosen(symsp, rest);
-    if (rest_on) {
+    const bool rest_before = rest, fast_before = fast;
+    if (confirmed) {
+      // Every step would read what it read in the last pass and see no edge: only the end copies.
+      end_pass_copies();
+      if (VL_UNLIKELY(m_oscCheck != nullptr)) ++m_oscCheck->full_pass_confirmed;
+    } else {
+      m_osc.leaving_out = fast;
+      m_osc.recording = !fast && allowed && passes >= (rest ? settle_from : copy_from);
+      recorded = m_osc.recording;
+      if (m_osc.recording && passes >= copy_from) osc_take_logic();
+      // The nets of the quiet list a sampled copy tests must not have shown their edge at the
+      // start of this pass either.
+      settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
+                     !full_nets_moved(clk_net_prev, clk_net_prev2, kFullNetMasks.none, kFullNetMasks.quiet_rise,
+                                      kFullNetMasks.quiet_fall);
+      if (settle_taken) full_settle_take(*this, settle);
+      eval_pass_chosen(symsp, rest);
+    }
+    if (rest_on && !confirmed) {
       if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
       rest = rest_after_full_or_rest_pass(rest, awake);
     }
@@ -716,6 +833,13 @@ bool Vsim_top::eval_passes() {
     if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
     if (!changed) break;
+    // The next pass runs the same instance without the group leave-out, and this one changed
+    // nothing the next would read otherwise, showed no edge the next would see and none to a step
+    // that writes after a combinational writer (whose value the next pass would leave).
+    confirmed = !confirmed && settle_taken && !fast_before && !fast && rest && rest_before &&
+                !full_nets_moved(clk_net_prev, clk_net_prev2, kFullNetMasks.stand, kFullNetMasks.rise,
+                                 kFullNetMasks.fall) &&
+                full_settle_holds(*this, settle, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->full_settle_drop : -1);
   }
   m_osc.recording = false;
   if (!fast && allowed) m_osc.last_pass[kind] = static_cast<uint8_t>(std::min(passes - 1, 255));
@@ -728,7 +852,9 @@ bool Vsim_top::eval_passes() {
   // oscillator's or a compared signal moved, as in the evaluations that fell back); a wrong guess
   // leaves the rhythm to the next fallback.
   if (foreseen && !fast) osc_fell_back();
-  m_osc.settled = fast || (allowed && osc_logic_unchanged());
+  // A left-out confirming pass changed nothing: the evaluation ends settled where the groups' inputs
+  // were recorded in the pass before it (the left-out pass would have recorded the same).
+  m_osc.settled = fast || (allowed && (confirmed ? recorded : osc_logic_unchanged()));
   m_osc.logic_taken = false;
   return fast;
 }

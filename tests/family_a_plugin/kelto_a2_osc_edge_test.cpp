@@ -276,6 +276,44 @@ TEST(KeltoA2OscEdgeHost, TheSettleListLeftOutOfTheTestIsCaught) {
   }
 }
 
+// The main clock's falling edge takes three passes, the third only confirming: it is left out where
+// the second left the full settle list standing and showed no edge the third would see. On the idle
+// loop and the CRC example nearly every falling edge ends so, and every evaluation ends as the full
+// one (the checking mode's full evaluation runs that pass).
+TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettleListStands) {
+  for (const OscCase& c : {OscCase{"idle", "idle: rjump idle\n", 0}, OscCase{"crc16", example("crc16.s"), 0}}) {
+    SCOPED_TRACE(c.name);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    run.device->cycle(300);
+    const uint64_t confirmed = run.check.full_pass_confirmed;
+    run.device->cycle(200);
+    EXPECT_GE(run.check.full_pass_confirmed - confirmed, 190u) << "confirming passes left out in 200 cycles";
+    EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+}
+
+// The rule is exact on every kind of full evaluation (the seam tries it on all of them), and the
+// list is what keeps it so: with the fields left out of the test (the nets' rule alone), an
+// evaluation leaves out a pass that would have changed the store, and the checking mode sees it.
+TEST(KeltoA2OscEdgeHost, TheFullSettleListLeftOutOfTheTestIsCaught) {
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "list left out" : "whole list");
+    ChipRun run;
+    run.check.full_settle_kinds = 0xF;
+    run.check.full_settle_drop = drop ? -2 : -1;
+    Model_device::m_timeStamp = 0;
+    start(run, {"crc16", example("crc16.s"), 0}, true);
+    run.device->cycle(300);
+    EXPECT_GT(run.check.full_pass_confirmed, 0u);
+    if (drop)
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation left out a pass that changed the store";
+    else
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+}
+
 // A full evaluation copies the logic (to tell whether its last pass changed anything) only from the
 // pass on which the last evaluation of its kind ended. On the idle loop and the CRC example the
 // evaluations still end settled about as often as with the copy before every pass (a foresight
