@@ -657,36 +657,35 @@ def bit_owner_write(label, field):
 
 
 def bits_read(label, field):
-    """The bits of an owned word a statement reads: from `bit(field, K)`, `b(field, K)`, `field >> K & 1`
-    forms, `field & ~(1u << K ...)` (every bit but K) in the statement or the functions it calls;
-    None (every bit) otherwise."""
+    """The bits of an owned word a statement reads, in it and in the functions it calls (to four
+    levels): from `bit(field, K)`, `b(field, K)`, `field >> K &` forms and `field & ~(1u << K | ...)`
+    (every bit but K); None (every bit) where it names the word in another form."""
     st = step_statement(label)
     if st is None:
         return None
     rel, stmt = st
-    bodies = [stmt] if re.search(r'\b' + field + r'\b', stmt) else called_bodies(stmt, 1)[1:]
+    sources, todo, seen = [(stmt, rel)], [stmt], set()
+    for _ in range(4):
+        nxt = []
+        for body in todo:
+            for name in set(re.findall(r'\b(\w+)(?:<[^<>()]*>)?\(', body)) - seen:
+                seen.add(name)
+                for b in member_body(name):
+                    sources.append((b, definition_file(name)))
+                    nxt.append(b)
+        todo = nxt
     bits = 0
-    for body in bodies:
+    for body, where in sources:
+        consts = file_constants(text(where))
         for m in re.finditer(r'\b' + field + r'\b', body):
             before, after = body[max(0, m.start() - 6):m.start()], body[m.end():m.end() + 40]
-            consts = file_constants(text(rel)) if body is stmt else file_constants(text(definition_file(
-                re.search(r'\b(\w+)\(', stmt).group(1)) or rel))
             one = re.match(r', (\w+)\)', after) if re.search(r'\bb(it)?\($', before) else re.match(r' >> (\w+) & ', after)
-            if one:
-                v = mask_value(one.group(1), consts)
-                if v is None:
-                    return None
-                bits |= 1 << v
-                continue
             but = re.match(r' & ~\(1u << (\w+) \|', after)
-            if but:
-                v = mask_value(but.group(1), consts)
-                if v is None:
-                    return None
-                bits |= 0xFFFF & ~(1 << v)
-                continue
-            return None
-    return bits if bodies else None
+            v = mask_value((one or but).group(1), consts) if (one or but) else None
+            if v is None:
+                return None
+            bits |= (1 << v) if one else 0xFFFF & ~(1 << v)
+    return bits
 
 
 # The ports' sense clocks and catcher nets, one group of 91 nets: what a writer writes of it, by the
@@ -798,6 +797,19 @@ def bit_owner_holes(steps, tables):
     """A writer of an owned word that is not one of its owners or not of the checked form, bits owned
     twice, or a mask other than listed: OWNER lines."""
     holes = []
+    # The readers' forms are read from the functions the script finds (Vsim_top's members in the
+    # .cpp and .h sources): a word named in an .inc file or as another object's member is a hole.
+    for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
+        d = os.path.join(ROOT, 'family_a', module)
+        if not os.path.isdir(d):
+            continue
+        for f in sorted(os.listdir(d)):
+            if not f.endswith(('.cpp', '.h', '.inc')) or f.startswith(('osc_edge_', 'full_pass_')):
+                continue
+            for n, line in enumerate(text(os.path.join('family_a', module, f)).split('\n'), 1):
+                for field in BIT_OWNERS:
+                    if re.search(r'(\.|->)' + field + r'\b', line) or (f.endswith('.inc') and re.search(r'\b' + field + r'\b', line)):
+                        holes.append('%s named at %s:%d where the readers\' forms are not read' % (field, f, n))
     for field, owners in BIT_OWNERS.items():
         seen = 0
         for mask in owners.values():
