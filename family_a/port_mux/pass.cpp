@@ -117,8 +117,8 @@ void Vsim_top::port_mux_timcapt3_route() {
 void Vsim_top::port_mux_break_routes() {
   if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>())) return;
   const uint8_t alt = (port_mux_event_out_route >> 7) & 1u;
-  ocd_ext_break_pin_b = alt & ocd_ext_break;
-  ocd_ext_break_pin_a = (alt ^ 1u) & ocd_ext_break;
+  ports_source_store(ocd_ext_break_pin_b, alt & ocd_ext_break);
+  ports_source_store(ocd_ext_break_pin_a, (alt ^ 1u) & ocd_ext_break);
 }
 
 // Custom-logic table outputs at their default or alternate pin, for all four tables: table L's

@@ -907,8 +907,9 @@ idle:   rjump idle
       start(run, *row.program, true);
       if (row.host_write) {
         run.device->cycle(300);
-        EXPECT_EQ(run.chip->ports_idle_mark, Vsim_top::kPortsIdleRegs | Vsim_top::kPortsIdleFeedback)
-            << "the registers' step and the feedback left out on the idle loop";
+        EXPECT_EQ(run.chip->ports_idle_mark,
+                  Vsim_top::kPortsIdleRegs | Vsim_top::kPortsIdleFeedback | Vsim_top::kPortsIdleSources)
+            << "the registers' step, the feedback and the request sources' take left out on the idle loop";
         ASSERT_EQ(run.check.wrong, 0u);
         run.chip->m_idleMarksKept = drop;
         const uint8_t dir = 1;
@@ -926,6 +927,71 @@ idle:   rjump idle
           EXPECT_EQ(run.chip->ports_dir_vec & 1u, 1u) << "the host's direction reached the pin logic";
         }
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the ports' request sources: a take left out while no writer marked a change ----------------
+
+// The pin logic takes its chip-wide request sources (reset hold and status, test strap, pin
+// configuration, debug break and two-wire pin requests, ...) twice a pass, and leaves a take out while
+// the marker's sources bit stands; every writer of one of those inputs clears the bit when it stores
+// a new value. The start-up moves them (the reset hold ends, the status word settles), the software
+// reset moves the status bits and the system reset, and on KeltoA-02 the same happens with the
+// oscillator-edge list's own writers of the status word between full passes. Each program runs from
+// its device's power-on reset under the checking mode, once with the rule whole and once with the
+// writers' marks left out (the seam, set before the reset): the full evaluation beside the run shows
+// the stale sources.
+TEST(KeltoA2PortsSources, ATakeIsLeftOutOnlyWhileNoWriterMarkedAChange) {
+  const char* const smoke = R"(
+        loadk r16, 0x12
+        loadk r17, 0x34
+        rcall sum
+        loadp r19, [Z]
+        break
+sum:    add   r16, r17
+        copy  r18, r16
+        loadk r30, 0
+        loadk r31, 0
+        return
+  )";
+  struct Row {
+    const char* device;
+    const char* what;
+    const char* source;
+    unsigned cycles;
+  };
+  const Row rows[] = {{"KeltoA-02", "smoke program", smoke, 100},
+                      {"KeltoA-04", "smoke program", smoke, 100},
+                      {"KeltoA-03", "software reset", kelto_a_programs::kSoftwareResetProgram, 4000},
+                      {"KeltoA-03", "idle loop", "idle: rjump idle\n", 400}};
+  tisk_asm::Options options;
+  options.defines["FAMILY_A"] = 1;
+  for (const Row& row : rows) {
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(row.device) + ", " + row.what + (drop ? ", marks left out" : ", whole rule"));
+      Vsim_top::OscEdgeCheck check;
+      Vsim_top* chip = nullptr;
+      Model_device::m_timeStamp = 0;
+      auto device = checked_run::startProgram(row.device, tisk_asm::assemble(row.source, options), [&](auto* model) {
+        chip = static_cast<Vsim_top*>(model);
+        chip->m_memoKeyDrop = drop ? Vsim_top::kDropPortsSourceMark : Vsim_top::kDropNoKeyEntry;
+        chip->m_oscCheck = &check;
+        chip->activity_use(true);
+      });
+      device->cycle(row.cycles);
+      if (drop) {
+        EXPECT_GT(check.wrong, 0u) << "a take left out on an unmarked change ends in another store";
+      } else {
+        EXPECT_EQ(check.wrong, 0u) << "first differing byte " << check.first_wrong_byte;
+        EXPECT_GT(check.left_out, 0u);
+        EXPECT_TRUE(chip->ports_idle_mark & Vsim_top::kPortsIdleSources) << "the sources stand at the end";
+      }
+      chip->m_oscCheck = nullptr;
     }
   }
 }
