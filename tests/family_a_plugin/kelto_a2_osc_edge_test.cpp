@@ -20,6 +20,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/ports/pin_edges.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/family_a_plugin/software_reset_program.h"
@@ -992,6 +993,52 @@ sum:    add   r16, r17
         EXPECT_TRUE(chip->ports_idle_mark & Vsim_top::kPortsIdleSources) << "the sources stand at the end";
       }
       chip->m_oscCheck = nullptr;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the serial ports' pin words in the pin vector ------------------------------------------------
+
+// The pin vector's run gives each serial port's pin word the synchronised levels of its pins, and
+// leaves a word out while none of its pins' bits moved. Port A's and port B's serial pins toggle as
+// outputs (the serial ports off): their levels reach the vector through the input stages, and ports
+// 0 and 3 must take them. With the test of moved pins left out (the seam: every word is left out) the
+// full evaluation beside the run writes the words the fast one kept.
+TEST(KeltoA2PinWords, AWordIsLeftOutOnlyWhileItsPinsStand) {
+  const OscCase portA{"port A pins toggled", R"(
+        loadk r16, 0x77
+        store [0x0400], r16
+loop:   store [0x0407], r16
+        loadk r17, 30
+wait:   dec   r17
+        brclr Z, wait
+        rjump loop
+  )", 600};
+  const OscCase portB{"port B pins toggled", R"(
+        loadk r16, 0x37
+        store [0x0420], r16
+loop:   store [0x0427], r16
+        loadk r17, 30
+wait:   dec   r17
+        brclr Z, wait
+        rjump loop
+  )", 600};
+  for (const OscCase* program : {&portA, &portB}) {
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(program->name) + (drop ? ", moves left out" : ", whole test"));
+      ChipRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, *program, true);
+      if (drop) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::pins::kDropPinWordMoves);
+      runCycles(run, *program);
+      if (drop)
+        EXPECT_GT(run.check.wrong, 0u) << "a word left out on a moved pin ends in another store";
+      else
+        EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
     }
   }
 }
