@@ -900,10 +900,14 @@ def check_memos(units, parts):
 # The host's writes clear every mark (periph_idle_forget) and the mark lives in the store, so store
 # restores carry it with the inputs.
 MARKED_GATHERS = {'ports_update_sources': 'ports_source_store'}
-# A mark helper reads its mark byte only to keep the byte's other bits as they stand while it clears
-# its own: nothing it stores follows the mark, so its callers are not readers of the mark (else every
-# writer of an input would read it, and the oscillator-edge sets would fan out through it).
-MARK_WRITE_ONLY = {'ports_source_store': 'ports_idle_mark'}
+# A mark helper's access to its mark byte is left out of the read and write sets: it clears its bit
+# only where the field it stores changes, which the sets see, and the one reader that follows that
+# bit (the gather) reads the field too; the byte's other bits it keeps as they stand, and nothing it
+# stores follows the mark. In the sets every writer of an input would otherwise read and write the
+# byte, and the oscillator-edge list would fan out through it to the byte's other readers. A restore
+# of the list's writes then leaves the byte as the edge pass left it: a cleared bit only makes the
+# gather run once more.
+MARK_OUTSIDE_SETS = {'ports_source_store': 'ports_idle_mark'}
 # Functions that name an input without storing a value of the pass into it: why.
 MARK_EXEMPT = {
     'osc_write_spans_init': 'takes the addresses of the fields the oscillator-edge list writes; the '
@@ -1012,9 +1016,9 @@ def run(build, keep, tmp):
     for key, defs in funcs.items():
         raw[key] = [analyse_body(p, b, u) for (p, b, u) in defs]
     for key in raw:
-        for helper, mark in MARK_WRITE_ONLY.items():
+        for helper, mark in MARK_OUTSIDE_SETS.items():
             if re.search(r'(?<!\d)%d%s[EI]' % (len(helper), helper), key or ''):
-                summ[key] = {a for a in summary(key) if not (a[0] == 'this' and a[1] == (mark,) and a[2] == 'R')}
+                summ[key] = {a for a in summary(key) if not (a[0] == 'this' and a[1] == (mark,))}
     memos = check_memos(units, part_fields([objs for objs, _ in units]))
     key = [k for k in funcs if 'eval_passILb0ELb0E' in k][0]
     params, body, u = funcs[key][0]
