@@ -13,6 +13,11 @@ a run that changed nothing left them, so every field those functions read or wri
 part (the module's base of the store the memo holds) or read by the key function. A field in
 neither is named as a MEMO line. The memos in use are listed with "complete".
 
+Also checked (exit status 1 on a gap): a gather left out while its mark bit stands (MARKED_GATHERS:
+the ports' request sources) has every input stored through its mark helper. A function of the pass
+sources that assigns an input of the gather directly, or hands it as a writable reference to another
+function, is named on a MARK line.
+
 Reported for a repeat test, which family A does not have yet (its evaluation ends with a pass that
 confirms that nothing changed), and not failing: the signals read where a later step still writes
 them (the snapshot each read would need), the after-combinational lists, and the reads no single
@@ -27,7 +32,7 @@ adding, moving or changing a step of the family A pass or a memo's key:
 (build: the KELTO_A_BUILD value, 2 by default; 1 analyses kelto_a1. PASS_ORDER_AST=<dir> keeps the
 syntax trees in <dir> and reuses them on the next run.)
 """
-import collections, json, os, re, shutil, signal, subprocess, sys, tempfile
+import collections, functools, json, os, re, shutil, signal, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -886,6 +891,105 @@ def check_memos(units, parts):
     return report
 
 
+# ---- writer marks: every writer of an input of a gather tells the gather when it stores a change
+# A gather that is left out while its mark bit stands (the ports' request sources: bit
+# kPortsIdleSources of ports_idle_mark) is exact only if each function that writes one of its inputs
+# goes through the store helper that clears the bit on a change. Its inputs are what the gather
+# reads of the store (less what it writes itself); a function of the sources that assigns one of
+# them directly, or hands it as a writable reference to another helper, is named (a MARK line).
+# The host's writes clear every mark (periph_idle_forget) and the mark lives in the store, so store
+# restores carry it with the inputs.
+MARKED_GATHERS = {'ports_update_sources': 'ports_source_store'}
+# A mark helper's access to its mark byte is left out of the read and write sets: it clears its bit
+# only where the field it stores changes, which the sets see, and the one reader that follows that
+# bit (the gather) reads the field too; the byte's other bits it keeps as they stand, and nothing it
+# stores follows the mark. In the sets every writer of an input would otherwise read and write the
+# byte, and the oscillator-edge list would fan out through it to the byte's other readers. A restore
+# of the list's writes then leaves the byte as the edge pass left it: a cleared bit only makes the
+# gather run once more.
+MARK_OUTSIDE_SETS = {'ports_source_store': 'ports_idle_mark'}
+# Functions that name an input without storing a value of the pass into it: why.
+MARK_EXEMPT = {
+    'osc_write_spans_init': 'takes the addresses of the fields the oscillator-edge list writes; the '
+                            'restore puts them back as runs, ports_idle_mark among them (the helper writes it)',
+}
+
+
+def check_writer_marks():
+    report = []
+    for gather, store_helper in sorted(MARKED_GATHERS.items()):
+        acc, found = function_access(gather)
+        if not found:
+            report.append((gather, ['gather not found']))
+            continue
+        own = set(f.split('.')[0] for f in fields(acc, 'W'))
+        inputs = {f.split('.')[0] for f in fields(acc, 'R')} - own
+        inputs = {f for f in inputs if not bookkeeping(f) and not f.startswith(('EDGE', 'NETS', 'netgrp:'))}
+        helper = re.compile(r'(?<!\d)%d%s[EI]' % (len(store_helper), store_helper))
+        gaps = set()
+        for key, cxs in raw.items():
+            if key and helper.search(key) or short_name(key) in MARK_EXEMPT:
+                continue
+            # a member of the model itself (not of a class nested in it) reaches the store as `this`
+            member = bool(re.match(r'kelto_a::Vsim_top::[^:]+$', re.sub(r'<.*>', '', demangled(key))))
+            for (params, _b, _u), cx in zip(funcs[key], cxs):
+                def in_store(root):
+                    # the model itself, or a parameter that is a reference to it (a free function's m)
+                    return (root == 'this' and member) or (isinstance(root, int) and root < len(params) and re.match(
+                        r'(kelto_a::)?Vsim_top\s*[&*]', params[root].get('type', {}).get('qualType', '')))
+                for (root, path, mode) in cx.acc:
+                    if mode == 'W' and path and path[0] in inputs and in_store(root):
+                        gaps.add('%s in %s' % (path[0], short_name(key)))
+                for (ckey, _obj, pend, _fqt) in cx.calls:
+                    if ckey and helper.search(ckey):
+                        continue
+                    for (m, r) in pend:
+                        if not (r[1] and r[1][0] in inputs and in_store(r[0])):
+                            continue
+                        if ckey in raw:
+                            writes = any(mode == 'W' and root == m[2] for (root, _p, mode) in summary(ckey, ('mark',)))
+                        else:
+                            modes = param_modes_from_type(m[3] or '') or []
+                            writes = m[2] >= len(modes) or modes[m[2]] == 'RW'
+                        if writes:
+                            gaps.add('%s in %s (through %s)' % (r[1][0], short_name(key), short_name(ckey)))
+        report.append((gather, sorted(gaps)))
+    return report
+
+
+@functools.lru_cache(maxsize=None)
+def demangled(key):
+    """A function's qualified name from its mangled key (c++filt), without its parameters."""
+    try:
+        name = subprocess.run(['c++filt', key or '?'], capture_output=True, text=True).stdout.strip()
+    except OSError:
+        return key or '?'
+    name = name.replace('(anonymous namespace)::', '')
+    depth, cut = 0, len(name)
+    for i, ch in enumerate(name):  # the parameter list: the first '(' outside template arguments
+        if ch == '<':
+            depth += 1
+        elif ch == '>':
+            depth -= 1
+        elif ch == '(' and depth == 0:
+            cut = i
+            break
+    name, depth, start = name[:cut], 0, 0
+    for i, ch in enumerate(name):  # a template's return type before the name
+        if ch == '<':
+            depth += 1
+        elif ch == '>':
+            depth -= 1
+        elif ch == ' ' and depth == 0:
+            start = i + 1
+    return name[start:]
+
+
+@functools.lru_cache(maxsize=None)
+def short_name(key):
+    return re.sub(r'^kelto_a::(Vsim_top::)?', '', demangled(key))
+
+
 def main():
     build = int(sys.argv[1]) if len(sys.argv) > 1 else 2
     keep = os.environ.get('PASS_ORDER_AST')  # a directory to keep (and reuse) the syntax trees in
@@ -911,6 +1015,10 @@ def run(build, keep, tmp):
         units.append((objs, u))
     for key, defs in funcs.items():
         raw[key] = [analyse_body(p, b, u) for (p, b, u) in defs]
+    for key in raw:
+        for helper, mark in MARK_OUTSIDE_SETS.items():
+            if re.search(r'(?<!\d)%d%s[EI]' % (len(helper), helper), key or ''):
+                summ[key] = {a for a in summary(key) if not (a[0] == 'this' and a[1] == (mark,))}
     memos = check_memos(units, part_fields([objs for objs, _ in units]))
     key = [k for k in funcs if 'eval_passILb0ELb0E' in k][0]
     params, body, u = funcs[key][0]
@@ -945,6 +1053,12 @@ def run(build, keep, tmp):
             print('MEMO %s: read or written, in neither its part nor its key: %s' % (site, ', '.join(missing)))
         else:
             print('memo %s: complete' % site)
+    for gather, gaps in check_writer_marks():
+        if gaps:
+            holes += 1
+            print('MARK %s: written without its mark: %s' % (gather, ', '.join(gaps)))
+        else:
+            print('mark %s: every writer of its inputs marks a change' % gather)
     return 1 if holes or not memos else 0
 
 

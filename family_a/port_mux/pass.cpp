@@ -32,6 +32,13 @@ constexpr uint8_t kPinWordSource[4][6] = {
     {34, 35, 36, 38, 39, 40},  // port F
     {8, 9, 10, 12, 13, 10},    // port B: no pin 6, pin 2 twice
 };
+constexpr uint64_t pin_word_source_mask(unsigned k) {
+  uint64_t m = 0;
+  for (unsigned i = 0; i < 6; ++i) m |= uint64_t{1} << kPinWordSource[k][i];
+  return m;
+}
+constexpr uint64_t kPinWordSourceMask[4] = {pin_word_source_mask(0), pin_word_source_mask(1), pin_word_source_mask(2),
+                                            pin_word_source_mask(3)};
 
 // Port F pins 2 and 6 in the pin vector.
 constexpr unsigned kPortFPin2 = 36, kPortFPin6 = 40;
@@ -117,8 +124,8 @@ void Vsim_top::port_mux_timcapt3_route() {
 void Vsim_top::port_mux_break_routes() {
   if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>())) return;
   const uint8_t alt = (port_mux_event_out_route >> 7) & 1u;
-  ocd_ext_break_pin_b = alt & ocd_ext_break;
-  ocd_ext_break_pin_a = (alt ^ 1u) & ocd_ext_break;
+  ports_source_store(ocd_ext_break_pin_b, alt & ocd_ext_break);
+  ports_source_store(ocd_ext_break_pin_a, (alt ^ 1u) & ocd_ext_break);
 }
 
 // Custom-logic table outputs at their default or alternate pin, for all four tables: table L's
@@ -157,8 +164,13 @@ void Vsim_top::port_mux_pin_vector() {
       const uint64_t mask = ((uint64_t{1} << pins::kPortWidth[p]) - 1) << kLayout.port_first_bit[p];
       vec = (vec & ~mask) | (uint64_t{port[p].sync_bits} << kLayout.port_first_bit[p] & mask);
     }
+    const uint64_t moved = m_memoKeyDrop == pins::kDropPinWordMoves ? 0 : vec ^ ports_sync_vec;
     ports_sync_vec = vec;
     for (unsigned k = 0; k < 4; ++k) {
+      // A word's six bits are written here alone (the serial network writes its other bits), so they
+      // hold what the vector gave them while their sources stand; the checking mode's full
+      // evaluation (activity gates off) writes them all.
+      if (m_activity.on && !(moved & kPinWordSourceMask[k])) continue;
       uint16_t word = usart[k].pin_word;
       for (unsigned i = 0; i < 6; ++i)
         word = static_cast<uint16_t>((word & ~(1u << kPinWordBits[i])) |

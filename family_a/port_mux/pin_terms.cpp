@@ -16,8 +16,8 @@ void Vsim_top::port_mux_minor_terms() {
   const unsigned h = sys_reset_hold & 1u;
   const unsigned route = (port_mux_twi_spi_route >> 4) & 3u;
   const unsigned used = (twi0_pins_used & 1u) & (h ^ 1u) & (bit(rst_status, 7) ^ 1u);
-  twi0_pins_used_q2 = static_cast<uint8_t>(used && route <= 1 ? 3 : 0);
-  twi0_pins_used_alt_q2 = static_cast<uint8_t>(used && route == 2 ? 3 : 0);
+  ports_source_store(twi0_pins_used_q2, used && route <= 1 ? 3 : 0);
+  ports_source_store(twi0_pins_used_alt_q2, used && route == 2 ? 3 : 0);
   // The reset terms follow the host's reset request while the chip is held in reset. The second
   // term's other source and the status term's second factor are not formed by this model: both
   // stay 0 outside the hold (nothing reads them).

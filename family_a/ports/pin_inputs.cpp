@@ -159,12 +159,20 @@ void Vsim_top::ports_sense_clocks(unsigned p) {
 // The chip-wide request sources with rst_sys and the constant and debug values the holds drive: when
 // they change, or while the reset hold is set
 // (the capture clocks then follow the sense clocks), every share of the pin logic has work.
+// The take is left out while the marker's sources bit stands: each writer of an input stores it
+// through ports_source_store, which clears the bit on a change (scripts/family_a_pass_order.py names
+// a writer that does not), the host's writes clear every marker, and the bit lives in the store with
+// ports_src, so a restore takes both back. Not under the reset hold (each take there marks the pin
+// logic's work), nor with the activity gates off (the checking mode's full evaluation takes it).
 void Vsim_top::ports_update_sources() {
   using namespace pins;
+  const uint8_t hold = sys_reset_hold & 1u;
+  if (m_activity.on && (ports_idle_mark & kPortsIdleSources) && !hold) return;
   const uint64_t src = uint64_t{ports_request_sources()} | uint64_t{rst_sys & 1u} << kRstSys |
                        uint64_t{isynt_const5 & 0x1Fu} << kConst5 | uint64_t{dbg_pin_val_sel & 1u} << kDbgValSel |
                        uint64_t{dbg_bus_busy & 1u} << kDbgBusBusy | uint64_t{pin_hold_mode & 3u} << kHoldMode;
-  if (src == ports_src && !(sys_reset_hold & 1u)) return;
+  ports_idle_mark |= kPortsIdleSources;
+  if (src == ports_src && !hold) return;
   ports_src = src;
   ports_cfg_dirty = ports_pin_dirty[0] = ports_pin_dirty[1] = 0x3F;
   ports_drive_dirty = 7;
@@ -197,7 +205,7 @@ void Vsim_top::ports_invert_and_clears() {
   ports_clear_key = key;
   ports_clear_dirty = 0;
   ports_pin_dirty[0] = ports_pin_dirty[1] = 0x3F;
-  reset_pin_a7 = static_cast<uint8_t>((sys_reset_hold & 1u) & (sim_wide_41 >> 7 & 1u));
+  ports_source_store(reset_pin_a7, (sys_reset_hold & 1u) & (sim_wide_41 >> 7 & 1u));
   const uint8_t strap = reset_pin_a7;
   for (unsigned k = 0; k < kLayout.port_first_bit[kPortF]; ++k)
     port_pin_invert_eff[k] = strap ? 0 : static_cast<uint8_t>(port_pin_invert_q[k] >> 1 & 1u);

@@ -139,7 +139,8 @@ struct PortSignals {
   uint64_t ports_levels_seen;  // sim_wide_41 as the pin logic last saw it
   uint64_t ports_regs_seen[6];  // each port's registers as the pin logic last saw them (packed)
   // Idle marker (members.inc, kPortsIdle*): bit 0, the registers' last step found nothing to do;
-  // bit 1, every driven pin's input bit holds its driven value. The host's writes clear it.
+  // bit 1, every driven pin's input bit holds its driven value; bit 2, ports_src holds what the
+  // request sources' inputs give (their writers clear it on a change). The host's writes clear it.
   uint8_t ports_idle_mark;
 
   // Known only from the logic that reads them; widths as that logic reads them.

@@ -25,7 +25,9 @@ void Vsim_top::bod_main_registers() {
     bod_active_mode_next = kModeReset;
     bod_sample_freq = 0;
     bod_reg3_b0 = bod_reg3_b0_meta = bod_reg3_b1 = bod_reg3_b1_meta = 0;
-    bod_reg4_b0 = bod_reg4_b1 = bod_reg4_b2 = bod_reg4_f54 = 0;
+    bod_reg4_b0 = bod_reg4_f54 = 0;
+    ports_source_store(bod_reg4_b1, 0);
+    ports_source_store(bod_reg4_b2, 0);
     bod_monitor_status = bod_monitor_meta = bod_aux0 = 0;
     return;
   }
@@ -47,8 +49,8 @@ void Vsim_top::bod_main_registers() {
   bod_reg3_b1_meta = 1;
   if (s.write_to(0x0084) && s.q6()) {
     bod_reg4_b0 = bit(d, 0);
-    bod_reg4_b1 = bit(d, 1);
-    bod_reg4_b2 = bit(d, 2);
+    ports_source_store(bod_reg4_b1, bit(d, 1));
+    ports_source_store(bod_reg4_b2, bit(d, 2));
     bod_reg4_f54 = (d >> 4) & 3u;
   }
   bod_monitor_status = bod_monitor_meta;

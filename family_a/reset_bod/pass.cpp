@@ -165,9 +165,9 @@ void Vsim_top::reset_dbg_chain() {
 void Vsim_top::reset_hold() {
   if (!(rise<net_base::clk_dbg_ctrl>() | fall<kRstNDbgHold>())) return;
   if (!clk_isynt_misc[net::rst_n_req_a])
-    sys_reset_hold = 0;
+    ports_source_store(sys_reset_hold, 0);
   else if (nvmctrl_reg_a == kResetHoldKey && bit(dbg_port_wide, 3))
-    sys_reset_hold = 1;
+    ports_source_store(sys_reset_hold, 1);
 }
 
 void Vsim_top::bod_registers() {

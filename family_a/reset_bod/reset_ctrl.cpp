@@ -155,7 +155,7 @@ void Vsim_top::reset_ctrl_source_vector() {
                                       net::reset_ctrl_src_b6};
   for (unsigned n = 0; n < 7; ++n)
     clk_clkctrl[kNet[n]] = hold ? bit(sim_reset_req, 2) : bit(reset_ctrl_src_vec, n);
-  rst_sys = r8;
+  ports_source_store(rst_sys, r8);
 
   const PeriphSlot s = periph_slot(bus_periph_word, blk::reset_ctrl);
   reset_ctrl_0042_wr_b0 = (reset_ctrl_0042 & 1u) && s.write() && (s.addr() & 3u) == 2;
@@ -180,7 +180,7 @@ void Vsim_top::reset_status_word() {
         reset_ctrl_sync_c[1] << 6 | reset_ctrl_sync_d[1] << 8 | reset_ctrl_sync_a[1] << 9 |
         (reset_ctrl_req_a | reset_ctrl_req_b) << 10 | reset_ctrl_req_a << 11);
   }
-  rst_status = static_cast<uint16_t>((w | (sm_rst_b8_q & 1u) << 7) & 0xFFFu);
+  ports_source_store(rst_status, (w | (sm_rst_b8_q & 1u) << 7) & 0xFFFu);
   rst_dbg = bit(rst_status, 4);
 }
 

@@ -56,7 +56,8 @@ SysCfgRegs sys_cfg_regs_now(const Vsim_top& m) {
 void sys_cfg_commit(Vsim_top& m, const SysCfgRegs& r) {
   m.sys_cfg_reg0_b5 = r.reg0_b5, m.sys_cfg_reg0_b6 = r.reg0_b6, m.sys_cfg_reg0_b7 = r.reg0_b7;
   m.ocd_ext_break = r.ext_break, m.sys_cfg_reg3 = r.reg3 & 0xFu;
-  m.sys_cfg_reg5_b0 = r.reg5_b0, m.sys_cfg_reg5_b3 = r.reg5_b3, m.sys_cfg_reg5_b76 = r.reg5_b76 & 3u;
+  m.sys_cfg_reg5_b0 = r.reg5_b0, m.sys_cfg_reg5_b76 = r.reg5_b76 & 3u;
+  m.ports_source_store(m.sys_cfg_reg5_b3, r.reg5_b3);
   m.sys_cfg_sect_end7 = r.sect_end7, m.sys_cfg_sect_end8 = r.sect_end8;
   m.sys_cfg_reg_c_b0 = r.c_b0, m.sys_cfg_reg_c_b1 = r.c_b1, m.sys_cfg_reg_c_b32 = r.c_b32 & 3u;
   m.sys_cfg_reg_c_b4 = r.c_b4, m.sys_cfg_timer_cfg_bit = r.timer_cfg;
@@ -66,7 +67,8 @@ void sys_cfg_commit(Vsim_top& m, const SysCfgRegs& r) {
   m.sys_cfg_reg12_b2 = r.reg12_b2, m.sys_cfg_vref_sel_en = r.vref_sel_en, m.sys_cfg_reg13_b3 = r.reg13_b3;
   m.sys_cfg_reg13_b5 = r.reg13_b5, m.sys_cfg_reg13_b6 = r.reg13_b6, m.sys_cfg_reg13_b7 = r.reg13_b7;
   m.sys_cfg_reg14_b0_n = r.reg14_b0_n, m.dbg_lock_ff2 = r.lock_ff2, m.sys_cfg_reg14_b2 = r.reg14_b2;
-  m.sys_cfg_vec_one_word = r.vec_one_word, m.sys_cfg_pin_cfg = r.pin_cfg & 3u;
+  m.sys_cfg_vec_one_word = r.vec_one_word;
+  m.ports_source_store(m.sys_cfg_pin_cfg, r.pin_cfg & 3u);
   m.sys_cfg_code_match = r.code_match, m.ocd_msg = r.msg, m.ocd_msg_full = r.msg_full;
 }
 

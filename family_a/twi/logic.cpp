@@ -193,8 +193,8 @@ void Vsim_top::twi_pin_routing_run() {
                  !(R == 3 || (R != 0 && (sys_cfg_pin_cfg & 3u) == 1));
   twi0_pins_default = twi0_pins_en && R == 0;
   twi0_pins_alt = twi0_pins_en && R != 0;
-  pin_oe_ovr_c23_a = twi0_pins_default && !rst ? 3 : 0;
-  pin_oe_ovr_f23 = twi0_pins_alt && !rst ? 3 : 0;
+  ports_source_store(pin_oe_ovr_c23_a, twi0_pins_default && !rst ? 3 : 0);
+  ports_source_store(pin_oe_ovr_f23, twi0_pins_alt && !rst ? 3 : 0);
 }
 
 // Host state machine: next state, data and clock outputs, strobes a to q. Its inputs, by the

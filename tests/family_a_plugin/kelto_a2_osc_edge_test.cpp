@@ -20,6 +20,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/ports/pin_edges.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/family_a_plugin/software_reset_program.h"
@@ -945,8 +946,9 @@ idle:   rjump idle
       start(run, *row.program, true);
       if (row.host_write) {
         run.device->cycle(300);
-        EXPECT_EQ(run.chip->ports_idle_mark, Vsim_top::kPortsIdleRegs | Vsim_top::kPortsIdleFeedback)
-            << "the registers' step and the feedback left out on the idle loop";
+        EXPECT_EQ(run.chip->ports_idle_mark,
+                  Vsim_top::kPortsIdleRegs | Vsim_top::kPortsIdleFeedback | Vsim_top::kPortsIdleSources)
+            << "the registers' step, the feedback and the request sources' take left out on the idle loop";
         ASSERT_EQ(run.check.wrong, 0u);
         run.chip->m_idleMarksKept = drop;
         const uint8_t dir = 1;
@@ -964,6 +966,117 @@ idle:   rjump idle
           EXPECT_EQ(run.chip->ports_dir_vec & 1u, 1u) << "the host's direction reached the pin logic";
         }
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the ports' request sources: a take left out while no writer marked a change ----------------
+
+// The pin logic takes its chip-wide request sources (reset hold and status, test strap, pin
+// configuration, debug break and two-wire pin requests, ...) twice a pass, and leaves a take out while
+// the marker's sources bit stands; every writer of one of those inputs clears the bit when it stores
+// a new value. The start-up moves them (the reset hold ends, the status word settles), the software
+// reset moves the status bits and the system reset, and on KeltoA-02 the same happens with the
+// oscillator-edge list's own writers of the status word between full passes. Each program runs from
+// its device's power-on reset under the checking mode, once with the rule whole and once with the
+// writers' marks left out (the seam, set before the reset): the full evaluation beside the run shows
+// the stale sources.
+TEST(KeltoA2PortsSources, ATakeIsLeftOutOnlyWhileNoWriterMarkedAChange) {
+  const char* const smoke = R"(
+        loadk r16, 0x12
+        loadk r17, 0x34
+        rcall sum
+        loadp r19, [Z]
+        break
+sum:    add   r16, r17
+        copy  r18, r16
+        loadk r30, 0
+        loadk r31, 0
+        return
+  )";
+  struct Row {
+    const char* device;
+    const char* what;
+    const char* source;
+    unsigned cycles;
+  };
+  const Row rows[] = {{"KeltoA-02", "smoke program", smoke, 100},
+                      {"KeltoA-04", "smoke program", smoke, 100},
+                      {"KeltoA-03", "software reset", kelto_a_programs::kSoftwareResetProgram, 4000},
+                      {"KeltoA-03", "idle loop", "idle: rjump idle\n", 400}};
+  tisk_asm::Options options;
+  options.defines["FAMILY_A"] = 1;
+  for (const Row& row : rows) {
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(row.device) + ", " + row.what + (drop ? ", marks left out" : ", whole rule"));
+      Vsim_top::OscEdgeCheck check;
+      Vsim_top* chip = nullptr;
+      Model_device::m_timeStamp = 0;
+      auto device = checked_run::startProgram(row.device, tisk_asm::assemble(row.source, options), [&](auto* model) {
+        chip = static_cast<Vsim_top*>(model);
+        chip->m_memoKeyDrop = drop ? Vsim_top::kDropPortsSourceMark : Vsim_top::kDropNoKeyEntry;
+        chip->m_oscCheck = &check;
+        chip->activity_use(true);
+      });
+      device->cycle(row.cycles);
+      if (drop) {
+        EXPECT_GT(check.wrong, 0u) << "a take left out on an unmarked change ends in another store";
+      } else {
+        EXPECT_EQ(check.wrong, 0u) << "first differing byte " << check.first_wrong_byte;
+        EXPECT_GT(check.left_out, 0u);
+        EXPECT_TRUE(chip->ports_idle_mark & Vsim_top::kPortsIdleSources) << "the sources stand at the end";
+      }
+      chip->m_oscCheck = nullptr;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the serial ports' pin words in the pin vector ------------------------------------------------
+
+// The pin vector's run gives each serial port's pin word the synchronised levels of its pins, and
+// leaves a word out while none of its pins' bits moved. Port A's and port B's serial pins toggle as
+// outputs (the serial ports off): their levels reach the vector through the input stages, and ports
+// 0 and 3 must take them. With the test of moved pins left out (the seam: every word is left out) the
+// full evaluation beside the run writes the words the fast one kept.
+TEST(KeltoA2PinWords, AWordIsLeftOutOnlyWhileItsPinsStand) {
+  const OscCase portA{"port A pins toggled", R"(
+        loadk r16, 0x77
+        store [0x0400], r16
+loop:   store [0x0407], r16
+        loadk r17, 30
+wait:   dec   r17
+        brclr Z, wait
+        rjump loop
+  )", 600};
+  const OscCase portB{"port B pins toggled", R"(
+        loadk r16, 0x37
+        store [0x0420], r16
+loop:   store [0x0427], r16
+        loadk r17, 30
+wait:   dec   r17
+        brclr Z, wait
+        rjump loop
+  )", 600};
+  for (const OscCase* program : {&portA, &portB}) {
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(program->name) + (drop ? ", moves left out" : ", whole test"));
+      ChipRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, *program, true);
+      if (drop) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::pins::kDropPinWordMoves);
+      runCycles(run, *program);
+      if (drop)
+        EXPECT_GT(run.check.wrong, 0u) << "a word left out on a moved pin ends in another store";
+      else
+        EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
     }
   }
 }
