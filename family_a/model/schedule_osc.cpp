@@ -20,8 +20,10 @@
 //   of OscGroupInputs stand as the evaluation found them. The list is the static fan-out of the
 //   oscillator's nets over the pass's read and write sets, cut at those nets and signals: a function
 //   left out reads nothing the listed ones may change but them. When one moved, the store is put
-//   back (the runs of it the listed functions may write, kept before the first pass:
-//   osc_edge_writes.inc) and the evaluation runs as below. Such fallbacks (the main clock's edges)
+//   back (the runs of it the listed functions may write, osc_edge_writes.inc: those of the rest
+//   instance's entries kept before the first pass, those only the rest group's entries write kept
+//   before the first pass that runs them, as a rest pass leaves them standing) and the evaluation
+//   runs as below. Such fallbacks (the main clock's edges)
 //   come in a rhythm: where the distances of the last ones foresee the next, the evaluation runs
 //   as below without trying the pass (osc_fell_back).
 // - the pass that would only confirm (the change test finds the nets as the last pass left them) is
@@ -293,84 +295,177 @@ bool Vsim_top::osc_logic_unchanged() const {
 }
 
 // The runs of the store that the oscillator-edge pass may write: the fields of the generated list,
-// the clock nets with their copies and the change test's copy of the users' events. Adjacent and
-// overlapping runs are merged; the pass is used only when they fit the keeping buffer.
+// the clock nets with their copies and the change test's copy of the users' events. Two sets: what
+// the rest instance's entries may write (kept before the first pass), and what only the rest group's
+// entries write (kept at the first pass that runs them; a rest pass leaves it as it was). Adjacent
+// and overlapping runs of a set are merged; the pass is used only when both fit the keeping buffer.
 void Vsim_top::osc_write_spans_init() {
   struct Run {
     size_t at, size;
   };
-  Run runs[OscEdgeState::kWriteSpans * 2];
-  unsigned n = 0;
-  bool fits = true;
-  const auto add = [&](const void* p, size_t size) {
-    if (n == sizeof runs / sizeof runs[0]) {
-      fits = false;
+  struct Runs {
+    Run run[OscEdgeState::kWriteSpans * 2];
+    unsigned n = 0;
+    bool fits = true;
+  };
+  Runs rest, awake;
+  const auto add = [this](Runs& r, const void* p, size_t size) {
+    if (r.n == sizeof r.run / sizeof r.run[0]) {
+      r.fits = false;
       return;
     }
-    runs[n++] = {static_cast<size_t>(static_cast<const uint8_t*>(p) - storeBytes()), size};
+    r.run[r.n++] = {static_cast<size_t>(static_cast<const uint8_t*>(p) - storeBytes()), size};
   };
-#define OSC_EDGE_WRITES(field) add(&field, sizeof field);
+#define OSC_EDGE_WRITES(field) add(rest, &field, sizeof field);
+#define OSC_EDGE_WRITES_AWAKE(field) add(awake, &field, sizeof field);
 #include "family_a/model/osc_edge_writes.inc"
-#undef OSC_EDGE_WRITES
-  add(clock_net_bytes(), kClockNetCount);
-  add(clk_net_prev, sizeof clk_net_prev);
-  add(clk_net_prev2, sizeof clk_net_prev2);
-  add(clk_net_chg, sizeof clk_net_chg);
-  add(&event_sys_user_evt_chg, sizeof event_sys_user_evt_chg);
+  add(rest, clock_net_bytes(), kClockNetCount);
+  add(rest, clk_net_prev, sizeof clk_net_prev);
+  add(rest, clk_net_prev2, sizeof clk_net_prev2);
+  add(rest, clk_net_chg, sizeof clk_net_chg);
+  add(rest, &event_sys_user_evt_chg, sizeof event_sys_user_evt_chg);
   // sort by offset (a few hundred runs, once per model)
-  for (unsigned i = 1; i < n; ++i)
-    for (unsigned j = i; j > 0 && runs[j - 1].at > runs[j].at; --j) std::swap(runs[j - 1], runs[j]);
-  // Runs less than `gap` apart are kept as one (the bytes between are put back as they were, which
-  // nothing changed): the widest gap whose runs still fit the buffer, so that few copies do the work.
+  for (Runs* r : {&rest, &awake})
+    for (unsigned i = 1; i < r->n; ++i)
+      for (unsigned j = i; j > 0 && r->run[j - 1].at > r->run[j].at; --j) std::swap(r->run[j - 1], r->run[j]);
   OscEdgeState& o = m_osc;
   o.writes_known = false;
+  o.settle_kept = false;
+  o.write_spans = 0;
+  o.awake_spans = 0;
+  o.both_spans = 0;
   std::memset(o.writes, 0, sizeof o.writes);  // the settle test's words read bytes beside the kept runs
+  // Runs less than `gap` apart are kept as one (the bytes between are put back as they were, which
+  // nothing changed). The gap of each set is the one whose copies cost least (a library copy costs
+  // about 25 host instructions plus one per 9 bytes). The second set's runs are cut where they meet
+  // the first's: a byte is kept once, by the set that may write it first. Where the group's entries
+  // run from the first pass on, both sets are kept at once, as the runs of their union (few wide
+  // copies: the widest gap that fits).
+  unsigned used = 0;
+  size_t bytes = 0;
+  const auto merge = [&](const Runs& r, size_t gap, bool cut, uint32_t* at_out, uint16_t* size_out, unsigned room,
+                         unsigned& spans, size_t& total) {
+    spans = 0;
+    total = 0;
+    const auto put = [&](size_t at, size_t end) {
+      if (end <= at) return true;
+      if (spans == room || end - at > UINT16_MAX) return false;
+      at_out[spans] = static_cast<uint32_t>(at);
+      size_out[spans] = static_cast<uint16_t>(end - at);
+      ++spans;
+      total += end - at;
+      return true;
+    };
+    for (unsigned i = 0; i < r.n;) {
+      size_t at = r.run[i].at, end = r.run[i].at + r.run[i].size;
+      for (++i; i < r.n && r.run[i].at <= end + gap; ++i) end = std::max(end, r.run[i].at + r.run[i].size);
+      if (!cut) {
+        if (!put(at, end)) return false;
+        continue;
+      }
+      for (unsigned k = 0; k < o.write_spans && at < end; ++k) {
+        const size_t kat = o.write_at[k], kend = kat + o.write_size[k];
+        if (kend <= at || kat >= end) continue;
+        if (!put(at, kat)) return false;
+        at = std::max(at, kend);
+      }
+      if (!put(at, end)) return false;
+    }
+    return true;
+  };
+  for (const bool second : {false, true}) {
+    const Runs& r = second ? awake : rest;
+    if (!r.fits) return;
+    size_t best_gap = SIZE_MAX, best_cost = SIZE_MAX;
+    for (size_t gap : {size_t{2048}, size_t{1024}, size_t{512}, size_t{256}, size_t{128}, size_t{64}, size_t{32},
+                       size_t{16}, size_t{0}}) {
+      unsigned spans;
+      size_t total;
+      if (!merge(r, gap, second, o.write_at + used, o.write_size + used, OscEdgeState::kWriteSpans - used, spans,
+                 total) ||
+          bytes + total > OscEdgeState::kWriteCapacity)
+        continue;
+      const size_t cost = 25 * 9 * size_t{spans} + total;
+      if (cost < best_cost) best_cost = cost, best_gap = gap;
+    }
+    if (best_gap == SIZE_MAX) return;
+    unsigned spans;
+    size_t total;
+    merge(r, best_gap, second, o.write_at + used, o.write_size + used, OscEdgeState::kWriteSpans - used, spans, total);
+    (second ? o.awake_spans : o.write_spans) = spans;
+    used += spans;
+    bytes += total;
+  }
+  Runs both;
+  both.fits = rest.n + awake.n <= sizeof both.run / sizeof both.run[0];
+  if (!both.fits) return;
+  std::merge(rest.run, rest.run + rest.n, awake.run, awake.run + awake.n, both.run,
+             [](const Run& a, const Run& b) { return a.at < b.at; });
+  both.n = rest.n + awake.n;
   for (size_t gap : {size_t{2048}, size_t{1024}, size_t{512}, size_t{256}, size_t{128}, size_t{64}, size_t{32},
                      size_t{16}, size_t{0}}) {
-    o.write_spans = 0;
-    size_t total = 0;
-    bool ok = fits;
-    for (unsigned i = 0; i < n && ok;) {
-      size_t at = runs[i].at, end = runs[i].at + runs[i].size;
-      for (++i; i < n && runs[i].at <= end + gap; ++i) end = std::max(end, runs[i].at + runs[i].size);
-      if (o.write_spans == OscEdgeState::kWriteSpans || end - at > UINT16_MAX) {
-        ok = false;
-        break;
-      }
-      o.write_at[o.write_spans] = static_cast<uint32_t>(at);
-      o.write_size[o.write_spans] = static_cast<uint16_t>(end - at);
-      ++o.write_spans;
-      total += end - at;
-    }
-    if (ok && total <= OscEdgeState::kWriteCapacity) {
+    unsigned spans;
+    size_t total;
+    if (merge(both, gap, false, o.write_at + used, o.write_size + used, OscEdgeState::kWriteSpans - used, spans,
+              total) &&
+        total <= OscEdgeState::kWriteCapacity) {
+      o.both_spans = spans;
       o.writes_known = true;
       break;
     }
   }
-  // The settle test of an evaluation's first pass reads the kept runs (eval_osc_edge).
-  const auto kept = [&o, this](const void* p, size_t size) {
+  if (!o.writes_known) return;
+  // The settle test of an evaluation's first pass reads the kept runs (eval_osc_edge): the rest
+  // instance's entries in the rest instance's runs (the union's hold them too), the others in the
+  // union's (an evaluation whose first pass takes them runs the group's entries in it, and keeps the
+  // union before it).
+  const auto kept = [&o, this](const void* p, size_t size, bool rest_only) {
     const size_t at = static_cast<size_t>(static_cast<const uint8_t*>(p) - storeBytes());
-    for (unsigned k = 0; k < o.write_spans; ++k)
+    const unsigned first = rest_only ? 0 : o.write_spans + o.awake_spans;
+    const unsigned spans = rest_only ? o.write_spans : first + o.both_spans;
+    for (unsigned k = first; k < spans; ++k)
       if (at >= o.write_at[k] && at + size <= o.write_at[k] + o.write_size[k]) return true;
     return false;
   };
-  o.settle_kept = o.writes_known;
-#define OSC_EDGE_SETTLE(field) o.settle_kept = o.settle_kept && kept(&field, sizeof field);
-#define OSC_EDGE_SETTLE_AWAKE(field) OSC_EDGE_SETTLE(field)
-#define OSC_EDGE_SETTLE_OWN(field) OSC_EDGE_SETTLE(field)
+  o.settle_kept = true;
+#define OSC_EDGE_SETTLE(field) o.settle_kept = o.settle_kept && kept(&field, sizeof field, true);
+#define OSC_EDGE_SETTLE_AWAKE(field) o.settle_kept = o.settle_kept && kept(&field, sizeof field, false);
+#define OSC_EDGE_SETTLE_OWN(field) OSC_EDGE_SETTLE_AWAKE(field)
 #include "family_a/model/osc_edge_settle.inc"
 }
 
-void Vsim_top::osc_keep_writes() {
+namespace {
+// The spans of the kept runs for each way of keeping: [first, end) of write_at / write_size.
+struct SpanRange {
+  unsigned first, end;
+};
+SpanRange kept_spans(const Vsim_top::OscEdgeState& o, Vsim_top::OscKept kept) {
+  const unsigned awake = o.write_spans + o.awake_spans;
+  switch (kept) {
+    case Vsim_top::kOscKeptRest:
+      return {0, o.write_spans};
+    case Vsim_top::kOscKeptRestThenAwake:
+      return {0, awake};
+    case Vsim_top::kOscKeptAwake:
+      return {o.write_spans, awake};
+    default:
+      return {awake, awake + o.both_spans};
+  }
+}
+}  // namespace
+
+void Vsim_top::osc_keep_writes(OscKept kept) {
   OscEdgeState& o = m_osc;
   const uint8_t* store = storeBytes();
-  for (unsigned k = 0; k < o.write_spans; ++k) std::memcpy(o.writes + o.write_at[k], store + o.write_at[k], o.write_size[k]);
+  const SpanRange r = kept_spans(o, kept);
+  for (unsigned k = r.first; k < r.end; ++k) std::memcpy(o.writes + o.write_at[k], store + o.write_at[k], o.write_size[k]);
 }
 
-void Vsim_top::osc_put_back_writes() {
+void Vsim_top::osc_put_back_writes(OscKept kept) {
   const OscEdgeState& o = m_osc;
   uint8_t* store = storeBytes();
-  for (unsigned k = 0; k < o.write_spans; ++k) std::memcpy(store + o.write_at[k], o.writes + o.write_at[k], o.write_size[k]);
+  const SpanRange r = kept_spans(o, kept);
+  for (unsigned k = r.first; k < r.end; ++k) std::memcpy(store + o.write_at[k], o.writes + o.write_at[k], o.write_size[k]);
 }
 
 namespace {
@@ -633,7 +728,6 @@ bool full_settle_holds(const Vsim_top& m, const FullSettleCopy& c, int drop) {
 // evaluation. (A net two functions of the pass write could show a reader between them a value the
 // end of the pass does not: the checking mode covers that.)
 bool Vsim_top::eval_osc_edge() {
-  osc_keep_writes();
   if (!m_osc.start_kept) osc_take_group_inputs(m_osc.start);
   m_osc.start_kept = false;
   Syms* const symsp = m_symsp;
@@ -643,6 +737,11 @@ bool Vsim_top::eval_osc_edge() {
   const bool rest_on = rest_allowed();
   bool rest = rest_on && rest_at_start(true);
   bool awake = rest_on && m_restCarry == kRestAwake;
+  // The runs the passes may write, kept before the first: those only the rest group's entries write
+  // as well where its entries run in it (the union's few wide copies), else at the first pass that
+  // runs them (a rest pass leaves them as they were).
+  OscKept kept = rest && m_restUsart && m_restRtc ? kOscKeptRest : kOscKeptBoth;
+  osc_keep_writes(kept);
   // The pass that would only confirm is left out where the last one left the settle list standing:
   // then each function of the list would read in it what it read in the last (what a function reads
   // where a later one writes it stood, the rest it reads after its writers, which write what they
@@ -663,6 +762,10 @@ bool Vsim_top::eval_osc_edge() {
       std::memcpy(clk_net_prev2, clk_net_prev, kClockNetCount);
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
     } else {
+      if (kept == kOscKeptRest && !(rest && m_restUsart && m_restRtc)) {
+        osc_keep_writes(kOscKeptAwake);
+        kept = kOscKeptRestThenAwake;
+      }
       // Before the first pass the kept runs hold the settle list's values (osc_keep_writes above).
       settle_from_kept = passes == 0 && m_osc.settle_kept;
       if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
@@ -687,7 +790,7 @@ bool Vsim_top::eval_osc_edge() {
     // compared signals standing, nothing moved them since, and the end copies leave both kept
     // copies equal to the nets and the change test's copy, so none of the three tests can fire.
     if (!settled && (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start))) {
-      osc_put_back_writes();
+      osc_put_back_writes(kept);
       return false;
     }
     const uint64_t changed = settled ? 0 : _change_request(symsp);
