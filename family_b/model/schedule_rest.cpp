@@ -94,7 +94,9 @@ bool Vsim_top::restWakeTerms() const {
   // stopped the call reads nothing but the timers' fields and the write strobe, which stand. A
   // two-wire interface with its module clock stopped works only on its lines (compared before each
   // pass) and its nets, which read its own fields.
-  if (dropped != static_cast<int>(kRestTimer2)) enabled |= tim2_async;
+  // Its clock nets are left out of a rest pass too: the low-frequency source's request, which its
+  // oscillator clock net follows, keeps the group awake.
+  if (dropped != static_cast<int>(kRestTimer2)) enabled |= tim2_async | osc_req_e;
   if (enabled != 0) return true;
   bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
   bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;
@@ -161,10 +163,11 @@ void Vsim_top::restTest(bool rest_pass) {
     // Within a pass that left the group out, only these can move what it reads: the power-reduction
     // bits and the enables change on a write or the reset; the pins its nets compare, and a write
     // they take, ran the nets within the pass (stirred); a step both instances run may store into a
-    // unit (the serial ports' clock-pin flag rows), and advances the units' mark. A moved input of the
+    // unit (the serial ports' clock-pin flag rows), and advances the units' mark; the clock control may
+    // request the low-frequency source, which timer 2's clock nets read in the next pass. A moved input of the
     // timers ran their steps and nets within the pass (stirred), a moved sleep start the two-wire
     // interfaces' line nets.
-    const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred) & 1u) |
+    const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred | osc_req_e) & 1u) |
                            (m_mark[kMarkUsartUnits] ^ r.marks[0]) | (m_mark[kMarkSpiUnits] ^ r.marks[1]);
     if (VL_LIKELY(moved == 0)) return;
     r.woke = true;
