@@ -467,8 +467,8 @@ def resolve(cx, stack):
 def stmt_label(s):
     # find the PassStep name in the statement
     txt = json.dumps(s)
-    # (kAwake: the constant term of the rest group's guards, not a step)
-    m = [n for n in re.findall(r'"name": "(k[A-Z][A-Za-z0-9]*)"', txt) if n != 'kAwake']
+    # (kAwake, kMonitorsAwake: the constant terms of the rest groups' guards, not steps)
+    m = [n for n in re.findall(r'"name": "(k[A-Z][A-Za-z0-9]*)"', txt) if n not in ('kAwake', 'kMonitorsAwake')]
     if not m:
         m = re.findall(r'"name": "(_combo__TOP__[0-9]+|_sequent__TOP__[0-9]+)"', txt)
     return m[0] if m else s.get('kind')

@@ -112,24 +112,37 @@ static_assert(sizeof(DirectNets) >= ClockControllerEdges::kReadBytes,
 // gate's wake test.
 void Vsim_top::_eval(Syms* symsp) {
   if (VL_UNLIKELY(m_passProbe != nullptr)) {
-    const bool rest = m_passProbe->keep_rest && restPassNext() && !heldCopiesMoved();
-    if (rest)
+    // A probe that keeps the rest instances logs the instance the pass would run (with the first
+    // group awake and the monitors resting, the full one).
+    const bool held_edges = heldCopiesMoved();
+    const bool rest = m_passProbe->keep_rest && restPassNext() && !held_edges;
+    const bool monitors = m_passProbe->keep_rest && m_rest.monitors_resting && !held_edges;
+    if (rest && monitors)
+      eval_pass<true, false, true, true>(symsp);
+    else if (rest)
       eval_pass<true, false, true>(symsp);
     else
       eval_pass<true, true>(symsp);
     restAfterPass(rest);
+    monitorsAfterPass(rest && monitors);
   } else if (heldCopiesMoved()) {
     eval_pass<false, true>(symsp);
     restAfterPass(false);
-  } else if (restPassNext()) {
-    if (VL_UNLIKELY(m_repeatCheck != nullptr))
-      restCheckedPass(symsp);
-    else
-      eval_pass<false, false, true>(symsp);
-    restAfterPass(true);
+    monitorsAfterPass(false);
   } else {
-    eval_pass<false, false>(symsp);
-    restAfterPass(false);
+    const bool rest = restPassNext(), monitors = m_rest.monitors_resting;
+    if (VL_UNLIKELY(m_repeatCheck != nullptr) && (rest || monitors))
+      restCheckedPass(symsp, rest, monitors);
+    else if (rest && monitors)
+      eval_pass<false, false, true, true>(symsp);
+    else if (rest)
+      eval_pass<false, false, true>(symsp);
+    else if (monitors)
+      eval_pass<false, false, false, true>(symsp);
+    else
+      eval_pass<false, false>(symsp);
+    restAfterPass(rest);
+    monitorsAfterPass(monitors);
   }
 }
 
@@ -149,13 +162,16 @@ bool Vsim_top::heldCopiesMoved() const {
   return diff != 0;
 }
 
-template <bool kProbed, bool kHeldEdges, bool kRest>
+template <bool kProbed, bool kHeldEdges, bool kRest, bool kMonitorsRest>
 void Vsim_top::eval_pass(Syms* symsp) {
-  // The rest group's steps (serial ports, SPI units, timers 0 to 4, the two-wire interfaces, the
-  // watchdog's and the crystal monitor's on their own clocks) are left out of the instance for passes
-  // in which the group stands; the combinational blocks leave its nets out on m_rest.pass.
+  // The rest group's steps (serial ports, SPI units, timers 0 to 4, the two-wire interfaces) are left
+  // out of the instance for passes in which the group stands; the combinational blocks leave its nets
+  // out on m_rest.pass. The watchdog's and the crystal monitor's steps are left out of the instance
+  // for passes in which they stand (kMonitorsRest), their nets on m_rest.monitors_pass.
   constexpr bool kAwake = !kRest;
+  constexpr bool kMonitorsAwake = !kMonitorsRest;
   m_rest.pass = kRest;
+  m_rest.monitors_pass = kMonitorsRest;
   // The probe's step log and its hold on the combinational blocks, as the members answer them (a
   // hook may take the probe away); without a probe every combinational block runs.
   const auto step = [this]([[maybe_unused]] PassStep s) {
@@ -339,15 +355,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmTimeouts);
     nvm_timeouts();
   }
-  if (kAwake && (rise_held_xosc_mon_preset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
+  if (kMonitorsAwake && (rise_held_xosc_mon_preset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscMonResetSync);
     xosc_mon_reset_sync();
   }
-  if (kAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_reset)) {
+  if (kMonitorsAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_reset)) {
     step(PassStep::kXoscMonitor);
     _sequent__TOP__23(symsp);
   }
-  if (kAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset)) {
+  if (kMonitorsAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset)) {
     step(PassStep::kXoscMonStartupCounter);
     xosc_mon_startup_counter();
   }
@@ -387,7 +403,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kPtcCompareStage);
     ptc_compare_stage();
   }
-  if (rise_held_xosc_mon_reset || rise(clk_main, prev.clk_main)) {
+  if (kMonitorsAwake && (rise_held_xosc_mon_reset || rise(clk_main, prev.clk_main))) {
     step(PassStep::kXoscMonMainSync);
     xosc_mon_main_sync();
   }
@@ -534,7 +550,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kOscCalCrcRegs);
     osc_cal_crc_regs();
   }
-  if (rise(clk_cpu, prev.clk_cpu) || rise_held_xosc_mon_reset) {
+  if (kMonitorsAwake && (rise(clk_cpu, prev.clk_cpu) || rise_held_xosc_mon_reset)) {
     step(PassStep::kXoscFailCtrlReg);
     xosc_fail_ctrl_reg();
   }
@@ -695,27 +711,27 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart0WakeFlag);
     usart_wake_flag(usart[0]);
   }
-  if (kAwake && (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncAUpdate);
     rst_sync_a_update();
   }
-  if (kAwake && (rise_held_rst_chain_d || rise(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_rst_chain_d || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncDUpdate);
     rst_sync_d_update();
   }
-  if (kAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncCUpdate);
     rst_sync_c_update();
   }
-  if (kAwake && (rise_held_rst_chain_e || rise(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_rst_chain_e || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kWdtSleepHandshake);
     wdt_sleep_handshake();
   }
-  if (kAwake && (rise_held_sys_reset || rise(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_sys_reset || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncSUpdate);
     rst_sync_s_update();
   }
-  if (kAwake && (rise_held_rst_chain_b || rise(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_rst_chain_b || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kWdtReqSync);
     wdt_req_sync();
   }
@@ -799,7 +815,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSrcDivCountBit7);
     src_div_count_bit(7);
   }
-  if (kAwake && (rise_held_xosc_mon_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
+  if (kMonitorsAwake && (rise_held_xosc_mon_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscEdgeDetect);
     xosc_edge_detect();
   }
@@ -874,7 +890,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmResetRequest);
     nvm_reset_request();
   }
-  if (rise_held_xosc_mon_reset || rise(clk_main, prev.clk_main)) {
+  if (kMonitorsAwake && (rise_held_xosc_mon_reset || rise(clk_main, prev.clk_main))) {
     step(PassStep::kXoscToggleCompare);
     xosc_toggle_compare();
   }
@@ -1061,11 +1077,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSleepHandshakeCompare);
     sleep_handshake_compare();
   }
-  if (kAwake && (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_rst_chain_a || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstChainBUpdate);
     rst_chain_b_update();
   }
-  if (kAwake && (rise_held_wdt_clr_b || fall(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_wdt_clr_b || fall(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kWdtTimeout);
     _sequent__TOP__233(symsp);
   }
@@ -1310,7 +1326,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart0WakeRequest);
     usart_wake_request(usart[0]);
   }
-  if (kAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kWdtResetStage);
     wdt_reset_stage();
   }
@@ -1437,55 +1453,55 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart0WakeEnable);
     usart_wake_enable(usart[0]);
   }
-  if (kAwake && (rise(wdt_presc_stage[0], prev.wdt_presc_stage[0]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[0], prev.wdt_presc_stage[0]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit0);
     wdt_presc_count_bit(0);
   }
-  if (kAwake && (rise(wdt_presc_stage[1], prev.wdt_presc_stage[1]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[1], prev.wdt_presc_stage[1]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit1);
     wdt_presc_count_bit(1);
   }
-  if (kAwake && (rise(wdt_presc_stage[2], prev.wdt_presc_stage[2]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[2], prev.wdt_presc_stage[2]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit2);
     wdt_presc_count_bit(2);
   }
-  if (kAwake && (rise(wdt_presc_stage[3], prev.wdt_presc_stage[3]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[3], prev.wdt_presc_stage[3]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit3);
     wdt_presc_count_bit(3);
   }
-  if (kAwake && (rise(wdt_presc_stage[4], prev.wdt_presc_stage[4]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[4], prev.wdt_presc_stage[4]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit4);
     wdt_presc_count_bit(4);
   }
-  if (kAwake && (rise(wdt_presc_stage[5], prev.wdt_presc_stage[5]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[5], prev.wdt_presc_stage[5]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit5);
     wdt_presc_count_bit(5);
   }
-  if (kAwake && (rise(wdt_presc_stage[6], prev.wdt_presc_stage[6]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[6], prev.wdt_presc_stage[6]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit6);
     wdt_presc_count_bit(6);
   }
-  if (kAwake && (rise(wdt_presc_stage[7], prev.wdt_presc_stage[7]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[7], prev.wdt_presc_stage[7]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit7);
     wdt_presc_count_bit(7);
   }
-  if (kAwake && (rise(wdt_presc_stage[8], prev.wdt_presc_stage[8]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[8], prev.wdt_presc_stage[8]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit8);
     wdt_presc_count_bit(8);
   }
-  if (kAwake && (rise(wdt_presc_stage[9], prev.wdt_presc_stage[9]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[9], prev.wdt_presc_stage[9]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit9);
     wdt_presc_count_bit(9);
   }
-  if (kAwake && (rise(wdt_presc_stage[10], prev.wdt_presc_stage[10]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[10], prev.wdt_presc_stage[10]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit10);
     wdt_presc_count_bit(10);
   }
-  if (kAwake && (rise(wdt_presc_stage[11], prev.wdt_presc_stage[11]) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (rise(wdt_presc_stage[11], prev.wdt_presc_stage[11]) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescCountBit11);
     wdt_presc_count_bit(11);
   }
-  if (rise(clk_main, prev.clk_main) || rise_held_sys_reset) {
+  if (kMonitorsAwake && (rise(clk_main, prev.clk_main) || rise_held_sys_reset)) {
     step(PassStep::kWdtIrqUpdate);
     wdt_irq_update();
   }
@@ -1583,15 +1599,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsartRequestOr);
     usart_request_or();
   }
-  if (kAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
+  if (kMonitorsAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kPrescResetUpdate);
     presc_reset_update();
   }
-  if (kAwake && (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset)) {
+  if (kMonitorsAwake && (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset)) {
     step(PassStep::kWdtPrescNextValue);
     _sequent__TOP__344(symsp);
   }
-  if (rise(clk_cpu, prev.clk_cpu)) {
+  if (kMonitorsAwake && (rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kWdtCtrlReg);
     wdt_ctrl_reg();
   }
@@ -1610,12 +1626,12 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kFuseConfigOutputs);
     fuse_config_outputs();
   }
-  if ((kAwake && (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset)) ||
-      rise(clk_cpu, prev.clk_cpu)) {
+  if (kMonitorsAwake && (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset ||
+      rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kWdtPrescTaps);
     wdt_presc_taps();
   }
-  if (rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
+  if (kMonitorsAwake && (rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset)) {
     step(PassStep::kRstChainAUpdate);
     rst_chain_a_update();
   }
@@ -1675,7 +1691,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   step(PassStep::kCombo360);
   if (combinational()) _combo__TOP__360(symsp);
-  if (kAwake && (rise_held_xosc_mon_count_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
+  if (kMonitorsAwake && (rise_held_xosc_mon_count_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscEdgeCounter);
     xosc_edge_counter();
   }
@@ -1757,13 +1773,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kResetDelayBBit13);
     reset_delay_b_bit(13);
   }
-  step(PassStep::kResetClockMonitorOutputs);
-  reset_clock_monitor_outputs();
-  if (kAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_preset)) {
+  if (kMonitorsAwake) {
+    step(PassStep::kResetClockMonitorOutputs);
+    reset_clock_monitor_outputs();
+  }
+  if (kMonitorsAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_preset)) {
     step(PassStep::kXoscMonCountResetUpdate);
     xosc_mon_count_reset_update();
   }
-  if ((kAwake && rise(clk_xosc_mon, prev.clk_xosc_mon)) || rise_held_xosc_mon_count_reset ||
+  if ((kMonitorsAwake && rise(clk_xosc_mon, prev.clk_xosc_mon)) || rise_held_xosc_mon_count_reset ||
       rise_held_ioscctrl_i_xosc_monitor_reset_xosc_sync ||
       rise(xosc_sync_clk, prev.xosc_sync_clk)) {
     step(PassStep::kXoscChangeFlag);
@@ -1779,7 +1797,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     sys_reset_update();
     if (sys_reset != was_reset) advance(kMarkReset);
   }
-  if (kAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
+  if (kMonitorsAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
       rise_held_xosc_mon_reset)) {
     step(PassStep::kXoscMonStateUpdate);
     xosc_mon_state_update();
@@ -1807,18 +1825,32 @@ void Vsim_top::clockEdgesWrong() {
 
 // Checking mode: the pass that leaves the group's steps out runs, then the full pass from the same
 // store; the two stores must be equal, and the full pass's is kept.
-void Vsim_top::restCheckedPass(Syms* symsp) {
+void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   RepeatCheck& check = *m_repeatCheck;
   auto* const store = const_cast<uint8_t*>(storeBytes());
   const size_t size = storeSize();
   check.rest_before.assign(store, store + size);
-  eval_pass<false, false, true>(symsp);
+  // The value memos as the full pass would find them (the rest pass's calls read its own store).
+  const DeviceConfigMemo device_config = m_deviceConfigMemo;
+  const LockGroupMemo lock_group = m_lockGroupMemo;
+  const SpmNetsMemo spm_nets = m_spmNetsMemo;
+  const ClockSelectMemo clock_select = m_clockSelectMemo;
+  // The rest pass runs without the mode's own checks: the full pass checks the calls it leaves out,
+  // and any difference of the rest pass shows in the stores' compare.
+  m_repeatCheck = nullptr;
+  if (group && monitors)
+    eval_pass<false, false, true, true>(symsp);
+  else if (group)
+    eval_pass<false, false, true>(symsp);
+  else
+    eval_pass<false, false, false, true>(symsp);
+  m_repeatCheck = &check;
   check.rest_after.assign(store, store + size);
   std::memcpy(store, check.rest_before.data(), size);
-  m_deviceConfigMemo.ran = false;  // its last run read the store the rest pass left
-  m_lockGroupMemo.ran = false;
-  m_spmNetsMemo.ran = false;
-  m_clockSelectMemo.ran = false;
+  m_deviceConfigMemo = device_config;
+  m_lockGroupMemo = lock_group;
+  m_spmNetsMemo = spm_nets;
+  m_clockSelectMemo = clock_select;
   eval_pass<false, false>(symsp);
   ++check.rest_passes;
   if (std::memcmp(store, check.rest_after.data(), size) != 0) {

@@ -1,15 +1,12 @@
 // The rest gate of the evaluation pass: while the modules of the rest group (the serial ports, the
-// SPI units, timers 0 to 4, the two-wire interfaces, the watchdog and the crystal monitor) stand with
-// their clocks stopped, a pass without held edges runs the instance of the pass that leaves their
-// steps out (how and why: activity.md beside this file, section 8).
+// SPI units, timers 0 to 4, the two-wire interfaces) stand with their clocks stopped, a pass without
+// held edges runs the instance of the pass that leaves their steps out (how and why: activity.md
+// beside this file, section 8). The watchdog and the crystal monitor form a second group with an
+// instance flag of its own (monitorsAfterPass, at the end of this file).
 //
 // The group rests when, at the end of a pass:
 // - every module of the group has its power-reduction bit set: its module clock is the constant that
 //   the clock controller forms from that bit at the start of the next pass, so none of its edges come;
-//   the watchdog and the crystal monitor, which have none, have their clocks stopped: the watchdog's
-//   clock stands at 1 (its request dropped, no test clock) and its prescaler stands, and the slow
-//   oscillator, whose clock runs the monitor's slow side, stays off in the next pass
-//   (restMonitorsStopped);
 // - its enables are off (a port's receiver and transmitter, an SPI unit at rest, a timer's clock
 //   select, timer 2's asynchronous mode) and no I/O access runs, no interrupt is acknowledged, the
 //   reset is off;
@@ -97,8 +94,10 @@ bool Vsim_top::restWakeTerms() const {
   // stopped the call reads nothing but the timers' fields and the write strobe, which stand. A
   // two-wire interface with its module clock stopped works only on its lines (compared before each
   // pass) and its nets, which read its own fields.
-  if (dropped != static_cast<int>(kRestTimer2)) enabled |= tim2_async;
-  if (enabled != 0 || !restMonitorsStopped()) return true;
+  // Its clock nets are left out of a rest pass too: the low-frequency source's request, which its
+  // oscillator clock net follows, keeps the group awake.
+  if (dropped != static_cast<int>(kRestTimer2)) enabled |= tim2_async | osc_req_e;
+  if (enabled != 0) return true;
   bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
   bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;
   bool timers = !marksStand(m_markedTimer16Events, kTimer16EventsMarks) ||
@@ -164,13 +163,13 @@ void Vsim_top::restTest(bool rest_pass) {
     // Within a pass that left the group out, only these can move what it reads: the power-reduction
     // bits and the enables change on a write or the reset; the pins its nets compare, and a write
     // they take, ran the nets within the pass (stirred); a step both instances run may store into a
-    // unit (the serial ports' clock-pin flag rows), and advances the units' mark; a sleep instruction
-    // or the test logic may start the slow oscillator or the watchdog's clock. A moved input of the
+    // unit (the serial ports' clock-pin flag rows), and advances the units' mark; the clock control may
+    // request the low-frequency source, which timer 2's clock nets read in the next pass. A moved input of the
     // timers ran their steps and nets within the pass (stirred), a moved sleep start the two-wire
     // interfaces' line nets.
-    const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred) & 1u) |
+    const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred | osc_req_e) & 1u) |
                            (m_mark[kMarkUsartUnits] ^ r.marks[0]) | (m_mark[kMarkSpiUnits] ^ r.marks[1]);
-    if (VL_LIKELY(moved == 0 && restMonitorsStopped())) return;
+    if (VL_LIKELY(moved == 0)) return;
     r.woke = true;
     r.resting = r.stirred = false;
     r.quiet_cpu = r.quiet_io = 0;
@@ -178,7 +177,6 @@ void Vsim_top::restTest(bool rest_pass) {
   }
   r.stirred = false;
   const bool woken = restWakeTerms();
-  r.wdt_count = wdt_presc_count;
   r.timer_inputs = restTimerInputs();
   r.twi_lines = restTwiLines();
   if (woken) {
@@ -201,6 +199,141 @@ void Vsim_top::restTest(bool rest_pass) {
   r.last_io = clk_io;
   r.marks[0] = m_mark[kMarkUsartUnits];
   r.marks[1] = m_mark[kMarkSpiUnits];
+}
+
+// ---- The watchdog and the crystal monitor -----------------------------------------------------------
+//
+// Neither has a power-reduction bit: both rest on their enables and their stopped clocks, on their own
+// (kMonitorsRest, an instance flag beside the first group's): the first group rests whatever they do,
+// and they rest whatever it does. Left out of a pass in which they rest: their steps on their own
+// clocks, their steps on the CPU and main clocks (the control register, the time-out handshake, the
+// reset path's arm, the enable request, the monitor's main side and status register) and their nets
+// in the combinational blocks (the clock request, the time-out block, the reset request, the
+// monitor's reset, enables and preset).
+//
+// They rest when, at the end of a pass that ran their steps:
+// - no write of their control registers and no reset (their registers and every reset path move only
+//   so; with the watchdog off an acknowledge or another write leaves them as they stand);
+// - the watchdog is off: no interrupt or reset enable, no change window, its window count at 0 (its
+//   steps then form constants whatever the core's cycle);
+// - their clocks stand through the next pass (restMonitorsStopped: the watchdog's clock stopped and
+//   its prescaler standing, the slow oscillator off, which the monitor's slow side runs on);
+// - the fuses do not arm the crystal monitor, and what their steps read from other modules that
+//   moves without a write (monitorsInputs: the NVM reset, the programming state, what forces the
+//   watchdog on, the arming) stood;
+// - and their fields stood over two rising edges of the CPU clock and of the main clock, in passes that
+//   ran their steps: each step on those clocks ran on its present inputs and stored nothing new.
+// After a pass that left them out only the first four are asked (nothing of theirs ran); a pass that
+// ends with them woken asks the change test for one full pass more.
+
+// Whether anything keeps the watchdog and the crystal monitor awake (or wakes them). A dropped one is
+// not watched (test seam); with either dropped the slow oscillator is not asked (both run on it).
+namespace {
+constexpr unsigned kMonitorArmed = 1u << 4;  // monitorsInputs: the fuses arm the crystal monitor
+
+// A write strobe to the watchdog's control register (0x60) or the crystal monitor's (0x62): the only
+// writes their steps take (the others, and reads and acknowledges, leave them as they stand: with
+// the watchdog off its flag and the reset flag it sets stay 0).
+inline unsigned monitors_written(unsigned strobe, unsigned addr) {
+  return strobe & static_cast<unsigned>(addr == 0x60 || addr == 0x62);
+}
+}  // namespace
+
+bool Vsim_top::monitorsWakeTerms() const {
+  if ((monitors_written(watch_io_k1, io_addr) | sys_reset) & 1u) return true;
+  const bool watchdog = VL_LIKELY(m_rest.dropped != static_cast<int>(kRestWatchdog));
+  if (watchdog && ((wdt_int_en | wdt_ctrl | wdt_ce_count) != 0)) return true;
+  return !restMonitorsStopped();
+}
+
+// What the watchdog's and the crystal monitor's steps read from other modules that may move without
+// a write, packed: the NVM reset (the monitor's reset), the programming state (the time-out block),
+// the reset flag and fuse that force the watchdog on (the flag 0, its clear changes nothing), and
+// whether the fuses
+// arm the monitor (its detection fuse and a clock code it watches: it then runs whenever the clock
+// keep is up, which the clock control moves within a pass, so an armed monitor never rests). A
+// dropped monitor's arming is not watched (test seam). Each moves only in the start-up, which the
+// reset covers, or by a host write, which wakes both groups; the test after each pass is the
+// safety net for a change the next pass's steps would read.
+uint8_t Vsim_top::monitorsInputs() const {
+  unsigned in = (nvm_reset & 1u) | (nvm_prog_mode4_q & 1u) << 1 | ((reset_flag_vec >> 3 | fuse_high_latch >> 4) & 1u) << 3;
+  if constexpr (kConfig.has_xosc_monitor) {
+    const unsigned code = fuse_low_latch & 0xFu;
+    const unsigned watched = static_cast<unsigned>(code <= 9) | static_cast<unsigned>(code == 15);
+    unsigned armed = cfd & watched & 1u;
+    if (VL_UNLIKELY(m_rest.dropped == static_cast<int>(kRestXoscMonitor))) armed = 0;
+    in |= armed << 4;
+  }
+  return static_cast<uint8_t>(in);
+}
+
+// Whether the watchdog's and the crystal monitor's fields (their parts of the store and the nets they
+// form elsewhere in it) differ from their copy; the copy takes them.
+bool Vsim_top::monitorsFieldsMoved() {
+  const auto* wdt = reinterpret_cast<const uint8_t*>(static_cast<const WatchdogSignals*>(this));
+  const auto* xosc = reinterpret_cast<const uint8_t*>(static_cast<const XoscMonitorSignals*>(this));
+  const uint8_t nets[] = {rst_chain_a,     rst_chain_b,     rst_chain_c,
+                          rst_chain_d,     rst_chain_e,     presc_reset,
+                          wdt_clr_b,       xosc_mon_preset, xosc_mon_reset,
+                          xosc_mon_count_reset, ioscctrl__DOT__i_xosc_monitor__DOT__reset_xosc_sync,
+                          reset_flag_b3,   tim2_sync_clr};
+  constexpr size_t kXoscAt = sizeof(WatchdogSignals), kNetsAt = kXoscAt + sizeof(XoscMonitorSignals);
+  constexpr size_t kBytes = kNetsAt + sizeof nets;
+  if (m_rest.monitors_fields.size() != kBytes) m_rest.monitors_fields.assign(kBytes, 0xFF);
+  uint8_t* copy = m_rest.monitors_fields.data();
+  const bool moved = std::memcmp(copy, wdt, sizeof(WatchdogSignals)) != 0 ||
+                     std::memcmp(copy + kXoscAt, xosc, sizeof(XoscMonitorSignals)) != 0 ||
+                     std::memcmp(copy + kNetsAt, nets, sizeof nets) != 0;
+  if (moved) {
+    std::memcpy(copy, wdt, sizeof(WatchdogSignals));
+    std::memcpy(copy + kXoscAt, xosc, sizeof(XoscMonitorSignals));
+    std::memcpy(copy + kNetsAt, nets, sizeof nets);
+  }
+  return moved;
+}
+
+void Vsim_top::monitorsAfterPass(bool monitors_pass) {
+  RestGate& r = m_rest;
+  if (monitors_pass) {
+    // Their own registers did not run: the watchdog stays off with its clock stopped and its prescaler
+    // standing. What may move: a write of their registers or the reset, the test clocks of the
+    // watchdog, the slow oscillator's enable (a sleep instruction starts it for start-up delay B) and
+    // the inputs.
+    unsigned slow = slow_osc_enable(slow_osc_request()) | clk_xosc_mon;
+    if (VL_UNLIKELY(m_rest.dropped >= static_cast<int>(kRestWatchdog))) slow = 0;
+    const unsigned wake =
+        (monitors_written(watch_io_k1, io_addr) | sys_reset | test_clk_mode | sertest_req_e | slow) & 1u;
+    if (VL_LIKELY(wake == 0 && monitorsInputs() == r.monitors_inputs)) return;
+    r.woke = true;
+    r.monitors_resting = false;
+    r.monitors_cpu = r.monitors_main = 0;
+    r.monitors_inputs = monitorsInputs();
+    r.wdt_count = wdt_presc_count;
+    return;
+  }
+  if (monitorsWakeTerms()) {
+    r.monitors_resting = false;
+    r.monitors_cpu = r.monitors_main = 0;
+    r.wdt_count = wdt_presc_count;
+    r.monitors_last_cpu = clk_cpu;
+    r.monitors_last_main = clk_main;
+    return;
+  }
+  const uint8_t in = monitorsInputs();
+  const bool moved = in != r.monitors_inputs || (in & kMonitorArmed) != 0;
+  r.monitors_inputs = in;
+  r.wdt_count = wdt_presc_count;
+  if (moved || monitorsFieldsMoved()) {
+    r.monitors_resting = false;
+    r.monitors_cpu = r.monitors_main = 0;
+  } else if (!r.monitors_resting) {
+    // Four level changes of each clock hold two rising edges.
+    r.monitors_cpu = static_cast<uint8_t>(r.monitors_cpu + ((clk_cpu ^ r.monitors_last_cpu) & 1u));
+    r.monitors_main = static_cast<uint8_t>(r.monitors_main + ((clk_main ^ r.monitors_last_main) & 1u));
+    r.monitors_resting = r.monitors_cpu >= 4 && r.monitors_main >= 4;
+  }
+  r.monitors_last_cpu = clk_cpu;
+  r.monitors_last_main = clk_main;
 }
 
 }  // namespace kelto_b

@@ -27,8 +27,11 @@ constexpr unsigned kTim2PowerReductionBit = 6;  // of power_reduce0
 // Timer 2's clock net. Synchronous: the main clock, held by the test halt, while the clock's gate is
 // closed and while timer 2's power-reduction bit is set. Asynchronous: port B pin 7 in the core test
 // mode, port B pin 6 while the external clock drives the system clock, else the low-frequency source
-// while the clock controller requests it.
+// while the clock controller requests it. A pass that leaves the rest group out leaves it out: the
+// timer is then synchronous with its power-reduction bit set (its clock stands at 1) and the
+// low-frequency source is not requested (its clock net stands at 0).
 void Vsim_top::tim2_clock_net() {
+  if (m_rest.pass) return;
   tim2_osc_clk_net = static_cast<uint8_t>(~nvm_reset & osc_req_e & bit(clk_src, 2) & 1u);
   if (tim2_async) {
     if (pc_load_hold)

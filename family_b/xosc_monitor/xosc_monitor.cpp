@@ -19,7 +19,11 @@ constexpr unsigned kCheckState = 2;  // the state that looks at the crystal-seen
 
 // Every pass, with the clock-source control: the monitor's asynchronous reset follows the NVM
 // controller's reset.
-void Vsim_top::xosc_mon_enables() { xosc_mon_reset = nvm_reset; }
+// A pass in which the watchdog and the crystal monitor rest leaves it out (the NVM reset wakes them).
+void Vsim_top::xosc_mon_enables() {
+  if (m_rest.monitors_pass) return;
+  xosc_mon_reset = nvm_reset;
+}
 
 // Every pass, late: the monitor runs while the clock-failure detection fuse is set and a source that
 // the crystal clock net can show (a crystal, a source held constant, or the external clock: codes 0

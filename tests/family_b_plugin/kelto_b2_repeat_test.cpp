@@ -906,6 +906,25 @@ idle:   rjump idle
   )", 3000, {}, {}, 1};
 }
 
+// The same program with every module's clock running: the first group never rests, the watchdog
+// and the crystal monitor rest on their own until the program starts the watchdog.
+RepeatCase runningThenWatchdogInterrupts() {
+  return {"running, the watchdog interrupts", R"(
+        rjump main)" + at(irq::kWdt) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r17, 200
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 0x18
+        store [0x60], r16
+        loadk r16, 0x40
+        store [0x60], r16
+        sset  I
+idle:   rjump idle
+  )", 3000, {}, {}, 1};
+}
+
 // Every stopped module at rest for a while, with the timers' clock pins moving: the program drives
 // port D pins 4 and 5 (timers 0 and 1) as outputs, whose levels reach the pin samples some edges
 // after its write, and the host moves port E pins 0 to 3 (timers 3 and 4) and port B pin 0 (timer
@@ -1006,14 +1025,16 @@ std::vector<Vsim_top::PassStep> groupSteps() {
                              S::kTimer3NextState, S::kTimer4NextState});
   if (cfg.has_timer3) steps.push_back(S::kTimer3);
   if (cfg.has_timer4) steps.push_back(S::kTimer4);
-  // The watchdog's and the crystal monitor's steps on their own clocks (those the CPU and main clocks
-  // run stay in both instances).
+  // The watchdog's and the crystal monitor's steps (their own group, at rest too): those on their own
+  // clocks and those the CPU and main clocks run.
   steps.insert(steps.end(), {S::kRstSyncAUpdate, S::kRstSyncDUpdate, S::kRstSyncCUpdate, S::kWdtSleepHandshake,
                              S::kRstSyncSUpdate, S::kWdtReqSync, S::kRstChainBUpdate, S::kWdtTimeout,
                              S::kWdtResetStage, S::kPrescResetUpdate, S::kWdtPrescNextValue, S::kWdtPrescCountBit0,
                              S::kWdtPrescCountBit5, S::kWdtPrescCountBit11, S::kXoscMonResetSync, S::kXoscMonitor,
                              S::kXoscMonStartupCounter, S::kXoscEdgeDetect, S::kXoscEdgeCounter,
-                             S::kXoscMonCountResetUpdate, S::kXoscMonStateUpdate});
+                             S::kXoscMonCountResetUpdate, S::kXoscMonStateUpdate, S::kXoscMonMainSync,
+                             S::kXoscFailCtrlReg, S::kXoscToggleCompare, S::kWdtIrqUpdate, S::kWdtCtrlReg,
+                             S::kRstChainAUpdate, S::kWdtPrescTaps, S::kResetClockMonitorOutputs});
   // Timer 2 (synchronous): its steps on its interface, prescaler and timer clocks.
   steps.insert(steps.end(), {S::kTim2IntFlagsUpdate, S::kTim2RegInterface, S::kTim2ReqSeenUpdate,
                              S::kTim2AsyncTickUpdate, S::kTimer2Async, S::kTim2IrqReqUpdate, S::kTim2SyncCommit,
@@ -1075,25 +1096,42 @@ TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesN
   expectDroppedWakeCaught(c, Vsim_top::kRestUsart0, "the port sent while the group was taken to rest, and nothing was caught");
 }
 
-// The watchdog joined the group on its stopped clock: a program that starts it while every other
-// module is stopped runs its time-outs with no difference between the rest passes and the full ones,
-// and ends as the plug-in's run does. With the watchdog no longer watched by the gate, the group
-// rests while the watchdog counts, and the checking mode catches it.
-TEST(KeltoB2RestGate, AWatchdogStartedWhileTheGroupRestsWakesItAndADroppedOneIsCaught) {
-  const RepeatCase c = rest::stoppedThenWatchdogInterrupts();
-  DeviceRun checked, plain;
-  runRestChecked(checked, c);
-  EXPECT_FALSE(checked.chip->resting()) << "the counting watchdog keeps the group awake";
-  Model_device::m_timeStamp = 0;
-  start(plain, c, false);
-  runCycles(plain, c);
-  unsigned long r21 = 0;
-  plain.device->getCore(0)->peekReg(21, &r21);
-  EXPECT_GE(r21, 1ul) << "the watchdog's time-out entered its vector";
-  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
-      << "the runs with and without the group left out end in different stores";
+// The watchdog and the crystal monitor rest as a group of their own, whatever the first group does:
+// a program that waits and then starts the watchdog's interrupt mode, once with every other module
+// stopped and once with every clock running, has passes that leave the monitors out before the
+// watchdog starts (and, with the clocks stopped, passes that leave the first group out while it
+// counts) and no difference; it ends as the plug-in's run does, the watchdog's time-out having
+// entered its vector. With the watchdog no longer watched by the gate, the monitors rest while it
+// counts, and the checking mode catches it.
+TEST(KeltoB2RestGate, TheMonitorsRestOnTheirOwnAndAWatchdogStartedByAProgramWakesThem) {
+  struct Row {
+    RepeatCase program;
+    bool group_rests;  // the first group at the end, the watchdog counting
+  };
+  const Row rows[] = {{rest::stoppedThenWatchdogInterrupts(), true}, {rest::runningThenWatchdogInterrupts(), false}};
+  for (const Row& row : rows) {
+    const RepeatCase& c = row.program;
+    SCOPED_TRACE(c.name);
+    DeviceRun checked, plain;
+    runRestChecked(checked, c);
+    EXPECT_EQ(checked.chip->resting(), row.group_rests);
+    EXPECT_FALSE(checked.chip->monitorsResting()) << "the counting watchdog keeps the monitors awake";
+    Model_device::m_timeStamp = 0;
+    start(plain, c, false);
+    // Past the start-up's slow-clock activity, before the program starts the watchdog.
+    plain.device->cycle(500);
+    EXPECT_TRUE(plain.chip->monitorsResting()) << "the watchdog off and the monitor idle";
+    plain.device->cycle(c.cycles - 500);
+    unsigned long r21 = 0;
+    plain.device->getCore(0)->peekReg(21, &r21);
+    EXPECT_GE(r21, 1ul) << "the watchdog's time-out entered its vector";
+    EXPECT_FALSE(plain.chip->monitorsResting());
+    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+        << "the runs with and without the groups left out end in different stores";
 
-  expectDroppedWakeCaught(c, Vsim_top::kRestWatchdog, "the watchdog counted while the group was taken to rest, and nothing was caught");
+    expectDroppedWakeCaught(c, Vsim_top::kRestWatchdog,
+                            "the watchdog counted while the monitors were taken to rest, and nothing was caught");
+  }
 }
 
 // Timers 0, 1, 3 and 4 joined the group on their power-reduction bits and clock selects: a program
