@@ -557,8 +557,12 @@ void Vsim_top::twi_reset_nets(I2c& t) {
 }
 
 // The interrupt flag's set: the decode's request one module clock later, or the power-down
-// receiver's at once while the I/O clock is stopped (else one module clock later).
+// receiver's at once while the I/O clock is stopped (else one module clock later). A pass that leaves
+// the rest group out leaves it as it is: the group rests only while the power-down set and its
+// registered copy agree (then the I/O clock's idle request, the one input that moves, selects between
+// equal values), and the interface's own fields stand with its module clock.
 void Vsim_top::twi_int_set_net(I2c& t) {
+  if (m_rest.pass) return;
   t.pd_int_now = t.pd && t.i2int_set_pd;
   t.int_set = t.int_normal_q || (clk_req_idle ? t.pd_int_now : t.pd_int);
 }
