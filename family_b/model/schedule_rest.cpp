@@ -8,7 +8,8 @@
 // - every module of the group has its power-reduction bit set: its module clock is the constant that
 //   the clock controller forms from that bit at the start of the next pass, so none of its edges come;
 // - its enables are off (a port's receiver and transmitter, an SPI unit at rest, a timer's clock
-//   select, timer 2's asynchronous mode) and no I/O access runs, no interrupt is acknowledged, the
+//   select, timer 2's asynchronous mode, a two-wire interface's power-down set apart from its
+//   registered copy) and no I/O access runs, no interrupt is acknowledged, the
 //   reset is off;
 // - the group's marked calls (the serial ports', the SPI units' and the 16-bit timers' nets) would
 //   leave themselves out: their marks stand, their last run was quiet and the pins they compare are
@@ -97,6 +98,11 @@ bool Vsim_top::restWakeTerms() const {
   // Its clock nets are left out of a rest pass too: the low-frequency source's request, which its
   // oscillator clock net follows, keeps the group awake.
   if (dropped != static_cast<int>(kRestTimer2)) enabled |= tim2_async | osc_req_e;
+  // A two-wire interface whose power-down set differs from its registered copy: its flag's set then
+  // follows the I/O clock's idle request, which moves without a write.
+  for (unsigned k = 0; k < kConfig.twi_ports; ++k)
+    if (static_cast<int>(kRestTwi0 + k) != dropped)
+      enabled |= (i2c[k].pd_int ^ (i2c[k].pd & i2c[k].i2int_set_pd)) & 1u;
   if (enabled != 0) return true;
   bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
   bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;

@@ -4,6 +4,7 @@
 // change test asks for that pass).
 #include "family_b/model/Vsim_top.h"
 #include "family_b/nvm/op_sequencer.h"
+#include "family_b/twi/twi_nets.h"
 
 namespace kelto_b {
 
@@ -50,8 +51,7 @@ void Vsim_top::_combo__TOP__181(Syms*) {
   reset_control();
   nvm_startup_nets();
   tim2_clock_net();
-  twi_reset_nets(i2c[0]);
-  if constexpr (kConfig.twi_ports > 1) twi_reset_nets(i2c[1]);
+  twi_reset_net_pair(*this);
 }
 
 // The save request of the return-address sequencer (it reads the acknowledge of this edge); the
@@ -89,8 +89,7 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   io_write_side();
   moncom_tx_select();
   wdt_reset_request();
-  twi_int_set_net(i2c[0]);
-  if constexpr (kConfig.twi_ports > 1) twi_int_set_net(i2c[1]);
+  twi_int_set_net_pair(*this);
   timer_prescale_nets();
   tim2_events_marked();
   timer16_events_marked();
@@ -139,8 +138,7 @@ __attribute__((flatten)) void Vsim_top::_combo__TOP__360(Syms*) {
     ext_irq_triggers();
     settled(kGateExtIrqTriggers);
   }
-  twi_line_nets(i2c[0], 0);
-  if constexpr (kConfig.twi_ports > 1) twi_line_nets(i2c[1], 1);
+  twi_line_net_pair(*this);
 }
 
 }  // namespace kelto_b

@@ -280,10 +280,10 @@ void Vsim_top::spi_wcol_window(Spi& s, unsigned) {
 // The nets of both interfaces behind their change marks. While each interface rests, outside reset
 // and with no write strobe, they read nothing but the units, their clock pins and the core-test
 // select; the clock pins move every pass the pads drive them, so the call compares them itself.
-// The clock pins of the units, a bit a unit.
+// The clock pins of the units, each at its own place in its port (B5, C1), so that no shift is needed.
 uint8_t Vsim_top::spi_nets_pins() const {
-  unsigned pins = bit(port_b_pin_net, 5);
-  if constexpr (kConfig.spi_ports > 1) pins |= bit(port[kPortC].pins, 1) << 1;
+  unsigned pins = port_b_pin_net & 0x20u;
+  if constexpr (kConfig.spi_ports > 1) pins |= port[kPortC].pins & 0x02u;
   return static_cast<uint8_t>(pins);
 }
 

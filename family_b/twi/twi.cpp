@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/twi/twi_nets.h"
 #include "family_b/model/lookup_tables.h"
 
 namespace kelto_b {
@@ -548,16 +549,18 @@ void Vsim_top::twi_pd_decode(I2c& t, unsigned k) {
 // ---- Nets of every pass ----------------------------------------------------------------------------
 
 // Interface reset and the power-down receiver's start/stop clock (before their rows). A pass that
-// leaves the rest group out leaves them as they are: the reset moves only at the pass's end, the
-// control byte on the stopped module clock, the data line not within a pass.
+// leaves the rest group out leaves them as they are (twi_reset_net_pair): the reset moves only at the
+// pass's end, the control byte on the stopped module clock, the data line not within a pass.
 void Vsim_top::twi_reset_nets(I2c& t) {
-  if (m_rest.pass) return;
   t.rst = sys_reset || !bit(t.ctrl, kEnable);
   t.sda_rst = t.rst || t.sda_pin;
 }
 
 // The interrupt flag's set: the decode's request one module clock later, or the power-down
-// receiver's at once while the I/O clock is stopped (else one module clock later).
+// receiver's at once while the I/O clock is stopped (else one module clock later). A pass that leaves
+// the rest group out leaves it as it is (twi_int_set_net_pair): the group rests only while the power-down set and its
+// registered copy agree (then the I/O clock's idle request, the one input that moves, selects between
+// equal values), and the interface's own fields stand with its module clock.
 void Vsim_top::twi_int_set_net(I2c& t) {
   t.pd_int_now = t.pd && t.i2int_set_pd;
   t.int_set = t.int_normal_q || (clk_req_idle ? t.pd_int_now : t.pd_int);
@@ -567,9 +570,8 @@ void Vsim_top::twi_int_set_net(I2c& t) {
 // controller's next state. At rest with the pins at their latched levels, no power-down set and no
 // sleep start, the nets would give what they hold: left out (worked and compared in the checking
 // mode). A pass that leaves the rest group out runs them only when the sleep start moved within it
-// (the lines stood when it began).
+// (the lines stood when it began; twi_line_net_pair).
 void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
-  if (m_rest.pass && !restTwiStirred()) return;
   const bool steady =
       t.rest_edge && t.scl_pin == t.scl_s && t.sda_pin == t.sda_s && !t.pd_int_now && !twi_sleep_start;
   if (steady && VL_LIKELY(m_repeatCheck == nullptr)) return;
@@ -583,6 +585,25 @@ void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
   t.sda_next = t.rst || t.sda_release || (!t.sda_low && t.tx_bit);
   t.state_next = static_cast<uint8_t>(twi_state_next(k));
   if (steady) rest_check_end(*this, "a resting two-wire interface's line nets changed the store");
+}
+
+// Each block's nets of both interfaces, behind one test of a pass that leaves the rest group out.
+void twi_reset_net_pair(Vsim_top& m) {
+  if (m.m_rest.pass) return;
+  m.twi_reset_nets(m.i2c[0]);
+  if constexpr (kConfig.twi_ports > 1) m.twi_reset_nets(m.i2c[1]);
+}
+
+void twi_int_set_net_pair(Vsim_top& m) {
+  if (m.m_rest.pass) return;
+  m.twi_int_set_net(m.i2c[0]);
+  if constexpr (kConfig.twi_ports > 1) m.twi_int_set_net(m.i2c[1]);
+}
+
+void twi_line_net_pair(Vsim_top& m) {
+  if (m.m_rest.pass && !m.restTwiStirred()) return;
+  m.twi_line_nets(m.i2c[0], 0);
+  if constexpr (kConfig.twi_ports > 1) m.twi_line_nets(m.i2c[1], 1);
 }
 
 // Sleep in a mode that stops the I/O clock.

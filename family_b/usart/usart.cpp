@@ -483,12 +483,14 @@ void Vsim_top::usart_nets() {
   usart_nets_marked();
 }
 
-// The line and clock pins of the ports, two bits a port.
-uint8_t Vsim_top::usart_nets_pins() const {
-  unsigned pins = (usart[0].rx_pin_in & 1u) | (usart[0].clkpin_in & 1u) << 1;
-  if constexpr (kConfig.usart_ports > 1) pins |= (usart[1].rx_pin_in & 1u) << 2 | (usart[1].clkpin_in & 1u) << 3;
-  if constexpr (kConfig.usart_ports > 2) pins |= (usart[2].rx_pin_in & 1u) << 4 | (usart[2].clkpin_in & 1u) << 5;
-  return static_cast<uint8_t>(pins);
+// The line and clock pins of the ports, their bytes as they stand, two bytes a port: the two fields lie
+// side by side in a port, so each port's pair is one load.
+uint64_t Vsim_top::usart_nets_pins() const {
+  const auto pair = [](const Usart& u) { return uint64_t{u.rx_pin_in} | uint64_t{u.clkpin_in} << 8; };
+  uint64_t pins = pair(usart[0]);
+  if constexpr (kConfig.usart_ports > 1) pins |= pair(usart[1]) << 16;
+  if constexpr (kConfig.usart_ports > 2) pins |= pair(usart[2]) << 32;
+  return pins;
 }
 
 // The ports' sequencer and receive nets behind their change marks. They read the units, the reset
@@ -497,7 +499,7 @@ uint8_t Vsim_top::usart_nets_pins() const {
 // compares itself.
 void Vsim_top::usart_nets_marked() {
   const auto& kMarks = kUsartNetsMarks;
-  const unsigned pins = usart_nets_pins();
+  const uint64_t pins = usart_nets_pins();
   if (m_rest.pass) {
     // A pass that leaves the rest group out runs the nets only when the pins they compare moved
     // within it (another module's output may move them).
@@ -506,7 +508,7 @@ void Vsim_top::usart_nets_marked() {
   }
   const bool stand = marksStand(m_markedUsartNets, kMarks) && pins == m_markedUsartPins;
   if (stand && unitMemoSkips()) return;
-  m_markedUsartPins = static_cast<uint8_t>(pins);
+  m_markedUsartPins = pins;
   if (VL_UNLIKELY(stand)) {
     // The checking mode runs the nets themselves: a unit memo's own check would end this one.
     for (unsigned k = 0; k < kConfig.usart_ports; ++k) {

@@ -1216,6 +1216,59 @@ TEST(KeltoB2RestGate, StoppedTimer2AndTwoWireRestWithTheGroupAndDroppedWorkingOn
   }
 }
 
+// A two-wire interface's flag set follows the I/O clock's idle request, which moves without a write,
+// wherever the power-down set and its registered copy differ; a pass that leaves the group out leaves
+// the set as it is, so such an interface keeps the group awake. Interface 0 gets a registered set its
+// power-down receiver no longer holds (its stopped module clock keeps it), and the power sequencer's
+// next state is moved into a sleep for one pass between evaluations (the idle request rises): the
+// run with the checking mode equals the plain one, and the flag set follows the request. With the
+// interface no longer watched, the group rests through that pass and the checking mode catches the
+// set left as it was.
+TEST(KeltoB2RestGate, AFlagSetThatFollowsTheIdleRequestKeepsTheGroupAwakeAndADroppedOneIsCaught) {
+  if (kelto_b::kConfig.power_reduction.twi0.reg == kelto_b::PowerReductionBit::kNone) GTEST_SKIP();
+  const RepeatCase c{"stopped", rest::powerReductionStores(rest::kNoBit) + "idle:   rjump idle\n", 0, {}};
+  struct Seen {
+    bool resting = false;
+    unsigned set_before = 0, set_during = 0;
+  };
+  const auto run = [&](DeviceRun& r, bool checked, int dropped) {
+    Seen seen;
+    Model_device::m_timeStamp = 0;
+    start(r, c, checked);
+    if (dropped >= 0) r.chip->dropRestWake(dropped);
+    r.device->cycle(400);
+    r.chip->i2c[0].pd_int = 1;
+    r.chip->forgetMarks();
+    r.device->cycle(300);
+    seen.resting = r.chip->resting();
+    seen.set_before = r.chip->i2c[0].int_set;
+    // No forgetMarks: the next state moves as the sequencer's own would, within the passes.
+    r.chip->power_state_next = 17;
+    r.device->cycle(1);
+    seen.set_during = r.chip->i2c[0].int_set;
+    r.device->cycle(50);
+    return seen;
+  };
+  DeviceRun checked, plain;
+  const Seen watched = run(checked, true, -1);
+  checked.chip->m_repeatCheck = nullptr;
+  EXPECT_FALSE(watched.resting) << "the set that follows the idle request keeps the group awake";
+  EXPECT_EQ(checked.check.rest_wrong, 0u);
+  EXPECT_EQ(checked.check.wrong, 0u);
+  EXPECT_EQ(checked.check.gates_wrong, 0u);
+  const Seen p = run(plain, false, -1);
+  EXPECT_EQ(p.set_before, 1u) << "running, the set is the registered copy";
+  EXPECT_EQ(p.set_during, 0u) << "with the idle request up, the set is the power-down receiver's";
+  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+      << "the runs with and without the group left out end in different stores";
+
+  DeviceRun d;
+  const Seen unwatched = run(d, true, Vsim_top::kRestTwi0);
+  d.chip->m_repeatCheck = nullptr;
+  EXPECT_TRUE(unwatched.resting) << "unwatched, the group rests";
+  EXPECT_GT(d.check.rest_wrong, 0u) << "the flag set moved while the group was taken to rest, and nothing was caught";
+}
+
 // The pass probe's step log with the rest instance kept: 1,000 cycles of an idle loop with every
 // clock stopped run no step of the group; with serial port 0's power-reduction bit cleared and its
 // transmitter switched on, its steps run again.
