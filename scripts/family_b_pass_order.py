@@ -918,6 +918,18 @@ def value_memo_gaps(S):
             continue
         acc = summary(fn)
         writes = {'.'.join(str(x) for x in p) for (r, p, mode) in acc if r == 'this' and mode == 'W'}
+        # An output counts as written first only where a statement of the function (its no-argument
+        # calls split into theirs) writes it before every statement that reads it; a statement that
+        # reads and writes it reads it first (a latch keeps its value: the memo must keep it).
+        p0, b0, n0 = funcs[fn][0]
+        units = flatten(b0, p0, fn, 0, lambdas_in(b0))
+        written, read_first = set(), set()
+        for (lab, a) in units:
+            for f in fields(a, 'R'):
+                if f in writes and f not in written:
+                    read_first.add(f)
+            written |= set(fields(a, 'W'))
+        writes -= read_first
         for (root, path, mode) in sorted(acc, key=str):
             name = '.'.join(str(x) for x in path)
             if root == '?' and path[0] not in PURE_CALLS:
