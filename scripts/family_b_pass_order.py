@@ -391,6 +391,13 @@ VALUE_MEMO_WRAPPERS = {wrapper: fn for fn, (memo, wrapper, step, nq) in VALUE_ME
 VALUE_MEMO_MEMBERS = ('m_deviceConfigMemo', 'm_deviceConfigSigDropped', 'm_lockGroupMemo', 'm_lockGroupCoreTestDropped',
                       'm_spmNetsMemo', 'm_spmStrobeDropped',
                       'm_clockSelectMemo', 'm_clockSelectTouchDropped')
+# Fixed-point memos (activity.md, section 11): function -> (its memo struct in schedule_members.inc,
+# the outputs its wrapper compares after a run). The memo keeps every field the function reads or
+# writes (a whole array where it keeps it whole), and the function writes nothing but those outputs;
+# any other read or write, or a call without a body, is a gap.
+FIXPOINT_MEMOS = {'port_pads': ('PadsMemo', {'port', 'usart.in_use'})}
+FIXPOINT_MEMO_WRAPPERS = {'port_pads_memo': 'port_pads'}
+FIXPOINT_MEMO_MEMBERS = ('m_padsMemo', 'm_padsTxEnableDropped')
 
 
 def summary(name, stack=()):
@@ -401,6 +408,10 @@ def summary(name, stack=()):
     if name in VALUE_MEMO_WRAPPERS:
         # A value memo's call stands for its function (the memo's compare and copy are bookkeeping).
         summ[name] = summary(VALUE_MEMO_WRAPPERS[name], stack + (name,))
+        return summ[name]
+    if name in FIXPOINT_MEMO_WRAPPERS:
+        # A fixed-point memo's call stands for its function (the memo's compare and copy are bookkeeping).
+        summ[name] = summary(FIXPOINT_MEMO_WRAPPERS[name], stack + (name,))
         return summ[name]
     if name in MEMO_WRAPPERS:
         # A unit memo's call stands for its function on the unit (the memo's own compare and copy
@@ -511,6 +522,8 @@ def flatten(node, params, label, depth=0, lambdas=None):
         return flatten(node['inner'][1], params, label, depth, lambdas)  # an activity gate: its function
     if k in ('CallExpr', 'CXXMemberCallExpr') and depth < 8:
         name, obj, fqt, args, me = callee_info(node)
+        # A fixed-point memo's call stands for its function (it runs it or leaves the store as it is).
+        name = FIXPOINT_MEMO_WRAPPERS.get(name, name) if obj == 'this' and not args else name
         if obj == 'this' and (not args or name.startswith('_combo__')) and name in raw and len(funcs[name]) == 1:
             p, b, n = funcs[name][0]
             return flatten(b, p, label + '/' + name, depth + 1, lambdas_in(b))
@@ -553,7 +566,8 @@ BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 
 def bookkeeping(f):
     # The change marks and what each marked call saw of them (m_mark, m_markDropped, m_marked*), and
     # the value memos with their test seams (m_deviceConfigMemo, m_lockGroupMemo, ...).
-    return f.split('.')[0] in BOOKKEEPING or f.startswith('m_mark') or f.split('.')[0] in VALUE_MEMO_MEMBERS
+    return (f.split('.')[0] in BOOKKEEPING or f.startswith('m_mark') or f.split('.')[0] in VALUE_MEMO_MEMBERS
+            or f.split('.')[0] in FIXPOINT_MEMO_MEMBERS)
 
 
 # Change marks (family_b/model/activity.md, section 7). A marked call (the wrapper the pass calls)
@@ -904,6 +918,18 @@ def value_memo_gaps(S):
             continue
         acc = summary(fn)
         writes = {'.'.join(str(x) for x in p) for (r, p, mode) in acc if r == 'this' and mode == 'W'}
+        # An output counts as written first only where a statement of the function (its no-argument
+        # calls split into theirs) writes it before every statement that reads it; a statement that
+        # reads and writes it reads it first (a latch keeps its value: the memo must keep it).
+        p0, b0, n0 = funcs[fn][0]
+        units = flatten(b0, p0, fn, 0, lambdas_in(b0))
+        written, read_first = set(), set()
+        for (lab, a) in units:
+            for f in fields(a, 'R'):
+                if f in writes and f not in written:
+                    read_first.add(f)
+            written |= set(fields(a, 'W'))
+        writes -= read_first
         for (root, path, mode) in sorted(acc, key=str):
             name = '.'.join(str(x) for x in path)
             if root == '?' and path[0] not in PURE_CALLS:
@@ -926,6 +952,49 @@ def value_memo_gaps(S):
             hit = sorted({w for w in st['writes'] for o in writes if not bookkeeping(w) and conflict(o, w)})
             if hit:
                 gaps.append('%s writes %s, an output of %s' % (st['label'], ', '.join(hit), fn))
+    return gaps
+
+
+def fixpoint_memo_kept(struct_body, members):
+    """The store paths a fixed-point memo keeps: X(field) and U(array, field) of its list macros, and
+    the fields it declares itself (`Port port[...]`: the whole array; `KELTO_B_MEMO_UNITS_FIELD(a, f)`)."""
+    kept = set()
+    body = struct_body
+    for lst in re.findall(r'(KELTO_B_\w+_MEMO)\(KELTO_B_MEMO_FIELD', struct_body):
+        d = re.search(r'#define %s\(X, U\)((?:.*\\\n)*.*)' % lst, members)
+        if d:
+            body += '\n' + d.group(1)
+    kept |= set(re.findall(r'\bX\((\w+)\)', body))
+    kept |= {'%s.%s' % (a, f) for a, f in re.findall(r'\bU\((\w+), (\w+)\)', body)}
+    kept |= {'%s.%s' % (a, f) for a, f in re.findall(r'KELTO_B_MEMO_UNITS_FIELD\((\w+), (\w+)\)', body)}
+    kept |= set(re.findall(r'^\s*\w+ (\w+)\[sizeof\(SignalStore::\1\)', struct_body, re.M))
+    return kept
+
+
+def fixpoint_memo_gaps():
+    """A fixed-point memo compares every field its function reads or writes: a field it does not
+    keep (nor an array it keeps whole), or a call without a body, is a gap."""
+    members = open(os.path.join(ROOT, 'family_b/model/schedule_members.inc')).read()
+    gaps = []
+    for fn, (memo, outputs) in FIXPOINT_MEMOS.items():
+        m = re.search(r'struct %s \{(.*?)\n\};' % memo, members, re.S)
+        if not m:
+            gaps.append('%s: no struct %s in schedule_members.inc' % (fn, memo))
+            continue
+        kept = fixpoint_memo_kept(m.group(1), members)
+        if fn not in raw:
+            gaps.append('%s: no body in the pass sources' % fn)
+            continue
+        for (root, path, mode) in sorted(summary(fn), key=str):
+            name = '.'.join(str(x) for x in path)
+            if root == '?' and path[0] not in PURE_CALLS:
+                gaps.append('%s calls %s, which has no body in the pass sources' % (fn, name))
+            elif root == 'this' and mode in 'RW' and not bookkeeping(name) and \
+                    not any('.'.join(str(x) for x in path[:k]) in kept for k in range(1, len(path) + 1)):
+                gaps.append('%s %s %s, which %s does not keep' % (fn, 'reads' if mode == 'R' else 'writes', name, memo))
+            elif root == 'this' and mode == 'W' and not bookkeeping(name) and \
+                    not any('.'.join(str(x) for x in path[:k]) in outputs for k in range(1, len(path) + 1)):
+                gaps.append('%s writes %s, which its wrapper does not compare after a run' % (fn, name))
     return gaps
 
 
@@ -1098,6 +1167,9 @@ def main():
         status = 1
     for p in value_memo_gaps(S):
         print('  VALUE MEMO: %s' % p)
+        status = 1
+    for p in fixpoint_memo_gaps():
+        print('  FIXED-POINT MEMO: %s' % p)
         status = 1
     for p in marked_call_gaps(S):
         print('  CHANGE MARK: %s' % p)

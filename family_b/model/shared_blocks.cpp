@@ -74,7 +74,8 @@ void Vsim_top::_combo__TOP__295(Syms*) {
 // Pads of the ports with the first override level of the peripherals; the serial ports' sequencer
 // decodes and receive nets (from this pass's pins); the watchdog's clock request.
 void Vsim_top::_combo__TOP__339(Syms*) {
-  port_pads();
+  port_pads_memo();
+  port_e_input_path();
   usart_nets();
   wdt_clock_request();
 }

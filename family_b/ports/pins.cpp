@@ -3,6 +3,8 @@
 // the driven values, the second override level of the chip's modes (reset, reset pin, oscillator,
 // clock output, debug-monitor line, serial programming), and the pin values that the peripherals and
 // the pin-change detection see.
+#include <cstring>
+
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
@@ -193,13 +195,56 @@ void Vsim_top::port_pads() {
   // copy of its pins is not updated.
   const bool port_e_on = !kConfig.has_dev_sel_b || dev_sel_b;
   drive(port[kPortE], kMaskE, port_e_on ? ~ptc_pin_off_e & kMaskE & 0xFFu : 0u, reset);
+}
 
-  // Port E's input path on the I/O clock and its pin-change group.
+// Port E's input path on the I/O clock and its pin-change group (every pass: it reads the clock).
+void Vsim_top::port_e_input_path() {
   constexpr unsigned ge = kPcGroupOfPortB + 3;
+  const bool port_e_on = !kConfig.has_dev_sel_b || dev_sel_b;
   if (clk_io && port_e_on) {
     port_e_pin_in = port[kPortE].pins;
     port_e_pc_detect = static_cast<uint8_t>((pc_group_mask(ge) & (port_e_pin_in ^ port[kPortE].pin_prev)) != 0);
   }
+}
+
+// The pads, left out while every field they read or write stands as it stood before a run that
+// changed none of them (the pads read the pins they then drive, so the memo keeps their outputs
+// too, and a run counts only when it left them as it found them). A run that finds the fields moved
+// takes them after it; the next run that finds them standing tells whether they are such a point.
+// While they keep moving (a peripheral working its pins), they are taken only every eighth run until
+// a run finds such a point.
+void Vsim_top::port_pads_memo() {
+  PadsMemo& m = m_padsMemo;
+  const bool same = m.kept && padsMemoSame();
+  if (same && m.fixpoint && unitMemoSkips()) return;
+  const bool settled = same && m.fixpoint;
+  port_pads();
+  if (same) {
+    // The memo kept this run's inputs. The run writes nothing but the ports and the serial ports'
+    // in-use nets: it changed no kept field when those stand.
+    m.fixpoint = std::memcmp(m.port, port, sizeof port) == 0 && memo_same_units(m.usart_in_use, usart, &Usart::in_use);
+    if (m.fixpoint) m.misses = 0;
+  } else {
+    m.kept = m.misses < 2 || (m.misses & 7u) == 0;
+    if (m.kept) padsMemoTake();
+    m.fixpoint = false;
+    ++m.misses;
+  }
+  if (VL_UNLIKELY(settled)) unitMemoChecked();
+}
+
+bool Vsim_top::padsMemoSame() const {
+  const PadsMemo& m = m_padsMemo;
+  // The ports first: their pins move whenever a peripheral or the host works one.
+  return std::memcmp(m.port, port, sizeof port) == 0 && KELTO_B_PADS_MEMO(KELTO_B_MEMO_SAME, KELTO_B_MEMO_SAME_UNITS)
+         (VL_UNLIKELY(m_padsTxEnableDropped) || memo_same_units(m.usart_ctrl_b, usart, &Usart::ctrl_b));
+}
+
+void Vsim_top::padsMemoTake() {
+  PadsMemo& m = m_padsMemo;
+  KELTO_B_PADS_MEMO(KELTO_B_MEMO_TAKE, KELTO_B_MEMO_TAKE_UNITS)
+  memo_take_units(m.usart_ctrl_b, usart, &Usart::ctrl_b);
+  std::memcpy(m.port, port, sizeof port);
 }
 
 // Pin mask of pin-change group g.

@@ -518,6 +518,41 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheClockSelectMemoDoesNotCompare
   }
 }
 
+// The pads stand on an idle loop and are left out; the program then switches serial port 0's
+// transmitter on, which takes pin D1 as an output. With the memo comparing the ports' control B the
+// pads run again and drive the pin; with that compare dropped they are left out (the pin is taken
+// only once another input of the pads moves), and the checking mode catches the call left out.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldThePadsMemoDoesNotCompare) {
+  const RepeatCase c{"transmitter on after an idle stretch", R"(
+        rjump main
+        .org 0x40
+main:   loadk r17, 200
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x08
+        store [0xC1], r16
+idle:   rjump idle
+  )", 1000, {}};
+  for (const bool dropped : {false, true}) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", control B dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, checked);
+      Vsim_top& chip = *run.chip;
+      chip.m_padsTxEnableDropped = dropped;
+      runCycles(run, c);
+      EXPECT_EQ(chip.usart[0].ctrl_b & 0x08u, 0x08u) << "the transmitter was switched on";
+      EXPECT_EQ(chip.port[kelto_b::kPortD].pad_oe & 2u, 2u) << "pin D1 driven";
+      if (checked) {
+        EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run takes the control byte";
+      }
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
 // Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
 // sees an edge on its capture pin while it stands; SPI 0 is stopped by its power-reduction bit and
 // SPI 1 is off: the change marks leave

@@ -22,6 +22,7 @@ class Pins : public ::testing::Test {
   void settle() {
     m->pin_takeover();
     m->port_pads();
+    m->port_e_input_path();
   }
   std::unique_ptr<Vsim_top> m;
 };
