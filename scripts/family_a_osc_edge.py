@@ -581,9 +581,9 @@ CHANGE_KEYS = {
 KEY_FORGET = r'(\w+ = )*clkgate_\w+_key = 0;|uint\w+ (clkgate_\w+_key|ports_sense_clk\[6\]);'
 
 
-def change_key_holes():
-    """Where the sources name a change key in another form than its list allows: KEY lines."""
-    holes = []
+def family_a_source_lines():
+    """(file name, line number, line) of every hand-written family A source (generated lists left
+    out)."""
     for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
         d = os.path.join(ROOT, 'family_a', module)
         if not os.path.isdir(d):
@@ -592,11 +592,18 @@ def change_key_holes():
             if not f.endswith(('.cpp', '.h', '.inc')) or f.startswith(('osc_edge_', 'full_pass_')):
                 continue
             for n, line in enumerate(text(os.path.join('family_a', module, f)).split('\n'), 1):
-                for key, (_fns, forms) in CHANGE_KEYS.items():
-                    if not re.search(r'\b' + key + r'\b', line):
-                        continue
-                    if not any(re.search(p, line) for p in forms + (KEY_FORGET,)):
-                        holes.append('%s:%d %s' % (f, n, line.strip()))
+                yield f, n, line
+
+
+def change_key_holes():
+    """Where the sources name a change key in another form than its list allows: KEY lines."""
+    holes = []
+    for f, n, line in family_a_source_lines():
+        for key, (_fns, forms) in CHANGE_KEYS.items():
+            if not re.search(r'\b' + key + r'\b', line):
+                continue
+            if not any(re.search(p, line) for p in forms + (KEY_FORGET,)):
+                holes.append('%s:%d %s' % (f, n, line.strip()))
     return holes
 
 
@@ -810,17 +817,10 @@ def bit_owner_holes(steps, tables):
     holes = []
     # The readers' forms are read from the functions the script finds (Vsim_top's members in the
     # .cpp and .h sources): a word named in an .inc file or as another object's member is a hole.
-    for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
-        d = os.path.join(ROOT, 'family_a', module)
-        if not os.path.isdir(d):
-            continue
-        for f in sorted(os.listdir(d)):
-            if not f.endswith(('.cpp', '.h', '.inc')) or f.startswith(('osc_edge_', 'full_pass_')):
-                continue
-            for n, line in enumerate(text(os.path.join('family_a', module, f)).split('\n'), 1):
-                for field in BIT_OWNERS:
-                    if re.search(r'(\.|->)' + field + r'\b', line) or (f.endswith('.inc') and re.search(r'\b' + field + r'\b', line)):
-                        holes.append('%s named at %s:%d where the readers\' forms are not read' % (field, f, n))
+    for f, n, line in family_a_source_lines():
+        for field in BIT_OWNERS:
+            if re.search(r'(\.|->)' + field + r'\b', line) or (f.endswith('.inc') and re.search(r'\b' + field + r'\b', line)):
+                holes.append('%s named at %s:%d where the readers\' forms are not read' % (field, f, n))
     for field, owners in BIT_OWNERS.items():
         seen = 0
         for mask in owners.values():

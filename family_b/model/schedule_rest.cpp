@@ -178,7 +178,7 @@ void Vsim_top::restTest(bool rest_pass) {
     if (VL_LIKELY(moved == 0)) return;
     r.woke = true;
     r.resting = r.stirred = false;
-    r.quiet_cpu = r.quiet_io = 0;
+    r.quiet.restart();
     return;
   }
   r.stirred = false;
@@ -187,22 +187,16 @@ void Vsim_top::restTest(bool rest_pass) {
   r.twi_lines = restTwiLines();
   if (woken) {
     r.resting = false;
-    r.quiet_cpu = r.quiet_io = 0;
-    r.last_cpu = clk_cpu;
-    r.last_io = clk_io;
+    r.quiet.restart(clk_cpu, clk_io);
     return;
   }
   if (restFieldsMoved()) {
     r.resting = false;
-    r.quiet_cpu = r.quiet_io = 0;
+    r.quiet.restart();
   } else if (!r.resting) {
-    // Four level changes of each clock hold two rising edges.
-    r.quiet_cpu = static_cast<uint8_t>(r.quiet_cpu + ((clk_cpu ^ r.last_cpu) & 1u));
-    r.quiet_io = static_cast<uint8_t>(r.quiet_io + ((clk_io ^ r.last_io) & 1u));
-    r.resting = r.quiet_cpu >= 4 && r.quiet_io >= 4;
+    r.resting = r.quiet.count(clk_cpu, clk_io);
   }
-  r.last_cpu = clk_cpu;
-  r.last_io = clk_io;
+  r.quiet.take(clk_cpu, clk_io);
   r.marks[0] = m_mark[kMarkUsartUnits];
   r.marks[1] = m_mark[kMarkSpiUnits];
 }
@@ -312,17 +306,15 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
     if (VL_LIKELY(wake == 0 && monitorsInputs() == r.monitors_inputs)) return;
     r.woke = true;
     r.monitors_resting = false;
-    r.monitors_cpu = r.monitors_main = 0;
+    r.monitors_quiet.restart();
     r.monitors_inputs = monitorsInputs();
     r.wdt_count = wdt_presc_count;
     return;
   }
   if (monitorsWakeTerms()) {
     r.monitors_resting = false;
-    r.monitors_cpu = r.monitors_main = 0;
     r.wdt_count = wdt_presc_count;
-    r.monitors_last_cpu = clk_cpu;
-    r.monitors_last_main = clk_main;
+    r.monitors_quiet.restart(clk_cpu, clk_main);
     return;
   }
   const uint8_t in = monitorsInputs();
@@ -331,15 +323,11 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
   r.wdt_count = wdt_presc_count;
   if (moved || monitorsFieldsMoved()) {
     r.monitors_resting = false;
-    r.monitors_cpu = r.monitors_main = 0;
+    r.monitors_quiet.restart();
   } else if (!r.monitors_resting) {
-    // Four level changes of each clock hold two rising edges.
-    r.monitors_cpu = static_cast<uint8_t>(r.monitors_cpu + ((clk_cpu ^ r.monitors_last_cpu) & 1u));
-    r.monitors_main = static_cast<uint8_t>(r.monitors_main + ((clk_main ^ r.monitors_last_main) & 1u));
-    r.monitors_resting = r.monitors_cpu >= 4 && r.monitors_main >= 4;
+    r.monitors_resting = r.monitors_quiet.count(clk_cpu, clk_main);
   }
-  r.monitors_last_cpu = clk_cpu;
-  r.monitors_last_main = clk_main;
+  r.monitors_quiet.take(clk_cpu, clk_main);
 }
 
 }  // namespace kelto_b

@@ -72,6 +72,17 @@ struct OscCase {
 
 void PrintTo(const OscCase& c, std::ostream* out) { *out << c.name; }
 
+// Port A pins 0-2 and 4-6 (serial port 0's two pin groups) toggled as outputs, the serial ports off.
+const char* const kPortASerialPinsToggled = R"(
+        loadk r16, 0x77
+        store [0x0400], r16
+loop:   store [0x0407], r16
+        loadk r17, 30
+wait:   dec   r17
+        brclr Z, wait
+        rjump loop
+  )";
+
 std::string example(const char* file) {
   return program_profile::readExample(file);
 }
@@ -102,15 +113,7 @@ isr:    inc   r20
   // Port A pins 0-2 and 4-6 (serial port 0's two pin groups) toggled as outputs while every serial
   // port is off: the ports' pin words follow them in the rest passes, and their network runs there
   // where a pin word moved.
-  c.push_back({"serial pins toggled while off", R"(
-        loadk r16, 0x77
-        store [0x0400], r16
-loop:   store [0x0407], r16
-        loadk r17, 30
-wait:   dec   r17
-        brclr Z, wait
-        rjump loop
-  )", 2000, {}, -1});
+  c.push_back({"serial pins toggled while off", kPortASerialPinsToggled, 2000, {}, -1});
   // A flash page written through the page buffer, then read back through the data space.
   c.push_back({"flash page write", R"(
         loadk r16, 0x11
@@ -1047,15 +1050,7 @@ namespace {
 // 0 and 3 must take them. With the test of moved pins left out (the seam: every word is left out) the
 // full evaluation beside the run writes the words the fast one kept.
 TEST(KeltoA2PinWords, AWordIsLeftOutOnlyWhileItsPinsStand) {
-  const OscCase portA{"port A pins toggled", R"(
-        loadk r16, 0x77
-        store [0x0400], r16
-loop:   store [0x0407], r16
-        loadk r17, 30
-wait:   dec   r17
-        brclr Z, wait
-        rjump loop
-  )", 600};
+  const OscCase portA{"port A pins toggled", kPortASerialPinsToggled, 600};
   const OscCase portB{"port B pins toggled", R"(
         loadk r16, 0x37
         store [0x0420], r16

@@ -920,35 +920,18 @@ idle:   rjump idle
   )", 1500, {}};
 }
 
-// Every stopped module at rest for a while, then the watchdog started in interrupt mode at its
-// shortest period: its clock runs again and its time-outs enter its vector.
-RepeatCase stoppedThenWatchdogInterrupts() {
-  return {"stopped, the watchdog interrupts", R"(
+// The watchdog started in interrupt mode at its shortest period after a while at rest: with every
+// other module's clock stopped (the first group rests while it counts) or with every clock running
+// (the first group never rests; the watchdog and the crystal monitor rest on their own until the
+// program starts the watchdog). Its clock runs again and its time-outs enter its vector.
+RepeatCase watchdogInterruptsAfterRest(bool stopped) {
+  return {stopped ? "stopped, the watchdog interrupts" : "running, the watchdog interrupts", R"(
         rjump main)" + at(irq::kWdt) + R"(        inc   r21
         ireturn
         .org 0x40
 main:
-)" + powerReductionStores(kNoBit) + R"(
+)" + (stopped ? powerReductionStores(kNoBit) : std::string()) + R"(
         loadk r17, 200
-wait1:  dec   r17
-        brclr Z, wait1
-        loadk r16, 0x18
-        store [0x60], r16
-        loadk r16, 0x40
-        store [0x60], r16
-        sset  I
-idle:   rjump idle
-  )", 3000, {}, {}, 1};
-}
-
-// The same program with every module's clock running: the first group never rests, the watchdog
-// and the crystal monitor rest on their own until the program starts the watchdog.
-RepeatCase runningThenWatchdogInterrupts() {
-  return {"running, the watchdog interrupts", R"(
-        rjump main)" + at(irq::kWdt) + R"(        inc   r21
-        ireturn
-        .org 0x40
-main:   loadk r17, 200
 wait1:  dec   r17
         brclr Z, wait1
         loadk r16, 0x18
@@ -1143,7 +1126,7 @@ TEST(KeltoB2RestGate, TheMonitorsRestOnTheirOwnAndAWatchdogStartedByAProgramWake
     RepeatCase program;
     bool group_rests;  // the first group at the end, the watchdog counting
   };
-  const Row rows[] = {{rest::stoppedThenWatchdogInterrupts(), true}, {rest::runningThenWatchdogInterrupts(), false}};
+  const Row rows[] = {{rest::watchdogInterruptsAfterRest(true), true}, {rest::watchdogInterruptsAfterRest(false), false}};
   for (const Row& row : rows) {
     const RepeatCase& c = row.program;
     SCOPED_TRACE(c.name);
