@@ -389,17 +389,11 @@ def loop_nets(label, group):
     variable, `group[net::first + k]` under `for (unsigned k = a; k < b; ++k)` (or `<=`, `+ k - 1`),
     as net positions; None where the statement says anything else (the whole group stands)."""
     m = re.search(r'/(\w+)@(\d+)$', label)
-    rel = definition_file(m.group(1)) if m else None
-    if not rel:
+    got = step_statement(label) if m and m.group(1) != 'if' else None
+    if not got:
         return None
+    rel, st = got
     src = text(rel)
-    line = int(m.group(2))
-    at = sum(len(l) + 1 for l in src.split('\n')[:line - 1])
-    at += len(src[at:]) - len(src[at:].lstrip())
-    try:
-        st = statement_at(src, at)
-    except ValueError:
-        return None
     base, named = net_positions()
     if group not in base:
         return None
