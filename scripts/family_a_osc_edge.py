@@ -736,17 +736,10 @@ PIN_NET_FORMS = (r'(m\.)?clk_ports_pin\[kLayout\.pin\[(first \+ [nN]|k)\]\.clk_n
 @functools.lru_cache(maxsize=None)
 def pin_net_forms_hold():
     """Whether every line of family A that names clk_ports_pin does so in a form of PIN_NET_FORMS."""
-    for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
-        d = os.path.join(ROOT, 'family_a', module)
-        if not os.path.isdir(d):
-            continue
-        for f in sorted(os.listdir(d)):
-            if not f.endswith(('.cpp', '.h', '.inc')) or f.startswith(('osc_edge_', 'full_pass_')):
-                continue
-            for line in text(os.path.join('family_a', module, f)).split('\n'):
-                uses = len(re.findall(r'\bclk_ports_pin\b', line))
-                if uses and sum(len(re.findall(p, line)) for p in PIN_NET_FORMS) < uses:
-                    return False
+    for _f, _n, line in family_a_source_lines():
+        uses = len(re.findall(r'\bclk_ports_pin\b', line))
+        if uses and sum(len(re.findall(p, line)) for p in PIN_NET_FORMS) < uses:
+            return False
     return True
 
 
