@@ -164,7 +164,7 @@ void Vsim_top::port_mux_pin_vector() {
       const uint64_t mask = ((uint64_t{1} << pins::kPortWidth[p]) - 1) << kLayout.port_first_bit[p];
       vec = (vec & ~mask) | (uint64_t{port[p].sync_bits} << kLayout.port_first_bit[p] & mask);
     }
-    const uint64_t moved = m_memoKeyDrop == pins::kDropPinWordMoves ? 0 : vec ^ ports_sync_vec;
+    const uint64_t moved = m_memoKeyDrop == kDropPinWordMoves ? 0 : vec ^ ports_sync_vec;
     ports_sync_vec = vec;
     for (unsigned k = 0; k < 4; ++k) {
       // A word's six bits are written here alone (the serial network writes its other bits), so they

@@ -108,8 +108,4 @@ inline uint8_t any_rise(const M& m) {
   return any_rise_of<W>(m, std::make_integer_sequence<unsigned, W.count>{});
 }
 
-// Test seam (a value of Vsim_top::m_memoKeyDrop past its named entries): the serial ports' pin words
-// are left out of the pin vector's run whatever moved, so that a moved source leaves a word stale.
-constexpr uint8_t kDropPinWordMoves = 0x81;
-
 }  // namespace kelto_a::pins

@@ -1066,7 +1066,7 @@ wait:   dec   r17
       ChipRun run;
       Model_device::m_timeStamp = 0;
       start(run, *program, true);
-      if (drop) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::pins::kDropPinWordMoves);
+      if (drop) run.chip->m_memoKeyDrop = Vsim_top::kDropPinWordMoves;
       runCycles(run, *program);
       if (drop)
         EXPECT_GT(run.check.wrong, 0u) << "a word left out on a moved pin ends in another store";
