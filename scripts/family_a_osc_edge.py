@@ -882,6 +882,62 @@ def tests_falling_edges(func):
     return bodies is None or any(re.search(r'\bfall<', b) for b in bodies)
 
 
+# Arrays of structures whose settle entries are members of every element rather than the whole
+# array: a field of such an array a step reads before a later writer stands as that member (of every
+# element: the sets do not tell the elements apart), so the copy and its compare hold what the rule
+# needs, not the whole part.
+MEMBER_SETTLE = ('port', 'usart', 'timcapt')
+
+
+def settle_key(f):
+    """The settle entry a field path counts as: `array.member` for the arrays of MEMBER_SETTLE, the
+    whole field otherwise."""
+    parts = f.split('.')
+    if parts[0] in MEMBER_SETTLE and len(parts) > 1:
+        return parts[0] + '.' + parts[1]
+    return parts[0]
+
+
+def settle_keys_meeting(x, keys):
+    """The entries of `keys` that entry x overlaps: itself, and for an array of MEMBER_SETTLE its
+    whole array (x a member) or each of its members (x the whole array)."""
+    head = x.split('.')[0]
+    if head not in MEMBER_SETTLE:
+        return [x] if x in keys else []
+    return [k for k in keys if k == x or k == head or (x == head and k.startswith(head + '.'))]
+
+
+def settle_overlap(a, b):
+    """Of two overlapping entries, the one both cover (a member rather than its whole array)."""
+    return a if a.count('.') >= b.count('.') else b
+
+
+# More members than this of one array in a list: the whole array is compared instead (a wider
+# compare, so the same rule; one run costs less than many members of every element).
+EACH_WHOLE_ABOVE = 8
+
+
+def settle_entries(prefix, fs):
+    """A generated list's lines for the entries `fs`: the whole fields, then the members of every
+    element (settle_macro), the members of an array named more than EACH_WHOLE_ABOVE times as the
+    whole array."""
+    fs = set(fs)
+    for head in MEMBER_SETTLE:
+        members = {f for f in fs if f.startswith(head + '.')}
+        if len(members) > EACH_WHOLE_ABOVE:
+            fs = (fs - members) | {head}
+    return [settle_macro(prefix, f) for f in sorted(fs) if '.' not in f] + \
+        [settle_macro(prefix, f) for f in sorted(fs) if '.' in f]
+
+
+def settle_macro(prefix, f):
+    """A generated list's line for an entry: PREFIX(field), or PREFIX_EACH(array, member) for a
+    member of every element of an array of MEMBER_SETTLE."""
+    if '.' in f:
+        return '%s_EACH(%s, %s)' % (prefix, f.split('.')[0], f.split('.')[1])
+    return '%s(%s)' % (prefix, f)
+
+
 def full_settle_list(steps, tables):
     """What a full pass of the rest instance (the rest group's call sites left out) must leave
     standing for the pass after it, which would only confirm, to be left out of a full evaluation:
@@ -907,7 +963,7 @@ def full_settle_list(steps, tables):
         if f.startswith('netgrp:'):
             base, size = po.GROUPS[f[len('netgrp:'):]]
             return ['net:%d' % n for n in range(base, base + size)]
-        return [f if f.startswith('net:') else f.split('.')[0]]
+        return [f if f.startswith('net:') else settle_key(f)]
     written = {}  # field or net -> [(row, kind)], rows in pass order
     for row, (_r, ws, kind, _f, _s) in enumerate(rows):
         for w in ws:
@@ -933,19 +989,21 @@ def full_settle_list(steps, tables):
         for r in rs:
             if po.bookkeeping(r):
                 continue
-            for x in expand(r):
-                later = [j for j, _k in written.get(x, ()) if j >= row]
-                if not later:
-                    continue
-                if x in BY_WRITERS and all(rows[j][3] in edge_funcs for j in later):
-                    # A memory written only under its writers' edge tests: those show no edge instead.
-                    for j in later:
-                        quiet_of(rows[j])
-                    continue
-                (nets if x.startswith('net:') else fields).add(x)
+            for y in expand(r):
+                for x in ([y] if y.startswith('net:') else settle_keys_meeting(y, written)):
+                    later = [j for j, _k in written.get(x, ()) if j >= row]
+                    if not later:
+                        continue
+                    if x in BY_WRITERS and all(rows[j][3] in edge_funcs for j in later):
+                        # A memory written only under its writers' edge tests: those show no edge instead.
+                        for j in later:
+                            quiet_of(rows[j])
+                        continue
+                    (nets if x.startswith('net:') else fields).add(x if x.startswith('net:') else settle_overlap(x, y))
     # A field whose last writer may be a clocked step after a combinational one: the nets that
-    # step's function tests.
-    for x, ws in written.items():
+    # step's function tests (a member's writers and its whole array's count together).
+    for x in written:
+        ws = [w for k in ([x] if x.startswith('net:') else settle_keys_meeting(x, written)) for w in written[k]]
         for r2, k2 in ws:
             if k2 != 'comb' and any(r1 < r2 and k1 == 'comb' for r1, k1 in ws):
                 quiet_of(rows[r2])
@@ -958,15 +1016,16 @@ def generated_full_settle(full):
     edge at all)."""
     lines = ['// What a full pass of the rest instance must leave standing for the pass after it, which would only',
              '// confirm, to be left out: the fields and nets a step reads (outside its edge tests) where it or a',
-             '// later step writes them (FULL_SETTLE, FULL_SETTLE_NET), and the nets tested by a clocked step that',
-             '// writes a field after a combinational writer of it (FULL_SETTLE_QUIET_NET: no edge in the pass;',
-             '// FULL_SETTLE_QUIET_RISE: no rising edge, its steps test none falling). Generated by',
-             '// scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp, where each site defines the',
-             '// entries it uses. The others expand to nothing; all four are undefined at the end.']
-    macros = ['FULL_SETTLE', 'FULL_SETTLE_NET', 'FULL_SETTLE_QUIET_NET', 'FULL_SETTLE_QUIET_RISE']
+             '// later step writes them (FULL_SETTLE; FULL_SETTLE_EACH(array, member): that member of every',
+             '// element; FULL_SETTLE_NET), and the nets tested by a clocked step that writes a field after a',
+             '// combinational writer of it (FULL_SETTLE_QUIET_NET: no edge in the pass; FULL_SETTLE_QUIET_RISE: no',
+             '// rising edge, its steps test none falling). Generated by scripts/family_a_osc_edge.py --write;',
+             '// included in schedule_osc.cpp, where each site defines the entries it uses. The others expand to',
+             '// nothing; all five are undefined at the end.']
+    macros = ['FULL_SETTLE', 'FULL_SETTLE_EACH', 'FULL_SETTLE_NET', 'FULL_SETTLE_QUIET_NET', 'FULL_SETTLE_QUIET_RISE']
     for m in macros:
-        lines += ['#ifndef %s' % m, '#define %s(x)' % m, '#endif']
-    lines += ['FULL_SETTLE(%s)' % f for f in sorted(full[0])]
+        lines += ['#ifndef %s' % m, '#define %s(%s)' % (m, 'a, x' if m.endswith('_EACH') else 'x'), '#endif']
+    lines += settle_entries('FULL_SETTLE', full[0])
     lines += ['FULL_SETTLE_NET(%d)' % n for n in sorted(full[1])]
     lines += ['FULL_SETTLE_QUIET_NET(%d)' % n for n in sorted(full[2])]
     lines += ['FULL_SETTLE_QUIET_RISE(%d)' % n for n in sorted(full[3])]

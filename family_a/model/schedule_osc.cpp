@@ -81,6 +81,10 @@
 
 namespace kelto_a {
 
+// The generated lists' member of every element of an array of structures in the store (their _EACH
+// entries): the array's element count, the member's type.
+#define STORE_ELEMENTS(array) (sizeof(SignalStore::array) / sizeof(SignalStore::array[0]))
+#define STORE_MEMBER_TYPE(array, member) decltype(SignalStore::array[0].member)
 
 namespace {
 
@@ -643,9 +647,10 @@ bool settle_holds_kept(const Vsim_top& m, const uint8_t* kept) {
 
 namespace {
 // What a full pass must leave standing for the pass after it to be left out: the fields as the pass
-// found them (full_pass_settle.inc).
+// found them (full_pass_settle.inc), a member of each element as an array of its own.
 struct FullSettleCopy {
 #define FULL_SETTLE(field) decltype(SignalStore::field) field;
+#define FULL_SETTLE_EACH(array, member) STORE_MEMBER_TYPE(array, member) array##__##member[STORE_ELEMENTS(array)];
 #include "family_a/model/full_pass_settle.inc"
 };
 
@@ -704,7 +709,107 @@ bool full_nets_moved(const uint8_t* now, const uint8_t* before, const uint8_t* s
 
 void full_settle_take(const Vsim_top& m, FullSettleCopy& c) {
 #define FULL_SETTLE(field) std::memcpy(&c.field, &m.field, sizeof c.field);
+#define FULL_SETTLE_EACH(array, member)                   \
+  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k)      \
+    std::memcpy(&c.array##__##member[k], &m.array[k].member, sizeof c.array##__##member[k]);
 #include "family_a/model/full_pass_settle.inc"
+}
+
+// The same list as words of the store, for the evaluations outside the test seam: the bytes of the
+// small fields that share an 8-byte word copied and compared as one masked word, the larger fields
+// as runs, at offsets known when compiling (a member of every element counts as its elements'
+// bytes). A copy and compare per field took several instructions each.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct FullField {
+  size_t at, size, count, stride;
+};
+constexpr FullField kFullFields[] = {
+#define FULL_SETTLE(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0},
+#define FULL_SETTLE_EACH(array, member)                                                             \
+  {offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), STORE_ELEMENTS(array), \
+   sizeof(SignalStore::array[0])},
+#include "family_a/model/full_pass_settle.inc"
+    {0, 0, 0, 0}};
+#pragma GCC diagnostic pop
+
+constexpr size_t kFullWordField = 16;  // larger fields are copied and compared whole
+constexpr unsigned kFullCap = [] {
+  unsigned n = 1;
+  for (const FullField& f : kFullFields) n += static_cast<unsigned>(f.count * (kFullWordField / 8 + 1));
+  return n;
+}();
+struct FullWords {
+  unsigned words = 0, runs = 0, run_bytes = 0;
+  uint32_t at[kFullCap] = {};  // words: 8-aligned offsets in the store, in order
+  uint64_t mask[kFullCap] = {};
+  uint32_t run_at[kFullCap] = {}, run_size[kFullCap] = {}, run_copy[kFullCap] = {};
+};
+constexpr FullWords full_words() {
+  FullWords w{};
+  for (const FullField& f : kFullFields) {
+    for (size_t e = 0; e < f.count; ++e) {
+      const size_t at = f.at + e * f.stride;
+      if (f.size > kFullWordField) {
+        w.run_at[w.runs] = static_cast<uint32_t>(at);
+        w.run_size[w.runs] = static_cast<uint32_t>(f.size);
+        w.run_copy[w.runs++] = w.run_bytes;
+        w.run_bytes += static_cast<unsigned>(f.size);
+        continue;
+      }
+      for (size_t b = at; b < at + f.size; ++b) {
+        const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
+        unsigned i = w.words;
+        while (i > 0 && w.at[i - 1] > word) --i;
+        if (i == 0 || w.at[i - 1] != word) {
+          for (unsigned j = w.words; j > i; --j) {
+            w.at[j] = w.at[j - 1];
+            w.mask[j] = w.mask[j - 1];
+          }
+          w.at[i] = word;
+          w.mask[i] = 0;
+          ++w.words;
+        } else {
+          --i;
+        }
+        w.mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
+      }
+    }
+  }
+  return w;
+}
+constexpr FullWords kFullWords = full_words();
+struct FullSettleWords {
+  uint64_t word[kFullWords.words + 1];
+  uint8_t run[kFullWords.run_bytes + 1];
+};
+
+template <size_t... I>
+void full_words_take(const uint8_t* store, FullSettleWords& c, std::index_sequence<I...>) {
+  ((c.word[I] = load_word(store + kFullWords.at[I])), ...);
+}
+template <size_t... I>
+void full_runs_take(const uint8_t* store, FullSettleWords& c, std::index_sequence<I...>) {
+  (std::memcpy(c.run + kFullWords.run_copy[I], store + kFullWords.run_at[I], kFullWords.run_size[I]), ...);
+}
+void full_settle_take_words(const Vsim_top& m, FullSettleWords& c) {
+  full_words_take(m.storeBytes(), c, std::make_index_sequence<kFullWords.words>{});
+  full_runs_take(m.storeBytes(), c, std::make_index_sequence<kFullWords.runs>{});
+}
+template <size_t... I>
+bool full_words_same(const uint8_t* store, const FullSettleWords& c, std::index_sequence<I...>) {
+  uint64_t diff = 0;
+  ((diff |= (load_word(store + kFullWords.at[I]) ^ c.word[I]) & kFullWords.mask[I]), ...);
+  return diff == 0;
+}
+template <size_t... I>
+bool full_runs_same(const uint8_t* store, const FullSettleWords& c, std::index_sequence<I...>) {
+  return ((std::memcmp(store + kFullWords.run_at[I], c.run + kFullWords.run_copy[I], kFullWords.run_size[I]) == 0) &&
+          ...);
+}
+bool full_settle_holds_words(const Vsim_top& m, const FullSettleWords& c) {
+  return full_words_same(m.storeBytes(), c, std::make_index_sequence<kFullWords.words>{}) &&
+         full_runs_same(m.storeBytes(), c, std::make_index_sequence<kFullWords.runs>{});
 }
 
 // True when the pass just run left every field of the list as it found it. The entry `drop`,
@@ -714,6 +819,10 @@ bool full_settle_holds(const Vsim_top& m, const FullSettleCopy& c, int drop) {
   [[maybe_unused]] int entry = 0;
   bool same = true;
 #define FULL_SETTLE(field) same &= entry++ == drop || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+#define FULL_SETTLE_EACH(array, member)                                                                   \
+  if (entry++ != drop)                                                                                    \
+    for (size_t k = 0; k < STORE_ELEMENTS(array); ++k)                                                    \
+      same &= std::memcmp(&c.array##__##member[k], &m.array[k].member, sizeof c.array##__##member[k]) == 0;
 #include "family_a/model/full_pass_settle.inc"
   return same;
 }
@@ -899,7 +1008,10 @@ bool Vsim_top::eval_passes() {
       KELTO_A_BUILD == 2 && allowed && rest_on && !m_activityFull &&
       (kind == 3u || (VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> kind & 1u)));
   const int settle_from = confirm_rule ? std::max(0, copy_from - 1) : copy_from;
+  // The test seam's dropped entries take the compare per field.
+  const int settle_drop = VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->full_settle_drop : -1;
   FullSettleCopy settle;
+  FullSettleWords settle_words;
   bool settle_taken = false, confirmed = false, recorded = false;
   for (;;) {
     const bool rest_before = rest, fast_before = fast;
@@ -917,7 +1029,12 @@ bool Vsim_top::eval_passes() {
       settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
                      !full_nets_moved(clk_net_prev, clk_net_prev2, kFullNetMasks.none, kFullNetMasks.quiet_rise,
                                       kFullNetMasks.quiet_fall);
-      if (settle_taken) full_settle_take(*this, settle);
+      if (settle_taken) {
+        if (VL_UNLIKELY(settle_drop != -1))
+          full_settle_take(*this, settle);
+        else
+          full_settle_take_words(*this, settle_words);
+      }
       eval_pass_chosen(symsp, rest);
     }
     if (rest_on && !confirmed) {
@@ -942,7 +1059,8 @@ bool Vsim_top::eval_passes() {
     confirmed = !confirmed && settle_taken && !fast_before && !fast && rest && rest_before &&
                 !full_nets_moved(clk_net_prev, clk_net_prev2, kFullNetMasks.stand, kFullNetMasks.rise,
                                  kFullNetMasks.fall) &&
-                full_settle_holds(*this, settle, VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->full_settle_drop : -1);
+                (VL_UNLIKELY(settle_drop != -1) ? full_settle_holds(*this, settle, settle_drop)
+                                                : full_settle_holds_words(*this, settle_words));
   }
   m_osc.recording = false;
   if (!fast && allowed) m_osc.last_pass[kind] = static_cast<uint8_t>(std::min(passes - 1, 255));
