@@ -321,6 +321,8 @@ void Vsim_top::osc_write_spans_init() {
     r.run[r.n++] = {static_cast<size_t>(static_cast<const uint8_t*>(p) - storeBytes()), size};
   };
 #define OSC_EDGE_WRITES(field) add(rest, &field, sizeof field);
+#define OSC_EDGE_WRITES_EACH(array, member) \
+  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k) add(rest, &array[k].member, sizeof array[k].member);
 #define OSC_EDGE_WRITES_AWAKE(field) add(awake, &field, sizeof field);
 #include "family_a/model/osc_edge_writes.inc"
   add(rest, clock_net_bytes(), kClockNetCount);
@@ -435,6 +437,13 @@ void Vsim_top::osc_write_spans_init() {
 #define OSC_EDGE_SETTLE(field) o.settle_kept = o.settle_kept && kept(&field, sizeof field, true);
 #define OSC_EDGE_SETTLE_AWAKE(field) o.settle_kept = o.settle_kept && kept(&field, sizeof field, false);
 #define OSC_EDGE_SETTLE_OWN(field) OSC_EDGE_SETTLE_AWAKE(field)
+#define OSC_EDGE_SETTLE_EACH(array, member)            \
+  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k) \
+    o.settle_kept = o.settle_kept && kept(&array[k].member, sizeof array[k].member, true);
+#define OSC_EDGE_SETTLE_AWAKE_EACH(array, member)      \
+  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k) \
+    o.settle_kept = o.settle_kept && kept(&array[k].member, sizeof array[k].member, false);
+#define OSC_EDGE_SETTLE_OWN_EACH(array, member) OSC_EDGE_SETTLE_AWAKE_EACH(array, member)
 #include "family_a/model/osc_edge_settle.inc"
 }
 
@@ -481,6 +490,9 @@ struct SettleCopy {
 #define OSC_EDGE_SETTLE(field) decltype(SignalStore::field) field;
 #define OSC_EDGE_SETTLE_AWAKE(field) decltype(SignalStore::field) field;
 #define OSC_EDGE_SETTLE_OWN(field) decltype(SignalStore::field) field;
+#define OSC_EDGE_SETTLE_EACH(array, member) STORE_MEMBER_TYPE(array, member) array##__##member[STORE_ELEMENTS(array)];
+#define OSC_EDGE_SETTLE_AWAKE_EACH(array, member) OSC_EDGE_SETTLE_EACH(array, member)
+#define OSC_EDGE_SETTLE_OWN_EACH(array, member) OSC_EDGE_SETTLE_EACH(array, member)
 #include "family_a/model/osc_edge_settle.inc"
 };
 constexpr bool kSettleAwakeProven =
@@ -511,7 +523,16 @@ void settle_take(const Vsim_top& m, SettleCopy& c, SettleMode mode) {
   if (mode != kSettleRest) std::memcpy(&c.field, &m.field, sizeof c.field);
 #define OSC_EDGE_SETTLE_AWAKE(field) \
   if (mode == kSettleAwake) std::memcpy(&c.field, &m.field, sizeof c.field);
+#define SETTLE_TAKE_EACH(array, member)                \
+  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k) \
+    std::memcpy(&c.array##__##member[k], &m.array[k].member, sizeof c.array##__##member[k]);
+#define OSC_EDGE_SETTLE_EACH(array, member) SETTLE_TAKE_EACH(array, member)
+#define OSC_EDGE_SETTLE_OWN_EACH(array, member) \
+  if (mode != kSettleRest) SETTLE_TAKE_EACH(array, member)
+#define OSC_EDGE_SETTLE_AWAKE_EACH(array, member) \
+  if (mode == kSettleAwake) SETTLE_TAKE_EACH(array, member)
 #include "family_a/model/osc_edge_settle.inc"
+#undef SETTLE_TAKE_EACH
 }
 
 // True when the pass just run (its end copies taken) left every field and net of the settle list as
@@ -541,7 +562,18 @@ bool settle_holds(const Vsim_top& m, const SettleCopy* c, const uint8_t* kept, S
 #define OSC_EDGE_SETTLE_OWN_NET(n) same &= entry++ == drop || !own || m.clk_net_prev[n] == m.clk_net_prev2[n];
 #define OSC_EDGE_SETTLE_AWAKE_NET(n) \
   same &= entry++ == drop || !awake || m.clk_net_prev[n] == m.clk_net_prev2[n];
+#define SETTLE_EACH_HOLDS(array, member, on)                                                                 \
+  if (entry++ != drop && (on))                                                                               \
+    for (size_t k = 0; k < STORE_ELEMENTS(array); ++k)                                                       \
+      same &= std::memcmp(kKept ? static_cast<const void*>(                                                  \
+                                      kept + (reinterpret_cast<const uint8_t*>(&m.array[k].member) - store)) \
+                                : static_cast<const void*>(&c->array##__##member[k]),                        \
+                          &m.array[k].member, sizeof m.array[k].member) == 0;
+#define OSC_EDGE_SETTLE_EACH(array, member) SETTLE_EACH_HOLDS(array, member, true)
+#define OSC_EDGE_SETTLE_OWN_EACH(array, member) SETTLE_EACH_HOLDS(array, member, own)
+#define OSC_EDGE_SETTLE_AWAKE_EACH(array, member) SETTLE_EACH_HOLDS(array, member, awake)
 #include "family_a/model/osc_edge_settle.inc"
+#undef SETTLE_EACH_HOLDS
 #undef SETTLE_BEFORE
   (void)entry;
   (void)drop;
@@ -557,49 +589,74 @@ bool settle_holds(const Vsim_top& m, const SettleCopy* c, const uint8_t* kept, S
 struct SettleField {
   size_t at, size;
   unsigned mode;  // the first SettleMode that compares it
+  size_t count = 1, stride = 0;  // a member of every element: the elements and their distance
 };
 constexpr SettleField kSettleFields[] = {
 #define OSC_EDGE_SETTLE(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), kSettleRest},
 #define OSC_EDGE_SETTLE_OWN(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), kSettleOwn},
 #define OSC_EDGE_SETTLE_AWAKE(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), kSettleAwake},
+#define SETTLE_FIELD_EACH(array, member, mode)                                                   \
+  {offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), mode, STORE_ELEMENTS(array), \
+   sizeof(SignalStore::array[0])},
+#define OSC_EDGE_SETTLE_EACH(array, member) SETTLE_FIELD_EACH(array, member, kSettleRest)
+#define OSC_EDGE_SETTLE_OWN_EACH(array, member) SETTLE_FIELD_EACH(array, member, kSettleOwn)
+#define OSC_EDGE_SETTLE_AWAKE_EACH(array, member) SETTLE_FIELD_EACH(array, member, kSettleAwake)
 #include "family_a/model/osc_edge_settle.inc"
+#undef SETTLE_FIELD_EACH
     {0, 0, kSettleAwake + 1}};
 #pragma GCC diagnostic pop
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's byte k is its bits 8k to 8k+7");
 
 constexpr size_t kSettleWordField = 16;  // larger fields are compared whole
-constexpr unsigned kSettleCap = sizeof kSettleFields / sizeof kSettleFields[0] * (kSettleWordField / 8 + 1);
+constexpr unsigned kSettleCap = [] {
+  unsigned n = 1;
+  for (const SettleField& f : kSettleFields) n += static_cast<unsigned>(f.count * (kSettleWordField / 8 + 1));
+  return n;
+}();
 struct SettleWords {
   unsigned words = 0, runs = 0;
   uint32_t at[kSettleCap] = {};  // words: 8-aligned offsets in the store
   uint64_t mask[kSettleCap] = {};
   uint32_t run_at[kSettleCap] = {}, run_size[kSettleCap] = {};
 };
+// (A small entry whose bytes a larger one of the same mode compares whole is left to that one: a
+// member of every element of a part that another entry compares whole.)
 constexpr SettleWords settle_words(unsigned mode) {
   SettleWords w{};
   for (const SettleField& f : kSettleFields) {
-    if (f.mode > mode || f.size == 0) continue;
-    if (f.size > kSettleWordField) {
-      w.run_at[w.runs] = static_cast<uint32_t>(f.at);
+    if (f.mode > mode || f.size <= kSettleWordField) continue;
+    for (size_t e = 0; e < f.count; ++e) {
+      w.run_at[w.runs] = static_cast<uint32_t>(f.at + e * f.stride);
       w.run_size[w.runs++] = static_cast<uint32_t>(f.size);
-      continue;
     }
-    for (size_t b = f.at; b < f.at + f.size; ++b) {
-      const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
-      unsigned i = 0;
-      while (i < w.words && w.at[i] != word) ++i;
-      if (i == w.words) {
-        // in order of offset
-        while (i > 0 && w.at[i - 1] > word) {
-          w.at[i] = w.at[i - 1];
-          w.mask[i] = w.mask[i - 1];
-          --i;
+  }
+  const auto in_run = [&w](size_t b) {
+    for (unsigned r = 0; r < w.runs; ++r)
+      if (b >= w.run_at[r] && b < w.run_at[r] + w.run_size[r]) return true;
+    return false;
+  };
+  for (const SettleField& f : kSettleFields) {
+    if (f.mode > mode || f.size == 0 || f.size > kSettleWordField) continue;
+    for (size_t e = 0; e < f.count; ++e) {
+      const size_t at = f.at + e * f.stride;
+      for (size_t b = at; b < at + f.size; ++b) {
+        if (in_run(b)) continue;
+        const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
+        unsigned i = 0;
+        while (i < w.words && w.at[i] != word) ++i;
+        if (i == w.words) {
+          // in order of offset
+          while (i > 0 && w.at[i - 1] > word) {
+            w.at[i] = w.at[i - 1];
+            w.mask[i] = w.mask[i - 1];
+            --i;
+          }
+          w.at[i] = word;
+          w.mask[i] = 0;
+          ++w.words;
         }
-        w.at[i] = word;
-        w.mask[i] = 0;
-        ++w.words;
+        w.mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
       }
-      w.mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
     }
   }
   return w;

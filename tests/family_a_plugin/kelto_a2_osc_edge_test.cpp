@@ -246,12 +246,16 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
 
 // An oscillator-edge evaluation whose working pass left the settle list standing does not run the
 // pass that would only confirm it: on the idle loop nearly every such evaluation ends after one
-// pass, byte for byte as the full evaluation.
+// pass, byte for byte as the full evaluation. The first pass tests the list against the runs kept
+// before it, so every entry of the list lies in them (a list or a save that names a part by member
+// on one side and whole on the other loses that).
 TEST(KeltoA2OscEdgeHost, TheConfirmingPassIsLeftOutWhereTheSettleListStands) {
   ChipRun run;
   Model_device::m_timeStamp = 0;
   start(run, {"idle", "idle: rjump idle\n", 0}, true);
   run.device->cycle(300);
+  EXPECT_TRUE(run.chip->m_osc.writes_known && run.chip->m_osc.settle_kept)
+      << "the settle list lies in the runs kept before the first pass";
   const uint64_t edge_pass = run.check.edge_pass, left_out = run.check.edge_pass_settled;
   run.device->cycle(100);
   EXPECT_GE(10 * (run.check.edge_pass_settled - left_out), 9 * (run.check.edge_pass - edge_pass))
