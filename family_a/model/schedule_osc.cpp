@@ -1060,7 +1060,9 @@ bool Vsim_top::eval_passes() {
   int passes = 0;
   // The confirming pass is left out where the pass before it left the full settle list standing
   // (the main clock's falling edge; other kinds only under the test seam), outside the checking
-  // mode's full evaluation. The list is worked out on kelto_a2's pass.
+  // mode's full evaluation. The list is worked out on kelto_a2's pass, with every member of the
+  // rest group asleep: the serial ports and the counter, which rest on bits of their own, must
+  // rest too in both passes (their call sites in the rest instance are not on the list).
   const bool confirm_rule =
       KELTO_A_BUILD == 2 && allowed && rest_on && !m_activityFull &&
       (kind == 3u || (VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> kind & 1u)));
@@ -1083,7 +1085,7 @@ bool Vsim_top::eval_passes() {
       if (m_osc.recording && passes >= copy_from) osc_take_logic();
       // The nets of the quiet list a sampled copy tests must not have shown their edge at the
       // start of this pass either.
-      settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
+      settle_taken = confirm_rule && rest && m_restUsart && m_restRtc && !fast && passes >= settle_from &&
                      !full_nets_moved(clk_net_prev, clk_net_prev2, kFullNetMasks.none, kFullNetMasks.quiet_rise,
                                       kFullNetMasks.quiet_fall);
       if (settle_taken) {
@@ -1113,7 +1115,8 @@ bool Vsim_top::eval_passes() {
     // The next pass runs the same instance without the group leave-out, and this one changed
     // nothing the next would read otherwise, showed no edge the next would see and none to a step
     // that writes after a combinational writer (whose value the next pass would leave).
-    confirmed = !confirmed && settle_taken && !fast_before && !fast && rest && rest_before &&
+    confirmed = !confirmed && settle_taken && !fast_before && !fast && rest && rest_before && m_restUsart &&
+                m_restRtc &&
                 !full_nets_moved(clk_net_prev, clk_net_prev2, kFullNetMasks.stand, kFullNetMasks.rise,
                                  kFullNetMasks.fall) &&
                 (VL_UNLIKELY(settle_drop != -1) ? full_settle_holds(*this, settle, settle_drop)

@@ -286,8 +286,9 @@ TEST(KeltoA2OscEdgeHost, TheSettleListLeftOutOfTheTestIsCaught) {
 
 // The main clock's falling edge takes three passes, the third only confirming: it is left out where
 // the second left the full settle list standing and showed no edge the third would see. On the idle
-// loop and the CRC example nearly every falling edge ends so, and every evaluation ends as the full
-// one (the checking mode's full evaluation runs that pass).
+// loop and the CRC example nearly every falling edge ends so (not those where a serial port or the
+// counter is awake: the list leaves their steps out), and every evaluation ends as the full one (the
+// checking mode's full evaluation runs that pass).
 TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettleListStands) {
   for (const OscCase& c : {OscCase{"idle", "idle: rjump idle\n", 0}, OscCase{"crc16", example("crc16.s"), 0}}) {
     SCOPED_TRACE(c.name);
@@ -297,7 +298,7 @@ TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettl
     run.device->cycle(300);
     const uint64_t confirmed = run.check.full_pass_confirmed;
     run.device->cycle(200);
-    EXPECT_GE(run.check.full_pass_confirmed - confirmed, 190u) << "confirming passes left out in 200 cycles";
+    EXPECT_GE(run.check.full_pass_confirmed - confirmed, 170u) << "confirming passes left out in 200 cycles";
     EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
   }
 }
