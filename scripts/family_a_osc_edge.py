@@ -1157,6 +1157,7 @@ def main():
     for r, (key, m, w) in sorted(missing.items()):
         print('NOT COMPARED %s read by %s (may change: %s, written by %s)' % (r, key, m, w))
     wake_holes = rest_wake_after_osc_edge(wake, reached, osc, compared)
+    wake_holes += rest_wake_after_full_rest_pass(wake, steps, tables)
     full_holes = full_settle_holes(steps, tables)
     return 1 if missing or stale or empty or last_clocked or wake_holes or full_holes else 0
 
@@ -1199,6 +1200,73 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
                  '' if not left else '; WAKE not tested: ' + ', '.join(left)))
         holes += bool(left)
     return holes
+
+
+
+# The guards of the rest instance's call sites in the pass's sources: `if constexpr (!kRest) {` (the
+# group's) and `if (<module>_runs<kRest>()) {` (a member with its own bit).
+REST_GUARD = re.compile(r'if\s+constexpr\s*\(\s*!kRest\s*\)\s*\{|if\s*\(\s*(\w+)_runs<kRest>\(\)\s*\)\s*\{')
+
+
+def rest_guard_spans(rel):
+    """(begin, end, own) of every guarded body of a source: own is None for the group's, else the
+    member whose bit guards it."""
+    src = text(rel)
+    return [(m.start(), braced(src, m.end() - 1), m.group(1)) for m in REST_GUARD.finditer(src)]
+
+
+def rest_instance_guard(s):
+    """None where a step of the full pass's dump runs in the rest instance whatever the bits say,
+    'group' where it stands under the group's guard, else the member whose bit guards it. The step's
+    call site in the pass (top_site, schedule.cpp) and in the row or block that calls it (site, in
+    the definition file of that row or block) are looked up; a guard deeper than that is not seen,
+    which counts the step as running (the check only grows)."""
+    found = []
+    parts = s['label'].split('/')
+    if s.get('top_site') is not None:
+        found.append(('family_a/model/schedule.cpp', s['top_site']))
+    if len(parts) > 2 and not parts[1].startswith('if@') and s.get('site') is not None:
+        rel = definition_file(parts[1].split('@')[0])
+        if rel:
+            found.append((rel, s['site']))
+    guard = None
+    for rel, at in found:
+        for begin, end, own in rest_guard_spans(rel):
+            if begin <= at < end:
+                if own is None:
+                    return 'group'
+                guard = own
+    return guard
+
+
+def rest_wake_after_full_rest_pass(wake, steps, tables):
+    """After a rest pass of the full pass the group's test takes the direct conditions and the record
+    of the members' outside inputs alone (rest_inputs_hold_after_rest_pass in rest_gate.cpp): a field
+    the whole test reads that a step of the rest instance writes (the members with their own bits
+    count: they run while their bit is clear) must be read by rest_outside_inputs_stand or
+    rest_wake_inputs. What is left, the members' own fields, only the members' call sites write,
+    which a rest pass leaves out. A field missing is a WAKE line (exit status 1)."""
+    if wake is None or any(wake.get(k) is None for k in ('rest_inputs_hold', 'rest_holds_on_osc_edge',
+                                                          'rest_outside_inputs_stand', 'rest_wake_inputs')):
+        print('WAKE the wake tests\' read sets are missing: rerun without a reused PASS_ORDER_DUMP')
+        return 1
+    writes = set()
+    for s in steps:
+        if rest_instance_guard(s) == 'group':
+            continue
+        w = set(s['writes'])
+        for name, fields in tables.items():
+            if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
+                w |= fields - {'NETS'}
+        writes |= {f for f in w if not po.bookkeeping(f)}
+    read = set(wake['rest_inputs_hold']) | set(wake['rest_holds_on_osc_edge'])
+    covered = set(wake['rest_outside_inputs_stand']) | set(wake['rest_wake_inputs'])
+    moved = sorted({r for r in read if not po.bookkeeping(r) and any(po.conflict(r, w) for w in writes)})
+    left = [r for r in moved if not any(po.conflict(r, c) for c in covered)]
+    print('rest wake test rest_inputs_hold after a full rest pass: %s may move, tested again by '
+          'rest_outside_inputs_stand and rest_wake_inputs%s'
+          % (', '.join(moved) or 'nothing', '' if not left else '; WAKE not tested: ' + ', '.join(left)))
+    return 1 if left else 0
 
 
 if __name__ == '__main__':
