@@ -1168,9 +1168,10 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
     rest_gate_members.inc): rest_osc_edge_inputs_hold for the group, usart_rest_latches_shut for the
     serial ports. A field a wake test reads that the list's entries outside the group write (the
     members' own-bit entries count: they run while their bit is clear), that the edge pass does not
-    watch (nets outside the oscillator's, the compared signals) and that the tests after each rest
-    pass (the halt and the reset hold) and the reduced test do not read, is a hole (WAKE line).
-    The same for each member with its own bit (its own entries left out: it rested in those passes)."""
+    watch (nets outside the oscillator's, the compared signals) and that the reduced test does not
+    read, is a hole (WAKE line); the halt tests' fields count with the whole test's, as nothing is
+    tested after each rest pass. The same for each member with its own bit (its own entries left
+    out: it rested in those passes)."""
     if wake is None or any(v is None for v in wake.values()):
         print('WAKE the wake tests\' read sets are missing: rerun without a reused PASS_ORDER_DUMP')
         return 1
@@ -1180,9 +1181,12 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
         return (f.startswith('net:') and int(f[4:]) not in osc) or f in compared
 
     holes = 0
-    for full, reduced, own in (('rest_inputs_hold', ('rest_osc_edge_inputs_hold', 'rest_holds_on_osc_edge'), None),
-                               ('usart_rest_inputs_hold', ('usart_rest_latches_shut', 'usart_rest_halt_holds'), 'usart'),
-                               ('rtc_rest_inputs_hold', ('rtc_rest_osc_edge_inputs_hold', 'rtc_rest_halt_holds'), 'rtc')):
+    # After each rest pass nothing is tested again (rest_after_osc_rest_pass): the halt tests'
+    # fields must not move either, so they count with the whole test's and only the reduced test at
+    # the next start covers them.
+    for full, reduced, own in (('rest_inputs_hold', ('rest_osc_edge_inputs_hold',), None),
+                               ('usart_rest_inputs_hold', ('usart_rest_latches_shut',), 'usart'),
+                               ('rtc_rest_inputs_hold', ('rtc_rest_osc_edge_inputs_hold',), 'rtc')):
         # A member with its own bit rests through those passes: its own entries did not run.
         writes = set()
         for module, u in modules:
@@ -1192,7 +1196,10 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
         covered = set()
         for r in reduced:
             covered |= set(wake[r])
-        moved = sorted({r for r in wake[full] if not po.bookkeeping(r) and not watched(r)
+        halt_tests = {'rest_inputs_hold': ('rest_holds_on_osc_edge',), 'usart_rest_inputs_hold': ('usart_rest_halt_holds',),
+                      'rtc_rest_inputs_hold': ('rtc_rest_halt_holds',)}[full]
+        read = set(wake[full]).union(*(wake[h] for h in halt_tests))
+        moved = sorted({r for r in read if not po.bookkeeping(r) and not watched(r)
                         and any(po.conflict(r, w) for w in writes if not watched(w))})
         left = [r for r in moved if not any(po.conflict(r, c) for c in covered)]
         print('rest wake test %s after an oscillator-edge evaluation: %s may move, tested again by %s%s'
@@ -1200,7 +1207,6 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
                  '' if not left else '; WAKE not tested: ' + ', '.join(left)))
         holes += bool(left)
     return holes
-
 
 
 # The guards of the rest instance's call sites in the pass's sources: `if constexpr (!kRest) {` (the

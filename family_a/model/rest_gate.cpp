@@ -27,9 +27,10 @@
 // latches at the top of the pass, open only while the main clock is low, when the clocks they gate
 // stay low): the full pass that follows reads them where the full evaluation's next pass would
 // have. In an oscillator-edge pass the nets, the bus word and the reset status are the edge
-// pass's own watched inputs (a change falls back to the full evaluation), so after such a rest
-// pass only the halt and the reset hold are tested again (rest_holds_on_osc_edge). The checking mode (m_oscCheck: the full evaluation beside, byte compare) runs the rest
-// path and is the proof; KeltoA2RestGate shows that it catches a wake condition left out.
+// pass's own watched inputs (a change falls back to the full evaluation), and no entry of its rest
+// instance writes what the halt tests read, so after such a rest pass nothing is tested again. The
+// checking mode (m_oscCheck: the full evaluation beside, byte compare) runs the rest path and is
+// the proof; KeltoA2RestGate shows that it catches a wake condition left out.
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -109,16 +110,15 @@ bool Vsim_top::rest_osc_edge_inputs_hold() const {
   return ((latches & 0x0101010101010101ull) | shut) == 0 && adc_rest_clk_req_holds();
 }
 
+// After a rest pass of the oscillator-edge list the group rests on: what the halt tests read (the
+// halt, the reset hold, the sleep state, the members' marks and halt synchronisers) no entry of the
+// list's rest instance writes, and the reset status and the nets it may move are the edge pass's
+// own watched inputs (scripts/family_a_osc_edge.py checks it: a WAKE line otherwise). So the group,
+// and a member with its own bit that rested in the pass, stand as the test before the pass found
+// them; a member whose entries ran is tested whole.
 bool Vsim_top::rest_after_osc_rest_pass() {
-  const bool usart_rested = m_restUsart, rtc_rested = m_restRtc;
-  m_restUsart = false;
-  m_restRtc = false;
-  if (!rest_holds_on_osc_edge(*this)) return false;
-  if (!usart_rested)
-    m_restUsart = usart_rest_after_pass(false);
-  else
-    m_restUsart = m_restWakeDrop == kRestDropUsartBitWake || usart_rest_halt_holds();
-  m_restRtc = rtc_rested ? rtc_rest_halt_holds() : rtc_rest_after_pass(false);
+  if (!m_restUsart) m_restUsart = usart_rest_after_pass(false);
+  if (!m_restRtc) m_restRtc = rtc_rest_after_pass(false);
   return true;
 }
 
