@@ -1226,6 +1226,7 @@ def main():
     for r, (key, m, w) in sorted(missing.items()):
         print('NOT COMPARED %s read by %s (may change: %s, written by %s)' % (r, key, m, w))
     wake_holes = rest_wake_after_osc_edge(wake, reached, osc, compared)
+    wake_holes += rest_wake_after_full_rest_pass(wake, steps, tables)
     full_holes = full_settle_holes(steps, tables)
     return 1 if missing or stale or empty or last_clocked or wake_holes or full_holes else 0
 
@@ -1236,9 +1237,10 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
     rest_gate_members.inc): rest_osc_edge_inputs_hold for the group, usart_rest_latches_shut for the
     serial ports. A field a wake test reads that the list's entries outside the group write (the
     members' own-bit entries count: they run while their bit is clear), that the edge pass does not
-    watch (nets outside the oscillator's, the compared signals) and that the tests after each rest
-    pass (the halt and the reset hold) and the reduced test do not read, is a hole (WAKE line).
-    The same for each member with its own bit (its own entries left out: it rested in those passes)."""
+    watch (nets outside the oscillator's, the compared signals) and that the reduced test does not
+    read, is a hole (WAKE line); the halt tests' fields count with the whole test's, as nothing is
+    tested after each rest pass. The same for each member with its own bit (its own entries left
+    out: it rested in those passes)."""
     if wake is None or any(v is None for v in wake.values()):
         print('WAKE the wake tests\' read sets are missing: rerun without a reused PASS_ORDER_DUMP')
         return 1
@@ -1248,9 +1250,12 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
         return (f.startswith('net:') and int(f[4:]) not in osc) or f in compared
 
     holes = 0
-    for full, reduced, own in (('rest_inputs_hold', ('rest_osc_edge_inputs_hold', 'rest_holds_on_osc_edge'), None),
-                               ('usart_rest_inputs_hold', ('usart_rest_latches_shut', 'usart_rest_halt_holds'), 'usart'),
-                               ('rtc_rest_inputs_hold', ('rtc_rest_osc_edge_inputs_hold', 'rtc_rest_halt_holds'), 'rtc')):
+    # After each rest pass nothing is tested again (rest_after_osc_rest_pass): the halt tests'
+    # fields must not move either, so they count with the whole test's and only the reduced test at
+    # the next start covers them.
+    for full, reduced, own in (('rest_inputs_hold', ('rest_osc_edge_inputs_hold',), None),
+                               ('usart_rest_inputs_hold', ('usart_rest_latches_shut',), 'usart'),
+                               ('rtc_rest_inputs_hold', ('rtc_rest_osc_edge_inputs_hold',), 'rtc')):
         # A member with its own bit rests through those passes: its own entries did not run.
         writes = set()
         for module, u in modules:
@@ -1260,7 +1265,10 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
         covered = set()
         for r in reduced:
             covered |= set(wake[r])
-        moved = sorted({r for r in wake[full] if not po.bookkeeping(r) and not watched(r)
+        halt_tests = {'rest_inputs_hold': ('rest_holds_on_osc_edge',), 'usart_rest_inputs_hold': ('usart_rest_halt_holds',),
+                      'rtc_rest_inputs_hold': ('rtc_rest_halt_holds',)}[full]
+        read = set(wake[full]).union(*(wake[h] for h in halt_tests))
+        moved = sorted({r for r in read if not po.bookkeeping(r) and not watched(r)
                         and any(po.conflict(r, w) for w in writes if not watched(w))})
         left = [r for r in moved if not any(po.conflict(r, c) for c in covered)]
         print('rest wake test %s after an oscillator-edge evaluation: %s may move, tested again by %s%s'
@@ -1268,6 +1276,72 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
                  '' if not left else '; WAKE not tested: ' + ', '.join(left)))
         holes += bool(left)
     return holes
+
+
+# The guards of the rest instance's call sites in the pass's sources: `if constexpr (!kRest) {` (the
+# group's) and `if (<module>_runs<kRest>()) {` (a member with its own bit).
+REST_GUARD = re.compile(r'if\s+constexpr\s*\(\s*!kRest\s*\)\s*\{|if\s*\(\s*(\w+)_runs<kRest>\(\)\s*\)\s*\{')
+
+
+def rest_guard_spans(rel):
+    """(begin, end, own) of every guarded body of a source: own is None for the group's, else the
+    member whose bit guards it."""
+    src = text(rel)
+    return [(m.start(), braced(src, m.end() - 1), m.group(1)) for m in REST_GUARD.finditer(src)]
+
+
+def rest_instance_guard(s):
+    """None where a step of the full pass's dump runs in the rest instance whatever the bits say,
+    'group' where it stands under the group's guard, else the member whose bit guards it. The step's
+    call site in the pass (top_site, schedule.cpp) and in the row or block that calls it (site, in
+    the definition file of that row or block) are looked up; a guard deeper than that is not seen,
+    which counts the step as running (the check only grows)."""
+    found = []
+    parts = s['label'].split('/')
+    if s.get('top_site') is not None:
+        found.append(('family_a/model/schedule.cpp', s['top_site']))
+    if len(parts) > 2 and not parts[1].startswith('if@') and s.get('site') is not None:
+        rel = definition_file(parts[1].split('@')[0])
+        if rel:
+            found.append((rel, s['site']))
+    guard = None
+    for rel, at in found:
+        for begin, end, own in rest_guard_spans(rel):
+            if begin <= at < end:
+                if own is None:
+                    return 'group'
+                guard = own
+    return guard
+
+
+def rest_wake_after_full_rest_pass(wake, steps, tables):
+    """After a rest pass of the full pass the group's test takes the direct conditions and the record
+    of the members' outside inputs alone (rest_inputs_hold_after_rest_pass in rest_gate.cpp): a field
+    the whole test reads that a step of the rest instance writes (the members with their own bits
+    count: they run while their bit is clear) must be read by rest_outside_inputs_stand or
+    rest_wake_inputs. What is left, the members' own fields, only the members' call sites write,
+    which a rest pass leaves out. A field missing is a WAKE line (exit status 1)."""
+    if wake is None or any(wake.get(k) is None for k in ('rest_inputs_hold', 'rest_holds_on_osc_edge',
+                                                          'rest_outside_inputs_stand', 'rest_wake_inputs')):
+        print('WAKE the wake tests\' read sets are missing: rerun without a reused PASS_ORDER_DUMP')
+        return 1
+    writes = set()
+    for s in steps:
+        if rest_instance_guard(s) == 'group':
+            continue
+        w = set(s['writes'])
+        for name, fields in tables.items():
+            if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
+                w |= fields - {'NETS'}
+        writes |= {f for f in w if not po.bookkeeping(f)}
+    read = set(wake['rest_inputs_hold']) | set(wake['rest_holds_on_osc_edge'])
+    covered = set(wake['rest_outside_inputs_stand']) | set(wake['rest_wake_inputs'])
+    moved = sorted({r for r in read if not po.bookkeeping(r) and any(po.conflict(r, w) for w in writes)})
+    left = [r for r in moved if not any(po.conflict(r, c) for c in covered)]
+    print('rest wake test rest_inputs_hold after a full rest pass: %s may move, tested again by '
+          'rest_outside_inputs_stand and rest_wake_inputs%s'
+          % (', '.join(moved) or 'nothing', '' if not left else '; WAKE not tested: ' + ', '.join(left)))
+    return 1 if left else 0
 
 
 if __name__ == '__main__':

@@ -826,7 +826,8 @@ def function_access(name):
 # oscillator-edge list's writes (written beside the step dump, PASS_ORDER_DUMP + '.wake.json').
 REST_WAKE_TESTS = ('rest_inputs_hold', 'rest_osc_edge_inputs_hold', 'rest_holds_on_osc_edge',
                    'usart_rest_inputs_hold', 'usart_rest_latches_shut', 'usart_rest_halt_holds',
-                   'rtc_rest_inputs_hold', 'rtc_rest_osc_edge_inputs_hold', 'rtc_rest_halt_holds')
+                   'rtc_rest_inputs_hold', 'rtc_rest_osc_edge_inputs_hold', 'rtc_rest_halt_holds',
+                   'rest_outside_inputs_stand', 'rest_wake_inputs')
 
 
 def function_reads(name):

@@ -27,11 +27,16 @@
 // latches at the top of the pass, open only while the main clock is low, when the clocks they gate
 // stay low): the full pass that follows reads them where the full evaluation's next pass would
 // have. In an oscillator-edge pass the nets, the bus word and the reset status are the edge
-// pass's own watched inputs (a change falls back to the full evaluation), so after such a rest
-// pass only the halt and the reset hold are tested again (rest_holds_on_osc_edge). The checking mode (m_oscCheck: the full evaluation beside, byte compare) runs the rest
-// path and is the proof; KeltoA2RestGate shows that it catches a wake condition left out.
+// pass's own watched inputs (a change falls back to the full evaluation), and no entry of its rest
+// instance writes what the halt tests read, so after such a rest pass nothing is tested again. The
+// checking mode (m_oscCheck: the full evaluation beside, byte compare) runs the rest path and is
+// the proof; KeltoA2RestGate shows that it catches a wake condition left out.
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/dbus/slot_range.h"
@@ -105,17 +110,191 @@ bool Vsim_top::rest_osc_edge_inputs_hold() const {
   return ((latches & 0x0101010101010101ull) | shut) == 0 && adc_rest_clk_req_holds();
 }
 
+// After a rest pass of the oscillator-edge list the group rests on: what the halt tests read (the
+// halt, the reset hold, the sleep state, the members' marks and halt synchronisers) no entry of the
+// list's rest instance writes, and the reset status and the nets it may move are the edge pass's
+// own watched inputs (scripts/family_a_osc_edge.py checks it: a WAKE line otherwise). So the group,
+// and a member with its own bit that rested in the pass, stand as the test before the pass found
+// them; a member whose entries ran is tested whole.
 bool Vsim_top::rest_after_osc_rest_pass() {
-  const bool usart_rested = m_restUsart, rtc_rested = m_restRtc;
-  m_restUsart = false;
-  m_restRtc = false;
-  if (!rest_holds_on_osc_edge(*this)) return false;
-  if (!usart_rested)
-    m_restUsart = usart_rest_after_pass(false);
-  else
-    m_restUsart = m_restWakeDrop == kRestDropUsartBitWake || usart_rest_halt_holds();
-  m_restRtc = rtc_rested ? rtc_rest_halt_holds() : rtc_rest_after_pass(false);
+  if (!m_restUsart) m_restUsart = usart_rest_after_pass(false);
+  if (!m_restRtc) m_restRtc = rtc_rest_after_pass(false);
   return true;
+}
+
+// ---- The group's test after a rest pass of the full pass ----------------------------------------
+//
+// A rest pass runs none of the members' calls, so what rest_inputs_hold reads of the members' own
+// parts (their markers, the halt and sleep state their synchronisers and terms took, their run and
+// wake terms) stands as the last test found it; what the pass's other writers may move is the nets,
+// the latches, the bus word, the resets and the outside inputs those member fields were compared
+// with (scripts/family_a_osc_edge.py checks it from the pass's write sets). So after such a pass
+// the nets and the direct conditions are tested as one masked compare and a few words, and the
+// member comparisons are replaced by one compare of their outside inputs with the record the last
+// whole test took (rest_wake_inputs). A record that differs runs the whole test, which takes a new
+// one: the answer is the whole test's in every case.
+namespace {
+
+// The nets rest_inputs_hold tests for a pending edge, as a byte mask over the tested-net order.
+struct RestNetMask {
+  alignas(16) uint8_t b[(kClockNetCount + 15) / 16 * 16];
+};
+
+constexpr RestNetMask rest_group_net_mask() {
+  RestNetMask m{};
+  const auto range = [&m](unsigned first, unsigned end) {
+    for (unsigned i = first; i < end; ++i) m.b[i] = 0xFF;
+  };
+  range(kTimerNetFirst, kTimerNetEnd);
+  range(kEventNetFirst, kEventNetEnd);
+  range(net_base::rst_sys, net_base::rst_sys + 1);
+  // the comparator's (analog_cmp_rest_inputs_hold)
+  range(net_base::clk_analog_cmp + net::clk_analog_cmp_regs, net_base::clk_ccl + net::clk_analog_cmp_b + 1);
+  // the custom logic's, the synchronisers' clear it shares with the ADC, the peripheral reset
+  range(net_base::clk_ccl + net::clk_ccl_main, net_base::clk_ccl + net::ccl_clk_b2 + 1);
+  range(net_base::clk_adc + net::adc0_sync_rst, net_base::clk_adc + net::adc0_sync_rst + 1);
+  range(net_base::rst_n_periph, net_base::rst_n_periph + 1);
+  // the ADC's
+  range(net_base::clk_adc, net_base::clk_adc + net::clk_adc_fsm + 1);
+  // the watchdog's domain reset
+  range(net_base::clk_wdt + net::rst_wdt, net_base::clk_wdt + net::rst_wdt + 1);
+  // the two-wire interface's, its synchroniser clocks, client reset, bit logic's and port
+  // multiplexer's clocks
+  range(net_base::clk_twi, net_base::clk_twi + sizeof(ClockNetSignals::clk_twi));
+  range(net_base::clk_isynt_misc + 1, net_base::clk_isynt_misc + 3);
+  range(net_base::clk_clkctrl + net::rst_periph_b8, net_base::clk_clkctrl + net::rst_periph_b8 + 1);
+  range(net_base::clk_twi_sys, net_base::clk_twi_sys + 1);
+  range(net_base::clk_port_mux, net_base::clk_port_mux + 1);
+  return m;
+}
+constexpr RestNetMask kRestGroupNets = rest_group_net_mask();
+
+constexpr bool rest_chunk_used(unsigned c) {
+  for (unsigned i = 16 * c; i < 16 * c + 16; ++i)
+    if (kRestGroupNets.b[i] != 0) return true;
+  return false;
+}
+constexpr bool rest_chunks_within_nets() {
+  for (unsigned c = 0; c < sizeof kRestGroupNets.b / 16; ++c)
+    if (rest_chunk_used(c) && 16 * c + 16 > kClockNetCount) return false;
+  return true;
+}
+static_assert(rest_chunks_within_nets(), "every compared run of sixteen nets lies within the nets");
+constexpr bool rest_nets_masked(unsigned first, unsigned count) {
+  for (unsigned i = first; i < first + count; ++i)
+    if (kRestGroupNets.b[i] != 0xFF) return false;
+  return true;
+}
+
+// The masked bytes of the two kept copies XORed, ORed over the runs of sixteen that hold a tested
+// net (the others are left out when compiling).
+#if defined(__SSE2__)
+template <unsigned kChunk>
+inline void rest_chunk_diff(const uint8_t* a, const uint8_t* b, __m128i& acc) {
+  if constexpr (rest_chunk_used(kChunk)) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * kChunk));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * kChunk));
+    const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(kRestGroupNets.b + 16 * kChunk));
+    acc = _mm_or_si128(acc, _mm_and_si128(_mm_xor_si128(x, y), m));
+  }
+}
+template <unsigned... kChunks>
+inline bool rest_group_nets_stand(const uint8_t* a, const uint8_t* b, std::integer_sequence<unsigned, kChunks...>) {
+  __m128i acc = _mm_setzero_si128();
+  (rest_chunk_diff<kChunks>(a, b, acc), ...);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(acc, _mm_setzero_si128())) == 0xFFFF;
+}
+#else
+template <unsigned kChunk>
+inline void rest_chunk_diff(const uint8_t* a, const uint8_t* b, uint64_t& acc) {
+  if constexpr (rest_chunk_used(kChunk)) {
+    for (unsigned h = 0; h < 16; h += 8) {
+      uint64_t x, y, m;
+      std::memcpy(&x, a + 16 * kChunk + h, 8);
+      std::memcpy(&y, b + 16 * kChunk + h, 8);
+      std::memcpy(&m, kRestGroupNets.b + 16 * kChunk + h, 8);
+      acc |= (x ^ y) & m;
+    }
+  }
+}
+template <unsigned... kChunks>
+inline bool rest_group_nets_stand(const uint8_t* a, const uint8_t* b, std::integer_sequence<unsigned, kChunks...>) {
+  uint64_t acc = 0;
+  (rest_chunk_diff<kChunks>(a, b, acc), ...);
+  return acc == 0;
+}
+#endif
+
+// The I/O addresses of the group's blocks (every slot of the bus word carries the same address).
+struct RestAddresses {
+  uint64_t w[64];
+};
+constexpr RestAddresses rest_group_addresses() {
+  RestAddresses s{};
+  const unsigned blocks[][2] = {{blk::wave_timer, 1}, {blk::timcapt0, 4}, {blk::event_sys, 1}, {blk::analog_cmp, 1},
+                                {blk::ccl, 1},        {blk::adc, 1},      {blk::wdt, 1},       {blk::twi, 1},
+                                {blk::spi, 1}};
+  for (const auto& b : blocks) {
+    const io_decode::SlotRange r = io_decode::kSlotRanges[b[0]];
+    for (unsigned a = r.base; a < r.base + unsigned{r.size} * b[1]; ++a) s.w[a >> 6] |= uint64_t{1} << (a & 63);
+  }
+  return s;
+}
+constexpr RestAddresses kRestGroupAddresses = rest_group_addresses();
+
+}  // namespace
+
+// The outside inputs the members' comparisons read (the halt, the sleep state, the watchdog's domain
+// reset, the wake vector, the clock-request word), packed: equal records give the comparisons the
+// same answers on members' fields that did not move.
+Vsim_top::RestWakeInputs Vsim_top::rest_wake_inputs() const {
+  RestWakeInputs in;
+  in.outside = (irq_wake_vec & ((uint64_t{1} << 40) - 1)) | uint64_t{ocd_cpu_halted & 1u} << 40 |
+               uint64_t{sleepctrl_out_b} << 48 | uint64_t{clk_wdt[net::rst_wdt] & 1u} << 56;
+  in.req = clk_req_vec;
+  return in;
+}
+
+bool Vsim_top::rest_inputs_hold_taken() {
+  const bool hold = rest_inputs_hold();
+  m_restTaken.valid = hold;
+  if (hold) m_restTaken.in = rest_wake_inputs();
+  return hold;
+}
+
+// The conditions of rest_inputs_hold on what a rest pass of the full pass may move, tested directly:
+// no edge pending on the group's nets, the group's clock latches shut, no access addressing its
+// blocks, no reset, restart instruction or reset hold, the SPI's pin side standing.
+bool Vsim_top::rest_outside_inputs_stand() const {
+  // The two-wire interface's nets whole, as its own test takes them.
+  constexpr unsigned kTwiNets = sizeof(ClockNetSignals::clk_twi);
+  static_assert(rest_nets_masked(net_base::clk_twi, kTwiNets), "the interface's nets are compared");
+  if (!rest_group_nets_stand(clk_net_prev, clk_net_prev2,
+                             std::make_integer_sequence<unsigned, sizeof kRestGroupNets.b / 16>{}))
+    return false;
+  // The clock gating's enable latches of the group's clocks shut.
+  uint64_t latches;
+  std::memcpy(&latches, &clk_timcapt0_main_en, 8);
+  const unsigned shut = (clk_event_sys_en | clk_analog_cmp_en | clk_ccl_main_en | clk_port_mux_en) & 1u;
+  // No access addressing one of the group's blocks, the comparator's slot not selected.
+  const unsigned addr = periph_slot(bus_periph_word, blk::wave_timer).addr();
+  const uint64_t addressed = (kRestGroupAddresses.w[addr >> 6] >> (addr & 63)) & 1u;
+  const unsigned cmp_sel = periph_slot(bus_periph_word, blk::analog_cmp).sel();
+  // The resets, the restart instruction, the watchdog's domain reset against reset bit 0, the
+  // peripheral reset released, the SPI's pin side standing with the halt its block took.
+  const unsigned resets = (sys_reset_hold & 1u) | (rst_status & 0x180u) | (rst_sys & 1u) | (cpu_special_strobe & 1u) |
+                          ((clk_wdt[net::rst_wdt] ^ rst_status) & 1u) | ((rst_n_periph & 1u) ^ 1u);
+  return ((latches & 0x0101010101010101ull) | shut | addressed | cmp_sel | resets) == 0 &&
+         (spi0_idle_mark & kSpiIdleMain) && spi_rest_halt_holds();
+}
+
+bool Vsim_top::rest_inputs_hold_after_rest_pass() {
+  // The test seams leave a condition out of the whole test: they take it.
+  if (!m_restTaken.valid || (m_restWakeDrop != kRestDropNone && m_restWakeDrop != kRestDropWakeTaken))
+    return rest_inputs_hold_taken();
+  if (!rest_outside_inputs_stand()) return false;
+  if (m_restWakeDrop == kRestDropWakeTaken || rest_wake_inputs() == m_restTaken.in) return true;
+  return rest_inputs_hold_taken();
 }
 
 }  // namespace kelto_a

@@ -901,6 +901,7 @@ bool Vsim_top::eval_osc_edge() {
   // The answer is carried in from the last evaluation (rest_at_start); a fallback puts the store
   // back to the one that answer is for.
   const bool rest_on = rest_allowed();
+  const RestTaken taken = m_restTaken;  // put back with the store on a fallback
   bool rest = rest_on && rest_at_start(true);
   bool awake = rest_on && m_restCarry == kRestAwake;
   // The runs the passes may write, kept before the first: those only the rest group's entries write
@@ -957,6 +958,7 @@ bool Vsim_top::eval_osc_edge() {
     // copies equal to the nets and the change test's copy, so none of the three tests can fire.
     if (!settled && (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start))) {
       osc_put_back_writes(kept);
+      m_restTaken = taken;
       return false;
     }
     const uint64_t changed = settled ? 0 : _change_request(symsp);

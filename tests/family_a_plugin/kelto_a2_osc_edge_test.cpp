@@ -879,6 +879,19 @@ wait:   dec   r17
       // next edge.
       {"the SPI's pin side", Vsim_top::kRestDropSpiPinSide,
        "        loadk r16, 0x0F\n        store [0x0480], r16\n" + program("0x0487", "0x0F", "0x0488")},
+      // After a rest pass of the full pass the members' comparisons with the sleep state, the halt
+      // and the wake and request words are taken from the record of the last whole test: the
+      // sleep instruction moves the sleep state in such a pass, and the members' sleep terms (the
+      // two-wire interface's, the comparator's and the custom logic's run terms) must follow it.
+      {"the members' outside inputs after a rest pass", Vsim_top::kRestDropWakeTaken, R"(
+        loadk r17, 0
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 3            ; standby
+        store [0x0050], r16
+        sleep
+stop:   rjump stop
+  )"},
   };
   for (const Row& row : rows) {
     const OscCase c{row.what, row.source, 2000};
