@@ -112,7 +112,12 @@ def lv(node, cx):
         b = base
         if b.get('kind') == 'ImplicitCastExpr' and b.get('castKind') == 'LValueToRValue':
             b = b['inner'][0]  # pointer parameter indexed
-        return lv(b, cx)
+        r = lv(b, cx)
+        if INDEXED and r is not None and r[1]:
+            i = const_index(node['inner'][1])
+            if i is not None:  # an element of a field array named by a constant: `port[kPortB]`, `usart[1]`
+                r = (r[0], r[1][:-1] + ('%s[%s]' % (r[1][-1], i),))
+        return r
     if k == 'DeclRefExpr':
         d = node.get('referencedDecl', {})
         if d.get('id') in cx.param_idx:
@@ -128,6 +133,20 @@ def lv(node, cx):
     if k == 'CXXOperatorCallExpr' and opname(node) == 'operator[]':
         return lv(node['inner'][1], cx)
     return None
+
+# While set, an element of a field array at a constant index (a literal or an enumerator) is told
+# apart from the others (`port[kPortB].pins`); the fixed-point memos' check analyses their functions so.
+INDEXED = False
+
+
+def const_index(node):
+    while node.get('kind') in ('ImplicitCastExpr', 'ParenExpr', 'ConstantExpr') and node.get('inner'):
+        node = node['inner'][0]
+    if node.get('kind') == 'IntegerLiteral':
+        return node.get('value')
+    d = node.get('referencedDecl', {}) if node.get('kind') == 'DeclRefExpr' else {}
+    return d.get('name') if d.get('kind') == 'EnumConstantDecl' else None
+
 
 def opname(node):
     f = node['inner'][0]
@@ -271,6 +290,9 @@ def visit(node, mode, cx):
             return
     if k == 'ImplicitCastExpr' and node.get('castKind') == 'LValueToRValue':
         visit(node['inner'][0], 'R', cx); return
+    if k == 'ImplicitCastExpr' and isinstance(mode, tuple) and node.get('castKind') in ('NoOp', 'UncheckedDerivedToBase', 'DerivedToBase'):
+        # an argument bound to a const reference: the callee's own accesses through it count
+        visit(node['inner'][0], mode, cx); return
     if k == 'BinaryOperator' and node.get('opcode') == '=':
         visit(node['inner'][0], 'W', cx); visit(node['inner'][1], 'R', cx); return
     if k == 'CompoundAssignOperator':
@@ -395,9 +417,16 @@ VALUE_MEMO_MEMBERS = ('m_deviceConfigMemo', 'm_deviceConfigSigDropped', 'm_lockG
 # the outputs its wrapper compares after a run). The memo keeps every field the function reads or
 # writes (a whole array where it keeps it whole), and the function writes nothing but those outputs;
 # any other read or write, or a call without a body, is a gap.
-FIXPOINT_MEMOS = {'port_pads': ('PadsMemo', {'port', 'usart.in_use'})}
-FIXPOINT_MEMO_WRAPPERS = {'port_pads_memo': 'port_pads'}
-FIXPOINT_MEMO_MEMBERS = ('m_padsMemo', 'm_padsTxEnableDropped')
+# A memo of one port's pads keeps only the elements of the store arrays that they read or write at a
+# constant index (`port[kPortE].pins`: F(port, kPortE, pins) in its list), so the check tells the
+# elements apart; an element read at an index that is not a constant needs the field of every unit.
+FIXPOINT_MEMOS = {'port_pads_a': ('PadsMemoA', {'port[kPortA]', 'usart[2].in_use'}),
+                  'port_pads_b': ('PadsMemoB', {'port[kPortB]', 'usart[1].in_use'}),
+                  'port_pads_c': ('PadsMemoC', {'port[kPortC]'}),
+                  'port_pads_d': ('PadsMemoD', {'port[kPortD]', 'usart[0].in_use'}),
+                  'port_pads_e': ('PadsMemoE', {'port[kPortE]'})}
+FIXPOINT_MEMO_WRAPPERS = {fn + '_memo': fn for fn in FIXPOINT_MEMOS}
+FIXPOINT_MEMO_MEMBERS = ('m_padsMemo', 'm_padsTxEnableDropped', 'm_padsSelectPinDropped')
 
 
 def summary(name, stack=()):
@@ -956,44 +985,73 @@ def value_memo_gaps(S):
 
 
 def fixpoint_memo_kept(struct_body, members):
-    """The store paths a fixed-point memo keeps: X(field) and U(array, field) of its list macros, and
-    the fields it declares itself (`Port port[...]`: the whole array; `KELTO_B_MEMO_UNITS_FIELD(a, f)`)."""
+    """The store paths a fixed-point memo keeps: X(field), U(array, field) (that field of every unit),
+    F(array, index, field) (of one unit) and W(array, index) (one unit whole) of its list macros, and
+    the fields it declares itself (`Port port[...]`: the whole array; `KELTO_B_MEMO_UNITS_FIELD(a, f)`,
+    `KELTO_B_MEMO_UNIT_FIELD(a, k, f)`)."""
     kept = set()
     body = struct_body
-    for lst in re.findall(r'(KELTO_B_\w+_MEMO)\(KELTO_B_MEMO_FIELD', struct_body):
-        d = re.search(r'#define %s\(X, U\)((?:.*\\\n)*.*)' % lst, members)
+    for lst in re.findall(r'(KELTO_B_\w+_MEMO\w*)\(KELTO_B_MEMO_FIELD', struct_body):
+        d = re.search(r'#define %s\([\w, ]+\)((?:.*\\\n)*.*)' % lst, members)
         if d:
             body += '\n' + d.group(1)
     kept |= set(re.findall(r'\bX\((\w+)\)', body))
     kept |= {'%s.%s' % (a, f) for a, f in re.findall(r'\bU\((\w+), (\w+)\)', body)}
+    kept |= {'%s[%s].%s' % m for m in re.findall(r'\bF\((\w+), (\w+), (\w+)\)', body)}
+    kept |= {'%s[%s]' % m for m in re.findall(r'\bW\((\w+), (\w+)\)', body)}
     kept |= {'%s.%s' % (a, f) for a, f in re.findall(r'KELTO_B_MEMO_UNITS_FIELD\((\w+), (\w+)\)', body)}
+    kept |= {'%s[%s].%s' % m for m in re.findall(r'KELTO_B_MEMO_UNIT_FIELD\((\w+), (\w+), (\w+)\)', body)}
     kept |= set(re.findall(r'^\s*\w+ (\w+)\[sizeof\(SignalStore::\1\)', struct_body, re.M))
     return kept
 
 
+def indexed_summaries(fns):
+    """The functions' accesses with the elements of field arrays at constant indices told apart."""
+    global INDEXED, summ, raw
+    saved = (summ, raw, collections.Counter(unknown_callees))
+    INDEXED, summ, raw = True, {}, {}
+    try:
+        for name, defs in funcs.items():
+            raw[name] = [analyse_body(p, b) for (p, b, n) in defs]
+        return {fn: summary(fn) for fn in fns if fn in raw}
+    finally:
+        INDEXED, summ, raw = False, saved[0], saved[1]
+        unknown_callees.clear()
+        unknown_callees.update(saved[2])
+
+
+def covered(path, names):
+    """Whether a store path (its components, indexed or not) or one of its prefixes is in names; a
+    name without an index stands for every element (`usart.ctrl_b` covers `usart[1].ctrl_b`)."""
+    for parts in (list(path), [re.sub(r'\[.*\]$', '', str(x)) for x in path]):
+        if any('.'.join(str(x) for x in parts[:k]) in names for k in range(1, len(parts) + 1)):
+            return True
+    return False
+
+
 def fixpoint_memo_gaps():
     """A fixed-point memo compares every field its function reads or writes: a field it does not
-    keep (nor an array it keeps whole), or a call without a body, is a gap."""
+    keep (nor an array or unit it keeps whole), a write outside what its wrapper compares after a run,
+    or a call without a body, is a gap."""
     members = open(os.path.join(ROOT, 'family_b/model/schedule_members.inc')).read()
     gaps = []
+    indexed = indexed_summaries(FIXPOINT_MEMOS)
     for fn, (memo, outputs) in FIXPOINT_MEMOS.items():
-        m = re.search(r'struct %s \{(.*?)\n\};' % memo, members, re.S)
+        m = re.search(r'struct %s(?: : \w+)? \{(.*?)\n\};' % memo, members, re.S)
         if not m:
             gaps.append('%s: no struct %s in schedule_members.inc' % (fn, memo))
             continue
         kept = fixpoint_memo_kept(m.group(1), members)
-        if fn not in raw:
+        if fn not in indexed:
             gaps.append('%s: no body in the pass sources' % fn)
             continue
-        for (root, path, mode) in sorted(summary(fn), key=str):
+        for (root, path, mode) in sorted(indexed[fn], key=str):
             name = '.'.join(str(x) for x in path)
             if root == '?' and path[0] not in PURE_CALLS:
                 gaps.append('%s calls %s, which has no body in the pass sources' % (fn, name))
-            elif root == 'this' and mode in 'RW' and not bookkeeping(name) and \
-                    not any('.'.join(str(x) for x in path[:k]) in kept for k in range(1, len(path) + 1)):
+            elif root == 'this' and mode in 'RW' and not bookkeeping(name) and not covered(path, kept):
                 gaps.append('%s %s %s, which %s does not keep' % (fn, 'reads' if mode == 'R' else 'writes', name, memo))
-            elif root == 'this' and mode == 'W' and not bookkeeping(name) and \
-                    not any('.'.join(str(x) for x in path[:k]) in outputs for k in range(1, len(path) + 1)):
+            elif root == 'this' and mode == 'W' and not bookkeeping(name) and not covered(path, outputs):
                 gaps.append('%s writes %s, which its wrapper does not compare after a run' % (fn, name))
     return gaps
 

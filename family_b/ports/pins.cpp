@@ -34,15 +34,64 @@ constexpr unsigned kTimerOutputsPinD2 = 2;                    // port D output b
 // A compare channel takes its pin in compare-output modes 2 and 3, and in mode 1 where that mode
 // toggles the pin.
 inline unsigned takes_pin(unsigned mode, bool toggles) { return (mode & 2u) || (mode == 1 && toggles) ? 1u : 0u; }
+// A 16-bit timer's compare channels A and B.
+inline unsigned t16_takes_a(const Timer16& t) { return takes_pin(t.out_mode_a, !t.pwm || bit(t.wave_hi, 1)); }
+inline unsigned t16_takes_b(const Timer16& t) { return takes_pin(t.out_mode_b, !t.pwm); }
+
+// A serial port's pin requests: in use while receiving, transmitting or still shifting (kept in its
+// in-use net); its clock pin is an output in the SPI mode, and in the synchronous mode when its
+// direction bit (clk_dir) makes it one.
+struct UsartPinRequest {
+  unsigned rx_en, tx_pins, in_use, clk_oe;
+};
+inline UsartPinRequest usart_pin_request(Usart& u, unsigned clk_dir) {
+  UsartPinRequest r;
+  r.rx_en = bit(u.ctrl_b, kUsartRxEnable);
+  r.tx_pins = bit(u.ctrl_b, kUsartTxEnable) | (u.tx_busy & 1u);
+  r.in_use = r.rx_en | r.tx_pins;
+  u.in_use = static_cast<uint8_t>(r.in_use);
+  const unsigned mode = (u.ctrl_c >> 6) & 3u;
+  r.clk_oe = mode == kUsartModeSpi || (mode == kUsartModeSync && clk_dir) ? 1u : 0u;
+  return r;
+}
+
+// An SPI unit's role from its control register and its client-select pin (`pin` of port `p`): host
+// when enabled as host with that pin high or an output; selected as client when enabled with that
+// pin low.
+struct SpiRole {
+  unsigned en, master, act, client;
+};
+inline SpiRole spi_role(const Spi& s, const Port& p, unsigned pin) {
+  SpiRole r;
+  r.en = bit(s.ctrl, kSpiEnable);
+  r.master = bit(s.ctrl, kSpiMaster);
+  const unsigned ss = bit(p.pins, pin), ss_dir = bit(p.dir, pin);
+  r.act = r.en & r.master & (ss | ss_dir);
+  r.client = r.en & ~ss & ~(r.master & ss_dir) & 1u;
+  return r;
+}
+
+// A port's first override level: which pins it overrides, their direction, which values and the values.
+struct Overrides {
+  unsigned en, dir, val_en, val;
+};
+
+// The direction override of port D's pins (D1 an output where the level overrides it; the first
+// settle half sets the net, the pads keep it).
+constexpr uint8_t kPortDOverrideDir = 0x02;
 
 // One pad per bit: the second override level has the last word; in reset only it drives.
-// A port's pads: the first override level over the direction and output registers (pins whose
-// pad driver is switched off stay inputs), the second level over the first; the pins take the driven
-// bits and keep the others.
-void drive(Port& p, unsigned mask, unsigned drv_en, uint8_t reset) {
-  const unsigned first = reset ? 0u : drv_en & ((p.ovr_en & p.ovr_dir) | (~p.ovr_en & p.dir));
+// A port's pads: the first override level `o` (kept in the port's nets) over the direction and
+// output registers (pins whose pad driver is switched off stay inputs), the second level over the
+// first; the pins take the driven bits and keep the others.
+void drive(Port& p, const Overrides& o, unsigned mask, unsigned drv_en, uint8_t reset) {
+  p.ovr_en = static_cast<uint8_t>(o.en);
+  p.ovr_dir = static_cast<uint8_t>(o.dir);
+  p.ovr_val_en = static_cast<uint8_t>(o.val_en);
+  p.ovr_val = static_cast<uint8_t>(o.val);
+  const unsigned first = reset ? 0u : drv_en & ((o.en & o.dir) | (~o.en & p.dir));
   const unsigned oe = ((p.ovr2_en & p.ovr2_dir) | (~p.ovr2_en & first)) & mask;
-  const unsigned first_val = (p.ovr_val_en & p.ovr_val) | (~p.ovr_val_en & p.out);
+  const unsigned first_val = (o.val_en & o.val) | (~o.val_en & p.out);
   const unsigned out = ((p.ovr2_val_en & p.ovr2_val) | (~p.ovr2_val_en & first_val)) & mask;
   p.pad_oe = static_cast<uint8_t>(oe);
   p.pad_out = static_cast<uint8_t>(out);
@@ -53,148 +102,167 @@ void drive(Port& p, unsigned mask, unsigned drv_en, uint8_t reset) {
 // overrides it, else the pin register.
 inline unsigned seen(unsigned val_en, unsigned val, unsigned pins) { return (val_en & val) | (~val_en & pins); }
 
+// One port's pads on its fixed-point memo `m`: left out while every field they read or write stands
+// as it stood before a run that changed none of them (`same`: the kept fields stand). A run that finds
+// the fields moved takes them after it (`take`); the next run that finds them standing tells, by
+// comparing what the pads wrote (`outputs_same`), whether they are such a point. While they keep
+// moving (a peripheral working the port's pins), they are taken only every eighth run until a run
+// finds such a point.
+template <class Memo, class Same, class Run, class OutputsSame, class Take>
+inline void on_fixpoint_memo(Vsim_top& top, Memo& m, Same same, Run run, OutputsSame outputs_same, Take take) {
+  const bool stand = m.kept && same();
+  // (unitMemoSkips, called only while a probe or the checking mode is attached, would answer true)
+  const bool plain = top.m_passProbe == nullptr && top.m_repeatCheck == nullptr;
+  if (stand && m.fixpoint && (VL_LIKELY(plain) || top.unitMemoSkips())) return;
+  const bool settled = stand && m.fixpoint;
+  run();
+  if (stand) {
+    // The memo kept this run's inputs: the run changed no kept field when its outputs stand.
+    m.fixpoint = outputs_same();
+    if (m.fixpoint) m.misses = 0;
+  } else {
+    m.kept = m.misses < 2 || (m.misses & 7u) == 0;
+    if (m.kept) take();
+    m.fixpoint = false;
+    ++m.misses;
+  }
+  if (VL_UNLIKELY(settled)) top.unitMemoChecked();
+}
+
 }  // namespace
 
 // Constant override nets, set once by the first settle half.
 void Vsim_top::pin_constants() {
-  port[kPortD].ovr_dir = 0x02;
+  port[kPortD].ovr_dir = kPortDOverrideDir;
   port[kPortC].ovr_dir = 0;
 }
 
-// First override level (the peripherals that take a pin: SPI units, two-wire interfaces, serial
-// ports, the compare outputs of the timers, the comparator output), port E's second level, the pads
-// of every port and port E's input path.
+// The pads of every port: the first override level (the peripherals that take a pin: SPI units,
+// two-wire interfaces, serial ports, the compare outputs of the timers, the comparator output), port
+// E's second level and each port's pads, port by port. Port C's pads read port E's pins (SPI 1's
+// client select) before port E's pads drive them.
 void Vsim_top::port_pads() {
-  // Serial ports: in use while receiving, transmitting or still shifting; the clock pin is an output
-  // in the SPI mode, and in the synchronous mode when its direction bit makes it one.
-  unsigned rx_en[3] = {}, tx_pins[3] = {}, in_use[3] = {}, clk_oe[3] = {};
-  const unsigned clk_dir[3] = {bit(port[kPortD].dir, kUsart0ClockPin), bit(port[kPortB].dir, kUsart1ClockPin),
-                               kConfig.has_port_a ? bit(port[kPortA].dir, kConfig.usart2_clock_pin) : 0u};
-  for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
-    rx_en[k] = bit(usart[k].ctrl_b, kUsartRxEnable);
-    tx_pins[k] = bit(usart[k].ctrl_b, kUsartTxEnable) | (usart[k].tx_busy & 1u);
-    in_use[k] = rx_en[k] | tx_pins[k];
-    usart[k].in_use = static_cast<uint8_t>(in_use[k]);
-    const unsigned mode = (usart[k].ctrl_c >> 6) & 3u;
-    clk_oe[k] = mode == kUsartModeSpi || (mode == kUsartModeSync && clk_dir[k]) ? 1u : 0u;
-  }
-  // Timer compare channels that take their pins.
-  const unsigned t0a = takes_pin(tim0_out_mode_a, bit(tim0_wave, 2) || !bit(tim0_wave, 0));
-  const unsigned t0b = takes_pin(tim0_out_mode_b, !bit(tim0_wave, 0));
-  const unsigned t2a = takes_pin(tim2_out_mode_a, bit(tim2_wave, 2) || !bit(tim2_wave, 0));
-  const unsigned t2b = takes_pin(tim2_out_mode_b, !bit(tim2_wave, 0));
-  unsigned t16a[3] = {}, t16b[3] = {};
-  for (unsigned k = 0; k < 3; ++k) {
-    if ((k == kTimer3 && !kConfig.has_timer3) || (k == kTimer4 && !kConfig.has_timer4)) continue;
-    const Timer16& t = tim16[k];
-    t16a[k] = takes_pin(t.out_mode_a, !t.pwm || bit(t.wave_hi, 1));
-    t16b[k] = takes_pin(t.out_mode_b, !t.pwm);
-  }
+  port_pads_a();
+  port_pads_b();
+  port_pads_c();
+  port_pads_d();
+  port_pads_e();
+}
 
-  // SPI units: host when enabled as host with its client-select pin high or an output; selected as
-  // client when enabled with that pin low.
-  const unsigned en0 = bit(spi[0].ctrl, kSpiEnable), master0 = bit(spi[0].ctrl, kSpiMaster);
-  const unsigned ss0 = bit(port[kPortB].pins, 2), ss0_dir = bit(port[kPortB].dir, 2);
-  const unsigned act0 = en0 & master0 & (ss0 | ss0_dir);
-  const unsigned client0 = en0 & ~ss0 & ~(master0 & ss0_dir) & 1u;
+// Port A: the third serial port where the build has one (receive, transmit and clock pins).
+void Vsim_top::port_pads_a() {
+  Overrides a = {};
+  if constexpr (kConfig.usart_ports > 2) {
+    const UsartPinRequest u2 =
+        usart_pin_request(usart[2], kConfig.has_port_a ? bit(port[kPortA].dir, kConfig.usart2_clock_pin) : 0u);
+    constexpr unsigned rx = kConfig.usart2_rx_pin, tx = kConfig.usart2_tx_pin, ck = kConfig.usart2_clock_pin;
+    a.en = (u2.rx_en << rx | u2.tx_pins << tx) & 0xFFu;
+    a.dir = (1u << tx) & 0xFFu;
+    a.val_en = (u2.tx_pins << tx | u2.clk_oe << ck) & 0xFFu;
+    a.val = ((usart[2].txd_bit & 1u) << tx | (usart[2].clk_out & 1u) << ck) & 0xFFu;
+  }
+  if constexpr (kConfig.has_port_a) drive(port[kPortA], a, 0xFF, 0xFF, sys_reset);
+}
+
+// Port B: timer 1's compare outputs on B1 and B2; B3 to B5: SPI 0 (its client select on B2), else
+// serial port 1, else (B3) timer 2.
+void Vsim_top::port_pads_b() {
+  const SpiRole s0 = spi_role(spi[0], port[kPortB], 2);
+  const unsigned en0 = s0.en, master0 = s0.master, act0 = s0.act, client0 = s0.client;
   const unsigned mosi0 = en0 & master0 & (spi[0].sdo | (~bit(spi[0].ctrl, kSpiPhase) & spi[0].mosi_hold)) & 1u;
   const unsigned off0 = ~en0 & 1u;
-  // B1, B2: timer 1's compare outputs; B3 to B5: SPI 0, else serial port 1, else (B3) timer 2.
+  UsartPinRequest u1 = {};
+  if constexpr (kConfig.usart_ports > 1) u1 = usart_pin_request(usart[1], bit(port[kPortB].dir, kUsart1ClockPin));
+  const unsigned t2a = takes_pin(tim2_out_mode_a, bit(tim2_wave, 2) || !bit(tim2_wave, 0));
   unsigned b_en = 0, b_dir = 0, b_val_en = 0, b_val = 0;
-  b_val_en |= t16a[kTimer1] << 1 | t16b[kTimer1] << 2;
+  b_val_en |= t16_takes_a(tim16[kTimer1]) << 1 | t16_takes_b(tim16[kTimer1]) << 2;
   b_val |= (tim16[kTimer1].out_a & 1u) << 1 | (tim16[kTimer1].out_b & 1u) << 2;
   b_en |= (en0 & ~master0 & 1u) << 2;
-  const unsigned u1_tx = off0 & tx_pins[1] & in_use[1];
+  const unsigned u1_tx = off0 & u1.tx_pins & u1.in_use;
   b_en |= ((en0 & ~act0 & 1u) | u1_tx) << 3;
   b_dir |= u1_tx << 3;
-  b_val_en |= (act0 | u1_tx | (off0 & ~in_use[1] & t2a & 1u)) << 3;
-  const unsigned b3 = en0 ? mosi0 : in_use[1] ? (usart[1].txd_bit & ~coretest_act & 1u) : (tim2_out_a & 1u);
+  b_val_en |= (act0 | u1_tx | (off0 & ~u1.in_use & t2a & 1u)) << 3;
+  const unsigned b3 = en0 ? mosi0 : u1.in_use ? (usart[1].txd_bit & ~coretest_act & 1u) : (tim2_out_a & 1u);
   b_val |= b3 << 3;
-  b_en |= ((en0 & ~client0 & 1u) | (off0 & in_use[1] & rx_en[1])) << 4;
+  b_en |= ((en0 & ~client0 & 1u) | (off0 & u1.in_use & u1.rx_en)) << 4;
   b_val_en |= client0 << 4;
   b_val |= (spi[0].sdo & 1u) << 4;
   b_en |= (en0 & ~act0 & 1u) << 5;
-  b_val_en |= (act0 | (off0 & in_use[1] & clk_oe[1])) << 5;
+  b_val_en |= (act0 | (off0 & u1.in_use & u1.clk_oe)) << 5;
   b_val |= (en0 ? spi[0].sck_out & 1u : usart[1].clk_out & 1u) << 5;
-  port[kPortB].ovr_en = static_cast<uint8_t>(b_en);
-  port[kPortB].ovr_dir = static_cast<uint8_t>(b_dir);
-  port[kPortB].ovr_val_en = static_cast<uint8_t>(b_val_en);
-  port[kPortB].ovr_val = static_cast<uint8_t>(b_val);
+  const Overrides b = {b_en & 0xFFu, b_dir & 0xFFu, b_val_en & 0xFFu, b_val & 0xFFu};
+  drive(port[kPortB], b, 0xFF, ~ptc_pin_off_b & 0xFFu, sys_reset);
+}
 
-  unsigned c_en = 0, c_val_en = 0, c_val = 0, e_en = 0, e_dir = 0, e_val_en = 0, e_val = 0;
+// Port C: SPI 1 (C0, C1; its client select is E2) and two-wire interface 0, whose lines reach the pins
+// only through the second level.
+void Vsim_top::port_pads_c() {
+  unsigned c_en = 0, c_val_en = 0, c_val = 0;
   if constexpr (kConfig.spi_ports > 1) {
-    const unsigned en1 = bit(spi[1].ctrl, kSpiEnable), master1 = bit(spi[1].ctrl, kSpiMaster);
-    const unsigned ss1 = bit(port[kPortE].pins, 2), ss1_dir = bit(port[kPortE].dir, 2);
-    const unsigned act1 = en1 & master1 & (ss1 | ss1_dir);
-    const unsigned client1 = en1 & ~ss1 & ~(master1 & ss1_dir) & 1u;
-    const unsigned mosi1 = (spi[1].sdo | (master1 & ~bit(spi[1].ctrl, kSpiPhase) & spi[1].mosi_hold)) & 1u;
-    c_en |= (en1 & ~client1 & 1u) | (en1 & ~act1 & 1u) << 1;
-    c_val_en |= client1 | act1 << 1;
+    const SpiRole s1 = spi_role(spi[1], port[kPortE], 2);
+    c_en |= (s1.en & ~s1.client & 1u) | (s1.en & ~s1.act & 1u) << 1;
+    c_val_en |= s1.client | s1.act << 1;
     c_val |= (spi[1].sdo & 1u) | (spi[1].sck_out & 1u) << 1;
-    e_en |= (en1 & ~master1 & 1u) << 2 | (en1 & ~act1 & 1u) << 3;
-    e_val_en |= act1 << 3;
-    e_val |= mosi1 << 3;
   }
-  // Two-wire interfaces: an enabled interface's lines reach the pins only through the second level.
   const unsigned twi0 = bit(i2c[0].ctrl, kTwiEnable);
   c_en |= (twi0 << 4) | (twi0 << 5);
   c_val_en |= (twi0 << 4) | (twi0 << 5);
   c_val |= (i2c[0].sda_drive & twi0) << 4 | (i2c[0].scl_drive & twi0) << 5;
+  const Overrides c = {c_en & kMaskC, 0u, c_val_en & kMaskC, c_val & kMaskC};
+  drive(port[kPortC], c, kMaskC, ~ptc_pin_off_c & kMaskC & 0xFFu, sys_reset);
+}
+
+// Port D: serial port 0 on D0, D1 and D4, timers 3 and 4 on D0 to D2, timer 2 on D3, timer 0 on D5
+// and D6. Its direction override is a constant (port C's is 0).
+void Vsim_top::port_pads_d() {
+  const UsartPinRequest u0 = usart_pin_request(usart[0], bit(port[kPortD].dir, kUsart0ClockPin));
+  const unsigned t0a = takes_pin(tim0_out_mode_a, bit(tim0_wave, 2) || !bit(tim0_wave, 0));
+  const unsigned t0b = takes_pin(tim0_out_mode_b, !bit(tim0_wave, 0));
+  const unsigned t2b = takes_pin(tim2_out_mode_b, !bit(tim2_wave, 0));
+  const unsigned t3a = kConfig.has_timer3 ? t16_takes_a(tim16[kTimer3]) : 0u;
+  const unsigned t3b_on = kConfig.has_timer3 ? t16_takes_b(tim16[kTimer3]) : 0u;
+  const unsigned t4a = kConfig.has_timer4 ? t16_takes_a(tim16[kTimer4]) : 0u;
+  const unsigned t4b_on = kConfig.has_timer4 ? t16_takes_b(tim16[kTimer4]) : 0u;
+  unsigned d_en = 0, d_val_en = 0, d_val = 0;
+  d_en |= u0.rx_en | u0.tx_pins << 1;
+  d_val_en |= t3a;
+  d_val |= tim16[kTimer3].out_a & 1u;
+  d_val_en |= (u0.tx_pins | (~u0.rx_en & t4a & 1u)) << 1;
+  d_val |= (u0.in_use ? usart[0].txd_bit & 1u : tim16[kTimer4].out_a & 1u) << 1;
+  const unsigned t3b = tim16[kTimer3].out_b & 1u, t4b = tim16[kTimer4].out_b & 1u;
+  d_val_en |= (t3b_on | t4b_on) << 2;
+  d_val |= (bit(port[kPortD].out, kTimerOutputsPinD2) ? (t3b | t4b) : (t3b & t4b)) << 2;
+  d_val_en |= t2b << 3 | u0.clk_oe << 4 | t0b << 5 | t0a << 6;
+  d_val |= (tim2_out_b & 1u) << 3 | (usart[0].clk_out & 1u) << 4 | (tim0_out_b & 1u) << 5 | (tim0_out_a & 1u) << 6;
+  const Overrides d = {d_en & 0xFFu, kPortDOverrideDir, d_val_en & 0xFFu, d_val & 0xFFu};
+  drive(port[kPortD], d, 0xFF, ~ptc_pin_off_d & 0xFFu, sys_reset);
+}
+
+// Port E: SPI 1 (E2, E3), the comparator output or the second two-wire interface's data line on E0,
+// its clock line on E1; the second level releases every pin in reset. kelto_b3's devices without the
+// second select have no port E: it drives no pin and the core's copy of its pins is not updated.
+void Vsim_top::port_pads_e() {
+  unsigned e_en = 0, e_dir = 0, e_val_en = 0, e_val = 0;
+  if constexpr (kConfig.spi_ports > 1) {
+    const SpiRole s1 = spi_role(spi[1], port[kPortE], 2);
+    const unsigned mosi1 = (spi[1].sdo | (s1.master & ~bit(spi[1].ctrl, kSpiPhase) & spi[1].mosi_hold)) & 1u;
+    e_en |= (s1.en & ~s1.master & 1u) << 2 | (s1.en & ~s1.act & 1u) << 3;
+    e_val_en |= s1.act << 3;
+    e_val |= mosi1 << 3;
+  }
   const unsigned twi1 = kConfig.twi_ports > 1 ? bit(i2c[1].ctrl, kTwiEnable) : 0u;
-  const unsigned e0 = misc_bit_4f | twi1;  // comparator output or the second interface's data line
+  const unsigned e0 = misc_bit_4f | twi1;
   e_en |= e0 | twi1 << 1;
   e_dir |= ~twi1 & 1u;
   e_val_en |= e0 | twi1 << 1;
   e_val |= (twi1 ? i2c[1].sda_drive & 1u : 0u) | (twi1 & i2c[1].scl_drive) << 1;
-  // Port D: serial port 0 on D0, D1 and D4, timers 3 and 4 on D0 to D2, timer 2 on D3, timer 0 on
-  // D5 and D6. Its direction override value is the constant of the first settle half.
-  unsigned d_en = 0, d_val_en = 0, d_val = 0;
-  d_en |= rx_en[0] | tx_pins[0] << 1;
-  d_val_en |= t16a[kTimer3];
-  d_val |= tim16[kTimer3].out_a & 1u;
-  d_val_en |= (tx_pins[0] | (~rx_en[0] & t16a[kTimer4] & 1u)) << 1;
-  d_val |= (in_use[0] ? usart[0].txd_bit & 1u : tim16[kTimer4].out_a & 1u) << 1;
-  const unsigned t3b = tim16[kTimer3].out_b & 1u, t4b = tim16[kTimer4].out_b & 1u;
-  d_val_en |= (t16b[kTimer3] | t16b[kTimer4]) << 2;
-  d_val |= (bit(port[kPortD].out, kTimerOutputsPinD2) ? (t3b | t4b) : (t3b & t4b)) << 2;
-  d_val_en |= t2b << 3 | clk_oe[0] << 4 | t0b << 5 | t0a << 6;
-  d_val |= (tim2_out_b & 1u) << 3 | (usart[0].clk_out & 1u) << 4 | (tim0_out_b & 1u) << 5 | (tim0_out_a & 1u) << 6;
-  port[kPortD].ovr_en = static_cast<uint8_t>(d_en);
-  port[kPortD].ovr_val_en = static_cast<uint8_t>(d_val_en);
-  port[kPortD].ovr_val = static_cast<uint8_t>(d_val);
-
-  port[kPortC].ovr_en = static_cast<uint8_t>(c_en & kMaskC);
-  port[kPortC].ovr_val_en = static_cast<uint8_t>(c_val_en & kMaskC);
-  port[kPortC].ovr_val = static_cast<uint8_t>(c_val & kMaskC);
-  port[kPortE].ovr_en = static_cast<uint8_t>(e_en & kMaskE);
-  port[kPortE].ovr_dir = static_cast<uint8_t>(e_dir & kMaskE);
-  port[kPortE].ovr_val_en = static_cast<uint8_t>(e_val_en & kMaskE);
-  port[kPortE].ovr_val = static_cast<uint8_t>(e_val & kMaskE);
-
-  // Port E's second level: in reset every pin is released.
   port[kPortE].ovr2_en = sys_reset ? kMaskE : 0;
   port[kPortE].ovr2_dir = 0;
   port[kPortE].ovr2_val_en = 0;
   port[kPortE].ovr2_val = 0;
-
-  // Port A: the third serial port where the build has one (receive, transmit and clock pins).
-  if constexpr (kConfig.has_port_a && kConfig.usart_ports > 2) {
-    constexpr unsigned rx = kConfig.usart2_rx_pin, tx = kConfig.usart2_tx_pin, ck = kConfig.usart2_clock_pin;
-    port[kPortA].ovr_en = static_cast<uint8_t>(rx_en[2] << rx | tx_pins[2] << tx);
-    port[kPortA].ovr_dir = static_cast<uint8_t>(1u << tx);
-    port[kPortA].ovr_val_en = static_cast<uint8_t>(tx_pins[2] << tx | clk_oe[2] << ck);
-    port[kPortA].ovr_val = static_cast<uint8_t>((usart[2].txd_bit & 1u) << tx | (usart[2].clk_out & 1u) << ck);
-  }
-
-  const uint8_t reset = sys_reset;
-  if constexpr (kConfig.has_port_a) drive(port[kPortA], 0xFF, 0xFF, reset);
-  drive(port[kPortB], 0xFF, ~ptc_pin_off_b & 0xFFu, reset);
-  drive(port[kPortC], kMaskC, ~ptc_pin_off_c & kMaskC & 0xFFu, reset);
-  drive(port[kPortD], 0xFF, ~ptc_pin_off_d & 0xFFu, reset);
-  // kelto_b3's devices without the second select have no port E: it drives no pin and the core's
-  // copy of its pins is not updated.
   const bool port_e_on = !kConfig.has_dev_sel_b || dev_sel_b;
-  drive(port[kPortE], kMaskE, port_e_on ? ~ptc_pin_off_e & kMaskE & 0xFFu : 0u, reset);
+  const Overrides e = {e_en & kMaskE, e_dir & kMaskE, e_val_en & kMaskE, e_val & kMaskE};
+  drive(port[kPortE], e, kMaskE, port_e_on ? ~ptc_pin_off_e & kMaskE & 0xFFu : 0u, sys_reset);
 }
 
 // Port E's input path on the I/O clock and its pin-change group (every pass: it reads the clock).
@@ -207,44 +275,73 @@ void Vsim_top::port_e_input_path() {
   }
 }
 
-// The pads, left out while every field they read or write stands as it stood before a run that
-// changed none of them (the pads read the pins they then drive, so the memo keeps their outputs
-// too, and a run counts only when it left them as it found them). A run that finds the fields moved
-// takes them after it; the next run that finds them standing tells whether they are such a point.
-// While they keep moving (a peripheral working its pins), they are taken only every eighth run until
-// a run finds such a point.
+// The pads port by port, each on its own fixed-point memo (a port whose fields stand is left out
+// while a peripheral works another port's pins), in the order of port_pads.
 void Vsim_top::port_pads_memo() {
-  PadsMemo& m = m_padsMemo;
-  const bool same = m.kept && padsMemoSame();
-  if (same && m.fixpoint && unitMemoSkips()) return;
-  const bool settled = same && m.fixpoint;
-  port_pads();
-  if (same) {
-    // The memo kept this run's inputs. The run writes nothing but the ports and the serial ports'
-    // in-use nets: it changed no kept field when those stand.
-    m.fixpoint = std::memcmp(m.port, port, sizeof port) == 0 && memo_same_units(m.usart_in_use, usart, &Usart::in_use);
-    if (m.fixpoint) m.misses = 0;
-  } else {
-    m.kept = m.misses < 2 || (m.misses & 7u) == 0;
-    if (m.kept) padsMemoTake();
-    m.fixpoint = false;
-    ++m.misses;
-  }
-  if (VL_UNLIKELY(settled)) unitMemoChecked();
+  port_pads_a_memo();
+  port_pads_b_memo();
+  port_pads_c_memo();
+  port_pads_d_memo();
+  port_pads_e_memo();
 }
 
-bool Vsim_top::padsMemoSame() const {
-  const PadsMemo& m = m_padsMemo;
-  // The ports first: their pins move whenever a peripheral or the host works one.
-  return std::memcmp(m.port, port, sizeof port) == 0 && KELTO_B_PADS_MEMO(KELTO_B_MEMO_SAME, KELTO_B_MEMO_SAME_UNITS)
-         (VL_UNLIKELY(m_padsTxEnableDropped) || memo_same_units(m.usart_ctrl_b, usart, &Usart::ctrl_b));
+#define KELTO_B_PADS_SAME(LIST) LIST(KELTO_B_MEMO_SAME, KELTO_B_MEMO_SAME_UNIT_FIELD, KELTO_B_MEMO_SAME_UNIT_WHOLE)
+#define KELTO_B_PADS_TAKE(LIST) LIST(KELTO_B_MEMO_TAKE, KELTO_B_MEMO_TAKE_UNIT_FIELD, KELTO_B_MEMO_TAKE_UNIT_WHOLE)
+
+void Vsim_top::port_pads_a_memo() {
+  if constexpr (!kConfig.has_port_a && kConfig.usart_ports <= 2) return;
+  PadsMemoA& m = m_padsMemo.a;
+  on_fixpoint_memo(
+      *this, m, [&] { return KELTO_B_PADS_SAME(KELTO_B_PADS_MEMO_A) true; }, [&] { port_pads_a(); },
+      [&] { return memo_same_bytes(m.port_kPortA, port[kPortA]) && m.usart_2_in_use == usart[2].in_use; },
+      [&] { KELTO_B_PADS_TAKE(KELTO_B_PADS_MEMO_A) });
 }
 
-void Vsim_top::padsMemoTake() {
-  PadsMemo& m = m_padsMemo;
-  KELTO_B_PADS_MEMO(KELTO_B_MEMO_TAKE, KELTO_B_MEMO_TAKE_UNITS)
-  memo_take_units(m.usart_ctrl_b, usart, &Usart::ctrl_b);
-  std::memcpy(m.port, port, sizeof port);
+void Vsim_top::port_pads_b_memo() {
+  PadsMemoB& m = m_padsMemo.b;
+  on_fixpoint_memo(
+      *this, m, [&] { return KELTO_B_PADS_SAME(KELTO_B_PADS_MEMO_B) true; }, [&] { port_pads_b(); },
+      [&] { return memo_same_bytes(m.port_kPortB, port[kPortB]) && m.usart_1_in_use == usart[1].in_use; },
+      [&] { KELTO_B_PADS_TAKE(KELTO_B_PADS_MEMO_B) });
+}
+
+void Vsim_top::port_pads_c_memo() {
+  PadsMemoC& m = m_padsMemo.c;
+  on_fixpoint_memo(
+      *this, m,
+      [&] {
+        return KELTO_B_PADS_SAME(KELTO_B_PADS_MEMO_C)(VL_UNLIKELY(m_padsSelectPinDropped) ||
+                                                        m.port_kPortE_pins == port[kPortE].pins);
+      },
+      [&] { port_pads_c(); }, [&] { return memo_same_bytes(m.port_kPortC, port[kPortC]); },
+      [&] {
+        KELTO_B_PADS_TAKE(KELTO_B_PADS_MEMO_C)
+        m.port_kPortE_pins = port[kPortE].pins;
+      });
+}
+
+void Vsim_top::port_pads_d_memo() {
+  PadsMemoD& m = m_padsMemo.d;
+  on_fixpoint_memo(
+      *this, m,
+      [&] {
+        return KELTO_B_PADS_SAME(KELTO_B_PADS_MEMO_D)(VL_UNLIKELY(m_padsTxEnableDropped) ||
+                                                        m.usart_0_ctrl_b == usart[0].ctrl_b);
+      },
+      [&] { port_pads_d(); },
+      [&] { return memo_same_bytes(m.port_kPortD, port[kPortD]) && m.usart_0_in_use == usart[0].in_use; },
+      [&] {
+        KELTO_B_PADS_TAKE(KELTO_B_PADS_MEMO_D)
+        m.usart_0_ctrl_b = usart[0].ctrl_b;
+      });
+}
+
+void Vsim_top::port_pads_e_memo() {
+  PadsMemoE& m = m_padsMemo.e;
+  on_fixpoint_memo(
+      *this, m, [&] { return KELTO_B_PADS_SAME(KELTO_B_PADS_MEMO_E) true; }, [&] { port_pads_e(); },
+      [&] { return memo_same_bytes(m.port_kPortE, port[kPortE]); },
+      [&] { KELTO_B_PADS_TAKE(KELTO_B_PADS_MEMO_E) });
 }
 
 // Pin mask of pin-change group g.

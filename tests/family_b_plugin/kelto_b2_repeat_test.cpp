@@ -553,6 +553,49 @@ idle:   rjump idle
   }
 }
 
+// Each port's pads stand on a memo of their own. Port C's read SPI 1's client select, pin E2 of port
+// E: with SPI 1 enabled as a client and the select held high by the host, an idle stretch leaves them
+// out; the host then pulls the select low, and the selected unit's data output takes pin C0 (an output
+// by its direction bit, which the unit overrides to an input while it is not selected). With port
+// E's pins compared by port C's memo the pads run again; with that compare dropped
+// (`m_padsSelectPinDropped`) they are left out and the pin is never taken, and the checking mode
+// catches the call left out.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAPinOfAnotherPortThePadsMemoDoesNotCompare) {
+  if constexpr (kelto_b::kConfig.spi_ports < 2) GTEST_SKIP() << "the build has one SPI unit";
+  const RepeatCase c{"SPI 1 selected after an idle stretch", R"(
+        rjump main
+        .org 0x40
+main:   loadk r17, 100
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x01
+        store [0x27], r16
+        loadk r16, 0x40
+        store [0xAC], r16
+idle:   rjump idle
+  )", 1200, {}, {{100, 0x2C, 0x04}}};
+  for (const bool dropped : {false, true}) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", select pin dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, checked);
+      Vsim_top& chip = *run.chip;
+      chip.m_padsSelectPinDropped = dropped;
+      runCycles(run, c);
+      ASSERT_EQ(chip.spi[1].ctrl & 0x40u, 0x40u) << "SPI 1 was enabled";
+      ASSERT_EQ(chip.port[kelto_b::kPortC].pad_oe & 1u, 0u) << "pin C0 released while the select is high";
+      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{{0, 0x2C, 0x00}}, 300);
+      EXPECT_EQ(chip.port[kelto_b::kPortC].pad_oe & 1u, dropped && !checked ? 0u : 1u) << "pin C0 driven";
+      if (checked) {
+        EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run takes the pin";
+      }
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
 // Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
 // sees an edge on its capture pin while it stands; SPI 0 is stopped by its power-reduction bit and
 // SPI 1 is off: the change marks leave
