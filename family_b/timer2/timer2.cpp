@@ -47,8 +47,15 @@ void Vsim_top::tim2_clock_net() {
 
 // Mode decodes of the register interface: the asynchronous mode (never in reset), the
 // synchronous-run flag the sleep controller reads, and the permit of the asynchronous mode (an
-// internal source drives the system clock).
+// internal source drives the system clock). A pass that leaves the rest group out forms them only
+// when the permit's inputs moved (which wakes the group): the group rests with the mode register
+// written synchronous (so the mode stays 0, reset or not) and the clock select standing, so the
+// first two stand.
 void Vsim_top::tim2_mode_nets() {
+  if (m_rest.pass) {
+    if (tim2_async_permit == ((osc_sel_a | osc_sel_d | sertest_req_e) & 1u)) return;
+    m_rest.stirred = true;
+  }
   const uint8_t async = static_cast<uint8_t>(tim2_async_wr & ~sys_reset & 1u);
   tim2_async = async;
   tim2_sync_run = static_cast<uint8_t>(!async && tim2_clk_sel != 0);
