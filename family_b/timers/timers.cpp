@@ -12,8 +12,15 @@ using timers::bit;
 
 // The synchronous timers (and every peripheral that stops with them) run unless the debug monitor
 // holds the core with its freeze bit set. The freeze bit is 1 from reset on, so it only stops the
-// timers while the core stands (no core cycle).
+// timers while the core stands (no core cycle). In a pass that leaves the rest group out: with the
+// monitor off and the enable at 1 (so timer 2's too: both are formed together, and only a host write,
+// which wakes the group, stores either alone) they stand whatever the core does; otherwise they may
+// move with the core's cycle, and the timers' nets after them run and wake the group (stirred).
 void Vsim_top::timer_run_enable() {
+  if (m_rest.pass) {
+    if (moncom_off & tim_run_en & 1u) return;
+    m_rest.stirred = true;
+  }
   const uint8_t run = static_cast<uint8_t>((moncom_off | ~(moncom_freeze & ~nvm_tick)) & 1u);
   tim_run_en = run;
   tim2_run = static_cast<uint8_t>((run | tim2_async) & 1u);
