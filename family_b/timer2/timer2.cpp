@@ -166,7 +166,9 @@ void Vsim_top::tim2_events_marked() {
 
 // Rising clk_tim2 (or the rise of the synchroniser clear): the synchronisers of the timer clock and
 // of the flag requests, the machine states, the holding registers, the status register and the
-// counter copy the CPU reads in the asynchronous mode.
+// counter copy the CPU reads in the asynchronous mode. At rest (timers::timer2_interface_at_rest) it
+// changes nothing, and the schedule leaves the call out (the step makes no test of its own: called
+// at rest, it stores what stands, as Timer2Rest checks).
 void Vsim_top::tim2_reg_interface() {
   if (tim2_sync_clr) {
     tim2_async_sync = tim2_sync_a = tim2_sync_b = tim2_sync_ovf = 0;
@@ -231,7 +233,8 @@ void Vsim_top::tim2_int_mask_update() {
 
 // Rising clk_tim_presc: the three flags. Frozen, a write loads them; running, a write of 1 or the
 // acknowledge clears (clearing wins), the event sets: the match itself in the synchronous mode, the
-// handshake edge of its synchroniser in the asynchronous one.
+// handshake edge of its synchroniser in the asynchronous one. At rest (timers::timer2_flags_at_rest)
+// it changes nothing, and the schedule leaves the call out (no test of its own, as above).
 void Vsim_top::tim2_int_flags_update() {
   if (sys_reset) {
     tim2_ovf_flag = tim2_cmp_a_flag = tim2_cmp_b_flag = 0;
