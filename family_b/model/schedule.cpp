@@ -441,7 +441,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (kAwake && (rise(clk_tim_presc, prev.clk_tim_presc))) {
     step(PassStep::kTim2IntFlagsUpdate);
-    tim2_int_flags_update();
+    if (!timers::timer2_flags_at_rest(*this)) tim2_int_flags_update();
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_clk_presc_rst) {
     step(PassStep::kClkPrescaleWrite);
@@ -666,7 +666,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (kAwake && (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2RegInterface);
-    tim2_reg_interface();
+    if (!timers::timer2_interface_at_rest(*this)) tim2_reg_interface();
   }
   if (kAwake && (rise_held_tim2_irq_req || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2ReqSeenUpdate);

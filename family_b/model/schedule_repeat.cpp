@@ -173,6 +173,7 @@ Out Vsim_top::late_inputs_at_start(Out out) const {
   out = put(out, tim2_irq_ovf);
   out = put(out, tim2_sync_run);
   out = put(out, tim_run_en);
+  out = put(out, tim2_async_permit);  // its own net compares it in a pass that leaves the rest group out
   for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
     const Usart& u = usart[k];
     out = put(out, u.clkpin_in);

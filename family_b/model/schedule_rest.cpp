@@ -103,6 +103,13 @@ bool Vsim_top::restWakeTerms() const {
   for (unsigned k = 0; k < kConfig.twi_ports; ++k)
     if (static_cast<int>(kRestTwi0 + k) != dropped)
       enabled |= (i2c[k].pd_int ^ (i2c[k].pd & i2c[k].i2int_set_pd)) & 1u;
+  // The shared prescaler stands (a pass that leaves the group out leaves its step out): no clock
+  // selected, no carry and its count as its last value, or held at its restart by a stored request.
+  // Frozen, it keeps a carry or a count apart from its last value over any number of edges. With
+  // timer 0, 1, 3 or 4 dropped (test seam) it is not watched.
+  if (dropped < static_cast<int>(kRestTimer0) || dropped > static_cast<int>(kRestTimer4))
+    enabled |= tim_any_clock | static_cast<unsigned>(tim_presc_carry != 0) |
+               static_cast<unsigned>(tim_presc_prev != tim_presc_count && !tim_presc_rst_sync_req);
   if (enabled != 0) return true;
   bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
   bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;

@@ -47,8 +47,15 @@ void Vsim_top::tim2_clock_net() {
 
 // Mode decodes of the register interface: the asynchronous mode (never in reset), the
 // synchronous-run flag the sleep controller reads, and the permit of the asynchronous mode (an
-// internal source drives the system clock).
+// internal source drives the system clock). A pass that leaves the rest group out forms them only
+// when the permit's inputs moved (which wakes the group): the group rests with the mode register
+// written synchronous (so the mode stays 0, reset or not) and the clock select standing, so the
+// first two stand.
 void Vsim_top::tim2_mode_nets() {
+  if (m_rest.pass) {
+    if (tim2_async_permit == ((osc_sel_a | osc_sel_d | sertest_req_e) & 1u)) return;
+    m_rest.stirred = true;
+  }
   const uint8_t async = static_cast<uint8_t>(tim2_async_wr & ~sys_reset & 1u);
   tim2_async = async;
   tim2_sync_run = static_cast<uint8_t>(!async && tim2_clk_sel != 0);
@@ -159,7 +166,9 @@ void Vsim_top::tim2_events_marked() {
 
 // Rising clk_tim2 (or the rise of the synchroniser clear): the synchronisers of the timer clock and
 // of the flag requests, the machine states, the holding registers, the status register and the
-// counter copy the CPU reads in the asynchronous mode.
+// counter copy the CPU reads in the asynchronous mode. At rest (timers::timer2_interface_at_rest) it
+// changes nothing, and the schedule leaves the call out (the step makes no test of its own: called
+// at rest, it stores what stands, as Timer2Rest checks).
 void Vsim_top::tim2_reg_interface() {
   if (tim2_sync_clr) {
     tim2_async_sync = tim2_sync_a = tim2_sync_b = tim2_sync_ovf = 0;
@@ -224,7 +233,8 @@ void Vsim_top::tim2_int_mask_update() {
 
 // Rising clk_tim_presc: the three flags. Frozen, a write loads them; running, a write of 1 or the
 // acknowledge clears (clearing wins), the event sets: the match itself in the synchronous mode, the
-// handshake edge of its synchroniser in the asynchronous one.
+// handshake edge of its synchroniser in the asynchronous one. At rest (timers::timer2_flags_at_rest)
+// it changes nothing, and the schedule leaves the call out (no test of its own, as above).
 void Vsim_top::tim2_int_flags_update() {
   if (sys_reset) {
     tim2_ovf_flag = tim2_cmp_a_flag = tim2_cmp_b_flag = 0;

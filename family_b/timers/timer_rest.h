@@ -88,4 +88,28 @@ inline bool timer2_domain_at_rest(const Vsim_top& m) {
          m.tim2_count_up && m.tim2_presc_carry == 0 && m.tim2_presc_prev == m.tim2_presc;
 }
 
+// Timer 2's register interface at rest: no write strobe or reset, synchronous, no clock selected
+// (no counter copy), its synchronisers and the flag requests they take all 0 (a clear or a shift
+// keeps them 0), and each update machine already in the state its next-state net names.
+inline bool timer2_interface_at_rest(const Vsim_top& m) {
+  if (((m.tim2_clk_sel | m.tim2_async | m.watch_io_k1 | m.sys_reset) & 0xFFu) != 0) return false;  // a counting timer first
+  const unsigned syncs = m.tim2_sync_a | m.tim2_sync_b | m.tim2_sync_ovf | m.tim2_async_sync | m.tim2_req_a |
+                         m.tim2_req_b | m.tim2_req_ovf;
+  const unsigned moves =
+      (m.tim2_tccra_fsm_state ^ m.io__DOT__tim__DOT__tim2__DOT__tccra_fsm__DOT__next_state) |
+      (m.tim2_tccrb_fsm_state ^ m.io__DOT__tim__DOT__tim2__DOT__tccrb_fsm__DOT__next_state) |
+      (m.tim2_tcnt_fsm_state ^ m.io__DOT__tim__DOT__tim2__DOT__tcnt_fsm__DOT__next_state) |
+      (m.tim2_ocra_fsm_state ^ m.io__DOT__tim__DOT__tim2__DOT__ocra_fsm__DOT__next_state) |
+      (m.tim2_ocrb_fsm_state ^ m.io__DOT__tim__DOT__tim2__DOT__ocrb_fsm__DOT__next_state) |
+      (m.tim2_prescale_reset_fsm_state ^ m.io__DOT__tim__DOT__tim2__DOT__prescale_reset_fsm__DOT__next_state);
+  return ((syncs | moves) & 0xFFu) == 0;
+}
+
+// Timer 2's flags at rest: no reset, write or acknowledge, and no event that sets one (no handshake
+// edge in a synchroniser, no match or overflow).
+inline bool timer2_flags_at_rest(const Vsim_top& m) {
+  return ((m.sys_reset | m.watch_io_k1 | m.irq_ack | m.tim2_sync_a | m.tim2_sync_b | m.tim2_sync_ovf |
+           m.tim2_match_a | m.tim2_match_b | m.tim2_ovf_set) & 0xFFu) == 0;
+}
+
 }  // namespace kelto_b::timers

@@ -12,8 +12,15 @@ using timers::bit;
 
 // The synchronous timers (and every peripheral that stops with them) run unless the debug monitor
 // holds the core with its freeze bit set. The freeze bit is 1 from reset on, so it only stops the
-// timers while the core stands (no core cycle).
+// timers while the core stands (no core cycle). In a pass that leaves the rest group out: with the
+// monitor off and the enable at 1 (so timer 2's too: both are formed together, and only a host write,
+// which wakes the group, stores either alone) they stand whatever the core does; otherwise they may
+// move with the core's cycle, and the timers' nets after them run and wake the group (stirred).
 void Vsim_top::timer_run_enable() {
+  if (m_rest.pass) {
+    if (moncom_off & tim_run_en & 1u) return;
+    m_rest.stirred = true;
+  }
   const uint8_t run = static_cast<uint8_t>((moncom_off | ~(moncom_freeze & ~nvm_tick)) & 1u);
   tim_run_en = run;
   tim2_run = static_cast<uint8_t>((run | tim2_async) & 1u);
@@ -42,7 +49,10 @@ void Vsim_top::timer_prescale_nets() {
 // Rising I/O clock: the prescaler control register and the shared prescaler. The prescaler restarts
 // at 1 on a reset request and advances while a synchronous timer has a clock selected; its carry
 // strobes mark the bits that just fell. Idle (no timer clocked, nothing pending) it stands still.
+// A pass that leaves the rest group out leaves it out: the group rests only with the prescaler
+// standing so (restWakeTerms), and with no write (of 0x43 or any other) or reset in the pass before.
 void Vsim_top::timer_prescaler() {
+  if (m_rest.pass) return;
   if (io_wsel_43) {
     const unsigned w = io_wr_data;
     tim_prescale_rst = static_cast<uint8_t>((tim_prescale_hold || bit(w, 7)) ? (w & 3u) : 0u);
