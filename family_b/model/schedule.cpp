@@ -117,6 +117,7 @@ void Vsim_top::_eval(Syms* symsp) {
     const bool held_edges = heldCopiesMoved();
     const bool rest = m_passProbe->keep_rest && restPassNext() && !held_edges;
     const bool monitors = m_passProbe->keep_rest && m_rest.monitors_resting && !held_edges;
+    m_units.pass = 0;  // a probed pass runs every unit's steps
     if (rest && monitors)
       eval_pass<true, false, true, true>(symsp);
     else if (rest)
@@ -125,13 +126,17 @@ void Vsim_top::_eval(Syms* symsp) {
       eval_pass<true, true>(symsp);
     restAfterPass(rest);
     monitorsAfterPass(rest && monitors);
+    unitsAfterPass(rest);
   } else if (heldCopiesMoved()) {
+    m_units.pass = 0;
     eval_pass<false, true>(symsp);
     restAfterPass(false);
     monitorsAfterPass(false);
+    unitsAfterPass(false);
   } else {
     const bool rest = restPassNext(), monitors = m_rest.monitors_resting;
-    if (VL_UNLIKELY(m_repeatCheck != nullptr) && (rest || monitors))
+    m_units.pass = m_units.resting;
+    if (VL_UNLIKELY(m_repeatCheck != nullptr) && (rest || monitors || m_units.pass != 0))
       restCheckedPass(symsp, rest, monitors);
     else if (rest && monitors)
       eval_pass<false, false, true, true>(symsp);
@@ -143,6 +148,7 @@ void Vsim_top::_eval(Syms* symsp) {
       eval_pass<false, false>(symsp);
     restAfterPass(rest);
     monitorsAfterPass(monitors);
+    unitsAfterPass(rest);
   }
 }
 
@@ -170,6 +176,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
   // for passes in which they stand (kMonitorsRest), their nets on m_rest.monitors_pass.
   constexpr bool kAwake = !kRest;
   constexpr bool kMonitorsAwake = !kMonitorsRest;
+  // Units resting with their module clocks running (unitsAfterPass, schedule_rest.cpp): their steps are
+  // left out of a pass without held edges.
+  const unsigned units_out = kHeldEdges ? 0u : m_units.pass;
+  const bool usart0_awake = kAwake && (units_out & 1u << kUnitUsart0) == 0;
+  [[maybe_unused]] const bool usart1_awake = kAwake && (units_out & 1u << kUnitUsart1) == 0;
+  [[maybe_unused]] const bool usart2_awake = kAwake && (units_out & 1u << kUnitUsart2) == 0;
+  const bool usarts_awake = kAwake && (units_out & kUsartUnits) != kUsartUnits;
   m_rest.pass = kRest;
   m_rest.monitors_pass = kMonitorsRest;
   // The probe's step log and its hold on the combinational blocks, as the members answer them (a
@@ -672,7 +685,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kTim2ReqSeenUpdate);
     tim2_req_seen_update();
   }
-  if (kAwake && (rise(clk_usart1, prev.clk_usart1))) {
+  if (usart1_awake && (rise(clk_usart1, prev.clk_usart1))) {
     step(PassStep::kUsart1);
     if (kConfig.usart_ports > 1 && !usarts::usart_at_rest(*this, usart[1], 1)) {
       advance(kMarkUsartUnits);
@@ -680,7 +693,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2, prev.clk_usart2))) {
+    if (usart2_awake && (rise(clk_usart2, prev.clk_usart2))) {
       step(PassStep::kUsart2);
       if (!usarts::usart_at_rest(*this, usart[2], 2)) {
         advance(kMarkUsartUnits);
@@ -689,25 +702,25 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_usart1_flag_reset)) {
+    if (usart1_awake && (rise(clk_usart1, prev.clk_usart1) || rise_held_usart1_flag_reset)) {
       step(PassStep::kUsart1WakeFlag);
       usart_wake_flag(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_usart2_flag_reset)) {
+    if (usart2_awake && (rise(clk_usart2, prev.clk_usart2) || rise_held_usart2_flag_reset)) {
       step(PassStep::kUsart2WakeFlag);
       usart_wake_flag(usart[2]);
     }
   }
-  if (kAwake && (rise(clk_usart0, prev.clk_usart0))) {
+  if (usart0_awake && (rise(clk_usart0, prev.clk_usart0))) {
     step(PassStep::kUsart0);
     if (!usarts::usart_at_rest(*this, usart[0], 0)) {
       advance(kMarkUsartUnits);
       _sequent__TOP__126(symsp);
     }
   }
-  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset)) {
+  if (usart0_awake && (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset)) {
     step(PassStep::kUsart0WakeFlag);
     usart_wake_flag(usart[0]);
   }
@@ -1006,49 +1019,49 @@ void Vsim_top::eval_pass(Syms* symsp) {
     tim2_async_tick_update();
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu))) {
+    if (usart1_awake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu))) {
       step(PassStep::kUsart1PinDir);
       usart_pin_dir(usart[1], 1);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu))) {
+    if (usart2_awake && (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu))) {
       step(PassStep::kUsart2PinDir);
       usart_pin_dir(usart[2], 2);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset)) {
+    if (usart1_awake && (fall(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset)) {
       step(PassStep::kUsart1StartStage);
       usart_start_stage(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (fall(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset)) {
+    if (usart2_awake && (fall(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset)) {
       step(PassStep::kUsart2StartStage);
       usart_start_stage(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset)) {
+    if (usart1_awake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset)) {
       step(PassStep::kUsart1StartEnable);
       usart_start_enable(usart[1], 1);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset)) {
+    if (usart2_awake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset)) {
       step(PassStep::kUsart2StartEnable);
       usart_start_enable(usart[2], 2);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise(clk_usart1, prev.clk_usart1))) {
+    if (usart1_awake && (rise(clk_usart1, prev.clk_usart1))) {
       step(PassStep::kUsart1CtrlBTxStage);
       usart_ctrl_b_tx_stage(usart[1], 1);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2, prev.clk_usart2))) {
+    if (usart2_awake && (rise(clk_usart2, prev.clk_usart2))) {
       step(PassStep::kUsart2CtrlBTxStage);
       usart_ctrl_b_tx_stage(usart[2], 2);
     }
@@ -1057,19 +1070,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kCpuStagingRegs);
     cpu_staging_regs();
   }
-  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu))) {
+  if (usart0_awake && (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kUsart0PinDir);
     usart_pin_dir(usart[0], 0);
   }
-  if (kAwake && (fall(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset)) {
+  if (usart0_awake && (fall(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset)) {
     step(PassStep::kUsart0StartStage);
     usart_start_stage(usart[0]);
   }
-  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset)) {
+  if (usart0_awake && (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset)) {
     step(PassStep::kUsart0StartEnable);
     usart_start_enable(usart[0], 0);
   }
-  if (kAwake && (rise(clk_usart0, prev.clk_usart0))) {
+  if (usart0_awake && (rise(clk_usart0, prev.clk_usart0))) {
     step(PassStep::kUsart0CtrlBTxStage);
     usart_ctrl_b_tx_stage(usart[0], 0);
   }
@@ -1252,51 +1265,51 @@ void Vsim_top::eval_pass(Syms* symsp) {
     adc_trigger_decode();
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset)) {
+    if (usart1_awake && (rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_sys_reset)) {
       step(PassStep::kUsart1StartSync);
       usart_start_sync(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset)) {
+    if (usart2_awake && (rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_sys_reset)) {
       step(PassStep::kUsart2StartSync);
       usart_start_sync(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+    if (usart1_awake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
         fall(clk_usart1_sfd, prev.clk_usart1_sfd))) {
       step(PassStep::kUsart1StartResult);
       usart_start_result(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
+    if (usart2_awake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
         fall(clk_usart2_sfd, prev.clk_usart2_sfd))) {
       step(PassStep::kUsart2StartResult);
       usart_start_result(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset)) {
+    if (usart1_awake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset)) {
       step(PassStep::kUsart1ClkOutDecode);
       usart_clk_out_decode(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset)) {
+    if (usart2_awake && (rise(clk_usart2, prev.clk_usart2) || rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset)) {
       step(PassStep::kUsart2ClkOutDecode);
       usart_clk_out_decode(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset || rise_held_usart1_flag_reset)) {
+    if (usart1_awake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset || rise_held_usart1_flag_reset)) {
       step(PassStep::kUsart1WakeRequest);
       usart_wake_request(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset || rise_held_usart2_flag_reset)) {
+    if (usart2_awake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset || rise_held_usart2_flag_reset)) {
       step(PassStep::kUsart2WakeRequest);
       usart_wake_request(usart[2]);
     }
@@ -1309,20 +1322,20 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kCrcScanShift);
     crc_scan_shift();
   }
-  if (kAwake && (rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset)) {
+  if (usart0_awake && (rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise_held_sys_reset)) {
     step(PassStep::kUsart0StartSync);
     usart_start_sync(usart[0]);
   }
-  if (kAwake && (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) ||
+  if (usart0_awake && (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) ||
       fall(clk_usart0_sfd, prev.clk_usart0_sfd))) {
     step(PassStep::kUsart0StartResult);
     usart_start_result(usart[0]);
   }
-  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu))) {
+  if (usart0_awake && (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kUsart0ClkOutDecode);
     usart_clk_out_decode(usart[0]);
   }
-  if (kAwake && (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset)) {
+  if (usart0_awake && (rise_held_sys_reset || rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset)) {
     step(PassStep::kUsart0WakeRequest);
     usart_wake_request(usart[0]);
   }
@@ -1403,28 +1416,28 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
+    if (usart1_awake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
         rise(clk_usart1_sfd, prev.clk_usart1_sfd))) {
       step(PassStep::kUsart1RxRequest);
       usart_rx_request(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
+    if (usart2_awake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset ||
         rise(clk_usart2_sfd, prev.clk_usart2_sfd))) {
       step(PassStep::kUsart2RxRequest);
       usart_rx_request(usart[2]);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
-    if (kAwake && (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart1, prev.clk_usart1) ||
+    if (usart1_awake && (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart1, prev.clk_usart1) ||
         fall(clk_usart1_sfd, prev.clk_usart1_sfd))) {
       step(PassStep::kUsart1WakeEnable);
       usart_wake_enable(usart[1]);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
-    if (kAwake && (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart2, prev.clk_usart2) ||
+    if (usart2_awake && (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart2, prev.clk_usart2) ||
         fall(clk_usart2_sfd, prev.clk_usart2_sfd))) {
       step(PassStep::kUsart2WakeEnable);
       usart_wake_enable(usart[2]);
@@ -1443,12 +1456,12 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSertestDataReg);
     sertest_data_reg();
   }
-  if (kAwake && (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
+  if (usart0_awake && (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset ||
       rise(clk_usart0_sfd, prev.clk_usart0_sfd))) {
     step(PassStep::kUsart0RxRequest);
     usart_rx_request(usart[0]);
   }
-  if (kAwake && (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart0, prev.clk_usart0) ||
+  if (usart0_awake && (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_usart0, prev.clk_usart0) ||
       fall(clk_usart0_sfd, prev.clk_usart0_sfd))) {
     step(PassStep::kUsart0WakeEnable);
     usart_wake_enable(usart[0]);
@@ -1591,7 +1604,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsartBusyGate);
     usart_busy_gate();
   }
-  if (kAwake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_usart0, prev.clk_usart0) ||
+  if (usarts_awake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_usart0, prev.clk_usart0) ||
       rise_held_sys_reset || rise(clk_usart0_sfd, prev.clk_usart0_sfd) ||
       rise(clk_usart1_sfd, prev.clk_usart1_sfd) || rise_held_usart0_flag_reset ||
       rise_held_usart1_flag_reset ||
@@ -1823,8 +1836,8 @@ void Vsim_top::clockEdgesWrong() {
   if (m_repeatCheck->on_wrong != nullptr) m_repeatCheck->on_wrong("a clock net moved after its edge bits were formed");
 }
 
-// Checking mode: the pass that leaves the group's steps out runs, then the full pass from the same
-// store; the two stores must be equal, and the full pass's is kept.
+// Checking mode: the pass that leaves the groups' or the resting units' steps out runs, then the full
+// pass from the same store; the two stores must be equal, and the full pass's is kept.
 void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   RepeatCheck& check = *m_repeatCheck;
   auto* const store = const_cast<uint8_t*>(storeBytes());
@@ -1835,6 +1848,9 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   const LockGroupMemo lock_group = m_lockGroupMemo;
   const SpmNetsMemo spm_nets = m_spmNetsMemo;
   const ClockSelectMemo clock_select = m_clockSelectMemo;
+  // The change marks and what each marked call saw of them, likewise: the rest pass's steps and calls
+  // move them on its own store.
+  const CheckedMarks marks = checkedMarks();
   // The rest pass runs without the mode's own checks: the full pass checks the calls it leaves out,
   // and any difference of the rest pass shows in the stores' compare.
   m_repeatCheck = nullptr;
@@ -1842,8 +1858,10 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
     eval_pass<false, false, true, true>(symsp);
   else if (group)
     eval_pass<false, false, true>(symsp);
-  else
+  else if (monitors)
     eval_pass<false, false, false, true>(symsp);
+  else
+    eval_pass<false, false>(symsp);  // resting units alone
   m_repeatCheck = &check;
   check.rest_after.assign(store, store + size);
   std::memcpy(store, check.rest_before.data(), size);
@@ -1851,11 +1869,17 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   m_lockGroupMemo = lock_group;
   m_spmNetsMemo = spm_nets;
   m_clockSelectMemo = clock_select;
+  restoreCheckedMarks(marks);
+  // The full pass runs every unit's steps; the units' test after it takes the pass as the one that left
+  // them out (the store kept is the full pass's, which must be the same).
+  const uint8_t units = m_units.pass;
+  m_units.pass = 0;
   eval_pass<false, false>(symsp);
+  m_units.pass = units;
   ++check.rest_passes;
   if (std::memcmp(store, check.rest_after.data(), size) != 0) {
     ++check.rest_wrong;
-    if (check.on_wrong != nullptr) check.on_wrong("a pass that left the rest group's steps out differed from the full pass");
+    if (check.on_wrong != nullptr) check.on_wrong("a pass that left the rest group's or a resting unit's steps out differed from the full pass");
   }
 }
 

@@ -31,6 +31,7 @@
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/usart/usart_rest.h"
 
 namespace kelto_b {
 namespace {
@@ -335,6 +336,105 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
     r.monitors_resting = r.monitors_quiet.count(clk_cpu, clk_main);
   }
   r.monitors_quiet.take(clk_cpu, clk_main);
+}
+
+
+// ---- Units at rest with their clocks running ---------------------------------------------------------
+//
+// The rest group needs every module's clock stopped. A unit that is off while its module clock runs
+// (its power-reduction bit clear) still runs its steps on each edge of that clock, and each finds
+// nothing to store. Such a unit rests on its own (a bit of m_units.resting, tested in its steps' guards
+// in the passes without held edges; a held edge, such as a reset, runs them all) when, at the end of a
+// pass that ran its steps:
+// - it is off (unitWakeTerms): a serial port with neither receiver nor transmitter nor start-frame
+//   detection on, at rest as its call site tests it (nothing under way, its samplers on the line, no
+//   access of its registers, no acknowledge of its vectors, no reset, no resync line);
+// - what its steps read from outside it stood (unitInputs: the port's line and clock pins, its clock
+//   pin's direction bit, the resync line);
+// - and its fields stood over two rising edges of the CPU clock and of its own clock, in passes that
+//   ran its steps: each step on those clocks ran on its present inputs and stored nothing new.
+// While it rests its fields stand (its steps are its only writers, but for its nets and the pads,
+// whose outputs follow what unitInputs compares), so after each pass only what may move from outside
+// is asked (unitStirred): an access of its registers, an acknowledge of its vectors, the reset, its
+// inputs. The access and the acknowledge its steps take are those of the last pass, which woke it. A
+// pass that left it out and ends with it woken asks the change test for one full pass more.
+namespace {
+// A serial port's receiver, transmitter enables (control byte B).
+constexpr unsigned kUnitUsartEnables = 1u << 4 | 1u << 3;
+}  // namespace
+
+uint64_t Vsim_top::unitInputs(unsigned unit) const {
+  const unsigned k = unit - kUnitUsart0;
+  const Usart& u = usart[k];
+  // Direction of the port's clock pin: D4 for port 0, B5 for port 1, A2 or B for port 2.
+  const unsigned dir = k == 0   ? port[kPortD].dir >> 4
+                       : k == 1 ? port[kPortB].dir >> 5
+                                : port[kConfig.has_port_a ? kPortA : kPortB].dir >> kConfig.usart2_clock_pin;
+  return uint64_t{u.rx_pin_in} | uint64_t{u.clkpin_in} << 8 | uint64_t{dir & 1u} << 16 |
+         uint64_t{usart_resync} << 24;
+}
+
+bool Vsim_top::unitWakeTerms(unsigned unit) const {
+  if (VL_UNLIKELY(static_cast<int>(unit) == m_units.dropped)) return false;
+  const unsigned k = unit - kUnitUsart0;
+  const Usart& u = usart[k];
+  if (((u.ctrl_b & kUnitUsartEnables) | u.start_detect_en) != 0) return true;
+  return !usarts::usart_at_rest(*this, u, k);
+}
+
+bool Vsim_top::unitStirred(unsigned unit) const {
+  if (VL_UNLIKELY(static_cast<int>(unit) == m_units.dropped)) return false;
+  const unsigned k = unit - kUnitUsart0;
+  const unsigned base = usarts::kBase[k], a = io_addr;
+  const bool access = ((watch_io_k1 | watch_io_k2) & 1u) != 0 && a >= base && a <= base + 6;
+  const bool ack = (irq_ack & 1u) != 0 &&
+                   (irq_ack_vector == usarts::kTxVector[k] || irq_ack_vector == usarts::kStartVector[k]);
+  return access || ack || (sys_reset & 1u) != 0 || unitInputs(unit) != m_units.unit[unit].inputs;
+}
+
+bool Vsim_top::unitFieldsMoved(unsigned unit) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&usart[unit - kUnitUsart0]);
+  constexpr size_t kBytes = sizeof(Usart);
+  std::vector<uint8_t>& copy = m_units.unit[unit].fields;
+  if (copy.size() != kBytes) copy.assign(kBytes, 0xFF);
+  if (std::memcmp(copy.data(), bytes, kBytes) == 0) return false;
+  std::memcpy(copy.data(), bytes, kBytes);
+  return true;
+}
+
+void Vsim_top::unitsTest() {
+  UnitsRest& r = m_units;
+  const unsigned out = r.pass;  // the units whose steps the pass left out
+  for (unsigned n = 0; n < kRestUnits; ++n) {
+    const unsigned b = 1u << n;
+    if ((kBuildUnits & b) == 0) continue;
+    UnitRest& u = r.unit[n];
+    const uint8_t clk = usart_clock(n - kUnitUsart0);
+    if ((r.resting & b) != 0) {
+      if ((out & b) != 0) {
+        if (VL_LIKELY(!unitStirred(n))) continue;
+        r.resting = static_cast<uint8_t>(r.resting & ~b);
+        u.quiet.restart(clk_cpu, clk);
+        m_rest.woke = true;
+        continue;
+      }
+      // Its steps ran (a held edge, or the checking mode's full pass): asked as an awake unit's.
+      r.resting = static_cast<uint8_t>(r.resting & ~b);
+    }
+    if (unitWakeTerms(n)) {
+      u.quiet.restart(clk_cpu, clk);
+      continue;
+    }
+    const uint64_t in = unitInputs(n);
+    const bool moved = in != u.inputs;
+    u.inputs = in;
+    if (unitFieldsMoved(n) || moved)
+      u.quiet.restart();
+    else if (u.quiet.count(clk_cpu, clk))
+      r.resting = static_cast<uint8_t>(r.resting | b);
+    u.quiet.take(clk_cpu, clk);
+  }
+  r.outside = unitsOutside();
 }
 
 }  // namespace kelto_b

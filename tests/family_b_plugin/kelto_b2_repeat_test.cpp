@@ -1370,6 +1370,98 @@ TEST(KeltoB2RestGate, AnIdleLoopWithTheGroupStoppedRunsNoStepOfItAndAWokenPortRu
   EXPECT_GE(woken.count, 1990u) << "the port's clocked steps run on every edge of its clock from the next";
 }
 
+namespace units {
+
+// Programs in which serial port 0 is off with its clock running (no power-reduction bit set): it rests
+// through a first idle stretch; then the program either switches its transmitter on and sends a byte
+// (a write of its registers wakes it), or drives its receive pin D0 from port D's output (a moved input
+// wakes it, with no access of its registers); then it is left alone again.
+struct UnitCase {
+  const char* name;
+  RepeatCase program;
+  bool sends;  // the port sends a byte
+};
+
+std::vector<UnitCase> unitCases() {
+  return {
+      {"a write switches the transmitter on", {"idle, serial port 0 sends, idle", R"(
+        loadk r17, 200
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 0x08
+        store [0xC1], r16
+        loadk r16, 0x55
+        store [0xC6], r16
+        loadk r17, 200
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0
+        store [0xC1], r16
+idle:   rjump idle
+  )", 1500, {}}, true},
+      {"port D drives the receive pin", {"idle, D0 driven, idle", R"(
+        loadk r16, 0x01
+        store [0x2A], r16
+        loadk r17, 200
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 0x01
+        store [0x2B], r16
+        loadk r17, 100
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0
+        store [0x2B], r16
+idle:   rjump idle
+  )", 1500, {}}, false},
+  };
+}
+
+}  // namespace units
+
+// A serial port that is off rests with its clock running: its steps are left out of the passes until a
+// write of its registers or a moved input wakes it. Under the checking mode every such pass runs
+// beside the full pass with no difference, the port does what the program asks, it rests again once
+// left alone, and the run ends as the plug-in's does. With the port's wake dropped, it rests through
+// the write or the pin's change, and the checking mode catches the passes that left it out.
+TEST(KeltoB2UnitRest, AnIdlePortRestsWithItsClockRunningAndAWriteOrAMovedPinWakesIt) {
+  constexpr unsigned kPort0 = 1u << Vsim_top::kUnitUsart0;
+  for (const units::UnitCase& u : units::unitCases()) {
+    SCOPED_TRACE(u.name);
+    const RepeatCase& c = u.program;
+    DeviceRun checked, plain, dropped;
+    Model_device::m_timeStamp = 0;
+    start(checked, c, true);
+    checked.device->cycle(150);
+    EXPECT_NE(checked.chip->unitsResting() & kPort0, 0u) << "the idle port rests";
+    runCycles(checked, c);
+    checked.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(checked.check.rest_passes, 100u);
+    EXPECT_EQ(checked.check.rest_wrong, 0u);
+    EXPECT_EQ(checked.check.wrong, 0u);
+    EXPECT_EQ(checked.check.gates_wrong, 0u);
+    if (u.sends) {
+      EXPECT_NE(checked.chip->usart[0].status & 0x40u, 0u) << "the port sent its byte";
+    }
+    EXPECT_NE(checked.chip->unitsResting() & kPort0, 0u) << "the port rests again once left alone";
+
+    Model_device::m_timeStamp = 0;
+    start(plain, c, false);
+    plain.device->cycle(150);
+    runCycles(plain, c);
+    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+        << "the runs with and without the resting port's steps end in different stores";
+
+    Model_device::m_timeStamp = 0;
+    start(dropped, c, true);
+    dropped.chip->dropUnitWake(Vsim_top::kUnitUsart0);
+    dropped.device->cycle(150);
+    runCycles(dropped, c);
+    dropped.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the port rested through its wake, and nothing was caught";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<RepeatCase>& info) {
                            std::string name;
