@@ -929,11 +929,22 @@ idle:   rjump idle
 //   access to the ports and no write of the host: the registers' step must see the new level
 //   (left out of its quiet test: the pin logic keeps the old one);
 // - the same pin's level must reach its synchroniser: a pin's input stage is left out while its
-//   level, flops and input-register bit agree (left out of that test: the stage keeps the old level).
+//   level, flops and input-register bit agree (left out of that test: the stage keeps the old level);
+// - so must a toggled pin 2 or 6 (B2 through the stages of a port's run, A6 through port A's own),
+//   whose stage is left out while its request flops and event bit also hold its request.
 // The full evaluation beside the run shows each loss.
 TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
   const OscCase idle{"idle", "idle: rjump idle\n", 0};
   const OscCase waveform{"waveform on A0", kWaveformOnA0, 600};
+  // One pin toggled as an output: its direction bit set at `dir`, its output toggled at `toggle`.
+  const auto toggled = [](const char* name, const char* dir, const char* toggle, const char* mask) {
+    return OscCase{name, std::string("        loadk r16, ") + mask + "\n        store [" + dir + "], r16\n" +
+                             "loop:   store [" + toggle + "], r16\n        loadk r17, 30\n" +
+                             "wait:   dec   r17\n        brclr Z, wait\n        rjump loop\n",
+                   600};
+  };
+  const OscCase b2 = toggled("B2 toggled", "0x0420", "0x0427", "0x04"),
+                a6 = toggled("A6 toggled", "0x0400", "0x0407", "0x40");
   struct Row {
     const char* what;
     const OscCase* program;
@@ -943,7 +954,9 @@ TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) 
   const Row rows[] = {{"host write of a port register", &idle, true, Vsim_top::kDropNoKeyEntry},
                       {"a routed timer drives A0", &waveform, false, Vsim_top::kDropPortsLevels},
                       {"a routed timer drives A0, its input stage", &waveform, false,
-                       Vsim_top::kDropPinStageLevels}};
+                       Vsim_top::kDropPinStageLevels},
+                      {"B2 toggled, its input stage", &b2, false, Vsim_top::kDropPinStageLevels},
+                      {"A6 toggled, its input stage", &a6, false, Vsim_top::kDropPinStageLevels}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
