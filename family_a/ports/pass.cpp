@@ -135,21 +135,22 @@ unsigned quiet_level_pins(const Vsim_top& m) {
 }
 
 // Pin 2 or 6 (bit N of a run from First) when its stage would store what it already holds: its
-// level, both synchroniser flops and the port's input-register bit agree; its request clear is low,
-// and both request flops and the port's event bit hold the pin's asynchronous request; the
-// synchronisers' clear is low. Only while m_activity.on (the checking mode's full evaluation runs
-// every stage); the seam kDropPinStageLevels leaves the level out of the test, as for the level pins.
+// level, both synchroniser flops and the port's input-register bit agree; no request is pending (the
+// pin's asynchronous request, both request flops and the port's event bit are 0, which the stage keeps
+// whatever its request clear holds); the synchronisers' clear is low. Only while m_activity.on (the
+// checking mode's full evaluation runs every stage); the seam kDropPinStageLevels leaves the level
+// out of the test, as for the level pins.
 template <unsigned First, unsigned N>
 unsigned quiet_async_pin(const Vsim_top& m) {
   constexpr unsigned bit = First + N;
   constexpr pins::Pin p = kLayout.pin[bit];
   static_assert(p.async_net != pins::kNoAsync, "pins 2 and 6 only");
-  const uint8_t s2 = m.pin_sync2[bit], r = m.pin_req_sync2[p.async_slot];
+  const uint8_t s2 = m.pin_sync2[bit];
   const Port& x = m.port[p.port];
   const bool level = m.pin_level[bit] == s2 || m.m_memoKeyDrop == Vsim_top::kDropPinStageLevels;
   const bool quiet = level && m.pin_sync1[bit] == s2 && (x.sync_bits >> p.pin & 1u) == s2 &&
-                     !m.clk_ports_pin[p.async_net + pins::kReqClr] && m.pin_req_sync1[p.async_slot] == r &&
-                     (pins::async_request(m, p) != 0) == r && (x.event_bits >> p.pin & 1u) == r;
+                     !(m.pin_req_sync1[p.async_slot] | m.pin_req_sync2[p.async_slot] | pins::async_request(m, p) |
+                       (x.event_bits >> p.pin & 1u));
   return quiet ? 1u << N : 0u;
 }
 template <unsigned First, unsigned Count>
