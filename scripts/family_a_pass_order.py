@@ -14,7 +14,7 @@ part (the module's base of the store the memo holds) or read by the key function
 neither is named as a MEMO line. The memos in use are listed with "complete".
 
 Also checked (exit status 1 on a gap): a gather left out while its mark bit stands (MARKED_GATHERS:
-the ports' request sources) has every input stored through its mark helper. A function of the pass
+the ports' request sources, the drive's terms) has every input stored through its mark helper. A function of the pass
 sources that assigns an input of the gather directly, or hands it as a writable reference to another
 function, is named on a MARK line.
 
@@ -900,7 +900,14 @@ def check_memos(units, parts):
 # them directly, or hands it as a writable reference to another helper, is named (a MARK line).
 # The host's writes clear every mark (periph_idle_forget) and the mark lives in the store, so store
 # restores carry it with the inputs.
-MARKED_GATHERS = {'ports_update_sources': 'ports_source_store'}
+# A gather's value is the helpers whose stores mark it: the drive's terms take the sources too, and
+# the sources' helper clears both bits.
+MARKED_GATHERS = {'ports_update_sources': ('ports_source_store',),
+                  'ports_update_terms': ('ports_term_store', 'ports_source_store')}
+# Inputs a gather compares itself before it is left out, so their writers need no mark: the clock
+# offered to pin A7 follows the main clock (its writer is on the oscillator-edge list), and the drive's
+# terms test that bit against the one they took.
+MARK_CHECKED_BY_GATHER = {'ports_update_terms': ('clkctrl_clkout',)}
 # A mark helper's access to its mark byte is left out of the read and write sets: it clears its bit
 # only where the field it stores changes, which the sets see, and the one reader that follows that
 # bit (the gather) reads the field too; the byte's other bits it keeps as they stand, and nothing it
@@ -908,7 +915,7 @@ MARKED_GATHERS = {'ports_update_sources': 'ports_source_store'}
 # byte, and the oscillator-edge list would fan out through it to the byte's other readers. A restore
 # of the list's writes then leaves the byte as the edge pass left it: a cleared bit only makes the
 # gather run once more.
-MARK_OUTSIDE_SETS = {'ports_source_store': 'ports_idle_mark'}
+MARK_OUTSIDE_SETS = {'ports_source_store': 'ports_idle_mark', 'ports_term_store': 'ports_idle_mark'}
 # Functions that name an input without storing a value of the pass into it: why.
 MARK_EXEMPT = {
     'osc_write_spans_init': 'takes the addresses of the fields the oscillator-edge list writes; the '
@@ -918,15 +925,21 @@ MARK_EXEMPT = {
 
 def check_writer_marks():
     report = []
-    for gather, store_helper in sorted(MARKED_GATHERS.items()):
+    for gather, store_helpers in sorted(MARKED_GATHERS.items()):
         acc, found = function_access(gather)
         if not found:
             report.append((gather, ['gather not found']))
             continue
         own = set(f.split('.')[0] for f in fields(acc, 'W'))
-        inputs = {f.split('.')[0] for f in fields(acc, 'R')} - own
-        inputs = {f for f in inputs if not bookkeeping(f) and not f.startswith(('EDGE', 'NETS', 'netgrp:'))}
-        helper = re.compile(r'(?<!\d)%d%s[EI]' % (len(store_helper), store_helper))
+        # An input is a member path (a member of a repeated unit, `timcapt.out`): a write hits it where
+        # one path starts with the other, so a writer of the unit's other members is not named.
+        inputs = {tuple(f.split('.')) for f in fields(acc, 'R')}
+        inputs = {f for f in inputs if f[0] not in own and f[0] not in MARK_CHECKED_BY_GATHER.get(gather, ()) and
+                  not bookkeeping(f[0]) and not f[0].startswith(('EDGE', 'NETS', 'netgrp:'))}
+
+        def hits(path):
+            return any(tuple(path[:len(f)]) == f[:len(path)] for f in inputs)
+        helper = re.compile('|'.join(r'(?<!\d)%d%s[EI]' % (len(h), h) for h in store_helpers))
         gaps = set()
         for key, cxs in raw.items():
             if key and helper.search(key) or short_name(key) in MARK_EXEMPT:
@@ -939,21 +952,23 @@ def check_writer_marks():
                     return (root == 'this' and member) or (isinstance(root, int) and root < len(params) and re.match(
                         r'(kelto_a::)?Vsim_top\s*[&*]', params[root].get('type', {}).get('qualType', '')))
                 for (root, path, mode) in cx.acc:
-                    if mode == 'W' and path and path[0] in inputs and in_store(root):
-                        gaps.add('%s in %s' % (path[0], short_name(key)))
+                    if mode == 'W' and path and hits(path) and in_store(root):
+                        gaps.add('%s in %s' % ('.'.join(path), short_name(key)))
                 for (ckey, _obj, pend, _fqt) in cx.calls:
                     if ckey and helper.search(ckey):
                         continue
                     for (m, r) in pend:
-                        if not (r[1] and r[1][0] in inputs and in_store(r[0])):
+                        if not (r[1] and hits(r[1]) and in_store(r[0])):
                             continue
                         if ckey in raw:
-                            writes = any(mode == 'W' and root == m[2] for (root, _p, mode) in summary(ckey, ('mark',)))
+                            # what the helper writes through that parameter, below the path handed to it
+                            writes = any(mode == 'W' and root == m[2] and hits(tuple(r[1]) + tuple(p_))
+                                         for (root, p_, mode) in summary(ckey, ('mark',)))
                         else:
                             modes = param_modes_from_type(m[3] or '') or []
                             writes = m[2] >= len(modes) or modes[m[2]] == 'RW'
                         if writes:
-                            gaps.add('%s in %s (through %s)' % (r[1][0], short_name(key), short_name(ckey)))
+                            gaps.add('%s in %s (through %s)' % ('.'.join(r[1]), short_name(key), short_name(ckey)))
         report.append((gather, sorted(gaps)))
     return report
 

@@ -91,7 +91,7 @@ void Vsim_top::ccl_core_terms() {
     lut.in_a = in_a;
   }
   ccl_latch_en = latch_en;
-  ccl_pin_out = static_cast<uint8_t>(ccl_lut_oe & aux_pair_word & 0xFu);
+  ports_term_store(ccl_pin_out, ccl_lut_oe & aux_pair_word & 0xFu);
 }
 
 // The clock nets formed with the core terms: the core clock (main clock through a gate cell: the

@@ -209,7 +209,8 @@ void Vsim_top::clkctrl_main_regs() {
     if (clk_clkctrl[net::rst_clkctrl]) {
       clkctrl_src_req_d = clkctrl_src_cur = 1;
       clkctrl_src_on_s1 = clkctrl_src_on_s2 = 0;
-      clkctrl_main_sel = clkctrl_clkout_en = clkctrl_0064 = 0;
+      clkctrl_main_sel = clkctrl_0064 = 0;
+      ports_term_store(clkctrl_clkout_en, 0);
       clkctrl_lock = 0;
       clkctrl_presc_en = 1;
       clkctrl_presc_div = kPrescResetCode;
@@ -220,7 +221,8 @@ void Vsim_top::clkctrl_main_regs() {
       clkctrl_src_on_s2 = clkctrl_src_on_s1;
       clkctrl_src_on_s1 = clkctrl_src_on;
       if (status_rst) {
-        clkctrl_main_sel = clkctrl_clkout_en = clkctrl_0064 = 0;
+        clkctrl_main_sel = clkctrl_0064 = 0;
+        ports_term_store(clkctrl_clkout_en, 0);
         clkctrl_lock = 0;
         clkctrl_presc_en = 1;
         clkctrl_presc_div = kPrescResetCode;
@@ -229,7 +231,7 @@ void Vsim_top::clkctrl_main_regs() {
         if (bus_port_write(kAddrMainCtrl) && !clkctrl_switch_busy &&
             (port_type == 2 || (port_prot && !lock))) {
           clkctrl_main_sel = d & 3u;
-          clkctrl_clkout_en = bit(d, 7);
+          ports_term_store(clkctrl_clkout_en, bit(d, 7));
         }
         if (clkctrl_lock_wr) clkctrl_lock = bit(d, 0);
         if (clkctrl_presc_wr) {

@@ -22,6 +22,8 @@ constexpr unsigned kChannels = 8, kUsers = 25;
 constexpr uint8_t kUsersFollow = 1, kInputsIdle = 2, kRoutingIdle = 4;
 // Users 15 to 19 take the synchronised form of the channel lines.
 constexpr unsigned kFirstSyncUser = 15, kLastSyncUser = 19;
+// The users' lines the ports' drive takes as their event outputs (9-14).
+constexpr uint32_t kPortUserLines = 0x3Fu << 9;
 
 bool chan_exists(unsigned c, uint8_t reg13_b3) { return c < 6 || (reg13_b3 & 1u); }
 
@@ -228,7 +230,7 @@ void Vsim_top::event_sys_user_inputs() {
   event_sys_sw_strobe = (ocd_cpu_halted & 1u) ? static_cast<uint16_t>(event_sys_sw_event & 0xFF00u) : event_sys_sw_event;
   uint32_t in = 0;
   for (unsigned n = 0; n < kUsers; ++n) in |= uint32_t{event_sys_user[n].evt & 1u} << n;
-  event_sys_user_in = in;
+  ports_term_store(event_sys_user_in, in, kPortUserLines);
   if (!clock_nets_driven)
     for (unsigned c = 0; c < kChannels; ++c)
       clk_event_sys[1 + c] = gate_clock(clk_main, event_sys_chan[c].clk_en, event_sys_chan[c].async & 1u, sys_reset_hold);
@@ -242,7 +244,7 @@ void Vsim_top::event_sys_user_inputs_if_due() {
   if (m_activity.on && (event_sys_idle_mark & kInputsIdle) && !(sys_reset_hold & 1u)) return;
   if (event_sys_sw_event == 0 && !(sys_reset_hold & 1u) && bytes_zero(event_sys_chan) && bytes_zero(event_sys_user)) {
     event_sys_sw_strobe = 0;
-    event_sys_user_in = 0;
+    ports_term_store(event_sys_user_in, 0, kPortUserLines);
     if (!clock_nets_driven) {
       for (unsigned c = 0; c < kChannels; ++c) clk_event_sys[1 + c] = 0;
       event_sys_idle_mark |= kInputsIdle;

@@ -81,16 +81,16 @@ void Vsim_top::port_mux_spi_routes() {
         static_cast<uint32_t>(set[s] & spi0_host) << kSpiHostBit[s] |
         static_cast<uint32_t>(set[s] & (spi0_host ^ 1u)) << kSpiClientBit[s];
   }
-  pin_func_vec = v;
+  ports_term_store(pin_func_vec, v);
 }
 
 void Vsim_top::port_mux_spi_set2_route() {
   if (!(rise<net_base::clk_main>() | rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>()))
     return;
   port_mux_spi_pins2 = (port_mux_twi_spi_route & 3u) == 2 && spi0_enable && !restricted(sys_cfg_pin_cfg);
-  pin_func_vec = (pin_func_vec & ~(1u << kSpiHostBit[2] | 1u << kSpiClientBit[2])) |
-                 static_cast<uint32_t>(port_mux_spi_pins2 & spi0_host) << kSpiHostBit[2] |
-                 static_cast<uint32_t>(port_mux_spi_pins2 & (spi0_host ^ 1u)) << kSpiClientBit[2];
+  ports_term_store(pin_func_vec, (pin_func_vec & ~(1u << kSpiHostBit[2] | 1u << kSpiClientBit[2])) |
+                                     static_cast<uint32_t>(port_mux_spi_pins2 & spi0_host) << kSpiHostBit[2] |
+                                     static_cast<uint32_t>(port_mux_spi_pins2 & (spi0_host ^ 1u)) << kSpiClientBit[2]);
 }
 
 void Vsim_top::port_mux_timcapt_routes() {
@@ -101,9 +101,9 @@ void Vsim_top::port_mux_timcapt_routes() {
     port_mux_tc_sel1 = ((route >> 1) & 1u) && sys_cfg_pin_cfg != 1;
     port_mux_tc_sel2 = ((route >> 2) & 1u) && !restricted(sys_cfg_pin_cfg);
   }
-  const auto pins_of = [](uint8_t sel, Timcapt& t) {
-    t.out_pin_b = sel & t.out_en;
-    t.out_pin_a = (sel ^ 1u) & t.out_en;
+  const auto pins_of = [this](uint8_t sel, Timcapt& t) {
+    ports_term_store(t.out_pin_b, sel & t.out_en);
+    ports_term_store(t.out_pin_a, (sel ^ 1u) & t.out_en);
   };
   if (cfg_edge | rise<net_base::clk_timcapt + net::timcapt0_reg_clk>())
     pins_of(port_mux_tc_sel0, timcapt[0]);
@@ -117,8 +117,8 @@ void Vsim_top::port_mux_timcapt_routes() {
 void Vsim_top::port_mux_timcapt3_route() {
   if (!(rise<net_base::clk_port_mux>() | rise<net_base::clk_timcapt + net::timcapt3_reg_clk>())) return;
   const uint8_t alt = (port_mux_timcapt_route >> 3) & 1u;
-  timcapt[3].out_pin_b = alt & timcapt[3].out_en;
-  timcapt[3].out_pin_a = (alt ^ 1u) & timcapt[3].out_en;
+  ports_term_store(timcapt[3].out_pin_b, alt & timcapt[3].out_en);
+  ports_term_store(timcapt[3].out_pin_a, (alt ^ 1u) & timcapt[3].out_en);
 }
 
 void Vsim_top::port_mux_break_routes() {
@@ -138,8 +138,8 @@ void Vsim_top::port_mux_ccl3_route() {
   constexpr unsigned kTable3 = 3;
   const unsigned on = ccl_lut_oe_on & 0xFu;
   const unsigned alt = (port_mux_ccl_route & 0xFu) | (sys_cfg_pin_cfg == 1) << kTable3;
-  ccl_out_pins_a = static_cast<uint8_t>(on & ~alt & 0xFu);
-  ccl_out_pins_b = static_cast<uint8_t>(on & alt);
+  ports_term_store(ccl_out_pins_a, on & ~alt & 0xFu);
+  ports_term_store(ccl_out_pins_b, on & alt);
 }
 
 void Vsim_top::port_mux_event_alt_route() {
@@ -149,8 +149,7 @@ void Vsim_top::port_mux_event_alt_route() {
   constexpr unsigned kPortC = 2, kPortCEvent = 11;
   const unsigned on = ((port_mux_event_out_route >> kPortC) & 1u) & ((event_sys_user_events >> kPortCEvent) & 1u) &
                       !restricted(sys_cfg_pin_cfg);
-  port_mux_event_out_alt_pins =
-      static_cast<uint8_t>((port_mux_event_out_alt_pins & ~(1u << kPortC)) | on << kPortC);
+  ports_term_store(port_mux_event_out_alt_pins, (port_mux_event_out_alt_pins & ~(1u << kPortC)) | on << kPortC);
 }
 
 // The synchronised pin vector and the serial ports' pin words taken from it, on any sense clock edge

@@ -45,13 +45,13 @@ void Vsim_top::port_mux_decode() {
 // stores its data through the register's mask.
 void Vsim_top::port_mux_registers() {
   if (bit(rst_status, 7)) {
-    for (unsigned k = 0; k < kRegs; ++k) this->*kReg[k] = 0;
+    for (unsigned k = 0; k < kRegs; ++k) ports_term_store(this->*kReg[k], 0);
     return;
   }
   const PeriphSlot s = periph_slot(bus_periph_word, blk::port_mux);
   if (!s.we()) return;
   for (unsigned k = 0; k < kRegs; ++k)
-    if (port_mux_sel[k]) this->*kReg[k] = s.data() & kWriteMask[k];
+    if (port_mux_sel[k]) ports_term_store(this->*kReg[k], s.data() & kWriteMask[k]);
 }
 
 // The waveform outputs on the port the route selects: the enables of outputs 0-2 (wave_timer_out_hi)
@@ -61,18 +61,18 @@ void Vsim_top::port_mux_wave_routes() {
   const unsigned r = port_mux_wave_route & 7u;
   const uint8_t hi = wave_timer_out_hi & 7u, lo = wave_timer_out_lo & 7u;
   const auto on = [r](unsigned x, uint8_t v) { return static_cast<uint8_t>(r == x ? v : 0); };
-  port_mux_wave_hi_porta = on(0, hi);
-  port_mux_wave_hi_portb = on(1, hi);
-  port_mux_wave_hi_portc = on(2, hi);
-  port_mux_wave_hi_portd = on(3, hi);
-  port_mux_wave_hi_porte = on(4, hi);
-  port_mux_wave_hi_portf = on(5, hi);
-  port_mux_wave_lo_porta = on(0, lo);
-  port_mux_wave_lo_portb = on(1, lo);
-  port_mux_wave_lo_portc = on(2, lo);
-  port_mux_wave_lo_portd = on(3, lo);
-  port_mux_wave_lo_porte = 0;
-  port_mux_wave_lo_portf = on(5, lo);
+  ports_term_store(port_mux_wave_hi_porta, on(0, hi));
+  ports_term_store(port_mux_wave_hi_portb, on(1, hi));
+  ports_term_store(port_mux_wave_hi_portc, on(2, hi));
+  ports_term_store(port_mux_wave_hi_portd, on(3, hi));
+  ports_term_store(port_mux_wave_hi_porte, on(4, hi));
+  ports_term_store(port_mux_wave_hi_portf, on(5, hi));
+  ports_term_store(port_mux_wave_lo_porta, on(0, lo));
+  ports_term_store(port_mux_wave_lo_portb, on(1, lo));
+  ports_term_store(port_mux_wave_lo_portc, on(2, lo));
+  ports_term_store(port_mux_wave_lo_portd, on(3, lo));
+  ports_term_store(port_mux_wave_lo_porte, 0);
+  ports_term_store(port_mux_wave_lo_portf, on(5, lo));
 }
 
 // Event outputs of ports A, C (default pin) and D: at the default pin while the route bit is 0, at
@@ -83,8 +83,8 @@ void Vsim_top::port_mux_event_routes_acd() {
   const unsigned pins = (bit(e, 0) & (bit(t, 0) ^ 1u)) | (bit(e, 2) & (bit(t, 2) ^ 1u)) << 2 |
                         (bit(e, 3) & (bit(t, 3) ^ 1u)) << 3;
   const unsigned alt = (bit(e, 0) & bit(t, 0)) | (bit(e, 3) & bit(t, 3)) << 3;
-  port_mux_event_out_pins = static_cast<uint8_t>((port_mux_event_out_pins & ~kMine) | pins);
-  port_mux_event_out_alt_pins = static_cast<uint8_t>((port_mux_event_out_alt_pins & ~kMineAlt) | alt);
+  ports_term_store(port_mux_event_out_pins, (port_mux_event_out_pins & ~kMine) | pins);
+  ports_term_store(port_mux_event_out_alt_pins, (port_mux_event_out_alt_pins & ~kMineAlt) | alt);
 }
 
 // Event outputs of ports B, E and F (default pins only): B and E off under pin configurations 1 and
@@ -94,7 +94,7 @@ void Vsim_top::port_mux_event_routes_bef() {
   constexpr uint8_t kMine = 1u << 1 | 1u << 4 | 1u << 5;
   const unsigned be_on = restricted(cfg) ? 0u : 1u, f_on = cfg != 1;
   const unsigned pins = (bit(e, 1) & be_on) << 1 | (bit(e, 4) & be_on) << 4 | (bit(e, 5) & f_on) << 5;
-  port_mux_event_out_pins = static_cast<uint8_t>((port_mux_event_out_pins & ~kMine) | pins);
+  ports_term_store(port_mux_event_out_pins, (port_mux_event_out_pins & ~kMine) | pins);
 }
 
 void Vsim_top::_sequent__TOP__79(Syms*) { port_mux_registers(); }

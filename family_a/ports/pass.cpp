@@ -134,10 +134,37 @@ unsigned quiet_level_pins(const Vsim_top& m) {
   return ~moved & kLevelPins<First, Count>;
 }
 
+// Pin 2 or 6 (bit N of a run from First) when its stage would store what it already holds: its
+// level, both synchroniser flops and the port's input-register bit agree; no request is pending (the
+// pin's asynchronous request, both request flops and the port's event bit are 0, which the stage keeps
+// whatever its request clear holds); the synchronisers' clear is low. Only while m_activity.on (the
+// checking mode's full evaluation runs every stage); the seam kDropPinStageLevels leaves the level
+// out of the test, as for the level pins.
+template <unsigned First, unsigned N>
+unsigned quiet_async_pin(const Vsim_top& m) {
+  constexpr unsigned bit = First + N;
+  constexpr pins::Pin p = kLayout.pin[bit];
+  static_assert(p.async_net != pins::kNoAsync, "pins 2 and 6 only");
+  const uint8_t s2 = m.pin_sync2[bit];
+  const Port& x = m.port[p.port];
+  const bool level = m.pin_level[bit] == s2 || m.m_memoKeyDrop == Vsim_top::kDropPinStageLevels;
+  const bool quiet = level && m.pin_sync1[bit] == s2 && (x.sync_bits >> p.pin & 1u) == s2 &&
+                     !(m.pin_req_sync1[p.async_slot] | m.pin_req_sync2[p.async_slot] | pins::async_request(m, p) |
+                       (x.event_bits >> p.pin & 1u));
+  return quiet ? 1u << N : 0u;
+}
+template <unsigned First, unsigned Count>
+unsigned quiet_async_pins(const Vsim_top& m) {
+  if (!m.m_activity.on || m.clk_misc_1329[net::port_sync_clr]) return 0;
+  unsigned q = quiet_async_pin<First, 2>(m);
+  if constexpr (Count > 6) q |= quiet_async_pin<First, 6>(m);
+  return q;
+}
+
 template <unsigned First, std::size_t... I>
 void port_stages(Vsim_top& m, std::index_sequence<I...>) {
   if (!any_stage_edge<First, sizeof...(I)>(m)) return;
-  const unsigned quiet = quiet_level_pins<First, sizeof...(I)>(m);
+  const unsigned quiet = quiet_level_pins<First, sizeof...(I)>(m) | quiet_async_pins<First, sizeof...(I)>(m);
   ((quiet >> I & 1u ? void() : m.pin_input_stage<First + I>()), ...);
 }
 
@@ -175,8 +202,9 @@ void Vsim_top::porta_level_pin_stages() {
 
 void Vsim_top::porta_async_pin_stages() {
   if (!any_stage_edge<0, 8, 0x44>(*this)) return;
-  pin_input_stage<2>();
-  pin_input_stage<6>();
+  const unsigned quiet = quiet_async_pins<0, 8>(*this);
+  if (!(quiet & 1u << 2)) pin_input_stage<2>();
+  if (!(quiet & 1u << 6)) pin_input_stage<6>();
 }
 
 template void Vsim_top::port_input_stages<0>();

@@ -77,13 +77,27 @@ uint64_t wave_field_bits(const PortMuxSignals& m) {
 
 }  // namespace
 
+// The term words stand while the marker's terms bit does (a take sets it; every writer of an input
+// stores it through ports_term_store or ports_source_store, which clear it on a change; the host's
+// writes clear every marker), the request sources' word is the one they took, and so is the clock
+// offered to A7: it follows the main clock, so the terms compare that bit instead of having its
+// writer mark it. The bit lives in the store with the words, so a restore takes both back. Not under
+// the reset hold, nor with the activity gates off (the checking mode's full evaluation takes them).
+bool Vsim_top::ports_terms_stand() const {
+  return m_activity.on && (ports_idle_mark & kPortsIdleTerms) && !(sys_reset_hold & 1u) &&
+         ports_terms[0] == ports_src &&
+         (ports_terms[3] >> (pins::kClkout - 192) & 1u) == (clkctrl_clkout & clkctrl_clkout_en & 1u);
+}
+
 // The peripherals' words of the drive's terms (pins::Src, bits 64-255) and the chip-wide word below
-// them: when a term changes, every drive has work.
+// them: when a term changes, every drive has work. Left out while they stand (ports_terms_stand).
 void Vsim_top::ports_update_terms(bool sources_taken) {
   using namespace pins;
   // Taking the sources again would find the word it just stored and return, except under the reset
   // hold, where each take marks the pin logic's work.
   if (!sources_taken || (sys_reset_hold & 1u)) ports_update_sources();
+  if (ports_terms_stand()) return;
+  ports_idle_mark |= kPortsIdleTerms;
   const auto b = [](unsigned v, unsigned n) { return uint64_t{(v >> n) & 1u}; };
   uint64_t w1 = wave_field_bits(*this);
   uint64_t w3 = uint64_t{wave_timer_out_value_lo & 7u} << (kValLo - 192) |
@@ -154,6 +168,7 @@ void Vsim_top::ports_serial_terms_memo(uint64_t& w2, uint64_t& w3) {
 // or under the reset hold (where taking the sources always gives the pin logic work). Otherwise it
 // would find the words as they stand.
 bool Vsim_top::ports_late_terms_moved(bool serial) {
+  if (ports_terms_stand()) return false;
   if ((sys_reset_hold & 1u) || (ports_src >> pins::kRstSys & 1u) != (rst_sys & 1u) || ports_terms[0] != ports_src)
     return true;
   if (!serial) return false;

@@ -74,7 +74,7 @@ void Vsim_top::spi_pin_logic() {
          (host & spi0_dout_line) << (base + 9);
     v |= ((v >> (base + 7)) & 1u) << base | ((v >> (base + 7)) & 1u) << (base + 1) | ((v >> (base + 8)) & 1u) << (base + 2);
   }
-  pin_func_vec = v;
+  ports_term_store(pin_func_vec, v);
 }
 
 void Vsim_top::spi_selects_and_read() {

@@ -32,7 +32,7 @@ void Vsim_top::spi_main_block() {
     spi0_tx_empty_flag = 0;
     spi0_rx_free = 1;
     i_spi__DOT__spimaster_sck = __Vtable12_sim_top__DOT__ISYNT__DOT__i_spi__DOT__spimaster_sck[0];
-    pin_func_vec &= ~kSckBits;
+    ports_term_store(pin_func_vec, pin_func_vec & ~kSckBits);
     irq_req_vec &= ~(uint64_t{1} << kIrqBit);
     return;
   }
@@ -206,7 +206,7 @@ void Vsim_top::spi_main_block() {
   n.spi0_rx_load = n.spi0_rx_move && !n.spi0_rx_full;
   n.spi0_rx_free = !(n.spi0_rx_full && n.spi0_rx_move);
   n.spi0_sck_pin = n.spi0_sck_out && n.spi0_enable;
-  pin_func_vec = (pin_func_vec & ~kSckBits) | ((n.spi0_sck_pin && n.spi0_host) ? kSckBits : 0u);
+  ports_term_store(pin_func_vec, (pin_func_vec & ~kSckBits) | ((n.spi0_sck_pin && n.spi0_host) ? kSckBits : 0u));
   const bool req = n.spi0_buffered ? (n.spi0_rx_done_ie && n.spi0_flag7_wr) || (n.spi0_tx_done_ie && n.spi0_flag6_wr) ||
                                          (n.spi0_cs_ie && n.spi0_cs_flag) || (n.spi0_tx_empty_ie && n.spi0_tx_empty_flag)
                                    : n.spi0_ie && n.spi0_rx_done_flag;

@@ -338,7 +338,7 @@ void Vsim_top::timcapt_mode_logic() {
       out = t.pwm_out & 1u;
     else
       out = t.out_init & 1u;
-    t.out = t.enable & out & 1u;
+    ports_term_store(t.out, t.enable & out & 1u);
     const uint64_t wake = t.irq_en & t.irq_flag & t.run_stdby & 1u;
     irq_wake_vec = (irq_wake_vec & ~(uint64_t{1} << kWakeBit[k])) | wake << kWakeBit[k];
   }
@@ -385,7 +385,8 @@ void Vsim_top::timcapt_mode_logic_if_due() {
     for (unsigned k = 0; k < 4; ++k) {
       Timcapt& t = timcapt[k];
       t.tick = t.count_en = t.clear = t.capture = t.flag_req = 0;
-      t.pwm_set = t.pwm_clr = t.flag_set = t.out = 0;
+      t.pwm_set = t.pwm_clr = t.flag_set = 0;
+      ports_term_store(t.out, 0);
       const uint64_t wake = t.irq_en & t.irq_flag & t.run_stdby & 1u;
       irq_wake_vec = (irq_wake_vec & ~(uint64_t{1} << kWakeBit[k])) | wake << kWakeBit[k];
     }

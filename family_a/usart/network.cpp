@@ -18,6 +18,8 @@ inline unsigned b(unsigned v, unsigned n) { return (v >> n) & 1u; }
 constexpr unsigned kUsartNets = 5, kSofClk = 2;
 // Bit of event_sys_user_in that port 0's infrared input takes; ports 1 to 3 follow.
 constexpr unsigned kIrEventBit = 15;
+// The override bits the ports' drive takes: open drain, transmit value, transmit request (9-11).
+constexpr uint16_t kPinOvrTermBits = 7u << 9;
 
 }  // namespace
 
@@ -184,7 +186,7 @@ void Vsim_top::usart_pin_and_tx_control(unsigned k) {
                        u.rs485_edge << 4 | u.rs485_edge << 5 | (b(r, 1) & lead_in) << 6 | u.tx_release << 7 |
                        u.tx_release << 8 | (u.open_drain & (u.txd_out ^ 1u)) << 9 | unsigned{u.txd_out} << 10 |
                        unsigned{u.tx_active} << 11;
-  u.pin_ovr = static_cast<uint16_t>(ovr);
+  ports_term_store(u.pin_ovr, ovr, kPinOvrTermBits);
 }
 
 // Receive input, majority, start condition, bit value, sample-phase and frame-position machines,

@@ -338,8 +338,11 @@ void Vsim_top::wave_timer_block() {
     wave_timer_count = wave_timer_cmp0 = wave_timer_cmp1 = wave_timer_cmp2 = 0;
     wave_timer_cmp0_buf = wave_timer_cmp1_buf = wave_timer_cmp2_buf = 0;
     wave_timer_period = wave_timer_period_buf = 0xFFFF;
-    wave_timer_out_value_lo = wave_timer_out_value_hi = wave_timer_out_next_hi = 0;
-    wave_timer_out_hi = wave_timer_out_lo = 0;
+    ports_term_store(wave_timer_out_value_lo, 0);
+    ports_term_store(wave_timer_out_value_hi, 0);
+    wave_timer_out_next_hi = 0;
+    wave_timer_out_hi = 0;
+    ports_term_store(wave_timer_out_lo, 0);
     wave_timer_overflow_flag = wave_timer_hi_underflow_flag = wave_timer_cmp_flags = 0;
     wave_timer_events_q = wave_timer_bottom_q = wave_timer_ev_prev = wave_timer_dir_q = 0;
     wave_timer_restart_lo = wave_timer_restart_hi = wave_timer_split_q = wave_timer_mode_eff = 0;
@@ -526,8 +529,8 @@ void Vsim_top::wave_timer_block() {
   wave_timer_ev_ctrl = ev_ctrl;
   wave_timer_irq_en = irq_en;
   wave_timer_run_in_debug = run_in_debug;
-  wave_timer_out_value_lo = out_lo;
-  wave_timer_out_value_hi = out_hi;
+  ports_term_store(wave_timer_out_value_lo, out_lo);
+  ports_term_store(wave_timer_out_value_hi, out_hi);
   wave_timer_temp = temp;
   wave_timer_overflow_flag = ovf;
   wave_timer_cmp_flags = cmp_flags;
@@ -551,7 +554,7 @@ void Vsim_top::wave_timer_block() {
   // and the high counter's (bits 6:4) with outputs 3-5; otherwise bits 6:4 with outputs 0-2, and
   // none in the normal mode (waveform mode 0).
   wave_timer_out_hi = static_cast<uint8_t>(new_split ? mode_ctrl & 7u : (mode_ctrl & 7u) ? (mode_ctrl >> 4) & 7u : 0u);
-  wave_timer_out_lo = static_cast<uint8_t>(new_split ? (mode_ctrl >> 4) & 7u : 0u);
+  ports_term_store(wave_timer_out_lo, new_split ? (mode_ctrl >> 4) & 7u : 0u);
 
   const uint64_t req = (ovf & bit(irq_en, 0)) | (hunf & bit(irq_en, 1) & new_split) << 1 |
                        (cmp_flags & (irq_en >> 2) & 7u) << 2;

@@ -917,20 +917,8 @@ namespace {
 
 // ---- the ports' own idle marker ---------------------------------------------------------------------
 
-// The ports are left out of their registers' step and of the level feedback while nothing reaches
-// them: on the idle loop both marker bits stand. Each row then moves the ports in a way the marker
-// must see, once with the marker's rule whole and once with one input left out (the test seams):
-// - the host sets port A's direction by a debugger's write of 0x0400, which must clear the marker so
-//   that the next step takes the new register into the pin logic (kept: the step is left out);
-// - the waveform timer drives pin A0 through the route register, so the pin's level moves with no
-//   access to the ports and no write of the host: the registers' step must see the new level
-//   (left out of its quiet test: the pin logic keeps the old one);
-// - the same pin's level must reach its synchroniser: a pin's input stage is left out while its
-//   level, flops and input-register bit agree (left out of that test: the stage keeps the old level).
-// The full evaluation beside the run shows each loss.
-TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
-  const OscCase idle{"idle", "idle: rjump idle\n", 0};
-  const OscCase waveform{"waveform on A0", R"(
+// The waveform timer's output 0 on pin A0 through the route register, the timer counting to 9.
+const char* const kWaveformOnA0 = R"(
         loadk r16, 1
         store [0x0401], r16     ; A0 an output
         loadk r16, 0
@@ -948,7 +936,33 @@ TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) 
         loadk r16, 1
         store [0x0A00], r16
 idle:   rjump idle
-  )", 600};
+  )";
+
+// The ports are left out of their registers' step and of the level feedback while nothing reaches
+// them: on the idle loop both marker bits stand. Each row then moves the ports in a way the marker
+// must see, once with the marker's rule whole and once with one input left out (the test seams):
+// - the host sets port A's direction by a debugger's write of 0x0400, which must clear the marker so
+//   that the next step takes the new register into the pin logic (kept: the step is left out);
+// - the waveform timer drives pin A0 through the route register, so the pin's level moves with no
+//   access to the ports and no write of the host: the registers' step must see the new level
+//   (left out of its quiet test: the pin logic keeps the old one);
+// - the same pin's level must reach its synchroniser: a pin's input stage is left out while its
+//   level, flops and input-register bit agree (left out of that test: the stage keeps the old level);
+// - so must a toggled pin 2 or 6 (B2 through the stages of a port's run, A6 through port A's own),
+//   whose stage is left out while its request flops and event bit also hold its request.
+// The full evaluation beside the run shows each loss.
+TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
+  const OscCase idle{"idle", "idle: rjump idle\n", 0};
+  const OscCase waveform{"waveform on A0", kWaveformOnA0, 600};
+  // One pin toggled as an output: its direction bit set at `dir`, its output toggled at `toggle`.
+  const auto toggled = [](const char* name, const char* dir, const char* toggle, const char* mask) {
+    return OscCase{name, std::string("        loadk r16, ") + mask + "\n        store [" + dir + "], r16\n" +
+                             "loop:   store [" + toggle + "], r16\n        loadk r17, 30\n" +
+                             "wait:   dec   r17\n        brclr Z, wait\n        rjump loop\n",
+                   600};
+  };
+  const OscCase b2 = toggled("B2 toggled", "0x0420", "0x0427", "0x04"),
+                a6 = toggled("A6 toggled", "0x0400", "0x0407", "0x40");
   struct Row {
     const char* what;
     const OscCase* program;
@@ -958,7 +972,9 @@ idle:   rjump idle
   const Row rows[] = {{"host write of a port register", &idle, true, Vsim_top::kDropNoKeyEntry},
                       {"a routed timer drives A0", &waveform, false, Vsim_top::kDropPortsLevels},
                       {"a routed timer drives A0, its input stage", &waveform, false,
-                       Vsim_top::kDropPinStageLevels}};
+                       Vsim_top::kDropPinStageLevels},
+                      {"B2 toggled, its input stage", &b2, false, Vsim_top::kDropPinStageLevels},
+                      {"A6 toggled, its input stage", &a6, false, Vsim_top::kDropPinStageLevels}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -968,8 +984,9 @@ idle:   rjump idle
       if (row.host_write) {
         run.device->cycle(300);
         EXPECT_EQ(run.chip->ports_idle_mark,
-                  Vsim_top::kPortsIdleRegs | Vsim_top::kPortsIdleFeedback | Vsim_top::kPortsIdleSources)
-            << "the registers' step, the feedback and the request sources' take left out on the idle loop";
+                  Vsim_top::kPortsIdleRegs | Vsim_top::kPortsIdleFeedback | Vsim_top::kPortsIdleSources |
+                      Vsim_top::kPortsIdleTerms)
+            << "the registers' step, the feedback, the request sources' and the terms' takes left out on the idle loop";
         ASSERT_EQ(run.check.wrong, 0u);
         run.chip->m_idleMarksKept = drop;
         const uint8_t dir = 1;
@@ -1052,6 +1069,68 @@ sum:    add   r16, r17
         EXPECT_TRUE(chip->ports_idle_mark & Vsim_top::kPortsIdleSources) << "the sources stand at the end";
       }
       chip->m_oscCheck = nullptr;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the drive's terms: a take left out while no writer marked a change ---------------------------
+
+// The pin drive takes its terms (the routed peripherals' outputs and values, the route registers, the
+// request sources, the clock offered to A7) in every pass, and leaves a take out while the marker's
+// terms bit stands; every writer of one of those inputs clears the bit when it stores a change of the
+// bits the terms read. Each program moves the terms in another way: a routed timer's output on A0 (a
+// route register write, the timer's output value and enables), serial port 0 sending (its transmit
+// request and value), the clock output switched on (the clock controller's register, then the clock
+// itself, which the terms compare instead of a mark). Each runs under the checking mode from
+// power-on with the rule whole, and the first two once more with the writers' marks left out: the
+// full evaluation beside the run shows the stale terms. (The clock output's register is written on a
+// main-clock edge, where the clock it enables is high, so the terms' own compare of that clock
+// already sees the write: its dropped mark shows nothing there.)
+TEST(KeltoA2DriveTerms, ATakeIsLeftOutOnlyWhileNoWriterMarkedAChange) {
+  const OscCase idle{"idle loop", "idle: rjump idle\n", 400};
+  const OscCase waveform{"waveform on A0", kWaveformOnA0, 600};
+  const OscCase serial{"serial port 0 sending", R"(
+        loadk r16, 0x40
+        store [0x0808], r16
+        loadk r16, 0x00
+        store [0x0809], r16
+        loadk r16, 0x40
+        store [0x0806], r16
+        loadk r16, 0x55
+loop:   load  r17, [0x0804]
+        skipset r17, 5
+        rjump loop
+        store [0x0802], r16
+        rjump loop
+  )", 1500};
+  const OscCase clock_out{"clock output on A7", R"(
+        loadk r17, 0xD8
+        store [0x0034], r17
+        loadk r17, 0x80
+        store [0x0060], r17
+idle:   rjump idle
+  )", 400};
+  for (const OscCase* program : {&idle, &waveform, &serial, &clock_out}) {
+    for (const bool drop : {false, true}) {
+      if (drop && (program == &idle || program == &clock_out)) continue;
+      SCOPED_TRACE(std::string(program->name) + (drop ? ", marks left out" : ", whole rule"));
+      ChipRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, *program, true);
+      if (drop) run.chip->m_memoKeyDrop = Vsim_top::kDropPortsTermMark;
+      runCycles(run, *program);
+      if (drop) {
+        EXPECT_GT(run.check.wrong, 0u) << "a take left out on an unmarked change ends in another store";
+      } else {
+        EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+        if (program == &idle) {
+          EXPECT_TRUE(run.chip->ports_idle_mark & Vsim_top::kPortsIdleTerms) << "the terms stand on the idle loop";
+        }
+      }
     }
   }
 }
