@@ -140,7 +140,9 @@ struct PortSignals {
   uint64_t ports_regs_seen[6];  // each port's registers as the pin logic last saw them (packed)
   // Idle marker (members.inc, kPortsIdle*): bit 0, the registers' last step found nothing to do;
   // bit 1, every driven pin's input bit holds its driven value; bit 2, ports_src holds what the
-  // request sources' inputs give (their writers clear it on a change). The host's writes clear it.
+  // request sources' inputs give (their writers clear it on a change); bit 3, ports_terms holds what
+  // the drive's term inputs give (their writers clear it when a bit the terms read changes). The
+  // host's writes clear it.
   uint8_t ports_idle_mark;
 
   // Known only from the logic that reads them; widths as that logic reads them.
