@@ -16,6 +16,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "frame/host_abi.h"
+#include "tests/family_a_plugin/serial_sending_program.h"
 
 namespace {
 
@@ -218,20 +219,7 @@ idle:   rjump idle
 )";
 
 // - serial port 0 transmitting without pause (16 cycles a bit), the other three ports off.
-const char* const kSerialSending = R"(
-        loadk r16, 0x40
-        store [0x0808], r16
-        loadk r16, 0x00
-        store [0x0809], r16
-        loadk r16, 0x40
-        store [0x0806], r16
-        loadk r16, 0x55
-loop:   load  r17, [0x0804]
-        skipset r17, 5
-        rjump loop
-        store [0x0802], r16
-        rjump loop
-)";
+const char* const kSerialSending = kelto_a_programs::kSerialSendingProgram;
 
 // - the real-time counter counting on oscillator 2 (period 3, prescaler 1) and its periodic timer
 //   running (period field 1), their interrupts off.

@@ -23,6 +23,7 @@
 #include "family_a/ports/pin_edges.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
+#include "tests/family_a_plugin/serial_sending_program.h"
 #include "tests/family_a_plugin/software_reset_program.h"
 #include "tests/support/checked_run.h"
 #include "tests/support/plugin_host.h"
@@ -1093,20 +1094,7 @@ namespace {
 TEST(KeltoA2DriveTerms, ATakeIsLeftOutOnlyWhileNoWriterMarkedAChange) {
   const OscCase idle{"idle loop", "idle: rjump idle\n", 400};
   const OscCase waveform{"waveform on A0", kWaveformOnA0, 600};
-  const OscCase serial{"serial port 0 sending", R"(
-        loadk r16, 0x40
-        store [0x0808], r16
-        loadk r16, 0x00
-        store [0x0809], r16
-        loadk r16, 0x40
-        store [0x0806], r16
-        loadk r16, 0x55
-loop:   load  r17, [0x0804]
-        skipset r17, 5
-        rjump loop
-        store [0x0802], r16
-        rjump loop
-  )", 1500};
+  const OscCase serial{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 1500};
   const OscCase clock_out{"clock output on A7", R"(
         loadk r17, 0xD8
         store [0x0034], r17
