@@ -672,14 +672,14 @@ inline uint64_t load_word(const uint8_t* p) {
   return v;
 }
 template <unsigned kMode, size_t... I>
-bool settle_words_same(const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
+bool settle_words_same([[maybe_unused]] const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
   constexpr const SettleWords& w = SettleWordsOf<kMode>::v;
   uint64_t diff = 0;
   ((diff |= (load_word(store + w.at[I]) ^ load_word(kept + w.at[I])) & w.mask[I]), ...);
   return diff == 0;
 }
 template <unsigned kMode, size_t... I>
-bool settle_runs_same(const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
+bool settle_runs_same([[maybe_unused]] const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
   constexpr const SettleWords& w = SettleWordsOf<kMode>::v;
   return ((std::memcmp(store + w.run_at[I], kept + w.run_at[I], w.run_size[I]) == 0) && ...);
 }
@@ -710,6 +710,17 @@ struct FullSettleCopy {
 #define FULL_SETTLE_EACH(array, member) STORE_MEMBER_TYPE(array, member) array##__##member[STORE_ELEMENTS(array)];
 #include "family_a/model/full_pass_settle.inc"
 };
+// What the list adds where the serial ports or the counter run their call sites.
+struct FullSettleOwnCopy {
+#define FULL_SETTLE_OWN(field) decltype(SignalStore::field) field;
+#define FULL_SETTLE_OWN_EACH(array, member) STORE_MEMBER_TYPE(array, member) array##__##member[STORE_ELEMENTS(array)];
+#include "family_a/model/full_pass_settle.inc"
+};
+constexpr int kFullSettleEntries = 0
+#define FULL_SETTLE(field) +1
+#define FULL_SETTLE_EACH(array, member) +1
+#include "family_a/model/full_pass_settle.inc"
+    ;
 
 // Per net, byte masks over the nets (each net is 0 or 1): `stand`, any change in the pass (a net a
 // step reads before a later writer of it); `rise` and `fall`, the edge the next pass would show (a
@@ -721,7 +732,8 @@ struct FullNetMasks {
   uint8_t stand[kClockNetCount + 8], rise[kClockNetCount + 8], fall[kClockNetCount + 8];
   uint8_t quiet_rise[kClockNetCount + 8], quiet_fall[kClockNetCount + 8], none[kClockNetCount + 8];
 };
-constexpr FullNetMasks kFullNetMasks = [] {
+// `own`: with the masks of the nets the list adds where the serial ports or the counter run.
+constexpr FullNetMasks full_net_masks(bool own) {
   FullNetMasks m{};
   for (unsigned n = 0; n < kClockNetCount; ++n) {
     if (kSampledSlot[n] >= 0) {
@@ -741,9 +753,17 @@ constexpr FullNetMasks kFullNetMasks = [] {
 #define FULL_SETTLE_NET(n) m.stand[n] = 0xFF;
 #define FULL_SETTLE_QUIET_NET(n) quiet(n, true);
 #define FULL_SETTLE_QUIET_RISE(n) quiet(n, false);
+#define FULL_SETTLE_OWN_NET(n) \
+  if (own) m.stand[n] = 0xFF;
+#define FULL_SETTLE_OWN_QUIET_NET(n) \
+  if (own) quiet(n, true);
+#define FULL_SETTLE_OWN_QUIET_RISE(n) \
+  if (own) quiet(n, false);
 #include "family_a/model/full_pass_settle.inc"
   return m;
-}();
+}
+constexpr FullNetMasks kFullNetMasks = full_net_masks(false);
+constexpr FullNetMasks kFullOwnNetMasks = full_net_masks(true);
 
 inline uint64_t net_word(const uint8_t* p, unsigned at) {
   uint64_t w;
@@ -771,6 +791,13 @@ void full_settle_take(const Vsim_top& m, FullSettleCopy& c) {
     std::memcpy(&c.array##__##member[k], &m.array[k].member, sizeof c.array##__##member[k]);
 #include "family_a/model/full_pass_settle.inc"
 }
+void full_settle_own_take(const Vsim_top& m, FullSettleOwnCopy& c) {
+#define FULL_SETTLE_OWN(field) std::memcpy(&c.field, &m.field, sizeof c.field);
+#define FULL_SETTLE_OWN_EACH(array, member)               \
+  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k)      \
+    std::memcpy(&c.array##__##member[k], &m.array[k].member, sizeof c.array##__##member[k]);
+#include "family_a/model/full_pass_settle.inc"
+}
 
 // The same list as words of the store, for the evaluations outside the test seam: the bytes of the
 // small fields that share an 8-byte word copied and compared as one masked word, the larger fields
@@ -788,23 +815,33 @@ constexpr FullField kFullFields[] = {
    sizeof(SignalStore::array[0])},
 #include "family_a/model/full_pass_settle.inc"
     {0, 0, 0, 0}};
+constexpr FullField kFullOwnFields[] = {
+#define FULL_SETTLE_OWN(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0},
+#define FULL_SETTLE_OWN_EACH(array, member)                                                         \
+  {offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), STORE_ELEMENTS(array), \
+   sizeof(SignalStore::array[0])},
+#include "family_a/model/full_pass_settle.inc"
+    {0, 0, 0, 0}};
 #pragma GCC diagnostic pop
 
 constexpr size_t kFullWordField = 16;  // larger fields are copied and compared whole
-constexpr unsigned kFullCap = [] {
+template <size_t N>
+constexpr unsigned full_cap(const FullField (&fields)[N]) {
   unsigned n = 1;
-  for (const FullField& f : kFullFields) n += static_cast<unsigned>(f.count * (kFullWordField / 8 + 1));
+  for (const FullField& f : fields) n += static_cast<unsigned>(f.count * (kFullWordField / 8 + 1));
   return n;
-}();
+}
+template <unsigned kFullCap>
 struct FullWords {
   unsigned words = 0, runs = 0, run_bytes = 0;
   uint32_t at[kFullCap] = {};  // words: 8-aligned offsets in the store, in order
   uint64_t mask[kFullCap] = {};
   uint32_t run_at[kFullCap] = {}, run_size[kFullCap] = {}, run_copy[kFullCap] = {};
 };
-constexpr FullWords full_words() {
-  FullWords w{};
-  for (const FullField& f : kFullFields) {
+template <unsigned kFullCap, size_t N>
+constexpr FullWords<kFullCap> full_words(const FullField (&fields)[N]) {
+  FullWords<kFullCap> w{};
+  for (const FullField& f : fields) {
     for (size_t e = 0; e < f.count; ++e) {
       const size_t at = f.at + e * f.stride;
       if (f.size > kFullWordField) {
@@ -835,48 +872,66 @@ constexpr FullWords full_words() {
   }
   return w;
 }
-constexpr FullWords kFullWords = full_words();
-struct FullSettleWords {
-  uint64_t word[kFullWords.words + 1];
-  uint8_t run[kFullWords.run_bytes + 1];
+constexpr auto kFullWords = full_words<full_cap(kFullFields)>(kFullFields);
+constexpr auto kFullOwnWords = full_words<full_cap(kFullOwnFields)>(kFullOwnFields);
+template <const auto& W>
+struct FullSettleWordsOf {
+  uint64_t word[W.words + 1];
+  uint8_t run[W.run_bytes + 1];
 };
+using FullSettleWords = FullSettleWordsOf<kFullWords>;
+using FullSettleOwnWords = FullSettleWordsOf<kFullOwnWords>;
 
-template <size_t... I>
-void full_words_take(const uint8_t* store, FullSettleWords& c, std::index_sequence<I...>) {
-  ((c.word[I] = load_word(store + kFullWords.at[I])), ...);
+template <const auto& W, size_t... I>
+void full_words_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
+  ((c.word[I] = load_word(store + W.at[I])), ...);
 }
-template <size_t... I>
-void full_runs_take(const uint8_t* store, FullSettleWords& c, std::index_sequence<I...>) {
-  (std::memcpy(c.run + kFullWords.run_copy[I], store + kFullWords.run_at[I], kFullWords.run_size[I]), ...);
+template <const auto& W, size_t... I>
+void full_runs_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
+  (std::memcpy(c.run + W.run_copy[I], store + W.run_at[I], W.run_size[I]), ...);
 }
-void full_settle_take_words(const Vsim_top& m, FullSettleWords& c) {
-  full_words_take(m.storeBytes(), c, std::make_index_sequence<kFullWords.words>{});
-  full_runs_take(m.storeBytes(), c, std::make_index_sequence<kFullWords.runs>{});
+template <const auto& W>
+void full_settle_take_words(const Vsim_top& m, FullSettleWordsOf<W>& c) {
+  full_words_take<W>(m.storeBytes(), c, std::make_index_sequence<W.words>{});
+  full_runs_take<W>(m.storeBytes(), c, std::make_index_sequence<W.runs>{});
 }
-template <size_t... I>
-bool full_words_same(const uint8_t* store, const FullSettleWords& c, std::index_sequence<I...>) {
+template <const auto& W, size_t... I>
+bool full_words_same([[maybe_unused]] const uint8_t* store, const FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
   uint64_t diff = 0;
-  ((diff |= (load_word(store + kFullWords.at[I]) ^ c.word[I]) & kFullWords.mask[I]), ...);
+  ((diff |= (load_word(store + W.at[I]) ^ c.word[I]) & W.mask[I]), ...);
   return diff == 0;
 }
-template <size_t... I>
-bool full_runs_same(const uint8_t* store, const FullSettleWords& c, std::index_sequence<I...>) {
-  return ((std::memcmp(store + kFullWords.run_at[I], c.run + kFullWords.run_copy[I], kFullWords.run_size[I]) == 0) &&
-          ...);
+template <const auto& W, size_t... I>
+bool full_runs_same([[maybe_unused]] const uint8_t* store, const FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
+  return ((std::memcmp(store + W.run_at[I], c.run + W.run_copy[I], W.run_size[I]) == 0) && ...);
 }
-bool full_settle_holds_words(const Vsim_top& m, const FullSettleWords& c) {
-  return full_words_same(m.storeBytes(), c, std::make_index_sequence<kFullWords.words>{}) &&
-         full_runs_same(m.storeBytes(), c, std::make_index_sequence<kFullWords.runs>{});
+template <const auto& W>
+bool full_settle_holds_words(const Vsim_top& m, const FullSettleWordsOf<W>& c) {
+  return full_words_same<W>(m.storeBytes(), c, std::make_index_sequence<W.words>{}) &&
+         full_runs_same<W>(m.storeBytes(), c, std::make_index_sequence<W.runs>{});
 }
 
 // True when the pass just run left every field of the list as it found it. The entry `drop`,
-// counted in the list's order, is not compared (the test seam's; -1 for none, -2 for the whole list).
+// counted in the list's order, is not compared (the test seam's; -1 for none, -2 for the whole list,
+// -3 for the own entries; those count on after the others).
 bool full_settle_holds(const Vsim_top& m, const FullSettleCopy& c, int drop) {
-  if (drop < -1) return true;
+  if (drop == -2) return true;
   [[maybe_unused]] int entry = 0;
   bool same = true;
 #define FULL_SETTLE(field) same &= entry++ == drop || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
 #define FULL_SETTLE_EACH(array, member)                                                                   \
+  if (entry++ != drop)                                                                                    \
+    for (size_t k = 0; k < STORE_ELEMENTS(array); ++k)                                                    \
+      same &= std::memcmp(&c.array##__##member[k], &m.array[k].member, sizeof c.array##__##member[k]) == 0;
+#include "family_a/model/full_pass_settle.inc"
+  return same;
+}
+bool full_settle_own_holds(const Vsim_top& m, const FullSettleOwnCopy& c, int drop) {
+  if (drop == -2 || drop == -3) return true;
+  [[maybe_unused]] int entry = kFullSettleEntries;
+  bool same = true;
+#define FULL_SETTLE_OWN(field) same &= entry++ == drop || std::memcmp(&c.field, &m.field, sizeof c.field) == 0;
+#define FULL_SETTLE_OWN_EACH(array, member)                                                               \
   if (entry++ != drop)                                                                                    \
     for (size_t k = 0; k < STORE_ELEMENTS(array); ++k)                                                    \
       same &= std::memcmp(&c.array##__##member[k], &m.array[k].member, sizeof c.array##__##member[k]) == 0;
@@ -1063,8 +1118,8 @@ bool Vsim_top::eval_passes() {
   // The confirming pass is left out where the pass before it left the full settle list standing
   // (the main clock's falling edge; other kinds only under the test seam), outside the checking
   // mode's full evaluation. The list is worked out on kelto_a2's pass, with every member of the
-  // rest group asleep: the serial ports and the counter, which rest on bits of their own, must
-  // rest too in both passes (their call sites in the rest instance are not on the list).
+  // rest group asleep; where the serial ports or the counter (which rest on bits of their own) run
+  // their call sites in either pass, the list's own entries are taken and compared too.
   const bool confirm_rule =
       KELTO_A_BUILD == 2 && allowed && rest_on && !m_activityFull &&
       (kind == 3u || (VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> kind & 1u)));
@@ -1073,7 +1128,9 @@ bool Vsim_top::eval_passes() {
   const int settle_drop = VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->full_settle_drop : -1;
   FullSettleCopy settle;
   FullSettleWords settle_words;
-  bool settle_taken = false, confirmed = false, recorded = false;
+  FullSettleOwnCopy settle_own;
+  FullSettleOwnWords settle_own_words;
+  bool settle_taken = false, own_taken = false, confirmed = false, recorded = false;
   for (;;) {
     const bool rest_before = rest, fast_before = fast;
     if (confirmed) {
@@ -1087,14 +1144,19 @@ bool Vsim_top::eval_passes() {
       if (m_osc.recording && passes >= copy_from) osc_take_logic();
       // The nets of the quiet list a sampled copy tests must not have shown their edge at the
       // start of this pass either.
-      settle_taken = confirm_rule && rest && m_restUsart && m_restRtc && !fast && passes >= settle_from &&
-                     !full_nets_moved(clk_net_prev, clk_net_prev2, kFullNetMasks.none, kFullNetMasks.quiet_rise,
-                                      kFullNetMasks.quiet_fall);
+      const bool members_run = !m_restUsart || !m_restRtc;
+      const FullNetMasks& masks = members_run && settle_drop != -3 ? kFullOwnNetMasks : kFullNetMasks;
+      settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
+                     !full_nets_moved(clk_net_prev, clk_net_prev2, masks.none, masks.quiet_rise, masks.quiet_fall);
+      own_taken = settle_taken && members_run;
       if (settle_taken) {
-        if (VL_UNLIKELY(settle_drop != -1))
+        if (VL_UNLIKELY(settle_drop != -1)) {
           full_settle_take(*this, settle);
-        else
+          if (own_taken) full_settle_own_take(*this, settle_own);
+        } else {
           full_settle_take_words(*this, settle_words);
+          if (own_taken) full_settle_take_words(*this, settle_own_words);
+        }
       }
       eval_pass_chosen(symsp, rest);
     }
@@ -1117,12 +1179,16 @@ bool Vsim_top::eval_passes() {
     // The next pass runs the same instance without the group leave-out, and this one changed
     // nothing the next would read otherwise, showed no edge the next would see and none to a step
     // that writes after a combinational writer (whose value the next pass would leave).
-    confirmed = !confirmed && settle_taken && !fast_before && !fast && rest && rest_before && m_restUsart &&
-                m_restRtc &&
-                !full_nets_moved(clk_net_prev, clk_net_prev2, kFullNetMasks.stand, kFullNetMasks.rise,
-                                 kFullNetMasks.fall) &&
-                (VL_UNLIKELY(settle_drop != -1) ? full_settle_holds(*this, settle, settle_drop)
-                                                : full_settle_holds_words(*this, settle_words));
+    // Where the serial ports or the counter run in the next pass, the own entries must have been
+    // taken before this one.
+    const FullNetMasks& masks = own_taken && settle_drop != -3 ? kFullOwnNetMasks : kFullNetMasks;
+    confirmed = !confirmed && settle_taken && (own_taken || (m_restUsart && m_restRtc)) && !fast_before && !fast &&
+                rest && rest_before && !full_nets_moved(clk_net_prev, clk_net_prev2, masks.stand, masks.rise, masks.fall) &&
+                (VL_UNLIKELY(settle_drop != -1)
+                     ? full_settle_holds(*this, settle, settle_drop) &&
+                           (!own_taken || full_settle_own_holds(*this, settle_own, settle_drop))
+                     : full_settle_holds_words(*this, settle_words) &&
+                           (!own_taken || full_settle_holds_words(*this, settle_own_words)));
   }
   m_osc.recording = false;
   if (!fast && allowed) m_osc.last_pass[kind] = static_cast<uint8_t>(std::min(passes - 1, 255));

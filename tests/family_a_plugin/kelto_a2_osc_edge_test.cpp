@@ -22,6 +22,7 @@
 #include "family_a/model/Vsim_top.h"
 #include "family_a/ports/pin_edges.h"
 #include "frame/Model_device.h"
+#include "tests/family_a_plugin/counter_counting_program.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/family_a_plugin/serial_sending_program.h"
 #include "tests/family_a_plugin/software_reset_program.h"
@@ -286,20 +287,27 @@ TEST(KeltoA2OscEdgeHost, TheSettleListLeftOutOfTheTestIsCaught) {
 }
 
 // The main clock's falling edge takes three passes, the third only confirming: it is left out where
-// the second left the full settle list standing and showed no edge the third would see. On the idle
-// loop and the CRC example nearly every falling edge ends so (not those where a serial port or the
-// counter is awake: the list leaves their steps out), and every evaluation ends as the full one (the
-// checking mode's full evaluation runs that pass).
+// the second left the full settle list standing and showed no edge the third would see (where a
+// serial port or the counter runs, the list's own entries too). On the idle loop, the CRC example,
+// a serial port sending and the counter counting nearly every falling edge ends so, and every
+// evaluation ends as the full one (the checking mode's full evaluation runs that pass).
 TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettleListStands) {
-  for (const OscCase& c : {OscCase{"idle", "idle: rjump idle\n", 0}, OscCase{"crc16", example("crc16.s"), 0}}) {
-    SCOPED_TRACE(c.name);
+  const struct {
+    OscCase run;
+    uint64_t at_least;  // of 200 falling edges
+  } cases[] = {{{"idle", "idle: rjump idle\n", 0}, 190},
+               {{"crc16", example("crc16.s"), 0}, 190},
+               {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, 125},
+               {{"counter counting", kelto_a_programs::kCounterCountingProgram, 0}, 190}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run.name);
     ChipRun run;
     Model_device::m_timeStamp = 0;
-    start(run, c, true);
+    start(run, c.run, true);
     run.device->cycle(300);
     const uint64_t confirmed = run.check.full_pass_confirmed;
     run.device->cycle(200);
-    EXPECT_GE(run.check.full_pass_confirmed - confirmed, 170u) << "confirming passes left out in 200 cycles";
+    EXPECT_GE(run.check.full_pass_confirmed - confirmed, c.at_least) << "confirming passes left out in 200 cycles";
     EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
   }
 }
@@ -307,17 +315,28 @@ TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettl
 // The rule is exact on every kind of full evaluation (the seam tries it on all of them), and the
 // list is what keeps it so: with the fields left out of the test (the nets' rule alone), an
 // evaluation leaves out a pass that would have changed the store, and the checking mode sees it.
+// With a serial port sending or the counter counting, the rule stays exact there (the list's own
+// entries taken and compared). Their own entries left out of the test (-3) show no fault on these
+// programs: the script's working-out of the list is their guard.
 TEST(KeltoA2OscEdgeHost, TheFullSettleListLeftOutOfTheTestIsCaught) {
-  for (const bool drop : {false, true}) {
-    SCOPED_TRACE(drop ? "list left out" : "whole list");
+  const struct {
+    OscCase run;
+    int drop;  // -1: the whole list compared; -2: none of it
+    bool caught;
+  } cases[] = {{{"crc16", example("crc16.s"), 0}, -1, false},
+               {{"crc16", example("crc16.s"), 0}, -2, true},
+               {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, -1, false},
+               {{"counter counting", kelto_a_programs::kCounterCountingProgram, 0}, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.run.name) + ", drop " + std::to_string(c.drop));
     ChipRun run;
     run.check.full_settle_kinds = 0xF;
-    run.check.full_settle_drop = drop ? -2 : -1;
+    run.check.full_settle_drop = c.drop;
     Model_device::m_timeStamp = 0;
-    start(run, {"crc16", example("crc16.s"), 0}, true);
+    start(run, c.run, true);
     run.device->cycle(300);
     EXPECT_GT(run.check.full_pass_confirmed, 0u);
-    if (drop)
+    if (c.caught)
       EXPECT_GT(run.check.wrong, 0u) << "an evaluation left out a pass that changed the store";
     else
       EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
