@@ -16,6 +16,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "frame/host_abi.h"
+#include "tests/family_a_plugin/counter_counting_program.h"
 #include "tests/family_a_plugin/serial_sending_program.h"
 
 namespace {
@@ -223,17 +224,7 @@ const char* const kSerialSending = kelto_a_programs::kSerialSendingProgram;
 
 // - the real-time counter counting on oscillator 2 (period 3, prescaler 1) and its periodic timer
 //   running (period field 1), their interrupts off.
-const char* const kRtcRunning = R"(
-        loadk r16, 3
-        store [0x014A], r16
-        loadk r16, 0
-        store [0x014B], r16
-        loadk r16, 1
-        store [0x0140], r16
-        loadk r16, 0x09
-        store [0x0150], r16
-idle:   rjump idle
-)";
+const char* const kRtcRunning = kelto_a_programs::kCounterCountingProgram;
 
 // Family B: timers 0, 1 and 2 counting at the undivided I/O clock (their interrupts off), then the
 // idle loop: the cost of running timers beside the idle loop's stopped ones.
