@@ -518,6 +518,30 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheClockSelectMemoDoesNotCompare
   }
 }
 
+// The pads memos' seams: each program runs plain and checked, with the seam's compare kept and
+// dropped; `body` checks what the program shows on the pins, and every checked run must have left
+// calls out and caught the dropped compare exactly once (the run that takes the moved input).
+template <class Body>
+void forEachPadsSeamRun(const RepeatCase& c, bool Vsim_top::*seam, const char* what, Body body) {
+  for (const bool dropped : {false, true}) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", dropped: " : "")
+                                      << (dropped ? what : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, checked);
+      run.chip->*seam = dropped;
+      runCycles(run, c);
+      body(run, dropped, checked);
+      if (checked) {
+        EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run takes the moved input";
+      }
+      run.chip->m_repeatCheck = nullptr;
+    }
+  }
+}
+
 // The pads stand on an idle loop and are left out; the program then switches serial port 0's
 // transmitter on, which takes pin D1 as an output. With the memo comparing the ports' control B the
 // pads run again and drive the pin; with that compare dropped they are left out (the pin is taken
@@ -533,24 +557,11 @@ wait:   dec   r17
         store [0xC1], r16
 idle:   rjump idle
   )", 1000, {}};
-  for (const bool dropped : {false, true}) {
-    for (const bool checked : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", control B dropped" : ""));
-      DeviceRun run;
-      Model_device::m_timeStamp = 0;
-      start(run, c, checked);
-      Vsim_top& chip = *run.chip;
-      chip.m_padsTxEnableDropped = dropped;
-      runCycles(run, c);
-      EXPECT_EQ(chip.usart[0].ctrl_b & 0x08u, 0x08u) << "the transmitter was switched on";
-      EXPECT_EQ(chip.port[kelto_b::kPortD].pad_oe & 2u, 2u) << "pin D1 driven";
-      if (checked) {
-        EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
-        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run takes the control byte";
-      }
-      chip.m_repeatCheck = nullptr;
-    }
-  }
+  forEachPadsSeamRun(c, &Vsim_top::m_padsTxEnableDropped, "control B", [](DeviceRun& run, bool, bool) {
+    Vsim_top& chip = *run.chip;
+    EXPECT_EQ(chip.usart[0].ctrl_b & 0x08u, 0x08u) << "the transmitter was switched on";
+    EXPECT_EQ(chip.port[kelto_b::kPortD].pad_oe & 2u, 2u) << "pin D1 driven";
+  });
 }
 
 // Each port's pads stand on a memo of their own. Port C's read SPI 1's client select, pin E2 of port
@@ -574,26 +585,13 @@ wait:   dec   r17
         store [0xAC], r16
 idle:   rjump idle
   )", 1200, {}, {{100, 0x2C, 0x04}}};
-  for (const bool dropped : {false, true}) {
-    for (const bool checked : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", select pin dropped" : ""));
-      DeviceRun run;
-      Model_device::m_timeStamp = 0;
-      start(run, c, checked);
-      Vsim_top& chip = *run.chip;
-      chip.m_padsSelectPinDropped = dropped;
-      runCycles(run, c);
-      ASSERT_EQ(chip.spi[1].ctrl & 0x40u, 0x40u) << "SPI 1 was enabled";
-      ASSERT_EQ(chip.port[kelto_b::kPortC].pad_oe & 1u, 0u) << "pin C0 released while the select is high";
-      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{{0, 0x2C, 0x00}}, 300);
-      EXPECT_EQ(chip.port[kelto_b::kPortC].pad_oe & 1u, dropped && !checked ? 0u : 1u) << "pin C0 driven";
-      if (checked) {
-        EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
-        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run takes the pin";
-      }
-      chip.m_repeatCheck = nullptr;
-    }
-  }
+  forEachPadsSeamRun(c, &Vsim_top::m_padsSelectPinDropped, "select pin", [](DeviceRun& run, bool dropped, bool checked) {
+    Vsim_top& chip = *run.chip;
+    ASSERT_EQ(chip.spi[1].ctrl & 0x40u, 0x40u) << "SPI 1 was enabled";
+    ASSERT_EQ(chip.port[kelto_b::kPortC].pad_oe & 1u, 0u) << "pin C0 released while the select is high";
+    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{{0, 0x2C, 0x00}}, 300);
+    EXPECT_EQ(chip.port[kelto_b::kPortC].pad_oe & 1u, dropped && !checked ? 0u : 1u) << "pin C0 driven";
+  });
 }
 
 // Timer 1 stands, counts on the prescaler's eighth, stops, has its force-compare bits written and
@@ -935,6 +933,20 @@ std::string powerReductionStores(kelto_b::PowerReductionBit clear) {
 }
 constexpr kelto_b::PowerReductionBit kNoBit{kelto_b::PowerReductionBit::kNone, 0};
 
+// Serial port 0's transmitter switched on, one byte (0x55) written to its data register, a wait of
+// about 600 cycles while it goes out, and the transmitter switched off again.
+const char* const kSerialPort0SendsOneByte = R"(
+        loadk r16, 0x08
+        store [0xC1], r16
+        loadk r16, 0x55
+        store [0xC6], r16
+        loadk r17, 200
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0
+        store [0xC1], r16
+)";
+
 // Every stopped module at rest for a while, a write of the stopped SPI 0's data register (its nets
 // take the strobe in the pass that forms it), then serial port 0's clock started and a byte sent,
 // then its transmitter switched off and every clock stopped again.
@@ -948,17 +960,8 @@ wait1:  dec   r17
         loadk r17, 100
 wait3:  dec   r17
         brclr Z, wait3
-)" + powerReductionStores(kelto_b::kConfig.power_reduction.usart0) + R"(
-        loadk r16, 0x08
-        store [0xC1], r16
-        loadk r16, 0x55
-        store [0xC6], r16
-        loadk r17, 200
-wait2:  dec   r17
-        brclr Z, wait2
-        loadk r16, 0
-        store [0xC1], r16
-)" + powerReductionStores(kNoBit) + R"(
+)" + powerReductionStores(kelto_b::kConfig.power_reduction.usart0) + kSerialPort0SendsOneByte +
+                                                               powerReductionStores(kNoBit) + R"(
 idle:   rjump idle
   )", 1500, {}};
 }
@@ -1384,19 +1387,11 @@ struct UnitCase {
 
 std::vector<UnitCase> unitCases() {
   return {
-      {"a write switches the transmitter on", {"idle, serial port 0 sends, idle", R"(
+      {"a write switches the transmitter on", {"idle, serial port 0 sends, idle", std::string(R"(
         loadk r17, 200
 wait1:  dec   r17
         brclr Z, wait1
-        loadk r16, 0x08
-        store [0xC1], r16
-        loadk r16, 0x55
-        store [0xC6], r16
-        loadk r17, 200
-wait2:  dec   r17
-        brclr Z, wait2
-        loadk r16, 0
-        store [0xC1], r16
+)") + rest::kSerialPort0SendsOneByte + R"(
 idle:   rjump idle
   )", 1500, {}}, true},
       {"port D drives the receive pin", {"idle, D0 driven, idle", R"(
