@@ -37,7 +37,8 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
      falling). Refined where the sources prove it: a change key read only by its own
      compare-and-store (CHANGE_KEYS), the bits of a word owned by different masked writers
      (BIT_OWNERS), the port pins' nets and named-net tables written by element, the groups'
-     leave-out checks (they read nothing while the leave-out is off). A change key named in another
+     leave-out checks (they read nothing while the leave-out is off), a gate cell's latch that one
+     call alone names and that call's function alone reads and writes (gate_latches). A change key named in another
      form or a writer of an owned word outside its owners' masked form is a KEY or OWNER line (exit
      status 1). With --full-settle the lists are printed.
 
@@ -945,6 +946,88 @@ def settle_macro(prefix, f):
     return '%s(%s)' % (prefix, f)
 
 
+# Gate-cell latches. A clock-gating cell, `gate_clock(source, latch, enable, hold)` (gate_cell.h),
+# writes its latch from the enable and hold alone while the source is low (its output is 0 then)
+# and reads it only while the source is high, where it does not write it. A latch that one call
+# alone names (directly, or through a local table of pointers that call alone uses), and that only
+# that call's function reads or writes in the pass, needs no compare: the next pass's call reads
+# the source, enable and hold the last one read (the rule's other entries), and so either writes the
+# latch as the last did, or reads it where neither pass wrote it and it holds what the last read.
+GATE_CALL = re.compile(r'\bgate_clock\(')
+
+
+def split_args(src, at):
+    """The top-level arguments of the call whose parenthesis opens at `at`, and the end of the call."""
+    depth, args, cur, i = 0, [], '', at
+    while True:
+        ch = src[i]
+        if ch in '([{':
+            depth += 1
+            if depth > 1:
+                cur += ch
+        elif ch in ')]}':
+            depth -= 1
+            if depth == 0:
+                args.append(cur.strip())
+                return args, i + 1
+            cur += ch
+        elif ch == ',' and depth == 1:
+            args.append(cur.strip())
+            cur = ''
+        else:
+            cur += ch
+        i += 1
+
+
+@functools.lru_cache(maxsize=None)
+def gate_latch_calls():
+    """latch field -> [(source file, function)] of the gate_clock calls that name it as their latch
+    (the function: the Vsim_top member the call stands in, None where it stands elsewhere)."""
+    calls = {}
+    for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
+        d = os.path.join(ROOT, 'family_a', module)
+        if not os.path.isdir(d):
+            continue
+        for f in sorted(os.listdir(d)):
+            if not f.endswith('.cpp'):
+                continue
+            rel = os.path.join('family_a', module, f)
+            src = text(rel)
+            for m in GATE_CALL.finditer(src):
+                args, _end = split_args(src, m.end() - 1)
+                if len(args) != 4:
+                    continue
+                heads = list(re.finditer(r'\bVsim_top::(\w+)\(', src[:m.start()]))
+                func = heads[-1].group(1) if heads else None
+                latch = args[1]
+                if re.fullmatch(r'\w+', latch):
+                    names = [latch]
+                else:
+                    t = re.fullmatch(r'\*(\w+)\[\w+\]', latch)
+                    table = t and re.search(r'\buint8_t\* const %s\[\d+\] = \{([^}]*)\};' % t.group(1), src)
+                    # A table another statement of the file names could carry the latch elsewhere.
+                    if not table or len(re.findall(r'\b%s\b' % t.group(1), src)) != 2:
+                        continue
+                    names = re.findall(r'&(\w+)', table.group(1))
+                for n in names:
+                    calls.setdefault(n, []).append((rel, func))
+    return calls
+
+
+def gate_latches(rows):
+    """The latches (gate_latch_calls) of one call whose reads and writes among `rows` (as in
+    full_settle_list) all stand in that call's function."""
+    out = set()
+    for latch, where in gate_latch_calls().items():
+        if len(where) != 1 or where[0][1] is None:
+            continue
+        funcs = {func for rs, ws, _k, func, _s in rows
+                 if any(po.conflict(x, latch) for x in set(rs) | set(ws))}
+        if funcs and all(f.split('/')[-1] == where[0][1] for f in funcs):
+            out.add(latch)
+    return out
+
+
 def full_settle_list(steps, tables, own=False):
     """What a full pass of the rest instance (the rest group's call sites left out) must leave
     standing for the pass after it, which would only confirm, to be left out of a full evaluation:
@@ -1009,6 +1092,8 @@ def full_settle_list(steps, tables, own=False):
                             quiet_of(rows[j])
                         continue
                     (nets if x.startswith('net:') else fields).add(x if x.startswith('net:') else settle_overlap(x, y))
+    # A gate cell's latch reads only what its own call left (gate_latches).
+    fields -= gate_latches(rows)
     # A field whose last writer may be a clocked step after a combinational one: the nets that
     # step's function tests (a member's writers and its whole array's count together).
     for x in written:

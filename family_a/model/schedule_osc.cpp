@@ -49,8 +49,10 @@
 // store holds. The script proves from the sources what the sets alone cannot: a change key read
 // only by its own compare-and-store, the bits of a word owned by different writers, the port pins'
 // nets and named-net tables by element, the leave-out checks (which read nothing while the group
-// leave-out is off) and the nets tested for their rising edge alone. The list is taken before the
-// pass foreseen as the last but one; the checking mode's full evaluation runs the pass.
+// leave-out is off), the nets tested for their rising edge alone, and a clock-gating cell's latch
+// (read only where its own call did not write it, written from the enable alone). The list is
+// taken before the pass foreseen as the last but one; the checking mode's full evaluation runs the
+// pass.
 //
 // The group leave-out, for the evaluations that fall back and while the pass is off
 // (m_oscEdgePassOff). The combinational logic of the CPU, the data bus and the NVM controller reads

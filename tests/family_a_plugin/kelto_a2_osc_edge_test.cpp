@@ -297,7 +297,7 @@ TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettl
     uint64_t at_least;  // of 200 falling edges
   } cases[] = {{{"idle", "idle: rjump idle\n", 0}, 190},
                {{"crc16", example("crc16.s"), 0}, 190},
-               {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, 125},
+               {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, 190},
                {{"counter counting", kelto_a_programs::kCounterCountingProgram, 0}, 190}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.run.name);
@@ -316,8 +316,9 @@ TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettl
 // list is what keeps it so: with the fields left out of the test (the nets' rule alone), an
 // evaluation leaves out a pass that would have changed the store, and the checking mode sees it.
 // With a serial port sending or the counter counting, the rule stays exact there (the list's own
-// entries taken and compared). Their own entries left out of the test (-3) show no fault on these
-// programs: the script's working-out of the list is their guard.
+// entries taken and compared), and the serial-sending program too catches the list left out. Their
+// own entries left out of the test (-3) show no fault on these programs: the script's working-out
+// of the list is their guard.
 TEST(KeltoA2OscEdgeHost, TheFullSettleListLeftOutOfTheTestIsCaught) {
   const struct {
     OscCase run;
@@ -326,6 +327,7 @@ TEST(KeltoA2OscEdgeHost, TheFullSettleListLeftOutOfTheTestIsCaught) {
   } cases[] = {{{"crc16", example("crc16.s"), 0}, -1, false},
                {{"crc16", example("crc16.s"), 0}, -2, true},
                {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, -1, false},
+               {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, -2, true},
                {{"counter counting", kelto_a_programs::kCounterCountingProgram, 0}, -1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.run.name) + ", drop " + std::to_string(c.drop));
