@@ -330,6 +330,9 @@ BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_ccl, KELTO_A2_PLUGIN, "KeltoA-03",
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_03_rtc, KELTO_A2_PLUGIN, "KeltoA-03", true, kRtcRunning)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
+// The kelto_a1 deliverable's first device on the idle loop.
+BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoA_05_idle, KELTO_A1_PLUGIN, "KeltoA-05", true, kIdleLoop)
+    ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_crc, KELTO_B2_PLUGIN, "KeltoB-03", false, nullptr)
     ->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DeviceProgram, KeltoB_03_idle, KELTO_B2_PLUGIN, "KeltoB-03", false, kIdleLoop)

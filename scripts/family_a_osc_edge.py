@@ -44,6 +44,10 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
 
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
+The generated lists are worked out on kelto_a2's pass (build 2) and kelto_a1 uses them too: run with
+build 1 (its own PASS_ORDER_DUMP from `family_a_pass_order.py 1`) and without --write, the script
+must find them current (no STALE line); kelto_a1's pass gives the same lists today.
+
 Exit status 1 when a group reads something that may change and is not compared. Statements after an
 early `return` under an edge test count as combinational (their writes count: conservative).
 """

@@ -1120,10 +1120,11 @@ bool Vsim_top::eval_passes() {
   // The confirming pass is left out where the pass before it left the full settle list standing
   // (the main clock's falling edge; other kinds only under the test seam), outside the checking
   // mode's full evaluation. The list is worked out on kelto_a2's pass, with every member of the
-  // rest group asleep; where the serial ports or the counter (which rest on bits of their own) run
-  // their call sites in either pass, the list's own entries are taken and compared too.
+  // rest group asleep (kelto_a1's pass gives the same list: the script run on it finds the
+  // generated lists current); where the serial ports or the counter (which rest on bits of their
+  // own) run their call sites in either pass, the list's own entries are taken and compared too.
   const bool confirm_rule =
-      KELTO_A_BUILD == 2 && allowed && rest_on && !m_activityFull &&
+      allowed && rest_on && !m_activityFull &&
       (kind == 3u || (VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> kind & 1u)));
   const int settle_from = confirm_rule ? std::max(0, copy_from - 1) : copy_from;
   // The test seam's dropped entries take the compare per field.
