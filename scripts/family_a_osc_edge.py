@@ -993,7 +993,7 @@ def gate_latch_calls():
         if not os.path.isdir(d):
             continue
         for f in sorted(os.listdir(d)):
-            if not f.endswith('.cpp'):
+            if not f.endswith(('.cpp', '.h')):
                 continue
             rel = os.path.join('family_a', module, f)
             src = text(rel)
@@ -1001,8 +1001,11 @@ def gate_latch_calls():
                 args, _end = split_args(src, m.end() - 1)
                 if len(args) != 4:
                     continue
-                heads = list(re.finditer(r'\bVsim_top::(\w+)\(', src[:m.start()]))
+                heads = list(re.finditer(r'\bVsim_top::(\w+)\([^;{}]*\)\s*(?:const\s*)?\{', src[:m.start()]))
                 func = heads[-1].group(1) if heads else None
+                body = src[heads[-1].end() - 1:braced(src, heads[-1].end() - 1)] if heads else ''
+                if heads and braced(src, heads[-1].end() - 1) < m.start():
+                    func = None  # the call stands outside a member function of the store
                 latch = args[1]
                 if re.fullmatch(r'\w+', latch):
                     names = [latch]
@@ -1014,7 +1017,9 @@ def gate_latch_calls():
                         continue
                     names = re.findall(r'&(\w+)', table.group(1))
                 for n in names:
-                    calls.setdefault(n, []).append((rel, func))
+                    # Another statement of the function naming the latch could read or write it.
+                    once = len(re.findall(r'\b%s\b' % n, body)) == 1
+                    calls.setdefault(n, []).append((rel, func if once else None))
     return calls
 
 
