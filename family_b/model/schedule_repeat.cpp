@@ -27,6 +27,7 @@
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/store_runs.h"
 
 namespace kelto_b {
 namespace {
@@ -46,6 +47,17 @@ inline ByteCount put(ByteCount out, const T&) {
   return {out.n + sizeof(T)};
 }
 
+// A run of fields that lie side by side in the store (store_runs.h), taken by one copy.
+template <class A, class... R>
+inline uint8_t* put_run(uint8_t* out, const A& first, const R&... rest) {
+  store_runs::copy_run(out, first, rest...);
+  return out + store_runs::run_size<A, R...>();
+}
+template <class A, class... R>
+inline ByteCount put_run(ByteCount out, const A&, const R&...) {
+  return {out.n + store_runs::run_size<A, R...>()};
+}
+
 // The bits `mask` of a signal as its reader uses them, after the mask itself (a reader that uses
 // other bits at the end of the pass compares unequal).
 template <class Out, class T, class M>
@@ -61,55 +73,37 @@ inline Out put_bits(Out out, const T& v, M mask) {
 // step of the pass.
 template <class Out>
 Out Vsim_top::late_inputs_at_start(Out out) const {
-  // In the order of the store, so that neighbouring fields are taken by one wider copy.
+  // In the order of the store; fields side by side are taken as one run.
   out = put(out, watch_io_k1);
-  out = put(out, model_state1);
-  out = put(out, power_reduce0);
-  out = put(out, power_reduce1);
+  out = put_run(out, model_state1, power_reduce0, power_reduce1);
   if constexpr (kConfig.has_power_reduce2) out = put(out, power_reduce2);
   out = put(out, power_state_next);
-  out = put(out, reset_delay_a);
-  out = put(out, reset_delay_a_ff);
-  out = put(out, reset_delay_b);
-  out = put(out, reset_delay_b_ff);
+  out = put_run(out, reset_delay_a, reset_delay_a_ff, reset_delay_b, reset_delay_b_ff);
   out = put(out, reset_delay_req);
-  out = put(out, reset_flag_b1);
-  out = put(out, reset_flag_b2);
-  out = put(out, reset_flag_b3);
+  out = put_run(out, reset_flag_b1, reset_flag_b2, reset_flag_b3);
   out = put(out, reset_hold);
   out = put(out, reset_req_any);
   out = put(out, seq_ptc_clk_req);
   out = put(out, seq_tim2_run);
   out = put(out, start_done);
   out = put(out, start_tap_q);
-  out = put(out, clk_deep_stop);
-  out = put(out, clk_div_count);
-  out = put(out, clk_div_run);
-  out = put(out, clk_div_tap);
+  out = put_run(out, clk_deep_stop, clk_div_count);
+  out = put_run(out, clk_div_run, clk_div_tap);
   out = put(out, clk_main_run);
   out = put(out, clk_presc_chain);
   out = put(out, clk_prescale_act);
   out = put(out, clk_prescale_ps);
-  out = put(out, clk_req_idle);
-  out = put(out, clk_run_sync);
+  out = put_run(out, clk_req_idle, clk_run_sync);
   out = put(out, clk_src_en);
   out = put(out, fast_div_count);
-  out = put(out, osc_req_b);
-  out = put(out, osc_req_e);
-  out = put(out, osc_sel_a);
-  out = put(out, osc_sel_b);
-  out = put(out, osc_sel_c);
-  out = put(out, osc_sel_d);
-  out = put(out, osc_sel_e);
+  out = put_run(out, osc_req_b, osc_req_e);
+  out = put_run(out, osc_sel_a, osc_sel_b, osc_sel_c, osc_sel_d, osc_sel_e);
   out = put(out, ext_irq_req);
   out = put(out, irq_global_en);
   out = put(out, irq_vec_change_block);
   out = put(out, port_e_pin_in);
   for (const Port& p : port) {
-    out = put(out, p.ovr2_dir);
-    out = put(out, p.ovr2_en);
-    out = put(out, p.ovr2_val);
-    out = put(out, p.ovr2_val_en);
+    out = put_run(out, p.ovr2_dir, p.ovr2_en, p.ovr2_val, p.ovr2_val_en);
     out = put(out, p.pins);
   }
   for (const Timer16& t : tim16) {
@@ -127,9 +121,7 @@ Out Vsim_top::late_inputs_at_start(Out out) const {
   out = put(out, io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy);
   out = put(out, tim2_async);
   out = put(out, tim2_async_permit);  // its own net compares it in a pass that leaves the rest group out
-  out = put(out, tim2_irq_a);
-  out = put(out, tim2_irq_b);
-  out = put(out, tim2_irq_ovf);
+  out = put_run(out, tim2_irq_a, tim2_irq_b, tim2_irq_ovf);
   out = put(out, tim2_sync_run);
   out = put(out, wdt_clk_stopped);
   out = put(out, wdt_ctrl);
@@ -179,20 +171,17 @@ Out Vsim_top::late_inputs_at_start(Out out) const {
   out = put(out, nvm_hold);
   out = put(out, nvm_pagewrite_b);
   out = put(out, nvm_prog_wdata);
-  out = put(out, nvm_q16);
-  out = put(out, nvm_q18);
+  out = put_run(out, nvm_q16, nvm_q18);
   out = put(out, nvm_reset_req);
   out = put(out, nvm_tmo_flags);
-  out = put(out, nvm_tmo_toggle);
-  out = put(out, nvm_toggle);
+  out = put_run(out, nvm_tmo_toggle, nvm_toggle);
   out = put(out, nvm_wait_gate);
   out = put(out, spm_rd_arm);
   out = put(out, fuse_high_latch);
   out = put(out, moncom_en);
   out = put(out, moncom_off);
   out = put(out, tc_par_prog);
-  out = put(out, tc_wake_block_a);
-  out = put(out, tc_wake_block_b);
+  out = put_run(out, tc_wake_block_a, tc_wake_block_b);
   out = put(out, nvm_reset);
   out = put(out, sys_reset);
   return out;
