@@ -806,6 +806,8 @@ def repeat_lists():
         names |= {'spi.' + n for n in re.findall(r'put\(out, s\.([A-Za-z_0-9]+)\)', body)}
         names |= {'i2c.' + n for n in re.findall(r'put\(out, w\.([A-Za-z_0-9]+)\)', body)}
         names |= set(re.findall(r'put_bits\(out, ([A-Za-z_0-9]+),', body))
+        for run in re.findall(r'put_run\(out, ([^)]*)\)', body):  # fields side by side, one copy
+            names |= {re.sub(r'^p\.', '', a.strip()) for a in run.split(',')}
         if 'for (const Port& p : port)' in body:
             names = {('port.' + n if n in ('ovr2_dir', 'ovr2_en', 'ovr2_val', 'ovr2_val_en', 'pins') else n) for n in names}
         lists[name] = names

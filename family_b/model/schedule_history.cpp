@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/store_runs.h"
 
 namespace kelto_b {
 namespace {
@@ -155,21 +156,27 @@ uint8_t Vsim_top::clock_reset_inputs_changed() {
     std::memcpy(out, &v, sizeof v);
     out += sizeof v;
   };
-  put(osc_sel_a), put(osc_sel_b), put(osc_sel_c), put(osc_sel_d), put(osc_sel_e), put(osc_req_e);
-  put(clk_src_en), put(clk_prescale_act), put(clk_deep_stop), put(reset_hold), put(nvm_wait_gate);
-  put(clk_main_run), put(clk_div_run), put(clk_div_tap), put(nvm_hold), put(nvm_q16), put(nvm_q18);
-  put(clk_req_idle), put(nvm_busy_n), put(xosc_switch_delay), put(clk_run_sync), put(nvm_pagewrite_b);
-  put(xosc_fail_flag), put(reset_req_any), put(start_tap_q), put(nvm_reset_req), put(clk_presc_load);
-  put(seq_tim2_run), put(seq_ptc_clk_req), put(power_state_next), put(reset_delay_sel), put(clk_div_count);
-  put(fast_div_count), put(wdt_presc_count), put(power_reduce0), put(power_reduce1), put(reset_delay_b_ff);
-  put(reset_delay_a_ff), put(nvm_tmo_flags), put(nvm_wait_count), put(nvm_rows_loaded), put(nvm_rows_loaded_d);
-  put(wdt_clk_stopped), put(ext_irq_req);
+  // A run of fields side by side in the store (store_runs.h), by one copy.
+  const auto run = [&out](const auto& first, const auto&... rest) {
+    store_runs::copy_run(out, first, rest...);
+    out += (sizeof first + ... + sizeof rest);
+  };
+  // In the order of the store.
+  run(power_reduce0, power_reduce1), put(power_state_next), put(reset_delay_a_ff), put(reset_delay_b_ff);
+  put(reset_delay_sel), put(reset_hold), put(reset_req_any), put(seq_ptc_clk_req), put(seq_tim2_run);
+  put(start_tap_q), run(clk_deep_stop, clk_div_count), run(clk_div_run, clk_div_tap), put(clk_main_run);
+  put(clk_presc_load), put(clk_prescale_act), run(clk_req_idle, clk_run_sync), put(clk_src_en);
+  put(fast_div_count), put(osc_req_e), run(osc_sel_a, osc_sel_b, osc_sel_c, osc_sel_d, osc_sel_e);
+  put(ext_irq_req), put(wdt_clk_stopped), put(wdt_presc_count), put(xosc_fail_flag);
+  put(xosc_switch_delay), put(nvm_busy_n), put(nvm_hold), put(nvm_pagewrite_b), run(nvm_q16, nvm_q18);
+  put(nvm_reset_req), run(nvm_rows_loaded, nvm_rows_loaded_d), put(nvm_tmo_flags), put(nvm_wait_count);
+  put(nvm_wait_gate);
   for (const unsigned k : {kPortB, kPortC, kPortD})
-    put(port[k].ovr2_en), put(port[k].ovr2_dir), put(port[k].ovr2_val_en), put(port[k].ovr2_val);
+    run(port[k].ovr2_dir, port[k].ovr2_en, port[k].ovr2_val, port[k].ovr2_val_en);
   const size_t size = static_cast<size_t>(out - now);
-  const bool changed = std::memcmp(now, m_chgClockReset, size) != 0;
+  if (std::memcmp(now, m_chgClockReset, size) == 0) return 0;
   std::memcpy(m_chgClockReset, now, size);
-  return changed;
+  return 1;
 }
 
 // Test seam: the step log and hook of an attached probe.

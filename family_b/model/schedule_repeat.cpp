@@ -27,6 +27,7 @@
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/store_runs.h"
 
 namespace kelto_b {
 namespace {
@@ -46,6 +47,17 @@ inline ByteCount put(ByteCount out, const T&) {
   return {out.n + sizeof(T)};
 }
 
+// A run of fields that lie side by side in the store (store_runs.h), taken by one copy.
+template <class A, class... R>
+inline uint8_t* put_run(uint8_t* out, const A& first, const R&... rest) {
+  store_runs::copy_run(out, first, rest...);
+  return out + store_runs::run_size<A, R...>();
+}
+template <class A, class... R>
+inline ByteCount put_run(ByteCount out, const A&, const R&...) {
+  return {out.n + store_runs::run_size<A, R...>()};
+}
+
 // The bits `mask` of a signal as its reader uses them, after the mask itself (a reader that uses
 // other bits at the end of the pass compares unequal).
 template <class Out, class T, class M>
@@ -61,18 +73,44 @@ inline Out put_bits(Out out, const T& v, M mask) {
 // step of the pass.
 template <class Out>
 Out Vsim_top::late_inputs_at_start(Out out) const {
-  out = put(out, clk_deep_stop);
-  out = put(out, clk_div_count);
-  out = put(out, clk_div_run);
-  out = put(out, clk_div_tap);
+  // In the order of the store; fields side by side are taken as one run.
+  out = put(out, watch_io_k1);
+  out = put_run(out, model_state1, power_reduce0, power_reduce1);
+  if constexpr (kConfig.has_power_reduce2) out = put(out, power_reduce2);
+  out = put(out, power_state_next);
+  out = put_run(out, reset_delay_a, reset_delay_a_ff, reset_delay_b, reset_delay_b_ff);
+  out = put(out, reset_delay_req);
+  out = put_run(out, reset_flag_b1, reset_flag_b2, reset_flag_b3);
+  out = put(out, reset_hold);
+  out = put(out, reset_req_any);
+  out = put(out, seq_ptc_clk_req);
+  out = put(out, seq_tim2_run);
+  out = put(out, start_done);
+  out = put(out, start_tap_q);
+  out = put_run(out, clk_deep_stop, clk_div_count);
+  out = put_run(out, clk_div_run, clk_div_tap);
   out = put(out, clk_main_run);
   out = put(out, clk_presc_chain);
   out = put(out, clk_prescale_act);
   out = put(out, clk_prescale_ps);
-  out = put(out, clk_req_idle);
-  out = put(out, clk_run_sync);
+  out = put_run(out, clk_req_idle, clk_run_sync);
   out = put(out, clk_src_en);
+  out = put(out, fast_div_count);
+  out = put_run(out, osc_req_b, osc_req_e);
+  out = put_run(out, osc_sel_a, osc_sel_b, osc_sel_c, osc_sel_d, osc_sel_e);
   out = put(out, ext_irq_req);
+  out = put(out, irq_global_en);
+  out = put(out, irq_vec_change_block);
+  out = put(out, port_e_pin_in);
+  for (const Port& p : port) {
+    out = put_run(out, p.ovr2_dir, p.ovr2_en, p.ovr2_val, p.ovr2_val_en);
+    out = put(out, p.pins);
+  }
+  for (const Timer16& t : tim16) {
+    out = put(out, t.foc_a);
+    out = put(out, t.foc_b);
+  }
+  out = put(out, tim_run_en);
   // Timer 2's update-busy outputs: the early read ports of 0xB6 and 0x43 read them before timer 2's
   // events form them.
   out = put(out, io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy);
@@ -81,68 +119,28 @@ Out Vsim_top::late_inputs_at_start(Out out) const {
   out = put(out, io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy);
   out = put(out, io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy);
   out = put(out, io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy);
-  out = put(out, fast_div_count);
-  out = put(out, fle2_lockwr_ok);
-  out = put(out, fuse_high_latch);
-  out = put(out, irq_global_en);
-  out = put(out, irq_vec_change_block);
-  out = put(out, model_state1);
-  out = put(out, moncom_en);
-  out = put(out, moncom_off);
-  out = put(out, nvm_busy_n);
-  out = put(out, nvm_cpu_hold);
-  out = put(out, nvm_hold);
-  out = put(out, nvm_pagewrite_b);
-  out = put(out, nvm_prog_wdata);
-  out = put(out, nvm_q16);
-  out = put(out, nvm_q18);
-  out = put(out, nvm_reset);
-  out = put(out, nvm_reset_req);
-  out = put(out, nvm_tmo_flags);
-  out = put(out, nvm_tmo_toggle);
-  out = put(out, nvm_toggle);
-  out = put(out, nvm_wait_gate);
-  out = put(out, osc_req_b);
-  out = put(out, osc_req_e);
-  out = put(out, osc_sel_a);
-  out = put(out, osc_sel_b);
-  out = put(out, osc_sel_c);
-  out = put(out, osc_sel_d);
-  out = put(out, osc_sel_e);
-  for (const Port& p : port) {
-    out = put(out, p.ovr2_dir);
-    out = put(out, p.ovr2_en);
-    out = put(out, p.ovr2_val);
-    out = put(out, p.ovr2_val_en);
-    out = put(out, p.pins);
-  }
-  out = put(out, port_e_pin_in);
-  out = put(out, power_reduce0);
-  out = put(out, power_reduce1);
-  if constexpr (kConfig.has_power_reduce2) out = put(out, power_reduce2);
-  out = put(out, power_state_next);
-  out = put(out, reset_delay_a);
-  out = put(out, reset_delay_a_ff);
-  out = put(out, reset_delay_b);
-  out = put(out, reset_delay_b_ff);
-  out = put(out, reset_delay_req);
-  out = put(out, reset_flag_b1);
-  out = put(out, reset_flag_b2);
-  out = put(out, reset_flag_b3);
-  out = put(out, reset_hold);
-  out = put(out, reset_req_any);
-  out = put(out, seq_ptc_clk_req);
-  out = put(out, seq_tim2_run);
-  out = put(out, spm_rd_arm);
-  out = put(out, start_done);
-  out = put(out, start_tap_q);
-  out = put(out, sys_reset);
-  out = put(out, tc_par_prog);
-  out = put(out, tc_wake_block_a);
-  out = put(out, tc_wake_block_b);
-  for (const Timer16& t : tim16) {
-    out = put(out, t.foc_a);
-    out = put(out, t.foc_b);
+  out = put(out, tim2_async);
+  out = put(out, tim2_async_permit);  // its own net compares it in a pass that leaves the rest group out
+  out = put_run(out, tim2_irq_a, tim2_irq_b, tim2_irq_ovf);
+  out = put(out, tim2_sync_run);
+  out = put(out, wdt_clk_stopped);
+  out = put(out, wdt_ctrl);
+  out = put(out, wdt_irq_req);
+  out = put(out, wdt_presc_count);
+  out = put(out, xosc_fail_flag);
+  out = put(out, xosc_mon_active);
+  out = put(out, xosc_switch_delay);
+  for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
+    const Usart& u = usart[k];
+    out = put(out, u.clkpin_in);
+    out = put(out, u.pin_ff);
+    out = put(out, u.rx_pin_in);
+    out = put(out, u.rx_sample);
+    out = put(out, u.rx_shift);
+    out = put(out, u.rxc_irq);
+    out = put(out, u.start_detect_en);
+    out = put(out, u.tx_busy);
+    out = put(out, u.txd_bit);
   }
   // The SPI nets: the pads read the data output and the line's hold, the read port the shift strobe
   // and the input latch; one interface's nets are read before the other's are formed.
@@ -167,33 +165,25 @@ Out Vsim_top::late_inputs_at_start(Out out) const {
     out = put(out, w.scl_s);
     out = put(out, w.sda_s);
   }
-  out = put(out, tim2_async);
-  out = put(out, tim2_irq_a);
-  out = put(out, tim2_irq_b);
-  out = put(out, tim2_irq_ovf);
-  out = put(out, tim2_sync_run);
-  out = put(out, tim_run_en);
-  out = put(out, tim2_async_permit);  // its own net compares it in a pass that leaves the rest group out
-  for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
-    const Usart& u = usart[k];
-    out = put(out, u.clkpin_in);
-    out = put(out, u.pin_ff);
-    out = put(out, u.rx_pin_in);
-    out = put(out, u.rx_sample);
-    out = put(out, u.rx_shift);
-    out = put(out, u.rxc_irq);
-    out = put(out, u.start_detect_en);
-    out = put(out, u.tx_busy);
-    out = put(out, u.txd_bit);
-  }
-  out = put(out, watch_io_k1);
-  out = put(out, wdt_clk_stopped);
-  out = put(out, wdt_ctrl);
-  out = put(out, wdt_irq_req);
-  out = put(out, wdt_presc_count);
-  out = put(out, xosc_fail_flag);
-  out = put(out, xosc_mon_active);
-  out = put(out, xosc_switch_delay);
+  out = put(out, fle2_lockwr_ok);
+  out = put(out, nvm_busy_n);
+  out = put(out, nvm_cpu_hold);
+  out = put(out, nvm_hold);
+  out = put(out, nvm_pagewrite_b);
+  out = put(out, nvm_prog_wdata);
+  out = put_run(out, nvm_q16, nvm_q18);
+  out = put(out, nvm_reset_req);
+  out = put(out, nvm_tmo_flags);
+  out = put_run(out, nvm_tmo_toggle, nvm_toggle);
+  out = put(out, nvm_wait_gate);
+  out = put(out, spm_rd_arm);
+  out = put(out, fuse_high_latch);
+  out = put(out, moncom_en);
+  out = put(out, moncom_off);
+  out = put(out, tc_par_prog);
+  out = put_run(out, tc_wake_block_a, tc_wake_block_b);
+  out = put(out, nvm_reset);
+  out = put(out, sys_reset);
   return out;
 }
 
@@ -288,10 +278,9 @@ void Vsim_top::checkRepeatCapacity(size_t capacity) const {
 void Vsim_top::takeRepeatInputs(RepeatPoint at) {
   RepeatSnapshot& s = m_repeat.at[at];
   if (at == kRepeatAtStart && m_repeat.carried) {
-    // The store has not moved since the last pass's repeat test gathered this list at its end.
+    // The store has not moved since the last pass's repeat test gathered this list at its end, and
+    // the test left what it gathered in this snapshot.
     m_repeat.carried = false;
-    std::memcpy(s.bytes, m_repeat.end_of_pass.bytes, m_repeat.end_of_pass.size);
-    s.size = m_repeat.end_of_pass.size;
     return;
   }
   s.size = static_cast<uint16_t>(repeat_list(at, s.bytes) - s.bytes);
@@ -299,22 +288,34 @@ void Vsim_top::takeRepeatInputs(RepeatPoint at) {
 
 // True when the pass just ended made every repeat input equal to the value its readers saw (or the
 // combinational step gave it).
-// The start list is gathered into the carried snapshot: it is what the next pass would gather at its
-// start, unless something writes the store before it.
+// The start list is gathered and left in the start snapshot (where it differs, it is copied there):
+// it is what the next pass would gather at its start, unless something writes the store before it.
+// Each later list is gathered and compared with its snapshot where its length is known to the
+// compiler, so that the short ones are compared in line.
 bool Vsim_top::repeat_inputs_unchanged() {
-  static_assert(kRepeatAtStart == 0, "the start list is gathered first");
-  RepeatSnapshot& carry = m_repeat.end_of_pass;
-  carry.size = static_cast<uint16_t>(late_inputs_at_start(carry.bytes) - carry.bytes);
+  static_assert(kRepeatAtStart == 0 && kRepeatAfterMemoryPath + 1 == kRepeatPoints,
+                "the start list is gathered first, and each later point is compared below");
+  RepeatSnapshot& gathered = m_repeat.end_of_pass;
+  RepeatSnapshot& start = m_repeat.at[kRepeatAtStart];
+  const size_t size = static_cast<size_t>(late_inputs_at_start(gathered.bytes) - gathered.bytes);
   m_repeat.carried = true;
-  const RepeatSnapshot& start = m_repeat.at[kRepeatAtStart];
-  if (carry.size != start.size || std::memcmp(carry.bytes, start.bytes, start.size) != 0) return false;
-  uint8_t now[RepeatSnapshot::kCapacity];
-  for (unsigned at = 1; at < kRepeatPoints; ++at) {
-    const RepeatSnapshot& s = m_repeat.at[at];
-    const uint8_t* end = repeat_list(static_cast<RepeatPoint>(at), now);
-    if (static_cast<size_t>(end - now) != s.size || std::memcmp(now, s.bytes, s.size) != 0) return false;
+  if (size != start.size || std::memcmp(gathered.bytes, start.bytes, size) != 0) {
+    std::memcpy(start.bytes, gathered.bytes, size);
+    start.size = static_cast<uint16_t>(size);
+    return false;
   }
-  return true;
+  uint8_t now[RepeatSnapshot::kCapacity];
+  const auto same = [this, &now](RepeatPoint at, const uint8_t* end) {
+    const RepeatSnapshot& s = m_repeat.at[at];
+    const size_t n = static_cast<size_t>(end - now);
+    return n == s.size && std::memcmp(now, s.bytes, n) == 0;
+  };
+  return same(kRepeatAtPredecode, late_inputs_at_predecode(now)) &&
+         same(kRepeatAtMemoryPath, late_inputs_at_memory_path(now)) &&
+         same(kRepeatAtPads, late_inputs_at_pads(now)) &&
+         same(kRepeatAtFuseLatches, late_inputs_at_fuse_latches(now)) &&
+         same(kRepeatAfterResetControl, combinational_after_reset_control(now)) &&
+         same(kRepeatAfterMemoryPath, combinational_after_memory_path(now));
 }
 
 }  // namespace kelto_b
