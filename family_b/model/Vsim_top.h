@@ -8,6 +8,7 @@
 
 #include "chip_common/model_object.h"
 #include "family_b/model/signal_store.h"
+#include "family_b/interrupts/irq_sources.h"  // the units at rest: their vectors
 
 namespace kelto_b {
 

@@ -135,7 +135,7 @@ void Vsim_top::_eval(Syms* symsp) {
     unitsAfterPass(false);
   } else {
     const bool rest = restPassNext(), monitors = m_rest.monitors_resting;
-    m_units.pass = m_units.resting;
+    unitsBeforePass();
     if (VL_UNLIKELY(m_repeatCheck != nullptr) && (rest || monitors || m_units.pass != 0))
       restCheckedPass(symsp, rest, monitors);
     else if (rest && monitors)
@@ -183,6 +183,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   [[maybe_unused]] const bool usart1_awake = kAwake && (units_out & 1u << kUnitUsart1) == 0;
   [[maybe_unused]] const bool usart2_awake = kAwake && (units_out & 1u << kUnitUsart2) == 0;
   const bool usarts_awake = kAwake && (units_out & kUsartUnits) != kUsartUnits;
+  const bool twi0_awake = kAwake && (units_out & 1u << kUnitTwi0) == 0;
+  [[maybe_unused]] const bool twi1_awake = kAwake && (units_out & 1u << kUnitTwi1) == 0;
   m_rest.pass = kRest;
   m_rest.monitors_pass = kMonitorsRest;
   // The probe's step log and its hold on the combinational blocks, as the members answer them (a
@@ -314,22 +316,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmTmoFlagStage);
     nvm_tmo_flag_stage();
   }
-  if (kAwake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset)) {
+  if (twi0_awake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset)) {
     step(PassStep::kTwi0PdBitCount);
     twi_pd_bit_count(i2c[0], 0);
   }
-  if (kAwake && (fall(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset)) {
+  if (twi0_awake && (fall(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_ctrl_reset)) {
     step(PassStep::kTwi0PdCtrlState);
     twi_pd_ctrl_state(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset)) {
+    if (twi1_awake && (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_reset)) {
       step(PassStep::kTwi1PdBitCount);
       twi_pd_bit_count(i2c[1], 1);
     }
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (fall(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset)) {
+    if (twi1_awake && (fall(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_i2c1_pd_ctrl_reset)) {
       step(PassStep::kTwi1PdCtrlState);
       twi_pd_ctrl_state(i2c[1], 1);
     }
@@ -636,22 +638,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kTimer0);
     if (!timers::timer0_at_rest(*this)) _sequent__TOP__110(symsp);
   }
-  if (kAwake && (rise(clk_twi0, prev.clk_twi0))) {
+  if (twi0_awake && (rise(clk_twi0, prev.clk_twi0))) {
     step(PassStep::kTwi0);
     _sequent__TOP__111(symsp);
   }
-  if (kAwake && (rise(clk_twi0, prev.clk_twi0) || rise_held_io_i2c0_i2int_set_pd)) {
+  if (twi0_awake && (rise(clk_twi0, prev.clk_twi0) || rise_held_io_i2c0_i2int_set_pd)) {
     step(PassStep::kTwi0IntFlagEnable);
     twi_int_flag_enable(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (rise(clk_twi1, prev.clk_twi1))) {
+    if (twi1_awake && (rise(clk_twi1, prev.clk_twi1))) {
       step(PassStep::kTwi1);
       _sequent__TOP__114(symsp);
     }
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (rise(clk_twi1, prev.clk_twi1) || rise_held_io_i2c1_i2int_set_pd)) {
+    if (twi1_awake && (rise(clk_twi1, prev.clk_twi1) || rise_held_io_i2c1_i2int_set_pd)) {
       step(PassStep::kTwi1IntFlagEnable);
       twi_int_flag_enable(i2c[1], 1);
     }
@@ -960,22 +962,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmCtrlLatches);
     nvm_ctrl_latches();
   }
-  if (kAwake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset)) {
+  if (twi0_awake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset)) {
     step(PassStep::kTwi0SclToggle);
     twi_scl_toggle(i2c[0], 0);
   }
-  if (kAwake && (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_int_set)) {
+  if (twi0_awake && (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_int_set)) {
     step(PassStep::kTwi0CtrlFlags);
     twi_ctrl_flags(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset)) {
+    if (twi1_awake && (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset)) {
       step(PassStep::kTwi1SclToggle);
       twi_scl_toggle(i2c[1], 1);
     }
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_int_set)) {
+    if (twi1_awake && (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_int_set)) {
       step(PassStep::kTwi1CtrlFlags);
       twi_ctrl_flags(i2c[1], 1);
     }
@@ -1160,22 +1162,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kPortPinsClear);
     port_pins_clear();
   }
-  if (kAwake && (rise(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_a)) {
+  if (twi0_awake && (rise(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_a)) {
     step(PassStep::kTwi0PdStopDetect);
     twi_pd_stop_detect(i2c[0], 0);
   }
-  if (kAwake && (fall(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_b)) {
+  if (twi0_awake && (fall(i2c[0].sda_rst, prev.twi0_sda_rst) || rise_held_i2c0_pd_gclk_b)) {
     step(PassStep::kTwi0PdStartDetect);
     twi_pd_start_detect(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (rise(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_a)) {
+    if (twi1_awake && (rise(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_a)) {
       step(PassStep::kTwi1PdStopDetect);
       twi_pd_stop_detect(i2c[1], 1);
     }
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (fall(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_b)) {
+    if (twi1_awake && (fall(i2c[1].sda_rst, prev.twi1_sda_rst) || rise_held_i2c1_pd_gclk_b)) {
       step(PassStep::kTwi1PdStartDetect);
       twi_pd_start_detect(i2c[1], 1);
     }
@@ -1246,13 +1248,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSpmBusyOrUpdate);
     spm_busy_or_update();
   }
-  if (kAwake && (rise(clk_twi0, prev.clk_twi0) || rise_held_sys_reset ||
+  if (twi0_awake && (rise(clk_twi0, prev.clk_twi0) || rise_held_sys_reset ||
       rise(i2c[0].scl_pin, prev.i2c0_scl_pin))) {
     step(PassStep::kTwi0AddrMatch);
     twi_addr_match(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (rise(clk_twi1, prev.clk_twi1) || rise_held_sys_reset ||
+    if (twi1_awake && (rise(clk_twi1, prev.clk_twi1) || rise_held_sys_reset ||
         rise(i2c[1].scl_pin, prev.i2c1_scl_pin))) {
       step(PassStep::kTwi1AddrMatch);
       twi_addr_match(i2c[1], 1);
@@ -1347,13 +1349,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kClkPrescNextValue);
     _sequent__TOP__286(symsp);
   }
-  if (kAwake && (rise(clk_twi0, prev.clk_twi0) || fall(i2c[0].sda_rst, prev.twi0_sda_rst) ||
+  if (twi0_awake && (rise(clk_twi0, prev.clk_twi0) || fall(i2c[0].sda_rst, prev.twi0_sda_rst) ||
       rise_held_i2c0_pd_gclk_b)) {
     step(PassStep::kTwi0PdGclkAUpdate);
     twi_pd_gclk_a_update(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (rise(clk_twi1, prev.clk_twi1) || fall(i2c[1].sda_rst, prev.twi1_sda_rst) ||
+    if (twi1_awake && (rise(clk_twi1, prev.clk_twi1) || fall(i2c[1].sda_rst, prev.twi1_sda_rst) ||
         rise_held_i2c1_pd_gclk_b)) {
       step(PassStep::kTwi1PdGclkAUpdate);
       twi_pd_gclk_a_update(i2c[1], 1);
@@ -1399,7 +1401,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSpi0ByteComplete);
     spi_byte_complete(spi[0], 0);
   }
-  if (kAwake && (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
+  if (twi0_awake && (rise_held_i2c0_pd_gclk_a || rise_held_i2c0_pd_gclk_b ||
       changed(i2c[0].scl_pin, prev.i2c0_scl_pin) || changed(i2c[0].sda_rst, prev.twi0_sda_rst) ||
       rise_held_i2c0_pd_ctrl_reset || rise_held_i2c0_pd_reset || rise(clk_twi0, prev.clk_twi0) ||
       rise_held_sys_reset)) {
@@ -1407,7 +1409,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     twi_pd_decode(i2c[0], 0);
   }
   if constexpr (kConfig.twi_ports > 1) {
-    if (kAwake && (rise_held_i2c1_pd_gclk_a || rise_held_i2c1_pd_gclk_b ||
+    if (twi1_awake && (rise_held_i2c1_pd_gclk_a || rise_held_i2c1_pd_gclk_b ||
         changed(i2c[1].scl_pin, prev.i2c1_scl_pin) || changed(i2c[1].sda_rst, prev.twi1_sda_rst) ||
         rise_held_i2c1_pd_ctrl_reset || rise_held_i2c1_pd_reset || rise(clk_twi1, prev.clk_twi1) ||
         rise_held_sys_reset)) {

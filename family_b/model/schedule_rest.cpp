@@ -31,6 +31,7 @@
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/twi/twi_nets.h"
 #include "family_b/usart/usart_rest.h"
 
 namespace kelto_b {
@@ -348,9 +349,10 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 // pass that ran its steps:
 // - it is off (unitWakeTerms): a serial port with neither receiver nor transmitter nor start-frame
 //   detection on, at rest as its call site tests it (nothing under way, its samplers on the line, no
-//   access of its registers, no acknowledge of its vectors, no reset, no resync line);
+//   access of its registers, no acknowledge of its vectors, no reset, no resync line); a two-wire
+//   interface disabled and at rest as its module edge and rows find it (twi_unit_at_rest);
 // - what its steps read from outside it stood (unitInputs: the port's line and clock pins, its clock
-//   pin's direction bit, the resync line);
+//   pin's direction bit, the resync line; the interface's lines and the sleep start);
 // - and its fields stood over two rising edges of the CPU clock and of its own clock, in passes that
 //   ran its steps: each step on those clocks ran on its present inputs and stored nothing new.
 // While it rests its fields stand (its steps are its only writers, but for its nets and the pads,
@@ -364,6 +366,7 @@ constexpr unsigned kUnitUsartEnables = 1u << 4 | 1u << 3;
 }  // namespace
 
 uint64_t Vsim_top::unitInputs(unsigned unit) const {
+  if (unit >= kUnitTwi0) return uint64_t{restTwiLines()} & kUnitTables.outside[1u << unit] >> kUnitsTwiLinesAt;
   const unsigned k = unit - kUnitUsart0;
   const Usart& u = usart[k];
   // Direction of the port's clock pin: D4 for port 0, B5 for port 1, A2 or B for port 2.
@@ -376,6 +379,7 @@ uint64_t Vsim_top::unitInputs(unsigned unit) const {
 
 bool Vsim_top::unitWakeTerms(unsigned unit) const {
   if (VL_UNLIKELY(static_cast<int>(unit) == m_units.dropped)) return false;
+  if (unit >= kUnitTwi0) return !twi_unit_at_rest(*this, unit - kUnitTwi0);
   const unsigned k = unit - kUnitUsart0;
   const Usart& u = usart[k];
   if (((u.ctrl_b & kUnitUsartEnables) | u.start_detect_en) != 0) return true;
@@ -384,17 +388,20 @@ bool Vsim_top::unitWakeTerms(unsigned unit) const {
 
 bool Vsim_top::unitStirred(unsigned unit) const {
   if (VL_UNLIKELY(static_cast<int>(unit) == m_units.dropped)) return false;
-  const unsigned k = unit - kUnitUsart0;
-  const unsigned base = usarts::kBase[k], a = io_addr;
-  const bool access = ((watch_io_k1 | watch_io_k2) & 1u) != 0 && a >= base && a <= base + 6;
-  const bool ack = (irq_ack & 1u) != 0 &&
-                   (irq_ack_vector == usarts::kTxVector[k] || irq_ack_vector == usarts::kStartVector[k]);
+  // An access of its registers, an acknowledge of its vectors (kUnitTables, as the inline case asks).
+  const unsigned b = 1u << unit;
+  const bool access = ((watch_io_k1 | watch_io_k2) & 1u) != 0 && (kUnitTables.address[io_addr & 0xFFu] & b) != 0;
+  const bool ack = (irq_ack & 1u) != 0 && (kUnitTables.vector[irq_ack_vector & 63u] & b) != 0;
   return access || ack || (sys_reset & 1u) != 0 || unitInputs(unit) != m_units.unit[unit].inputs;
 }
 
 bool Vsim_top::unitFieldsMoved(unsigned unit) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(&usart[unit - kUnitUsart0]);
-  constexpr size_t kBytes = sizeof(Usart);
+  if (unit >= kUnitTwi0) return unitBytesMoved(unit, &i2c[unit - kUnitTwi0], sizeof(I2c));
+  return unitBytesMoved(unit, &usart[unit - kUnitUsart0], sizeof(Usart));
+}
+
+bool Vsim_top::unitBytesMoved(unsigned unit, const void* fields, size_t kBytes) {
+  const auto* bytes = static_cast<const uint8_t*>(fields);
   std::vector<uint8_t>& copy = m_units.unit[unit].fields;
   if (copy.size() != kBytes) copy.assign(kBytes, 0xFF);
   if (std::memcmp(copy.data(), bytes, kBytes) == 0) return false;
@@ -409,7 +416,7 @@ void Vsim_top::unitsTest() {
     const unsigned b = 1u << n;
     if ((kBuildUnits & b) == 0) continue;
     UnitRest& u = r.unit[n];
-    const uint8_t clk = usart_clock(n - kUnitUsart0);
+    const uint8_t clk = unitClock(n);
     if ((r.resting & b) != 0) {
       if ((out & b) != 0) {
         if (VL_LIKELY(!unitStirred(n))) continue;
@@ -421,7 +428,8 @@ void Vsim_top::unitsTest() {
       // Its steps ran (a held edge, or the checking mode's full pass): asked as an awake unit's.
       r.resting = static_cast<uint8_t>(r.resting & ~b);
     }
-    if (unitWakeTerms(n)) {
+    // A unit the inline case found on since the last full test counts its edges from here.
+    if ((r.on & b) != 0 || unitWakeTerms(n)) {
       u.quiet.restart(clk_cpu, clk);
       continue;
     }
@@ -435,6 +443,19 @@ void Vsim_top::unitsTest() {
     u.quiet.take(clk_cpu, clk);
   }
   r.outside = unitsOutside();
+  r.on = 0;
+}
+
+// A two-wire interface's lines moved between passes while it rested (unitsBeforePass): it is woken,
+// and its steps run in the pass (the test seam's dropped unit stays at rest).
+void Vsim_top::wakeTwiUnitsOnLines() {
+  UnitsRest& r = m_units;
+  for (unsigned n = kUnitTwi0; n < kRestUnits; ++n) {
+    const unsigned b = 1u << n;
+    if ((r.resting & b) == 0 || static_cast<int>(n) == r.dropped) continue;
+    r.resting = static_cast<uint8_t>(r.resting & ~b);
+    r.unit[n].quiet.restart(clk_cpu, unitClock(n));
+  }
 }
 
 }  // namespace kelto_b

@@ -587,23 +587,39 @@ void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
   if (steady) rest_check_end(*this, "a resting two-wire interface's line nets changed the store");
 }
 
-// Each block's nets of both interfaces, behind one test of a pass that leaves the rest group out.
+// Each block's nets of both interfaces, behind one test of a pass that leaves the rest group out. An
+// interface resting with its module clock running (m_units.pass) leaves its nets out too: disabled,
+// its reset nets hold 1 whatever the chip reset does, its flag set 0 (no power-down set, none
+// registered), and its line nets run only when the sleep start moved within the pass (it was 0 when
+// the interface came to rest; the test after the pass wakes it).
 void twi_reset_net_pair(Vsim_top& m) {
   if (m.m_rest.pass) return;
-  m.twi_reset_nets(m.i2c[0]);
-  if constexpr (kConfig.twi_ports > 1) m.twi_reset_nets(m.i2c[1]);
+  const unsigned out = m.m_units.pass;
+  if ((out & 1u << Vsim_top::kUnitTwi0) == 0) m.twi_reset_nets(m.i2c[0]);
+  if constexpr (kConfig.twi_ports > 1)
+    if ((out & 1u << Vsim_top::kUnitTwi1) == 0) m.twi_reset_nets(m.i2c[1]);
 }
 
 void twi_int_set_net_pair(Vsim_top& m) {
   if (m.m_rest.pass) return;
-  m.twi_int_set_net(m.i2c[0]);
-  if constexpr (kConfig.twi_ports > 1) m.twi_int_set_net(m.i2c[1]);
+  const unsigned out = m.m_units.pass;
+  if ((out & 1u << Vsim_top::kUnitTwi0) == 0) m.twi_int_set_net(m.i2c[0]);
+  if constexpr (kConfig.twi_ports > 1)
+    if ((out & 1u << Vsim_top::kUnitTwi1) == 0) m.twi_int_set_net(m.i2c[1]);
 }
 
 void twi_line_net_pair(Vsim_top& m) {
   if (m.m_rest.pass && !m.restTwiStirred()) return;
-  m.twi_line_nets(m.i2c[0], 0);
-  if constexpr (kConfig.twi_ports > 1) m.twi_line_nets(m.i2c[1], 1);
+  const unsigned out = m.twi_sleep_start ? 0u : m.m_units.pass;
+  if ((out & 1u << Vsim_top::kUnitTwi0) == 0) m.twi_line_nets(m.i2c[0], 0);
+  if constexpr (kConfig.twi_ports > 1)
+    if ((out & 1u << Vsim_top::kUnitTwi1) == 0) m.twi_line_nets(m.i2c[1], 1);
+}
+
+bool twi_unit_at_rest(const Vsim_top& m, unsigned k) {
+  const I2c& t = m.i2c[k];
+  return t.rest_edge && stays_at_rest(m, t, k) && t.scl_pin == t.scl_s && t.sda_pin == t.sda_s &&
+         !(t.pd_int_now | t.pd_int | t.i2int_set_pd | t.int_set | t.int_normal_q);
 }
 
 // Sleep in a mode that stops the I/O clock.

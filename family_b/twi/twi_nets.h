@@ -9,5 +9,10 @@ namespace kelto_b {
 void twi_reset_net_pair(Vsim_top& m);
 void twi_int_set_net_pair(Vsim_top& m);
 void twi_line_net_pair(Vsim_top& m);
+// Whether interface k is at rest as its steps and nets find it (a resting unit's test,
+// schedule_rest.cpp): its last edge returned at once, this edge would too, its pins stand at their
+// latched levels and no flag set or power-down set is up, so every row and net of it would store
+// nothing new.
+bool twi_unit_at_rest(const Vsim_top& m, unsigned k);
 
 }  // namespace kelto_b

@@ -18,6 +18,7 @@
 #include "family_b/model/Vsim_top.h"
 #include "frame/Model_device.h"
 #include "tests/support/checked_run.h"
+#include "tests/support/serial_agents.h"
 
 namespace {
 
@@ -1455,6 +1456,113 @@ TEST(KeltoB2UnitRest, AnIdlePortRestsWithItsClockRunningAndAWriteOrAMovedPinWake
     dropped.chip->m_repeatCheck = nullptr;
     EXPECT_GT(dropped.check.rest_wrong, 0u) << "the port rested through its wake, and nothing was caught";
   }
+}
+
+// Two-wire interface 0 disabled with its module clock running (no power-reduction bit set) rests
+// through a first idle stretch; then the program enables it as a host, which writes one byte to a
+// client on the bus (the shared test partner) and sends a STOP, and disables it again. The bus is
+// the wired AND of the partner's lines and each enabled interface's drives, set after every cycle
+// as a bus outside the model would (no forgetMarks).
+namespace units {
+
+std::string twoWireHostSendsAfterIdle() {
+  return R"(
+        loadk r17, 200
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 4
+        store [0xB8], r16
+        loadk r16, 0
+        store [0xB9], r16
+        loadk r16, 0xA4
+        store [0xBC], r16
+w1:     load  r17, [0xBC]
+        skipset r17, 7
+        rjump w1
+        loadk r16, 0xA0
+        store [0xBB], r16
+        loadk r16, 0x84
+        store [0xBC], r16
+w2:     load  r17, [0xBC]
+        skipset r17, 7
+        rjump w2
+        loadk r16, 0x3C
+        store [0xBB], r16
+        loadk r16, 0x84
+        store [0xBC], r16
+w3:     load  r17, [0xBC]
+        skipset r17, 7
+        rjump w3
+        loadk r16, 0x94
+        store [0xBC], r16
+s1:     load  r17, [0xBC]
+        skipclr r17, 4
+        rjump s1
+        loadk r16, 0
+        store [0xBC], r16
+idle:   rjump idle
+)";
+}
+
+struct BusRun {
+  DeviceRun run;
+  pin_partner::TwoWireClient client{0x50};
+  bool rested_before = false;
+};
+
+// `checked`: the checking mode attached; `dropped`: interface 0's wake no longer watched.
+void runOnTheBus(BusRun& b, bool checked, bool dropped) {
+  const RepeatCase c{"idle, two-wire 0 sends, idle", twoWireHostSendsAfterIdle(), 0, {}};
+  Model_device::m_timeStamp = 0;
+  start(b.run, c, checked);
+  Vsim_top& chip = *b.run.chip;
+  for (auto& t : chip.i2c) t.scl_pin = t.sda_pin = 1;
+  chip.forgetMarks();
+  if (dropped) chip.dropUnitWake(Vsim_top::kUnitTwi0);
+  for (unsigned n = 0; n < 3000; ++n) {
+    b.run.device->cycle(1);
+    bool scl = b.client.scl(), sda = b.client.sda();
+    for (unsigned k = 0; k < kelto_b::kConfig.twi_ports; ++k) {
+      if (((chip.i2c[k].ctrl >> 2) & 1u) == 0) continue;
+      scl = scl && chip.i2c[k].scl_drive;
+      sda = sda && chip.i2c[k].sda_drive;
+    }
+    for (auto& t : chip.i2c) t.scl_pin = scl, t.sda_pin = sda;
+    b.client.step(scl, sda);
+    if (n == 150) b.rested_before = (chip.unitsResting() & 1u << Vsim_top::kUnitTwi0) != 0;
+  }
+}
+
+}  // namespace units
+
+// A two-wire interface that is disabled rests with its clock running: its steps and nets are left out
+// of the passes until a write of its registers, its lines or the sleep start wake it. Under the
+// checking mode every such pass runs beside the full pass with no difference, the interface writes
+// its byte to the client, rests again once disabled, and the run ends as the plug-in's does. With its
+// wake dropped it rests through the enable, and the checking mode catches the passes that left it out.
+TEST(KeltoB2UnitRest, AnIdleTwoWireInterfaceRestsWithItsClockRunningAndAnEnableWakesIt) {
+  constexpr unsigned kTwi0 = 1u << Vsim_top::kUnitTwi0;
+  units::BusRun checked, plain, dropped;
+  units::runOnTheBus(checked, true, false);
+  checked.run.chip->m_repeatCheck = nullptr;
+  EXPECT_TRUE(checked.rested_before) << "the idle interface rests";
+  EXPECT_GT(checked.run.check.rest_passes, 100u);
+  EXPECT_EQ(checked.run.check.rest_wrong, 0u);
+  EXPECT_EQ(checked.run.check.wrong, 0u);
+  EXPECT_EQ(checked.run.check.gates_wrong, 0u);
+  EXPECT_EQ(checked.client.addresses, (std::vector<unsigned>{0xA0}));
+  EXPECT_EQ(checked.client.received, (std::vector<unsigned>{0x3C})) << "the interface wrote its byte";
+  EXPECT_EQ(checked.client.stops, 1u);
+  EXPECT_NE(checked.run.chip->unitsResting() & kTwi0, 0u) << "the interface rests again once disabled";
+
+  units::runOnTheBus(plain, false, false);
+  EXPECT_EQ(plain.client.received, checked.client.received);
+  EXPECT_EQ(std::memcmp(checked.run.chip->storeBytes(), plain.run.chip->storeBytes(), plain.run.chip->storeSize()), 0)
+      << "the runs with and without the resting interface's steps end in different stores";
+
+  units::runOnTheBus(dropped, true, true);
+  dropped.run.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(dropped.run.check.rest_wrong, 0u) << "the interface rested through its enable, and nothing was caught";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
