@@ -79,6 +79,7 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 #include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
@@ -328,9 +329,8 @@ void Vsim_top::osc_write_spans_init() {
 #define OSC_EDGE_WRITES_AWAKE(field) add(awake, &field, sizeof field);
 #include "family_a/model/osc_edge_writes.inc"
   add(rest, clock_net_bytes(), kClockNetCount);
-  add(rest, clk_net_prev, sizeof clk_net_prev);
-  add(rest, clk_net_prev2, sizeof clk_net_prev2);
-  add(rest, clk_net_chg, sizeof clk_net_chg);
+  // The nets' three copies are not kept: an evaluation of these passes starts where they equal the
+  // nets (net_copies_follow_nets), and a fallback rebuilds them from the nets put back.
   add(rest, &event_sys_user_evt_chg, sizeof event_sys_user_evt_chg);
   // sort by offset (a few hundred runs, once per model)
   for (Runs* r : {&rest, &awake})
@@ -476,11 +476,37 @@ void Vsim_top::osc_keep_writes(OscKept kept) {
   for (unsigned k = r.first; k < r.end; ++k) std::memcpy(o.writes + o.write_at[k], store + o.write_at[k], o.write_size[k]);
 }
 
+namespace {
+// The nets' copies of an oscillator-edge evaluation. Such an evaluation starts after a settled one,
+// which ended in a pass whose change test found every net as the pass before left it: its end
+// copies left clk_net_prev equal to the nets, clk_net_prev2 equal to the nets the pass before
+// ended with (the same), and the change test's clk_net_chg equal to them too (or, where its
+// confirming pass was left out, the end copies alone, from a pass that found the same). Between
+// evaluations the frame's ticks move the oscillator inputs (sim_clk_in), not the nets, and every
+// write of the host unsettles the logic. So the three copies are not kept with the written runs:
+// a fallback rebuilds them from the nets it put back. The checking mode tests the equality at
+// the start of every such evaluation (a difference counts as a wrong evaluation).
+void net_copies_from_nets(Vsim_top& m) {
+  if (VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kDropNetCopiesPutBack)) return;
+  const uint8_t* const nets = m.clock_net_bytes();
+  std::memcpy(m.clk_net_prev, nets, kClockNetCount);
+  std::memcpy(m.clk_net_prev2, nets, kClockNetCount);
+  std::memcpy(m.clk_net_chg, nets, kClockNetCount);
+}
+
+bool net_copies_follow_nets(const Vsim_top& m) {
+  const uint8_t* const nets = m.clock_net_bytes();
+  return std::memcmp(m.clk_net_prev, nets, kClockNetCount) == 0 && std::memcmp(m.clk_net_prev2, nets, kClockNetCount) == 0 &&
+         std::memcmp(m.clk_net_chg, nets, kClockNetCount) == 0;
+}
+}  // namespace
+
 void Vsim_top::osc_put_back_writes(OscKept kept) {
   const OscEdgeState& o = m_osc;
   uint8_t* store = storeBytes();
   const SpanRange r = kept_spans(o, kept);
   for (unsigned k = r.first; k < r.end; ++k) std::memcpy(store + o.write_at[k], o.writes + o.write_at[k], o.write_size[k]);
+  net_copies_from_nets(*this);
 }
 
 namespace {
@@ -951,6 +977,14 @@ bool full_settle_own_holds(const Vsim_top& m, const FullSettleOwnCopy& c, int dr
 // evaluation. (A net two functions of the pass write could show a reader between them a value the
 // end of the pass does not: the checking mode covers that.)
 bool Vsim_top::eval_osc_edge() {
+  if (VL_UNLIKELY(m_oscCheck != nullptr) && !net_copies_follow_nets(*this)) {
+    // The nets' copies are rebuilt from the nets on a fallback (net_copies_from_nets).
+    OscEdgeCheck& c = *m_oscCheck;
+    const size_t at = static_cast<size_t>(clk_net_prev - storeBytes());
+    if (c.wrong == 0) c.first_wrong_byte = at;
+    ++c.wrong;
+    if (c.on_wrong != nullptr) c.on_wrong(at);
+  }
   if (!m_osc.start_kept) osc_take_group_inputs(m_osc.start);
   m_osc.start_kept = false;
   Syms* const symsp = m_symsp;

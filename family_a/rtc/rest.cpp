@@ -81,23 +81,28 @@ bool Vsim_top::rtc_rest_inputs_hold() const {
   const uint8_t* const a = clk_net_prev;
   const uint8_t* const p = clk_net_prev2;
   // clk_rtc (the prescaler's clear, the register and channel clocks, the two source-clock gates)
-  // and the sampled source clock's net lie together.
+  // and the sampled source clock's net lie together; the system reset and the domain's reset lie
+  // in one word further on. Both words are compared whole, masked to the tested nets.
   constexpr unsigned kRtc = net_base::clk_rtc, kRaw = net_base::clk_analog_cmp + net::clk_rtc_raw;
   static_assert(sizeof(ClockNetSignals::clk_rtc) == 5 && kRaw == kRtc + 5, "the counter's nets lie together");
-  uint64_t x, y;
-  std::memcpy(&x, a + kRtc, 8), std::memcpy(&y, p + kRtc, 8);
   constexpr unsigned kRstRtc = net_base::rst_rtc, kRstSys = net_base::rst_sys;
+  static_assert(kRstRtc > kRstSys && kRstRtc - kRstSys < 8 && kRstSys + 8 <= kClockNetCount,
+                "the system reset and the domain's reset lie in one word");
+  constexpr uint64_t kRstMask = uint64_t{0xFF} | uint64_t{0xFF} << 8 * (kRstRtc - kRstSys);
+  uint64_t x, y, r, q;
+  std::memcpy(&x, a + kRtc, 8), std::memcpy(&y, p + kRtc, 8);
+  std::memcpy(&r, a + kRstSys, 8), std::memcpy(&q, p + kRstSys, 8);
+  const uint64_t nets = ((x ^ y) & 0xFFFFFFFFFFFFull) | ((r ^ q) & kRstMask);
+  // The domain's reset against reset bit 1 and the prescaler's clear, the resets, the sleep state
+  // as its request wires and sleep copy took it: one word, no branch until the end.
   const unsigned domain = rst_rtc & 1u;
-  const unsigned nets = static_cast<unsigned>(((x ^ y) & 0xFFFFFFFFFFFFull) != 0) | (a[kRstRtc] ^ p[kRstRtc]) |
-                        (a[kRstSys] ^ p[kRstSys]) | (domain ^ bit(rst_status, 1)) |
-                        (clk_rtc[net::rtc_presc_clr] ^ domain);
-  const unsigned hold = sys_reset_hold & 1u;
   const unsigned mode = sleepctrl_out_b, asleep = (bit(mode, 1) | bit(mode, 2));
-  const unsigned sleep = (rtc_idle_sleep ^ mode) | (rtc_sleep_q ^ asleep);
+  const unsigned held = (domain ^ bit(rst_status, 1)) | (clk_rtc[net::rtc_presc_clr] ^ domain) |
+                        (sys_reset_hold & 1u) | (rst_sys & 1u) | bit(rst_status, 7) | (rtc_idle_sleep ^ mode) |
+                        (rtc_sleep_q ^ asleep);
   const PeriphSlot s = periph_slot(bus_periph_word, blk::rtc);
   const bool addressed = m_restWakeDrop != kRestDropRtcAddressed && slot_addressed(s, blk::rtc);
-  return (nets | hold | sleep | (rst_sys & 1u) | bit(rst_status, 7)) == 0 && !addressed && rtc_rest_halt_holds() &&
-         rtc_rest_osc_edge_inputs_hold();
+  return ((nets | held) == 0) & !addressed & rtc_rest_halt_holds() & rtc_rest_osc_edge_inputs_hold();
 }
 
 // The part of the outside test a rest pass of the oscillator-edge list may move (its writes; the

@@ -20,6 +20,7 @@
 
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 #include "family_a/ports/pin_edges.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/counter_counting_program.h"
@@ -420,6 +421,34 @@ TEST(KeltoA2OscEdgeHost, ANetOutsideTheOscillatorsChangedIsSeenWhereverItSits) {
     const bool own = std::find(oscillator.begin(), oscillator.end(), n) != oscillator.end();
     EXPECT_EQ(chip.osc_other_nets_changed(), !own) << "net " << n;
     chip.clk_net_prev[n] ^= 1u;
+  }
+}
+
+// An oscillator-edge evaluation keeps the runs its passes may write, but not the nets' three copies:
+// it starts where they equal the nets, and a fallback rebuilds them from the nets it put back. The
+// checking mode tests that equality at every start: a copy changed behind the model's back counts
+// as a wrong evaluation. A fallback that leaves the copies as the edge pass left them (the seam)
+// ends in another store than the full evaluation, from the boot routine's clock switches on.
+TEST(KeltoA2OscEdgeHost, AFallbackRebuildsTheNetsCopiesFromTheNets) {
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "copies left as the edge pass left them" : "copies rebuilt");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"idle", "idle: rjump idle\n", 0}, true);
+    if (drop) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kDropNetCopiesPutBack);
+    run.device->cycle(300);
+    EXPECT_GT(run.check.edge_pass_fallbacks, 0u);
+    if (drop) {
+      EXPECT_GT(run.check.wrong, 0u) << "a fallback with stale copies of the nets";
+      continue;
+    }
+    EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    // A copy that no longer equals the nets at the start of such an evaluation.
+    const size_t copy = static_cast<size_t>(run.chip->clk_net_chg - run.chip->storeBytes());
+    run.chip->clk_net_chg[0] ^= 1u;
+    run.device->cycle(1);
+    EXPECT_GT(run.check.wrong, 0u);
+    EXPECT_EQ(run.check.first_wrong_byte, copy - 2 * kelto_a::kClockNetCount) << "reported at the first copy";
   }
 }
 
