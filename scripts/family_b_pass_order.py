@@ -549,6 +549,17 @@ def flatten(node, params, label, depth=0, lambdas=None):
         return flatten(node['inner'][0], params, label, depth, lambdas)
     if k == 'IfStmt' and '"name": "stale"' in json.dumps(node['inner'][0]):
         return flatten(node['inner'][1], params, label, depth, lambdas)  # an activity gate: its function
+    if (k == 'IfStmt' and label.split('/')[-1].startswith('_combo__') and not node.get('isConstexpr')
+            and not node.get('hasInit') and not node.get('hasVar') and '"name": "m_rest"' in json.dumps(node['inner'][0])):
+        # Calls made conditional at a block's call site on the rest pass (one rest test for several
+        # nets, `!m_rest.pass || ...`): the condition is a unit of its own, read where it stands, and
+        # each branch's statements are followed as the block's own are, each call under its own
+        # label, so the calls keep their reads, writes and mark writers. The lists are for the full
+        # instance, in which such a test always holds (m_rest.pass is false there): the calls run.
+        res = [(label, acc_of(node['inner'][0], params, lambdas))]
+        for c in node['inner'][1:]:
+            res += flatten(c, params, label, depth, lambdas)
+        return res
     if k in ('CallExpr', 'CXXMemberCallExpr') and depth < 8:
         name, obj, fqt, args, me = callee_info(node)
         # A fixed-point memo's call stands for its function (it runs it or leaves the store as it is).
