@@ -647,6 +647,10 @@ MARKED_CALLS = {
         # mode and the prescaler restart it compares itself
         {'tim_prescale_hold', 'tim2_presc_carry', 'tim2_count', 'tim2_wave', 'tim2_ocra', 'tim2_ocrb', 'tim2_cmp_block',
          'io__DOT__tim__DOT__tim2__DOT__prescale_reset_sync_wr', 'tim2_async', 'tim2_presc_rst_async_req'}),
+    'timer_flag_summary_marked': (
+        ('timer_flag_summary',), ('kMarkTimer0Unit', 'kMarkTimer16Units'),
+        # always quiet: it reads the timers' clock selects and flags alone
+        set()),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -659,6 +663,7 @@ MARK_WRITERS = {
                       'kSpi1WcolWindow'),
     'kMarkReset': ('kSysResetUpdate',),
     'kMarkTimer2Unit': ('kTimer2Async', 'kTim2RegInterface', 'kTim2AsyncTickUpdate'),
+    'kMarkTimer0Unit': ('kTimer0',),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',

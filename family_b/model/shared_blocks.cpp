@@ -19,7 +19,10 @@ inline bool timers_stirred_or_written(const Vsim_top& m) { return ((m.m_rest.sti
 // enable may move: unless the monitor is off with the enable at 1, it follows the core's cycle, and
 // the test stirs the group.
 inline bool timers_late_stirred(Vsim_top& m) {
-  m.m_rest.stirred = m.m_rest.stirred | ((m.moncom_off & m.tim_run_en & 1u) == 0);
+  if (((m.moncom_off & m.tim_run_en) & 1u) == 0) {
+    m.m_rest.stirred = true;
+    return true;
+  }
   return timers_stirred_or_written(m);
 }
 }  // namespace

@@ -142,4 +142,21 @@ void Vsim_top::timer_flag_summary() {
   tim_flag_vec = static_cast<uint16_t>(v);
 }
 
+// The flag summary behind the timers' units' marks. It reads only the clock selects and flags of
+// timers 0, 1, 3 and 4, which their clocked blocks alone store (each call site advances its unit's
+// mark when it calls the block; a host write forgets every mark): while both marks stand, a run
+// would store what the last one stored. A timer at rest, its block left out at its call site, leaves
+// the summary out with it.
+void Vsim_top::timer_flag_summary_marked() {
+  const auto& kMarks = kTimerFlagSummaryMarks;
+  const bool stand = marksStand(m_markedTimerFlagSummary, kMarks);
+  if (stand && unitMemoSkips()) return;
+  timer_flag_summary();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedTimerFlagSummary, kMarks, /*quiet=*/true);
+}
+
 }  // namespace kelto_b
