@@ -549,6 +549,17 @@ def flatten(node, params, label, depth=0, lambdas=None):
         return flatten(node['inner'][0], params, label, depth, lambdas)
     if k == 'IfStmt' and '"name": "stale"' in json.dumps(node['inner'][0]):
         return flatten(node['inner'][1], params, label, depth, lambdas)  # an activity gate: its function
+    if (k == 'IfStmt' and label.split('/')[-1].startswith('_combo__') and not node.get('isConstexpr')
+            and not node.get('hasInit') and not node.get('hasVar') and '"name": "m_rest"' in json.dumps(node['inner'][0])):
+        # Calls made conditional at a block's call site on the rest pass (one rest test for several
+        # nets, `!m_rest.pass || ...`): the condition is a unit of its own, read where it stands, and
+        # each branch's statements are followed as the block's own are, each call under its own
+        # label, so the calls keep their reads, writes and mark writers. The lists are for the full
+        # instance, in which such a test always holds (m_rest.pass is false there): the calls run.
+        res = [(label, acc_of(node['inner'][0], params, lambdas))]
+        for c in node['inner'][1:]:
+            res += flatten(c, params, label, depth, lambdas)
+        return res
     if k in ('CallExpr', 'CXXMemberCallExpr') and depth < 8:
         name, obj, fqt, args, me = callee_info(node)
         # A fixed-point memo's call stands for its function (it runs it or leaves the store as it is).
@@ -636,6 +647,10 @@ MARKED_CALLS = {
         # mode and the prescaler restart it compares itself
         {'tim_prescale_hold', 'tim2_presc_carry', 'tim2_count', 'tim2_wave', 'tim2_ocra', 'tim2_ocrb', 'tim2_cmp_block',
          'io__DOT__tim__DOT__tim2__DOT__prescale_reset_sync_wr', 'tim2_async', 'tim2_presc_rst_async_req'}),
+    'timer_flag_summary_marked': (
+        ('timer_flag_summary',), ('kMarkTimer0Unit', 'kMarkTimer16Units'),
+        # always quiet: it reads the timers' clock selects and flags alone
+        set()),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -648,6 +663,7 @@ MARK_WRITERS = {
                       'kSpi1WcolWindow'),
     'kMarkReset': ('kSysResetUpdate',),
     'kMarkTimer2Unit': ('kTimer2Async', 'kTim2RegInterface', 'kTim2AsyncTickUpdate'),
+    'kMarkTimer0Unit': ('kTimer0',),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',

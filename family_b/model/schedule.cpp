@@ -636,7 +636,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (kAwake && (rise(clk_tim0, prev.clk_tim0))) {
     step(PassStep::kTimer0);
-    if (!timers::timer0_at_rest(*this)) _sequent__TOP__110(symsp);
+    if (!timers::timer0_at_rest(*this)) {
+      _sequent__TOP__110(symsp);
+      advance(kMarkTimer0Unit);
+    }
   }
   if (twi0_awake && (rise(clk_twi0, prev.clk_twi0))) {
     step(PassStep::kTwi0);
@@ -1007,7 +1010,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (kAwake && (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
       rise(clk_tim0, prev.clk_tim0) || rise(clk_tim4, prev.clk_tim4))) {
     step(PassStep::kTimerFlagSummary);
-    timer_flag_summary();
+    timer_flag_summary_marked();
   }
   if ((kAwake && rise(clk_tim4, prev.clk_tim4)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
     step(PassStep::kTimer4NextState);

@@ -8,6 +8,25 @@
 
 namespace kelto_b {
 
+namespace {
+// The timers' nets in the two late combinational blocks: in a pass that leaves the rest group out
+// each block calls them on one test (they make none of their own). The prescaler's taps, timer 2's
+// events and the 16-bit timers' events run when an input of the timers moved (the steps on the I/O
+// clock found out) or a write starts.
+inline bool timers_stirred_or_written(const Vsim_top& m) { return ((m.m_rest.stirred | m.watch_io_k1) & 1u) != 0; }
+
+// The run enable, timer 0's events and the 16-bit timers' next counts likewise, and also when the run
+// enable may move: unless the monitor is off with the enable at 1, it follows the core's cycle, and
+// the test stirs the group.
+inline bool timers_late_stirred(Vsim_top& m) {
+  if (((m.moncom_off & m.tim_run_en) & 1u) == 0) {
+    m.m_rest.stirred = true;
+    return true;
+  }
+  return timers_stirred_or_written(m);
+}
+}  // namespace
+
 // Rising I/O clock: the timer prescaler and its control register, the analog comparator and timer
 // 1's capture input, the external and pin-change interrupt registers, the pin samples of the ports
 // and the general-purpose registers.
@@ -50,7 +69,7 @@ void Vsim_top::_combo__TOP__181(Syms*) {
   twi_sleep_nets();
   reset_control();
   nvm_startup_nets();
-  tim2_clock_net();
+  if (!m_rest.pass) tim2_clock_net();  // left out of a pass that leaves the rest group out
   twi_reset_net_pair(*this);
 }
 
@@ -82,8 +101,9 @@ void Vsim_top::_combo__TOP__339(Syms*) {
 
 // I/O bus address and the early read ports, the write side, the debug monitor's transmit byte, the
 // watchdog's reset request and prescaler clear, the two-wire interfaces' flag set, the timers'
-// prescaler taps and the count events of the 16-bit timers (a pass that leaves the rest group out
-// runs them when an input of the timers moved or a write starts), the interrupt request vector.
+// prescaler taps, timer 2's machines and count events and the count events of the 16-bit timers (a
+// pass that leaves the rest group out runs them, on one test, when an input of the timers moved or a
+// write starts), the interrupt request vector.
 void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
@@ -91,9 +111,11 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   moncom_tx_select();
   wdt_reset_request();
   twi_int_set_net_pair(*this);
-  timer_prescale_nets();
-  tim2_events_marked();
-  timer16_events_marked();
+  if (!m_rest.pass || timers_stirred_or_written(*this)) {
+    timer_prescale_nets();
+    tim2_events_marked();
+    timer16_events_marked();
+  }
   irq_request_vector();
 }
 
@@ -103,7 +125,8 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 // stage, the NVM read word, the fetched word and the sequencing of the core, the NVM controller's
 // operation sequencer and command glue, the EEPROM control write terms; the timers' run enable (it reads the core's
 // cycle), timer 0's count events and the 16-bit timers' next counts (in a pass that leaves the rest
-// group out, when an input of the timers moved or a write starts); the SPI interfaces' nets (they
+// group out, on one test: when the run enable may move, an input of the timers moved or a write
+// starts); the SPI interfaces' nets (they
 // read this pass's write strobe: a pass that leaves the rest group out runs them on a strobe or a
 // moved clock pin).
 void Vsim_top::_combo__TOP__351(Syms*) {
@@ -125,9 +148,11 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   nvm_op_sequencer(*this);
   nvm_command_glue();
   eeprom_ctrl_write_terms();
-  timer_run_enable();
-  timer0_events();
-  timer16_count_next_marked();
+  if (!m_rest.pass || timers_late_stirred(*this)) {
+    timer_run_enable();
+    timer0_events();
+    timer16_count_next_marked();
+  }
   spi_nets_marked();
 }
 

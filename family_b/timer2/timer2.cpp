@@ -29,9 +29,8 @@ constexpr unsigned kTim2PowerReductionBit = 6;  // of power_reduce0
 // mode, port B pin 6 while the external clock drives the system clock, else the low-frequency source
 // while the clock controller requests it. A pass that leaves the rest group out leaves it out: the
 // timer is then synchronous with its power-reduction bit set (its clock stands at 1) and the
-// low-frequency source is not requested (its clock net stands at 0).
+// low-frequency source is not requested (its clock net stands at 0). The block tests it at the call.
 void Vsim_top::tim2_clock_net() {
-  if (m_rest.pass) return;
   tim2_osc_clk_net = static_cast<uint8_t>(~nvm_reset & osc_req_e & bit(clk_src, 2) & 1u);
   if (tim2_async) {
     if (pc_load_hold)
@@ -144,9 +143,9 @@ void Vsim_top::tim2_events() {
 // unit's states and timer edge and the write strobe; the asynchronous mode and the prescaler
 // restart, formed in every pass, the call compares itself. While those stand, a run would store
 // what the last one stored. A pass that leaves the rest group out (timer 2 stopped and synchronous,
-// the call quiet) runs it only when a write starts or an input of the timers moved.
+// the call quiet) runs it only when a write starts or an input of the timers moved (the block tests
+// it at the call).
 void Vsim_top::tim2_events_marked() {
-  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
   const auto& kMarks = kTim2EventsMarks;
   const unsigned inputs = (tim2_async & 1u) | (tim2_presc_rst_async_req & 1u) << 1;
   // A counting timer is never quiet: it runs without comparing its marks.

@@ -21,10 +21,9 @@ constexpr unsigned kVectorCmpA = irq_sources::vector_of(irq_sources::kTim0A),
 // freeze makes no edge; the count tick by clock select; the events, each qualified by the tick. TOP
 // is the compare A value in waves 5 and 7, else 0xFF. A pass that leaves the rest group out forms
 // them only when an input of the timers moved or a write starts: the pins and the capture input move
-// on the I/O clock's edge (its steps found out whether they did), the run enable just before (it
-// found out itself).
+// on the I/O clock's edge (its steps found out whether they did), the run enable just before (the
+// block's test found out).
 void Vsim_top::timer0_events() {
-  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
   tim0_ext_level = tim_run_en ? static_cast<uint8_t>(bit(port[kPortD].pin_prev, 4) ? 1u : 2u) : uint8_t{3};
   tim0_ext_edges = static_cast<uint8_t>(tim0_ext_sample & ~tim0_ext_level & 3u);
   const bool hold = tim_prescale_hold && tim_presc_rst_sync_req;

@@ -330,9 +330,8 @@ void Vsim_top::timer16_block(Timer16& t, unsigned k) {
 // the selects, and the next counts nothing but the units, the events and the write strobe: while
 // those marks stand, a run would store what the last one stored.
 // A pass that leaves the rest group out runs them only when an input of the timers moved (their steps
-// on the I/O clock ran) or a write starts.
+// on the I/O clock ran) or a write starts (the block tests it at the call).
 void Vsim_top::timer16_events_marked() {
-  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
   const auto& kMarks = kTimer16EventsMarks;
   const bool stand = marksStand(m_markedTimer16Events, kMarks);
   if (stand && unitMemoSkips()) return;
@@ -351,9 +350,7 @@ void Vsim_top::timer16_events_marked() {
 }
 
 void Vsim_top::timer16_count_next_marked() {
-  // After timer 0's events, which found out in a pass that leaves the rest group out whether an input
-  // of the timers moved.
-  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
+  // After timer 0's events; a pass that leaves the rest group out calls it on the block's test.
   const auto& kMarks = kTimer16CountMarks;
   const bool stand = marksStand(m_markedTimer16Count, kMarks);
   if (stand && unitMemoSkips()) return;

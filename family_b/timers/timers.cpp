@@ -12,15 +12,12 @@ using timers::bit;
 
 // The synchronous timers (and every peripheral that stops with them) run unless the debug monitor
 // holds the core with its freeze bit set. The freeze bit is 1 from reset on, so it only stops the
-// timers while the core stands (no core cycle). In a pass that leaves the rest group out: with the
-// monitor off and the enable at 1 (so timer 2's too: both are formed together, and only a host write,
-// which wakes the group, stores either alone) they stand whatever the core does; otherwise they may
-// move with the core's cycle, and the timers' nets after them run and wake the group (stirred).
+// timers while the core stands (no core cycle). A pass that leaves the rest group out calls it on
+// the block's test: with the monitor off and the enable at 1 (so timer 2's too: both are formed
+// together, and only a host write, which wakes the group, stores either alone) they stand whatever
+// the core does, and a call stores them again; otherwise they may move with the core's cycle, and
+// the test has stirred the group.
 void Vsim_top::timer_run_enable() {
-  if (m_rest.pass) {
-    if (moncom_off & tim_run_en & 1u) return;
-    m_rest.stirred = true;
-  }
   const uint8_t run = static_cast<uint8_t>((moncom_off | ~(moncom_freeze & ~nvm_tick)) & 1u);
   tim_run_en = run;
   tim2_run = static_cast<uint8_t>((run | tim2_async) & 1u);
@@ -31,9 +28,9 @@ void Vsim_top::timer_run_enable() {
 // of 0x43 raises the request for its own cycle. Tap k >= 1 is the carry of prescaler bit k-1
 // (divide by 2^k), tap 0 is the undivided clock while a timer has a clock selected. Every timer that
 // reads them rests in a pass that leaves the rest group out: such a pass forms them only when a
-// write starts or an input of the timers moved (the registers they read move on a write alone).
+// write starts or an input of the timers moved (the registers they read move on a write alone; the
+// block tests it at the call).
 void Vsim_top::timer_prescale_nets() {
-  if (m_rest.pass && ((m_rest.stirred | watch_io_k1) & 1u) == 0) return;
   const unsigned w = io_wr_data;
   if (tim_prescale_hold) {
     tim_presc_rst_sync_req = bit(tim_prescale_rst, 0);
@@ -143,6 +140,23 @@ void Vsim_top::timer_flag_summary() {
   }
   tim_any_clock = any != 0;
   tim_flag_vec = static_cast<uint16_t>(v);
+}
+
+// The flag summary behind the timers' units' marks. It reads only the clock selects and flags of
+// timers 0, 1, 3 and 4, which their clocked blocks alone store (each call site advances its unit's
+// mark when it calls the block; a host write forgets every mark): while both marks stand, a run
+// would store what the last one stored. A timer at rest, its block left out at its call site, leaves
+// the summary out with it.
+void Vsim_top::timer_flag_summary_marked() {
+  const auto& kMarks = kTimerFlagSummaryMarks;
+  const bool stand = marksStand(m_markedTimerFlagSummary, kMarks);
+  if (stand && unitMemoSkips()) return;
+  timer_flag_summary();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedTimerFlagSummary, kMarks, /*quiet=*/true);
 }
 
 }  // namespace kelto_b

@@ -655,6 +655,7 @@ idle:   rjump idle
       {"a stopped SPI unit's shift register", [](Vsim_top& m) { m.spi[0].data = 0x80; }},
       {"a serial port's bit count, the port off", [](Vsim_top& m) { m.usart[0].rx_bitcnt = 5; }},
       {"timer 2's registered compare match", [](Vsim_top& m) { m.tim2_match_a_prev = 1; }},
+      {"timer 0's overflow flag", [](Vsim_top& m) { m.tim0_ovf_flag = 1; }},
   };
   for (const auto& [what, write] : writes) {
     DeviceRun run;
@@ -667,6 +668,48 @@ idle:   rjump idle
     EXPECT_GT(run.check.gates_wrong, wrong) << what << " written without its mark, and nothing was caught";
     run.chip->m_repeatCheck = nullptr;
   }
+}
+
+// The timers' flag summary behind the marks of timer 0's unit and the 16-bit timers' units: timer 0,
+// started after an idle stretch in which the summary was left out, counts to its overflow and is
+// stopped again. With its mark kept nothing is wrong and the summary shows the flag; with timer 0's
+// block no longer advancing it, the summary is left out past the new clock select and the flag, and
+// the checking mode catches it.
+TEST(KeltoB2ChangeMarks, TheFlagSummaryFollowsATimerStartedAfterAnIdleStretch) {
+  const RepeatCase c{"timer 0 started after an idle stretch", R"(
+        rjump main
+        .org 0x40
+main:   loadk r17, 60
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 1
+        store [0x45], r16
+        loadk r17, 120
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0
+        store [0x45], r16
+idle:   rjump idle
+  )", 700, {}};
+  {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    runCycles(run, c);
+    EXPECT_GT(run.check.gates_settled, 0u) << "marked calls were left out";
+    EXPECT_EQ(run.check.gates_wrong, 0u);
+    EXPECT_EQ(run.chip->tim0_ovf_flag, 1u) << "timer 0 overflowed while it ran";
+    EXPECT_EQ(run.chip->tim_flag_vec & 2u, 2u) << "the summary shows timer 0's overflow";
+    EXPECT_EQ(run.chip->tim_any_clock, 0u) << "no timer has a clock selected at the end";
+    run.chip->m_repeatCheck = nullptr;
+  }
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  run.chip->m_markDropped = static_cast<int>(Vsim_top::kMarkTimer0Unit);
+  runCycles(run, c);
+  EXPECT_GT(run.check.gates_wrong, 0u) << "timer 0's mark not advanced, and nothing was caught";
+  run.chip->m_repeatCheck = nullptr;
 }
 
 // The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
