@@ -33,54 +33,24 @@ constexpr uint64_t pin_bytes(unsigned p) {
   for (unsigned n = 0; n < kPortWidth[p]; ++n) w |= uint64_t{1} << (8 * n);
   return w;
 }
+constexpr uint64_t kPinBytes[pins::kPorts] = {pin_bytes(0), pin_bytes(1), pin_bytes(2),
+                                              pin_bytes(3), pin_bytes(4), pin_bytes(5)};
 
-// Port P's sense clocks from a word whose byte n is pin n's clock. Pins 0-2, 3-6 and 7 each lie on
-// consecutive nets (the five asynchronous nets of pins 2 and 6 stand between the runs), so each run
-// is one store of its bytes of the word.
-template <unsigned P>
-constexpr unsigned clk_net_of(unsigned n) {
-  return kLayout.pin[kLayout.port_first_bit[P] + n].clk_net;
+// Port P's sense clocks from a word whose byte n is pin n's clock.
+template <unsigned P, unsigned... N>
+void sense_clock_nets_of(Vsim_top& m, uint64_t clocks, std::integer_sequence<unsigned, N...>) {
+  constexpr unsigned first = kLayout.port_first_bit[P];
+  ((m.clk_ports_pin[kLayout.pin[first + N].clk_net] = static_cast<uint8_t>(clocks >> (8 * N))), ...);
 }
-template <unsigned P>
-constexpr bool clock_runs_consecutive() {
-  for (unsigned n = 1; n < kPortWidth[P]; ++n)
-    if (n != 3 && n != 7 && clk_net_of<P>(n) != clk_net_of<P>(n - 1) + 1) return false;
-  return true;
-}
-template <unsigned P>
-void sense_clock_nets_of(Vsim_top& m, uint64_t clocks) {
-  static_assert(clock_runs_consecutive<P>(), "a port's sense clocks lie on runs of consecutive nets");
-  constexpr unsigned w = kPortWidth[P];
-  constexpr unsigned first_run = w < 3 ? w : 3, second_run = (w < 7 ? w : 7) - first_run;
-  __builtin_memcpy(m.clk_ports_pin + clk_net_of<P>(0), &clocks, first_run);
-  if constexpr (second_run != 0) {
-    const uint64_t c = clocks >> 24;
-    __builtin_memcpy(m.clk_ports_pin + clk_net_of<P>(3), &c, second_run);
+void sense_clock_nets(Vsim_top& m, unsigned p, uint64_t clocks) {
+  switch (p) {
+    case 0: return sense_clock_nets_of<0>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[0]>{});
+    case 1: return sense_clock_nets_of<1>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[1]>{});
+    case 2: return sense_clock_nets_of<2>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[2]>{});
+    case 3: return sense_clock_nets_of<3>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[3]>{});
+    case 4: return sense_clock_nets_of<4>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[4]>{});
+    default: return sense_clock_nets_of<5>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[5]>{});
   }
-  if constexpr (w > 7) m.clk_ports_pin[clk_net_of<P>(7)] = static_cast<uint8_t>(clocks >> 56);
-}
-
-// The sense clocks of port P following the main clock while its registers and request sources stand
-// (ports_sense_clocks's loop, eight pins a word: byte n of each word is pin n's): on the idle loop
-// this runs on every main-clock edge, so it is kept apart from the loop, with no registers to save.
-template <unsigned P>
-[[gnu::noinline]] void sense_clocks_follow(Vsim_top& m, uint8_t clk) {
-  if (clk == m.ports_sense_clk[P]) return;
-  m.ports_sense_clk[P] = clk;
-  Port& x = m.port[P];
-  // Every input of the port disabled (sense code 4, no reset hold): each clock-enable latch holds
-  // 0 and each sense clock stays 0, as the loop would leave them.
-  if (!(m.sys_reset_hold & 1u) && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
-  constexpr uint64_t pins_of_port = pin_bytes(P);
-  uint64_t latch;
-  __builtin_memcpy(&latch, x.sense_clk_en, sizeof latch);
-  if (!clk) {
-    uint64_t en;
-    __builtin_memcpy(&en, x.sense_en, sizeof en);
-    latch = (latch & ~pins_of_port) | ((en | ((m.sys_reset_hold & 1u) ? pins_of_port : 0)) & pins_of_port);
-    __builtin_memcpy(x.sense_clk_en, &latch, sizeof latch);
-  }
-  sense_clock_nets_of<P>(m, clk ? latch & pins_of_port : 0);
 }
 
 // Event of a synchronous pin by its sense code, from the synchronised level c and its previous
@@ -100,51 +70,6 @@ uint32_t request_field(const uint8_t* src, unsigned m, unsigned values) {
   uint32_t r = 0;
   for (unsigned j = 0; j < m; ++j) r |= (values >> src[j] & 1u) << j;
   return r;
-}
-
-// The loop of ports_sense_clocks, where port p's registers or the request sources changed: each
-// pin's sense enable, clock-enable latch and clock, and port F's invert bits. Apart from the
-// function, so that the clocks' following of the main clock saves no registers.
-[[gnu::noinline]] void sense_select(Vsim_top& m, unsigned p, uint8_t clk) {
-  Port& x = m.port[p];
-  const unsigned first = kLayout.port_first_bit[p];
-  m.ports_sense_clk[p] = clk;
-  m.ports_cfg_dirty &= static_cast<uint8_t>(~(1u << p));
-  const unsigned src = static_cast<unsigned>(m.ports_src);  // the request sources
-  const uint8_t h = m.sys_reset_hold & 1u;
-  bool changed = false;
-  uint32_t req = 0, inv_req = 0;
-  unsigned off = 0, inv_off = 0;
-  for (unsigned n = 0; n < kPortWidth[p]; ++n) {
-    const unsigned k = first + n, width = pins::kSenseWidths.w[p][n];
-    const uint32_t r = request_field(pins::kSenseSrc.s[p][n], width, src);
-    req |= r << off;
-    off += width;
-    x.sense_req_fld[n] = static_cast<uint8_t>(r);
-    const uint8_t en = pins::priority_select(r, m.port_pin_in_cfg[k], width);
-    changed |= x.sense_en[n] != en;
-    x.sense_en[n] = en;
-    if (!clk) x.sense_clk_en[n] = h | en;
-    m.clk_ports_pin[kLayout.pin[k].clk_net] = clk & x.sense_clk_en[n];
-    if (p == kPortF) {
-      const unsigned mi = pins::kInvWidthsF[n];
-      const uint32_t ri = request_field(pins::kInvSrcF[n], mi, src);
-      inv_req |= ri << inv_off;
-      inv_off += mi;
-      m.portf_inv_req_fld[n] = static_cast<uint8_t>(ri);
-      const uint8_t inv = pins::priority_select(ri, m.port_pin_invert_q[k], mi);
-      changed |= m.portf_inv_bit[n] != inv;
-      m.portf_inv_bit[n] = inv;
-      m.portf_sense_sel_done[n] = m.portf_inv_sel_done[n] = 1;
-    }
-  }
-  x.sense_ovr_req = req;
-  if (p == kPortF) m.portf_inv_ovr_req = static_cast<uint16_t>(inv_req);
-  if (changed) {
-    m.ports_pin_dirty[0] |= static_cast<uint8_t>(1u << p);
-    m.ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p);
-    if (p == kPortF) m.ports_drive_dirty |= 4u;
-  }
 }
 
 }  // namespace
@@ -171,17 +96,64 @@ unsigned Vsim_top::ports_request_sources() const {
 // clocks follow the main clock.
 void Vsim_top::ports_sense_clocks(unsigned p) {
   const uint8_t clk = clk_main & 1u;
+  Port& x = port[p];
+  const unsigned first = kLayout.port_first_bit[p];
   if (!(ports_cfg_dirty >> p & 1u)) {
-    switch (p) {
-      case 0: return sense_clocks_follow<0>(*this, clk);
-      case 1: return sense_clocks_follow<1>(*this, clk);
-      case 2: return sense_clocks_follow<2>(*this, clk);
-      case 3: return sense_clocks_follow<kPortD>(*this, clk);
-      case 4: return sense_clocks_follow<4>(*this, clk);
-      default: return sense_clocks_follow<kPortF>(*this, clk);
+    if (clk == ports_sense_clk[p]) return;
+    ports_sense_clk[p] = clk;
+    // Every input of the port disabled (sense code 4, no reset hold): each clock-enable latch holds
+    // 0 and each sense clock stays 0, as the loop below would leave them.
+    if (!(sys_reset_hold & 1u) && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
+    // The loop below, eight pins a word: byte n of each word is pin n's.
+    const uint64_t pins_of_port = kPinBytes[p];
+    uint64_t latch;
+    __builtin_memcpy(&latch, x.sense_clk_en, sizeof latch);
+    if (!clk) {
+      uint64_t en;
+      __builtin_memcpy(&en, x.sense_en, sizeof en);
+      latch = (latch & ~pins_of_port) | ((en | ((sys_reset_hold & 1u) ? pins_of_port : 0)) & pins_of_port);
+      __builtin_memcpy(x.sense_clk_en, &latch, sizeof latch);
+    }
+    sense_clock_nets(*this, p, clk ? latch & pins_of_port : 0);
+    return;
+  }
+  ports_sense_clk[p] = clk;
+  ports_cfg_dirty &= static_cast<uint8_t>(~(1u << p));
+  const unsigned src = static_cast<unsigned>(ports_src);  // the request sources
+  const uint8_t h = sys_reset_hold & 1u;
+  bool changed = false;
+  uint32_t req = 0, inv_req = 0;
+  unsigned off = 0, inv_off = 0;
+  for (unsigned n = 0; n < kPortWidth[p]; ++n) {
+    const unsigned k = first + n, m = pins::kSenseWidths.w[p][n];
+    const uint32_t r = request_field(pins::kSenseSrc.s[p][n], m, src);
+    req |= r << off;
+    off += m;
+    x.sense_req_fld[n] = static_cast<uint8_t>(r);
+    const uint8_t en = pins::priority_select(r, port_pin_in_cfg[k], m);
+    changed |= x.sense_en[n] != en;
+    x.sense_en[n] = en;
+    if (!clk) x.sense_clk_en[n] = h | en;
+    clk_ports_pin[kLayout.pin[k].clk_net] = clk & x.sense_clk_en[n];
+    if (p == kPortF) {
+      const unsigned mi = pins::kInvWidthsF[n];
+      const uint32_t ri = request_field(pins::kInvSrcF[n], mi, src);
+      inv_req |= ri << inv_off;
+      inv_off += mi;
+      portf_inv_req_fld[n] = static_cast<uint8_t>(ri);
+      const uint8_t inv = pins::priority_select(ri, port_pin_invert_q[k], mi);
+      changed |= portf_inv_bit[n] != inv;
+      portf_inv_bit[n] = inv;
+      portf_sense_sel_done[n] = portf_inv_sel_done[n] = 1;
     }
   }
-  sense_select(*this, p, clk);
+  x.sense_ovr_req = req;
+  if (p == kPortF) portf_inv_ovr_req = static_cast<uint16_t>(inv_req);
+  if (changed) {
+    ports_pin_dirty[0] |= static_cast<uint8_t>(1u << p);
+    ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p);
+    if (p == kPortF) ports_drive_dirty |= 4u;
+  }
 }
 
 // The chip-wide request sources with rst_sys and the constant and debug values the holds drive: when
