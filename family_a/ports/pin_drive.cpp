@@ -167,8 +167,8 @@ void Vsim_top::ports_serial_terms_memo(uint64_t& w2, uint64_t& w3) {
 // drives); the gather is taken again when one of them moved, when the sources were taken anew since,
 // or under the reset hold (where taking the sources always gives the pin logic work). Otherwise it
 // would find the words as they stand.
+// Its callers have found the terms not standing (ports_terms_stand).
 bool Vsim_top::ports_late_terms_moved(bool serial) {
-  if (ports_terms_stand()) return false;
   if ((sys_reset_hold & 1u) || (ports_src >> pins::kRstSys & 1u) != (rst_sys & 1u) || ports_terms[0] != ports_src)
     return true;
   if (!serial) return false;
@@ -316,8 +316,9 @@ void Vsim_top::portd_drive(bool sources_taken) {
   if (ports_drive_inputs_changed(0)) ports_drive(kPortD);
 }
 
+// The terms' stand test comes before the late test's call: an idle program finds them standing here.
 void Vsim_top::porte_drive() {
-  if (ports_late_terms_moved(false)) ports_update_terms();
+  if (!ports_terms_stand() && ports_late_terms_moved(false)) ports_update_terms();
   if (ports_drive_inputs_changed(1)) ports_drive(4);
 }
 
@@ -327,7 +328,7 @@ void Vsim_top::porte_drive() {
 // a drive (which clears it) or the host's write (which clears every marker) can move a driven pin's
 // value or its input bit.
 void Vsim_top::ports_drive_abcf() {
-  if (ports_late_terms_moved(true)) ports_update_terms();
+  if (!ports_terms_stand() && ports_late_terms_moved(true)) ports_update_terms();
   if (ports_drive_inputs_changed(2)) {
     ports_drive(0);
     ports_drive(1);

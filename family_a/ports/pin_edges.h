@@ -1,13 +1,16 @@
 // Edge tests of the port pins' nets a word at a time: the pass asks, before a port's stages, catchers
 // or pin vector, whether any of the nets they are clocked or cleared by rose. The nets lie together
-// in the tested-net order (clk_ports_pin, one byte each, 0 or 1), so eight of them load as one word
-// from the nets and from each of their two kept copies; a mask per word keeps the nets of the set,
-// each tested the way the pass tests it (a direct net: its present value against its value at the
-// end of the previous pass; a sampled net: that value against the one of the pass before).
+// in the tested-net order (clk_ports_pin, one byte each, 0 or 1), so sixteen of them load as one
+// 128-bit word from the nets and from each of their two kept copies; a mask per word keeps the nets
+// of the set, each tested the way the pass tests it (a direct net: its present value against its
+// value at the end of the previous pass; a sampled net: that value against the one of the pass
+// before). The words of a set are ORed and compared with 0 once.
 #pragma once
 #include <cstdint>
 #include <cstring>
 #include <utility>
+
+#include <emmintrin.h>
 
 #include "family_a/clock_gating/nets.h"
 #include "family_a/ports/pin_layout.h"
@@ -21,30 +24,30 @@ struct NetSet {
   bool at[kClockNetCount];
 };
 
-// A net set as words: word i covers the eight nets from position first[i]; its masks hold 0x01 in
-// the byte of each net of the set, by how the pass tests it.
+// A net set as words: word i covers the sixteen nets from position first[i]; its masks (low and high
+// halves) hold 0x01 in the byte of each net of the set, by how the pass tests it.
 struct EdgeWords {
-  static constexpr unsigned kMax = 16;
+  static constexpr unsigned kMax = 8, kBytes = 16;
   unsigned count;
   uint16_t first[kMax];
-  uint64_t direct[kMax];
-  uint64_t sampled[kMax];
+  uint64_t direct[kMax][2];
+  uint64_t sampled[kMax][2];
 };
 
 constexpr EdgeWords edge_words(const NetSet& s) {
   EdgeWords w{};
   for (unsigned n = 0; n < kClockNetCount; ++n) {
     if (!s.at[n]) continue;
-    if (w.count == 0 || n >= w.first[w.count - 1] + 8u) {
-      if (w.count == EdgeWords::kMax || n + 8u > kClockNetCount) throw "net set too wide for its words";
+    if (w.count == 0 || n >= w.first[w.count - 1] + EdgeWords::kBytes) {
+      if (w.count == EdgeWords::kMax || n + EdgeWords::kBytes > kClockNetCount) throw "net set too wide for its words";
       w.first[w.count++] = static_cast<uint16_t>(n);
     }
-    const unsigned i = w.count - 1;
-    const uint64_t byte = uint64_t{1} << (8 * (n - w.first[i]));
+    const unsigned i = w.count - 1, at = n - w.first[i];
+    const uint64_t byte = uint64_t{1} << (8 * (at % 8));
     if (kSampledSlot[n] < 0)
-      w.direct[i] |= byte;
+      w.direct[i][at / 8] |= byte;
     else
-      w.sampled[i] |= byte;
+      w.sampled[i][at / 8] |= byte;
   }
   return w;
 }
@@ -79,27 +82,40 @@ constexpr NetSet sense_nets(unsigned port) {
   return s;
 }
 
-// Bits of word I of W whose net rose in this pass.
+// The sense clocks of every port's pins.
+constexpr NetSet all_sense_nets() {
+  NetSet s{};
+  for (unsigned p = 0; p < kPorts; ++p)
+    for (unsigned n = 0; n < kClockNetCount; ++n) s.at[n] |= sense_nets(p).at[n];
+  return s;
+}
+
+inline __m128i load_nets(const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+
+// Bytes of word I of W whose net rose in this pass (0x01 each).
 template <const EdgeWords& W, unsigned I, class M>
-inline uint64_t word_rises(const M& m) {
+inline __m128i word_rises(const M& m) {
   constexpr unsigned at = W.first[I];
-  uint64_t r = 0, prev = 0;
-  std::memcpy(&prev, m.clk_net_prev + at, sizeof prev);
-  if constexpr (W.direct[I] != 0) {
-    uint64_t now = 0;
-    std::memcpy(&now, m.clock_net_bytes() + at, sizeof now);
-    r |= now & ~prev & W.direct[I];
+  constexpr bool direct = (W.direct[I][0] | W.direct[I][1]) != 0;
+  constexpr bool sampled = (W.sampled[I][0] | W.sampled[I][1]) != 0;
+  const __m128i prev = load_nets(m.clk_net_prev + at);
+  __m128i r = _mm_setzero_si128();
+  if constexpr (direct) {
+    const __m128i mask = _mm_set_epi64x(static_cast<long long>(W.direct[I][1]), static_cast<long long>(W.direct[I][0]));
+    r = _mm_and_si128(_mm_andnot_si128(prev, load_nets(m.clock_net_bytes() + at)), mask);
   }
-  if constexpr (W.sampled[I] != 0) {
-    uint64_t before = 0;
-    std::memcpy(&before, m.clk_net_prev2 + at, sizeof before);
-    r |= prev & ~before & W.sampled[I];
+  if constexpr (sampled) {
+    const __m128i mask =
+        _mm_set_epi64x(static_cast<long long>(W.sampled[I][1]), static_cast<long long>(W.sampled[I][0]));
+    r = _mm_or_si128(r, _mm_and_si128(_mm_andnot_si128(load_nets(m.clk_net_prev2 + at), prev), mask));
   }
   return r;
 }
 template <const EdgeWords& W, class M, unsigned... I>
 inline uint8_t any_rise_of(const M& m, std::integer_sequence<unsigned, I...>) {
-  return (0u | ... | word_rises<W, I>(m)) != 0;
+  __m128i r = _mm_setzero_si128();
+  ((r = _mm_or_si128(r, word_rises<W, I>(m))), ...);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(r, _mm_setzero_si128())) != 0xFFFF;
 }
 // 1 when a net of W rose in this pass, as the OR of the pass's rise tests on each net would say.
 // M is the model (clock_net_bytes(), clk_net_prev, clk_net_prev2).

@@ -315,6 +315,8 @@ template <unsigned P>
 constexpr pins::NetSet senses = pins::sense_nets(P);
 template <unsigned P>
 constexpr pins::EdgeWords kSenses = pins::edge_words(senses<P>);
+constexpr pins::NetSet kAllSensesSet = pins::all_sense_nets();
+constexpr pins::EdgeWords kAllSenses = pins::edge_words(kAllSensesSet);
 
 struct Case {
   std::string what;
@@ -336,7 +338,8 @@ using PinEdgeWords = PassLogicTest;
 
 TEST_F(PinEdgeWords, AnswerAsTheNetsOwnEdgeTestsOverTheSet) {
   std::vector<Case> cases = {{"port A pins but 2 and 6", &kLevelSet, &words_of<kLevel>},
-                             {"port A pins 2 and 6", &kAsyncSet, &words_of<kAsync>}};
+                             {"port A pins 2 and 6", &kAsyncSet, &words_of<kAsync>},
+                             {"sense clocks of every port", &kAllSensesSet, &words_of<kAllSenses>}};
   add_ports(cases, std::make_integer_sequence<unsigned, pins::kPorts>{});
   enum Form { kDirectRise, kSampledRise, kHigh };
   for (const Case& c : cases) {
