@@ -356,6 +356,33 @@ void runCycles(DeviceRun& run, const RepeatCase& c) {
   checked_run::cycleWithDataWrites(*run.device, c.drives, c.cycles);
 }
 
+// A program run under the checking mode with every change mark whole: calls behind the marks are
+// left out during the run and none of them is caught. `after` checks the chip at the end.
+template <class After>
+void expectMarkedCallsLeftOutAndRight(const RepeatCase& c, After after) {
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  const uint64_t before = run.check.gates_settled;
+  runCycles(run, c);
+  EXPECT_GT(run.check.gates_settled, before) << "marked calls were left out";
+  EXPECT_EQ(run.check.gates_wrong, 0u);
+  after(*run.chip);
+  run.chip->m_repeatCheck = nullptr;
+}
+
+// The same program with `mark` no longer advanced by its writers: the checking mode must catch a
+// call left out that would have changed the store.
+void expectDroppedMarkCaught(const RepeatCase& c, Vsim_top::ChangeMark mark, const char* what) {
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  run.chip->m_markDropped = static_cast<int>(mark);
+  runCycles(run, c);
+  EXPECT_GT(run.check.gates_wrong, 0u) << what << " not advanced, and nothing was caught";
+  run.chip->m_repeatCheck = nullptr;
+}
+
 class KeltoB2Repeat : public ::testing::TestWithParam<RepeatCase> {};
 
 TEST_P(KeltoB2Repeat, PassesLeftOutChangeNothingAndTheRunEndsAsWithThem) {
@@ -625,26 +652,12 @@ wait3:  dec   r17
         store [0x82], r16
 idle:   rjump idle
   )", 700, {}, {{400, 0x23, 0x01}, {500, 0x23, 0x00}}};
-  {
-    DeviceRun run;
-    Model_device::m_timeStamp = 0;
-    start(run, c, true);
-    runCycles(run, c);
-    EXPECT_GT(run.check.gates_settled, 0u) << "marked calls were left out";
-    EXPECT_EQ(run.check.gates_wrong, 0u);
-    EXPECT_GT(run.chip->tim16[kelto_b::kTimer1].count, 0u) << "the timer counted while it ran";
-    run.chip->m_repeatCheck = nullptr;
-  }
+  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
+    EXPECT_GT(m.tim16[kelto_b::kTimer1].count, 0u) << "the timer counted while it ran";
+  });
   // Writers that no longer advance the write selects' or the events' mark.
-  for (const Vsim_top::ChangeMark mark : {Vsim_top::kMarkIoWriteSelects, Vsim_top::kMarkTimer16Events}) {
-    DeviceRun run;
-    Model_device::m_timeStamp = 0;
-    start(run, c, true);
-    run.chip->m_markDropped = static_cast<int>(mark);
-    runCycles(run, c);
-    EXPECT_GT(run.check.gates_wrong, 0u) << "mark " << mark << " not advanced, and nothing was caught";
-    run.chip->m_repeatCheck = nullptr;
-  }
+  expectDroppedMarkCaught(c, Vsim_top::kMarkIoWriteSelects, "the write selects' mark");
+  expectDroppedMarkCaught(c, Vsim_top::kMarkTimer16Events, "the 16-bit timers' events' mark");
   // The units' marks move on the same passes as the write selects' for every writer this program
   // reaches (a register write moves both), so each is shown with a field stored, after the run, by a
   // writer that does not advance its mark. (A pin or reset stored so is still seen: port B's pin net
@@ -691,25 +704,12 @@ wait2:  dec   r17
         store [0x45], r16
 idle:   rjump idle
   )", 700, {}};
-  {
-    DeviceRun run;
-    Model_device::m_timeStamp = 0;
-    start(run, c, true);
-    runCycles(run, c);
-    EXPECT_GT(run.check.gates_settled, 0u) << "marked calls were left out";
-    EXPECT_EQ(run.check.gates_wrong, 0u);
-    EXPECT_EQ(run.chip->tim0_ovf_flag, 1u) << "timer 0 overflowed while it ran";
-    EXPECT_EQ(run.chip->tim_flag_vec & 2u, 2u) << "the summary shows timer 0's overflow";
-    EXPECT_EQ(run.chip->tim_any_clock, 0u) << "no timer has a clock selected at the end";
-    run.chip->m_repeatCheck = nullptr;
-  }
-  DeviceRun run;
-  Model_device::m_timeStamp = 0;
-  start(run, c, true);
-  run.chip->m_markDropped = static_cast<int>(Vsim_top::kMarkTimer0Unit);
-  runCycles(run, c);
-  EXPECT_GT(run.check.gates_wrong, 0u) << "timer 0's mark not advanced, and nothing was caught";
-  run.chip->m_repeatCheck = nullptr;
+  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
+    EXPECT_EQ(m.tim0_ovf_flag, 1u) << "timer 0 overflowed while it ran";
+    EXPECT_EQ(m.tim_flag_vec & 2u, 2u) << "the summary shows timer 0's overflow";
+    EXPECT_EQ(m.tim_any_clock, 0u) << "no timer has a clock selected at the end";
+  });
+  expectDroppedMarkCaught(c, Vsim_top::kMarkTimer0Unit, "timer 0's mark");
 }
 
 // The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
@@ -735,24 +735,10 @@ wait:   dec   r17
         store [0xC1], r16
 idle:   rjump idle
   )", 1500, {}};
-  {
-    DeviceRun run;
-    Model_device::m_timeStamp = 0;
-    start(run, c, true);
-    const uint64_t before = run.check.gates_settled;
-    runCycles(run, c);
-    EXPECT_GT(run.check.gates_settled, before) << "marked calls were left out";
-    EXPECT_EQ(run.check.gates_wrong, 0u);
-    EXPECT_EQ(run.chip->usart[0].ctrl_b & 0x18u, 0u) << "the port was switched off";
-    run.chip->m_repeatCheck = nullptr;
-  }
-  DeviceRun run;
-  Model_device::m_timeStamp = 0;
-  start(run, c, true);
-  run.chip->m_markDropped = static_cast<int>(Vsim_top::kMarkUsartUnits);
-  runCycles(run, c);
-  EXPECT_GT(run.check.gates_wrong, 0u) << "the serial ports' mark not advanced, and nothing was caught";
-  run.chip->m_repeatCheck = nullptr;
+  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
+    EXPECT_EQ(m.usart[0].ctrl_b & 0x18u, 0u) << "the port was switched off";
+  });
+  expectDroppedMarkCaught(c, Vsim_top::kMarkUsartUnits, "the serial ports' mark");
 }
 
 // The repeat lists are written into fixed-size snapshots with no bound check in the pass; the model
