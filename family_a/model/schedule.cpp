@@ -218,6 +218,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   // clock gating: the per-module gated clock nets and clock requests
   log_block(3);
   _combo__TOP__3<kRest, kLogged>(symsp);
+  port_mux_route_edges();
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAdc);
     pass_adc_1();

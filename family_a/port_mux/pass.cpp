@@ -13,8 +13,6 @@ namespace {
 using pins::kLayout;
 
 constexpr unsigned kSyncClr = net_base::clk_misc_1329 + net::port_sync_clr;
-constexpr unsigned kSysCfgA = net_base::clk_sys_cfg + net::clk_sys_cfg_a;
-constexpr unsigned kSysCfgB = net_base::clk_sys_cfg + net::rst_req_a;
 
 // A pin configuration of 1 or 2 restricts the alternate pins.
 bool restricted(uint8_t pin_cfg) { return pin_cfg == 1 || pin_cfg == 2; }
@@ -74,7 +72,7 @@ uint8_t Vsim_top::port_sense_edges() const {
 }
 
 void Vsim_top::port_mux_spi_routes() {
-  if (!(rise<net_base::clk_main>() | rise<net_base::clk_port_mux>())) return;
+  if (!(m_pmuxEdges & (kPmuxMainEdge | kPmuxOwnEdge))) return;
   const unsigned route = port_mux_twi_spi_route & 3u;
   port_mux_spi_pins0 = route == 0 && spi0_enable;
   port_mux_spi_pins1 = route == 1 && spi0_enable;
@@ -89,8 +87,7 @@ void Vsim_top::port_mux_spi_routes() {
 }
 
 void Vsim_top::port_mux_spi_set2_route() {
-  if (!(rise<net_base::clk_main>() | rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>()))
-    return;
+  if (!m_pmuxEdges) return;
   port_mux_spi_pins2 = (port_mux_twi_spi_route & 3u) == 2 && spi0_enable && !restricted(sys_cfg_pin_cfg);
   ports_term_store(pin_func_vec, (pin_func_vec & ~(1u << kSpiHostBit[2] | 1u << kSpiClientBit[2])) |
                                      static_cast<uint32_t>(port_mux_spi_pins2 & spi0_host) << kSpiHostBit[2] |
@@ -98,7 +95,7 @@ void Vsim_top::port_mux_spi_set2_route() {
 }
 
 void Vsim_top::port_mux_timcapt_routes() {
-  const uint8_t cfg_edge = rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>();
+  const uint8_t cfg_edge = (m_pmuxEdges & (kPmuxOwnEdge | kPmuxCfgEdge)) != 0;
   const uint8_t route = port_mux_timcapt_route;
   if (cfg_edge) {
     port_mux_tc_sel0 = (route & 1u) && sys_cfg_pin_cfg != 1;
@@ -119,14 +116,14 @@ void Vsim_top::port_mux_timcapt_routes() {
 
 // Timer 3's alternate pin follows its route bit in every pin configuration.
 void Vsim_top::port_mux_timcapt3_route() {
-  if (!(rise<net_base::clk_port_mux>() | rise<net_base::clk_timcapt + net::timcapt3_reg_clk>())) return;
+  if (!((m_pmuxEdges & kPmuxOwnEdge) | rise<net_base::clk_timcapt + net::timcapt3_reg_clk>())) return;
   const uint8_t alt = (port_mux_timcapt_route >> 3) & 1u;
   ports_term_store(timcapt[3].out_pin_b, alt & timcapt[3].out_en);
   ports_term_store(timcapt[3].out_pin_a, (alt ^ 1u) & timcapt[3].out_en);
 }
 
 void Vsim_top::port_mux_break_routes() {
-  if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>())) return;
+  if (!(m_pmuxEdges & (kPmuxOwnEdge | kPmuxCfgEdge))) return;
   const uint8_t alt = (port_mux_event_out_route >> 7) & 1u;
   ports_source_store(ocd_ext_break_pin_b, alt & ocd_ext_break);
   ports_source_store(ocd_ext_break_pin_a, (alt ^ 1u) & ocd_ext_break);
@@ -136,8 +133,8 @@ void Vsim_top::port_mux_break_routes() {
 // enable (the table's output enable AND the module's) at its alternate pin while route bit L is set;
 // pin configuration 1 moves table 3 to its alternate pin whatever its bit holds.
 void Vsim_top::port_mux_ccl3_route() {
-  if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() | rise<kSysCfgB>() |
-        rise<net_base::clk_ccl + net::clk_ccl_main>() | fall<net_base::rst_n_periph>()))
+  if (!((m_pmuxEdges & (kPmuxOwnEdge | kPmuxCfgEdge)) | rise<net_base::clk_ccl + net::clk_ccl_main>() |
+        fall<net_base::rst_n_periph>()))
     return;
   constexpr unsigned kTable3 = 3;
   const unsigned on = ccl_lut_oe_on & 0xFu;
@@ -147,8 +144,8 @@ void Vsim_top::port_mux_ccl3_route() {
 }
 
 void Vsim_top::port_mux_event_alt_route() {
-  if (!(rise<kSysCfgA>() | rise<net_base::clk_port_mux>() |
-        rise<net_base::clk_event_sys + net::clk_event_sys_main>() | rise<kSysCfgB>()))
+  if (!((m_pmuxEdges & (kPmuxOwnEdge | kPmuxCfgEdge)) |
+        rise<net_base::clk_event_sys + net::clk_event_sys_main>()))
     return;
   constexpr unsigned kPortC = 2, kPortCEvent = 11;
   const unsigned on = ((port_mux_event_out_route >> kPortC) & 1u) & ((event_sys_user_events >> kPortCEvent) & 1u) &
