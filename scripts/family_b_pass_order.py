@@ -651,6 +651,12 @@ MARKED_CALLS = {
         ('timer_flag_summary',), ('kMarkTimer0Unit', 'kMarkTimer16Units'),
         # always quiet: it reads the timers' clock selects and flags alone
         set()),
+    'cpu_paths_marked': (
+        ('cpu_memory_path', 'cpu_operand_path'), ('kMarkCorePaths', 'kMarkReset'),
+        # always quiet; the pre-decode's words and the save request, formed in every pass, it
+        # compares itself
+        {'core_op_class', 'core_op_attr', 'core_op_ext', 'core_ctrl_vec', 'core_instr_dec', 'core_ptr_offset',
+         'core_carry_in', 'core_alu_flag', 'core_pop_req', 'core_push_req'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -664,6 +670,8 @@ MARK_WRITERS = {
     'kMarkReset': ('kSysResetUpdate',),
     'kMarkTimer2Unit': ('kTimer2Async', 'kTim2RegInterface', 'kTim2AsyncTickUpdate'),
     'kMarkTimer0Unit': ('kTimer0',),
+    'kMarkCorePaths': ('kCpuClockRegisters', 'kRegfileWritePort', 'kSramBankPorts', 'kHwMultiplier',
+                       'kDeviceConfigLookup'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',
@@ -703,7 +711,7 @@ def marked_call_gaps(S):
             names.setdefault(s['label'], set()).update(s.get('names', ()))
         for label, writes in by_label.items():
             last = label.split('/')[-1]
-            if last == call:
+            if last == call or call in label.split('/'):
                 continue  # its own outputs, which a run with the same inputs stores again
             hit = sorted({f for f in reads - not_quiet for w in writes if not bookkeeping(w) and conflict(f, w)})
             if not hit:

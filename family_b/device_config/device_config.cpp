@@ -49,6 +49,7 @@ void Vsim_top::device_config_lookup() {
     nvm_page_base = static_cast<uint16_t>(page << 6);
   const unsigned sizes = quarter_flash << 2 | half_flash << 1 | bigmem;
   nvm_last_page = static_cast<uint8_t>(page == ((quarter_flash || sizes == 0 || sizes == 2) ? 127u : 255u));
+  advance(kMarkCorePaths);  // the core's memory and operand paths read the memory sizes
 }
 
 // The outputs are a function of the selects, the controller's page number and the verify digest

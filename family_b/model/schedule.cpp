@@ -560,6 +560,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCpuClockRegisters);
     _sequent__TOP__93(symsp);
+    advance(kMarkCorePaths);
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_nvm_reset) {
     step(PassStep::kOscCalCrcRegs);
@@ -571,7 +572,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (fall(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kHwMultiplier);
+    const uint8_t was_mul_bit15 = mul_bit15;
     hw_multiplier();
+    if (mul_bit15 != was_mul_bit15) advance(kMarkCorePaths);
   }
   if (rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kNvmClockRegisters);
@@ -768,10 +771,13 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise(clk_sram, prev.clk_sram)) {
     step(PassStep::kRegfileWritePort);
     regfile_write_port();
+    advance(kMarkCorePaths);
   }
   if (fall(clk_sram, prev.clk_sram)) {
     step(PassStep::kSramBankPorts);
+    const uint32_t was_rdata = sramReadData();
     sram_bank_ports();
+    if (sramReadData() != was_rdata) advance(kMarkCorePaths);
   }
   if (rise(clk_sram, prev.clk_sram) || rise_held_aux_count11_reset) {
     step(PassStep::kAuxCount11Update);

@@ -82,12 +82,12 @@ void Vsim_top::_combo__TOP__256(Syms*) {
 }
 
 // Reset of the NVM controller registers and start-up delay counter A; the operand and memory path of
-// the core: the sequencer and data address first, the register read ports and adder from their outputs.
+// the core: the sequencer and data address first, the register read ports and adder from their outputs
+// (left out while their inputs' marks stand).
 void Vsim_top::_combo__TOP__295(Syms*) {
   nvm_reset_nets();
   reset_delay_views();
-  cpu_memory_path();
-  cpu_operand_path();
+  cpu_paths_marked();
 }
 
 // Pads of the ports with the first override level of the peripherals; the serial ports' sequencer

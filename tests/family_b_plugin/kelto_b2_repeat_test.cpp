@@ -712,6 +712,36 @@ idle:   rjump idle
   expectDroppedMarkCaught(c, Vsim_top::kMarkTimer0Unit, "timer 0's mark");
 }
 
+// The core's memory and operand paths behind their inputs' marks: a loop that stores to and loads
+// from the SRAM, multiplies, calls and pushes, then the idle loop. In the passes of the CPU clock's
+// falling edge the paths are left out with nothing wrong, and the values the program formed arrive;
+// with the paths' mark no longer advanced by its writers (the core's registers, the register file,
+// the SRAM read ports), the checking mode catches a pass that left them out.
+TEST(KeltoB2ChangeMarks, TheCorePathsFollowTheirWritersAndADroppedMarkIsCaught) {
+  const RepeatCase c{"SRAM, multiplier and stack", R"(
+        rjump main
+        .org 0x40
+main:   loadk r17, 12
+        loadk r18, 3
+loop:   store [0x0120], r17
+        load  r19, [0x0120]
+        mulu  r19, r18
+        rcall keep
+        push  r0
+        pop   r20
+        dec   r17
+        brclr Z, loop
+idle:   rjump idle
+keep:   copy  r21, r20
+        return
+  )", 600, {}};
+  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
+    EXPECT_EQ(m.core_regs[10] & 0xFFu, 3u) << "r20 holds the last product, 1 * 3";
+    EXPECT_EQ(m.core_regs[10] >> 8, 6u) << "r21 holds the product before it, 2 * 3";
+  });
+  expectDroppedMarkCaught(c, Vsim_top::kMarkCorePaths, "the core paths' mark");
+}
+
 // The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
 // switched off. Its nets are left out once it stands, with nothing wrong; with the units' mark not
 // advanced by the port's steps, the checking mode catches a call wrongly left out.
