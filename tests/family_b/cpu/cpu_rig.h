@@ -35,9 +35,11 @@ class CpuRig {
     for (size_t i = 0; i < words.size(); ++i) m->flash_words[at + i] = words[i];
   }
 
-  // Combinational blocks of one pass.
+  // Combinational blocks of one pass. The rig calls the blocks and steps itself, not through the
+  // pass that advances the change marks, so every mark is forgotten first.
   void settle() {
     for (int i = 0; i < 2; ++i) {
+      m->forgetMarks();
       m->_combo__TOP__181(m->m_symsp);
       m->_combo__TOP__256(m->m_symsp);
       m->_combo__TOP__295(m->m_symsp);
@@ -48,6 +50,7 @@ class CpuRig {
 
   // One CPU cycle: the rising edge of the main, CPU and SRAM clocks, then the falling edge.
   void cycle() {
+    m->forgetMarks();
     m->pc_register();
     m->_sequent__TOP__93(m->m_symsp);
     m->regfile_write_port();
