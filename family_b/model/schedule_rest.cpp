@@ -352,6 +352,7 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 //   detection on, at rest as its call site tests it (nothing under way, its samplers on the line, no
 //   access of its registers, no acknowledge of its vectors, no reset, no resync line); a two-wire
 //   interface disabled and at rest as its module edge and rows find it (twi_unit_at_rest);
+//   the timers stopped, each of their steps at rest and their nets standing (timersUnitAwake);
 // - what its steps read from outside it stood (unitInputs: the port's line and clock pins, its clock
 //   pin's direction bit, the resync line; the interface's lines and the sleep start);
 // - and its fields stood over two rising edges of the CPU clock and of its own clock, in passes that
