@@ -9,6 +9,7 @@
 #include "chip_common/model_object.h"
 #include "family_b/model/signal_store.h"
 #include "family_b/interrupts/irq_sources.h"  // the units at rest: their vectors
+#include "family_b/timers/timer_decode.h"     // the timers at rest: their addresses and vectors
 
 namespace kelto_b {
 

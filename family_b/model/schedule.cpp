@@ -185,7 +185,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const bool usarts_awake = kAwake && (units_out & kUsartUnits) != kUsartUnits;
   const bool twi0_awake = kAwake && (units_out & 1u << kUnitTwi0) == 0;
   [[maybe_unused]] const bool twi1_awake = kAwake && (units_out & 1u << kUnitTwi1) == 0;
+  // Timers 0 to 4, their prescaler and timer 2: their steps, and their nets on m_rest.timers_pass.
+  const bool timers_awake = kAwake && (units_out & kTimerUnits) == 0;
   m_rest.pass = kRest;
+  m_rest.timers_pass = !timers_awake;
   m_rest.monitors_pass = kMonitorsRest;
   // The probe's step log and its hold on the combinational blocks, as the members answer them (a
   // hook may take the probe away); without a probe every combinational block runs.
@@ -454,7 +457,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kTcOutputLatches);
     tc_output_latches();
   }
-  if (kAwake && (rise(clk_tim_presc, prev.clk_tim_presc))) {
+  if (timers_awake && (rise(clk_tim_presc, prev.clk_tim_presc))) {
     step(PassStep::kTim2IntFlagsUpdate);
     if (!timers::timer2_flags_at_rest(*this)) tim2_int_flags_update();
   }
@@ -637,7 +640,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmReadyFlag);
     nvm_ready_flag();
   }
-  if (kAwake && (rise(clk_tim0, prev.clk_tim0))) {
+  if (timers_awake && (rise(clk_tim0, prev.clk_tim0))) {
     step(PassStep::kTimer0);
     if (!timers::timer0_at_rest(*this)) {
       _sequent__TOP__110(symsp);
@@ -664,32 +667,32 @@ void Vsim_top::eval_pass(Syms* symsp) {
       twi_int_flag_enable(i2c[1], 1);
     }
   }
-  if (kAwake && (rise(clk_tim1, prev.clk_tim1))) {
+  if (timers_awake && (rise(clk_tim1, prev.clk_tim1))) {
     step(PassStep::kTimer1);
     if (!timers::timer16_at_rest(*this, tim16[kTimer1], kTimer1)) {
       _sequent__TOP__117(symsp);
       advance(kMarkTimer16Units);
     }
   }
-  if (kAwake && (rise(clk_tim3, prev.clk_tim3))) {
+  if (timers_awake && (rise(clk_tim3, prev.clk_tim3))) {
     step(PassStep::kTimer3);
     if (kConfig.has_timer3 && !timers::timer16_at_rest(*this, tim16[kTimer3], kTimer3)) {
       _sequent__TOP__118(symsp);
       advance(kMarkTimer16Units);
     }
   }
-  if (kAwake && (rise(clk_tim4, prev.clk_tim4))) {
+  if (timers_awake && (rise(clk_tim4, prev.clk_tim4))) {
     step(PassStep::kTimer4);
     if (kConfig.has_timer4 && !timers::timer16_at_rest(*this, tim16[kTimer4], kTimer4)) {
       _sequent__TOP__119(symsp);
       advance(kMarkTimer16Units);
     }
   }
-  if (kAwake && (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2))) {
+  if (timers_awake && (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2RegInterface);
     if (!timers::timer2_interface_at_rest(*this)) tim2_reg_interface();
   }
-  if (kAwake && (rise_held_tim2_irq_req || rise(clk_tim2, prev.clk_tim2))) {
+  if (timers_awake && (rise_held_tim2_irq_req || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2ReqSeenUpdate);
     tim2_req_seen_update();
   }
@@ -991,41 +994,41 @@ void Vsim_top::eval_pass(Syms* symsp) {
       twi_ctrl_flags(i2c[1], 1);
     }
   }
-  // The timers' steps on the I/O clock: in a pass that leaves the rest group out, only when an input
-  // they read moved (the pin samples and the capture input move on the I/O clock's rising edge, and
-  // are final here).
-  const bool timers_stirred = kAwake || (rise(clk_io, prev.clk_io) && restTimersStirred());
+  // The timers' steps on the I/O clock: in a pass that leaves them out (the rest group's, or theirs as
+  // a unit), only when an input they read moved (the pin samples and the capture input move on the
+  // I/O clock's rising edge, and are final here).
+  const bool timers_stirred = timers_awake || (rise(clk_io, prev.clk_io) && restTimersStirred());
   if (timers_stirred && rise(clk_io, prev.clk_io)) {
     step(PassStep::kTimerPinLevels);
     timer_pin_levels();
   }
-  if ((kAwake && rise(clk_tim1, prev.clk_tim1)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
+  if ((timers_awake && rise(clk_tim1, prev.clk_tim1)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
     step(PassStep::kTimer1NextState);
     if (!timers::timer16_filter_at_rest(*this, tim16[kTimer1], kTimer1)) {
       timer16_next_state(tim16[kTimer1], kTimer1);
       advance(kMarkTimer16Units);
     }
   }
-  if ((kAwake && rise(clk_tim3, prev.clk_tim3)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
+  if ((timers_awake && rise(clk_tim3, prev.clk_tim3)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
     step(PassStep::kTimer3NextState);
     if (!timers::timer16_filter_at_rest(*this, tim16[kTimer3], kTimer3)) {
       timer16_next_state(tim16[kTimer3], kTimer3);
       advance(kMarkTimer16Units);
     }
   }
-  if (kAwake && (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
+  if (timers_awake && (rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
       rise(clk_tim0, prev.clk_tim0) || rise(clk_tim4, prev.clk_tim4))) {
     step(PassStep::kTimerFlagSummary);
     timer_flag_summary_marked();
   }
-  if ((kAwake && rise(clk_tim4, prev.clk_tim4)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
+  if ((timers_awake && rise(clk_tim4, prev.clk_tim4)) || (timers_stirred && rise(clk_io, prev.clk_io))) {
     step(PassStep::kTimer4NextState);
     if (!timers::timer16_filter_at_rest(*this, tim16[kTimer4], kTimer4)) {
       timer16_next_state(tim16[kTimer4], kTimer4);
       advance(kMarkTimer16Units);
     }
   }
-  if (kAwake && (rise(clk_tim2, prev.clk_tim2) || rise_held_tim2_sync_clr)) {
+  if (timers_awake && (rise(clk_tim2, prev.clk_tim2) || rise_held_tim2_sync_clr)) {
     step(PassStep::kTim2AsyncTickUpdate);
     tim2_async_tick_update();
   }
@@ -1191,14 +1194,14 @@ void Vsim_top::eval_pass(Syms* symsp) {
       twi_pd_start_detect(i2c[1], 1);
     }
   }
-  if (kAwake && (rise(clk_tim2_async, prev.clk_tim2_async))) {
+  if (timers_awake && (rise(clk_tim2_async, prev.clk_tim2_async))) {
     step(PassStep::kTimer2Async);
     if (!timers::timer2_domain_at_rest(*this)) {
       _sequent__TOP__253(symsp);
       advance(kMarkTimer2Unit);
     }
   }
-  if (kAwake && (rise(clk_tim2_async, prev.clk_tim2_async) || rise_held_sys_reset)) {
+  if (timers_awake && (rise(clk_tim2_async, prev.clk_tim2_async) || rise_held_sys_reset)) {
     step(PassStep::kTim2IrqReqUpdate);
     tim2_irq_req_update();
   }
@@ -1370,15 +1373,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
       twi_pd_gclk_a_update(i2c[1], 1);
     }
   }
-  if (kAwake && (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2))) {
+  if (timers_awake && (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2SyncCommit);
     tim2_sync_commit();
   }
-  if (kAwake && (rise(clk_tim2_async, prev.clk_tim2_async))) {
+  if (timers_awake && (rise(clk_tim2_async, prev.clk_tim2_async))) {
     step(PassStep::kTim2Flag0SetCopy);
     tim2_flag0_set_copy();
   }
-  if (kAwake && (rise(clk_tim2, prev.clk_tim2))) {
+  if (timers_awake && (rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2IntMaskUpdate);
     tim2_int_mask_update();
   }
@@ -1529,7 +1532,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kWdtIrqUpdate);
     wdt_irq_update();
   }
-  if (kAwake && (rise(clk_tim2, prev.clk_tim2) || rise(clk_tim_presc, prev.clk_tim_presc))) {
+  if (timers_awake && (rise(clk_tim2, prev.clk_tim2) || rise(clk_tim_presc, prev.clk_tim_presc))) {
     step(PassStep::kTim2IrqBits);
     tim2_irq_bits();
   }

@@ -31,6 +31,7 @@
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/timers/timer_rest.h"
 #include "family_b/twi/twi_nets.h"
 #include "family_b/usart/usart_rest.h"
 
@@ -351,6 +352,7 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 //   detection on, at rest as its call site tests it (nothing under way, its samplers on the line, no
 //   access of its registers, no acknowledge of its vectors, no reset, no resync line); a two-wire
 //   interface disabled and at rest as its module edge and rows find it (twi_unit_at_rest);
+//   the timers stopped, each of their steps at rest and their nets standing (timersUnitAwake);
 // - what its steps read from outside it stood (unitInputs: the port's line and clock pins, its clock
 //   pin's direction bit, the resync line; the interface's lines and the sleep start);
 // - and its fields stood over two rising edges of the CPU clock and of its own clock, in passes that
@@ -366,6 +368,11 @@ constexpr unsigned kUnitUsartEnables = 1u << 4 | 1u << 3;
 }  // namespace
 
 uint64_t Vsim_top::unitInputs(unsigned unit) const {
+  // The timers: their pins, capture input and run enable (restTimerInputs), the monitor's enable that
+  // keeps the run enable at 1, and the inputs of timer 2's asynchronous permit.
+  if (unit == kUnitTimers)
+    return uint64_t{restTimerInputs()} | uint64_t{moncom_off & 1u} << 8 |
+           uint64_t{(osc_sel_a | osc_sel_d | sertest_req_e) & 1u} << 9;
   if (unit >= kUnitTwi0) return uint64_t{restTwiLines()} & kUnitTables.outside[1u << unit] >> kUnitsTwiLinesAt;
   const unsigned k = unit - kUnitUsart0;
   const Usart& u = usart[k];
@@ -379,6 +386,7 @@ uint64_t Vsim_top::unitInputs(unsigned unit) const {
 
 bool Vsim_top::unitWakeTerms(unsigned unit) const {
   if (VL_UNLIKELY(static_cast<int>(unit) == m_units.dropped)) return false;
+  if (unit == kUnitTimers) return timersUnitAwake();
   if (unit >= kUnitTwi0) return !twi_unit_at_rest(*this, unit - kUnitTwi0);
   const unsigned k = unit - kUnitUsart0;
   const Usart& u = usart[k];
@@ -392,10 +400,60 @@ bool Vsim_top::unitStirred(unsigned unit) const {
   const unsigned b = 1u << unit;
   const bool access = ((watch_io_k1 | watch_io_k2) & 1u) != 0 && (kUnitTables.address[io_addr & 0xFFu] & b) != 0;
   const bool ack = (irq_ack & 1u) != 0 && (kUnitTables.vector[irq_ack_vector & 63u] & b) != 0;
-  return access || ack || (sys_reset & 1u) != 0 || unitInputs(unit) != m_units.unit[unit].inputs;
+  const bool stirred = unit == kUnitTimers && m_rest.timers_stirred;
+  return access || ack || stirred || (sys_reset & 1u) != 0 || unitInputs(unit) != m_units.unit[unit].inputs;
+}
+
+// Timers 0 to 4, their prescaler and timer 2 with their clocks running: whether anything keeps them
+// awake. They rest only while each of their steps, run now, would store nothing (the rest tests its
+// call site makes, which ask for no write, acknowledge or reset in this pass), their nets would leave
+// themselves out (the marks of their marked calls stand, their last runs were quiet), and nothing of
+// theirs moves on its own:
+// - no clock selected and timer 2 synchronous (a timer with no clock forms no tick, so it reads
+//   neither the prescaler nor its pin's edges);
+// - the shared prescaler stands (no carry and its count as its last value, or held at its restart
+//   by a stored request), as timer 2's does (its domain's rest test);
+// - the run enable stands at 1 with the debug monitor off (otherwise it follows the core's cycle).
+// What moves them then comes from outside: an access of their registers, an acknowledge of their
+// vectors, the reset, and the inputs (unitInputs) that a pass leaving them out compares itself.
+bool Vsim_top::timersUnitAwake() const {
+  unsigned on = tim0_clk_sel | tim16[kTimer1].clk_sel | tim2_clk_sel | tim2_async | tim_any_clock;
+  if constexpr (kConfig.has_timer3) on |= tim16[kTimer3].clk_sel;
+  if constexpr (kConfig.has_timer4) on |= tim16[kTimer4].clk_sel;
+  on |= static_cast<unsigned>(tim_presc_carry != 0) |
+        static_cast<unsigned>(tim_presc_prev != tim_presc_count && !tim_presc_rst_sync_req);
+  on |= ~(moncom_off & tim_run_en) & 1u;
+  if ((on & 0xFFu) != 0) return true;
+  bool rest = timers::timer0_at_rest(*this) && timers::timer16_at_rest(*this, tim16[kTimer1], kTimer1) &&
+              timers::timer16_filter_at_rest(*this, tim16[kTimer1], kTimer1) &&
+              timers::timer16_filter_at_rest(*this, tim16[kTimer3], kTimer3) &&
+              timers::timer16_filter_at_rest(*this, tim16[kTimer4], kTimer4);
+  if constexpr (kConfig.has_timer3) rest = rest && timers::timer16_at_rest(*this, tim16[kTimer3], kTimer3);
+  if constexpr (kConfig.has_timer4) rest = rest && timers::timer16_at_rest(*this, tim16[kTimer4], kTimer4);
+  rest = rest && timers::timer2_interface_at_rest(*this) && timers::timer2_flags_at_rest(*this) &&
+         timers::timer2_domain_at_rest(*this);
+  if (!rest) return true;
+  return !marksStand(m_markedTimer16Events, kTimer16EventsMarks) ||
+         !marksStand(m_markedTimer16Count, kTimer16CountMarks) ||
+         !marksStand(m_markedTimerFlagSummary, kTimerFlagSummaryMarks) || !m_markedTim2Events.quiet ||
+         !marksStand(m_markedTim2Events, kTim2EventsMarks);
 }
 
 bool Vsim_top::unitFieldsMoved(unsigned unit) {
+  if (unit == kUnitTimers) {
+    // Timers 0, 1, 3 and 4 with their prescaler, then timer 2: one copy.
+    std::vector<uint8_t>& copy = m_units.unit[unit].fields;
+    const auto* timers = reinterpret_cast<const uint8_t*>(static_cast<const TimersSignals*>(this));
+    const auto* timer2 = reinterpret_cast<const uint8_t*>(static_cast<const Timer2Signals*>(this));
+    constexpr size_t kTimer2At = sizeof(TimersSignals), kBytes = kTimer2At + sizeof(Timer2Signals);
+    if (copy.size() != kBytes) copy.assign(kBytes, 0xFF);
+    if (std::memcmp(copy.data(), timers, kTimer2At) == 0 &&
+        std::memcmp(copy.data() + kTimer2At, timer2, sizeof(Timer2Signals)) == 0)
+      return false;
+    std::memcpy(copy.data(), timers, kTimer2At);
+    std::memcpy(copy.data() + kTimer2At, timer2, sizeof(Timer2Signals));
+    return true;
+  }
   if (unit >= kUnitTwi0) return unitBytesMoved(unit, &i2c[unit - kUnitTwi0], sizeof(I2c));
   return unitBytesMoved(unit, &usart[unit - kUnitUsart0], sizeof(Usart));
 }
@@ -436,6 +494,8 @@ void Vsim_top::unitsTest() {
     const uint64_t in = unitInputs(n);
     const bool moved = in != u.inputs;
     u.inputs = in;
+    // A pass that leaves the timers out compares their inputs with these (restTimersStirred).
+    if (n == kUnitTimers) m_rest.timer_inputs = restTimerInputs();
     if (unitFieldsMoved(n) || moved)
       u.quiet.restart();
     else if (u.quiet.count(clk_cpu, clk))

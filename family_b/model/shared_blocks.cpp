@@ -9,18 +9,20 @@
 namespace kelto_b {
 
 namespace {
-// The timers' nets in the two late combinational blocks: in a pass that leaves the rest group out
-// each block calls them on one test (they make none of their own). The prescaler's taps, timer 2's
-// events and the 16-bit timers' events run when an input of the timers moved (the steps on the I/O
-// clock found out) or a write starts.
-inline bool timers_stirred_or_written(const Vsim_top& m) { return ((m.m_rest.stirred | m.watch_io_k1) & 1u) != 0; }
+// The timers' nets in the two late combinational blocks: in a pass that leaves the timers out (the
+// rest group's, or theirs as a unit with their clocks running) each block calls them on one test
+// (they make none of their own). The prescaler's taps, timer 2's events and the 16-bit timers' events
+// run when an input of the timers moved (the steps on the I/O clock found out) or a write starts.
+inline bool timers_stirred_or_written(const Vsim_top& m) {
+  return ((m.m_rest.timers_stirred | m.watch_io_k1) & 1u) != 0;
+}
 
 // The run enable, timer 0's events and the 16-bit timers' next counts likewise, and also when the run
 // enable may move: unless the monitor is off with the enable at 1, it follows the core's cycle, and
 // the test stirs the group.
 inline bool timers_late_stirred(Vsim_top& m) {
   if (((m.moncom_off & m.tim_run_en) & 1u) == 0) {
-    m.m_rest.stirred = true;
+    m.stirTimers();
     return true;
   }
   return timers_stirred_or_written(m);
@@ -111,7 +113,7 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   moncom_tx_select();
   wdt_reset_request();
   twi_int_set_net_pair(*this);
-  if (!m_rest.pass || timers_stirred_or_written(*this)) {
+  if (!m_rest.timers_pass || timers_stirred_or_written(*this)) {
     timer_prescale_nets();
     tim2_events_marked();
     timer16_events_marked();
@@ -148,7 +150,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   nvm_op_sequencer(*this);
   nvm_command_glue();
   eeprom_ctrl_write_terms();
-  if (!m_rest.pass || timers_late_stirred(*this)) {
+  if (!m_rest.timers_pass || timers_late_stirred(*this)) {
     timer_run_enable();
     timer0_events();
     timer16_count_next_marked();

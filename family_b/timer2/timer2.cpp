@@ -17,7 +17,8 @@ namespace {
 // Bus addresses (I/O numbering) and the vectors in this build.
 constexpr unsigned kTccraBus = timers::kTimer2TccraBus, kTccrbBus = timers::kTimer2TccrbBus,
                    kTcntBus = timers::kTimer2TcntBus, kOcraBus = timers::kTimer2OcraBus, kOcrbBus = timers::kTimer2OcrbBus;
-constexpr unsigned kStatusBus = 0xB6, kMaskBus = 0x70, kFlagsBus = 0x17;
+constexpr unsigned kStatusBus = timers::kTimer2StatusBus, kMaskBus = timers::kTimer2MaskBus,
+                   kFlagsBus = timers::kTimer2FlagsBus;
 constexpr unsigned kVectorCmpA = irq_sources::vector_of(irq_sources::kTim2A),
                    kVectorCmpB = irq_sources::vector_of(irq_sources::kTim2B),
                    kVectorOvf = irq_sources::vector_of(irq_sources::kTim2Ovf);
@@ -46,14 +47,14 @@ void Vsim_top::tim2_clock_net() {
 
 // Mode decodes of the register interface: the asynchronous mode (never in reset), the
 // synchronous-run flag the sleep controller reads, and the permit of the asynchronous mode (an
-// internal source drives the system clock). A pass that leaves the rest group out forms them only
-// when the permit's inputs moved (which wakes the group): the group rests with the mode register
-// written synchronous (so the mode stays 0, reset or not) and the clock select standing, so the
-// first two stand.
+// internal source drives the system clock). A pass that leaves the timers out (the rest group's, or
+// theirs as a unit) forms them only when the permit's inputs moved (which wakes them): they rest with
+// the mode register written synchronous (so the mode stays 0, reset or not) and the clock select
+// standing, so the first two stand.
 void Vsim_top::tim2_mode_nets() {
-  if (m_rest.pass) {
+  if (m_rest.timers_pass) {
     if (tim2_async_permit == ((osc_sel_a | osc_sel_d | sertest_req_e) & 1u)) return;
-    m_rest.stirred = true;
+    stirTimers();
   }
   const uint8_t async = static_cast<uint8_t>(tim2_async_wr & ~sys_reset & 1u);
   tim2_async = async;

@@ -18,16 +18,18 @@ struct Timer16Place {
   uint8_t base, flags_bus, mask_bus, capt_vector, a_vector, b_vector, ovf_vector;
 };
 using irq_sources::vector_of;
+using timers::kTimer16Bus;
 constexpr Timer16Place kPlace[3] = {
-    {0x80, 0x16, 0x6F, vector_of(irq_sources::kTim1Capt), vector_of(irq_sources::kTim1A),
-     vector_of(irq_sources::kTim1B), vector_of(irq_sources::kTim1Ovf)},
-    {0x90, 0x18, 0x71, vector_of(irq_sources::kTim3Capt), vector_of(irq_sources::kTim3A),
-     vector_of(irq_sources::kTim3B), vector_of(irq_sources::kTim3Ovf)},
-    {0xA0, 0x19, 0x72, vector_of(irq_sources::kTim4Capt), vector_of(irq_sources::kTim4A),
-     vector_of(irq_sources::kTim4B), vector_of(irq_sources::kTim4Ovf)}};
+    {kTimer16Bus[0].base, kTimer16Bus[0].flags_bus, kTimer16Bus[0].mask_bus, vector_of(irq_sources::kTim1Capt),
+     vector_of(irq_sources::kTim1A), vector_of(irq_sources::kTim1B), vector_of(irq_sources::kTim1Ovf)},
+    {kTimer16Bus[1].base, kTimer16Bus[1].flags_bus, kTimer16Bus[1].mask_bus, vector_of(irq_sources::kTim3Capt),
+     vector_of(irq_sources::kTim3A), vector_of(irq_sources::kTim3B), vector_of(irq_sources::kTim3Ovf)},
+    {kTimer16Bus[2].base, kTimer16Bus[2].flags_bus, kTimer16Bus[2].mask_bus, vector_of(irq_sources::kTim4Capt),
+     vector_of(irq_sources::kTim4A), vector_of(irq_sources::kTim4B), vector_of(irq_sources::kTim4Ovf)}};
 
 // Register offsets in the block.
 constexpr unsigned kTcntLow = 4, kTcntHigh = 5, kIcrLow = 6, kIcrHigh = 7, kOcraLow = 8, kOcrbLow = 10;
+static_assert(kOcrbLow + 1 == timers::kTimer16LastOffset, "the block's last register");
 
 inline unsigned wave_of(unsigned hi, unsigned lo) { return hi << 2 | lo; }
 

@@ -5,11 +5,9 @@
 
 #include "family_b/model/Vsim_top.h"
 #include "family_b/timers/timer_common.h"
+#include "family_b/timers/timer_decode.h"
 
 namespace kelto_b::timers {
-
-// Bus addresses (I/O numbering) of timer 0's registers that its block takes writes of.
-constexpr unsigned kTimer0FlagsBus = 0x15, kTimer0CtrlBus = 0x24, kTimer0OcrbBus = 0x28, kTimer0MaskBus = 0x6E;
 
 // Timer 0's external clock pin sample after the edge: cleared in reset and by a prescaler reset,
 // frozen while the timers are, else the pin level.
@@ -64,10 +62,6 @@ inline bool timer16_filter_at_rest(const Vsim_top& m, const Timer16& t, unsigned
   return ((s == 0 && !in) || (s == 6 && in)) && timer16_filter_next(m, k) == s && !t.capt_rise && !t.capt_fall &&
          t.pin_edge == timer16_pin_edge(t);
 }
-
-// Bus addresses (I/O numbering) of timer 2's registers that its timer domain takes writes of.
-constexpr unsigned kTimer2TccraBus = 0xB0, kTimer2TccrbBus = 0xB1, kTimer2TcntBus = 0xB2, kTimer2OcraBus = 0xB3,
-                   kTimer2OcrbBus = 0xB4;
 
 // A register write strobe of timer 2's domain: the update machine's in the asynchronous mode, the
 // bus write (or the reset's) in the synchronous one.

@@ -46,10 +46,12 @@ void Vsim_top::timer_prescale_nets() {
 // Rising I/O clock: the prescaler control register and the shared prescaler. The prescaler restarts
 // at 1 on a reset request and advances while a synchronous timer has a clock selected; its carry
 // strobes mark the bits that just fell. Idle (no timer clocked, nothing pending) it stands still.
-// A pass that leaves the rest group out leaves it out: the group rests only with the prescaler
-// standing so (restWakeTerms), and with no write (of 0x43 or any other) or reset in the pass before.
+// A pass that leaves the timers out leaves it out: the rest group rests only with the prescaler
+// standing so (restWakeTerms), and with no write (of 0x43 or any other) or reset in the pass before;
+// the timers rest as a unit only with it standing so (timersUnitAwake), and wake on a write of 0x43 or
+// the reset in the pass before.
 void Vsim_top::timer_prescaler() {
-  if (m_rest.pass) return;
+  if (m_rest.timers_pass) return;
   if (io_wsel_43) {
     const unsigned w = io_wr_data;
     tim_prescale_rst = static_cast<uint8_t>((tim_prescale_hold || bit(w, 7)) ? (w & 3u) : 0u);

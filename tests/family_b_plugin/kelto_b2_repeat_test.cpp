@@ -1624,6 +1624,132 @@ TEST(KeltoB2UnitRest, AnIdleTwoWireInterfaceRestsWithItsClockRunningAndAnEnableW
   EXPECT_GT(dropped.run.check.rest_wrong, 0u) << "the interface rested through its enable, and nothing was caught";
 }
 
+// Programs in which every timer stands with its clock running (no power-reduction bit set): the timers
+// rest through a first idle stretch. Then the program either starts timer 0 at the undivided clock
+// with its overflow interrupt (a write of its registers wakes them; the handler reads the count and
+// stops the timer), or moves timer 0's external clock pin T0 (D4) from port D's output, which wakes
+// them with no access of their registers, before it selects the pin's falling edge as timer 0's clock,
+// counts three edges and deselects it. Then they are left alone again.
+namespace units {
+
+std::string waitLoop(const char* label, unsigned n) {
+  return "        loadk r17, " + std::to_string(n) + "\n" + label + ":  dec   r17\n        brclr Z, " + label + "\n";
+}
+
+std::string pinD4(unsigned level) {
+  return "        loadk r16, " + std::to_string(level << 4) + "\n        store [0x2B], r16\n";
+}
+
+std::vector<UnitCase> timerCases() {
+  return {
+      {"a write starts timer 0 with its overflow interrupt", {"idle, timer 0 overflows once, idle",
+       "        rjump main" + at(irq::kTim0Ovf) + R"(        rjump isr
+        .org 0x40
+main:
+)" + waitLoop("wait1", 200) + R"(
+        loadk r16, 0xF0
+        iowrite 0x26, r16
+        loadk r16, 1
+        store [0x6E], r16
+        sset  I
+        iowrite 0x25, r16
+idle:   rjump idle
+isr:    ioread r20, 0x26
+        inc   r21
+        loadk r16, 0
+        iowrite 0x25, r16
+        ireturn
+)", 1500, {}}, false},
+      {"port D moves T0, which then clocks timer 0", {"idle, T0 moves, T0 clocks timer 0, idle",
+       R"(
+        loadk r16, 0x10
+        store [0x2A], r16
+        store [0x2B], r16
+)" + waitLoop("wait1", 200) + pinD4(0) + waitLoop("wait2", 20) + pinD4(1) + waitLoop("wait3", 20) + pinD4(0) +
+           waitLoop("wait4", 20) + pinD4(1) + R"(
+        loadk r16, 6
+        iowrite 0x25, r16
+)" + waitLoop("wait5", 4) + pinD4(0) + waitLoop("wait6", 4) + pinD4(1) + waitLoop("wait7", 4) + pinD4(0) +
+           waitLoop("wait8", 4) + pinD4(1) + waitLoop("wait9", 4) + pinD4(0) + waitLoop("wait10", 4) + R"(
+        ioread r20, 0x26
+        loadk r16, 0
+        iowrite 0x25, r16
+idle:   rjump idle
+)", 1500, {}}, false},
+  };
+}
+
+// The cycle (from the start) at which r21 first reads 1, over `cycles` cycles (0: never), and r20 then.
+std::pair<unsigned, unsigned long> runToHandler(DeviceRun& run, unsigned cycles) {
+  std::pair<unsigned, unsigned long> at{0, 0};
+  for (unsigned n = 1; n <= cycles; ++n) {
+    run.device->cycle(1);
+    unsigned long r21 = 0;
+    run.device->getCore(0)->peekReg(21, &r21);
+    if (r21 != 0 && at.first == 0) {
+      at.first = n;
+      run.device->getCore(0)->peekReg(20, &at.second);
+    }
+  }
+  return at;
+}
+
+}  // namespace units
+
+// Timers that stand with no clock selected rest with their clocks running: their steps, the
+// prescaler's and their nets are left out of the passes until a write of their registers or a moved
+// input wakes them. Under the checking mode every such pass runs beside the full pass with no
+// difference; the timer overflows once, its handler entered at the same cycle with the same count in
+// the run without the check, or counts the pin's three falling edges; the timers rest again once left
+// alone, and the run ends as the plug-in's does. With their wake dropped they rest through the write
+// or the pin's moves, and the checking mode catches the passes that left them out.
+TEST(KeltoB2UnitRest, StoppedTimersRestWithTheirClocksRunningAndAWriteOrAMovedClockPinWakesThem) {
+  constexpr unsigned kTimers = 1u << Vsim_top::kUnitTimers;
+  for (const units::UnitCase& u : units::timerCases()) {
+    SCOPED_TRACE(u.name);
+    const RepeatCase& c = u.program;
+    const bool interrupt = c.source.find("isr:") != std::string::npos;
+    DeviceRun checked, plain, dropped;
+    Model_device::m_timeStamp = 0;
+    start(checked, c, true);
+    checked.device->cycle(150);
+    EXPECT_NE(checked.chip->unitsResting() & kTimers, 0u) << "the stopped timers rest";
+    const auto checked_at = units::runToHandler(checked, c.cycles);
+    checked.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(checked.check.rest_passes, 100u);
+    EXPECT_EQ(checked.check.rest_wrong, 0u);
+    EXPECT_EQ(checked.check.wrong, 0u);
+    EXPECT_EQ(checked.check.gates_wrong, 0u);
+    EXPECT_NE(checked.chip->unitsResting() & kTimers, 0u) << "the timers rest again once left alone";
+    unsigned long r20 = 0, r21 = 0;
+    checked.device->getCore(0)->peekReg(20, &r20);
+    checked.device->getCore(0)->peekReg(21, &r21);
+    if (interrupt) {
+      EXPECT_EQ(r21, 1u) << "the overflow handler ran once";
+      EXPECT_NE(checked_at.first, 0u);
+      EXPECT_LT(checked_at.second, 8u) << "the handler read the count just past the overflow";
+    } else {
+      EXPECT_EQ(r20, 3u) << "timer 0 counted the pin's three falling edges";
+    }
+
+    Model_device::m_timeStamp = 0;
+    start(plain, c, false);
+    plain.device->cycle(150);
+    const auto plain_at = units::runToHandler(plain, c.cycles);
+    EXPECT_EQ(plain_at, checked_at) << "the handler entered at another cycle, or read another count";
+    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+        << "the runs with and without the resting timers' steps end in different stores";
+
+    Model_device::m_timeStamp = 0;
+    start(dropped, c, true);
+    dropped.chip->dropUnitWake(Vsim_top::kUnitTimers);
+    dropped.device->cycle(150);
+    runCycles(dropped, c);
+    dropped.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the timers rested through their wake, and nothing was caught";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<RepeatCase>& info) {
                            std::string name;
