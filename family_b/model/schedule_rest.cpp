@@ -42,7 +42,7 @@ constexpr uint32_t power_bit(PowerReductionBit b) {
 }
 
 // A serial port's receiver and transmitter enables (control byte B).
-constexpr unsigned kUsartEnables = 1u << 4 | 1u << 3;
+constexpr unsigned kUsartEnables = 1u << usarts::kRxEn | 1u << usarts::kTxEn;
 
 // The group's fields, side by side: the serial ports', the SPI units', the timers', timer 2's and the
 // two-wire interfaces' parts of the store.
@@ -360,11 +360,6 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 // is asked (unitStirred): an access of its registers, an acknowledge of its vectors, the reset, its
 // inputs. The access and the acknowledge its steps take are those of the last pass, which woke it. A
 // pass that left it out and ends with it woken asks the change test for one full pass more.
-namespace {
-// A serial port's receiver, transmitter enables (control byte B).
-constexpr unsigned kUnitUsartEnables = 1u << 4 | 1u << 3;
-}  // namespace
-
 uint64_t Vsim_top::unitInputs(unsigned unit) const {
   if (unit >= kUnitTwi0) return uint64_t{restTwiLines()} & kUnitTables.outside[1u << unit] >> kUnitsTwiLinesAt;
   const unsigned k = unit - kUnitUsart0;
@@ -382,7 +377,7 @@ bool Vsim_top::unitWakeTerms(unsigned unit) const {
   if (unit >= kUnitTwi0) return !twi_unit_at_rest(*this, unit - kUnitTwi0);
   const unsigned k = unit - kUnitUsart0;
   const Usart& u = usart[k];
-  if (((u.ctrl_b & kUnitUsartEnables) | u.start_detect_en) != 0) return true;
+  if (usartOn(u)) return true;
   return !usarts::usart_at_rest(*this, u, k);
 }
 
@@ -400,12 +395,12 @@ bool Vsim_top::unitFieldsMoved(unsigned unit) {
   return unitBytesMoved(unit, &usart[unit - kUnitUsart0], sizeof(Usart));
 }
 
-bool Vsim_top::unitBytesMoved(unsigned unit, const void* fields, size_t kBytes) {
+bool Vsim_top::unitBytesMoved(unsigned unit, const void* fields, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(fields);
   std::vector<uint8_t>& copy = m_units.unit[unit].fields;
-  if (copy.size() != kBytes) copy.assign(kBytes, 0xFF);
-  if (std::memcmp(copy.data(), bytes, kBytes) == 0) return false;
-  std::memcpy(copy.data(), bytes, kBytes);
+  if (copy.size() != size) copy.assign(size, 0xFF);
+  if (std::memcmp(copy.data(), bytes, size) == 0) return false;
+  std::memcpy(copy.data(), bytes, size);
   return true;
 }
 
