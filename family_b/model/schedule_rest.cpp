@@ -350,9 +350,12 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 // - it is off (unitWakeTerms): a serial port with neither receiver nor transmitter nor start-frame
 //   detection on, at rest as its call site tests it (nothing under way, its samplers on the line, no
 //   access of its registers, no acknowledge of its vectors, no reset, no resync line); a two-wire
-//   interface disabled and at rest as its module edge and rows find it (twi_unit_at_rest);
+//   interface disabled and at rest as its module edge and rows find it (twi_unit_at_rest); an SPI unit
+//   at rest as its clock side found it (`rest`: disabled, idle, every step of its clock returns at
+//   once) and that its next edge would not wake (spi_rest_woken);
 // - what its steps read from outside it stood (unitInputs: the port's line and clock pins, its clock
-//   pin's direction bit, the resync line; the interface's lines and the sleep start);
+//   pin's direction bit, the resync line; the interface's lines and the sleep start; the SPI unit's
+//   clock pin as its nets leave it, and the I/O reset);
 // - and its fields stood over two rising edges of the CPU clock and of its own clock, in passes that
 //   ran its steps: each step on those clocks ran on its present inputs and stored nothing new.
 // While it rests its fields stand (its steps are its only writers, but for its nets and the pads,
@@ -361,6 +364,7 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 // inputs. The access and the acknowledge its steps take are those of the last pass, which woke it. A
 // pass that left it out and ends with it woken asks the change test for one full pass more.
 uint64_t Vsim_top::unitInputs(unsigned unit) const {
+  if (unit >= kUnitSpi0) return uint64_t{spiOutside()} & kUnitTables.outside[1u << unit] >> kUnitsSpiAt;
   if (unit >= kUnitTwi0) return uint64_t{restTwiLines()} & kUnitTables.outside[1u << unit] >> kUnitsTwiLinesAt;
   const unsigned k = unit - kUnitUsart0;
   const Usart& u = usart[k];
@@ -374,6 +378,10 @@ uint64_t Vsim_top::unitInputs(unsigned unit) const {
 
 bool Vsim_top::unitWakeTerms(unsigned unit) const {
   if (VL_UNLIKELY(static_cast<int>(unit) == m_units.dropped)) return false;
+  if (unit >= kUnitSpi0) {
+    const Spi& s = spi[unit - kUnitSpi0];
+    return !s.rest || spi_rest_woken(s, unit - kUnitSpi0);
+  }
   if (unit >= kUnitTwi0) return !twi_unit_at_rest(*this, unit - kUnitTwi0);
   const unsigned k = unit - kUnitUsart0;
   const Usart& u = usart[k];
@@ -391,6 +399,7 @@ bool Vsim_top::unitStirred(unsigned unit) const {
 }
 
 bool Vsim_top::unitFieldsMoved(unsigned unit) {
+  if (unit >= kUnitSpi0) return unitBytesMoved(unit, &spi[unit - kUnitSpi0], sizeof(Spi));
   if (unit >= kUnitTwi0) return unitBytesMoved(unit, &i2c[unit - kUnitTwi0], sizeof(I2c));
   return unitBytesMoved(unit, &usart[unit - kUnitUsart0], sizeof(Usart));
 }
@@ -445,7 +454,7 @@ void Vsim_top::unitsTest() {
 // and its steps run in the pass (the test seam's dropped unit stays at rest).
 void Vsim_top::wakeTwiUnitsOnLines() {
   UnitsRest& r = m_units;
-  for (unsigned n = kUnitTwi0; n < kRestUnits; ++n) {
+  for (unsigned n = kUnitTwi0; n <= kUnitTwi1; ++n) {
     const unsigned b = 1u << n;
     if ((r.resting & b) == 0 || static_cast<int>(n) == r.dropped) continue;
     r.resting = static_cast<uint8_t>(r.resting & ~b);

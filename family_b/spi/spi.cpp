@@ -55,19 +55,20 @@ bool Vsim_top::spi_at_rest(const Spi& s, unsigned k) const {
   return moving == 0 && !access;
 }
 
+// What wakes an interface at rest at its next clock edge. Nothing of the unit moved since it came to
+// rest: only the bus, the resets, the clock pin (its nets move it into sck_pin) and a debugger's writes
+// can wake it. The schedule asks it too, for a unit whose steps it leaves out.
+bool Vsim_top::spi_rest_woken(const Spi& s, unsigned k) const {
+  const unsigned base = kBus[k];
+  const bool access = (watch_io_k1 || watch_io_k2) && io_addr >= base && io_addr <= base + kLastRegister;
+  return access || sys_reset || nvm_reset || s.sck_pin != s.sck_in || s.ctrl || s.status || s.shift_next != s.data;
+}
+
 // Clock side: the registered copies, the host clock toggle (held at 0 while idle and, with double
 // speed, from the last bit's strobe on).
 void Vsim_top::spi_clock_side(Spi& s, unsigned k) {
   const uint8_t was_rest = s.rest;
-  if (s.rest) {
-    // Nothing of the unit moved since it came to rest: only the bus, the resets, the clock pin and a
-    // debugger's writes can wake it.
-    const unsigned base = kBus[k];
-    const bool access = (watch_io_k1 || watch_io_k2) && io_addr >= base && io_addr <= base + kLastRegister;
-    s.rest = !(access || sys_reset || nvm_reset || s.sck_pin != s.sck_in || s.ctrl || s.status || s.shift_next != s.data);
-  } else {
-    s.rest = spi_at_rest(s, k);
-  }
+  s.rest = s.rest ? !spi_rest_woken(s, k) : spi_at_rest(s, k);
   if (s.rest != was_rest) advance(kMarkSpiUnits);
   if (s.rest) return;
   advance(kMarkSpiUnits);
