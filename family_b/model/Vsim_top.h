@@ -4,12 +4,16 @@
 #include <verilated.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "chip_common/model_object.h"
 #include "family_b/model/signal_store.h"
 #include "family_b/interrupts/irq_sources.h"  // the units at rest: their vectors
 #include "family_b/timers/timer_decode.h"     // the timers at rest: their addresses and vectors
+#include "family_b/spi/spi_bus.h"             // the units at rest: their addresses and sources
+#include "family_b/twi/twi_bus.h"
+#include "family_b/usart/usart_bus.h"
 
 namespace kelto_b {
 

@@ -185,6 +185,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const bool usarts_awake = kAwake && (units_out & kUsartUnits) != kUsartUnits;
   const bool twi0_awake = kAwake && (units_out & 1u << kUnitTwi0) == 0;
   [[maybe_unused]] const bool twi1_awake = kAwake && (units_out & 1u << kUnitTwi1) == 0;
+  const bool spi0_awake = kAwake && (units_out & 1u << kUnitSpi0) == 0;
+  [[maybe_unused]] const bool spi1_awake = kAwake && (units_out & 1u << kUnitSpi1) == 0;
   // Timers 0 to 4, their prescaler and timer 2: their steps, and their nets on m_rest.timers_pass.
   const bool timers_awake = kAwake && (units_out & kTimerUnits) == 0;
   m_rest.pass = kRest;
@@ -491,19 +493,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__73(symsp);
   }
   if constexpr (kConfig.spi_ports > 1) {
-    if (kAwake && (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1))) {
+    if (spi1_awake && (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1ClockSide);
       spi_clock_side(spi[1], 1);
     }
-    if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
+    if (spi1_awake && (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1FrontEnd);
       spi_front_end(spi[1], 1);
     }
-    if (kAwake && (fall(clk_spi1, prev.clk_spi1))) {
+    if (spi1_awake && (fall(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1DataSample);
       spi_data_sample(spi[1], 1);
     }
-    if (kAwake && (rise_held_spi1_count_reset || rise(clk_spi1, prev.clk_spi1))) {
+    if (spi1_awake && (rise_held_spi1_count_reset || rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1BitCounter);
       spi1_bit_counter();
     }
@@ -516,15 +518,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kPtcPrescalerStage);
     ptc_prescaler_stage();
   }
-  if (kAwake && (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0))) {
+  if (spi0_awake && (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0ClockSide);
     spi_clock_side(spi[0], 0);
   }
-  if (kAwake && (fall(clk_spi0, prev.clk_spi0))) {
+  if (spi0_awake && (fall(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0DataSample);
     spi_data_sample(spi[0], 0);
   }
-  if (kAwake && (rise(clk_spi0, prev.clk_spi0))) {
+  if (spi0_awake && (rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0FrontEnd);
     spi_front_end(spi[0], 0);
   }
@@ -532,7 +534,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSpi0ProgEnable);
     spi0_prog_enable();
   }
-  if (kAwake && (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0))) {
+  if (spi0_awake && (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0BitCounterStage);
     spi0_bit_counter_stage();
   }
@@ -863,11 +865,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
       step(PassStep::kSpi1InstrDecode);
       spi1_instr_decode();
     }
-    if (kAwake && (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1))) {
+    if (spi1_awake && (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1Sync);
       spi_sync(spi[1], 1);
     }
-    if (kAwake && (rise(clk_spi1, prev.clk_spi1))) {
+    if (spi1_awake && (rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1StatusCtrl);
       spi_status_ctrl(spi[1], 1);
     }
@@ -893,7 +895,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kPtcModeBits);
     ptc_mode_bits();
   }
-  if (kAwake && (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0))) {
+  if (spi0_awake && (rise_held_nvm_reset || rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0Sync);
     spi_sync(spi[0], 0);
   }
@@ -901,7 +903,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kProgCommandFlag);
     prog_command_flag();
   }
-  if (kAwake && (rise(clk_spi0, prev.clk_spi0))) {
+  if (spi0_awake && (rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0StatusCtrl);
     spi_status_ctrl(spi[0], 0);
   }
@@ -1220,7 +1222,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     start_delay_tap();
   }
   if constexpr (kConfig.spi_ports > 1) {
-    if (kAwake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset)) {
+    if (spi1_awake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset)) {
       step(PassStep::kSpi1PhaseDecode);
       spi_phase_decode(spi[1], 1);
     }
@@ -1244,11 +1246,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kProgModeGate);
     prog_mode_gate();
   }
-  if (kAwake && (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0))) {
+  if (spi0_awake && (rise_held_spi0_count_reset || rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0BitCounterCommit);
     spi0_bit_counter_commit();
   }
-  if (kAwake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset)) {
+  if (spi0_awake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset)) {
     step(PassStep::kSpi0PhaseDecode);
     spi_phase_decode(spi[0], 0);
   }
@@ -1394,22 +1396,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (combinational()) _combo__TOP__295(symsp);
   repeat_inputs(kRepeatAfterMemoryPath);
   if constexpr (kConfig.spi_ports > 1) {
-    if (kAwake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
+    if (spi1_awake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
         rise(clk_cpu, prev.clk_cpu))) {
       step(PassStep::kSpi1SsQualifier);
       spi_ss_qualifier(spi[1], 1);
     }
-    if (kAwake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise_held_spi1_count_reset)) {
+    if (spi1_awake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset || rise_held_spi1_count_reset)) {
       step(PassStep::kSpi1ByteComplete);
       spi_byte_complete(spi[1], 1);
     }
   }
-  if (kAwake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
+  if (spi0_awake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_io, prev.clk_io) ||
       rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kSpi0SsQualifier);
     spi_ss_qualifier(spi[0], 0);
   }
-  if (kAwake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise_held_spi0_count_reset)) {
+  if (spi0_awake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise_held_spi0_count_reset)) {
     step(PassStep::kSpi0ByteComplete);
     spi_byte_complete(spi[0], 0);
   }
@@ -1597,7 +1599,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     reset_delay_a_bit(15);
   }
   if constexpr (kConfig.spi_ports > 1) {
-    if (kAwake && (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
+    if (spi1_awake && (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
         rise_held_nvm_reset || rise_held_spi1_count_reset)) {
       step(PassStep::kSpi1WcolWindow);
       spi_wcol_window(spi[1], 1);
@@ -1606,7 +1608,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   step(PassStep::kCombo339);
   repeat_inputs(kRepeatAtPads);
   if (combinational()) _combo__TOP__339(symsp);
-  if (kAwake && (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
+  if (spi0_awake && (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
       rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset)) {
     step(PassStep::kSpi0WcolWindow);
     spi_wcol_window(spi[0], 0);

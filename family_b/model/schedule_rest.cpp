@@ -43,7 +43,7 @@ constexpr uint32_t power_bit(PowerReductionBit b) {
 }
 
 // A serial port's receiver and transmitter enables (control byte B).
-constexpr unsigned kUsartEnables = 1u << 4 | 1u << 3;
+constexpr unsigned kUsartEnables = 1u << usarts::kRxEn | 1u << usarts::kTxEn;
 
 // The group's fields, side by side: the serial ports', the SPI units', the timers', timer 2's and the
 // two-wire interfaces' parts of the store.
@@ -351,10 +351,13 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 // - it is off (unitWakeTerms): a serial port with neither receiver nor transmitter nor start-frame
 //   detection on, at rest as its call site tests it (nothing under way, its samplers on the line, no
 //   access of its registers, no acknowledge of its vectors, no reset, no resync line); a two-wire
-//   interface disabled and at rest as its module edge and rows find it (twi_unit_at_rest);
+//   interface disabled and at rest as its module edge and rows find it (twi_unit_at_rest); an SPI unit
+//   at rest as its clock side found it (`rest`: disabled, idle, every step of its clock returns at
+//   once) and that its next edge would not wake (spi_rest_woken);
 //   the timers stopped, each of their steps at rest and their nets standing (timersUnitAwake);
 // - what its steps read from outside it stood (unitInputs: the port's line and clock pins, its clock
-//   pin's direction bit, the resync line; the interface's lines and the sleep start);
+//   pin's direction bit, the resync line; the interface's lines and the sleep start; the SPI unit's
+//   clock pin as its nets leave it, and the I/O reset);
 // - and its fields stood over two rising edges of the CPU clock and of its own clock, in passes that
 //   ran its steps: each step on those clocks ran on its present inputs and stored nothing new.
 // While it rests its fields stand (its steps are its only writers, but for its nets and the pads,
@@ -362,17 +365,13 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 // is asked (unitStirred): an access of its registers, an acknowledge of its vectors, the reset, its
 // inputs. The access and the acknowledge its steps take are those of the last pass, which woke it. A
 // pass that left it out and ends with it woken asks the change test for one full pass more.
-namespace {
-// A serial port's receiver, transmitter enables (control byte B).
-constexpr unsigned kUnitUsartEnables = 1u << 4 | 1u << 3;
-}  // namespace
-
 uint64_t Vsim_top::unitInputs(unsigned unit) const {
   // The timers: their pins, capture input and run enable (restTimerInputs), the monitor's enable that
   // keeps the run enable at 1, and the inputs of timer 2's asynchronous permit.
   if (unit == kUnitTimers)
     return uint64_t{restTimerInputs()} | uint64_t{moncom_off & 1u} << 8 |
            uint64_t{(osc_sel_a | osc_sel_d | sertest_req_e) & 1u} << 9;
+  if (unit >= kUnitSpi0) return uint64_t{spiOutside()} & kUnitTables.outside[1u << unit] >> kUnitsSpiAt;
   if (unit >= kUnitTwi0) return uint64_t{restTwiLines()} & kUnitTables.outside[1u << unit] >> kUnitsTwiLinesAt;
   const unsigned k = unit - kUnitUsart0;
   const Usart& u = usart[k];
@@ -387,10 +386,14 @@ uint64_t Vsim_top::unitInputs(unsigned unit) const {
 bool Vsim_top::unitWakeTerms(unsigned unit) const {
   if (VL_UNLIKELY(static_cast<int>(unit) == m_units.dropped)) return false;
   if (unit == kUnitTimers) return timersUnitAwake();
+  if (unit >= kUnitSpi0) {
+    const Spi& s = spi[unit - kUnitSpi0];
+    return !s.rest || spi_rest_woken(s, unit - kUnitSpi0);
+  }
   if (unit >= kUnitTwi0) return !twi_unit_at_rest(*this, unit - kUnitTwi0);
   const unsigned k = unit - kUnitUsart0;
   const Usart& u = usart[k];
-  if (((u.ctrl_b & kUnitUsartEnables) | u.start_detect_en) != 0) return true;
+  if (usartOn(u)) return true;
   return !usarts::usart_at_rest(*this, u, k);
 }
 
@@ -454,16 +457,17 @@ bool Vsim_top::unitFieldsMoved(unsigned unit) {
     std::memcpy(copy.data() + kTimer2At, timer2, sizeof(Timer2Signals));
     return true;
   }
+  if (unit >= kUnitSpi0) return unitBytesMoved(unit, &spi[unit - kUnitSpi0], sizeof(Spi));
   if (unit >= kUnitTwi0) return unitBytesMoved(unit, &i2c[unit - kUnitTwi0], sizeof(I2c));
   return unitBytesMoved(unit, &usart[unit - kUnitUsart0], sizeof(Usart));
 }
 
-bool Vsim_top::unitBytesMoved(unsigned unit, const void* fields, size_t kBytes) {
+bool Vsim_top::unitBytesMoved(unsigned unit, const void* fields, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(fields);
   std::vector<uint8_t>& copy = m_units.unit[unit].fields;
-  if (copy.size() != kBytes) copy.assign(kBytes, 0xFF);
-  if (std::memcmp(copy.data(), bytes, kBytes) == 0) return false;
-  std::memcpy(copy.data(), bytes, kBytes);
+  if (copy.size() != size) copy.assign(size, 0xFF);
+  if (std::memcmp(copy.data(), bytes, size) == 0) return false;
+  std::memcpy(copy.data(), bytes, size);
   return true;
 }
 
@@ -510,7 +514,7 @@ void Vsim_top::unitsTest() {
 // and its steps run in the pass (the test seam's dropped unit stays at rest).
 void Vsim_top::wakeTwiUnitsOnLines() {
   UnitsRest& r = m_units;
-  for (unsigned n = kUnitTwi0; n < kRestUnits; ++n) {
+  for (unsigned n = kUnitTwi0; n <= kUnitTwi1; ++n) {
     const unsigned b = 1u << n;
     if ((r.resting & b) == 0 || static_cast<int>(n) == r.dropped) continue;
     r.resting = static_cast<uint8_t>(r.resting & ~b);

@@ -6,6 +6,7 @@
 #include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
 #include "family_b/model/lookup_tables.h"
+#include "family_b/spi/spi_bus.h"
 
 namespace kelto_b {
 
@@ -18,15 +19,14 @@ constexpr unsigned kFlag = 7, kCollision = 6, kDoubleSpeed = 0;
 
 constexpr unsigned bit(unsigned v, unsigned n) { return (v >> n) & 1u; }
 
-// Bus address of each interface's control register; status and data follow it.
-constexpr unsigned kBus[2] = {0x2C, 0xAC};
+using spis::kBus;
+using spis::kLastRegister;
 // The shift register moved by one place with `in` entering: at bit 7 LSB first, else at bit 0.
 constexpr uint8_t shifted(unsigned data, unsigned in, unsigned lsb_first) {
   return static_cast<uint8_t>(lsb_first ? (data >> 1) | (in & 1u) << 7 : (data << 1) | (in & 1u));
 }
 
-constexpr uint8_t kAckVector[2] = {irq_sources::vector_of(irq_sources::kSpi0),
-                                   irq_sources::vector_of(irq_sources::kSpi1)};
+constexpr uint8_t kAckVector[2] = {irq_sources::vector_of(spis::kSource[0]), irq_sources::vector_of(spis::kSource[1])};
 
 }  // namespace
 
@@ -43,7 +43,7 @@ uint8_t Vsim_top::spi_read_data(unsigned k) const {
 // clock side (the first row of each edge) notes it and the edge's other rows return at once.
 bool Vsim_top::spi_at_rest(const Spi& s, unsigned k) const {
   const unsigned base = kBus[k];
-  const bool access = (watch_io_k1 || watch_io_k2) && io_addr >= base && io_addr <= base + 2;
+  const bool access = (watch_io_k1 || watch_io_k2) && io_addr >= base && io_addr <= base + kLastRegister;
   const unsigned tap = k == 0 ? io__DOT__ispi0__DOT__spi_ctrl__DOT__spimaster_sck : io__DOT__ispi1__DOT__spi_ctrl__DOT__spimaster_sck;
   // Fields that are 0 at rest, and pairs that are equal.
   const unsigned moving = s.ctrl | s.status | s.busy | s.count_reset | s.sck_ff | s.sck_out | s.bit_count |
@@ -55,19 +55,20 @@ bool Vsim_top::spi_at_rest(const Spi& s, unsigned k) const {
   return moving == 0 && !access;
 }
 
+// What wakes an interface at rest at its next clock edge. Nothing of the unit moved since it came to
+// rest: only the bus, the resets, the clock pin (its nets move it into sck_pin) and a debugger's writes
+// can wake it. The schedule asks it too, for a unit whose steps it leaves out.
+bool Vsim_top::spi_rest_woken(const Spi& s, unsigned k) const {
+  const unsigned base = kBus[k];
+  const bool access = (watch_io_k1 || watch_io_k2) && io_addr >= base && io_addr <= base + kLastRegister;
+  return access || sys_reset || nvm_reset || s.sck_pin != s.sck_in || s.ctrl || s.status || s.shift_next != s.data;
+}
+
 // Clock side: the registered copies, the host clock toggle (held at 0 while idle and, with double
 // speed, from the last bit's strobe on).
 void Vsim_top::spi_clock_side(Spi& s, unsigned k) {
   const uint8_t was_rest = s.rest;
-  if (s.rest) {
-    // Nothing of the unit moved since it came to rest: only the bus, the resets, the clock pin and a
-    // debugger's writes can wake it.
-    const unsigned base = kBus[k];
-    const bool access = (watch_io_k1 || watch_io_k2) && io_addr >= base && io_addr <= base + 2;
-    s.rest = !(access || sys_reset || nvm_reset || s.sck_pin != s.sck_in || s.ctrl || s.status || s.shift_next != s.data);
-  } else {
-    s.rest = spi_at_rest(s, k);
-  }
+  s.rest = s.rest ? !spi_rest_woken(s, k) : spi_at_rest(s, k);
   if (s.rest != was_rest) advance(kMarkSpiUnits);
   if (s.rest) return;
   advance(kMarkSpiUnits);

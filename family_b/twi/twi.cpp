@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/twi/twi_bus.h"
 #include "family_b/twi/twi_nets.h"
 #include "family_b/model/lookup_tables.h"
 
@@ -18,8 +19,7 @@ constexpr unsigned bit(unsigned v, unsigned n) { return (v >> n) & 1u; }
 // Control byte bits as written.
 constexpr unsigned kIntEn = 0, kEnable = 2, kCollision = 3, kStop = 4, kStart = 5, kAckEn = 6;
 
-// First data address of each interface: bit rate, status, address, data, control, mask.
-constexpr unsigned kBase[2] = {0xB8, 0xD8};
+using twis::kBase;
 
 // The controller's power-down state.
 constexpr unsigned kPowerDown = 69;
@@ -68,7 +68,7 @@ const DecodeTables kTables[2] = {
 // No reset, no write to the interface's registers and no sleep start in this edge.
 bool edge_quiet(const Vsim_top& m, unsigned k) {
   const unsigned base = kBase[k];
-  const bool access = m.watch_io_k1 && m.io_addr >= base && m.io_addr <= base + 5;
+  const bool access = m.watch_io_k1 && m.io_addr >= base && m.io_addr <= base + twis::kLastRegister;
   return !m.sys_reset && !access && !m.twi_sleep_start;
 }
 

@@ -5,21 +5,15 @@
 
 #include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
+#include "family_b/usart/usart_bus.h"
 
 namespace kelto_b::usarts {
 
-// Bus addresses of each port's registers (data register at +6).
-constexpr unsigned kBase[3] = {0xC0, 0xC8, 0xD0};
-constexpr irq_sources::Source kTxSource[3] = {irq_sources::kUsart0Tx, irq_sources::kUsart1Tx, irq_sources::kUsart2Tx};
-constexpr irq_sources::Source kStartSource[3] = {irq_sources::kUsart0Start, irq_sources::kUsart1Start,
-                                                 irq_sources::kUsart2Start};
 constexpr uint8_t kTxVector[3] = {irq_sources::vector_of(kTxSource[0]), irq_sources::vector_of(kTxSource[1]),
                                   irq_sources::vector_of(kTxSource[2])};
 constexpr uint8_t kStartVector[3] = {irq_sources::vector_of(kStartSource[0]),
                                      irq_sources::vector_of(kStartSource[1]),
                                      irq_sources::vector_of(kStartSource[2])};
-// Control byte B: receiver and transmitter enables.
-constexpr unsigned kRxEn = 4, kTxEn = 3;
 
 constexpr unsigned majority(unsigned a, unsigned b, unsigned c) { return ((a & b) | (a & c) | (b & c)) & 1u; }
 
@@ -29,8 +23,8 @@ constexpr unsigned majority(unsigned a, unsigned b, unsigned c) { return ((a & b
 inline bool usart_idle(const Vsim_top& m, const Usart& u, unsigned k) {
   const unsigned base = kBase[k], a = m.io_addr;
   const bool rst = m.sys_reset;
-  const bool addr_write = m.watch_io_k1 && !rst && a >= base && a <= base + 6;
-  const bool data_rd = m.watch_io_k2 && a == base + 6;
+  const bool addr_write = m.watch_io_k1 && !rst && a >= base && a <= base + kLastRegister;
+  const bool data_rd = m.watch_io_k2 && a == base + kLastRegister;
   const unsigned busy = (u.ctrl_b & (1u << kRxEn | 1u << kTxEn)) | (u.ctrl_c & 0x40u) | u.tx_busy | u.rx_en_prev |
                         u.tx_data_full | u.tx_buf_full | u.rx_pending | u.baud_reload | m.usart_resync |
                         u.resync_q[0] | u.resync_q[1] | u.resync_q[2] | u.resync_q[3] | u.resync_window |

@@ -1435,17 +1435,39 @@ TEST(KeltoB2RestGate, AnIdleLoopWithTheGroupStoppedRunsNoStepOfItAndAWokenPortRu
 
 namespace units {
 
-// Programs in which serial port 0 is off with its clock running (no power-reduction bit set): it rests
-// through a first idle stretch; then the program either switches its transmitter on and sends a byte
-// (a write of its registers wakes it), or drives its receive pin D0 from port D's output (a moved input
-// wakes it, with no access of its registers); then it is left alone again.
+// Programs in which a unit is off with its clock running (no power-reduction bit set): it rests through
+// a first idle stretch; then the program wakes it, and leaves it alone again. Serial port 0: the
+// program either switches its transmitter on and sends a byte (a write of its registers wakes it), or
+// drives its receive pin D0 from port D's output (a moved input wakes it, with no access of its
+// registers). SPI 0: the program either starts it as a host, which sends a byte to a client of the
+// shared test partner on its pins, and disables it again; or drives its select pin B2 and then its
+// clock pin B5 from port B's output (the clock pin wakes it; at rest its steps do not read the select).
 struct UnitCase {
   const char* name;
   RepeatCase program;
-  bool sends;  // the port sends a byte
+  unsigned unit;  // Vsim_top::RestUnit
+  enum Outcome { kNothingSent, kPortSends, kSpiHostSends } outcome;
 };
 
+// The byte SPI 0 sends as a host (clock mode 0, most significant bit first, the clock at a quarter of
+// the CPU clock); the status read and the data read after it clear the flag, and the disable leaves
+// the unit as it found it.
+const char* const kSpi0HostSendsOneByte = R"(
+        loadk r16, 0x50
+        store [0x4C], r16
+        loadk r16, 0xA7
+        store [0x4E], r16
+spiw:   load  r17, [0x4D]
+        skipset r17, 7
+        rjump spiw
+        load  r18, [0x4E]
+        loadk r16, 0
+        store [0x4C], r16
+)";
+constexpr unsigned kSpi0Byte = 0xA7;
+
 std::vector<UnitCase> unitCases() {
+  using Vsim = Vsim_top;
   return {
       {"a write switches the transmitter on", {"idle, serial port 0 sends, idle", std::string(R"(
         loadk r17, 200
@@ -1453,7 +1475,7 @@ wait1:  dec   r17
         brclr Z, wait1
 )") + rest::kSerialPort0SendsOneByte + R"(
 idle:   rjump idle
-  )", 1500, {}}, true},
+  )", 1500, {}}, Vsim::kUnitUsart0, UnitCase::kPortSends},
       {"port D drives the receive pin", {"idle, D0 driven, idle", R"(
         loadk r16, 0x01
         store [0x2A], r16
@@ -1468,52 +1490,105 @@ wait2:  dec   r17
         loadk r16, 0
         store [0x2B], r16
 idle:   rjump idle
-  )", 1500, {}}, false},
+  )", 1500, {}}, Vsim::kUnitUsart0, UnitCase::kNothingSent},
+      {"a write starts SPI 0 as a host", {"idle, SPI 0 sends, idle", std::string(R"(
+        loadk r16, 0x2C
+        store [0x24], r16
+        loadk r17, 200
+wait1:  dec   r17
+        brclr Z, wait1
+)") + kSpi0HostSendsOneByte + R"(
+idle:   rjump idle
+  )", 1500, {}}, Vsim::kUnitSpi0, UnitCase::kSpiHostSends},
+      {"port B drives SPI 0's select and clock pins", {"idle, B2 and B5 driven, idle", R"(
+        loadk r16, 0x24
+        store [0x24], r16
+        loadk r17, 200
+wait1:  dec   r17
+        brclr Z, wait1
+        loadk r16, 0x04
+        store [0x25], r16
+        loadk r17, 100
+wait2:  dec   r17
+        brclr Z, wait2
+        loadk r16, 0x24
+        store [0x25], r16
+        loadk r17, 100
+wait3:  dec   r17
+        brclr Z, wait3
+        loadk r16, 0
+        store [0x25], r16
+idle:   rjump idle
+  )", 1500, {}}, Vsim::kUnitSpi0, UnitCase::kNothingSent},
   };
+}
+
+// Runs a unit case's program after its first idle stretch, one cycle at a time, with a client of the
+// shared test partner listening on SPI 0's host pins (clock B5, data B3), read from the chip's pins as
+// a bus outside it would read them.
+void runListening(DeviceRun& run, const RepeatCase& c, pin_partner::ClockedShift& client) {
+  for (unsigned n = 0; n < c.cycles; ++n) {
+    run.device->cycle(1);
+    const unsigned pins = run.chip->port_b_pin_net;
+    client.step((pins >> 5 & 1u) != 0, (pins >> 3 & 1u) != 0);
+  }
+}
+
+pin_partner::ClockedShift spiClient() {
+  pin_partner::ClockedShift::Format f;
+  f.sample_on_rise = true;
+  f.msb_first = true;
+  return pin_partner::ClockedShift(f);
 }
 
 }  // namespace units
 
-// A serial port that is off rests with its clock running: its steps are left out of the passes until a
-// write of its registers or a moved input wakes it. Under the checking mode every such pass runs
-// beside the full pass with no difference, the port does what the program asks, it rests again once
-// left alone, and the run ends as the plug-in's does. With the port's wake dropped, it rests through
-// the write or the pin's change, and the checking mode catches the passes that left it out.
-TEST(KeltoB2UnitRest, AnIdlePortRestsWithItsClockRunningAndAWriteOrAMovedPinWakesIt) {
-  constexpr unsigned kPort0 = 1u << Vsim_top::kUnitUsart0;
+// A serial port or an SPI unit that is off rests with its clock running: its steps are left out of the
+// passes until a write of its registers or a moved input wakes it. Under the checking mode every such
+// pass runs beside the full pass with no difference, the unit does what the program asks, it rests
+// again once left alone, and the run ends as the plug-in's does. With the unit's wake dropped, it rests
+// through the write or the pin's change, and the checking mode catches the passes that left it out.
+TEST(KeltoB2UnitRest, AnIdleUnitRestsWithItsClockRunningAndAWriteOrAMovedPinWakesIt) {
   for (const units::UnitCase& u : units::unitCases()) {
     SCOPED_TRACE(u.name);
     const RepeatCase& c = u.program;
+    const unsigned unit = 1u << u.unit;
     DeviceRun checked, plain, dropped;
+    pin_partner::ClockedShift client = units::spiClient(), plain_client = units::spiClient(),
+                              dropped_client = units::spiClient();
     Model_device::m_timeStamp = 0;
     start(checked, c, true);
     checked.device->cycle(150);
-    EXPECT_NE(checked.chip->unitsResting() & kPort0, 0u) << "the idle port rests";
-    runCycles(checked, c);
+    EXPECT_NE(checked.chip->unitsResting() & unit, 0u) << "the idle unit rests";
+    units::runListening(checked, c, client);
     checked.chip->m_repeatCheck = nullptr;
     EXPECT_GT(checked.check.rest_passes, 100u);
     EXPECT_EQ(checked.check.rest_wrong, 0u);
     EXPECT_EQ(checked.check.wrong, 0u);
     EXPECT_EQ(checked.check.gates_wrong, 0u);
-    if (u.sends) {
+    if (u.outcome == units::UnitCase::kPortSends) {
       EXPECT_NE(checked.chip->usart[0].status & 0x40u, 0u) << "the port sent its byte";
     }
-    EXPECT_NE(checked.chip->unitsResting() & kPort0, 0u) << "the port rests again once left alone";
+    if (u.outcome == units::UnitCase::kSpiHostSends) {
+      EXPECT_EQ(client.received, (std::vector<unsigned>{units::kSpi0Byte})) << "the client received the byte";
+    }
+    EXPECT_NE(checked.chip->unitsResting() & unit, 0u) << "the unit rests again once left alone";
 
     Model_device::m_timeStamp = 0;
     start(plain, c, false);
     plain.device->cycle(150);
-    runCycles(plain, c);
+    units::runListening(plain, c, plain_client);
+    EXPECT_EQ(plain_client.received, client.received);
     EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
-        << "the runs with and without the resting port's steps end in different stores";
+        << "the runs with and without the resting unit's steps end in different stores";
 
     Model_device::m_timeStamp = 0;
     start(dropped, c, true);
-    dropped.chip->dropUnitWake(Vsim_top::kUnitUsart0);
+    dropped.chip->dropUnitWake(static_cast<int>(u.unit));
     dropped.device->cycle(150);
-    runCycles(dropped, c);
+    units::runListening(dropped, c, dropped_client);
     dropped.chip->m_repeatCheck = nullptr;
-    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the port rested through its wake, and nothing was caught";
+    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the unit rested through its wake, and nothing was caught";
   }
 }
 
