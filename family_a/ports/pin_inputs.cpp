@@ -42,35 +42,14 @@ void sense_clock_nets_of(Vsim_top& m, uint64_t clocks, std::integer_sequence<uns
   constexpr unsigned first = kLayout.port_first_bit[P];
   ((m.clk_ports_pin[kLayout.pin[first + N].clk_net] = static_cast<uint8_t>(clocks >> (8 * N))), ...);
 }
-
-// Port P's sense clocks following the main clock while its registers and the request sources stand:
-// each clock-enable latch takes the reset hold OR its enable while the clock is low, and each clock
-// is the clock AND its latch. Every input of the port disabled (sense code 4, no reset hold): each
-// latch holds 0 and each clock stays 0. Eight pins a word (byte n is pin n's), with the port's
-// offsets known when compiling.
-template <unsigned P>
-void sense_clocks_follow(Vsim_top& m, uint8_t clk) {
-  Port& x = m.port[P];
-  const uint8_t h = m.sys_reset_hold & 1u;
-  if (!h && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
-  constexpr uint64_t pins_of_port = kPinBytes[P];
-  uint64_t latch;
-  __builtin_memcpy(&latch, x.sense_clk_en, sizeof latch);
-  if (!clk) {
-    uint64_t en;
-    __builtin_memcpy(&en, x.sense_en, sizeof en);
-    latch = (latch & ~pins_of_port) | ((en | (h ? pins_of_port : 0)) & pins_of_port);
-    __builtin_memcpy(x.sense_clk_en, &latch, sizeof latch);
-  }
-  sense_clock_nets_of<P>(m, clk ? latch & pins_of_port : 0, std::make_integer_sequence<unsigned, kPortWidth[P]>{});
-}
-void sense_clocks_follow(Vsim_top& m, unsigned p, uint8_t clk) {
+void sense_clock_nets(Vsim_top& m, unsigned p, uint64_t clocks) {
   switch (p) {
-    case 0: return sense_clocks_follow<0>(m, clk);
-    case 1: return sense_clocks_follow<1>(m, clk);
-    case 2: return sense_clocks_follow<2>(m, clk);
-    case 4: return sense_clocks_follow<4>(m, clk);
-    default: return sense_clocks_follow<5>(m, clk);
+    case 0: return sense_clock_nets_of<0>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[0]>{});
+    case 1: return sense_clock_nets_of<1>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[1]>{});
+    case 2: return sense_clock_nets_of<2>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[2]>{});
+    case 3: return sense_clock_nets_of<3>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[3]>{});
+    case 4: return sense_clock_nets_of<4>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[4]>{});
+    default: return sense_clock_nets_of<5>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[5]>{});
   }
 }
 
@@ -91,49 +70,6 @@ uint32_t request_field(const uint8_t* src, unsigned m, unsigned values) {
   uint32_t r = 0;
   for (unsigned j = 0; j < m; ++j) r |= (values >> src[j] & 1u) << j;
   return r;
-}
-
-// The sense enables (and port F's invert bits) selected anew after a change of the port's registers
-// or the request sources, with the clocks and latches; out of line, so that the clocks' following of
-// the main clock in ports_sense_clocks stays a short call.
-__attribute__((noinline)) void sense_select(Vsim_top& m, unsigned p, unsigned first, uint8_t clk) {
-  Port& x = m.port[p];
-  m.ports_cfg_dirty &= static_cast<uint8_t>(~(1u << p));
-  const unsigned src = static_cast<unsigned>(m.ports_src);  // the request sources
-  const uint8_t h = m.sys_reset_hold & 1u;
-  bool changed = false;
-  uint32_t req = 0, inv_req = 0;
-  unsigned off = 0, inv_off = 0;
-  for (unsigned n = 0; n < kPortWidth[p]; ++n) {
-    const unsigned k = first + n, w = pins::kSenseWidths.w[p][n];
-    const uint32_t r = request_field(pins::kSenseSrc.s[p][n], w, src);
-    req |= r << off;
-    off += w;
-    x.sense_req_fld[n] = static_cast<uint8_t>(r);
-    const uint8_t en = pins::priority_select(r, m.port_pin_in_cfg[k], w);
-    changed |= x.sense_en[n] != en;
-    x.sense_en[n] = en;
-    if (!clk) x.sense_clk_en[n] = h | en;
-    m.clk_ports_pin[kLayout.pin[k].clk_net] = clk & x.sense_clk_en[n];
-    if (p == kPortF) {
-      const unsigned mi = pins::kInvWidthsF[n];
-      const uint32_t ri = request_field(pins::kInvSrcF[n], mi, src);
-      inv_req |= ri << inv_off;
-      inv_off += mi;
-      m.portf_inv_req_fld[n] = static_cast<uint8_t>(ri);
-      const uint8_t inv = pins::priority_select(ri, m.port_pin_invert_q[k], mi);
-      changed |= m.portf_inv_bit[n] != inv;
-      m.portf_inv_bit[n] = inv;
-      m.portf_sense_sel_done[n] = m.portf_inv_sel_done[n] = 1;
-    }
-  }
-  x.sense_ovr_req = req;
-  if (p == kPortF) m.portf_inv_ovr_req = static_cast<uint16_t>(inv_req);
-  if (changed) {
-    m.ports_pin_dirty[0] |= static_cast<uint8_t>(1u << p);
-    m.ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p);
-    if (p == kPortF) m.ports_drive_dirty |= 4u;
-  }
 }
 
 }  // namespace
@@ -160,15 +96,64 @@ unsigned Vsim_top::ports_request_sources() const {
 // clocks follow the main clock.
 void Vsim_top::ports_sense_clocks(unsigned p) {
   const uint8_t clk = clk_main & 1u;
+  Port& x = port[p];
   const unsigned first = kLayout.port_first_bit[p];
   if (!(ports_cfg_dirty >> p & 1u)) {
     if (clk == ports_sense_clk[p]) return;
     ports_sense_clk[p] = clk;
-    sense_clocks_follow(*this, p, clk);
+    // Every input of the port disabled (sense code 4, no reset hold): each clock-enable latch holds
+    // 0 and each sense clock stays 0, as the loop below would leave them.
+    if (!(sys_reset_hold & 1u) && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
+    // The loop below, eight pins a word: byte n of each word is pin n's.
+    const uint64_t pins_of_port = kPinBytes[p];
+    uint64_t latch;
+    __builtin_memcpy(&latch, x.sense_clk_en, sizeof latch);
+    if (!clk) {
+      uint64_t en;
+      __builtin_memcpy(&en, x.sense_en, sizeof en);
+      latch = (latch & ~pins_of_port) | ((en | ((sys_reset_hold & 1u) ? pins_of_port : 0)) & pins_of_port);
+      __builtin_memcpy(x.sense_clk_en, &latch, sizeof latch);
+    }
+    sense_clock_nets(*this, p, clk ? latch & pins_of_port : 0);
     return;
   }
   ports_sense_clk[p] = clk;
-  sense_select(*this, p, first, clk);
+  ports_cfg_dirty &= static_cast<uint8_t>(~(1u << p));
+  const unsigned src = static_cast<unsigned>(ports_src);  // the request sources
+  const uint8_t h = sys_reset_hold & 1u;
+  bool changed = false;
+  uint32_t req = 0, inv_req = 0;
+  unsigned off = 0, inv_off = 0;
+  for (unsigned n = 0; n < kPortWidth[p]; ++n) {
+    const unsigned k = first + n, m = pins::kSenseWidths.w[p][n];
+    const uint32_t r = request_field(pins::kSenseSrc.s[p][n], m, src);
+    req |= r << off;
+    off += m;
+    x.sense_req_fld[n] = static_cast<uint8_t>(r);
+    const uint8_t en = pins::priority_select(r, port_pin_in_cfg[k], m);
+    changed |= x.sense_en[n] != en;
+    x.sense_en[n] = en;
+    if (!clk) x.sense_clk_en[n] = h | en;
+    clk_ports_pin[kLayout.pin[k].clk_net] = clk & x.sense_clk_en[n];
+    if (p == kPortF) {
+      const unsigned mi = pins::kInvWidthsF[n];
+      const uint32_t ri = request_field(pins::kInvSrcF[n], mi, src);
+      inv_req |= ri << inv_off;
+      inv_off += mi;
+      portf_inv_req_fld[n] = static_cast<uint8_t>(ri);
+      const uint8_t inv = pins::priority_select(ri, port_pin_invert_q[k], mi);
+      changed |= portf_inv_bit[n] != inv;
+      portf_inv_bit[n] = inv;
+      portf_sense_sel_done[n] = portf_inv_sel_done[n] = 1;
+    }
+  }
+  x.sense_ovr_req = req;
+  if (p == kPortF) portf_inv_ovr_req = static_cast<uint16_t>(inv_req);
+  if (changed) {
+    ports_pin_dirty[0] |= static_cast<uint8_t>(1u << p);
+    ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p);
+    if (p == kPortF) ports_drive_dirty |= 4u;
+  }
 }
 
 // The chip-wide request sources with rst_sys and the constant and debug values the holds drive: when
@@ -199,14 +184,8 @@ void Vsim_top::portd_pin_clocks() {
   const uint8_t h = sys_reset_hold & 1u, clk = clk_main & 1u;
   if (clk == ports_sense_clk[kPortD] && !(ports_cfg_dirty >> kPortD & 1u)) return;
   ports_sense_clk[kPortD] = clk;
-  const unsigned first = kLayout.port_first_bit[kPortD];
-  // Each clock is the main clock whatever its enable; while the registers and the request sources
-  // stand, the enables are the ones the last run stored.
-  if (!(ports_cfg_dirty >> kPortD & 1u)) {
-    for (unsigned n = 0; n < 8; ++n) clk_ports_pin[kLayout.pin[first + n].clk_net] = clk;
-    return;
-  }
   ports_cfg_dirty &= static_cast<uint8_t>(~(1u << kPortD));
+  const unsigned first = kLayout.port_first_bit[kPortD];
   uint8_t en = 0;
   for (unsigned n = 0; n < 8; ++n) {
     const uint8_t c = port_pin_in_cfg[first + n];
