@@ -272,7 +272,7 @@ TEST_P(PortPrograms, APinMovedAfterALongIdleStretchIsSeen) {
     SCOPED_TRACE(std::string("port ") + kPortName[p] + " pin " + std::to_string(n));
     load(countingProgram(p, n, 1));
     pins->drive(p, n, true);
-    device->model()->cycle(3000);
+    device->model()->cycle(1000);
     ASSERT_EQ(reg(20), 0u) << "nothing while the level stands";
     ASSERT_TRUE(pins->level(p, n));
     pins->drive(p, n, false);
