@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assembler/tisk_asm.h"
@@ -259,6 +260,28 @@ TEST_P(PortPrograms, PinChangeInterruptsBySenseCode) {
         }
       }
     }
+  }
+}
+
+// A pin the host moves after a long idle stretch, in which the sense clocks only followed the main
+// clock with nothing else moving, still reaches the input register and raises its entry on both
+// edges: a synchronous pin and pin 2 of a port whose clocks are formed by their own run (A, C) and
+// of port D, whose pin clocks are the main clock.
+TEST_P(PortPrograms, APinMovedAfterALongIdleStretchIsSeen) {
+  for (const auto& [p, n] : {std::pair{0u, 1u}, std::pair{2u, 2u}, std::pair{3u, 2u}, std::pair{5u, 1u}}) {
+    SCOPED_TRACE(std::string("port ") + kPortName[p] + " pin " + std::to_string(n));
+    load(countingProgram(p, n, 1));
+    pins->drive(p, n, true);
+    device->model()->cycle(1000);
+    ASSERT_EQ(reg(20), 0u) << "nothing while the level stands";
+    ASSERT_TRUE(pins->level(p, n));
+    pins->drive(p, n, false);
+    device->model()->cycle(40);
+    EXPECT_FALSE(pins->level(p, n)) << "the low level reached the input register";
+    EXPECT_EQ(reg(20), 1u) << "the falling edge's entry";
+    pins->drive(p, n, true);
+    device->model()->cycle(40);
+    EXPECT_EQ(reg(20), 2u) << "the rising edge's entry";
   }
 }
 
