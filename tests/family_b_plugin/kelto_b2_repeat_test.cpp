@@ -1734,7 +1734,7 @@ isr:    ioread r20, 0x26
         loadk r16, 0
         iowrite 0x25, r16
         ireturn
-)", 1500, {}}, false},
+)", 1500, {}}, Vsim_top::kUnitTimers, UnitCase::kNothingSent},
       {"port D moves T0, which then clocks timer 0", {"idle, T0 moves, T0 clocks timer 0, idle",
        R"(
         loadk r16, 0x10
@@ -1750,7 +1750,7 @@ isr:    ioread r20, 0x26
         loadk r16, 0
         iowrite 0x25, r16
 idle:   rjump idle
-)", 1500, {}}, false},
+)", 1500, {}}, Vsim_top::kUnitTimers, UnitCase::kNothingSent},
   };
 }
 
