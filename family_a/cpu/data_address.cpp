@@ -101,7 +101,11 @@ void Vsim_top::cpu_register_slot_wires() {
   cpu_reg_resp = static_cast<uint16_t>(read(b.addr()) << 1 | (st && b.selected()));
   cpu_sio_resp_cpu = static_cast<uint16_t>(read(s.addr()) << 1 | (st && s.selected()));
   cpu_win_keep = (bus_io_write >> 19 & 0xFFFu) == kUnlockAddr;
+}
 
+// The CPU's access of the NVM slave and its write of the I/O slave, from the crossbar's slave words:
+// formed right after the crossbar, so that a pass that moves the words leaves them settled.
+void Vsim_top::cpu_slave_access_wires() {
   cpu_nvm_acc = (dbusif_slave3_word & 3u) == 0 && (dbusif_slave3_word >> 8 & 7u) != 0;
   cpu_io_wr = (dbusif_slave2_word & 3u) == 0 && (dbusif_slave2_word >> 8 & 3u) != 0;
 }

@@ -560,6 +560,7 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   cpu_flow_line_wires();
   cpu_fetch_request_wires();
   dbusif_crossbar();
+  cpu_slave_access_wires();
   dbusif_slave_ports();
   // The slave words and the masters' responses packed again where the crossbar has just formed
   // them, so that a pass that changes them leaves the packed copies settled too (the earlier
