@@ -282,6 +282,9 @@ def lv(node, cx):
             np = net_path((r[1][0][7:],), node['inner'][1], cx)
             return (r[0], np)
         return r
+    if k == 'CXXThisExpr':
+        # `*this` handed to a free function: its accesses through the parameter are this object's
+        return ('this', ())
     if k == 'DeclRefExpr':
         d = node.get('referencedDecl', {})
         if d.get('id') in cx.param_idx:
@@ -512,11 +515,18 @@ def resolve(cx, stack):
                     t = (a[0], a[1] + path)
                 else:
                     continue
+                if t == ('this', ()):
+                    # `*this` handed to a function: its field accesses through it are this object's
+                    # (above); the object as a whole (its address for an offset or a view) is no
+                    # field access and counts as none.
+                    continue
                 res.add((t[0], t[1], mode))
         else:
             unknown_callees[key] += 1
             modes = param_modes_from_type(fqt or '') if fqt else None
             for i, r in argmap.items():
+                if r == ('this', ()):
+                    continue  # the whole object (see above)
                 md = 'RW' if modes is None or i >= len(modes) else modes[i]
                 res.add((r[0], r[1], 'R'))
                 if md == 'RW':

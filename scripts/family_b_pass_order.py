@@ -118,6 +118,9 @@ def lv(node, cx):
             if i is not None:  # an element of a field array named by a constant: `port[kPortB]`, `usart[1]`
                 r = (r[0], r[1][:-1] + ('%s[%s]' % (r[1][-1], i),))
         return r
+    if k == 'CXXThisExpr':
+        # `*this` handed to a free function: its accesses through the parameter are this object's
+        return ('this', ())
     if k == 'DeclRefExpr':
         d = node.get('referencedDecl', {})
         if d.get('id') in cx.param_idx:
@@ -486,6 +489,11 @@ def resolve(cx, stack):
                 t = subst(root, path, objpath if objpath is not None else None, argmap)
                 if t is None or t == 'drop':
                     continue
+                if t == ('this', ()):
+                    # `*this` handed to a function: its field accesses through it are this object's
+                    # (above); the object as a whole (its address for an offset or a view, a register
+                    # table's peek) is no field access and counts as none.
+                    continue
                 res.add((t[0], t[1], mode))
                 if root != 'this':
                     touched.add(root)
@@ -495,6 +503,8 @@ def resolve(cx, stack):
             res.add(('?', (name or '<indirect>',), 'X'))  # a call without a body (see activity_gates)
             modes = param_modes_from_type(fqt or '') if fqt else None
             for i, r in argmap.items():
+                if r == ('this', ()):
+                    continue  # the whole object (see below)
                 md = 'RW' if modes is None or i >= len(modes) else modes[i]
                 if md == 'RW':
                     res.add((r[0], r[1], 'R')); res.add((r[0], r[1], 'W'))

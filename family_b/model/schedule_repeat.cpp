@@ -165,6 +165,26 @@ Out Vsim_top::late_inputs_at_start(Out out) const {
     out = put(out, w.scl_s);
     out = put(out, w.sda_s);
   }
+  // The NVM operation sequencer (late in the pass): its operation latches, request flags and next
+  // state, which the controller's steps before it read.
+  out = put(out, fle2_ew_keep);
+  out = put(out, fle2_op_040_q);
+  out = put(out, fle2_op_140_q);
+  out = put(out, fle2_op_142_q);
+  out = put(out, fle2_op_1c2_q);
+  out = put(out, fle2_op_erase_q);
+  out = put(out, fle2_req_a_q);
+  out = put(out, fle2_req_any_q);
+  out = put(out, fle2_req_b_q);
+  out = put(out, fle2_req_c_q);
+  out = put(out, fle2_req_e_q);
+  out = put(out, fle2_seq_back);
+  out = put(out, fle2_seq_out_r);
+  out = put(out, fle2_start_plain);
+  out = put(out, fle2_wr_lock_any_q);
+  out = put(out, fle2_wr_lock_q);
+  out = put(out, nvm_pend_d);
+  out = put(out, nvm_seq_next);
   out = put(out, fle2_lockwr_ok);
   out = put(out, nvm_busy_n);
   out = put(out, nvm_cpu_hold);
