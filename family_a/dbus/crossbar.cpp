@@ -1,6 +1,7 @@
 // Data-bus crossbar: the three masters' request words (CPU data access, CPU instruction fetch,
 // debug port), the address decode to one of four slaves, one fixed-priority decoder per slave with
-// its registered grant and hold, the wait and busy matrices and the word each slave sees.
+// its registered grant and hold, the wait matrix and the word each slave sees; the busy matrix,
+// formed once the slaves have answered.
 #include "family_a/dbus/bus_word.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/lookup_tables.h"
@@ -23,6 +24,11 @@ constexpr uint16_t kNvmRowsFirst = 0x1000, kNvmRowsMask = 0xF800;  // 0x1000-0x1
 constexpr uint16_t kDbgWindowBase = 0x0F80, kDbgWindowCmpMask = 0xFFC0;
 // Fetches into slave 0 move address bits 12:11 up by one, into the boot window and the SRAM.
 constexpr uint16_t kFetchBankField = 0x1800, kFetchBankStep = 0x0800;
+
+// Slave s's three master bits (bit m: master m) placed in the by-master matrix (bit 4m + s).
+uint16_t by_master_bits(uint8_t masters, unsigned s) {
+  return static_cast<uint16_t>(((masters & 1u) | (masters >> 1 & 1u) << 4 | (masters >> 2 & 1u) << 8) << s);
+}
 
 bool in_flash(uint16_t a) { return (a >> 14) != 0; }  // 0x4000-0xFFFF
 
@@ -110,7 +116,7 @@ void Vsim_top::dbusif_crossbar() {
   const uint8_t hold[kSlaves] = {dbusif_pend0, dbusif_pend1, dbusif_pend2, dbusif_pend3};
   uint64_t* const slave_word[kSlaves] = {&dbusif_slave0_word, &dbusif_slave1_word,
                                          &dbusif_slave2_word, &dbusif_slave3_word};
-  uint16_t grant_next = 0, wait_by_slave = 0, busy_by_slave = 0;
+  uint16_t grant_next = 0, wait_by_slave = 0, wait_by_master = 0;
   for (unsigned s = 0; s < kSlaves; ++s) {
     uint8_t req = 0;
     for (unsigned m = 0; m < kMasters; ++m)
@@ -121,12 +127,10 @@ void Vsim_top::dbusif_crossbar() {
     const uint8_t next = (*table[s])[index] & 7u;
     next_of[s][0] = next;
     const uint8_t wait = req & ~next & 7u;
-    const uint8_t busy = chip::get_bit(dbusif_slave_resp, kRespBits * s + kRespWait) ? next : 0;
     dbusif_slave_wait[s] = wait;
-    dbusif_slave_busy[s] = busy;
     grant_next |= static_cast<uint16_t>(next) << (3 * s);
     wait_by_slave |= static_cast<uint16_t>(wait) << (3 * s);
-    busy_by_slave |= static_cast<uint16_t>(busy) << (3 * s);
+    wait_by_master |= by_master_bits(wait, s);
     uint64_t word = 0;
     for (unsigned m = 0; m < kMasters; ++m)
       if ((next >> m) & 1u) word |= copy[s][m];
@@ -134,15 +138,7 @@ void Vsim_top::dbusif_crossbar() {
   }
   dbusif_grant_next = grant_next;
   dbusif_wait_by_slave = wait_by_slave;
-  dbusif_busy_by_slave = busy_by_slave;
-  uint16_t wait_by_master = 0, busy_by_master = 0;
-  for (unsigned s = 0; s < kSlaves; ++s)
-    for (unsigned m = 0; m < kMasters; ++m) {
-      wait_by_master |= static_cast<uint16_t>((wait_by_slave >> (3 * s + m)) & 1u) << (4 * m + s);
-      busy_by_master |= static_cast<uint16_t>((busy_by_slave >> (3 * s + m)) & 1u) << (4 * m + s);
-    }
   dbusif_wait_by_master = wait_by_master;
-  dbusif_busy_by_master = busy_by_master;
 
   // The packed master words and per-slave copies. The copies follow from the master word alone, so
   // a master whose word equals its packed word of the last build keeps its five packed words.
@@ -150,6 +146,21 @@ void Vsim_top::dbusif_crossbar() {
     if (chip::get_field(dbusif_master_words, kBits * m, kBits) != mw[m]) {
       dbusif_pack_master(m, mw[m], copy[kSram][m], copy[kDbgWindow][m], copy[kIo][m], copy[kNvm][m]);
     }
+}
+
+// The busy matrix: the master a slave grants is busy while that slave's response waits. It reads
+// the slave responses, which the slave ports form after the NVM controller's bus side.
+void Vsim_top::dbusif_busy_matrix() {
+  uint16_t busy_by_slave = 0, busy_by_master = 0;
+  for (unsigned s = 0; s < kSlaves; ++s) {
+    const uint8_t next = (dbusif_grant_next >> (3 * s)) & 7u;
+    const uint8_t busy = chip::get_bit(dbusif_slave_resp, kRespBits * s + kRespWait) ? next : 0;
+    dbusif_slave_busy[s] = busy;
+    busy_by_slave |= static_cast<uint16_t>(busy) << (3 * s);
+    busy_by_master |= by_master_bits(busy, s);
+  }
+  dbusif_busy_by_slave = busy_by_slave;
+  dbusif_busy_by_master = busy_by_master;
 }
 
 // Kept out of the crossbar's body: it runs only when a master's word changed.

@@ -1,6 +1,11 @@
-// Data-bus slave ports: the NVM side's split into flash, register/row and fetch ports, the I/O
-// port's response and its requests towards the I/O bus register, the four slave responses, the
-// responses returned to the three masters, and the fetch path past the crossbar to the boot ROM.
+// Data-bus slave ports, in three steps. The requests: the NVM side's split into flash,
+// register/row and fetch ports, the I/O port's response and its requests towards the I/O bus
+// register, the fetch request past the crossbar to the boot ROM. The slave responses: the NVM
+// ports' wait bits from the controller's ready terms and the four slave responses. The master
+// responses: the responses returned to the three masters and the fetch response. The NVM
+// controller's bus side reads the requests' port words and forms the ready terms the slave
+// responses read; the crossbar's busy matrix reads the slave responses and feeds the master
+// responses: the pass calls them in that order.
 #include "family_a/dbus/bus_word.h"
 #include "family_a/model/Vsim_top.h"
 
@@ -30,7 +35,7 @@ uint16_t Vsim_top::io_slot_response(unsigned slot) const {
              : 0;
 }
 
-void Vsim_top::dbusif_slave_ports() {
+void Vsim_top::dbusif_slave_requests() {
   const uint64_t w3 = dbusif_slave3_word, w2 = dbusif_slave2_word;
   const uint64_t f = dbusif_fetch_req & kMask;
   const unsigned m3 = mid(w3);
@@ -45,10 +50,6 @@ void Vsim_top::dbusif_slave_ports() {
       (flash ? (w3 & kWrites) | uint64_t{nvm_rd} << kRd : 0);
   dbusif_nvm_port = no_strobes | (flash ? 0 : (w3 & kWrites) | uint64_t{nvm_rd} << kRd);
   dbusif_fetch_port = with_bit(f, kRd, m3 == 1 && rd(f) && !boot_attr(f));
-  const uint32_t flash_wait = (nvmctrl_flash_port_rdy | nvmctrl_flash_rdy_reg) & 1u;
-  const uint32_t nvm_wait = (nvmctrl_nvm_port_rdy | nvmctrl_nvm_rdy_reg) & 1u;
-  dbusif_flash_port_resp = (dbusif_flash_port_resp & ~3u) | flash_wait << kRespWait;
-  dbusif_nvm_port_resp = (dbusif_nvm_port_resp & ~3u) | nvm_wait << kRespWait;
 
   // I/O port. Only a selected slot can stall; an address outside every slot answers 0 at once.
   const uint32_t io = bus_io_write;
@@ -72,8 +73,22 @@ void Vsim_top::dbusif_slave_ports() {
   dbusif_io_wr_req = io_write && (!(short_range && held_write) || dbusif_io_busy);
   dbusif_io_spare = 0;
 
-  // Slave responses.
-  const uint32_t io_resp = uint32_t{io_data} << 10 | uint32_t{io_data} << 2 | uint32_t{io_wait} << 1;
+  // Fetches with the boot attribute read the boot ROM; the others the fetch port or slave 0.
+  dbusif_boot_fetch_req = with_bit(f, kRd, rd(f) && boot_attr(f));
+}
+
+void Vsim_top::dbusif_slave_responses() {
+  const unsigned m3 = mid(dbusif_slave3_word);
+
+  // NVM ports' wait bits.
+  const uint32_t flash_wait = (nvmctrl_flash_port_rdy | nvmctrl_flash_rdy_reg) & 1u;
+  const uint32_t nvm_wait = (nvmctrl_nvm_port_rdy | nvmctrl_nvm_rdy_reg) & 1u;
+  dbusif_flash_port_resp = (dbusif_flash_port_resp & ~3u) | flash_wait << kRespWait;
+  dbusif_nvm_port_resp = (dbusif_nvm_port_resp & ~3u) | nvm_wait << kRespWait;
+
+  // Slave responses; the I/O port's as the request side formed it.
+  const uint32_t io_data = (dbusif_io_resp >> 1) & 0xFFu, io_wait = dbusif_io_resp & 1u;
+  const uint32_t io_resp = io_data << 10 | io_data << 2 | io_wait << 1;
   const uint32_t nvm_data =
       (dbusif_flash_rd_sel ? dbusif_flash_port_resp : dbusif_nvm_port_resp) & ~3u;
   const bool nvm_side_wait =
@@ -81,6 +96,10 @@ void Vsim_top::dbusif_slave_ports() {
   const uint32_t resp[kSlaves] = {dbusif_slave0_resp & 0x3FFFFu, dbusif_slave1_resp & 0x3FFFFu,
                                   io_resp, nvm_data | uint32_t{nvm_side_wait} << kRespWait};
   for (unsigned s = 0; s < kSlaves; ++s) chip::set_field(dbusif_slave_resp, kRespBits * s, kRespBits, resp[s]);
+}
+
+void Vsim_top::dbusif_master_responses() {
+  const uint64_t f = dbusif_fetch_req & kMask;
 
   // Master responses: stall bits from the matrices, read data from the slave granted last cycle.
   uint64_t master_resp = 0;
@@ -90,7 +109,7 @@ void Vsim_top::dbusif_slave_ports() {
     uint32_t data = 0;
     for (unsigned s = 0; s < kSlaves; ++s)
       if ((dbusif_grants >> (3 * s + m)) & 1u) {
-        data = resp_data(resp[s]);
+        data = resp_data(static_cast<uint32_t>(chip::get_field(dbusif_slave_resp, kRespBits * s, kRespBits)));
         break;
       }
     const uint64_t r = uint64_t{data} << kRespDataLsb | uint64_t{busy} << 1 | uint64_t{wait};
@@ -98,8 +117,8 @@ void Vsim_top::dbusif_slave_ports() {
   }
   dbusif_master_resp = master_resp;
 
-  // Fetches with the boot attribute read the boot ROM; the others the fetch port or slave 0.
-  dbusif_boot_fetch_req = with_bit(f, kRd, rd(f) && boot_attr(f));
+  // The fetch response: the boot ROM's for a fetch with the boot attribute, else the fetch port's
+  // or slave 0's.
   if (boot_attr(f)) {
     cpu_fetch_resp = boot_rom_rdata & 0x3FFFFu;
   } else {

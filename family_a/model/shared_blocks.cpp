@@ -540,9 +540,9 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 
 // Data-bus interface with four masters and priority decode, and the CPU wiring around it: the
 // single-cycle responses of the ports and general-purpose registers, the CPU's single-cycle path,
-// the CPU's fetch request, then the crossbar and the slave ports, the NVM controller's bus side, then
-// the stalls that read their responses; then the interrupt controller's next executing levels,
-// take terms and wake terms.
+// the CPU's fetch request, then the crossbar, the slave ports' requests, the NVM controller's bus
+// side, the slave ports' responses, then the stalls that read them; then the interrupt
+// controller's next executing levels, take terms and wake terms.
 template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__655(Syms*) {
   if (!clock_nets_driven) portf_pin_inputs();
@@ -561,14 +561,20 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   cpu_fetch_request_wires();
   dbusif_crossbar();
   cpu_slave_access_wires();
-  dbusif_slave_ports();
-  // The slave words and the masters' responses packed again where the crossbar has just formed
-  // them, so that a pass that changes them leaves the packed copies settled too (the earlier
-  // packing, for the readers before the crossbar, then finds them as it leaves them).
-  dbusif_pack_words();
+  dbusif_slave_requests();
+  // The controller's bus side reads the port words the requests have just formed; the slave
+  // responses read its ready terms, the busy matrix their wait bits, the master responses the
+  // matrix: a pass that moves an access leaves the waits and stalls settled too.
   nvmctrl_bus_access();
   nvmctrl_array_if();
   nvmctrl_port_strobes();
+  dbusif_slave_responses();
+  dbusif_busy_matrix();
+  dbusif_master_responses();
+  // The slave words and the masters' responses packed again where they have just been formed, so
+  // that a pass that changes them leaves the packed copies settled too (the earlier packing, for
+  // the readers before the crossbar, then finds them as it leaves them).
+  dbusif_pack_words();
   cpu_fetch_stall_wires();
   cpu_result_wires();
   irq_level_wires();

@@ -371,6 +371,37 @@ TEST(KeltoA2OscEdgeHost, TheLogicCopiedFromTheForeseenLastPassSettlesAsOften) {
   }
 }
 
+// A main-clock edge that starts an access of the NVM controller ends settled: the pass forms the
+// controller's bus side between the slave ports' requests and their responses, and the crossbar's
+// busy matrix after the responses, so the edge's last pass finds the waits and stalls as the pass
+// before left them. The oscillator-only edges after it then take the edge pass about as often as on
+// the idle loop, where no access waits; every evaluation ends as the full one.
+TEST(KeltoA2OscEdgeHost, AccessesThatWaitOnTheNvmControllerEndTheirEdgeSettled) {
+  const OscCase cases[] = {{"idle", "idle: rjump idle\n", 0},
+                           {"NVM reads", R"(
+loop:   load  r20, [0x1002]
+        load  r21, [0x4100]
+        load  r22, [0x1403]
+        load  r23, [0x1008]
+        rjump loop
+  )", 0}};
+  uint64_t edge_passes[2] = {};
+  for (unsigned k = 0; k < 2; ++k) {
+    SCOPED_TRACE(cases[k].name);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, cases[k], true);
+    run.device->cycle(300);
+    const uint64_t before = run.check.edge_pass;
+    run.device->cycle(200);
+    edge_passes[k] = run.check.edge_pass - before;
+    EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+  // 1,991 and 1,963 edge passes in 200 cycles; with the slave ports' responses formed before the
+  // controller's bus side (as they once were) the reads left 1,887.
+  EXPECT_GE(edge_passes[1] * 100, edge_passes[0] * 97) << "about as many evaluations ended settled";
+}
+
 bool oscillatorOneRuns(const Vsim_top& chip) { return chip.sim_clk_enable == 0 || (chip.sim_clk_enable & 2u) != 0; }
 
 // Oscillator 1 toggles on every tick while it runs: its edges are left out as oscillator 0's are

@@ -36,7 +36,10 @@ class CrossbarTest : public PassLogicTest {
   void run() {
     for (int i = 0; i < 2; ++i) {
       m->dbusif_crossbar();
-      m->dbusif_slave_ports();
+      m->dbusif_slave_requests();
+      m->dbusif_slave_responses();
+      m->dbusif_busy_matrix();
+      m->dbusif_master_responses();
     }
   }
   uint8_t next(unsigned s) {

@@ -13,7 +13,10 @@ class BusPassTest : public PassLogicTest {
   void bus() {
     m->dbusif_pack_words();
     m->dbusif_crossbar();
-    m->dbusif_slave_ports();
+    m->dbusif_slave_requests();
+    m->dbusif_slave_responses();
+    m->dbusif_busy_matrix();
+    m->dbusif_master_responses();
     m->bus_io_decode();
   }
 };

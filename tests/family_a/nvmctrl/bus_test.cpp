@@ -36,11 +36,13 @@ class NvmBusTest : public PassLogicTest {
       m->nvmctrl_cmd_fsm();
       m->nvmctrl_cmd_strobes();
       m->dbusif_crossbar();
-      m->dbusif_slave_ports();
+      m->dbusif_slave_requests();
       m->nvmctrl_bus_access();
       m->nvmctrl_array_if();
       m->nvmctrl_port_strobes();
-      m->dbusif_slave_ports();
+      m->dbusif_slave_responses();
+      m->dbusif_busy_matrix();
+      m->dbusif_master_responses();
       m->dbusif_pack_words();
     }
   }
