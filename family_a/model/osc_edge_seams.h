@@ -10,4 +10,13 @@ namespace kelto_a::osc_seams {
 // (they are rebuilt from the nets otherwise).
 inline constexpr uint8_t kDropNetCopiesPutBack = 200;
 
+// The stand test of the oscillator-edge pass's entries (osc_edge_stands.h) leaves the oscillator
+// nets out (an entry runs only where a field it reads or writes moved), or the fields (only where a
+// net moved or shows an edge).
+inline constexpr uint8_t kStandsDropNets = 201;
+inline constexpr uint8_t kStandsDropFields = 202;
+
+// Any of the seams above that the list's seam instance takes (eval_osc_pass<true, ...>).
+inline constexpr bool stands_seam(uint8_t drop) { return drop == kStandsDropNets || drop == kStandsDropFields; }
+
 }  // namespace kelto_a::osc_seams

@@ -7,9 +7,11 @@
 // kelto_a2_osc_edge_test checks the stores).
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_stands.h"
 #include "family_a/spi/idle.h"
 #include "family_a/twi/idle.h"
 
@@ -939,6 +941,11 @@ void Vsim_top::eval_osc_pass() {
       return entry != m_oscDropEntry;
     else
       return true;
+  };
+  // An entry whose inputs and outputs stand as the evaluation found them, and whose nets show no
+  // edge, is left out (osc_edge_stands.h).
+  [[maybe_unused]] const auto osc_stands = [this](auto entry) {
+    return osc_stands_detail::entry_stands<decltype(entry)::value, kDrop>(*this);
   };
 #include "family_a/model/osc_edge_pass.inc"
   static_assert(kOscEdgePassEntries > 0, "an oscillator edge reaches the oscillator's nets at least");

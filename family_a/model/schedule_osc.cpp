@@ -33,7 +33,13 @@
 //   write what the store holds; only the end copies are taken. On the idle loop an oscillator-only
 //   edge so takes one pass instead of two. Rest passes only (the instance that runs the rest
 //   group's entries keeps its confirming pass while the script cannot prove the rule for it).
-// scripts/family_a_osc_edge.py works the lists out (with --write it writes the four files; without
+// - within a pass, an entry whose inputs and outputs stand as the evaluation found them and whose
+//   oscillator nets show no edge is left out (the stand test, osc_edge_stands.h and the generated
+//   osc_edge_stands.inc): run again on the values its last run read, it would write what it wrote,
+//   which the store holds. The values from the start are the kept runs above. Entries that move on
+//   nearly every edge (the script's STANDS_NOT), the table walkers that test every net and those
+//   that read the oscillator inputs run without a test.
+// scripts/family_a_osc_edge.py works the lists out (with --write it writes the five files; without
 // it fails while one is stale). Whoever adds, moves or changes a function of the pass reruns it.
 //
 // The full evaluation's confirming pass on the main clock's falling edge. That evaluation ends in a
@@ -1027,7 +1033,7 @@ bool Vsim_top::eval_osc_edge() {
       // Before the first pass the kept runs hold the settle list's values (osc_keep_writes above).
       settle_from_kept = passes == 0 && m_osc.settle_kept;
       if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
-      if (VL_UNLIKELY(m_oscDropEntry >= 0)) {
+      if (VL_UNLIKELY(m_oscDropEntry >= 0 || osc_seams::stands_seam(static_cast<uint8_t>(m_memoKeyDrop)))) {
         if (rest)
           eval_osc_pass<true, true>();
         else

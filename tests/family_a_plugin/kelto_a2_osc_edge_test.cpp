@@ -213,12 +213,24 @@ std::vector<std::string> edgePassEntries() {
 // generated list of what such an edge reaches), and an edge on which it moves falls back to the full
 // evaluation from the store as it was: on the idle loop both kinds come every cycle, and each ends
 // in the full evaluation's store. Leaving one entry out of the list (the oscillator's nets, the
-// prescaler) shows in the checking mode within a few cycles.
+// prescaler) shows in the checking mode within a few cycles. So does a stand test that leaves out
+// what its entries read (an entry runs only where a field it reads or writes moved, or a net it
+// reads shows an edge): without the nets, or without the fields, entries stay out that had to run.
 TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCaught) {
   const std::vector<std::string> entries = edgePassEntries();
   ASSERT_GT(entries.size(), 10u) << "the generated list";
-  for (const char* dropped : {static_cast<const char*>(nullptr), "clkgate_oscillator_nets();", "clkctrl_prescaler();"}) {
-    SCOPED_TRACE(dropped != nullptr ? dropped : "whole list");
+  struct Row {
+    const char* name;
+    const char* dropped;  // an entry of the list left out
+    uint8_t seam;         // or a test seam of the stand test (0: none)
+  };
+  for (const Row& row : {Row{"whole list", nullptr, 0}, Row{"oscillator nets", "clkgate_oscillator_nets();", 0},
+                         Row{"prescaler", "clkctrl_prescaler();", 0},
+                         Row{"stand test without nets", nullptr, kelto_a::osc_seams::kStandsDropNets},
+                         Row{"stand test without fields", nullptr, kelto_a::osc_seams::kStandsDropFields}}) {
+    SCOPED_TRACE(row.name);
+    const char* const dropped = row.dropped;
+    const bool broken = dropped != nullptr || row.seam != 0;
     ChipRun run;
     Model_device::m_timeStamp = 0;
     start(run, {"idle", "idle: rjump idle\n", 0}, true);
@@ -229,11 +241,12 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
       ASSERT_NE(at, entries.end()) << "the list calls " << dropped;
       run.chip->m_oscDropEntry = static_cast<int>(at - entries.begin());
     }
+    if (row.seam != 0) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(row.seam);
     const uint64_t edge_pass = run.check.edge_pass, fallbacks = run.check.edge_pass_fallbacks;
     const uint64_t foreseen = run.check.edge_pass_foreseen;
     run.device->cycle(50);
-    if (dropped != nullptr) {
-      EXPECT_GT(run.check.wrong, 0u) << "an evaluation without that entry ends in another store";
+    if (broken) {
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation so broken ends in another store";
     } else {
       EXPECT_GE(run.check.edge_pass - edge_pass, 8u * 50) << "oscillator-only edges ran the list alone";
       // The main-clock edges come in a fixed rhythm: after the first few fell back, the rest run in

@@ -1,0 +1,172 @@
+// The stand test of the oscillator-edge pass's entries (included by schedule.cpp only).
+//
+// An oscillator-edge evaluation starts from a settled store: the last pass of the evaluation before
+// ran every function of the list (or proved that it would change nothing) on that store, and each
+// wrote what the store holds. A function is a function of the store, so run again on the same
+// inputs it writes the same outputs. An entry of the list may therefore be left out of a pass where
+//
+// - every field it reads that such an edge may move (the list's written fields) equals its value
+//   at the evaluation's start, and so does every field it writes (an earlier writer of the same
+//   field, or this entry in an earlier pass, may have moved it: then the run puts it back), and
+// - every oscillator net it reads or writes equals its value at the start and its value at the
+//   end of the last pass (no edge to test).
+//
+// The values at the start are the kept runs (OscEdgeState::writes, each at the store's own offset),
+// which the evaluation keeps before the passes that may write them anyway (for its put-back). A
+// field no entry run so far in the evaluation wrote holds its start value whatever the kept buffer
+// says there (the runs of the rest group are kept only at the first pass that runs its entries):
+// a stale byte can only make the test fail, and the entry then runs. The nets outside the
+// oscillator's and the compared signals are left out of the test: a pass that moves one falls back
+// and the store is put back. Entries that read what the frame's tick writes (the oscillator inputs)
+// have no test: they run in every pass. The script works the lists out from the pass's read and
+// write sets (osc_edge_stands.inc); the checking mode compares every evaluation with the full one.
+//
+// The test is a few masked words of the store against the kept buffer, at offsets known when
+// compiling, and the nets' words against the kept nets and the last pass's copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
+
+namespace kelto_a::osc_stands_detail {
+
+#define OSC_STANDS_ELEMENTS(array) (sizeof(SignalStore::array) / sizeof(SignalStore::array[0]))
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct StandsField {
+  int entry;
+  size_t at, size, count, stride;
+};
+constexpr StandsField kStandsFields[] = {
+#define OSC_EDGE_STANDS(e, field) {e, offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0},
+#define OSC_EDGE_STANDS_EACH(e, array, member)                                                            \
+  {e, offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), OSC_STANDS_ELEMENTS(array), \
+   sizeof(SignalStore::array[0])},
+#include "family_a/model/osc_edge_stands.inc"
+    {-1, 0, 0, 0, 0}};
+#pragma GCC diagnostic pop
+struct StandsNet {
+  int entry;
+  unsigned net;
+};
+constexpr StandsNet kStandsNets[] = {
+#define OSC_EDGE_STANDS_NET(e, n) {e, n},
+#include "family_a/model/osc_edge_stands.inc"
+    {-1, 0}};
+#undef OSC_STANDS_ELEMENTS
+
+// An entry whose test would take more words than this runs without one (the test would cost about
+// what the entry does).
+constexpr unsigned kStandsWordCap = 24;
+constexpr unsigned kNetWords = (kClockNetCount + 7) / 8;
+
+struct StandsWords {
+  bool tested = false;  // the entry has a test (listed, and within the cap)
+  unsigned words = 0, net_words = 0;
+  uint32_t at[kStandsWordCap] = {};  // 8-aligned offsets in the store, in order
+  uint64_t mask[kStandsWordCap] = {};
+  uint32_t net_at[kNetWords] = {};  // 8-aligned offsets in the nets
+  uint64_t net_mask[kNetWords] = {};
+};
+
+constexpr StandsWords stands_words(int entry) {
+  StandsWords w{};
+  bool listed = false, over = false;
+  const auto add = [&w, &over](uint32_t* at, uint64_t* mask, unsigned& n, unsigned cap, size_t b) {
+    const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
+    unsigned i = 0;
+    while (i < n && at[i] != word) ++i;
+    if (i == n) {
+      if (n == cap) {
+        over = true;
+        return;
+      }
+      while (i > 0 && at[i - 1] > word) {
+        at[i] = at[i - 1];
+        mask[i] = mask[i - 1];
+        --i;
+      }
+      at[i] = word;
+      mask[i] = 0;
+      ++n;
+    }
+    mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
+  };
+  for (const StandsField& f : kStandsFields) {
+    if (f.entry != entry) continue;
+    listed = true;
+    for (size_t e = 0; e < f.count; ++e)
+      for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b)
+        add(w.at, w.mask, w.words, kStandsWordCap, b);
+  }
+  for (const StandsNet& n : kStandsNets) {
+    if (n.entry != entry) continue;
+    listed = true;
+    add(w.net_at, w.net_mask, w.net_words, kNetWords, n.net);
+  }
+  w.tested = listed && !over;
+  return w;
+}
+template <int E>
+struct StandsOf {
+  static constexpr StandsWords v = stands_words(E);
+};
+
+inline uint64_t load_word(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <int E, size_t... I>
+uint64_t fields_moved([[maybe_unused]] const uint8_t* store, [[maybe_unused]] const uint8_t* kept,
+                      std::index_sequence<I...>) {
+  constexpr const StandsWords& w = StandsOf<E>::v;
+  uint64_t diff = 0;
+  ((diff |= (load_word(store + w.at[I]) ^ load_word(kept + w.at[I])) & w.mask[I]), ...);
+  return diff;
+}
+// (The last word may reach past the nets into the next field or copy: the masks are 0 there.)
+template <int E, size_t... I>
+uint64_t nets_moved([[maybe_unused]] const uint8_t* nets, [[maybe_unused]] const uint8_t* prev,
+                    [[maybe_unused]] const uint8_t* kept, std::index_sequence<I...>) {
+  constexpr const StandsWords& w = StandsOf<E>::v;
+  uint64_t diff = 0;
+  ((diff |= ((load_word(nets + w.net_at[I]) ^ load_word(prev + w.net_at[I])) |
+             (load_word(nets + w.net_at[I]) ^ load_word(kept + w.net_at[I]))) &
+            w.net_mask[I]),
+   ...);
+  return diff;
+}
+
+// True when entry E may be left out of this pass (see above). kSeam: the test seam's instance,
+// which with osc_seams::kStandsDropNets leaves the nets out of the test and with
+// osc_seams::kStandsDropFields the fields.
+template <int E, bool kSeam>
+bool entry_stands(const Vsim_top& m) {
+  using W = StandsOf<E>;
+  if constexpr (!W::v.tested) {
+    return false;
+  } else {
+    const uint8_t* const store = m.storeBytes();
+    const uint8_t* const kept = m.m_osc.writes;
+    const uint8_t* const nets = m.clock_net_bytes();
+    const size_t nets_at = static_cast<size_t>(nets - store);
+    bool fields = true, net_test = true;
+    if constexpr (kSeam) {
+      const uint8_t seam = static_cast<uint8_t>(m.m_memoKeyDrop);
+      fields = seam != osc_seams::kStandsDropFields;
+      net_test = seam != osc_seams::kStandsDropNets;
+    }
+    return (!fields || fields_moved<E>(store, kept, std::make_index_sequence<W::v.words>{}) == 0) &&
+           (!net_test ||
+            nets_moved<E>(nets, m.clk_net_prev, kept + nets_at, std::make_index_sequence<W::v.net_words>{}) == 0);
+  }
+}
+
+}  // namespace kelto_a::osc_stands_detail
