@@ -659,12 +659,16 @@ CHANGE_KEYS = {
     'clkgate_gates_key': (('clkgate_main_clock_gates',),
                           (r'clkgate_gates_key == clkgate_gates_high_inputs\(\)\) return;',
                            r'clkgate_gates_key = m \? clkgate_gates_high_inputs\(\) : 0;')),
+    'clkctrl_divider_key': (('clkctrl_aux_divider',),
+                            (r'clkgate_due\(clkctrl_divider_key, clkctrl_divider_inputs\(\)\)',)),
+    'clkctrl_osc_req_key': (('clkctrl_osc_requests',),
+                            (r'clkgate_due\(clkctrl_osc_req_key, clkctrl_osc_requests_inputs\(\)\)',)),
     'ports_sense_clk': (('ports_sense_clocks', 'portd_pin_clocks', 'sense_clocks_due'),
                         (r'if \(clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\) return;',
                          r'ports_sense_clk\[(p|kPortD)\] = clk;',
                          r'\(clk_main & 1u\) != ports_sense_clk\[p\];')),
 }
-KEY_FORGET = r'(\w+ = )*clkgate_\w+_key = 0;|uint\w+ (clkgate_\w+_key|ports_sense_clk\[6\]);'
+KEY_FORGET = r'(\w+ = )*clk(gate|ctrl)_\w+_key = 0;|uint\w+ (clk(gate|ctrl)_\w+_key|ports_sense_clk\[6\]);'
 
 
 def family_a_source_lines():

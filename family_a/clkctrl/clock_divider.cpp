@@ -2,6 +2,7 @@
 // that divides it, and the output that bits 6:4 pick from the counter. The counter's flops are
 // registers of the evaluation pass; this is their combinational side.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 
 namespace kelto_a {
 
@@ -19,19 +20,34 @@ constexpr uint8_t kOscOfCode[8] = {kNoOsc, kNoOsc, 4, 1, 0, 2, 3, kNoOsc};
 
 }  // namespace
 
+// The counter's source: the event line or the oscillator clock that bits 2:0 select.
+uint8_t Vsim_top::clkctrl_divider_source() const {
+  const unsigned code = clkctrl_osc_cal & 7u;
+  if (code == kSrcEventLine) return bit(event_sys_user_in, kEventUser);
+  return kOscOfCode[code] != kNoOsc ? bit(clkctrl_osc_on, kOscOfCode[code]) : 0;
+}
+
+// What the divider reads: the register, the source, the count, the hold, the peripheral reset and,
+// while the hold stands, the main clock.
+uint64_t Vsim_top::clkctrl_divider_inputs() const {
+  const uint8_t hold = sys_reset_hold & 1u;
+  // The test seam leaves the count out.
+  const uint8_t count =
+      VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kDropDividerCount) ? 0 : clkctrl_ripple_b;
+  return uint64_t{1} << 63 | uint64_t{clkctrl_osc_cal} | uint64_t{count} << 8 |
+         uint64_t{clkctrl_divider_source()} << 16 | uint64_t{hold} << 17 | uint64_t{hold & clk_main & 1u} << 18 |
+         uint64_t{bit(rst_status, 8)} << 19;
+}
+
 // Source, next-value word and reset of the counter, its stage clocks (stage 0 the source, stage k
 // the inverted bit k-1, so bit k runs at the source divided by 2^(k+1); every stage on the main clock
 // while the debug port holds the chip in reset), and the output: the source itself for exponent 0,
 // else counter bit (exponent - 1).
 void Vsim_top::clkctrl_aux_divider() {
+  if (!clkgate_due(clkctrl_divider_key, clkctrl_divider_inputs())) return;
   const uint8_t hold = sys_reset_hold & 1u;
   const uint8_t ctrl = clkctrl_osc_cal;  // register 0x006E
-  const unsigned code = ctrl & 7u;
-  uint8_t src = 0;
-  if (code == kSrcEventLine)
-    src = bit(event_sys_user_in, kEventUser);
-  else if (kOscOfCode[code] != kNoOsc)
-    src = bit(clkctrl_osc_on, kOscOfCode[code]);
+  const uint8_t src = clkctrl_divider_source();
   clkctrl_div_src = src;
   clkctrl_aux_div_rst = bit(rst_status, 8) & (hold ^ 1u);
   clkctrl_aux_div_next = static_cast<uint8_t>(~clkctrl_ripple_b & 0x7Fu);

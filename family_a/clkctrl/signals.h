@@ -233,6 +233,11 @@ struct ClkctrlSignals {
   uint8_t clkctrl_val_req;  // 4 bits
   uint8_t clkctrl_vec_b;  // 4 bits
   uint8_t clkctrl_vec_mask;  // 4 bits
+
+  // Not signals: the packed inputs each of these functions last ran on (bit 63 set; 0: run it
+  // again). A call on the same inputs would write what its outputs hold.
+  uint64_t clkctrl_divider_key;  // clkctrl_aux_divider
+  uint64_t clkctrl_osc_req_key;  // clkctrl_osc_requests
 };
 
 }  // namespace kelto_a

@@ -9,6 +9,10 @@ namespace kelto_a::osc_seams {
 // A fallback puts the kept runs back but leaves the nets' three copies as the edge pass left them
 // (they are rebuilt from the nets otherwise).
 inline constexpr uint8_t kDropNetCopiesPutBack = 200;
+// The clock divider's key leaves out the count.
+inline constexpr uint8_t kDropDividerCount = 201;
+// The oscillator requests' key leaves out the module request word.
+inline constexpr uint8_t kDropOscRequestWord = 202;
 
 // The stand test of the oscillator-edge pass's entries (osc_edge_stands.h) leaves the oscillator
 // nets out (an entry runs only where a field it reads or writes moved), or the fields (only where a

@@ -568,6 +568,19 @@ TEST(KeltoA2ChangeKeys, ASkipOnAKeyWithoutAnInputIsCaught) {
   const Row rows[] = {
       {"the fan-out's key without the main clock and its copies in the bundle", Vsim_top::kDropFanoutMainClock,
        {"idle", "idle: rjump idle\n", 300}},
+      // The divider on oscillator 0 over 2^7: its count moves on the oscillator's edges alone.
+      {"the clock divider's key without the count", static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kDropDividerCount),
+       {"divider", R"(
+        loadk r16, 0x3C
+        store [0x0034], r16
+        loadk r16, 0x74
+        store [0x006E], r16
+idle:   rjump idle
+  )", 300}},
+      // The counter asks for its clock through the module request word.
+      {"the oscillator requests' key without the module request word",
+       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kDropOscRequestWord),
+       {"counter counting", kelto_a_programs::kCounterCountingProgram, 300}},
       {"the serial terms' mark kept by the port's clock edges", Vsim_top::kDropUsartTermsClear,
        {"loopback", R"(
         loadk r16, 0x01
