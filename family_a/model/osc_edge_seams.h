@@ -10,4 +10,8 @@ namespace kelto_a::osc_seams {
 // (they are rebuilt from the nets otherwise).
 inline constexpr uint8_t kDropNetCopiesPutBack = 200;
 
+// Port D's pin clocks take their short form (the enables as the last run stored them) even after
+// its registers or the request sources changed.
+inline constexpr uint8_t kPortdClocksOnStaleEnables = 201;
+
 }  // namespace kelto_a::osc_seams
