@@ -23,4 +23,8 @@ inline constexpr uint8_t kStandsDropFields = 202;
 // Any of the seams above that the list's seam instance takes (eval_osc_pass<true, ...>).
 inline constexpr bool stands_seam(uint8_t drop) { return drop == kStandsDropNets || drop == kStandsDropFields; }
 
+// Port D's pin clocks take their short form (the enables as the last run stored them) even after
+// its registers or the request sources changed.
+inline constexpr uint8_t kPortdClocksOnStaleEnables = 201;
+
 }  // namespace kelto_a::osc_seams

@@ -216,12 +216,7 @@ void Vsim_top::pass_pins_irq_2() {
   irq_vector_addr_update();
 }
 
-// Pin stages of ports B, C and E.
-void Vsim_top::pass_pins_nvm_dbg() {
-  port_input_stages<1>();
-  port_input_stages<2>();
-  port_input_stages<4>();
-}
+// Pin stages of ports B, C and E: pass_pins_nvm_dbg, in ports/pass.cpp.
 
 // Port F pin stages; event-channel synchronisers; the debug/interrupt status mix, after the
 // debug-port status blocks.

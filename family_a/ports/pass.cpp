@@ -168,6 +168,22 @@ void port_stages(Vsim_top& m, std::index_sequence<I...>) {
   ((quiet >> I & 1u ? void() : m.pin_input_stage<First + I>()), ...);
 }
 
+// Ports B, C and E stand in one row for their stages and in one for their catchers. Most passes
+// raise none of their nets, so each row asks once over the three ports' nets (the union of the
+// per-port sets, tested the same way) before it asks port by port.
+constexpr unsigned kPortsBce[] = {1, 2, 4};
+constexpr pins::NetSet bce_union(bool stages) {
+  pins::NetSet s{};
+  for (unsigned p : kPortsBce) {
+    const pins::NetSet q =
+        stages ? pins::stage_nets(kLayout.port_first_bit[p], pins::kPortWidth[p]) : pins::catcher_nets(p);
+    for (unsigned n = 0; n < kClockNetCount; ++n) s.at[n] |= q.at[n];
+  }
+  return s;
+}
+inline constexpr pins::EdgeWords kBceStageWords = pins::edge_words(bce_union(true));
+inline constexpr pins::EdgeWords kBceCatcherWords = pins::edge_words(bce_union(false));
+
 }  // namespace
 
 template <unsigned Port>
@@ -223,9 +239,18 @@ template void Vsim_top::port_edge_catchers<5>();
 // Each port's stages stand after the row that computes its sense clocks, its catchers after the
 // row that computes their clocks: port A's clocks come from row-144 logic of this file.
 void Vsim_top::pass_pins() {
+  if (!pins::any_rise<kBceCatcherWords>(*this)) return;
   port_edge_catchers<1>();  // B
   port_edge_catchers<2>();  // C
   port_edge_catchers<4>();  // E
+}
+
+// Pin stages of ports B, C and E (their row of the pass).
+void Vsim_top::pass_pins_nvm_dbg() {
+  if (!(rise<kSyncClr>() | rise<net_base::rst_sys>() | pins::any_rise<kBceStageWords>(*this))) return;
+  port_input_stages<1>();
+  port_input_stages<2>();
+  port_input_stages<4>();
 }
 
 }  // namespace kelto_a

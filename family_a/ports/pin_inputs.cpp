@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 #include "family_a/ports/pin_layout.h"
 #include "family_a/ports/pin_tables.h"
 
@@ -42,14 +43,36 @@ void sense_clock_nets_of(Vsim_top& m, uint64_t clocks, std::integer_sequence<uns
   constexpr unsigned first = kLayout.port_first_bit[P];
   ((m.clk_ports_pin[kLayout.pin[first + N].clk_net] = static_cast<uint8_t>(clocks >> (8 * N))), ...);
 }
-void sense_clock_nets(Vsim_top& m, unsigned p, uint64_t clocks) {
+
+// Port P's sense clocks following the main clock while its registers and the request sources stand:
+// each clock-enable latch takes the reset hold OR its enable while the clock is low, and each clock
+// is the clock AND its latch. Every input of the port disabled (sense code 4, no reset hold): each
+// latch holds 0 and each clock stays 0. Eight pins a word (byte n is pin n's), with the port's
+// offsets known when compiling. It reads and writes only what the select in ports_sense_clocks
+// names itself (the enables, the latches, the reset hold, the port's sense clocks).
+template <unsigned P>
+void sense_clocks_follow(Vsim_top& m, uint8_t clk) {
+  Port& x = m.port[P];
+  const uint8_t h = m.sys_reset_hold & 1u;
+  if (!h && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
+  constexpr uint64_t pins_of_port = kPinBytes[P];
+  uint64_t latch;
+  __builtin_memcpy(&latch, x.sense_clk_en, sizeof latch);
+  if (!clk) {
+    uint64_t en;
+    __builtin_memcpy(&en, x.sense_en, sizeof en);
+    latch = (latch & ~pins_of_port) | ((en | (h ? pins_of_port : 0)) & pins_of_port);
+    __builtin_memcpy(x.sense_clk_en, &latch, sizeof latch);
+  }
+  sense_clock_nets_of<P>(m, clk ? latch & pins_of_port : 0, std::make_integer_sequence<unsigned, kPortWidth[P]>{});
+}
+void sense_clocks_follow_port(Vsim_top& m, unsigned p, uint8_t clk) {
   switch (p) {
-    case 0: return sense_clock_nets_of<0>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[0]>{});
-    case 1: return sense_clock_nets_of<1>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[1]>{});
-    case 2: return sense_clock_nets_of<2>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[2]>{});
-    case 3: return sense_clock_nets_of<3>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[3]>{});
-    case 4: return sense_clock_nets_of<4>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[4]>{});
-    default: return sense_clock_nets_of<5>(m, clocks, std::make_integer_sequence<unsigned, kPortWidth[5]>{});
+    case 0: return sense_clocks_follow<0>(m, clk);
+    case 1: return sense_clocks_follow<1>(m, clk);
+    case 2: return sense_clocks_follow<2>(m, clk);
+    case 4: return sense_clocks_follow<4>(m, clk);
+    default: return sense_clocks_follow<5>(m, clk);
   }
 }
 
@@ -96,27 +119,14 @@ unsigned Vsim_top::ports_request_sources() const {
 // clocks follow the main clock.
 void Vsim_top::ports_sense_clocks(unsigned p) {
   const uint8_t clk = clk_main & 1u;
-  Port& x = port[p];
-  const unsigned first = kLayout.port_first_bit[p];
   if (!(ports_cfg_dirty >> p & 1u)) {
     if (clk == ports_sense_clk[p]) return;
     ports_sense_clk[p] = clk;
-    // Every input of the port disabled (sense code 4, no reset hold): each clock-enable latch holds
-    // 0 and each sense clock stays 0, as the loop below would leave them.
-    if (!(sys_reset_hold & 1u) && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
-    // The loop below, eight pins a word: byte n of each word is pin n's.
-    const uint64_t pins_of_port = kPinBytes[p];
-    uint64_t latch;
-    __builtin_memcpy(&latch, x.sense_clk_en, sizeof latch);
-    if (!clk) {
-      uint64_t en;
-      __builtin_memcpy(&en, x.sense_en, sizeof en);
-      latch = (latch & ~pins_of_port) | ((en | ((sys_reset_hold & 1u) ? pins_of_port : 0)) & pins_of_port);
-      __builtin_memcpy(x.sense_clk_en, &latch, sizeof latch);
-    }
-    sense_clock_nets(*this, p, clk ? latch & pins_of_port : 0);
-    return;
+    // A tail call: the select below keeps its registers to itself.
+    return sense_clocks_follow_port(*this, p, clk);
   }
+  Port& x = port[p];
+  const unsigned first = kLayout.port_first_bit[p];
   ports_sense_clk[p] = clk;
   ports_cfg_dirty &= static_cast<uint8_t>(~(1u << p));
   const unsigned src = static_cast<unsigned>(ports_src);  // the request sources
@@ -184,8 +194,17 @@ void Vsim_top::portd_pin_clocks() {
   const uint8_t h = sys_reset_hold & 1u, clk = clk_main & 1u;
   if (clk == ports_sense_clk[kPortD] && !(ports_cfg_dirty >> kPortD & 1u)) return;
   ports_sense_clk[kPortD] = clk;
-  ports_cfg_dirty &= static_cast<uint8_t>(~(1u << kPortD));
   const unsigned first = kLayout.port_first_bit[kPortD];
+  // Each clock is the main clock whatever its enable; while the registers and the request sources
+  // stand, the enables are the ones the last run stored. Only while m_activity.on: the checking
+  // mode's full evaluation forms the enables on every move of the clock (the seam takes the short
+  // form on stale enables too).
+  const bool stale_seam = static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kPortdClocksOnStaleEnables;
+  if (m_activity.on && (!(ports_cfg_dirty >> kPortD & 1u) || stale_seam)) {
+    for (unsigned n = 0; n < 8; ++n) clk_ports_pin[kLayout.pin[first + n].clk_net] = clk;
+    return;
+  }
+  ports_cfg_dirty &= static_cast<uint8_t>(~(1u << kPortD));
   uint8_t en = 0;
   for (unsigned n = 0; n < 8; ++n) {
     const uint8_t c = port_pin_in_cfg[first + n];

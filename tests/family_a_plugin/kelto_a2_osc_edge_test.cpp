@@ -1071,6 +1071,9 @@ TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) 
   };
   const OscCase b2 = toggled("B2 toggled", "0x0420", "0x0427", "0x04"),
                 a6 = toggled("A6 toggled", "0x0400", "0x0407", "0x40");
+  // Port D's pin 0 input turned off (sense code 4): its enables change while its clocks follow the
+  // main clock.
+  const OscCase d0_off{"D0's input off", "        loadk r16, 4\n        store [0x0470], r16\nidle:   rjump idle\n", 300};
   struct Row {
     const char* what;
     const OscCase* program;
@@ -1082,7 +1085,9 @@ TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) 
                       {"a routed timer drives A0, its input stage", &waveform, false,
                        Vsim_top::kDropPinStageLevels},
                       {"B2 toggled, its input stage", &b2, false, Vsim_top::kDropPinStageLevels},
-                      {"A6 toggled, its input stage", &a6, false, Vsim_top::kDropPinStageLevels}};
+                      {"A6 toggled, its input stage", &a6, false, Vsim_top::kDropPinStageLevels},
+                      {"D0's input turned off, port D's pin clocks", &d0_off, false,
+                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPortdClocksOnStaleEnables)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
