@@ -118,8 +118,9 @@ void Vsim_top::module_clocks() {
 // stores. The stages above 0 follow the counts alone: while the three counts stand as they were when
 // those bytes were formed, only the source clocks are stored.
 void Vsim_top::ripple_stage_clocks() {
+  // Each count in whole fields of its own (8, 8 and 16 bits), so no two stores pack alike.
   const uint32_t counts = static_cast<uint32_t>(clk_div_count) | static_cast<uint32_t>(fast_div_count) << 8 |
-                          static_cast<uint32_t>(wdt_presc_count) << 11;
+                          static_cast<uint32_t>(wdt_presc_count) << 16;
   src_div_stage[0] = clk_sys_src;
   fast_div_stage[0] = clk_fast;
   wdt_presc_stage[0] = clk_wdt_count;
