@@ -415,7 +415,8 @@ VALUE_MEMO_WRAPPERS = {wrapper: fn for fn, (memo, wrapper, step, nq) in VALUE_ME
 # The members that hold the memos and their test seams (schedule_members.inc): outside the store.
 VALUE_MEMO_MEMBERS = ('m_deviceConfigMemo', 'm_deviceConfigSigDropped', 'm_lockGroupMemo', 'm_lockGroupCoreTestDropped',
                       'm_spmNetsMemo', 'm_spmStrobeDropped',
-                      'm_clockSelectMemo', 'm_clockSelectTouchDropped')
+                      'm_clockSelectMemo', 'm_clockSelectTouchDropped',
+                      'm_stageClockMemo', 'm_stageClockCountDropped', 'm_stageClockChecking')
 # Fixed-point memos (activity.md, section 11): function -> (its memo struct in schedule_members.inc,
 # the outputs its wrapper compares after a run). The memo keeps every field the function reads or
 # writes (a whole array where it keeps it whole), and the function writes nothing but those outputs;

@@ -115,8 +115,16 @@ void Vsim_top::module_clocks() {
 // Stage clocks of the ripple counters: stage 0 runs on its source clock, stage k on the fall of
 // stage k - 1. The 9-bit prescaler counter has no clock in this design, so its stage nets rest.
 // The bytes are formed a word at a time and stored byte by byte, which the compiler merges into word
-// stores.
+// stores. The stages above 0 follow the counts alone: while the three counts stand as they were when
+// those bytes were formed, only the source clocks are stored.
 void Vsim_top::ripple_stage_clocks() {
+  // Each count in whole fields of its own (8, 8 and 16 bits), so no two stores pack alike.
+  const uint32_t counts = static_cast<uint32_t>(clk_div_count) | static_cast<uint32_t>(fast_div_count) << 8 |
+                          static_cast<uint32_t>(wdt_presc_count) << 16;
+  src_div_stage[0] = clk_sys_src;
+  fast_div_stage[0] = clk_fast;
+  wdt_presc_stage[0] = clk_wdt_count;
+  if (stageClocksStand(m_stageClockMemo.clock, counts)) return;
   const uint64_t src = complement_bytes(clk_div_count) << 8 | clk_sys_src;
   for (unsigned k = 0; k < 8; ++k) src_div_stage[k] = static_cast<uint8_t>(src >> (8 * k));
   const uint64_t fast = spread4(~fast_div_count) << 8 | clk_fast;
@@ -125,6 +133,7 @@ void Vsim_top::ripple_stage_clocks() {
   const uint64_t wdt_hi = spread4(~(wdt_presc_count >> 7));
   for (unsigned k = 0; k < 8; ++k) wdt_presc_stage[k] = static_cast<uint8_t>(wdt_lo >> (8 * k));
   for (unsigned k = 8; k < 12; ++k) wdt_presc_stage[k] = static_cast<uint8_t>(wdt_hi >> (8 * (k - 8)));
+  stageClocksFormed();
 }
 
 }  // namespace kelto_b

@@ -1864,6 +1864,7 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   const LockGroupMemo lock_group = m_lockGroupMemo;
   const SpmNetsMemo spm_nets = m_spmNetsMemo;
   const ClockSelectMemo clock_select = m_clockSelectMemo;
+  const StageClockMemos stage_clocks = m_stageClockMemo;
   // The change marks and what each marked call saw of them, likewise: the rest pass's steps and calls
   // move them on its own store.
   const CheckedMarks marks = checkedMarks();
@@ -1885,6 +1886,7 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   m_lockGroupMemo = lock_group;
   m_spmNetsMemo = spm_nets;
   m_clockSelectMemo = clock_select;
+  m_stageClockMemo = stage_clocks;
   restoreCheckedMarks(marks);
   // The full pass runs every unit's steps; the units' test after it takes the pass as the one that left
   // them out (the store kept is the full pass's, which must be the same).

@@ -52,11 +52,15 @@ void Vsim_top::reset_control() {
   // Delay A counts falling main-clock edges once delay B has run out.
   reset_delay_a_clk = static_cast<uint8_t>(!((reset_delay_req && !start_done) || clk_main));
 
-  // Delay B: bit 0 runs on the slow clock, bit k on the fall of bit k - 1.
+  // Delay B: bit 0 runs on the slow clock, bit k on the fall of bit k - 1 (its stage clocks are left
+  // as they are while the count stands as they were formed from).
   reset_delay_b = static_cast<uint16_t>((reset_delay_b & 1u) | (reset_delay_b_ff & 0x3FFEu));
-  const StageClockBytes b_clk = stage_clock_bytes(reset_delay_b);
-  for (unsigned k = 0; k < 8; ++k) reset_delay_b_clk[k] = static_cast<uint8_t>(b_clk.lo >> (8 * k));
-  for (unsigned k = 8; k < 13; ++k) reset_delay_b_clk[k] = static_cast<uint8_t>(b_clk.hi >> (8 * (k - 8)));
+  if (!stageClocksStand(m_stageClockMemo.delay_b, reset_delay_b)) {
+    const StageClockBytes b_clk = stage_clock_bytes(reset_delay_b);
+    for (unsigned k = 0; k < 8; ++k) reset_delay_b_clk[k] = static_cast<uint8_t>(b_clk.lo >> (8 * k));
+    for (unsigned k = 8; k < 13; ++k) reset_delay_b_clk[k] = static_cast<uint8_t>(b_clk.hi >> (8 * (k - 8)));
+    stageClocksFormed();
+  }
 
   // Reset flags: power-on sets flag 0 and clears the others; a CPU write of 0 clears a flag outside
   // reset.
@@ -136,12 +140,15 @@ void Vsim_top::reset_delay_b_bit(unsigned k) {
 }
 
 // Delay counter A as a vector (bit 0 is its own register, the upper bits the stage flip-flops) and
-// the stage clocks of its ripple chain: stage k toggles when bit k - 1 falls.
+// the stage clocks of its ripple chain: stage k toggles when bit k - 1 falls (left as they are while
+// the count stands as they were formed from).
 void Vsim_top::reset_delay_views() {
   reset_delay_a = static_cast<uint16_t>((reset_delay_a & 1u) | (reset_delay_a_ff & 0xFFFEu));
+  if (stageClocksStand(m_stageClockMemo.delay_a, reset_delay_a)) return;
   const StageClockBytes a_clk = stage_clock_bytes(reset_delay_a);
   for (unsigned k = 0; k < 8; ++k) clk_rstdly[k] = static_cast<uint8_t>(a_clk.lo >> (8 * k));
   for (unsigned k = 8; k < 15; ++k) clk_rstdly[k] = static_cast<uint8_t>(a_clk.hi >> (8 * (k - 8)));
+  stageClocksFormed();
 }
 
 // Wake-up delay request: a deep sleep state with MCU control bit 6 set.

@@ -546,6 +546,38 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheClockSelectMemoDoesNotCompare
   }
 }
 
+// The ripple counters' stage clocks above stage 0 are formed only when their count moved. Start-up
+// delay counter A's stage flip-flops, moved by a writer that forgets no mark while the counter is held
+// in its clear (no stage clock edge then moves it back), move the counter's view: with the count
+// compared its stage clocks are formed again, with the compare dropped (`m_stageClockCountDropped`)
+// they keep the old count's and the checking mode catches the call.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesACountTheStageClockMemoDoesNotCompare) {
+  const RepeatCase idle{"idle", "idle: rjump idle\n", 200, {}};
+  for (const bool dropped : {false, true}) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", count dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, idle, checked);
+      runCycles(run, idle);
+      Vsim_top& chip = *run.chip;
+      ASSERT_EQ(chip.reset_delay_a_clr, 1u);
+      ASSERT_EQ(chip.reset_delay_a, 0u);
+      ASSERT_EQ(chip.clk_rstdly[1], 1u);
+      chip.m_stageClockCountDropped = dropped;
+      chip.reset_delay_a_ff = 2;
+      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+      EXPECT_EQ(chip.reset_delay_a, 2u);
+      EXPECT_EQ(chip.clk_rstdly[1], dropped && !checked ? 1u : 0u);
+      if (checked) {
+        EXPECT_GT(run.check.gates_settled, 0u) << "formings were left out";
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run forms the new count's clocks";
+      }
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
 // The pads memos' seams: each program runs plain and checked, with the seam's compare kept and
 // dropped; `body` checks what the program shows on the pins, and every checked run must have left
 // calls out and caught the dropped compare exactly once (the run that takes the moved input).
