@@ -1123,7 +1123,7 @@ def gather_gaps():
                 out.append('%s: %s is not a one-bit net' % (run, d.strip()))
                 continue
             packed.add(f.group(1))
-        if 'renew(static_cast<%s&>(slot), static_cast<const %s&>(*this))' % (run, run) not in b.group(1):
+        if not re.search(r'renew\(static_cast<%s&>\(\w+\), static_cast<const %s&>\(\*this\)\)' % (run, run), b.group(1)):
             out.append('%s does not renew the run %s whole' % (fn, run))
         fields = re.findall(r'uint8_t (\w+)', m.group(1))
         assigned = collections.Counter(re.findall(r'copy\(slot\.(\w+),', b.group(1)))

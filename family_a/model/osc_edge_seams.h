@@ -17,14 +17,14 @@ inline constexpr uint8_t kDropOscRequestWord = 202;
 // The stand test of the oscillator-edge pass's entries (osc_edge_stands.h) leaves the oscillator
 // nets out (an entry runs only where a field it reads or writes moved), or the fields (only where a
 // net moved or shows an edge).
-inline constexpr uint8_t kStandsDropNets = 201;
-inline constexpr uint8_t kStandsDropFields = 202;
+inline constexpr uint8_t kStandsDropNets = 203;
+inline constexpr uint8_t kStandsDropFields = 204;
 
 // Any of the seams above that the list's seam instance takes (eval_osc_pass<true, ...>).
 inline constexpr bool stands_seam(uint8_t drop) { return drop == kStandsDropNets || drop == kStandsDropFields; }
 
 // Port D's pin clocks take their short form (the enables as the last run stored them) even after
 // its registers or the request sources changed.
-inline constexpr uint8_t kPortdClocksOnStaleEnables = 201;
+inline constexpr uint8_t kPortdClocksOnStaleEnables = 205;
 
 }  // namespace kelto_a::osc_seams

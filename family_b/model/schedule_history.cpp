@@ -10,11 +10,35 @@
 namespace kelto_b {
 namespace {
 
-// Stores `now` into `slot` and answers the bits that differed.
-inline uint8_t copy(uint8_t& slot, uint8_t now) {
-  const uint8_t diff = slot ^ now;
-  slot = now;
-  return diff;
+// Gathers a unit's net into its slot of a local history struct (compared after the gather, below).
+inline void copy(uint8_t& slot, uint8_t now) { slot = now; }
+
+// Compares the fields of a history struct `T` after its first base `Run` (the nets of the units)
+// with the ones gathered into `gathered`, word by word in line (the last word may overlap the one
+// before it), copies them on a difference and answers 1 then.
+template <class Run, class T>
+uint8_t renew_rest(T& slots, const T& gathered) {
+  static_assert(alignof(T) == 1 && std::is_trivially_copyable_v<T>, "a run of single bytes");
+  constexpr size_t kFrom = sizeof(Run), kBytes = sizeof(T) - sizeof(Run);
+  static_assert(kBytes >= 8, "compared by whole words");
+  auto* to = reinterpret_cast<uint8_t*>(&slots) + kFrom;
+  const auto* from = reinterpret_cast<const uint8_t*>(&gathered) + kFrom;
+  uint64_t diff = 0;
+  for (size_t k = 0; k + 8 <= kBytes; k += 8) {
+    uint64_t a, b;
+    std::memcpy(&a, to + k, 8);
+    std::memcpy(&b, from + k, 8);
+    diff |= a ^ b;
+  }
+  if constexpr (kBytes % 8 != 0) {
+    uint64_t a, b;
+    std::memcpy(&a, to + kBytes - 8, 8);
+    std::memcpy(&b, from + kBytes - 8, 8);
+    diff |= a ^ b;
+  }
+  if (diff == 0) return 0;
+  std::memcpy(to, from, kBytes);
+  return 1;
 }
 
 // Copies a run of single-byte nets `nets` into `slots` and answers 1 when any byte differed: one
@@ -31,50 +55,54 @@ uint8_t renew(T& slots, const T& nets) {
 
 // Previous value := net for every direct net; for a held net the previous value of its held copy :=
 // the held copy (taken before the copies themselves are renewed). The store's run of direct nets is
-// compared and copied whole, the nets of the units one by one.
+// compared and copied whole; the nets of the units are gathered one by one into a local struct and
+// compared with their previous values as one more run.
 uint8_t Vsim_top::recordPreviousValues() {
   static_cast<HeldNetCopies&>(prev) = held;
-  DirectNetHistory& slot = prev;
-  uint8_t diff = renew(static_cast<DirectNets&>(slot), static_cast<const DirectNets&>(*this));
-  diff |= copy(slot.i2c0_scl_pin, i2c[0].scl_pin);
-  diff |= copy(slot.i2c1_scl_pin, i2c[1].scl_pin);
-  diff |= copy(slot.spi1_reset, spi[1].reset);
-  diff |= copy(slot.twi0_sda_rst, i2c[0].sda_rst);
-  diff |= copy(slot.twi1_sda_rst, i2c[1].sda_rst);
-  diff |= copy(slot.usart0_pin_clk, usart[0].pin_clk);
-  diff |= copy(slot.usart1_pin_clk, usart[1].pin_clk);
-  diff |= copy(slot.usart2_pin_clk, usart[2].pin_clk);
-  return diff != 0 ? 1 : 0;
+  DirectNetHistory& kept = prev;
+  DirectNetHistory slot;  // only the units' part is gathered and read
+  uint8_t diff = renew(static_cast<DirectNets&>(kept), static_cast<const DirectNets&>(*this));
+  copy(slot.i2c0_scl_pin, i2c[0].scl_pin);
+  copy(slot.i2c1_scl_pin, i2c[1].scl_pin);
+  copy(slot.spi1_reset, spi[1].reset);
+  copy(slot.twi0_sda_rst, i2c[0].sda_rst);
+  copy(slot.twi1_sda_rst, i2c[1].sda_rst);
+  copy(slot.usart0_pin_clk, usart[0].pin_clk);
+  copy(slot.usart1_pin_clk, usart[1].pin_clk);
+  copy(slot.usart2_pin_clk, usart[2].pin_clk);
+  return diff | renew_rest<DirectNets>(kept, slot);
 }
 
-// Held copy := net, for every held net: the store's run of held nets whole, then the units' nets.
+// Held copy := net, for every held net: the store's run of held nets whole, then the units' nets,
+// gathered into a local struct and compared with their copies as one more run.
 uint8_t Vsim_top::recordHeldCopies() {
-  HeldNetCopies& slot = held;
-  uint8_t diff = renew(static_cast<HeldNets&>(slot), static_cast<const HeldNets&>(*this));
-  diff |= copy(slot.i2c0_pd_ctrl_reset, i2c[0].pd_ctrl_reset);
-  diff |= copy(slot.i2c0_pd_gclk_a, i2c[0].pd_gclk_a);
-  diff |= copy(slot.i2c0_pd_gclk_b, i2c[0].pd_gclk_b);
-  diff |= copy(slot.i2c0_pd_reset, i2c[0].pd_reset);
-  diff |= copy(slot.i2c1_pd_ctrl_reset, i2c[1].pd_ctrl_reset);
-  diff |= copy(slot.i2c1_pd_gclk_a, i2c[1].pd_gclk_a);
-  diff |= copy(slot.i2c1_pd_gclk_b, i2c[1].pd_gclk_b);
-  diff |= copy(slot.i2c1_pd_reset, i2c[1].pd_reset);
-  diff |= copy(slot.i2c0_i2int_set_pd, i2c[0].i2int_set_pd);
-  diff |= copy(slot.i2c1_i2int_set_pd, i2c[1].i2int_set_pd);
-  diff |= copy(slot.spi0_count_reset, spi[0].count_reset);
-  diff |= copy(slot.spi0_prog_reset, spi[0].prog_reset);
-  diff |= copy(slot.spi1_count_reset, spi[1].count_reset);
-  diff |= copy(slot.tim2_irq_req, tim2_irq_req);
-  diff |= copy(slot.tim2_sync_clr, tim2_sync_clr);
-  diff |= copy(slot.i2c0_int_set, i2c[0].int_set);
-  diff |= copy(slot.i2c1_int_set, i2c[1].int_set);
-  diff |= copy(slot.usart0_pin_ff_clr, usart[0].pin_ff_clr);
-  diff |= copy(slot.usart0_flag_reset, usart[0].flag_reset);
-  diff |= copy(slot.usart1_pin_ff_clr, usart[1].pin_ff_clr);
-  diff |= copy(slot.usart1_flag_reset, usart[1].flag_reset);
-  diff |= copy(slot.usart2_pin_ff_clr, usart[2].pin_ff_clr);
-  diff |= copy(slot.usart2_flag_reset, usart[2].flag_reset);
-  return diff != 0 ? 1 : 0;
+  HeldNetCopies& kept = held;
+  HeldNetCopies slot;  // only the units' part is gathered and read
+  uint8_t diff = renew(static_cast<HeldNets&>(kept), static_cast<const HeldNets&>(*this));
+  copy(slot.i2c0_pd_ctrl_reset, i2c[0].pd_ctrl_reset);
+  copy(slot.i2c0_pd_gclk_a, i2c[0].pd_gclk_a);
+  copy(slot.i2c0_pd_gclk_b, i2c[0].pd_gclk_b);
+  copy(slot.i2c0_pd_reset, i2c[0].pd_reset);
+  copy(slot.i2c1_pd_ctrl_reset, i2c[1].pd_ctrl_reset);
+  copy(slot.i2c1_pd_gclk_a, i2c[1].pd_gclk_a);
+  copy(slot.i2c1_pd_gclk_b, i2c[1].pd_gclk_b);
+  copy(slot.i2c1_pd_reset, i2c[1].pd_reset);
+  copy(slot.i2c0_i2int_set_pd, i2c[0].i2int_set_pd);
+  copy(slot.i2c1_i2int_set_pd, i2c[1].i2int_set_pd);
+  copy(slot.spi0_count_reset, spi[0].count_reset);
+  copy(slot.spi0_prog_reset, spi[0].prog_reset);
+  copy(slot.spi1_count_reset, spi[1].count_reset);
+  copy(slot.tim2_irq_req, tim2_irq_req);
+  copy(slot.tim2_sync_clr, tim2_sync_clr);
+  copy(slot.i2c0_int_set, i2c[0].int_set);
+  copy(slot.i2c1_int_set, i2c[1].int_set);
+  copy(slot.usart0_pin_ff_clr, usart[0].pin_ff_clr);
+  copy(slot.usart0_flag_reset, usart[0].flag_reset);
+  copy(slot.usart1_pin_ff_clr, usart[1].pin_ff_clr);
+  copy(slot.usart1_flag_reset, usart[1].flag_reset);
+  copy(slot.usart2_pin_ff_clr, usart[2].pin_ff_clr);
+  copy(slot.usart2_flag_reset, usart[2].flag_reset);
+  return diff | renew_rest<HeldNets>(kept, slot);
 }
 
 // The change set: every watched net (a direct net against its previous value, a held net against
@@ -98,7 +126,8 @@ uint64_t Vsim_top::_change_request(Syms*) {
     changed = 1;
     repeat_may_differ = true;
   }
-  if (copy(m_chgInitToggle, init_toggle) != 0) {
+  if (m_chgInitToggle != init_toggle) {
+    m_chgInitToggle = init_toggle;
     changed = 1;
     repeat_may_differ = true;
   }

@@ -29,6 +29,7 @@
 // steps had no edge in that pass (their clocks were stopped, and the CPU and I/O clock steps read
 // nothing the pass could move before them).
 #include <cstring>
+#include <initializer_list>
 
 #include "family_b/model/Vsim_top.h"
 #include "family_b/timers/timer_rest.h"
@@ -443,32 +444,29 @@ bool Vsim_top::timersUnitAwake() const {
 }
 
 bool Vsim_top::unitFieldsMoved(unsigned unit) {
-  if (unit == kUnitTimers) {
-    // Timers 0, 1, 3 and 4 with their prescaler, then timer 2: one copy.
-    std::vector<uint8_t>& copy = m_units.unit[unit].fields;
-    const auto* timers = reinterpret_cast<const uint8_t*>(static_cast<const TimersSignals*>(this));
-    const auto* timer2 = reinterpret_cast<const uint8_t*>(static_cast<const Timer2Signals*>(this));
-    constexpr size_t kTimer2At = sizeof(TimersSignals), kBytes = kTimer2At + sizeof(Timer2Signals);
-    if (copy.size() != kBytes) copy.assign(kBytes, 0xFF);
-    if (std::memcmp(copy.data(), timers, kTimer2At) == 0 &&
-        std::memcmp(copy.data() + kTimer2At, timer2, sizeof(Timer2Signals)) == 0)
-      return false;
-    std::memcpy(copy.data(), timers, kTimer2At);
-    std::memcpy(copy.data() + kTimer2At, timer2, sizeof(Timer2Signals));
-    return true;
-  }
-  if (unit >= kUnitSpi0) return unitBytesMoved(unit, &spi[unit - kUnitSpi0], sizeof(Spi));
-  if (unit >= kUnitTwi0) return unitBytesMoved(unit, &i2c[unit - kUnitTwi0], sizeof(I2c));
-  return unitBytesMoved(unit, &usart[unit - kUnitUsart0], sizeof(Usart));
+  // Timers 0, 1, 3 and 4 with their prescaler, then timer 2: one copy.
+  if (unit == kUnitTimers)
+    return unitBytesMoved(unit, {{static_cast<const TimersSignals*>(this), sizeof(TimersSignals)},
+                                 {static_cast<const Timer2Signals*>(this), sizeof(Timer2Signals)}});
+  if (unit >= kUnitSpi0) return unitBytesMoved(unit, {{&spi[unit - kUnitSpi0], sizeof(Spi)}});
+  if (unit >= kUnitTwi0) return unitBytesMoved(unit, {{&i2c[unit - kUnitTwi0], sizeof(I2c)}});
+  return unitBytesMoved(unit, {{&usart[unit - kUnitUsart0], sizeof(Usart)}});
 }
 
-bool Vsim_top::unitBytesMoved(unsigned unit, const void* fields, size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(fields);
+// The unit's parts against its copy (the parts one after the other): false when every byte stands;
+// otherwise the copy takes the parts from the first that moved on, and true.
+bool Vsim_top::unitBytesMoved(unsigned unit, std::initializer_list<UnitPart> parts) {
   std::vector<uint8_t>& copy = m_units.unit[unit].fields;
+  size_t size = 0;
+  for (const UnitPart& p : parts) size += p.size;
   if (copy.size() != size) copy.assign(size, 0xFF);
-  if (std::memcmp(copy.data(), bytes, size) == 0) return false;
-  std::memcpy(copy.data(), bytes, size);
-  return true;
+  size_t at = 0;
+  for (auto p = parts.begin(); p != parts.end(); at += p->size, ++p) {
+    if (std::memcmp(copy.data() + at, p->bytes, p->size) == 0) continue;
+    for (; p != parts.end(); at += p->size, ++p) std::memcpy(copy.data() + at, p->bytes, p->size);
+    return true;
+  }
+  return false;
 }
 
 void Vsim_top::unitsTest() {

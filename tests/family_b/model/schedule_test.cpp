@@ -635,7 +635,7 @@ TEST_F(FamilyBPass, EndOfPassCopiesPreviousValuesThenHeldCopies) {
 }
 
 // Every watched net alone, the ones laid side by side in the store (compared and copied as a run)
-// and the units' ones (gathered one by one): after a pass its copy holds its value, and the change
+// and the units' ones (gathered one by one, then compared as a run): after a pass its copy holds its value, and the change
 // test asks for another pass.
 TEST_F(FamilyBPass, AChangeOfAnyOneWatchedNetIsCopiedAndAsksForAPass) {
   struct Net {
@@ -653,17 +653,40 @@ TEST_F(FamilyBPass, AChangeOfAnyOneWatchedNetIsCopiedAndAsksForAPass) {
   auto* const held_copy = reinterpret_cast<uint8_t*>(static_cast<HeldNets*>(&m.held));
   for (size_t k = 0; k < sizeof(HeldNets); ++k)
     nets.push_back({"held net byte " + std::to_string(k), held + k, held_copy + k});
+  // Every unit's net: the units' nets are compared with their copies word by word, the last word
+  // overlapping the one before it.
   const std::vector<Net> units = {
+      {"i2c[0].scl_pin", &m.i2c[0].scl_pin, &m.prev.i2c0_scl_pin},
       {"i2c[1].scl_pin", &m.i2c[1].scl_pin, &m.prev.i2c1_scl_pin},
       {"spi[1].reset", &m.spi[1].reset, &m.prev.spi1_reset},
+      {"i2c[0].sda_rst", &m.i2c[0].sda_rst, &m.prev.twi0_sda_rst},
       {"i2c[1].sda_rst", &m.i2c[1].sda_rst, &m.prev.twi1_sda_rst},
       {"usart[0].pin_clk", &m.usart[0].pin_clk, &m.prev.usart0_pin_clk},
       {"usart[1].pin_clk", &m.usart[1].pin_clk, &m.prev.usart1_pin_clk},
+      {"usart[2].pin_clk", &m.usart[2].pin_clk, &m.prev.usart2_pin_clk},
+      {"i2c[0].pd_ctrl_reset", &m.i2c[0].pd_ctrl_reset, &m.held.i2c0_pd_ctrl_reset},
+      {"i2c[0].pd_gclk_a", &m.i2c[0].pd_gclk_a, &m.held.i2c0_pd_gclk_a},
       {"i2c[0].pd_gclk_b", &m.i2c[0].pd_gclk_b, &m.held.i2c0_pd_gclk_b},
-      {"i2c[1].int_set", &m.i2c[1].int_set, &m.held.i2c1_int_set},
+      {"i2c[0].pd_reset", &m.i2c[0].pd_reset, &m.held.i2c0_pd_reset},
+      {"i2c[1].pd_ctrl_reset", &m.i2c[1].pd_ctrl_reset, &m.held.i2c1_pd_ctrl_reset},
+      {"i2c[1].pd_gclk_a", &m.i2c[1].pd_gclk_a, &m.held.i2c1_pd_gclk_a},
+      {"i2c[1].pd_gclk_b", &m.i2c[1].pd_gclk_b, &m.held.i2c1_pd_gclk_b},
+      {"i2c[1].pd_reset", &m.i2c[1].pd_reset, &m.held.i2c1_pd_reset},
+      {"i2c[0].i2int_set_pd", &m.i2c[0].i2int_set_pd, &m.held.i2c0_i2int_set_pd},
+      {"i2c[1].i2int_set_pd", &m.i2c[1].i2int_set_pd, &m.held.i2c1_i2int_set_pd},
+      {"spi[0].count_reset", &m.spi[0].count_reset, &m.held.spi0_count_reset},
       {"spi[0].prog_reset", &m.spi[0].prog_reset, &m.held.spi0_prog_reset},
+      {"spi[1].count_reset", &m.spi[1].count_reset, &m.held.spi1_count_reset},
+      {"tim2_irq_req", &m.tim2_irq_req, &m.held.tim2_irq_req},
       {"tim2_sync_clr", &m.tim2_sync_clr, &m.held.tim2_sync_clr},
+      {"i2c[0].int_set", &m.i2c[0].int_set, &m.held.i2c0_int_set},
+      {"i2c[1].int_set", &m.i2c[1].int_set, &m.held.i2c1_int_set},
+      {"usart[0].pin_ff_clr", &m.usart[0].pin_ff_clr, &m.held.usart0_pin_ff_clr},
+      {"usart[0].flag_reset", &m.usart[0].flag_reset, &m.held.usart0_flag_reset},
+      {"usart[1].pin_ff_clr", &m.usart[1].pin_ff_clr, &m.held.usart1_pin_ff_clr},
       {"usart[1].flag_reset", &m.usart[1].flag_reset, &m.held.usart1_flag_reset},
+      {"usart[2].pin_ff_clr", &m.usart[2].pin_ff_clr, &m.held.usart2_pin_ff_clr},
+      {"usart[2].flag_reset", &m.usart[2].flag_reset, &m.held.usart2_flag_reset},
   };
   nets.insert(nets.end(), units.begin(), units.end());
   settle();
