@@ -668,6 +668,24 @@ MARKED_CALLS = {
         # compares itself
         {'core_op_class', 'core_op_attr', 'core_op_ext', 'core_ctrl_vec', 'core_instr_dec', 'core_ptr_offset',
          'core_carry_in', 'core_alu_flag', 'core_pop_req', 'core_push_req'}),
+    'cpu_predecode_marked': (
+        ('cpu_predecode',), ('kMarkCoreRegs', 'kMarkReset'),
+        # always quiet; the control word and the sequencing flags it keeps in part: the control word is
+        # its alone and it compares it, of the flags it compares bits 2 and 3 (its own) and carries bits
+        # 0 and 1 (the sequencing's) unread
+        {'core_ctrl_vec', 'core_seq_flags'}),
+    'boot_section_marked': (
+        ('boot_section_decode',), ('kMarkCorePaths',),
+        # always quiet; the high fuse byte, formed in every pass, it compares itself
+        {'fuse_high_latch'}),
+    'cpu_stage_marked': (
+        ('cpu_result_stage', 'cpu_fetch_word', 'cpu_sequencing'),
+        ('kMarkCorePaths', 'kMarkCoreDecode', 'kMarkReset', 'kMarkIoWriteSelects'),
+        # always quiet; the values formed in every pass outside the core and the flags of clocked steps
+        # elsewhere it compares itself
+        {'io_rd_data', 'power_state_next', 'nvm_read_word', 'io_rsel_51', 'irq_global_en', 'irq_req_vec',
+         'irq_vec_change_block', 'moncom_en', 'moncom_off', 'nvm_cpu_hold', 'seq_pc_step', 'spm_lock_wr',
+         'xosc_fail_flag', 'blbit02', 'blbit12'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -682,7 +700,9 @@ MARK_WRITERS = {
     'kMarkTimer2Unit': ('kTimer2Async', 'kTim2RegInterface', 'kTim2AsyncTickUpdate'),
     'kMarkTimer0Unit': ('kTimer0',),
     'kMarkCorePaths': ('kCpuClockRegisters', 'kRegfileWritePort', 'kSramBankPorts', 'kHwMultiplier',
-                       'kDeviceConfigLookup'),
+                       'kDeviceConfigLookup', 'kCpuStagingRegs', 'kIrqVectorCrcEnd'),
+    'kMarkCoreRegs': ('kCpuClockRegisters',),
+    'kMarkCoreDecode': ('cpu_predecode_marked', 'cpu_paths_marked', 'boot_section_marked', 'kHwMultiplier'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',
@@ -720,17 +740,25 @@ def marked_call_gaps(S):
         for s in S:
             by_label.setdefault(s['label'], set()).update(s['writes'])
             names.setdefault(s['label'], set()).update(s.get('names', ()))
+        # A label that runs through a marked call (.../cpu_paths_marked/cpu_memory_path) is that call's:
+        # the call advances its marks in a statement of its own label.
+        through = collections.defaultdict(set)
         for label, writes in by_label.items():
-            last = label.split('/')[-1]
-            if last == call or call in label.split('/'):
+            for part in label.split('/'):
+                through[part].update(writes)
+        for label, writes in by_label.items():
+            parts = label.split('/')
+            last = parts[-1]
+            if last == call or call in parts:
                 continue  # its own outputs, which a run with the same inputs stores again
             hit = sorted({f for f in reads - not_quiet for w in writes if not bookkeeping(w) and conflict(f, w)})
             if not hit:
                 continue
+            writer = next((p for p in parts[:-1] if p in writers and p in MARKED_CALLS), last)
             # A build's optional rows (if constexpr on kConfig) are one statement: its steps' names.
-            if last not in writers and not (last == 'kConfig' and names[label] & writers):
+            if writer not in writers and not (last == 'kConfig' and names[label] & writers):
                 gaps.append('%s reads %s, written by %s, which advances none of its marks' % (call, ', '.join(hit), label))
-            elif not any(w.startswith('m_mark') for w in writes):
+            elif not any(w.startswith('m_mark') for w in (through[writer] if writer != last else writes)):
                 gaps.append('%s: %s writes %s but advances no mark' % (call, label, ', '.join(hit)))
     return gaps
 

@@ -18,7 +18,8 @@ constexpr bool bit(uint64_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
 // they store a new value) or by the reset's step, which advances the reset's mark. The pre-decode's
 // words and the save request, formed in every pass, the call compares itself. While the marks and
 // those words stand, a run would store what the last one stored: in a pass of the CPU clock's falling
-// edge nothing they read moves, and the paths are left out. No other step writes their outputs.
+// edge nothing they read moves, and the paths are left out. No other step writes their outputs. When
+// they run, the result stage and the sequencing, which read their outputs, run too.
 void Vsim_top::cpu_paths_marked() {
   const auto& kMarks = kCorePathsMarks;
   const CorePathsDecode now = corePathsDecode();
@@ -32,6 +33,7 @@ void Vsim_top::cpu_paths_marked() {
   }
   marksSeen(m_markedCorePaths, kMarks, /*quiet=*/true);
   m_markedCorePathsDecode = now;
+  advance(kMarkCoreDecode);  // the result stage and the sequencing read the paths' outputs
 }
 
 void Vsim_top::cpu_memory_path() {

@@ -18,6 +18,29 @@ uint32_t Vsim_top::predecode_kept_ctrl_bits() const {
 // Bit 3 (the return's step strobe) keeps its value while the core is busy.
 uint8_t Vsim_top::predecode_kept_seq_bits() const { return core_busy != 0 ? 0x8 : 0x0; }
 
+// The pre-decode behind its inputs' marks. Every store field it reads is written by the core's
+// CPU-clock registers (they advance the core registers' mark when they run) or by the reset's step, or only
+// by the host (the monitor's run state: a host write forgets every mark), apart from what it keeps of
+// the control word and the sequencing flags. The control word only it writes; of the flags it keeps bit
+// 3 (its own) and carries bits 0 and 1 unread, which the sequencing forms later in the pass: a run
+// stores them as it finds them, so leaving it out leaves them as a run would. It compares the control
+// word and bits 2 and 3 of the flags with what its last run left. While the marks and those stand, a
+// run would store what the last one stored: in a pass of the CPU clock's falling edge nothing it reads
+// moves. When it runs, the result stage and the sequencing, which read its outputs, run too.
+void Vsim_top::cpu_predecode_marked() {
+  const auto& kMarks = kCorePredecodeMarks;
+  const bool stand = marksStand(m_markedCorePredecode, kMarks) && corePredecodeKept() == m_markedCorePredecodeKept;
+  if (stand && unitMemoSkips()) return;
+  cpu_predecode();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedCorePredecode, kMarks, /*quiet=*/true);
+  m_markedCorePredecodeKept = corePredecodeKept();
+  advance(kMarkCoreDecode);
+}
+
 void Vsim_top::cpu_predecode() {
   // A held cycle and reset present a word whose high byte is 0, which decodes as no operation.
   const bool masked = (core_busy != 0 && core_cycle_hold) || sys_reset;

@@ -14,6 +14,33 @@ constexpr uint16_t sext(unsigned v, unsigned bits) {
 }
 }  // namespace
 
+// The result stage, the fetched word and the sequencing behind their inputs' marks. What they read of
+// the core is written by the core's CPU-clock registers, the staging registers, the vector step and the
+// device configuration (the core paths' mark), the pre-decode, the memory and
+// operand paths, the boot-section decode and the multiplier (the decode mark: when they ran, the
+// product when it moved), the reset's step and the write side (their marks); what they read of the
+// values formed in every pass outside the core, and of a few flags stored by clocked steps elsewhere,
+// the call compares itself (coreStageInputs); the monitor's registers and the test modes only the host
+// writes. Their own outputs they read only after forming them in the same run, apart from the
+// sequencing flags' bits 2 and 3 (the pre-decode's, carried). While the marks and the compared values
+// stand, a run would store what the last one stored: in a pass of the CPU clock's falling edge nothing
+// they read moves.
+void Vsim_top::cpu_stage_marked() {
+  const auto& kMarks = kCoreStageMarks;
+  const CoreStageInputs now = coreStageInputs();
+  const bool stand = marksStand(m_markedCoreStage, kMarks) && now == m_markedCoreStageInputs;
+  if (stand && unitMemoSkips()) return;
+  cpu_result_stage();
+  cpu_fetch_word();
+  cpu_sequencing();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedCoreStage, kMarks, /*quiet=*/true);
+  m_markedCoreStageInputs = now;
+}
+
 // The NVM read word at the program counter: the one a fetch edge loads into the instruction register
 // and a program-memory load takes its byte from.
 void Vsim_top::cpu_fetch_word() {

@@ -566,6 +566,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kCpuClockRegisters);
     _sequent__TOP__93(symsp);
     advance(kMarkCorePaths);
+    advance(kMarkCoreRegs);
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_nvm_reset) {
     step(PassStep::kOscCalCrcRegs);
@@ -578,8 +579,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (fall(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kHwMultiplier);
     const uint8_t was_mul_bit15 = mul_bit15;
+    const uint16_t was_mul_result = mul_result;
     hw_multiplier();
     if (mul_bit15 != was_mul_bit15) advance(kMarkCorePaths);
+    if (mul_result != was_mul_result) advance(kMarkCoreDecode);
   }
   if (rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kNvmClockRegisters);
@@ -1085,6 +1088,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCpuStagingRegs);
     cpu_staging_regs();
+    advance(kMarkCorePaths);  // the core's boot-section decode and sequencing read them
   }
   if (usart0_awake && (rise(clk_usart0, prev.clk_usart0) || rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kUsart0PinDir);
@@ -1461,7 +1465,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kIrqVectorCrcEnd);
+    // The core's boot-section decode and sequencing read the vector address, the sequencer-busy flag
+    // and the vector placement; on an NVM clock edge without a CPU clock edge they mostly stand.
+    const uint32_t was_core_view = irqVectorCoreView();
     irq_vector_crc_end();
+    if (irqVectorCoreView() != was_core_view) advance(kMarkCorePaths);
   }
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_op_time5 ||
       rise_held_nvm_op_time4) {

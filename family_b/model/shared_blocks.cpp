@@ -67,7 +67,7 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
 // NVM controller's power-on preset and operation-time nets; timer 2's clock net; the two-wire
 // interfaces' reset nets (before the power-down receivers' start and stop rows).
 void Vsim_top::_combo__TOP__181(Syms*) {
-  cpu_predecode();
+  cpu_predecode_marked();
   twi_sleep_nets();
   reset_control();
   nvm_startup_nets();
@@ -123,8 +123,9 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 
 // Fuse latches and decode, the debug monitor's enables, clock-source control with the crystal
 // monitor's reset, the power sequencer and the pins the chip's modes take over; then the
-// boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the result
-// stage, the NVM read word, the fetched word and the sequencing of the core, the NVM controller's
+// boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the NVM
+// read word, the result stage, the fetched word and the sequencing of the core (the core's parts left
+// out while their inputs' marks stand), the NVM controller's
 // operation sequencer and command glue, the EEPROM control write terms; the timers' run enable (it reads the core's
 // cycle), timer 0's count events and the 16-bit timers' next counts (in a pass that leaves the rest
 // group out, on one test: when the run enable may move, an input of the timers moved or a write
@@ -139,14 +140,12 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   xosc_mon_enables();
   power_sequencer();
   pin_takeover();
-  boot_section_decode();
+  boot_section_marked();
   lock_group_decode_memo();
   spm_nets_memo();
   io_read_ports_late();
-  cpu_result_stage();
   nvm_read_word_nets();
-  cpu_fetch_word();
-  cpu_sequencing();
+  cpu_stage_marked();
   nvm_op_sequencer(*this);
   nvm_command_glue();
   eeprom_ctrl_write_terms();

@@ -744,11 +744,13 @@ idle:   rjump idle
   expectDroppedMarkCaught(c, Vsim_top::kMarkTimer0Unit, "timer 0's mark");
 }
 
-// The core's memory and operand paths behind their inputs' marks: a loop that stores to and loads
-// from the SRAM, multiplies, calls and pushes, then the idle loop. In the passes of the CPU clock's
-// falling edge the paths are left out with nothing wrong, and the values the program formed arrive;
-// with the paths' mark no longer advanced by its writers (the core's registers, the register file,
-// the SRAM read ports), the checking mode catches a pass that left them out.
+// The core's memory and operand paths, its pre-decode, boot-section decode, result stage and
+// sequencing behind their inputs' marks: a loop that stores to and loads from the SRAM, multiplies,
+// calls and pushes, then the idle loop. In the passes of the CPU clock's falling edge the core's parts
+// are left out with nothing wrong, and the values the program formed arrive; with the paths' mark no
+// longer advanced by its writers (the core's registers, the register file, the SRAM read ports), the
+// core registers' mark (the pre-decode's) or the decode mark (the paths' runs, the product on the
+// falling edge), the checking mode catches a pass that left them out.
 TEST(KeltoB2ChangeMarks, TheCorePathsFollowTheirWritersAndADroppedMarkIsCaught) {
   const RepeatCase c{"SRAM, multiplier and stack", R"(
         rjump main
@@ -772,6 +774,47 @@ keep:   copy  r21, r20
     EXPECT_EQ(m.core_regs[10] >> 8, 6u) << "r21 holds the product before it, 2 * 3";
   });
   expectDroppedMarkCaught(c, Vsim_top::kMarkCorePaths, "the core paths' mark");
+  expectDroppedMarkCaught(c, Vsim_top::kMarkCoreRegs, "the core registers' mark");
+  expectDroppedMarkCaught(c, Vsim_top::kMarkCoreDecode, "the core's decode mark");
+}
+
+// What the core's result stage and sequencing read of the values formed in every pass outside the
+// core they compare themselves. With the CPU clock stopped by an idle sleep, a timer's overflow raises
+// the interrupt request in a pass in which no mark of the core moves: the stage runs on the compare
+// and the request wakes the core into the handler. With the request's byte left out of the compare,
+// the stage is left out past the request and the checking mode catches it.
+TEST(KeltoB2ChangeMarks, TheCoreStageComparesWhatItReadsOutsideTheCoreAndADroppedInputIsCaught) {
+  const RepeatCase c{"timer 0 overflow wakes an idle sleep", R"(
+        rjump main)" + at(irq::kTim0Ovf) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 1
+        store [0x6E], r16
+        iowrite 0x25, r16
+        iowrite 0x33, r16
+        sset  I
+idle:   sleep
+        rjump idle
+  )", 700, {}};
+  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
+    EXPECT_GE(m.core_regs[10] >> 8, 2u) << "r21: the overflow woke the core into its handler twice";
+  });
+  struct Lane {
+    const char* what;
+    Vsim_top::CoreStageInputs dropped;  // the byte lanes left out of the compare
+  };
+  const Lane lanes[] = {
+      {"the interrupt request", {uint64_t{0xFF} << 48, 0}},
+  };
+  for (const Lane& lane : lanes) {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    run.chip->m_coreStageCompared = {~lane.dropped.lo, ~lane.dropped.hi};
+    runCycles(run, c);
+    EXPECT_GT(run.check.gates_wrong, 0u) << lane.what << " left out of the compare, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
 }
 
 // The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
