@@ -30,6 +30,7 @@
 #include <cstring>
 #include <utility>
 
+#include "chip_common/store_words.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/osc_edge_seams.h"
 
@@ -118,11 +119,7 @@ struct StandsOf {
   static constexpr StandsWords v = stands_words(E);
 };
 
-inline uint64_t load_word(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+using chip::load_word;
 template <int E, size_t... I>
 uint64_t fields_moved([[maybe_unused]] const uint8_t* store, [[maybe_unused]] const uint8_t* kept,
                       std::index_sequence<I...>) {

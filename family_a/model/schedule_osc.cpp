@@ -84,6 +84,7 @@
 #include <cstring>
 #include <utility>
 
+#include "chip_common/store_words.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/osc_edge_seams.h"
 #include "family_a/model/rest_gate.h"
@@ -700,11 +701,7 @@ struct SettleWordsOf {
   static constexpr SettleWords v = settle_words(kMode);
 };
 
-inline uint64_t load_word(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+using chip::load_word;
 template <unsigned kMode, size_t... I>
 bool settle_words_same([[maybe_unused]] const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
   constexpr const SettleWords& w = SettleWordsOf<kMode>::v;

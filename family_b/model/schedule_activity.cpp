@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "chip_common/store_words.h"
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
@@ -24,11 +25,7 @@ void each(const std::array<T, N>& x, F&& f) {
   for (const T& e : x) each(e, f);
 }
 
-inline uint64_t load_word(const uint8_t* at) {
-  uint64_t w;
-  std::memcpy(&w, at, 8);
-  return w;
-}
+using chip::load_word;
 
 }  // namespace
 
