@@ -1,6 +1,7 @@
 // Read words of the oscillator register blocks (0x0070-0x007D), formed from each slot's address
-// whether or not the block is selected; the oscillator control word read by the host's clock
-// generator; the lock register's write strobe.
+// whether or not the block is selected, and the lock register's write strobe: functions of the
+// peripheral bus word, which the pass forms them from right after the I/O bus decode. The oscillator
+// control word read by the host's clock generator.
 #include "family_a/access/io_map.h"
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
@@ -65,15 +66,17 @@ void Vsim_top::clkctrl_register_reads() {
   constexpr unsigned kOscElement = blk::osc70 - blk::reset_ctrl;
   chip::set_field(bus_resp_sysmgmt, 9 * kOscElement, 36, clkctrl_rdata_all & 0xFFFFFFFFFu);
 
-  // The oscillator control word: peripheral reset or a fresh calibration write, the settings of
-  // 0x0073, the main oscillator's range bit, 0x0072 b3:0 and the calibration.
-  sim_osc_ctrl = static_cast<uint16_t>(
-      (bit(rst_status, 7) | clkctrl_osc71_wr_q) | (sys_reset_hold ? 0u : (clkctrl_osc73_f21 & 3u)) << 1 |
-      (clkctrl_osc71_b7 & 1u) << 3 | (clkctrl_osc72_f30 & 0xFu) << 4 | (clkctrl_osc71_cal & 0x7Fu) << 8);
-
   const PeriphSlot s = periph_slot(bus_periph_word, blk::clkctrl);
   clkctrl_lock_wr = s.write() && (s.addr() & 7u) == kLockOffset &&
                     (s.code() == 2 || (s.q2() && !clkctrl_lock));
+}
+
+// The oscillator control word: peripheral reset or a fresh calibration write, the settings of
+// 0x0073, the main oscillator's range bit, 0x0072 b3:0 and the calibration.
+void Vsim_top::clkctrl_osc_ctrl_word() {
+  sim_osc_ctrl = static_cast<uint16_t>(
+      (bit(rst_status, 7) | clkctrl_osc71_wr_q) | (sys_reset_hold ? 0u : (clkctrl_osc73_f21 & 3u)) << 1 |
+      (clkctrl_osc71_b7 & 1u) << 3 | (clkctrl_osc72_f30 & 0xFu) << 4 | (clkctrl_osc71_cal & 0x7Fu) << 8);
 }
 
 }  // namespace kelto_a

@@ -9,7 +9,8 @@ namespace kelto_a {
 // Peripheral read responses copied into their slots of the I/O bus's response vector: whole
 // responses (bit 0 wait, bits 8:1 data) of the ports' fast windows, the general-purpose registers,
 // the CPU's own registers, the comparator, the custom logic, the debug bus registers and the NVM
-// registers; the data byte only of the other peripherals, whose wait bit keeps its value.
+// registers; the data byte only of the other peripherals, whose wait bit keeps its value (the
+// serial ports' in dbusif_copy_usart_responses).
 void Vsim_top::dbusif_copy_responses() {
   constexpr unsigned kBits = 9;
   auto whole = [this](unsigned slot, uint16_t resp) {
@@ -29,8 +30,14 @@ void Vsim_top::dbusif_copy_responses() {
   data(26, spi0_rdata);
   for (unsigned k = 0; k < 4; ++k) data(28 + k, timcapt[k].rdata);
   data(32, adc0_read_data);
-  for (unsigned k = 0; k < 4; ++k) data(34 + k, usart[k].rdata);
   data(38, port_mux_rdata);
+}
+
+// The serial ports' read words (data bytes of slots 34 to 37), copied where the ports' selects and
+// read words are formed, after the I/O bus decode.
+void Vsim_top::dbusif_copy_usart_responses() {
+  constexpr unsigned kBits = 9;
+  for (unsigned k = 0; k < 4; ++k) chip::set_field(bus_periph_resp, kBits * (34 + k) + 1, 8, usart[k].rdata);
 }
 
 void Vsim_top::dbusif_pack_words() {

@@ -286,8 +286,8 @@ void Vsim_top::_combo__TOP__150(Syms*) {
 }
 
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
-// activity, read words of the oscillator and brown-out blocks; the ADC's start, activity, event
-// request and late register selects, and its read word.
+// activity, the oscillator control word, the brown-out monitor's clear nets; the ADC's start,
+// activity, event request and late register selects, and its read word.
 template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__268(Syms*) {
   if (!clock_nets_driven) {
@@ -295,8 +295,8 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     reset_periph_nets();
     sleepctrl_next_state();
     clkctrl_osc_activity();
-    clkctrl_register_reads();
-    bod_register_reads();
+    clkctrl_osc_ctrl_word();
+    bod_monitor_clear_nets();
     portd_async_clocks();
   }
   if constexpr (!kRest) {
@@ -309,10 +309,6 @@ void Vsim_top::_combo__TOP__268(Syms*) {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestCcl);
     ccl_register_reads();
-  }
-  if (usart_runs<kRest>()) {
-    if constexpr (kLogged) rest_log(kRestUsart);
-    usart_bus_terms_if_due();
   }
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAdc);
@@ -422,14 +418,12 @@ void Vsim_top::_combo__TOP__449(Syms*) {
   }
 }
 
-// Reset nets; source hold; the main-clock block's write strobe and read response; sleep level
-// decode; the debug run clock; the debug window's CPU write word, the CPU's R operand, then the window's read response.
+// Reset nets; source hold; sleep level decode; the debug run clock; the debug window's CPU write word, the CPU's R operand, then the window's read response.
 template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__479(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_b();
     clkctrl_source_hold();
-    clkctrl_bus_side();
     sleepctrl_level_decode();
     debug_run_clock();
     if constexpr (!kRest) {
@@ -501,8 +495,7 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   }
 }
 
-// Reset status word; the system-management read responses; CPU bus words; the NVM address
-// sequencer's next state.
+// Reset status word; CPU bus words; the NVM address sequencer's next state.
 void Vsim_top::_combo__TOP__596(Syms*) {
   if (!clock_nets_driven) {
     reset_status_word();
@@ -512,7 +505,6 @@ void Vsim_top::_combo__TOP__596(Syms*) {
   }
   portd_drive(!clock_nets_driven);
   if (osc_leave_out(kOscGroup596)) return;
-  if (!clock_nets_driven) sysmgmt_responses();
   cpu_bus_word_wires();
   nvm_seq_mode_decode();
 }
@@ -538,8 +530,9 @@ void Vsim_top::_combo__TOP__642(Syms*) {
   nvmctrl_cmd_strobes();
 }
 
-// Data-bus interface with four masters and priority decode, and the CPU wiring around it: the
-// single-cycle responses of the ports and general-purpose registers, the CPU's single-cycle path,
+// The read words and write strobes that the peripheral bus word selects, formed right after the I/O
+// bus decode; the data-bus interface with four masters and priority decode, and the CPU wiring
+// around it: the single-cycle responses of the ports and general-purpose registers, the CPU's single-cycle path,
 // the CPU's fetch request, then the crossbar, the slave ports' requests, the NVM controller's bus
 // side, the slave ports' responses, then the stalls that read them; then the interrupt
 // controller's next executing levels, take terms and wake terms.
@@ -550,6 +543,22 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestEventSys);
     event_sys_routing();
+  }
+  // Functions of the peripheral bus word (bus_io_decode has just formed it), so that a pass that
+  // moves an access leaves them settled: the system blocks' read words and write strobes (the
+  // oscillator blocks, the main-clock block, the reset controller, the brown-out monitor and the
+  // reference), their copy into the response vector; the serial ports' selects and read words.
+  if (!clock_nets_driven) {
+    clkctrl_register_reads();
+    clkctrl_bus_side();
+    reset_ctrl_response();
+    bod_register_reads();
+    sysmgmt_responses();
+  }
+  if (usart_runs<kRest>()) {
+    if constexpr (kLogged) rest_log(kRestUsart);
+    usart_bus_terms_if_due();
+    dbusif_copy_usart_responses();
   }
   if (osc_leave_out(kOscGroup655)) return;
   ports_fast_sio_responses();

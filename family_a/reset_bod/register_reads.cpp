@@ -1,6 +1,7 @@
 // Read words of the brown-out monitor's block (0x0080-0x008F) and of the reference selection
-// (0x00A0-0x00A1), the copy of the system-management responses into the chip-wide response vector,
-// and the clear nets of the voltage-level monitor's crossing detectors.
+// (0x00A0-0x00A1), the copy of the system-management responses into the chip-wide response vector
+// (functions of the peripheral bus word, formed right after the I/O bus decode), and the clear nets
+// of the voltage-level monitor's crossing detectors.
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
 
@@ -38,10 +39,13 @@ void Vsim_top::bod_register_reads() {
   // (the read-word vector periph_rdata_vec's bits 80:72, periph_rdata_mix's bits 16:8).
   constexpr unsigned kBodElement = blk::bod - blk::reset_ctrl;
   chip::set_field(bus_resp_sysmgmt, 9 * kBodElement, 9, bod_rdata);
+}
+
+// The active mode's copy, and the clear nets of the voltage-level monitor's crossing detectors: a
+// detector is cleared while its crossing is not selected, the monitor is off, the peripheral reset
+// holds, or the crossing has reached the main clock.
+void Vsim_top::bod_monitor_clear_nets() {
   bod_active_mode_q = bod_active_mode;
-  // Clear nets of the voltage-level monitor's crossing detectors: a detector is cleared while its
-  // crossing is not selected, the monitor is off, the peripheral reset holds, or the crossing has
-  // reached the main clock.
   const uint8_t off = (bod_monitor_ie ^ 1u) | bit(rst_status, 7) | bod_evt_s2;
   const uint8_t cond = bod_monitor_cond & 3u;
   clk_bod_vref[net::clk_bod_vlm_a] = sys_reset_hold ? rst_sys : ((cond == 1 || cond == 3) | off) & 1u;

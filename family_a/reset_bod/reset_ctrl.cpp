@@ -63,7 +63,6 @@ void Vsim_top::reset_ctrl_requests() {
       clk_clkctrl[net::reset_ctrl_src_b9] = 0;
       clk_sys_cfg[net::rst_req_a] = bit(rst_status, 11);
       reset_ctrl_clock_enables(0);
-      reset_ctrl_response();
       return;
     }
   }
@@ -107,7 +106,6 @@ void Vsim_top::reset_ctrl_requests() {
   clk_sys_cfg[net::rst_req_a] = bit(rst_status, 11);
 
   reset_ctrl_clock_enables(src);
-  reset_ctrl_response();
 }
 
 // Clock inputs the host's clock generator may toggle: an input runs while its oscillator is

@@ -384,11 +384,13 @@ TEST(KeltoA2OscEdgeHost, TheLogicCopiedFromTheForeseenLastPassSettlesAsOften) {
   }
 }
 
-// A main-clock edge that starts an access of the NVM controller ends settled: the pass forms the
-// controller's bus side between the slave ports' requests and their responses, and the crossbar's
-// busy matrix after the responses, so the edge's last pass finds the waits and stalls as the pass
-// before left them. The oscillator-only edges after it then take the edge pass about as often as on
-// the idle loop, where no access waits; every evaluation ends as the full one.
+// A main-clock edge that starts an access of the NVM controller, or a read of the system blocks'
+// registers, ends settled: the pass forms the controller's bus side between the slave ports'
+// requests and their responses, the crossbar's busy matrix after the responses, and the read words
+// of the clock controller, oscillators, reset controller, brown-out monitor and reference after the
+// I/O bus decode, so the edge's last pass finds the waits, stalls and read data as the pass before
+// left them. The oscillator-only edges after it then take the edge pass about as often as on the
+// idle loop, where no access waits; every evaluation ends as the full one.
 TEST(KeltoA2OscEdgeHost, AccessesThatWaitOnTheNvmControllerEndTheirEdgeSettled) {
   const OscCase cases[] = {{"idle", "idle: rjump idle\n", 0},
                            {"NVM reads", R"(
@@ -397,9 +399,19 @@ loop:   load  r20, [0x1002]
         load  r22, [0x1403]
         load  r23, [0x1008]
         rjump loop
+  )", 0},
+                           {"system block reads", R"(
+loop:   load  r20, [0x0063]
+        load  r21, [0x0071]
+        load  r22, [0x0040]
+        load  r23, [0x0084]
+        load  r24, [0x00A0]
+        load  r25, [0x007C]
+        rjump loop
   )", 0}};
-  uint64_t edge_passes[2] = {};
-  for (unsigned k = 0; k < 2; ++k) {
+  constexpr unsigned kCases = sizeof cases / sizeof cases[0];
+  uint64_t edge_passes[kCases] = {};
+  for (unsigned k = 0; k < kCases; ++k) {
     SCOPED_TRACE(cases[k].name);
     ChipRun run;
     Model_device::m_timeStamp = 0;
@@ -409,10 +421,14 @@ loop:   load  r20, [0x1002]
     run.device->cycle(200);
     edge_passes[k] = run.check.edge_pass - before;
     EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    // 1,991 (idle), 1,963 (NVM reads) and 1,947 (system block reads) edge passes in 200 cycles;
+    // with the slave ports' responses formed before the controller's bus side (as they once were)
+    // the NVM reads left 1,887, and with the system blocks' read words formed before the I/O bus
+    // decode (as they once were) the system block reads left 1,917.
+    if (k > 0) {
+      EXPECT_GE(edge_passes[k] * 100, edge_passes[0] * 97) << "about as many evaluations ended settled";
+    }
   }
-  // 1,991 and 1,963 edge passes in 200 cycles; with the slave ports' responses formed before the
-  // controller's bus side (as they once were) the reads left 1,887.
-  EXPECT_GE(edge_passes[1] * 100, edge_passes[0] * 97) << "about as many evaluations ended settled";
 }
 
 bool oscillatorOneRuns(const Vsim_top& chip) { return chip.sim_clk_enable == 0 || (chip.sim_clk_enable & 2u) != 0; }

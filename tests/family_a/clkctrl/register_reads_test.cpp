@@ -88,11 +88,11 @@ TEST_F(RegisterReadsTest, OscillatorControlWordSelectsTheMainOscillatorRange) {
   m->clkctrl_osc71_cal = 0x40;
   m->clkctrl_osc72_f30 = 3;
   m->clkctrl_osc73_f21 = 2;
-  m->clkctrl_register_reads();
+  m->clkctrl_osc_ctrl_word();
   EXPECT_EQ(m->sim_osc_ctrl, 0x40u << 8 | 3u << 4 | 2u << 1);
   m->clkctrl_osc71_b7 = 1;
   m->sys_reset_hold = 1;  // the 0x0073 bits read 0 under the reset hold
-  m->clkctrl_register_reads();
+  m->clkctrl_osc_ctrl_word();
   EXPECT_EQ(m->sim_osc_ctrl, 0x40u << 8 | 3u << 4 | 1u << 3);
 }
 
