@@ -385,12 +385,13 @@ TEST(KeltoA2OscEdgeHost, TheLogicCopiedFromTheForeseenLastPassSettlesAsOften) {
 }
 
 // A main-clock edge that starts an access of the NVM controller, or a read of the system blocks'
-// registers, ends settled: the pass forms the controller's bus side between the slave ports'
-// requests and their responses, the crossbar's busy matrix after the responses, and the read words
-// of the clock controller, oscillators, reset controller, brown-out monitor and reference after the
-// I/O bus decode, so the edge's last pass finds the waits, stalls and read data as the pass before
-// left them. The oscillator-only edges after it then take the edge pass about as often as on the
-// idle loop, where no access waits; every evaluation ends as the full one.
+// or the serial ports' registers, ends settled: the pass forms the controller's bus side between
+// the slave ports' requests and their responses, the crossbar's busy matrix after the responses,
+// and the read words of the clock controller, oscillators, reset controller, brown-out monitor and
+// reference and the serial ports' selects and read words after the I/O bus decode, so the edge's
+// last pass finds the waits, stalls and read data as the pass before left them. The
+// oscillator-only edges after it then take the edge pass about as often as on the idle loop, where
+// no access waits; every evaluation ends as the full one.
 TEST(KeltoA2OscEdgeHost, AccessesThatWaitOnTheNvmControllerEndTheirEdgeSettled) {
   const OscCase cases[] = {{"idle", "idle: rjump idle\n", 0},
                            {"NVM reads", R"(
@@ -408,6 +409,12 @@ loop:   load  r20, [0x0063]
         load  r24, [0x00A0]
         load  r25, [0x007C]
         rjump loop
+  )", 0},
+                           {"serial port reads", R"(
+loop:   load  r20, [0x0804]
+        load  r21, [0x0826]
+        load  r22, [0x0808]
+        rjump loop
   )", 0}};
   constexpr unsigned kCases = sizeof cases / sizeof cases[0];
   uint64_t edge_passes[kCases] = {};
@@ -421,10 +428,11 @@ loop:   load  r20, [0x0063]
     run.device->cycle(200);
     edge_passes[k] = run.check.edge_pass - before;
     EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
-    // 1,991 (idle), 1,963 (NVM reads) and 1,947 (system block reads) edge passes in 200 cycles;
-    // with the slave ports' responses formed before the controller's bus side (as they once were)
-    // the NVM reads left 1,887, and with the system blocks' read words formed before the I/O bus
-    // decode (as they once were) the system block reads left 1,917.
+    // 1,991 (idle), 1,963 (NVM reads), 1,947 (system block reads) and 1,950 (serial port reads)
+    // edge passes in 200 cycles; with the slave ports' responses formed before the controller's
+    // bus side (as they once were) the NVM reads left 1,887, and with the system blocks' read words
+    // and the serial ports' selects formed before the I/O bus decode (as they once were) the system
+    // block reads left 1,917 and the serial port reads 1,877.
     if (k > 0) {
       EXPECT_GE(edge_passes[k] * 100, edge_passes[0] * 97) << "about as many evaluations ended settled";
     }
