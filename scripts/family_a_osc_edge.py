@@ -343,6 +343,53 @@ STANDS_NOT = ('clkgate_side_outputs', 'clock_fanout', 'clkctrl_aux_divider', 'cl
               'clkctrl_ripple_a_flops', 'clkctrl_ripple_b_flops', 'clkctrl_ripple_c_flops', 'clkctrl_osc_derived')
 
 
+# Functions the oscillator-edge pass calls in another form than the full pass: the form tests only
+# the part of the function's change key that such an edge may move, as its evaluation starts from a
+# settled store, where the key holds the other part as it stands. name -> (the form, the function that
+# forms the part it leaves out). That part may name no field a function of the list writes, besides
+# the compared signals and the nets outside the oscillator's (a pass that moves one falls back): a
+# field it names that the list may write is a FORM line (exit status 1).
+OSC_EDGE_FORMS = {'clkgate_side_outputs': ('clkgate_side_outputs_on_osc_edge', 'clkgate_side_slow_inputs')}
+
+
+def osc_edge_form(t):
+    """The call the list makes for a unit's statement (the form of OSC_EDGE_FORMS where it has one)."""
+    m = re.fullmatch(r'(\w+)\(\);', t)
+    return '%s();' % OSC_EDGE_FORMS[m.group(1)][0] if m and m.group(1) in OSC_EDGE_FORMS else t
+
+
+def osc_edge_form_holes(steps, may, osc):
+    """FORM lines: a field named by the function forming the part of a key that a form of
+    OSC_EDGE_FORMS leaves out, which a function of the list may write (may: the list's written fields,
+    without the compared signals and the nets outside the oscillator's). A net of a net group is
+    named as `group[net::name]`, a member of an array's elements as `array[k].member`."""
+    fields = set()
+    for s in steps:
+        fields |= {f.split('.')[0] for f in s['reads'] + s['writes'] if not is_net(f)}
+    base, named = net_positions()
+    holes = []
+    for name, (form, standing) in sorted(OSC_EDGE_FORMS.items()):
+        bodies = member_body(standing)
+        if not bodies or not any(re.search(r'\b%s\(' % name, b) for b in member_body(form)):
+            holes.append('%s: no %s, or %s does not call %s' % (name, standing, form, name))
+            continue
+        named_fields = set()
+        for body in bodies:
+            for group, net in re.findall(r'\b(\w+)\[net::(\w+)\]', body):
+                if group in base and net in named:
+                    named_fields.add('net:%d' % (base[group] + named[net]))
+            members = re.findall(r'\b(\w+)\[[^\]]*\]\.(\w+)', body)
+            named_fields |= {a + '.' + m for a, m in members if a in fields}
+            named_fields |= set(re.findall(r'\b[a-z_]\w*\b', re.sub(r'\.\w+', '', body))) & fields - {a for a, _ in members}
+        if not named_fields:
+            holes.append('%s: %s names no field of the pass' % (name, standing))
+        for f in sorted(named_fields):
+            hit = sorted(m for m in may if po.conflict(f, m))
+            if hit:
+                holes.append('%s: %s names %s, which the list may write (%s)' % (name, standing, f, ', '.join(hit[:4])))
+    return holes
+
+
 def stand_entries(reached, may, osc, compared):
     """{entry index: (oscillator nets, fields)} for the entries of the list that run only where one of
     them moved (the stand test, schedule.cpp): the oscillator nets the entry reads or writes (a net
@@ -425,7 +472,7 @@ def generated_edge_pass(reached, stands=None):
             lines.append('if constexpr (!kRest)  // the rest group\'s')
         guard = ' && !osc_stands(std::integral_constant<int, %d>{})' % n if n in stands else ''
         lines.append('if (osc_keep(%d)%s) {  // %s' % (n, guard, u['label'].split('@')[0]))
-        lines.append(t)
+        lines.append(osc_edge_form(t))
         lines.append('}')
         n += 1
     lines.append('constexpr int kOscEdgePassEntries = %d;' % n)
@@ -1421,7 +1468,11 @@ def main():
     wake_holes = rest_wake_after_osc_edge(wake, reached, osc, compared)
     wake_holes += rest_wake_after_full_rest_pass(wake, steps, tables)
     full_holes = full_settle_holes(steps, tables)
-    return 1 if missing or stale or empty or last_clocked or wake_holes or full_holes else 0
+    form_holes = osc_edge_form_holes(steps, _may, osc)
+    print('forms of the list: %s' % ', '.join('%s as %s (%s left out)' % (n, f, st) for n, (f, st) in sorted(OSC_EDGE_FORMS.items())))
+    for h in form_holes:
+        print('FORM %s' % h)
+    return 1 if missing or stale or empty or last_clocked or wake_holes or full_holes or form_holes else 0
 
 
 def rest_wake_after_osc_edge(wake, reached, osc, compared):

@@ -6,6 +6,7 @@
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 
 namespace kelto_a {
 
@@ -29,6 +30,10 @@ constexpr uint8_t kDividerSelFirst = 2, kDividerSelLast = 6;
 constexpr uint8_t kNvmIdleState = 21;
 constexpr uint32_t kOwnClkReqBits = 1u << 1 | 0xFu << 8 | 1u << 12 | 1u << 15;
 constexpr uint32_t kOwnOscReqBits = 1u << 0 | 1u << 6 | 1u << 13 | 1u << 16;
+// The side outputs' edge word: the first of the five clock-source bits (the brown-out sampling
+// clock, the slow clock, oscillator 1's, the real-time counter's, oscillator 2's gated clock).
+constexpr unsigned kSideBodSample = 43;
+constexpr uint64_t kSideClockBits = uint64_t{0x1F} << kSideBodSample;
 
 // Stage clocks of a ripple prescaler: stage 0 the inverted source, stage k+1 the inverted counter bit
 // k; while the debug port holds the chip in reset every stage above 0 follows the source.
@@ -223,41 +228,60 @@ void Vsim_top::clkgate_main_clock_gates() {
 }
 
 // What the side outputs read, and their bits of the request and reset-source words that other
-// functions write too (so a word another writer rewrote whole makes them run again). Taken before
-// a call and after each run.
-Vsim_top::ClkgateSideKey Vsim_top::clkgate_side_inputs() const {
+// functions write too (so a word another writer rewrote whole makes them run again), in two words
+// taken before a call and after each run. The first holds what an edge of oscillator 0 or 1 may move
+// while the main clock holds: the bundle's clock sources, oscillator 2's gated clock, oscillator
+// 3's status synchronisers, the NVM busy terms and the request words. The second holds the rest,
+// which only the main clock's edges, the registers, the resets, the debug port and the host move
+// (scripts/family_a_osc_edge.py checks that no field it names is written by a function of the
+// oscillator-edge pass, other than the signals that pass compares).
+uint64_t Vsim_top::clkgate_side_edge_inputs() const {
+  const uint8_t nvm_busy = (nvmctrl_reg_e_b7 | nvmctrl_busy_sync | nvmctrl_busy_b) & 1u;
+  uint64_t k = uint64_t{clk_req_vec & kOwnClkReqBits} | uint64_t{clkctrl_req_vec & kOwnOscReqBits} << 16 |
+               uint64_t{clkctrl_nib & 0xFu} << 33 | uint64_t{reset_ctrl_src_req & 2u} << 36 |
+               uint64_t{nvm_busy} << 42 | uint64_t{clk_bod_sample & 1u} << kSideBodSample |
+               uint64_t{clk_slow_src & 1u} << (kSideBodSample + 1) | uint64_t{clk_osc1_src & 1u} << (kSideBodSample + 2) |
+               uint64_t{clk_rtc_src & 1u} << (kSideBodSample + 3) |
+               uint64_t{bit(clkctrl_osc_on, kOsc2)} << (kSideBodSample + 4) |
+               uint64_t{clkctrl_sync_word & 0x15u} << 48 | uint64_t{clkctrl_osc_e_q0 & 1u} << 53 |
+               uint64_t{clkctrl_osc_e_q1 & 1u} << 54 | uint64_t{1} << 63;
+  for (unsigned p = 0; p < 4; ++p) k |= uint64_t{usart[p].clk_req & 1u} << (38 + p);
+  return k;
+}
+
+uint64_t Vsim_top::clkgate_side_slow_inputs() const {
   const PeriphSlot cfg = periph_slot(bus_periph_word, blk::sys_cfg);
   const PeriphSlot nvm_seq = periph_slot(bus_periph_word, blk::nvm_seq);
   const bool brk = cfg.write() && (cfg.addr() & 0x7Fu) == kBreakRegOffset;
-  const uint8_t nvm_busy = (nvmctrl_reg_e_b7 | nvmctrl_busy_sync | nvmctrl_busy_b) & 1u;
-  ClkgateSideKey k;
-  k.w[0] = uint64_t{brk && bit(cfg.data(), 1)} | uint64_t{brk && bit(cfg.data(), 2)} << 1 |
-           uint64_t{nvm_seq.write() && nvm_seq.q6()} << 2 | uint64_t{clk_bod_sample & 1u} << 3 |
-           uint64_t{clk_slow_src & 1u} << 4 | uint64_t{clk_osc1_src & 1u} << 5 | uint64_t{clk_rtc_src & 1u} << 6 |
-           uint64_t{bit(clkctrl_osc_on, kOsc2)} << 7 | uint64_t{clkctrl_osc_cal & 0x7Fu} << 8 |
-           uint64_t{(ocd_cpu_halted | ocd_enabled) & 1u} << 15 | uint64_t{(rst_status >> 5) & 5u} << 16 |
-           uint64_t{clkctrl_osc7c_b0 & 1u} << 19 | uint64_t{clkctrl_osc7c_b1 & 1u} << 20 |
-           uint64_t{sleepctrl_out_a & 7u} << 21 | uint64_t{sleepctrl_wake & 1u} << 24 |
-           uint64_t{sys_reset_hold} << 32 | uint64_t{clk_sys_cfg[net::rst_req_a]} << 40 |
-           uint64_t{clkctrl_sync_word & 0x15u} << 48 | uint64_t{clkctrl_osc_e_q0 & 1u} << 53 |
-           uint64_t{clkctrl_osc_e_q1 & 1u} << 54 | uint64_t{bit(sim_reset_req, 1)} << 55 |
-           uint64_t{bod_reg4_b0 & 1u} << 56 | uint64_t{nvm_busy} << 57 |
-           uint64_t{nvmctrl_state != kNvmIdleState} << 58 | uint64_t{dbg_port_req & 1u} << 59 |
-           uint64_t{1} << 63;
-  k.w[1] = uint64_t{clk_req_vec & kOwnClkReqBits} | uint64_t{clkctrl_req_vec & kOwnOscReqBits} << 32 |
-           uint64_t{clkctrl_nib & 0xFu} << 24 | uint64_t{reset_ctrl_src_req & 2u} << 28;
-  for (unsigned p = 0; p < 4; ++p) k.w[1] |= uint64_t{usart[p].clk_req & 1u} << (16 + p);
-  return k;
+  return uint64_t{brk && bit(cfg.data(), 1)} | uint64_t{brk && bit(cfg.data(), 2)} << 1 |
+         uint64_t{nvm_seq.write() && nvm_seq.q6()} << 2 | uint64_t{clkctrl_osc_cal & 0x7Fu} << 8 |
+         uint64_t{(ocd_cpu_halted | ocd_enabled) & 1u} << 15 | uint64_t{(rst_status >> 5) & 5u} << 16 |
+         uint64_t{clkctrl_osc7c_b0 & 1u} << 19 | uint64_t{clkctrl_osc7c_b1 & 1u} << 20 |
+         uint64_t{sleepctrl_out_a & 7u} << 21 | uint64_t{sleepctrl_wake & 1u} << 24 |
+         uint64_t{sys_reset_hold} << 32 | uint64_t{clk_sys_cfg[net::rst_req_a]} << 40 |
+         uint64_t{bit(sim_reset_req, 1)} << 55 | uint64_t{bod_reg4_b0 & 1u} << 56 |
+         uint64_t{nvmctrl_state != kNvmIdleState} << 58 | uint64_t{dbg_port_req & 1u} << 59 | uint64_t{1} << 63;
+}
+
+// The side outputs as the oscillator-edge pass calls them. An evaluation of that pass starts from a
+// settled store, where the key holds the second word's inputs as they stand, and none of its passes
+// moves them (a pass that moves a signal it compares falls back): the first word alone tells a
+// change.
+void Vsim_top::clkgate_side_outputs_on_osc_edge() {
+  uint64_t edge = clkgate_side_edge_inputs();
+  if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kSideEdgeWithoutClocks))
+    edge = (edge & ~kSideClockBits) | (clkgate_side_key[0] & kSideClockBits);
+  if (m_activity.on && edge == clkgate_side_key[0]) return;
+  clkgate_side_outputs();
 }
 
 // Side outputs of the gating block: bundle bits of the clock sources, the debug break pulses of
 // 0x0F02, the clock divider register's decode, status words of the clock controller, and the
 // request bits this block owns.
 void Vsim_top::clkgate_side_outputs() {
-  if (m_activity.on) {
-    const ClkgateSideKey k = clkgate_side_inputs();
-    if (k.w[0] == clkgate_side_key[0] && k.w[1] == clkgate_side_key[1]) return;
-  }
+  if (m_activity.on && clkgate_side_edge_inputs() == clkgate_side_key[0] &&
+      clkgate_side_slow_inputs() == clkgate_side_key[1])
+    return;
   const uint8_t rst7 = bit(rst_status, 7);
   const PeriphSlot cfg = periph_slot(bus_periph_word, blk::sys_cfg);
   const bool brk = cfg.write() && (cfg.addr() & 0x7Fu) == kBreakRegOffset;
@@ -312,8 +336,8 @@ void Vsim_top::clkgate_side_outputs() {
          static_cast<uint32_t>(bit(clkctrl_nib, 2)) << 13 | static_cast<uint32_t>(bit(clkctrl_nib, 3)) << 16;
   clkctrl_req_vec = osc;
 
-  const ClkgateSideKey after = clkgate_side_inputs();
-  clkgate_side_key[0] = after.w[0], clkgate_side_key[1] = after.w[1];
+  clkgate_side_key[0] = clkgate_side_edge_inputs();
+  clkgate_side_key[1] = clkgate_side_slow_inputs();
 }
 
 }  // namespace kelto_a

@@ -66,7 +66,7 @@ struct ClockGatingSignals {
   uint64_t clkgate_presc_key;  // clkgate_prescaler_stage_clocks
   uint64_t clkgate_fanout_key;  // clock_fanout
   uint64_t clkgate_gates_key;  // clkgate_main_clock_gates, taken only while the main clock is high
-  uint64_t clkgate_side_key[2];  // clkgate_side_outputs, with its bits of the shared request words
+  uint64_t clkgate_side_key[2];  // clkgate_side_outputs: [0] what an oscillator edge may move (with its bits of the shared request words), [1] the rest
 
   // Known only from the logic that reads them; widths as that logic reads them.
   uint8_t clk_ext_in;

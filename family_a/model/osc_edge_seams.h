@@ -27,4 +27,8 @@ inline constexpr bool stands_seam(uint8_t drop) { return drop == kStandsDropNets
 // its registers or the request sources changed.
 inline constexpr uint8_t kPortdClocksOnStaleEnables = 205;
 
+// The clock gating's side outputs, as the oscillator-edge pass calls them, test their edge word
+// without the clock-source bits (as if those were inputs no such edge moves).
+inline constexpr uint8_t kSideEdgeWithoutClocks = 210;
+
 }  // namespace kelto_a::osc_seams

@@ -588,6 +588,7 @@ TEST(KeltoA2ChangeKeys, ASkipOnAKeyWithoutAnInputIsCaught) {
     const char* what;
     Vsim_top::MemoKeyDrop drop;
     OscCase program;
+    bool oscillatorOne = false;  // asked for once started, as the debugger's write of 0x0076 would
   };
   const Row rows[] = {
       {"the fan-out's key without the main clock and its copies in the bundle", Vsim_top::kDropFanoutMainClock,
@@ -605,6 +606,11 @@ idle:   rjump idle
       {"the oscillator requests' key without the module request word",
        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kDropOscRequestWord),
        {"counter counting", kelto_a_programs::kCounterCountingProgram, 300}},
+      // Oscillator 1 asked for: its gated clock, a clock source of the side outputs, moves on its
+      // own edges, whose passes test only the side outputs' edge word.
+      {"the side outputs' edge word without the clock sources",
+       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kSideEdgeWithoutClocks),
+       {"idle", "idle: rjump idle\n", 200}, true},
       {"the serial terms' mark kept by the port's clock edges", Vsim_top::kDropUsartTermsClear,
        {"loopback", R"(
         loadk r16, 0x01
@@ -641,8 +647,15 @@ idle:   rjump idle
       Model_device::m_timeStamp = 0;
       start(run, row.program, true);
       if (drop) run.chip->m_memoKeyDrop = row.drop;
+      if (row.oscillatorOne) {
+        run.chip->clkctrl_osc76_b0 = 1;
+        run.chip->osc_unsettle();
+      }
       runCycles(run, row.program);
       const Vsim_top& chip = *run.chip;
+      if (row.oscillatorOne) {
+        EXPECT_TRUE(oscillatorOneRuns(chip));
+      }
       EXPECT_EQ(chip.clkgate_fanout_key >> 63, 1u) << "the fan-out's last run took its key";
       EXPECT_EQ(chip.clkgate_presc_key >> 63, 1u);
       if (drop)
