@@ -285,6 +285,38 @@ void Vsim_top::port_pads_memo() {
   port_pads_e_memo();
 }
 
+// What the pads read of a port that other steps write: its registers, its pins (the pins' clear at a
+// reset) and the second override level (formed in every pass), bytes 0 to 2 and 7 to 10. The first
+// level and the pad nets are the pads' own outputs alone.
+inline uint64_t port_view(const Port& p) {
+  return uint64_t{p.dir} | uint64_t{p.out} << 8 | uint64_t{p.pins} << 16 | uint64_t{p.ovr2_dir} << 32 |
+         uint64_t{p.ovr2_en} << 40 | uint64_t{p.ovr2_val} << 48 | uint64_t{p.ovr2_val_en} << 56;
+}
+
+// The pads behind their mark (kPadsMarks): left out while the last call left every port at its
+// memo's fixed point and neither a mark nor a port moved since. Such a store is one the pads do not
+// move, and a field they read beside the ports is written only by steps that advance the pads' mark
+// when they store a different value (or by the reset, or the host, which forgets every mark).
+// Otherwise the ports' memos run as before; their fixed points are the call's quiet condition.
+void Vsim_top::port_pads_marked() {
+  const auto& kMarks = kPadsMarks;
+  uint64_t moved = 0;
+  for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) moved |= port_view(port[k]) ^ m_markedPadsPorts[k];
+  const bool stand = moved == 0 && marksStand(m_markedPads, kMarks);
+  if (stand && unitMemoSkips()) return;
+  if (VL_UNLIKELY(stand)) {
+    // The checking mode runs the pads themselves: a port memo's own check would end this one.
+    port_pads();
+    unitMemoChecked();
+    return;
+  }
+  port_pads_memo();
+  for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) m_markedPadsPorts[k] = port_view(port[k]);
+  bool quiet = m_padsMemo.b.fixpoint && m_padsMemo.c.fixpoint && m_padsMemo.d.fixpoint && m_padsMemo.e.fixpoint;
+  if constexpr (kConfig.has_port_a || kConfig.usart_ports > 2) quiet = quiet && m_padsMemo.a.fixpoint;
+  marksSeen(m_markedPads, kMarks, quiet);
+}
+
 #define KELTO_B_PADS_SAME(LIST) LIST(KELTO_B_MEMO_SAME, KELTO_B_MEMO_SAME_UNIT_FIELD, KELTO_B_MEMO_SAME_UNIT_WHOLE)
 #define KELTO_B_PADS_TAKE(LIST) LIST(KELTO_B_MEMO_TAKE, KELTO_B_MEMO_TAKE_UNIT_FIELD, KELTO_B_MEMO_TAKE_UNIT_WHOLE)
 
