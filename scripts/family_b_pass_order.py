@@ -891,8 +891,11 @@ def repeat_lists():
 
 
 # Calls without a body that an activity-gated function may make: functions of their arguments alone.
+# load_word: eight bytes of the store at an address, which a marked call's own compare of the fields it
+# lists as read only while not quiet takes (the pads' call, the ports); no pass function reads by it.
 PURE_CALLS = {'mask32', 'mask64', '__builtin_ctzll', '__builtin_popcount', '__builtin_popcountll', 'min', 'max',
-              'bit', 'sext', 'match_all', 'op_class', 'op_attr', 'op_ext', 'control_word', 'pointer_offset'}
+              'bit', 'sext', 'match_all', 'op_class', 'op_attr', 'op_ext', 'control_word', 'pointer_offset',
+              'load_word'}
 # Members outside the store that a gated function may use: caches of pure functions.
 CACHES = ('m_decodeCache',)
 ACTIVITY_FILE = os.path.join(ROOT, 'family_b/model/activity_lists.inc')

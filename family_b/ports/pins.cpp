@@ -3,8 +3,10 @@
 // the driven values, the second override level of the chip's modes (reset, reset pin, oscillator,
 // clock output, debug-monitor line, serial programming), and the pin values that the peripherals and
 // the pin-change detection see.
+#include <cstddef>
 #include <cstring>
 
+#include "chip_common/store_words.h"
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
@@ -285,12 +287,14 @@ void Vsim_top::port_pads_memo() {
   port_pads_e_memo();
 }
 
-// What the pads read of a port that other steps write: its registers, its pins (the pins' clear at a
-// reset) and the second override level (formed in every pass), bytes 0 to 2 and 7 to 10. The first
-// level and the pad nets are the pads' own outputs alone.
-inline uint64_t port_view(const Port& p) {
-  return uint64_t{p.dir} | uint64_t{p.out} << 8 | uint64_t{p.pins} << 16 | uint64_t{p.ovr2_dir} << 32 |
-         uint64_t{p.ovr2_en} << 40 | uint64_t{p.ovr2_val} << 48 | uint64_t{p.ovr2_val_en} << 56;
+// The ports as the pads' call compares them: bytes 0 to 10 of each (its registers, its pins, both
+// override levels; the second level is formed in every pass, the registers and pins are written by the
+// core's register step, the pins' clear and the host) as two overlapping words, read from the store's
+// bytes at the ports' place. Written so, the compare is the call's own bookkeeping to the pass-order
+// script, which lists the fields it stands for as read only while the call is not quiet.
+static_assert(offsetof(Port, ovr2_val_en) == 10 && sizeof(Port) >= 11, "the bytes of a port the pads' call compares");
+inline const uint8_t* ports_bytes(const PortsSignals& s) {
+  return reinterpret_cast<const uint8_t*>(&s) + offsetof(PortsSignals, port);
 }
 
 // The pads behind their mark (kPadsMarks): left out while the last call left every port at its
@@ -300,9 +304,16 @@ inline uint64_t port_view(const Port& p) {
 // Otherwise the ports' memos run as before; their fixed points are the call's quiet condition.
 void Vsim_top::port_pads_marked() {
   const auto& kMarks = kPadsMarks;
-  uint64_t moved = 0;
-  for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) moved |= port_view(port[k]) ^ m_markedPadsPorts[k];
-  const bool stand = moved == 0 && marksStand(m_markedPads, kMarks);
+  const uint8_t* const ports = ports_bytes(*this);
+  const auto ports_stand = [&] {
+    uint64_t moved = 0;
+    for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) {
+      const uint8_t* p = ports + k * sizeof(Port);
+      moved |= (chip::load_word(p) ^ m_markedPadsPorts[2 * k]) | (chip::load_word(p + 3) ^ m_markedPadsPorts[2 * k + 1]);
+    }
+    return moved == 0;
+  };
+  const bool stand = marksStand(m_markedPads, kMarks) && ports_stand();
   if (stand && unitMemoSkips()) return;
   if (VL_UNLIKELY(stand)) {
     // The checking mode runs the pads themselves: a port memo's own check would end this one.
@@ -311,10 +322,15 @@ void Vsim_top::port_pads_marked() {
     return;
   }
   port_pads_memo();
-  for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) m_markedPadsPorts[k] = port_view(port[k]);
   bool quiet = m_padsMemo.b.fixpoint && m_padsMemo.c.fixpoint && m_padsMemo.d.fixpoint && m_padsMemo.e.fixpoint;
   if constexpr (kConfig.has_port_a || kConfig.usart_ports > 2) quiet = quiet && m_padsMemo.a.fixpoint;
   marksSeen(m_markedPads, kMarks, quiet);
+  if (!quiet) return;  // the next call runs the memos whatever the ports hold
+  for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) {
+    const uint8_t* p = ports + k * sizeof(Port);
+    m_markedPadsPorts[2 * k] = chip::load_word(p);
+    m_markedPadsPorts[2 * k + 1] = chip::load_word(p + 3);
+  }
 }
 
 #define KELTO_B_PADS_SAME(LIST) LIST(KELTO_B_MEMO_SAME, KELTO_B_MEMO_SAME_UNIT_FIELD, KELTO_B_MEMO_SAME_UNIT_WHOLE)
