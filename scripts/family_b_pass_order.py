@@ -686,6 +686,11 @@ MARKED_CALLS = {
         {'io_rd_data', 'power_state_next', 'nvm_read_word', 'io_rsel_51', 'irq_global_en', 'irq_req_vec',
          'irq_vec_change_block', 'moncom_en', 'moncom_off', 'nvm_cpu_hold', 'seq_pc_step', 'spm_lock_wr',
          'xosc_fail_flag', 'blbit02', 'blbit12'}),
+    'port_pads_marked': (
+        ('port_pads_memo',), ('kMarkPads', 'kMarkReset'),
+        # quiet while every port stands at its memo's fixed point; the ports' registers, pins and
+        # override levels, written in every pass, it compares itself
+        {'port.dir', 'port.out', 'port.pins', 'port.ovr2_dir', 'port.ovr2_en', 'port.ovr2_val', 'port.ovr2_val_en'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -703,6 +708,14 @@ MARK_WRITERS = {
                        'kDeviceConfigLookup', 'kCpuStagingRegs', 'kIrqVectorCrcEnd'),
     'kMarkCoreRegs': ('kCpuClockRegisters',),
     'kMarkCoreDecode': ('cpu_predecode_marked', 'cpu_paths_marked', 'boot_section_marked', 'kHwMultiplier'),
+    # The timers' 8-bit edge (timer 0, timer 2's domain block) stores its compare outputs through a
+    # record of references, which this script does not follow: kTimer0 and kTimer2Async are listed
+    # for what they do there.
+    'kMarkPads': ('kSpi0FrontEnd', 'kSpi0StatusCtrl', 'kSpi0PhaseDecode', 'kSpi0Sync', 'kSpi1FrontEnd',
+                  'kSpi1StatusCtrl', 'kSpi1PhaseDecode', 'kSpi1Sync', 'spi_nets_marked', 'kTwi0', 'kTwi1',
+                  'kTwi0IntFlagEnable', 'kTwi1IntFlagEnable', 'kTwi0PdDecode', 'kTwi1PdDecode', 'kUsart0', 'kUsart1',
+                  'kUsart2', 'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage', 'usart_nets_marked',
+                  'kTimer0', 'kTimer1', 'kTimer3', 'kTimer4', 'kTimer2Async', 'kIoClockRegisters'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',
@@ -878,8 +891,11 @@ def repeat_lists():
 
 
 # Calls without a body that an activity-gated function may make: functions of their arguments alone.
+# load_word: eight bytes of the store at an address, which a marked call's own compare of the fields it
+# lists as read only while not quiet takes (the pads' call, the ports); no pass function reads by it.
 PURE_CALLS = {'mask32', 'mask64', '__builtin_ctzll', '__builtin_popcount', '__builtin_popcountll', 'min', 'max',
-              'bit', 'sext', 'match_all', 'op_class', 'op_attr', 'op_ext', 'control_word', 'pointer_offset'}
+              'bit', 'sext', 'match_all', 'op_class', 'op_attr', 'op_ext', 'control_word', 'pointer_offset',
+              'load_word'}
 # Members outside the store that a gated function may use: caches of pure functions.
 CACHES = ('m_decodeCache',)
 ACTIVITY_FILE = os.path.join(ROOT, 'family_b/model/activity_lists.inc')

@@ -92,10 +92,10 @@ void Vsim_top::_combo__TOP__295(Syms*) {
   cpu_paths_marked();
 }
 
-// Pads of the ports with the first override level of the peripherals; the serial ports' sequencer
-// decodes and receive nets (from this pass's pins); the watchdog's clock request.
+// Pads of the ports with the first override level of the peripherals (behind their mark); the serial
+// ports' sequencer decodes and receive nets (from this pass's pins); the watchdog's clock request.
 void Vsim_top::_combo__TOP__339(Syms*) {
-  port_pads_memo();
+  port_pads_marked();
   port_e_input_path();
   usart_nets();
   wdt_clock_request();

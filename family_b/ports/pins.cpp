@@ -3,8 +3,10 @@
 // the driven values, the second override level of the chip's modes (reset, reset pin, oscillator,
 // clock output, debug-monitor line, serial programming), and the pin values that the peripherals and
 // the pin-change detection see.
+#include <cstddef>
 #include <cstring>
 
+#include "chip_common/store_words.h"
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
@@ -283,6 +285,52 @@ void Vsim_top::port_pads_memo() {
   port_pads_c_memo();
   port_pads_d_memo();
   port_pads_e_memo();
+}
+
+// The ports as the pads' call compares them: bytes 0 to 10 of each (its registers, its pins, both
+// override levels; the second level is formed in every pass, the registers and pins are written by the
+// core's register step, the pins' clear and the host) as two overlapping words, read from the store's
+// bytes at the ports' place. Written so, the compare is the call's own bookkeeping to the pass-order
+// script, which lists the fields it stands for as read only while the call is not quiet.
+static_assert(offsetof(Port, ovr2_val_en) == 10 && sizeof(Port) >= 11, "the bytes of a port the pads' call compares");
+inline const uint8_t* ports_bytes(const PortsSignals& s) {
+  return reinterpret_cast<const uint8_t*>(&s) + offsetof(PortsSignals, port);
+}
+
+// The pads behind their mark (kPadsMarks): left out while the last call left every port at its
+// memo's fixed point and neither a mark nor a port moved since. Such a store is one the pads do not
+// move, and a field they read beside the ports is written only by steps that advance the pads' mark
+// when they store a different value (or by the reset, or the host, which forgets every mark).
+// Otherwise the ports' memos run as before; their fixed points are the call's quiet condition.
+void Vsim_top::port_pads_marked() {
+  const auto& kMarks = kPadsMarks;
+  const uint8_t* const ports = ports_bytes(*this);
+  const auto ports_stand = [&] {
+    uint64_t moved = 0;
+    for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) {
+      const uint8_t* p = ports + k * sizeof(Port);
+      moved |= (chip::load_word(p) ^ m_markedPadsPorts[2 * k]) | (chip::load_word(p + 3) ^ m_markedPadsPorts[2 * k + 1]);
+    }
+    return moved == 0;
+  };
+  const bool stand = marksStand(m_markedPads, kMarks) && ports_stand();
+  if (stand && unitMemoSkips()) return;
+  if (VL_UNLIKELY(stand)) {
+    // The checking mode runs the pads themselves: a port memo's own check would end this one.
+    port_pads();
+    unitMemoChecked();
+    return;
+  }
+  port_pads_memo();
+  bool quiet = m_padsMemo.b.fixpoint && m_padsMemo.c.fixpoint && m_padsMemo.d.fixpoint && m_padsMemo.e.fixpoint;
+  if constexpr (kConfig.has_port_a || kConfig.usart_ports > 2) quiet = quiet && m_padsMemo.a.fixpoint;
+  marksSeen(m_markedPads, kMarks, quiet);
+  if (!quiet) return;  // the next call runs the memos whatever the ports hold
+  for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) {
+    const uint8_t* p = ports + k * sizeof(Port);
+    m_markedPadsPorts[2 * k] = chip::load_word(p);
+    m_markedPadsPorts[2 * k + 1] = chip::load_word(p + 3);
+  }
 }
 
 #define KELTO_B_PADS_SAME(LIST) LIST(KELTO_B_MEMO_SAME, KELTO_B_MEMO_SAME_UNIT_FIELD, KELTO_B_MEMO_SAME_UNIT_WHOLE)

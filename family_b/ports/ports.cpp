@@ -26,7 +26,10 @@ void Vsim_top::gpio_regs() {
   if (io_wsel_4b) gpio_reg2 = w;
   bool restricted = false;  // kelto_b1's restricted module set drops the core's writes of the bit
   if constexpr (kConfig.has_nv_config) restricted = ((fuse_opt_b >> kNvConfigRestrict) & 1u) != 0;
-  if (watch_io_k1 && (sys_reset || (io_addr == kMiscBitBusAddr && !restricted))) misc_bit_4f = w & 1u;
+  if (watch_io_k1 && (sys_reset || (io_addr == kMiscBitBusAddr && !restricted))) {
+    if (misc_bit_4f != (w & 1u)) advance(kMarkPads);  // port E's pads read the bit
+    misc_bit_4f = w & 1u;
+  }
 }
 
 }  // namespace kelto_b

@@ -117,10 +117,12 @@ void Vsim_top::spi_front_end(Spi& s, unsigned k) {
 
   unsigned status = s.status;
   if (w && (rst || a == base + 1)) status = (status & ~1u) | bit(d, 0);
+  const uint8_t was_ctrl = s.ctrl;
   if (rst)
     s.ctrl = static_cast<uint8_t>(s.ctrl & 0x54u);
   else if (w && a == base)
     s.ctrl = static_cast<uint8_t>((s.ctrl & 0x54u) | (d & 0xABu));
+  if (s.ctrl != was_ctrl) advance(kMarkPads);  // the pads read the control byte
 
   unsigned next_flag = flag;
   if (rst)
@@ -191,7 +193,9 @@ void Vsim_top::spi0_prog_hold() {}
 void Vsim_top::spi_sync(Spi& s, unsigned) {
   if (s.rest) return;
   advance(kMarkSpiUnits);
-  s.sck_out = static_cast<uint8_t>(bit(s.ctrl, kPolarity) ? !s.sck_ff : s.sck_ff);
+  const uint8_t sck_out = static_cast<uint8_t>(bit(s.ctrl, kPolarity) ? !s.sck_ff : s.sck_ff);
+  if (sck_out != s.sck_out) advance(kMarkPads);  // the pads drive the clock pin with it
+  s.sck_out = sck_out;
   s.count_reset = !s.run_d;
   if (nvm_reset) {
     s.ss_in = 0;
@@ -222,10 +226,12 @@ void Vsim_top::spi_status_ctrl(Spi& s, unsigned k) {
   } else {
     s.busy = 0;
   }
+  const uint8_t was_ctrl = s.ctrl;
   if (rst)
     s.ctrl = static_cast<uint8_t>(s.ctrl & ~0x44u);
   else if (watch_io_k1 && io_addr == base)
     s.ctrl = static_cast<uint8_t>((s.ctrl & ~0x44u) | (io_wr_data & 0x44u));
+  if (s.ctrl != was_ctrl) advance(kMarkPads);  // the pads read the enable
 }
 
 // Clock-phase decode: the host bit (a host selected by its own select pin falls back to client), the
@@ -239,7 +245,9 @@ void Vsim_top::spi_phase_decode(Spi& s, unsigned k) {
     host = watch_io_k1 && io_addr == base ? bit(io_wr_data, 4) : bit(s.ctrl, kHost);
     clock = host ? s.sck_out : s.sck_pin_d;
   }
-  s.ctrl = static_cast<uint8_t>((s.ctrl & ~(1u << kHost)) | host << kHost);
+  const uint8_t ctrl = static_cast<uint8_t>((s.ctrl & ~(1u << kHost)) | host << kHost);
+  if (ctrl != s.ctrl) advance(kMarkPads);  // the pads read the host bit
+  s.ctrl = ctrl;
   const bool rise = !s.sck_in_d && clock, fall = s.sck_in_d && !clock;
   s.sck_in = static_cast<uint8_t>(clock);
   s.sck_rise = rise;
@@ -288,6 +296,13 @@ uint8_t Vsim_top::spi_nets_pins() const {
   return static_cast<uint8_t>(pins);
 }
 
+// The data output and the line's hold of both units, which the pads drive the data pins with.
+uint32_t Vsim_top::spi_pad_outputs() const {
+  uint32_t v = spi[0].sdo | uint32_t{spi[0].mosi_hold} << 8;
+  if constexpr (kConfig.spi_ports > 1) v |= uint32_t{spi[1].sdo} << 16 | uint32_t{spi[1].mosi_hold} << 24;
+  return v;
+}
+
 void Vsim_top::spi_nets_marked() {
   const auto& kMarks = kSpiNetsMarks;
   const unsigned pins = spi_nets_pins();
@@ -300,12 +315,14 @@ void Vsim_top::spi_nets_marked() {
   const bool stand = marksStand(m_markedSpiNets, kMarks) && pins == m_markedSpiPins;
   if (stand && unitMemoSkips()) return;
   m_markedSpiPins = static_cast<uint8_t>(pins);
+  const uint32_t was_outputs = spi_pad_outputs();
   spi_nets(spi[0], 0);
   if constexpr (kConfig.spi_ports > 1) spi_nets(spi[1], 1);
   if (VL_UNLIKELY(stand)) {
     unitMemoChecked();
     return;
   }
+  if (spi_pad_outputs() != was_outputs) advance(kMarkPads);
   bool quiet = spi[0].rest && !sys_reset && !watch_io_k1;
   if constexpr (kConfig.spi_ports > 1) quiet = quiet && spi[1].rest;
   marksSeen(m_markedSpiNets, kMarks, quiet);

@@ -339,7 +339,9 @@ void Vsim_top::_sequent__TOP__253(Syms*) {
                                 async ? tim2_tcnt_hold : d,
                                 async ? tim2_ocra_hold : d,
                                 async ? tim2_ocrb_hold : d};
+  const uint64_t was_pins = timers::timer8_pin_requests(regs);
   timers::timer8_edge(regs, edge);
+  if (timers::timer8_pin_requests(regs) != was_pins) advance(kMarkPads);
 }
 
 // Rising timer clock (or the rise of the reset): the wake request is formed in the timer domain's

@@ -82,7 +82,9 @@ void Vsim_top::timer0_block() {
                                 tim0_match_b != 0, tim0_at_top != 0, tim0_bottom != 0,
                                 io_wsel_44 != 0, io_wsel_45 != 0, io_wsel_46 != 0, io_wsel_47 != 0, io_wsel_48 != 0,
                                 data,          data,          data,           data,          data};
+  const uint64_t was_pins = timers::timer8_pin_requests(regs);
   timers::timer8_edge(regs, edge);
+  if (timers::timer8_pin_requests(regs) != was_pins) advance(kMarkPads);
 }
 
 // Rising clock of timer 0.

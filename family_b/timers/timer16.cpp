@@ -33,6 +33,12 @@ static_assert(kOcrbLow + 1 == timers::kTimer16LastOffset, "the block's last regi
 
 inline unsigned wave_of(unsigned hi, unsigned lo) { return hi << 2 | lo; }
 
+// What the pads read of a timer: its compare outputs, their modes and the wave's PWM decode.
+inline uint64_t pin_requests(const Timer16& t) {
+  return uint64_t{t.out_a} | uint64_t{t.out_b} << 8 | uint64_t{t.out_mode_a} << 16 | uint64_t{t.out_mode_b} << 24 |
+         uint64_t{t.pwm} << 32 | uint64_t{t.wave_hi} << 40;
+}
+
 // TOP by waveform mode.
 inline unsigned top_of(unsigned wave, unsigned capture, unsigned ocra) {
   switch (wave) {
@@ -169,6 +175,7 @@ void Vsim_top::timer16_count_next(Timer16& t, unsigned k) {
 // changes: the block returns at once (timers::timer16_at_rest).
 void Vsim_top::timer16_block(Timer16& t, unsigned k) {
   if (timers::timer16_at_rest(*this, t, k)) return;
+  const uint64_t was_pins = pin_requests(t);
   const Timer16Place& p = kPlace[k];
   const bool run = tim_run_en, reset = sys_reset, w = watch_io_k1, rd = watch_io_k2;
   const unsigned a = io_addr;
@@ -324,6 +331,7 @@ void Vsim_top::timer16_block(Timer16& t, unsigned k) {
     t.clk_sel = static_cast<uint8_t>(d & 7u);
   }
   timer16_decodes(t);
+  if (pin_requests(t) != was_pins) advance(kMarkPads);
 }
 
 // Rising clocks of timers 1, 3 and 4.

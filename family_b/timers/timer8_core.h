@@ -24,6 +24,12 @@ struct Timer8Regs {
   uint8_t& clk_sel;
 };
 
+// What the pads read of the timer: its compare outputs, their modes and the wave.
+inline uint64_t timer8_pin_requests(const Timer8Regs& r) {
+  return uint64_t{r.out_a} | uint64_t{r.out_b} << 8 | uint64_t{r.out_mode_a} << 16 | uint64_t{r.out_mode_b} << 24 |
+         uint64_t{r.wave} << 32;
+}
+
 // What the edge sees: run enable, the decodes of the count (each qualified by the tick), the reset
 // clear (reset with a bus write) and each register's write strobe with the byte it takes.
 struct Timer8Edge {

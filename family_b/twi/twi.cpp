@@ -334,6 +334,7 @@ void Vsim_top::twi_module_edge(I2c& t, unsigned k) {
     ctrl = (ctrl & ~kWritten) | (D & kWritten);
   }
   t.ctrl = static_cast<uint8_t>(ctrl);
+  if (t.ctrl != o.ctrl) advance(kMarkPads);  // the pads read the enable
 
   // Bit counter, transmit bit, line check.
   if (o.bit_count_rst) t.bit_count = 0;
@@ -422,6 +423,7 @@ void Vsim_top::_sequent__TOP__114(Syms*) {
 // SCL level the interface drives.
 void Vsim_top::twi_int_flag_enable(I2c& t, unsigned k) {
   if (t.rest_edge && !t.i2int_set_pd) return;
+  const uint8_t was_drive = t.scl_drive;
   if (t.i2int_set_pd) {
     t.scl_hold_n = 0;
     t.scl_drive = 0;
@@ -431,6 +433,7 @@ void Vsim_top::twi_int_flag_enable(I2c& t, unsigned k) {
   } else {
     t.scl_drive = t.scl_hold_n && t.scl_release;
   }
+  if (t.scl_drive != was_drive) advance(kMarkPads);  // the pads drive the clock line with it
 }
 
 // The interrupt flag (set by `int_set`, cleared by writing 1 to control bit 7 or by reset), the
@@ -543,7 +546,9 @@ void Vsim_top::twi_pd_decode(I2c& t, unsigned k) {
   t.pd_gclk_b = !(t.pd_arm && (t.pd_count == 0 || t.start_reset_tmp));
   const unsigned r = ~t.pd_shift_inv & 0xFFu;
   t.pd_shift_next_inv = static_cast<uint8_t>(t.shift_en_pd ? ((r << 1) | t.sda_pin) & 0xFFu : r);
-  t.sda_drive = (!t.pd_next || t.sda_out_pd) && t.sda_out_q;
+  const uint8_t sda_drive = (!t.pd_next || t.sda_out_pd) && t.sda_out_q;
+  if (sda_drive != t.sda_drive) advance(kMarkPads);  // the pads drive the data line with it
+  t.sda_drive = sda_drive;
 }
 
 // ---- Nets of every pass ----------------------------------------------------------------------------

@@ -273,6 +273,7 @@ void Vsim_top::usart_block(Usart& u, unsigned k) {
   u.resync_q[0] = usart_resync;
 
   // Commit.
+  if (((u.ctrl_c ^ ctrl_c) | (u.clk_out ^ clk_out)) != 0) advance(kMarkPads);  // the pads read both
   u.status = status;
   u.ctrl_c = ctrl_c;
   u.mode_write = mode_write;
@@ -518,6 +519,7 @@ void Vsim_top::usart_nets_marked() {
     unitMemoChecked();
     return;
   }
+  const uint64_t was_outputs = usart_pad_outputs();
   usart_seq_nets_memo(0);
   usart_rx_nets(usart[0], 0);
   if constexpr (kConfig.usart_ports > 1) {
@@ -532,6 +534,16 @@ void Vsim_top::usart_nets_marked() {
   if constexpr (kConfig.usart_ports > 1) quiet = quiet && usart[1].sfd_latch == usart[1].wake_req;
   if constexpr (kConfig.usart_ports > 2) quiet = quiet && usart[2].sfd_latch == usart[2].wake_req;
   marksSeen(m_markedUsartNets, kMarks, quiet);
+  if (usart_pad_outputs() != was_outputs) advance(kMarkPads);
+}
+
+// The transmitters' busy flags and line bits, which the pads read, two bytes a port.
+uint64_t Vsim_top::usart_pad_outputs() const {
+  const auto pair = [](const Usart& u) { return uint64_t{u.tx_busy} | uint64_t{u.txd_bit} << 8; };
+  uint64_t v = pair(usart[0]);
+  if constexpr (kConfig.usart_ports > 1) v |= pair(usart[1]) << 16;
+  if constexpr (kConfig.usart_ports > 2) v |= pair(usart[2]) << 32;
+  return v;
 }
 
 // The sequencer nets read the unit and the reset alone and write the unit alone: from a unit and
@@ -626,6 +638,7 @@ void Vsim_top::usart_start_enable(Usart& u, unsigned k) {
 void Vsim_top::usart_ctrl_b_tx_stage(Usart& u, unsigned k) {
   const unsigned was = u.ctrl_b | u.char_code << 8u | unsigned{u.status} << 16u;
   if (watch_io_k1 && (sys_reset || io_addr == kBase[k] + 1)) {
+    if (u.ctrl_b != (io_wr_data & 0xFCu)) advance(kMarkPads);  // the pads read the enables
     u.ctrl_b = static_cast<uint8_t>(io_wr_data & 0xFCu);
     u.tx_data = static_cast<uint16_t>((u.tx_data & 0xFFu) | (io_wr_data & 1u) << 8);
   }

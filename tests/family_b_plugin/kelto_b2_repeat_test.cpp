@@ -846,6 +846,63 @@ idle:   rjump idle
   expectDroppedMarkCaught(c, Vsim_top::kMarkUsartUnits, "the serial ports' mark");
 }
 
+// The pads behind their mark: after an idle stretch in which every port stands and the pads are left
+// out, a program takes a pin by a peripheral, with nothing in the ports moving: SPI 0 enabled as host
+// drives its clock pin B5 (an output driven high until then) low; timer 0's compare output A, set on a
+// match, drives D6 high (timer 0 stores its outputs through the 8-bit timers' shared edge). Under the
+// checking mode the pads follow with nothing wrong; with the pads' mark no longer advanced, they are
+// left out past the change and the checking mode catches it.
+TEST(KeltoB2ChangeMarks, ThePadsFollowAPeripheralThatTakesAPinAndADroppedMarkIsCaught) {
+  struct Row {
+    RepeatCase program;
+    void (*after)(const Vsim_top&);
+  };
+  const Row rows[] = {
+      {{"SPI 0 enabled as host after an idle stretch", R"(
+        rjump main
+        .org 0x40
+main:   loadk r16, 0x2C
+        store [0x24], r16
+        store [0x25], r16
+        loadk r17, 100
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x50
+        store [0x4C], r16
+idle:   rjump idle
+  )", 600, {}},
+       [](const Vsim_top& m) {
+         EXPECT_EQ(m.spi[0].ctrl & 0x50u, 0x50u) << "SPI 0 enabled as host";
+         EXPECT_EQ(m.port[kelto_b::kPortB].pins & 0x24u, 0x04u) << "B5 follows the clock, B2 stays high";
+       }},
+      {{"timer 0's compare output set on a match", R"(
+        rjump main
+        .org 0x40
+main:   loadk r16, 0x40
+        store [0x2A], r16
+        loadk r17, 100
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 40
+        store [0x47], r16
+        loadk r16, 0xC2
+        store [0x44], r16
+        loadk r16, 1
+        store [0x45], r16
+idle:   rjump idle
+  )", 700, {}},
+       [](const Vsim_top& m) {
+         EXPECT_EQ(m.tim0_out_a, 1u) << "the match set the output";
+         EXPECT_EQ(m.port[kelto_b::kPortD].pins & 0x40u, 0x40u) << "D6 driven high";
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.program.name);
+    expectMarkedCallsLeftOutAndRight(row.program, row.after);
+    expectDroppedMarkCaught(row.program, Vsim_top::kMarkPads, "the pads' mark");
+  }
+}
+
 // The repeat lists are written into fixed-size snapshots with no bound check in the pass; the model
 // measures them once when it is made and stops there rather than run with a list that overruns.
 TEST(KeltoB2RepeatSnapshot, EveryListFitsItsSnapshotAndALongerOneStopsTheModel) {
