@@ -686,6 +686,11 @@ MARKED_CALLS = {
         {'io_rd_data', 'power_state_next', 'nvm_read_word', 'io_rsel_51', 'irq_global_en', 'irq_req_vec',
          'irq_vec_change_block', 'moncom_en', 'moncom_off', 'nvm_cpu_hold', 'seq_pc_step', 'spm_lock_wr',
          'xosc_fail_flag', 'blbit02', 'blbit12'}),
+    'irq_request_marked': (
+        ('irq_request_select',), ('kMarkIrqFlags',),
+        # always quiet; the external inputs' requests (their trigger nets, later in the pass behind an
+        # activity gate) it compares itself
+        {'ext_irq_req'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -703,6 +708,11 @@ MARK_WRITERS = {
                        'kDeviceConfigLookup', 'kCpuStagingRegs', 'kIrqVectorCrcEnd'),
     'kMarkCoreRegs': ('kCpuClockRegisters',),
     'kMarkCoreDecode': ('cpu_predecode_marked', 'cpu_paths_marked', 'boot_section_marked', 'kHwMultiplier'),
+    'kMarkIrqFlags': ('kIoClockRegisters', 'kXoscFailCtrlReg', 'kNvmClockRegisters', 'kNvmCtrlLatches', 'kTimer0',
+                      'kTimer1', 'kTimer3', 'kTimer4', 'kUsart0', 'kUsart1', 'kUsart2', 'kUsart0CtrlBTxStage',
+                      'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage', 'kSpi0FrontEnd', 'kSpi1FrontEnd', 'kSpi0StatusCtrl',
+                      'kSpi1StatusCtrl', 'kSpi0PhaseDecode', 'kSpi1PhaseDecode', 'kTwi0CtrlFlags', 'kTwi1CtrlFlags',
+                      'kTim2IrqBits', 'kWdtCtrlReg', 'usart_nets_marked'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',
