@@ -79,15 +79,40 @@ uint64_t Vsim_top::irq_requests() const {
   return v;
 }
 
-void Vsim_top::irq_request_vector() {
+void Vsim_top::irq_request_select() {
   const uint64_t v = irq_requests();
   irq_req_vec = v;
   // Lowest set bit wins; vector n is bit n-1.
   irq_next_vector = v ? static_cast<uint8_t>(__builtin_ctzll(v) + 1) : 0;
+}
+
+void Vsim_top::irq_global_enable() {
   const bool sei_cli = bit(core_op_gate & core_op_class & 0xFF, 7);
   irq_i_next = io_wsel_5f ? bit(io_wr_data, 7) : sei_cli ? !bit(core_instr_dec, 7) : bit(core_sreg, 7);
   irq_global_en = bit(core_sreg, 7) && irq_i_next;
   irq_vec_change_block = ((bit(io_wr_data, 0) && io_wsel_55 && !sys_reset) || mcu_ctrl_b0) && !all_boot;
+}
+
+void Vsim_top::irq_request_vector() {
+  irq_request_select();
+  irq_global_enable();
+}
+
+// The request vector is formed again only when a step that stores a flag or an enable of a source
+// advanced the flags' mark, or the external inputs' requests moved: their trigger nets, formed
+// later in the pass behind an activity gate, the call compares itself.
+void Vsim_top::irq_request_marked() {
+  const auto& kMarks = kIrqRequestMarks;
+  const uint8_t ext = ext_irq_req;
+  const bool stand = marksStand(m_markedIrqRequest, kMarks) && ext == m_markedIrqExtReq;
+  if (stand && unitMemoSkips()) return;
+  irq_request_select();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedIrqRequest, kMarks, /*quiet=*/true);
+  m_markedIrqExtReq = ext;
 }
 
 }  // namespace kelto_b

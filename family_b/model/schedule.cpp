@@ -499,7 +499,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
     if (spi1_awake && (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1FrontEnd);
+      const uint32_t irq_was = irqViewSpi(spi[1]);
       spi_front_end(spi[1], 1);
+      if (irqViewSpi(spi[1]) != irq_was) advance(kMarkIrqFlags);
     }
     if (spi1_awake && (fall(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1DataSample);
@@ -528,7 +530,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (spi0_awake && (rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0FrontEnd);
+    const uint32_t irq_was = irqViewSpi(spi[0]);
     spi_front_end(spi[0], 0);
+    if (irqViewSpi(spi[0]) != irq_was) advance(kMarkIrqFlags);
   }
   if (rise_held_spi0_prog_reset || rise(clk_spi0, prev.clk_spi0)) {
     step(PassStep::kSpi0ProgEnable);
@@ -548,7 +552,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_io, prev.clk_io)) {
     step(PassStep::kIoClockRegisters);
+    const uint32_t irq_was = irqViewIoClock();
     _sequent__TOP__89(symsp);
+    if (irqViewIoClock() != irq_was) advance(kMarkIrqFlags);
   }
   if (rise_held_moncom_reset || rise(clk_moncom_phy, prev.clk_moncom_phy)) {
     step(PassStep::kMoncomPhyA);
@@ -574,7 +580,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (kMonitorsAwake && (rise(clk_cpu, prev.clk_cpu) || rise_held_xosc_mon_reset)) {
     step(PassStep::kXoscFailCtrlReg);
+    const uint32_t irq_was = irqViewXosc();
     xosc_fail_ctrl_reg();
+    if (irqViewXosc() != irq_was) advance(kMarkIrqFlags);
   }
   if (fall(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kHwMultiplier);
@@ -586,7 +594,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kNvmClockRegisters);
+    const uint32_t irq_was = irqViewNvmClock();
     _sequent__TOP__98(symsp);
+    if (irqViewNvmClock() != irq_was) advance(kMarkIrqFlags);
   }
   if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_c) {
     step(PassStep::kEepromAccessTimer);
@@ -648,8 +658,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (timers_awake && (rise(clk_tim0, prev.clk_tim0))) {
     step(PassStep::kTimer0);
     if (!timers::timer0_at_rest(*this)) {
+      const uint64_t irq_was = irqViewTimer0();
       _sequent__TOP__110(symsp);
       advance(kMarkTimer0Unit);
+      if (irqViewTimer0() != irq_was) advance(kMarkIrqFlags);
     }
   }
   if (twi0_awake && (rise(clk_twi0, prev.clk_twi0))) {
@@ -675,22 +687,28 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (timers_awake && (rise(clk_tim1, prev.clk_tim1))) {
     step(PassStep::kTimer1);
     if (!timers::timer16_at_rest(*this, tim16[kTimer1], kTimer1)) {
+      const uint64_t irq_was = irqViewTimer16(tim16[kTimer1]);
       _sequent__TOP__117(symsp);
       advance(kMarkTimer16Units);
+      if (irqViewTimer16(tim16[kTimer1]) != irq_was) advance(kMarkIrqFlags);
     }
   }
   if (timers_awake && (rise(clk_tim3, prev.clk_tim3))) {
     step(PassStep::kTimer3);
     if (kConfig.has_timer3 && !timers::timer16_at_rest(*this, tim16[kTimer3], kTimer3)) {
+      const uint64_t irq_was = irqViewTimer16(tim16[kTimer3]);
       _sequent__TOP__118(symsp);
       advance(kMarkTimer16Units);
+      if (irqViewTimer16(tim16[kTimer3]) != irq_was) advance(kMarkIrqFlags);
     }
   }
   if (timers_awake && (rise(clk_tim4, prev.clk_tim4))) {
     step(PassStep::kTimer4);
     if (kConfig.has_timer4 && !timers::timer16_at_rest(*this, tim16[kTimer4], kTimer4)) {
+      const uint64_t irq_was = irqViewTimer16(tim16[kTimer4]);
       _sequent__TOP__119(symsp);
       advance(kMarkTimer16Units);
+      if (irqViewTimer16(tim16[kTimer4]) != irq_was) advance(kMarkIrqFlags);
     }
   }
   if (timers_awake && (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2))) {
@@ -705,7 +723,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart1);
     if (kConfig.usart_ports > 1 && !usarts::usart_at_rest(*this, usart[1], 1)) {
       advance(kMarkUsartUnits);
+      const uint32_t irq_was = irqViewUsart(usart[1]);
       _sequent__TOP__123(symsp);
+      if (irqViewUsart(usart[1]) != irq_was) advance(kMarkIrqFlags);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
@@ -713,7 +733,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
       step(PassStep::kUsart2);
       if (!usarts::usart_at_rest(*this, usart[2], 2)) {
         advance(kMarkUsartUnits);
+        const uint32_t irq_was = irqViewUsart(usart[2]);
         usart_block(usart[2], 2);
+        if (irqViewUsart(usart[2]) != irq_was) advance(kMarkIrqFlags);
       }
     }
   }
@@ -733,7 +755,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kUsart0);
     if (!usarts::usart_at_rest(*this, usart[0], 0)) {
       advance(kMarkUsartUnits);
+      const uint32_t irq_was = irqViewUsart(usart[0]);
       _sequent__TOP__126(symsp);
+      if (irqViewUsart(usart[0]) != irq_was) advance(kMarkIrqFlags);
     }
   }
   if (usart0_awake && (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset)) {
@@ -874,7 +898,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
     if (spi1_awake && (rise(clk_spi1, prev.clk_spi1))) {
       step(PassStep::kSpi1StatusCtrl);
+      const uint32_t irq_was = irqViewSpi(spi[1]);
       spi_status_ctrl(spi[1], 1);
+      if (irqViewSpi(spi[1]) != irq_was) advance(kMarkIrqFlags);
     }
   }
   if (fall_held_ptc_acq_reset_n || rise(clk_ptc_acq, prev.clk_ptc_acq)) {
@@ -908,7 +934,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (spi0_awake && (rise(clk_spi0, prev.clk_spi0))) {
     step(PassStep::kSpi0StatusCtrl);
+    const uint32_t irq_was = irqViewSpi(spi[0]);
     spi_status_ctrl(spi[0], 0);
+    if (irqViewSpi(spi[0]) != irq_was) advance(kMarkIrqFlags);
   }
   if (rise_held_sys_reset || rise(clk_moncom, prev.clk_moncom)) {
     step(PassStep::kMoncomBreakRequest);
@@ -977,7 +1005,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
     step(PassStep::kNvmCtrlLatches);
+    const uint32_t irq_was = irqViewNvmLatches();
     nvm_ctrl_latches();
+    if (irqViewNvmLatches() != irq_was) advance(kMarkIrqFlags);
   }
   if (twi0_awake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset)) {
     step(PassStep::kTwi0SclToggle);
@@ -985,7 +1015,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (twi0_awake && (rise(clk_twi0, prev.clk_twi0) || rise_held_twi0_int_set)) {
     step(PassStep::kTwi0CtrlFlags);
+    const uint8_t irq_was = i2c[0].irq;
     twi_ctrl_flags(i2c[0], 0);
+    if (i2c[0].irq != irq_was) advance(kMarkIrqFlags);
   }
   if constexpr (kConfig.twi_ports > 1) {
     if (twi1_awake && (rise(i2c[1].scl_pin, prev.i2c1_scl_pin) || rise_held_sys_reset)) {
@@ -996,7 +1028,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if constexpr (kConfig.twi_ports > 1) {
     if (twi1_awake && (rise(clk_twi1, prev.clk_twi1) || rise_held_twi1_int_set)) {
       step(PassStep::kTwi1CtrlFlags);
+      const uint8_t irq_was = i2c[1].irq;
       twi_ctrl_flags(i2c[1], 1);
+      if (i2c[1].irq != irq_was) advance(kMarkIrqFlags);
     }
   }
   // The timers' steps on the I/O clock: in a pass that leaves them out (the rest group's, or theirs as
@@ -1076,13 +1110,17 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if constexpr (kConfig.usart_ports > 1) {
     if (usart1_awake && (rise(clk_usart1, prev.clk_usart1))) {
       step(PassStep::kUsart1CtrlBTxStage);
+      const uint32_t irq_was = irqViewUsart(usart[1]);
       usart_ctrl_b_tx_stage(usart[1], 1);
+      if (irqViewUsart(usart[1]) != irq_was) advance(kMarkIrqFlags);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
     if (usart2_awake && (rise(clk_usart2, prev.clk_usart2))) {
       step(PassStep::kUsart2CtrlBTxStage);
+      const uint32_t irq_was = irqViewUsart(usart[2]);
       usart_ctrl_b_tx_stage(usart[2], 2);
+      if (irqViewUsart(usart[2]) != irq_was) advance(kMarkIrqFlags);
     }
   }
   if (rise(clk_cpu, prev.clk_cpu)) {
@@ -1104,7 +1142,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (usart0_awake && (rise(clk_usart0, prev.clk_usart0))) {
     step(PassStep::kUsart0CtrlBTxStage);
+    const uint32_t irq_was = irqViewUsart(usart[0]);
     usart_ctrl_b_tx_stage(usart[0], 0);
+    if (irqViewUsart(usart[0]) != irq_was) advance(kMarkIrqFlags);
   }
   if (rise(clk_cpu, prev.clk_cpu) || rise_held_sys_reset) {
     step(PassStep::kSleepHandshakeCompare);
@@ -1228,7 +1268,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if constexpr (kConfig.spi_ports > 1) {
     if (spi1_awake && (rise(clk_spi1, prev.clk_spi1) || rise_held_nvm_reset)) {
       step(PassStep::kSpi1PhaseDecode);
+      const uint32_t irq_was = irqViewSpi(spi[1]);
       spi_phase_decode(spi[1], 1);
+      if (irqViewSpi(spi[1]) != irq_was) advance(kMarkIrqFlags);
     }
   }
   if (rise(clk_ptc_acq, prev.clk_ptc_acq) || rise(clk_ptc, prev.clk_ptc) || rise_held_sys_reset ||
@@ -1256,7 +1298,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (spi0_awake && (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset)) {
     step(PassStep::kSpi0PhaseDecode);
+    const uint32_t irq_was = irqViewSpi(spi[0]);
     spi_phase_decode(spi[0], 0);
+    if (irqViewSpi(spi[0]) != irq_was) advance(kMarkIrqFlags);
   }
   if (rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kSpi0ProgHold);
@@ -1544,7 +1588,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (timers_awake && (rise(clk_tim2, prev.clk_tim2) || rise(clk_tim_presc, prev.clk_tim_presc))) {
     step(PassStep::kTim2IrqBits);
+    const uint32_t irq_was = irqViewTimer2();
     tim2_irq_bits();
+    if (irqViewTimer2() != irq_was) advance(kMarkIrqFlags);
   }
   if (rise(clk_rstdly[0], prev.clk_rstdly[0]) || rise_held_reset_delay_a_clr) {
     step(PassStep::kResetDelayABit1);
@@ -1646,7 +1692,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (kMonitorsAwake && (rise(clk_cpu, prev.clk_cpu))) {
     step(PassStep::kWdtCtrlReg);
+    const uint8_t irq_was = wdt_irq_req;
     wdt_ctrl_reg();
+    if (wdt_irq_req != irq_was) advance(kMarkIrqFlags);
   }
   step(PassStep::kCombo346);
   if (combinational()) _combo__TOP__346(symsp);

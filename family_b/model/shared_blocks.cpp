@@ -118,7 +118,8 @@ void Vsim_top::_combo__TOP__346(Syms*) {
     tim2_events_marked();
     timer16_events_marked();
   }
-  irq_request_vector();
+  irq_request_marked();
+  irq_global_enable();
 }
 
 // Fuse latches and decode, the debug monitor's enables, clock-source control with the crystal

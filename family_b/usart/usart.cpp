@@ -530,6 +530,13 @@ void Vsim_top::usart_nets_marked() {
     usart_seq_nets_memo(2);
     usart_rx_nets(usart[2], 2);
   }
+  // The interrupt request reads the data-register-empty nets: the flags' mark moves when they moved
+  // since the last run (they are written here alone).
+  const uint32_t dre = usartDre();
+  if (dre != m_markedUsartDre) {
+    m_markedUsartDre = dre;
+    advance(kMarkIrqFlags);
+  }
   bool quiet = usart[0].sfd_latch == usart[0].wake_req;
   if constexpr (kConfig.usart_ports > 1) quiet = quiet && usart[1].sfd_latch == usart[1].wake_req;
   if constexpr (kConfig.usart_ports > 2) quiet = quiet && usart[2].sfd_latch == usart[2].wake_req;

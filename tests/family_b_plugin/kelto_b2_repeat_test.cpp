@@ -817,6 +817,70 @@ idle:   sleep
   }
 }
 
+// The interrupt request vector behind the sources' flags' mark: each source's step advances it when
+// it stores a different flag or enable, and the external inputs' requests the call compares itself.
+// Timer 0's overflow wakes an idle sleep (its clocked block stores the flag); serial port 0's
+// data-register-empty interrupt, switched on while both transmit slots are full, is taken when a
+// slot empties (the sequencer nets form the empty flag); a port D pin driven by the host moves a
+// pin-change group's flag (the I/O clock's registers). Between them the request is left out with
+// nothing wrong and each handler runs; with the mark not advanced, the interrupt is not taken and
+// the checking mode catches the call left out.
+TEST(KeltoB2ChangeMarks, TheInterruptRequestFollowsItsSourcesAndADroppedMarkIsCaught) {
+  const bool port_a = kelto_b::kConfig.build == 1;
+  const RepeatCase cases[] = {
+      {"timer 0 overflow wakes an idle sleep", R"(
+        rjump main)" + at(irq::kTim0Ovf) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 1
+        store [0x6E], r16
+        iowrite 0x25, r16
+        sset  I
+idle:   sleep
+        rjump idle
+  )", 700, {}, {}, 2},
+      {"serial port data register emptied", R"(
+        rjump main)" + at(irq::kUsart0Udre) + R"(        inc   r21
+        loadk r16, 0x08
+        store [0xC1], r16
+        ireturn
+        .org 0x40
+main:   loadk r16, 0
+        store [0xC5], r16
+        store [0xC4], r16
+        loadk r16, 0x06
+        store [0xC2], r16
+        loadk r16, 0x08
+        store [0xC1], r16
+        loadk r16, 0x55
+        store [0xC6], r16
+        store [0xC6], r16
+        loadk r16, 0x28
+        store [0xC1], r16
+        sset  I
+idle:   rjump idle
+  )", 700, {}, {}, 1},
+      {"pin change from the host", R"(
+        rjump main)" + at(port_a ? irq::kPc3 : irq::kPc2) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 0x01
+        store [)" + std::string(port_a ? "0x73" : "0x6D") + R"(], r16
+        loadk r16, )" + std::string(port_a ? "0x08" : "0x04") + R"(
+        store [0x68], r16
+        sset  I
+idle:   rjump idle
+  )", 500, {}, {{200, 0x29, 0x01}}, 1},
+  };
+  for (const RepeatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectMarkedCallsLeftOutAndRight(c, [&](const Vsim_top& m) {
+      EXPECT_GE(static_cast<int>(m.core_regs[10] >> 8), c.r21) << "r21: the handler ran";
+    });
+    expectDroppedMarkCaught(c, Vsim_top::kMarkIrqFlags, "the interrupt flags' mark");
+  }
+}
+
 // The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
 // switched off. Its nets are left out once it stands, with nothing wrong; with the units' mark not
 // advanced by the port's steps, the checking mode catches a call wrongly left out.
