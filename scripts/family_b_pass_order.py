@@ -691,7 +691,6 @@ MARKED_CALLS = {
         # quiet while every port stands at its memo's fixed point; the ports' registers, pins and
         # override levels, written in every pass, it compares itself
         {'port.dir', 'port.out', 'port.pins', 'port.ovr2_dir', 'port.ovr2_en', 'port.ovr2_val', 'port.ovr2_val_en'}),
-
     'irq_request_marked': (
         ('irq_request_select',), ('kMarkIrqFlags',),
         # always quiet; the external inputs' requests (their trigger nets, later in the pass behind an
@@ -722,7 +721,6 @@ MARK_WRITERS = {
                   'kTwi0IntFlagEnable', 'kTwi1IntFlagEnable', 'kTwi0PdDecode', 'kTwi1PdDecode', 'kUsart0', 'kUsart1',
                   'kUsart2', 'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage', 'usart_nets_marked',
                   'kTimer0', 'kTimer1', 'kTimer3', 'kTimer4', 'kTimer2Async', 'kIoClockRegisters'),
-
     'kMarkIrqFlags': ('kIoClockRegisters', 'kXoscFailCtrlReg', 'kNvmClockRegisters', 'kNvmCtrlLatches', 'kTimer0',
                       'kTimer1', 'kTimer3', 'kTimer4', 'kUsart0', 'kUsart1', 'kUsart2', 'kUsart0CtrlBTxStage',
                       'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage', 'kSpi0FrontEnd', 'kSpi1FrontEnd', 'kSpi0StatusCtrl',
