@@ -27,4 +27,8 @@ inline constexpr bool stands_seam(uint8_t drop) { return drop == kStandsDropNets
 // its registers or the request sources changed.
 inline constexpr uint8_t kPortdClocksOnStaleEnables = 205;
 
+// The writers of the pins' nets leave out their mark (m_pinNetMoves), so the edge tests over those
+// nets see only the moves the evaluation's start marks.
+inline constexpr uint8_t kPinNetWritesUnmarked = 214;
+
 }  // namespace kelto_a::osc_seams
