@@ -710,7 +710,7 @@ CHANGE_KEYS = {
                             (r'clkgate_due\(clkctrl_divider_key, clkctrl_divider_inputs\(\)\)',)),
     'clkctrl_osc_req_key': (('clkctrl_osc_requests',),
                             (r'clkgate_due\(clkctrl_osc_req_key, clkctrl_osc_requests_inputs\(\)\)',)),
-    'ports_sense_clk': (('ports_sense_clocks', 'portd_pin_clocks', 'sense_clocks_due'),
+    'ports_sense_clk': (('ports_sense_clocks', 'ports_sense_select', 'portd_pin_clocks', 'sense_clocks_due'),
                         (r'if \(clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\) return;',
                          r'ports_sense_clk\[(p|kPortD)\] = clk;',
                          r'\(clk_main & 1u\) != ports_sense_clk\[p\];')),
@@ -869,8 +869,8 @@ def pin_layout():
 # `portd_pin_clocks`), a pin's five catcher nets through a pointer to them (`clk_ports_pin +
 # q.async_net`, indexed by the five offsets of pin_layout.h), and reads. A form outside this list
 # leaves the whole group standing (pin_net_forms_hold).
-PIN_NET_SENSE_WRITERS = ('ports_sense_clocks', 'sense_clocks_follow_port', 'sense_clocks_follow',
-                         'sense_clock_nets_of', 'portd_pin_clocks')
+PIN_NET_SENSE_WRITERS = ('ports_sense_clocks', 'ports_sense_select', 'sense_clocks_follow_port',
+                         'sense_clocks_follow', 'sense_clock_nets_of', 'portd_pin_clocks')
 PIN_NET_FORMS = (r'(m\.)?clk_ports_pin\[kLayout\.pin\[(first \+ [nN]|k)\]\.clk_net\] = ',
                  r'uint8_t\* nets = clk_ports_pin \+ q\.async_net;',
                  r'clk_ports_pin\[(q\.clk_net|req_clr|p\.async_net \+ pins::k\w+)\](?!\s*=[^=])',
@@ -900,7 +900,8 @@ def pin_nets_written(label):
     m = re.search(r'\bports_sense_clocks\((\d)\);', stmt)
     port = int(m.group(1)) if m else (3 if '/portd_pin_clocks@' in label else None)
     if port is not None:
-        body = ''.join(member_body('ports_sense_clocks' if m else 'portd_pin_clocks'))
+        body = ''.join(member_body('ports_sense_clocks') + member_body('ports_sense_select') if m
+                       else member_body('portd_pin_clocks'))
         first = re.search(r'const unsigned first = kLayout\.port_first_bit\[(p|kPortD)\];', body)
         return set(clk[port]) if first else None
     names = set()

@@ -31,4 +31,8 @@ inline constexpr uint8_t kPortdClocksOnStaleEnables = 205;
 // without the clock-source bits (as if those were inputs no such edge moves).
 inline constexpr uint8_t kSideEdgeWithoutClocks = 210;
 
+// The writers of the pins' nets leave out their mark (m_pinNetMoves), so the edge tests over those
+// nets see only the moves the evaluation's start marks.
+inline constexpr uint8_t kPinNetWritesUnmarked = 214;
+
 }  // namespace kelto_a::osc_seams

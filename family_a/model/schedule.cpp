@@ -180,6 +180,7 @@ void Vsim_top::record_block(uint16_t block) {
 void Vsim_top::end_pass_copies() {
   std::memcpy(clk_net_prev2, clk_net_prev, kClockNetCount);
   std::memcpy(clk_net_prev, clock_net_bytes(), kClockNetCount);  // the nets precede: no overlap
+  pin_nets_copied();
 }
 
 // The pass, with the block log tested once: the deliverables never attach a log, and a test before

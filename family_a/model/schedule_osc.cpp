@@ -494,11 +494,20 @@ namespace {
 // a fallback rebuilds them from the nets it put back. The checking mode tests the equality at
 // the start of every such evaluation (a difference counts as a wrong evaluation).
 void net_copies_from_nets(Vsim_top& m) {
+  m.m_pinNetMoves = Vsim_top::kPinNetsNow | Vsim_top::kPinNetsLast;
   if (VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kDropNetCopiesPutBack)) return;
   const uint8_t* const nets = m.clock_net_bytes();
   std::memcpy(m.clk_net_prev, nets, kClockNetCount);
   std::memcpy(m.clk_net_prev2, nets, kClockNetCount);
   std::memcpy(m.clk_net_chg, nets, kClockNetCount);
+  m.m_pinNetMoves = 0;  // no net shows an edge
+}
+
+// The pin nets' two copies equal the nets (the start of an evaluation: see eval_passes).
+bool pin_net_copies_follow_nets(const Vsim_top& m) {
+  constexpr size_t first = net_base::clk_ports_pin, count = net_base::clk_port_mux - first;
+  const uint8_t* const nets = m.clock_net_bytes() + first;
+  return std::memcmp(m.clk_net_prev + first, nets, count) == 0 && std::memcmp(m.clk_net_prev2 + first, nets, count) == 0;
 }
 
 bool net_copies_follow_nets(const Vsim_top& m) {
@@ -1107,6 +1116,7 @@ bool Vsim_top::osc_edge_due() const {
 
 bool Vsim_top::eval_passes() {
   Syms* const symsp = m_symsp;
+  m_pinNetMoves = kPinNetsNow | kPinNetsLast;
   if (VL_UNLIKELY(!symsp->m_didInit)) {
     chip::evalUntilStable(*this);
     m_osc.settled = false;
@@ -1118,6 +1128,21 @@ bool Vsim_top::eval_passes() {
   }
   const bool allowed = osc_allowed();
   m_activity.on = allowed && !m_activityFull;
+  if (m_activity.on) {
+    // Every evaluation ends on a pass whose change test found every net as the pass before left
+    // it, so its end copies left both copies equal to the nets; the frame's ticks move only the
+    // oscillator inputs, the host writes no net, and a restored store holds nets and copies of one
+    // such end. So no pin net shows an edge until a writer moves one (m_pinNetMoves). The checking
+    // mode tests the pin nets' copies here (a difference counts as a wrong evaluation).
+    m_pinNetMoves = 0;
+    if (VL_UNLIKELY(m_oscCheck != nullptr) && !pin_net_copies_follow_nets(*this)) {
+      OscEdgeCheck& c = *m_oscCheck;
+      const size_t at = static_cast<size_t>(clk_net_prev + net_base::clk_ports_pin - storeBytes());
+      if (c.wrong == 0) c.first_wrong_byte = at;
+      ++c.wrong;
+      if (c.on_wrong != nullptr) c.on_wrong(at);
+    }
+  }
   bool fast = allowed && m_osc.settled && m_osc.tick_osc_only;
   m_osc.tick_osc_only = false;
   ++m_osc.since_fallback;

@@ -117,10 +117,42 @@ inline uint8_t any_rise_of(const M& m, std::integer_sequence<unsigned, I...>) {
   ((r = _mm_or_si128(r, word_rises<W, I>(m))), ...);
   return _mm_movemask_epi8(_mm_cmpeq_epi8(r, _mm_setzero_si128())) != 0xFFFF;
 }
+// The port whose nets hold position n of clk_ports_pin.
+constexpr unsigned port_of_pin_net(unsigned n) {
+  unsigned p = 0;
+  while (p + 1 < kPorts && kLayout.port_first_net[p + 1] <= n) ++p;
+  return p;
+}
+// The model's pin-net marks that let a rise of W's nets show: bit p for a direct net of port p, bit
+// 8 + p for a sampled one (the bits of Vsim_top::m_pinNetMoves).
+template <const EdgeWords& W>
+constexpr uint16_t kMarks = [] {
+  uint16_t f = 0;
+  for (unsigned i = 0; i < W.count; ++i)
+    for (unsigned b = 0; b < EdgeWords::kBytes; ++b) {
+      const unsigned port = port_of_pin_net(W.first[i] + b - net_base::clk_ports_pin);
+      if (W.direct[i][b / 8] >> (8 * (b % 8)) & 0xFF) f |= static_cast<uint16_t>(1u << port);
+      if (W.sampled[i][b / 8] >> (8 * (b % 8)) & 0xFF) f |= static_cast<uint16_t>(0x100u << port);
+    }
+  return f;
+}();
+// Whether every net of W is one of the pins' nets, which alone carry the marks.
+constexpr bool pin_nets_only(const EdgeWords& w) {
+  constexpr unsigned first = net_base::clk_ports_pin, end = first + kLayout.nets;
+  for (unsigned i = 0; i < w.count; ++i)
+    for (unsigned b = 0; b < EdgeWords::kBytes; ++b) {
+      const uint64_t in = (w.direct[i][b / 8] | w.sampled[i][b / 8]) >> (8 * (b % 8)) & 0xFF;
+      if (in && (w.first[i] + b < first || w.first[i] + b >= end)) return false;
+    }
+  return true;
+}
 // 1 when a net of W rose in this pass, as the OR of the pass's rise tests on each net would say.
-// M is the model (clock_net_bytes(), clk_net_prev, clk_net_prev2).
+// M is the model (clock_net_bytes(), clk_net_prev, clk_net_prev2, the pin-net marks). The words
+// are read only where a writer of the pin nets marked a move the nets' forms can show.
 template <const EdgeWords& W, class M>
 inline uint8_t any_rise(const M& m) {
+  static_assert(pin_nets_only(W), "the marks cover the pins' nets only");
+  if (!m.pin_nets_may_rise(kMarks<W>)) return 0;
   return any_rise_of<W>(m, std::make_integer_sequence<unsigned, W.count>{});
 }
 

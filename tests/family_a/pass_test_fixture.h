@@ -28,9 +28,11 @@ class PassLogicTest : public ::testing::Test {
 
   // One pass; the network that computes the clock and reset nets from the chip's inputs stays out,
   // so the nets a test drives keep their values. The tests write fields directly, which the pin
-  // logic's activity guard does not see: it is told before every pass.
+  // logic's activity guard does not see: it is told before every pass, and so are the pin nets'
+  // edge tests (their writers' marks), as at the start of an evaluation.
   void pass() {
     m->ports_touch();
+    m->m_pinNetMoves = Vsim_top::kPinNetsNow | Vsim_top::kPinNetsLast;
     m->_eval(m->m_symsp);
   }
   // Two passes: every edge of the nets set before it has acted, and nothing acts twice.

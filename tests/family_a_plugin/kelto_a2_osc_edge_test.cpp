@@ -1094,7 +1094,9 @@ idle:   rjump idle
 // - the same pin's level must reach its synchroniser: a pin's input stage is left out while its
 //   level, flops and input-register bit agree (left out of that test: the stage keeps the old level);
 // - so must a toggled pin 2 or 6 (B2 through the stages of a port's run, A6 through port A's own),
-//   whose stage is left out while its request flops and event bit also hold its request.
+//   whose stage is left out while its request flops and event bit also hold its request;
+// - the same toggled pins move their pin nets within an evaluation, whose writers must mark them for
+//   the rows' edge tests (left out of the marks: the rows take the nets as standing).
 // The full evaluation beside the run shows each loss.
 TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
   const OscCase idle{"idle", "idle: rjump idle\n", 0};
@@ -1124,7 +1126,11 @@ TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) 
                       {"B2 toggled, its input stage", &b2, false, Vsim_top::kDropPinStageLevels},
                       {"A6 toggled, its input stage", &a6, false, Vsim_top::kDropPinStageLevels},
                       {"D0's input turned off, port D's pin clocks", &d0_off, false,
-                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPortdClocksOnStaleEnables)}};
+                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPortdClocksOnStaleEnables)},
+                      {"B2 toggled, the pin nets' marks", &b2, false,
+                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinNetWritesUnmarked)},
+                      {"A6 toggled, the pin nets' marks", &a6, false,
+                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinNetWritesUnmarked)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));

@@ -358,6 +358,18 @@ TEST_F(PinEdgeWords, AnswerAsTheNetsOwnEdgeTestsOverTheSet) {
         for (unsigned k = kFirst; k < kFirst + kCount; ++k)
           if (c.set->at[k]) expected |= (m.get()->*kRise[k - kFirst])();
         EXPECT_EQ(c.words(*m), expected) << c.what << ", net " << n << ", form " << f;
+        // With the activity gates on, the words are read only where the pin nets' marks allow: the
+        // one mark its writer leaves for that rise (the bit of the net's port and form) lets it
+        // show, and with no mark the test is left out.
+        if (f == kHigh) continue;
+        const uint16_t own = static_cast<uint16_t>((f == kDirectRise ? 1u : 0x100u)
+                                                   << pins::port_of_pin_net(n - net_base::clk_ports_pin));
+        m->m_activity.on = true;
+        m->m_pinNetMoves = own;
+        EXPECT_EQ(c.words(*m), expected) << c.what << ", net " << n << ", form " << f << ", its mark alone";
+        m->m_pinNetMoves = 0;
+        EXPECT_EQ(c.words(*m), 0) << c.what << ", net " << n << ", form " << f << ", no mark";
+        m->m_activity.on = false;
       }
     }
   }
