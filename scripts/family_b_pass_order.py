@@ -696,6 +696,13 @@ MARKED_CALLS = {
         # always quiet; the external inputs' requests (their trigger nets, later in the pass behind an
         # activity gate) it compares itself
         {'ext_irq_req'}),
+    'clock_nets_marked': (
+        ('clock_sources', 'system_clock', 'module_clocks', 'ripple_stage_clocks'), ('kMarkClockInputs', 'kMarkReset'),
+        # quiet without a divided clock and with neither the pin clock nor the serial test clock
+        # selected: not the divider's tap nor the pins; the values formed in every pass and the ripple
+        # counters' counts it compares itself
+        {'clk_div_tap', 'port.pins', 'clk_div_count', 'fast_div_count', 'wdt_presc_count', 'nvm_reset',
+         'reset_delay_req', 'model_state1', 'reset_hold', 'xosc_mon_active', 'clk_src_en'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -726,6 +733,11 @@ MARK_WRITERS = {
                       'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage', 'kSpi0FrontEnd', 'kSpi1FrontEnd', 'kSpi0StatusCtrl',
                       'kSpi1StatusCtrl', 'kSpi0PhaseDecode', 'kSpi1PhaseDecode', 'kTwi0CtrlFlags', 'kTwi1CtrlFlags',
                       'kTim2IrqBits', 'kWdtCtrlReg', 'usart_nets_marked'),
+    'kMarkClockInputs': ('clock_select_nets_memo', 'kClkCtrlSyncCUpdate', 'kClkCtrlSyncAUpdate', 'kClkCtrlSyncBUpdate',
+                         'kClkCtrlSyncB2Update', 'kNvmBusyHold', 'kStartDoneUpdate', 'kNvmPagewriteDecodes',
+                         'kNvmStateDecodes', 'kPowerReductionRegs', 'kNvmStateMachines', 'kRstSyncDUpdate',
+                         'kXoscEdgeDetect', 'kNvmBusyDecode', 'kUsart0StartEnable', 'kUsart1StartEnable',
+                         'kUsart2StartEnable', 'kUsartBusyGate', 'kNvmPagewriteGate'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',
@@ -752,7 +764,8 @@ def marked_call_gaps(S):
         for (r, p, m) in summary(call):
             if r == '?' and p[0] not in PURE_CALLS and p[0] != '__builtin_expect':
                 gaps.append('%s calls %s, which has no body here' % (call, p[0]))
-            if r == 'this' and m == 'R' and not bookkeeping(str(p[0])):
+            # (a run of the store taken whole, as the clock controller's images are, counts as none)
+            if r == 'this' and m == 'R' and p and not bookkeeping(str(p[0])):
                 reads.add('.'.join(str(x) for x in p))
         for f in sorted(not_quiet - reads):
             gaps.append('%s: %s is listed as read only while not quiet, but is not read' % (call, f))
@@ -777,7 +790,9 @@ def marked_call_gaps(S):
             hit = sorted({f for f in reads - not_quiet for w in writes if not bookkeeping(w) and conflict(f, w)})
             if not hit:
                 continue
-            writer = next((p for p in parts[:-1] if p in writers and p in MARKED_CALLS), last)
+            # (likewise a value memo's wrapper, which advances a mark when its run moves what the call reads)
+            writer = next((p for p in parts[:-1] if p in writers and (p in MARKED_CALLS or p in VALUE_MEMO_WRAPPERS)),
+                          last)
             # A build's optional rows (if constexpr on kConfig) are one statement: its steps' names.
             if writer not in writers and not (last == 'kConfig' and names[label] & writers):
                 gaps.append('%s reads %s, written by %s, which advances none of its marks' % (call, ', '.join(hit), label))

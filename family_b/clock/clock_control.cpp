@@ -89,7 +89,7 @@ void Vsim_top::clock_select_nets() {
 // The select nets are a function of the fields the memo keeps, and no other step writes them: while
 // those stand as the last run read them, the outputs hold what a run would store. They stand from
 // the start-up on until the fuses, the clock keep requests, the sleep sequencer or a prescale write
-// move one.
+// move one. A run that moves what the clock controller reads of them advances its mark.
 void Vsim_top::clock_select_nets_memo() {
   ClockSelectMemo& m = m_clockSelectMemo;
   const bool settled = m.ran && KELTO_B_CLOCK_SELECT_MEMO(KELTO_B_MEMO_SAME)
@@ -98,7 +98,9 @@ void Vsim_top::clock_select_nets_memo() {
   KELTO_B_CLOCK_SELECT_MEMO(KELTO_B_MEMO_TAKE)
   m.ptc_reg_e0 = ptc_reg_e0;
   m.ran = true;
+  const uint64_t seen = clockSelectView();
   clock_select_nets();
+  if (clockSelectView() != seen) advance(kMarkClockInputs);  // the clock controller's inputs moved
   if (VL_UNLIKELY(settled)) unitMemoChecked();
 }
 

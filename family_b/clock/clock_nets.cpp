@@ -136,4 +136,52 @@ void Vsim_top::ripple_stage_clocks() {
   stageClocksFormed();
 }
 
+// The clock controller behind its marks (schedule_members.inc, ClockNetImages): while the clock
+// inputs' and the reset's marks stand and the compared inputs are as they were, the nets for this
+// value of clk_src are the image a run with it left. A run that was quiet (no divided clock, neither
+// the pin clock nor the serial test clock selected) keeps its nets as the image for its clk_src.
+void Vsim_top::clock_nets_marked() {
+  if (clockImageTaken()) return;
+  clock_sources();
+  system_clock();
+  module_clocks();
+  ripple_stage_clocks();
+  clockImageKept();
+}
+
+// True when the image for clk_src stands and has been copied to the store. The checking mode forms
+// the nets over the copied image (clockImageKept then compares the store); the stage clocks are then
+// formed whole, so that their own memo makes no check inside this one.
+bool Vsim_top::clockImageTaken() {
+  ClockNetImages& c = m_markedClockNets;
+  const uint64_t inputs = clockNetInputs();
+  if (!marksStand(c.call, kClockNetsMarks) || inputs != c.inputs) c.held = 0;
+  c.inputs = inputs;
+  const unsigned src = clk_src & 7u;
+  if (((c.held >> src) & 1u) == 0) return false;
+  const ClockNetImage& image = c.image[src];
+  static_cast<ClockControllerNets&>(*this) = image.nets;
+  putClockSideNets(image.side);
+  if (VL_LIKELY(unitMemoSkips())) return true;
+  m_stageClockMemo.clock.ran = false;
+  c.checking = true;
+  return false;
+}
+
+void Vsim_top::clockImageKept() {
+  ClockNetImages& c = m_markedClockNets;
+  if (VL_UNLIKELY(c.checking)) {
+    c.checking = false;
+    unitMemoChecked();
+    return;
+  }
+  const bool quiet = clk_prescale_act == 0 && (osc_sel_b | sertest_clk_req) == 0;
+  marksSeen(c.call, kClockNetsMarks, quiet);
+  if (!quiet) return;
+  const unsigned src = clk_src & 7u;
+  c.held = static_cast<uint8_t>(c.held | 1u << src);
+  c.image[src].nets = static_cast<const ClockControllerNets&>(*this);
+  c.image[src].side = clockSideNets();
+}
+
 }  // namespace kelto_b

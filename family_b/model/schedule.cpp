@@ -401,19 +401,27 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_div_out, prev.clk_div_out) || rise_held_nvm_reset) {
     step(PassStep::kClkCtrlSyncCUpdate);
+    const auto was = clk_div_run;
     clk_ctrl_sync_c_update();
+    if (clk_div_run != was) advance(kMarkClockInputs);
   }
   if (rise(clk_switch, prev.clk_switch) || rise_held_nvm_reset) {
     step(PassStep::kClkCtrlSyncAUpdate);
+    const auto was = xosc_switch_delay;
     clk_ctrl_sync_a_update();
+    if (xosc_switch_delay != was) advance(kMarkClockInputs);
   }
   if (rise(clk_sys, prev.clk_sys) || rise_held_sys_reset) {
     step(PassStep::kClkCtrlSyncBUpdate);
+    const auto was = clk_run_sync;
     clk_ctrl_sync_b_update();
+    if (clk_run_sync != was) advance(kMarkClockInputs);
   }
   if (rise(clk_sys, prev.clk_sys) || rise_held_nvm_reset) {
     step(PassStep::kClkCtrlSyncB2Update);
+    const auto was = clk_main_run;
     clk_ctrl_sync_b2_update();
+    if (clk_main_run != was) advance(kMarkClockInputs);
   }
   if (rise_held_sys_reset || rise(clk_ptc_acq, prev.clk_ptc_acq)) {
     step(PassStep::kPtcAcquisition);
@@ -429,11 +437,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_main, prev.clk_main)) {
     step(PassStep::kNvmBusyHold);
+    const auto was = nvm_hold;
     nvm_busy_hold();
+    if (nvm_hold != was) advance(kMarkClockInputs);
   }
   if (rise_held_reset_delay_b_reset || rise(clk_main, prev.clk_main)) {
     step(PassStep::kStartDoneUpdate);
+    const auto was = start_done;
     start_done_update();
+    if (start_done != was) advance(kMarkClockInputs);
   }
   if (rise_held_reset_req_latch || rise(clk_main, prev.clk_main)) {
     step(PassStep::kNvmIdleDecode);
@@ -441,7 +453,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_nvm_dec_reset || rise(clk_main, prev.clk_main)) {
     step(PassStep::kNvmPagewriteDecodes);
+    const auto was = nvm_pagewrite_b;
     nvm_pagewrite_decodes();
+    if (nvm_pagewrite_b != was) advance(kMarkClockInputs);
   }
   if (rise(clk_main, prev.clk_main)) {
     step(PassStep::kPcRegister);
@@ -482,7 +496,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_nvm_reset || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kNvmStateDecodes);
+    const auto was = (nvm_q16 | nvm_q18 << 1);
     nvm_state_decodes();
+    if ((nvm_q16 | nvm_q18 << 1) != was) advance(kMarkClockInputs);
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_flag_reset) {
     step(PassStep::kNvmStartedFlag);
@@ -566,7 +582,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_sys_reset || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kPowerReductionRegs);
+    const auto was = (power_reduce0 | power_reduce1 << 8 | power_reduce2 << 16);
     power_reduction_regs();
+    if ((power_reduce0 | power_reduce1 << 8 | power_reduce2 << 16) != was) advance(kMarkClockInputs);
   }
   if (rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCpuClockRegisters);
@@ -608,6 +626,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
     step(PassStep::kNvmStateMachines);
+    const uint8_t was_cpu_hold = nvm_cpu_hold;
     // An idle controller's edge would leave every register of the block as it is: the block is left
     // out then (a probed pass runs it; the checking mode runs it anyway and compares the store).
     if (kProbed || rise_held_nvm_reset || !nvm_state_regs_quiet()) {
@@ -622,6 +641,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
         if (check.on_wrong != nullptr) check.on_wrong("the NVM state block changed the store on an edge found quiet");
       }
     }
+    if (nvm_cpu_hold != was_cpu_hold) advance(kMarkClockInputs);
   }
   if (fall(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kNvmFallLatch);
@@ -770,7 +790,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (kMonitorsAwake && (rise_held_rst_chain_d || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncDUpdate);
+    const auto was = wdt_clk_stopped;
     rst_sync_d_update();
+    if (wdt_clk_stopped != was) advance(kMarkClockInputs);
   }
   if (kMonitorsAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncCUpdate);
@@ -873,7 +895,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (kMonitorsAwake && (rise_held_xosc_mon_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscEdgeDetect);
+    const auto was = xosc_fail_flag;
     xosc_edge_detect();
+    if (xosc_fail_flag != was) advance(kMarkClockInputs);
   }
   step(PassStep::kCombo181);
   repeat_inputs(kRepeatAtPredecode);
@@ -988,7 +1012,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_nvm, prev.clk_nvm) || rise(clk_presc, prev.clk_presc) || rise_held_nvm_reset) {
     step(PassStep::kNvmBusyDecode);
+    const auto was = nvm_busy_n;
     nvm_busy_decode();
+    if (nvm_busy_n != was) advance(kMarkClockInputs);
   }
   if (fall_held_nvm_reset) {
     step(PassStep::kNvmStartupUnlock);
@@ -1098,13 +1124,17 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if constexpr (kConfig.usart_ports > 1) {
     if (usart1_awake && (rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset)) {
       step(PassStep::kUsart1StartEnable);
+      const auto was = usart[1].start_detect_en;
       usart_start_enable(usart[1], 1);
+      if (usart[1].start_detect_en != was) advance(kMarkClockInputs);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
     if (usart2_awake && (rise(clk_usart2, prev.clk_usart2) || rise_held_sys_reset)) {
       step(PassStep::kUsart2StartEnable);
+      const auto was = usart[2].start_detect_en;
       usart_start_enable(usart[2], 2);
+      if (usart[2].start_detect_en != was) advance(kMarkClockInputs);
     }
   }
   if constexpr (kConfig.usart_ports > 1) {
@@ -1138,7 +1168,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (usart0_awake && (rise(clk_usart0, prev.clk_usart0) || rise_held_sys_reset)) {
     step(PassStep::kUsart0StartEnable);
+    const auto was = usart[0].start_detect_en;
     usart_start_enable(usart[0], 0);
+    if (usart[0].start_detect_en != was) advance(kMarkClockInputs);
   }
   if (usart0_awake && (rise(clk_usart0, prev.clk_usart0))) {
     step(PassStep::kUsart0CtrlBTxStage);
@@ -1672,7 +1704,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
       rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise(clk_usart1_sfd, prev.clk_usart1_sfd) ||
       rise(clk_usart2, prev.clk_usart2) || rise(clk_usart2_sfd, prev.clk_usart2_sfd)) {
     step(PassStep::kUsartBusyGate);
+    const auto was = clk_req_idle;
     usart_busy_gate();
+    if (clk_req_idle != was) advance(kMarkClockInputs);
   }
   if (usarts_awake && (rise(clk_usart1, prev.clk_usart1) || rise(clk_usart0, prev.clk_usart0) ||
       rise_held_sys_reset || rise(clk_usart0_sfd, prev.clk_usart0_sfd) ||
@@ -1704,7 +1738,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
       rise(clk_usart0_sfd, prev.clk_usart0_sfd) || rise(clk_usart1_sfd, prev.clk_usart1_sfd) ||
       rise(clk_usart2, prev.clk_usart2) || rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_usart2_flag_reset) {
     step(PassStep::kNvmPagewriteGate);
+    const auto was = nvm_wait_gate;
     nvm_pagewrite_gate();
+    if (nvm_wait_gate != was) advance(kMarkClockInputs);
   }
   if (rise_held_nvm_op_time4 || rise(clk_fast, prev.clk_fast) || rise_held_nvm_op_time5 ||
       rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
@@ -1921,6 +1957,10 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   const SpmNetsMemo spm_nets = m_spmNetsMemo;
   const ClockSelectMemo clock_select = m_clockSelectMemo;
   const StageClockMemos stage_clocks = m_stageClockMemo;
+  const ClockNetImages clock_nets = m_markedClockNets;
+  // The rest pass forms the clock controller's nets (the full pass checks its images): a wrong image
+  // there would leave its previous values in the history and the passes would not settle.
+  m_markedClockNets.held = 0;
   // The change marks and what each marked call saw of them, likewise: the rest pass's steps and calls
   // move them on its own store.
   const CheckedMarks marks = checkedMarks();
@@ -1943,6 +1983,7 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   m_spmNetsMemo = spm_nets;
   m_clockSelectMemo = clock_select;
   m_stageClockMemo = stage_clocks;
+  m_markedClockNets = clock_nets;
   restoreCheckedMarks(marks);
   // The full pass runs every unit's steps; the units' test after it takes the pass as the one that left
   // them out (the store kept is the full pass's, which must be the same).

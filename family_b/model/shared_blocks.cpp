@@ -41,13 +41,9 @@ void Vsim_top::_sequent__TOP__89(Syms*) {
   gpio_regs();
 }
 
-// Clock controller: every clock net of the chip from the clock sources, first in every pass.
-void Vsim_top::_combo__TOP__4(Syms*) {
-  clock_sources();
-  system_clock();
-  module_clocks();
-  ripple_stage_clocks();
-}
+// Clock controller: every clock net of the chip from the clock sources, first in every pass (an image
+// of them for the clock sources' levels while the controller's slow inputs stand).
+void Vsim_top::_combo__TOP__4(Syms*) { clock_nets_marked(); }
 
 // Rising CPU clock: the core's registers, the port registers and the system registers take their next
 // values together, all formed from the values before the edge.

@@ -881,6 +881,29 @@ idle:   rjump idle
   }
 }
 
+// The clock controller's nets behind the clock inputs' mark: after an idle stretch in which its nets
+// are images for the clock sources' levels, a program stops timer 0's clock by its power-reduction bit.
+// With the mark kept nothing is wrong and the timer's clock stops; with the power-reduction register no
+// longer advancing it, the images go on past the new bit and the checking mode catches them.
+TEST(KeltoB2ChangeMarks, TheClockNetsFollowAPowerReductionBitAndADroppedMarkIsCaught) {
+  const RepeatCase c{"timer 0's power-reduction bit set after an idle stretch", R"(
+        rjump main
+        .org 0x40
+main:   loadk r17, 60
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x20
+        store [0x64], r16
+idle:   rjump idle
+  )", 600, {}};
+  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
+    EXPECT_EQ(m.power_reduce0, 0x20u);
+    EXPECT_EQ(m.clk_tim0, 1u) << "timer 0's clock is held high";
+    EXPECT_EQ(m.clk_tim1, m.clk_io) << "timer 1's clock still runs";
+  });
+  expectDroppedMarkCaught(c, Vsim_top::kMarkClockInputs, "the clock inputs' mark");
+}
+
 // The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
 // switched off. Its nets are left out once it stands, with nothing wrong; with the units' mark not
 // advanced by the port's steps, the checking mode catches a call wrongly left out.
