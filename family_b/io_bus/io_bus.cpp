@@ -176,6 +176,10 @@ void Vsim_top::io_write_side() {
       this->*s.field = v;
     };
     for (const io_read_ports::WriteSelect& s : io_read_ports::kBuildWriteSelects) select(s);
+    // The clock prescale register's strobes: a write with bit 7 clear closes the change window,
+    // and its prescaler bits are taken only while the window a write of 0x80 opened is still open.
+    clk_prescale_wr_nce = k1 && io_addr == 0x61 && !bit(io_wr_data, 7);
+    clk_prescale_load = clk_prescale_wr_nce && clk_prescale_ce;
   }
   io_acc_4e = io_addr == 0x2E && (k1 || watch_io_k2);
   io_acc_ae = io_addr == 0xAE && (k1 || watch_io_k2);

@@ -93,6 +93,7 @@ Out Vsim_top::late_inputs_at_start(Out out) const {
   out = put(out, clk_presc_chain);
   out = put(out, clk_prescale_act);
   out = put(out, clk_prescale_ps);
+  out = put(out, clk_prescale_wr_nce);  // the change enable reads it before the write side forms it
   out = put_run(out, clk_req_idle, clk_run_sync);
   out = put(out, clk_src_en);
   out = put(out, fast_div_count);

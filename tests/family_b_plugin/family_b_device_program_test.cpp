@@ -259,6 +259,38 @@ TEST_P(DeviceSizes, AnalogComparatorRegisterReadsItsStoredBits) {
   EXPECT_EQ(d->reg(18), 0x42u);
 }
 
+// The clock prescale register as firmware changes it: a write without the change enable, and one
+// made after the window the enable opened has closed, leave the select; a write right after 0x80
+// takes it.
+TEST_P(DeviceSizes, ClockPrescaleRegisterTakesASelectOnlyInsideItsChangeWindow) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0x03
+        store [0x0061], r16
+        load  r17, [0x0061]
+        loadk r16, 0x80
+        loadk r19, 0x01
+        store [0x0061], r16
+        nop
+        nop
+        nop
+        nop
+        nop
+        nop
+        store [0x0061], r19
+        load  r18, [0x0061]
+        loadk r19, 0x02
+        store [0x0061], r16
+        store [0x0061], r19
+        load  r20, [0x0061]
+        break
+  )");
+  auto d = run(p);
+  EXPECT_EQ(d->reg(17), 0x00u) << "no change enable";
+  EXPECT_EQ(d->reg(18), 0x00u) << "the window closed";
+  EXPECT_EQ(d->reg(20), 0x02u) << "inside the window";
+  EXPECT_EQ(d->data(0x61), 0x02u);
+}
+
 // kelto_b1's 0x65 holds the two bits of its timers 3 and 4; 0x63 is a full register.
 TEST_P(KeltoB1Device, PowerReductionRegisters) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(

@@ -904,6 +904,28 @@ idle:   rjump idle
   expectDroppedMarkCaught(c, Vsim_top::kMarkClockInputs, "the clock inputs' mark");
 }
 
+// Firmware switches the system prescaler after an idle stretch (0x80, then the select inside the
+// change window): the main clock runs divided by 4 with nothing wrong, and with the clock inputs'
+// mark not advanced the checking mode catches the clock controller's nets left as they were.
+TEST(KeltoB2ChangeMarks, TheClockNetsFollowAPrescalerSwitchedByFirmware) {
+  const RepeatCase c{"prescaler switched to 4 after an idle stretch", R"(
+        rjump main
+        .org 0x40
+main:   loadk r17, 60
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x80
+        loadk r18, 0x02
+        store [0x61], r16
+        store [0x61], r18
+idle:   rjump idle
+  )", 600, {}};
+  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
+    EXPECT_EQ(m.clk_prescale_act, 2u) << "divided by 4";
+  });
+  expectDroppedMarkCaught(c, Vsim_top::kMarkClockInputs, "the clock inputs' mark");
+}
+
 // The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
 // switched off. Its nets are left out once it stands, with nothing wrong; with the units' mark not
 // advanced by the port's steps, the checking mode catches a call wrongly left out.
