@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -882,48 +883,47 @@ idle:   rjump idle
 }
 
 // The clock controller's nets behind the clock inputs' mark: after an idle stretch in which its nets
-// are images for the clock sources' levels, a program stops timer 0's clock by its power-reduction bit.
-// With the mark kept nothing is wrong and the timer's clock stops; with the power-reduction register no
-// longer advancing it, the images go on past the new bit and the checking mode catches them.
-TEST(KeltoB2ChangeMarks, TheClockNetsFollowAPowerReductionBitAndADroppedMarkIsCaught) {
-  const RepeatCase c{"timer 0's power-reduction bit set after an idle stretch", R"(
+// are images for the clock sources' levels, a program stops timer 0's clock by its power-reduction
+// bit, or switches the system prescaler (0x80, then the select inside the change window). With the
+// mark kept nothing is wrong and the clocks follow; with the mark not advanced, the images go on past
+// the new setting and the checking mode catches them.
+TEST(KeltoB2ChangeMarks, TheClockNetsFollowTheirSlowInputsAndADroppedMarkIsCaught) {
+  const std::string idle_stretch = R"(
         rjump main
         .org 0x40
 main:   loadk r17, 60
 wait:   dec   r17
         brclr Z, wait
+)";
+  struct ClockCase {
+    RepeatCase run;
+    std::function<void(const Vsim_top&)> check;
+  };
+  const ClockCase cases[] = {
+      {{"timer 0's power-reduction bit set after an idle stretch", idle_stretch + R"(
         loadk r16, 0x20
         store [0x64], r16
 idle:   rjump idle
-  )", 600, {}};
-  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
-    EXPECT_EQ(m.power_reduce0, 0x20u);
-    EXPECT_EQ(m.clk_tim0, 1u) << "timer 0's clock is held high";
-    EXPECT_EQ(m.clk_tim1, m.clk_io) << "timer 1's clock still runs";
-  });
-  expectDroppedMarkCaught(c, Vsim_top::kMarkClockInputs, "the clock inputs' mark");
-}
-
-// Firmware switches the system prescaler after an idle stretch (0x80, then the select inside the
-// change window): the main clock runs divided by 4 with nothing wrong, and with the clock inputs'
-// mark not advanced the checking mode catches the clock controller's nets left as they were.
-TEST(KeltoB2ChangeMarks, TheClockNetsFollowAPrescalerSwitchedByFirmware) {
-  const RepeatCase c{"prescaler switched to 4 after an idle stretch", R"(
-        rjump main
-        .org 0x40
-main:   loadk r17, 60
-wait:   dec   r17
-        brclr Z, wait
+  )", 600, {}},
+       [](const Vsim_top& m) {
+         EXPECT_EQ(m.power_reduce0, 0x20u);
+         EXPECT_EQ(m.clk_tim0, 1u) << "timer 0's clock is held high";
+         EXPECT_EQ(m.clk_tim1, m.clk_io) << "timer 1's clock still runs";
+       }},
+      {{"prescaler switched to 4 by firmware after an idle stretch", idle_stretch + R"(
         loadk r16, 0x80
         loadk r18, 0x02
         store [0x61], r16
         store [0x61], r18
 idle:   rjump idle
-  )", 600, {}};
-  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
-    EXPECT_EQ(m.clk_prescale_act, 2u) << "divided by 4";
-  });
-  expectDroppedMarkCaught(c, Vsim_top::kMarkClockInputs, "the clock inputs' mark");
+  )", 600, {}},
+       [](const Vsim_top& m) { EXPECT_EQ(m.clk_prescale_act, 2u) << "divided by 4"; }},
+  };
+  for (const ClockCase& c : cases) {
+    SCOPED_TRACE(c.run.name);
+    expectMarkedCallsLeftOutAndRight(c.run, c.check);
+    expectDroppedMarkCaught(c.run, Vsim_top::kMarkClockInputs, "the clock inputs' mark");
+  }
 }
 
 // The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
