@@ -437,57 +437,61 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
-// The device configuration's lookup is left out while the five fields it reads stand (a value memo).
-// A field it reads moved by a writer that forgets no mark (the erase read-back's digest reaching the
-// value of an erased memory, which sets the match) makes it run again; with the digest no longer
-// compared (`m_deviceConfigSigDropped`) the memo leaves that run out, and the checking mode catches it.
-TEST(KeltoB2ValueMemo, CheckingModeCatchesAKeyTheDeviceConfigMemoDoesNotCompare) {
-  const RepeatCase c{"idle", "idle: rjump idle\n", 200, {}};
-  for (const bool checked : {false, true}) {
-    for (const bool dropped : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", digest dropped" : ""));
-      DeviceRun run;
-      Model_device::m_timeStamp = 0;
-      start(run, c, checked);
-      runCycles(run, c);
-      Vsim_top& chip = *run.chip;
-      ASSERT_EQ(chip.erase_crc_match, 0u);
-      chip.m_deviceConfigSigDropped = dropped;
-      chip.nvm_verify_sig = chip.IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT__ifle2_verif_erase__DOT__erase_crc_expected;
-      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
-      // Left out, the match stays as it was; the checking mode runs every call it leaves out.
-      EXPECT_EQ(chip.erase_crc_match, dropped && !checked ? 0u : 1u);
-      EXPECT_EQ(run.check.gates_wrong, dropped && checked ? 1u : 0u) << "caught once: the run keeps the match";
-      chip.m_repeatCheck = nullptr;
-    }
-  }
-}
-
-// The lock-bit groups' decode is left out while the fields its memo keeps stand. The core-test mode's
-// enable, moved by a writer that forgets no mark, locks self-programming: with it compared the decode
-// runs again, with it left out (`m_lockGroupCoreTestDropped`) the memo leaves that run out and the
-// checking mode catches it.
-TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheLockGroupsMemoDoesNotCompare) {
+// The idle memos' seams: an idle stretch lets each memo stand; `move` then moves one field the memo
+// reads, as a writer that forgets no mark would, and `left` checks what the memo's call forms after 20
+// more cycles (left out: the old value, only when the compare is dropped and no checking mode runs
+// it). Every checked run must have left calls out and caught the dropped compare exactly once (the
+// run that forms the moved value; it is kept after that).
+template <class Move, class Left>
+void forEachIdleMemoSeamRun(bool Vsim_top::*seam, const char* what, Move move, Left left) {
   const RepeatCase idle{"idle", "idle: rjump idle\n", 200, {}};
   for (const bool dropped : {false, true}) {
     for (const bool checked : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", core test dropped" : ""));
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", dropped: " : "")
+                                      << (dropped ? what : ""));
       DeviceRun run;
       Model_device::m_timeStamp = 0;
       start(run, idle, checked);
       runCycles(run, idle);
       Vsim_top& chip = *run.chip;
-      ASSERT_EQ(chip.spm_lock, 0u);
-      chip.m_lockGroupCoreTestDropped = dropped;
-      chip.coretest_act = 1;
+      chip.*seam = dropped;
+      move(chip);
       checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
-      EXPECT_EQ(chip.spm_lock, dropped && !checked ? 0u : 1u);
+      left(chip, dropped && !checked);
       if (checked) {
-        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run keeps the lock";
+        EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run forms the moved value";
       }
       chip.m_repeatCheck = nullptr;
     }
   }
+}
+
+// The device configuration's lookup is left out while the five fields it reads stand. The erase
+// read-back's digest reaching the value of an erased memory sets the match; with the digest no longer
+// compared (`m_deviceConfigSigDropped`) the memo leaves that run out.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAKeyTheDeviceConfigMemoDoesNotCompare) {
+  forEachIdleMemoSeamRun(
+      &Vsim_top::m_deviceConfigSigDropped, "verify digest",
+      [](Vsim_top& chip) {
+        ASSERT_EQ(chip.erase_crc_match, 0u);
+        chip.nvm_verify_sig =
+            chip.IFLE2__DOT__fle2mod__DOT__ifle2wrtfsm_top__DOT__ifle2_verif_erase__DOT__erase_crc_expected;
+      },
+      [](Vsim_top& chip, bool leftOut) { EXPECT_EQ(chip.erase_crc_match, leftOut ? 0u : 1u); });
+}
+
+// The lock-bit groups' decode is left out while the fields its memo keeps stand. The core-test mode's
+// enable locks self-programming; with it no longer compared (`m_lockGroupCoreTestDropped`) the memo
+// leaves that run out.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheLockGroupsMemoDoesNotCompare) {
+  forEachIdleMemoSeamRun(
+      &Vsim_top::m_lockGroupCoreTestDropped, "core test",
+      [](Vsim_top& chip) {
+        ASSERT_EQ(chip.spm_lock, 0u);
+        chip.coretest_act = 1;
+      },
+      [](Vsim_top& chip, bool leftOut) { EXPECT_EQ(chip.spm_lock, leftOut ? 0u : 1u); });
 }
 
 // The self-programming nets are left out after an idle run while the fields their memo keeps stand.
@@ -521,62 +525,35 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAStrobeTheSelfProgrammingMemoDoesNotCo
 }
 
 // The clock controller's select nets are left out while the fields their memo keeps stand. Bit 1 of
-// the touch controller's register e0, moved by a writer that forgets no mark, asks for the touch
-// clock: with it compared the nets run again, with it left out (`m_clockSelectTouchDropped`) the memo
-// leaves that run out and the checking mode catches it.
+// the touch controller's register e0 asks for the touch clock; with it no longer compared
+// (`m_clockSelectTouchDropped`) the memo leaves that run out.
 TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheClockSelectMemoDoesNotCompare) {
-  const RepeatCase idle{"idle", "idle: rjump idle\n", 200, {}};
-  for (const bool dropped : {false, true}) {
-    for (const bool checked : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", touch dropped" : ""));
-      DeviceRun run;
-      Model_device::m_timeStamp = 0;
-      start(run, idle, checked);
-      runCycles(run, idle);
-      Vsim_top& chip = *run.chip;
-      ASSERT_EQ(chip.ptc_clk_req_b, 0u);
-      chip.m_clockSelectTouchDropped = dropped;
-      chip.ptc_reg_e0 = static_cast<uint8_t>(chip.ptc_reg_e0 | 2u);
-      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
-      EXPECT_EQ(chip.ptc_clk_req_b, dropped && !checked ? 0u : 1u);
-      if (checked) {
-        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run keeps the request";
-      }
-      chip.m_repeatCheck = nullptr;
-    }
-  }
+  forEachIdleMemoSeamRun(
+      &Vsim_top::m_clockSelectTouchDropped, "touch",
+      [](Vsim_top& chip) {
+        ASSERT_EQ(chip.ptc_clk_req_b, 0u);
+        chip.ptc_reg_e0 = static_cast<uint8_t>(chip.ptc_reg_e0 | 2u);
+      },
+      [](Vsim_top& chip, bool leftOut) { EXPECT_EQ(chip.ptc_clk_req_b, leftOut ? 0u : 1u); });
 }
 
 // The ripple counters' stage clocks above stage 0 are formed only when their count moved. Start-up
-// delay counter A's stage flip-flops, moved by a writer that forgets no mark while the counter is held
-// in its clear (no stage clock edge then moves it back), move the counter's view: with the count
-// compared its stage clocks are formed again, with the compare dropped (`m_stageClockCountDropped`)
-// they keep the old count's and the checking mode catches the call.
+// delay counter A's stage flip-flops, moved while the counter is held in its clear (no stage clock
+// edge then moves them back), move the counter's view: with the count compared its stage clocks are
+// formed again, with the compare dropped (`m_stageClockCountDropped`) they keep the old count's.
 TEST(KeltoB2ValueMemo, CheckingModeCatchesACountTheStageClockMemoDoesNotCompare) {
-  const RepeatCase idle{"idle", "idle: rjump idle\n", 200, {}};
-  for (const bool dropped : {false, true}) {
-    for (const bool checked : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", count dropped" : ""));
-      DeviceRun run;
-      Model_device::m_timeStamp = 0;
-      start(run, idle, checked);
-      runCycles(run, idle);
-      Vsim_top& chip = *run.chip;
-      ASSERT_EQ(chip.reset_delay_a_clr, 1u);
-      ASSERT_EQ(chip.reset_delay_a, 0u);
-      ASSERT_EQ(chip.clk_rstdly[1], 1u);
-      chip.m_stageClockCountDropped = dropped;
-      chip.reset_delay_a_ff = 2;
-      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
-      EXPECT_EQ(chip.reset_delay_a, 2u);
-      EXPECT_EQ(chip.clk_rstdly[1], dropped && !checked ? 1u : 0u);
-      if (checked) {
-        EXPECT_GT(run.check.gates_settled, 0u) << "formings were left out";
-        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run forms the new count's clocks";
-      }
-      chip.m_repeatCheck = nullptr;
-    }
-  }
+  forEachIdleMemoSeamRun(
+      &Vsim_top::m_stageClockCountDropped, "count",
+      [](Vsim_top& chip) {
+        ASSERT_EQ(chip.reset_delay_a_clr, 1u);
+        ASSERT_EQ(chip.reset_delay_a, 0u);
+        ASSERT_EQ(chip.clk_rstdly[1], 1u);
+        chip.reset_delay_a_ff = 2;
+      },
+      [](Vsim_top& chip, bool leftOut) {
+        EXPECT_EQ(chip.reset_delay_a, 2u);
+        EXPECT_EQ(chip.clk_rstdly[1], leftOut ? 1u : 0u);
+      });
 }
 
 // The pads memos' seams: each program runs plain and checked, with the seam's compare kept and
