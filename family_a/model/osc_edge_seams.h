@@ -40,5 +40,8 @@ inline constexpr uint8_t kPinNetWritesUnmarked = 214;
 inline constexpr uint8_t kComparedSignalsLeftOut = 220;
 // A fallback puts the kept pieces back but for the clock nets, which stay as the edge pass left them.
 inline constexpr uint8_t kPutBackWithoutNets = 221;
+// The change test after an oscillator-edge pass leaves out the word of the nets that holds
+// oscillator 0's net (neither compared nor copied).
+inline constexpr uint8_t kChangeTestWithoutOsc0 = 222;
 
 }  // namespace kelto_a::osc_seams

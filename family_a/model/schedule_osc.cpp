@@ -24,7 +24,9 @@
 //   back (the 16-byte pieces of it holding what the listed functions may write, osc_edge_writes.inc:
 //   those of the rest instance's entries kept before the first pass, those only the rest group's
 //   entries write kept before the first pass that runs them, as a rest pass leaves them standing)
-//   and the evaluation runs as below. Such fallbacks (the main clock's edges)
+//   and the evaluation runs as below. The change test after such a pass compares only the words of
+//   the nets that hold an oscillator net (osc_change_request: the others stand, or it fell back).
+//   Such fallbacks (the main clock's edges)
 //   come in a rhythm: where the distances of the last ones foresee the next, the evaluation runs
 //   as below without trying the pass (osc_fell_back).
 // - the pass that would only confirm (the change test finds the nets as the last pass left them) is
@@ -228,6 +230,64 @@ bool other_nets_differ(const uint8_t* a, const uint8_t* b) {
   return false;
 }
 }  // namespace
+
+namespace {
+// The 8-byte words of the nets that hold an oscillator net, as offsets in the nets (each word lies
+// within them).
+struct OscNetWords {
+  unsigned n = 0;
+  uint16_t at[kClockNetCount] = {};
+};
+constexpr OscNetWords kOscNetWords = [] {
+  OscNetWords w{};
+  for (unsigned n = 0; n < kClockNetCount; ++n) {
+    if (kOscNets.m[n]) continue;
+    const unsigned at = n / 8 * 8 + 8 <= kClockNetCount ? n / 8 * 8 : kClockNetCount - 8;
+    if (w.n == 0 || w.at[w.n - 1] != at) w.at[w.n++] = static_cast<uint16_t>(at);
+  }
+  return w;
+}();
+// The word holding oscillator 0's net (the test seam leaves it out).
+constexpr unsigned kOsc0NetWord = [] {
+  for (unsigned i = 0; i < kOscNetWords.n; ++i) {
+    const unsigned n = net_base::clk_clkctrl + net::clk_osc0;
+    if (n >= kOscNetWords.at[i] && n < kOscNetWords.at[i] + 8u) return i;
+  }
+  return kOscNetWords.n;
+}();
+static_assert(kOsc0NetWord < kOscNetWords.n, "oscillator 0's net among the oscillator's");
+
+template <size_t... I>
+uint64_t osc_net_words_differ(const uint8_t* nets, const uint8_t* copy, bool seam, std::index_sequence<I...>) {
+  uint64_t diff = 0;
+  ((diff |= (I == kOsc0NetWord && seam ? 0 : chip::load_word(nets + kOscNetWords.at[I]) ^
+                                                 chip::load_word(copy + kOscNetWords.at[I]))),
+   ...);
+  return diff;
+}
+template <size_t... I>
+void osc_net_words_copy(uint8_t* copy, const uint8_t* nets, bool seam, std::index_sequence<I...>) {
+  ((I == kOsc0NetWord && seam ? void() : void(std::memcpy(copy + kOscNetWords.at[I], nets + kOscNetWords.at[I], 8))),
+   ...);
+}
+}  // namespace
+
+// The change test after an oscillator-edge pass. The evaluation starts with the change test's copy
+// equal to the nets (net_copies_follow_nets) and falls back when a net outside the oscillator's
+// changed in a pass (the test before this one), so every such net stands as the copy holds it: the
+// nets can differ from the copy only in the words that hold an oscillator net, and only those are
+// compared and copied (a word's other nets are copied as they stand). The answer and the copies are
+// _change_request's.
+uint64_t Vsim_top::osc_change_request() {
+  const uint32_t evt = change_events();
+  const bool evt_changed = evt != event_sys_user_evt_chg;
+  event_sys_user_evt_chg = evt;
+  const bool seam = VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kChangeTestWithoutOsc0);
+  constexpr auto words = std::make_index_sequence<kOscNetWords.n>{};
+  if (osc_net_words_differ(clock_net_bytes(), clk_net_chg, seam, words) == 0) return evt_changed ? 1 : 0;
+  osc_net_words_copy(clk_net_chg, clock_net_bytes(), seam, words);
+  return 1;
+}
 
 // A net outside the oscillator's changed in this pass (before the end-of-pass copies: against the
 // nets the previous pass ended with).
@@ -1030,7 +1090,6 @@ bool Vsim_top::eval_osc_edge() {
     ++c.wrong;
     if (c.on_wrong != nullptr) c.on_wrong(at);
   }
-  Syms* const symsp = m_symsp;
   // The rest gate (rest_gate.cpp): the group's entries of the list are left out while it is at rest.
   // The answer is carried in from the last evaluation (rest_at_start); a fallback puts the store
   // back to the one that answer is for.
@@ -1098,7 +1157,7 @@ bool Vsim_top::eval_osc_edge() {
       m_restTaken = taken;
       return false;
     }
-    const uint64_t changed = settled ? 0 : _change_request(symsp);
+    const uint64_t changed = settled ? 0 : osc_change_request();
     if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
     if (!changed) {

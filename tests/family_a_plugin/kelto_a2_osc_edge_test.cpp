@@ -216,6 +216,9 @@ std::vector<std::string> edgePassEntries() {
 // prescaler) shows in the checking mode within a few cycles. So does a stand test that leaves out
 // what its entries read (an entry runs only where a field it reads or writes moved, or a net it
 // reads shows an edge): without the nets, or without the fields, entries stay out that had to run.
+// A fallback that puts the kept pieces back but for the nets, and a change test after such a pass
+// that leaves out the word holding oscillator 0's net (it compares only the oscillator's words), end
+// in another store as well.
 TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCaught) {
   const std::vector<std::string> entries = edgePassEntries();
   ASSERT_GT(entries.size(), 10u) << "the generated list";
@@ -228,7 +231,8 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
                          Row{"prescaler", "clkctrl_prescaler();", 0},
                          Row{"stand test without nets", nullptr, kelto_a::osc_seams::kStandsDropNets},
                          Row{"stand test without fields", nullptr, kelto_a::osc_seams::kStandsDropFields},
-                         Row{"put-back without the nets", nullptr, kelto_a::osc_seams::kPutBackWithoutNets}}) {
+                         Row{"put-back without the nets", nullptr, kelto_a::osc_seams::kPutBackWithoutNets},
+                         Row{"change test without oscillator 0", nullptr, kelto_a::osc_seams::kChangeTestWithoutOsc0}}) {
     SCOPED_TRACE(row.name);
     const char* const dropped = row.dropped;
     const bool broken = dropped != nullptr || row.seam != 0;
