@@ -89,6 +89,20 @@ def compared_signals():
     return out
 
 
+def compared_table_holes(compared):
+    """The test after each pass of an oscillator-edge evaluation takes the compared signals from
+    OSC_GROUP_INPUT_FIELDS in schedule_osc.cpp (of each, the bytes the list's entries may write): it
+    must name the fields of OscGroupInputs, a member of each element as EACH(array, member). A field
+    on one side only is a COMPARED TABLE line (exit status 1)."""
+    src = text('family_a/model/schedule_osc.cpp')
+    block = src[src.index('#define OSC_GROUP_INPUT_FIELDS(F, EACH)'):]
+    block = block[:block.index('\nnamespace {')]
+    table = set(re.findall(r'\bF\((\w+)\)', block))
+    for a, m in re.findall(r'\bEACH\((\w+), (\w+)\)', block):
+        table |= {a + '.' + m, a + '_' + m}
+    return sorted(table ^ compared)
+
+
 def groups():
     """{block: offset of its `if (osc_leave_out(...)) return;`} in shared_blocks.cpp. What a step
     of the block runs after that statement (its `site`, the offset of the block's statement it
@@ -1470,10 +1484,13 @@ def main():
     wake_holes += rest_wake_after_full_rest_pass(wake, steps, tables)
     full_holes = full_settle_holes(steps, tables)
     form_holes = osc_edge_form_holes(steps, _may, osc)
+    table_holes = compared_table_holes(compared)
+    for h in table_holes:
+        print('COMPARED TABLE %s: OscGroupInputs and OSC_GROUP_INPUT_FIELDS (schedule_osc.cpp) differ' % h)
     print('forms of the list: %s' % ', '.join('%s as %s (%s left out)' % (n, f, st) for n, (f, st) in sorted(OSC_EDGE_FORMS.items())))
     for h in form_holes:
         print('FORM %s' % h)
-    return 1 if missing or stale or empty or last_clocked or wake_holes or full_holes or form_holes else 0
+    return 1 if missing or stale or empty or last_clocked or wake_holes or full_holes or form_holes or table_holes else 0
 
 
 def rest_wake_after_osc_edge(wake, reached, osc, compared):

@@ -35,4 +35,13 @@ inline constexpr uint8_t kSideEdgeWithoutClocks = 210;
 // nets see only the moves the evaluation's start marks.
 inline constexpr uint8_t kPinNetWritesUnmarked = 214;
 
+// The test after each pass of an oscillator-edge evaluation leaves the compared signals out (only
+// the nets outside the oscillator's make it fall back).
+inline constexpr uint8_t kComparedSignalsLeftOut = 220;
+// A fallback puts the kept pieces back but for the clock nets, which stay as the edge pass left them.
+inline constexpr uint8_t kPutBackWithoutNets = 221;
+// The change test after an oscillator-edge pass leaves out the word of the nets that holds
+// oscillator 0's net (neither compared nor copied).
+inline constexpr uint8_t kChangeTestWithoutOsc0 = 222;
+
 }  // namespace kelto_a::osc_seams

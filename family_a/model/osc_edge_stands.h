@@ -11,10 +11,10 @@
 // - every oscillator net it reads or writes equals its value at the start and its value at the
 //   end of the last pass (no edge to test).
 //
-// The values at the start are the kept runs (OscEdgeState::writes, each at the store's own offset),
+// The values at the start are the kept pieces (OscEdgeState::writes, each at the store's own offset),
 // which the evaluation keeps before the passes that may write them anyway (for its put-back). A
 // field no entry run so far in the evaluation wrote holds its start value whatever the kept buffer
-// says there (the runs of the rest group are kept only at the first pass that runs its entries):
+// says there (the pieces of the rest group are kept only at the first pass that runs its entries):
 // a stale byte can only make the test fail, and the entry then runs. The nets outside the
 // oscillator's and the compared signals are left out of the test: a pass that moves one falls back
 // and the store is put back. Entries that read what the frame's tick writes (the oscillator inputs)

@@ -55,10 +55,10 @@ uint32_t users_events(const EventUser (&users)[kUsers]) {
 
 }  // namespace
 
-uint64_t Vsim_top::_change_request(Syms*) {
-  // The users' events: the capture-input nets and the users' input vector are formed from them
-  // early in the pass, before the routing that computes them. One copy word holds every watched
-  // signal that is not a net.
+// The users' events: the capture-input nets and the users' input vector are formed from them early
+// in the pass, before the routing that computes them. One copy word holds every watched signal that
+// is not a net.
+uint32_t Vsim_top::change_events() const {
   uint32_t evt = users_events(event_sys_user);
   // The custom logic's final outputs and its units' outputs, in the copy's spare bits: the clock
   // gating packs them and the catchers' clocks are formed from them before the table network, late
@@ -68,6 +68,11 @@ uint64_t Vsim_top::_change_request(Syms*) {
              << 29 |
          uint32_t(i_ccl__DOT__g_seq__BRA__1__KET____DOT__g_seq_if__DOT__u_ccl_seq__DOT__ccl_sequential_out0_pre & 1u)
              << 30;
+  return evt;
+}
+
+uint64_t Vsim_top::_change_request(Syms*) {
+  const uint32_t evt = change_events();
   const bool evt_changed = evt != event_sys_user_evt_chg;
   event_sys_user_evt_chg = evt;
   const uint8_t* nets = clock_net_bytes();

@@ -17,13 +17,16 @@
 // - the evaluation follows a tick that toggled no input but oscillators 0 and 1, and the host wrote
 //   nothing since (every debug-access operation that writes the store unsettles the logic);
 // - after each pass, no clock net outside the oscillator's (kOscNets) changed in it and the signals
-//   of OscGroupInputs stand as the evaluation found them. The list is the static fan-out of the
+//   of OscGroupInputs stand as the evaluation found them (the bytes of them the list may write,
+//   against the kept pieces below). The list is the static fan-out of the
 //   oscillator's nets over the pass's read and write sets, cut at those nets and signals: a function
 //   left out reads nothing the listed ones may change but them. When one moved, the store is put
-//   back (the runs of it the listed functions may write, osc_edge_writes.inc: those of the rest
-//   instance's entries kept before the first pass, those only the rest group's entries write kept
-//   before the first pass that runs them, as a rest pass leaves them standing) and the evaluation
-//   runs as below. Such fallbacks (the main clock's edges)
+//   back (the 16-byte pieces of it holding what the listed functions may write, osc_edge_writes.inc:
+//   those of the rest instance's entries kept before the first pass, those only the rest group's
+//   entries write kept before the first pass that runs them, as a rest pass leaves them standing)
+//   and the evaluation runs as below. The change test after such a pass compares only the words of
+//   the nets that hold an oscillator net (osc_change_request: the others stand, or it fell back).
+//   Such fallbacks (the main clock's edges)
 //   come in a rhythm: where the distances of the last ones foresee the next, the evaluation runs
 //   as below without trying the pass (osc_fell_back).
 // - the pass that would only confirm (the change test finds the nets as the last pass left them) is
@@ -36,7 +39,7 @@
 // - within a pass, an entry whose inputs and outputs stand as the evaluation found them and whose
 //   oscillator nets show no edge is left out (the stand test, osc_edge_stands.h and the generated
 //   osc_edge_stands.inc): run again on the values its last run read, it would write what it wrote,
-//   which the store holds. The values from the start are the kept runs above. Entries that move on
+//   which the store holds. The values from the start are the kept pieces above. Entries that move on
 //   nearly every edge (the script's STANDS_NOT), the table walkers that test every net and those
 //   that read the oscillator inputs run without a test.
 // scripts/family_a_osc_edge.py works the lists out (with --write it writes the five files; without
@@ -228,6 +231,64 @@ bool other_nets_differ(const uint8_t* a, const uint8_t* b) {
 }
 }  // namespace
 
+namespace {
+// The 8-byte words of the nets that hold an oscillator net, as offsets in the nets (each word lies
+// within them).
+struct OscNetWords {
+  unsigned n = 0;
+  uint16_t at[kClockNetCount] = {};
+};
+constexpr OscNetWords kOscNetWords = [] {
+  OscNetWords w{};
+  for (unsigned n = 0; n < kClockNetCount; ++n) {
+    if (kOscNets.m[n]) continue;
+    const unsigned at = n / 8 * 8 + 8 <= kClockNetCount ? n / 8 * 8 : kClockNetCount - 8;
+    if (w.n == 0 || w.at[w.n - 1] != at) w.at[w.n++] = static_cast<uint16_t>(at);
+  }
+  return w;
+}();
+// The word holding oscillator 0's net (the test seam leaves it out).
+constexpr unsigned kOsc0NetWord = [] {
+  for (unsigned i = 0; i < kOscNetWords.n; ++i) {
+    const unsigned n = net_base::clk_clkctrl + net::clk_osc0;
+    if (n >= kOscNetWords.at[i] && n < kOscNetWords.at[i] + 8u) return i;
+  }
+  return kOscNetWords.n;
+}();
+static_assert(kOsc0NetWord < kOscNetWords.n, "oscillator 0's net among the oscillator's");
+
+template <size_t... I>
+uint64_t osc_net_words_differ(const uint8_t* nets, const uint8_t* copy, bool seam, std::index_sequence<I...>) {
+  uint64_t diff = 0;
+  ((diff |= (I == kOsc0NetWord && seam ? 0 : chip::load_word(nets + kOscNetWords.at[I]) ^
+                                                 chip::load_word(copy + kOscNetWords.at[I]))),
+   ...);
+  return diff;
+}
+template <size_t... I>
+void osc_net_words_copy(uint8_t* copy, const uint8_t* nets, bool seam, std::index_sequence<I...>) {
+  ((I == kOsc0NetWord && seam ? void() : void(std::memcpy(copy + kOscNetWords.at[I], nets + kOscNetWords.at[I], 8))),
+   ...);
+}
+}  // namespace
+
+// The change test after an oscillator-edge pass. The evaluation starts with the change test's copy
+// equal to the nets (net_copies_follow_nets) and falls back when a net outside the oscillator's
+// changed in a pass (the test before this one), so every such net stands as the copy holds it: the
+// nets can differ from the copy only in the words that hold an oscillator net, and only those are
+// compared and copied (a word's other nets are copied as they stand). The answer and the copies are
+// _change_request's.
+uint64_t Vsim_top::osc_change_request() {
+  const uint32_t evt = change_events();
+  const bool evt_changed = evt != event_sys_user_evt_chg;
+  event_sys_user_evt_chg = evt;
+  const bool seam = VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kChangeTestWithoutOsc0);
+  constexpr auto words = std::make_index_sequence<kOscNetWords.n>{};
+  if (osc_net_words_differ(clock_net_bytes(), clk_net_chg, seam, words) == 0) return evt_changed ? 1 : 0;
+  osc_net_words_copy(clk_net_chg, clock_net_bytes(), seam, words);
+  return 1;
+}
+
 // A net outside the oscillator's changed in this pass (before the end-of-pass copies: against the
 // nets the previous pass ended with).
 bool Vsim_top::osc_other_nets_changed() const { return other_nets_differ(clock_net_bytes(), clk_net_prev); }
@@ -308,179 +369,208 @@ bool Vsim_top::osc_logic_unchanged() const {
   return true;
 }
 
-// The runs of the store that the oscillator-edge pass may write: the fields of the generated list,
-// the clock nets with their copies and the change test's copy of the users' events. Two sets: what
-// the rest instance's entries may write (kept before the first pass), and what only the rest group's
-// entries write (kept at the first pass that runs them; a rest pass leaves it as it was). Adjacent
-// and overlapping runs of a set are merged; the pass is used only when both fit the keeping buffer.
-void Vsim_top::osc_write_spans_init() {
-  struct Run {
-    size_t at, size;
-  };
-  struct Runs {
-    Run run[OscEdgeState::kWriteSpans * 2];
-    unsigned n = 0;
-    bool fits = true;
-  };
-  Runs rest, awake;
-  const auto add = [this](Runs& r, const void* p, size_t size) {
-    if (r.n == sizeof r.run / sizeof r.run[0]) {
-      r.fits = false;
-      return;
-    }
-    r.run[r.n++] = {static_cast<size_t>(static_cast<const uint8_t*>(p) - storeBytes()), size};
-  };
-#define OSC_EDGE_WRITES(field) add(rest, &field, sizeof field);
-#define OSC_EDGE_WRITES_EACH(array, member) \
-  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k) add(rest, &array[k].member, sizeof array[k].member);
-#define OSC_EDGE_WRITES_AWAKE(field) add(awake, &field, sizeof field);
+// What the oscillator-edge pass may write, kept before such an evaluation and put back when it falls
+// back: the fields of the generated list, the clock nets and the change test's copy of the users'
+// events, as 16-byte pieces of the store (at offsets that are multiples of 16, known when
+// compiling). Two sets: the pieces holding a byte the rest instance's entries may write (kept before
+// the first pass), and the pieces holding a byte only the rest group's entries write and none of the
+// first set's (kept at the first pass that runs them; a rest pass leaves them as they were). A byte
+// of a piece that the pass does not write is kept and put back as it was, which nothing changed; a
+// byte of the second set that the first set's piece holds is kept with the first, before any pass
+// (a piece kept late must not hold a byte an earlier pass may have moved). A piece is two host
+// instructions each way: the list's 910 bytes of the first set are 96 pieces on kelto_a2, where
+// merged runs and library copies took about 600 instructions for each evaluation.
+namespace {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+// The nets open the clock-net part of the store and their copies follow them (clock_net_bytes).
+constexpr size_t kNetsAt = offsetof(SignalStore, clk_net_prev) - kClockNetCount;
+struct WriteField {
+  size_t at, size, count, stride;
+  bool awake;  // only the rest group's entries write it
+};
+constexpr WriteField kWriteFields[] = {
+#define OSC_EDGE_WRITES(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0, false},
+#define OSC_EDGE_WRITES_EACH(array, member)                                                              \
+  {offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), STORE_ELEMENTS(array), \
+   sizeof(SignalStore::array[0]), false},
+#define OSC_EDGE_WRITES_AWAKE(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0, true},
 #include "family_a/model/osc_edge_writes.inc"
-  add(rest, clock_net_bytes(), kClockNetCount);
-  // The nets' three copies are not kept: an evaluation of these passes starts where they equal the
-  // nets (net_copies_follow_nets), and a fallback rebuilds them from the nets put back.
-  add(rest, &event_sys_user_evt_chg, sizeof event_sys_user_evt_chg);
-  // sort by offset (a few hundred runs, once per model)
-  for (Runs* r : {&rest, &awake})
-    for (unsigned i = 1; i < r->n; ++i)
-      for (unsigned j = i; j > 0 && r->run[j - 1].at > r->run[j].at; --j) std::swap(r->run[j - 1], r->run[j]);
-  OscEdgeState& o = m_osc;
-  o.writes_known = false;
-  o.settle_kept = false;
-  o.write_spans = 0;
-  o.awake_spans = 0;
-  o.both_spans = 0;
-  std::memset(o.writes, 0, sizeof o.writes);  // the settle test's words read bytes beside the kept runs
-  // Runs less than `gap` apart are kept as one (the bytes between are put back as they were, which
-  // nothing changed). The gap of each set is the one whose copies cost least (a library copy costs
-  // about 25 host instructions plus one per 9 bytes). The second set's runs are cut where they meet
-  // the first's: a byte is kept once, by the set that may write it first. Where the group's entries
-  // run from the first pass on, both sets are kept at once, as the runs of their union (few wide
-  // copies: the widest gap that fits).
-  unsigned used = 0;
-  size_t bytes = 0;
-  const auto merge = [&](const Runs& r, size_t gap, bool cut, uint32_t* at_out, uint16_t* size_out, unsigned room,
-                         unsigned& spans, size_t& total) {
-    spans = 0;
-    total = 0;
-    const auto put = [&](size_t at, size_t end) {
-      if (end <= at) return true;
-      if (spans == room || end - at > UINT16_MAX) return false;
-      at_out[spans] = static_cast<uint32_t>(at);
-      size_out[spans] = static_cast<uint16_t>(end - at);
-      ++spans;
-      total += end - at;
-      return true;
-    };
-    for (unsigned i = 0; i < r.n;) {
-      size_t at = r.run[i].at, end = r.run[i].at + r.run[i].size;
-      for (++i; i < r.n && r.run[i].at <= end + gap; ++i) end = std::max(end, r.run[i].at + r.run[i].size);
-      if (!cut) {
-        if (!put(at, end)) return false;
-        continue;
-      }
-      for (unsigned k = 0; k < o.write_spans && at < end; ++k) {
-        const size_t kat = o.write_at[k], kend = kat + o.write_size[k];
-        if (kend <= at || kat >= end) continue;
-        if (!put(at, kat)) return false;
-        at = std::max(at, kend);
-      }
-      if (!put(at, end)) return false;
-    }
-    return true;
-  };
-  for (const bool second : {false, true}) {
-    const Runs& r = second ? awake : rest;
-    if (!r.fits) return;
-    size_t best_gap = SIZE_MAX, best_cost = SIZE_MAX;
-    for (size_t gap : {size_t{2048}, size_t{1024}, size_t{512}, size_t{256}, size_t{128}, size_t{64}, size_t{32},
-                       size_t{16}, size_t{0}}) {
-      unsigned spans;
-      size_t total;
-      if (!merge(r, gap, second, o.write_at + used, o.write_size + used, OscEdgeState::kWriteSpans - used, spans,
-                 total) ||
-          bytes + total > OscEdgeState::kWriteCapacity)
-        continue;
-      const size_t cost = 25 * 9 * size_t{spans} + total;
-      if (cost < best_cost) best_cost = cost, best_gap = gap;
-    }
-    if (best_gap == SIZE_MAX) return;
-    unsigned spans;
-    size_t total;
-    merge(r, best_gap, second, o.write_at + used, o.write_size + used, OscEdgeState::kWriteSpans - used, spans, total);
-    (second ? o.awake_spans : o.write_spans) = spans;
-    used += spans;
-    bytes += total;
+    {kNetsAt, kClockNetCount, 1, 0, false},
+    {offsetof(SignalStore, event_sys_user_evt_chg), sizeof(SignalStore::event_sys_user_evt_chg), 1, 0, false}};
+#pragma GCC diagnostic pop
+
+constexpr size_t kPiece = 16;
+constexpr size_t kPieces = sizeof(SignalStore) / kPiece;
+static_assert(sizeof(SignalStore) % kPiece == 0, "the last piece ends with the store");
+struct Pieces {
+  unsigned n = 0;
+  uint32_t at[kPieces] = {};  // offsets in the store, in order
+};
+// The pieces of the first set (awake false) or of the second.
+constexpr Pieces write_pieces(bool awake) {
+  bool rest_in[kPieces] = {}, awake_in[kPieces] = {};
+  for (const WriteField& f : kWriteFields)
+    for (size_t e = 0; e < f.count; ++e)
+      for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b)
+        (f.awake ? awake_in : rest_in)[b / kPiece] = true;
+  Pieces p{};
+  for (size_t i = 0; i < kPieces; ++i)
+    if (awake ? awake_in[i] && !rest_in[i] : rest_in[i]) p.at[p.n++] = static_cast<uint32_t>(i * kPiece);
+  return p;
+}
+template <bool kAwake>
+struct PiecesOf {
+  static constexpr Pieces v = write_pieces(kAwake);
+};
+template <bool kAwake>
+constexpr bool in_pieces(size_t at, size_t size) {
+  const Pieces& p = PiecesOf<kAwake>::v;
+  for (size_t b = at; b < at + size; ++b) {
+    bool found = false;
+    for (unsigned k = 0; k < p.n && !found; ++k) found = p.at[k] == b / kPiece * kPiece;
+    if (!found) return false;
   }
-  Runs both;
-  both.fits = rest.n + awake.n <= sizeof both.run / sizeof both.run[0];
-  if (!both.fits) return;
-  std::merge(rest.run, rest.run + rest.n, awake.run, awake.run + awake.n, both.run,
-             [](const Run& a, const Run& b) { return a.at < b.at; });
-  both.n = rest.n + awake.n;
-  for (size_t gap : {size_t{2048}, size_t{1024}, size_t{512}, size_t{256}, size_t{128}, size_t{64}, size_t{32},
-                     size_t{16}, size_t{0}}) {
-    unsigned spans;
-    size_t total;
-    if (merge(both, gap, false, o.write_at + used, o.write_size + used, OscEdgeState::kWriteSpans - used, spans,
-              total) &&
-        total <= OscEdgeState::kWriteCapacity) {
-      o.both_spans = spans;
-      o.writes_known = true;
-      break;
-    }
-  }
-  if (!o.writes_known) return;
-  // The settle test of an evaluation's first pass reads the kept runs (eval_osc_edge): the rest
-  // instance's entries in the rest instance's runs (the union's hold them too), the others in the
-  // union's (an evaluation whose first pass takes them runs the group's entries in it, and keeps the
-  // union before it).
-  const auto kept = [&o, this](const void* p, size_t size, bool rest_only) {
-    const size_t at = static_cast<size_t>(static_cast<const uint8_t*>(p) - storeBytes());
-    const unsigned first = rest_only ? 0 : o.write_spans + o.awake_spans;
-    const unsigned spans = rest_only ? o.write_spans : first + o.both_spans;
-    for (unsigned k = first; k < spans; ++k)
-      if (at >= o.write_at[k] && at + size <= o.write_at[k] + o.write_size[k]) return true;
-    return false;
-  };
-  o.settle_kept = true;
-#define OSC_EDGE_SETTLE(field) o.settle_kept = o.settle_kept && kept(&field, sizeof field, true);
-#define OSC_EDGE_SETTLE_AWAKE(field) o.settle_kept = o.settle_kept && kept(&field, sizeof field, false);
-#define OSC_EDGE_SETTLE_OWN(field) OSC_EDGE_SETTLE_AWAKE(field)
-#define OSC_EDGE_SETTLE_EACH(array, member)            \
-  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k) \
-    o.settle_kept = o.settle_kept && kept(&array[k].member, sizeof array[k].member, true);
-#define OSC_EDGE_SETTLE_AWAKE_EACH(array, member)      \
-  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k) \
-    o.settle_kept = o.settle_kept && kept(&array[k].member, sizeof array[k].member, false);
-#define OSC_EDGE_SETTLE_OWN_EACH(array, member) OSC_EDGE_SETTLE_AWAKE_EACH(array, member)
-#include "family_a/model/osc_edge_settle.inc"
+  return true;
 }
 
+template <bool kAwake, size_t... I>
+void copy_pieces(uint8_t* to, const uint8_t* from, std::index_sequence<I...>) {
+  constexpr const Pieces& p = PiecesOf<kAwake>::v;
+  (std::memcpy(to + p.at[I], from + p.at[I], kPiece), ...);
+}
+template <bool kAwake>
+void copy_set(uint8_t* to, const uint8_t* from) {
+  copy_pieces<kAwake>(to, from, std::make_index_sequence<PiecesOf<kAwake>::v.n>{});
+}
+
+// The settle test of an evaluation's first pass reads the kept pieces (eval_osc_edge): the rest
+// instance's entries in the first set's pieces, the others in either (an evaluation whose first
+// pass takes them runs the group's entries in it, and keeps both sets before it).
+constexpr bool kSettleKept = [] {
+  bool kept = true;
+  const auto rest = [](size_t at, size_t size) { return in_pieces<false>(at, size); };
+  const auto any = [](size_t at, size_t size) {
+    for (size_t b = at; b < at + size; ++b)
+      if (!in_pieces<false>(b, 1) && !in_pieces<true>(b, 1)) return false;
+    return true;
+  };
+  (void)rest;
+  (void)any;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#define OSC_EDGE_SETTLE(field) kept = kept && rest(offsetof(SignalStore, field), sizeof(SignalStore::field));
+#define OSC_EDGE_SETTLE_AWAKE(field) kept = kept && any(offsetof(SignalStore, field), sizeof(SignalStore::field));
+#define OSC_EDGE_SETTLE_OWN(field) OSC_EDGE_SETTLE_AWAKE(field)
+#define SETTLE_KEPT_EACH(array, member, test)                                                                  \
+  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k)                                                           \
+    kept = kept && test(offsetof(SignalStore, array[0].member) + k * sizeof(SignalStore::array[0]),             \
+                        sizeof(SignalStore::array[0].member));
+#define OSC_EDGE_SETTLE_EACH(array, member) SETTLE_KEPT_EACH(array, member, rest)
+#define OSC_EDGE_SETTLE_AWAKE_EACH(array, member) SETTLE_KEPT_EACH(array, member, any)
+#define OSC_EDGE_SETTLE_OWN_EACH(array, member) SETTLE_KEPT_EACH(array, member, any)
+#include "family_a/model/osc_edge_settle.inc"
+#undef SETTLE_KEPT_EACH
+#pragma GCC diagnostic pop
+  return kept;
+}();
+}  // namespace
+
+// The compared signals (OscGroupInputs, as osc_take_group_inputs takes them), for the test after
+// each pass of an oscillator-edge evaluation: of each, the bytes that the list's entries may write
+// (those of the rest instance's, with `awake` those of the group's too), as masked words of the store
+// against the kept pieces, which hold them as the evaluation found them. A byte no entry writes
+// stands (were it to move, the put-back would not restore it either: the written fields are what
+// the whole pass rests on, and the checking mode covers them). scripts/family_a_osc_edge.py fails
+// while this list and OscGroupInputs differ.
+#define OSC_GROUP_INPUT_FIELDS(F, EACH)                                                                             \
+  F(bus_periph_word) F(irq_wake_vec) F(rst_status) F(blk41_wr_qual) F(irq_wake_extra) F(slpbus_cpuwait)           \
+  EACH(port, sync_bits) F(ccl_rdata) F(spi0_rdata) F(event_sys_user_in) F(sim_rst_status) EACH(usart, pin_ovr)    \
+  F(ccl_out_pins_a) F(ccl_out_pins_b) F(clkctrl_clkout) F(pin_oe_ovr_c23_a) F(pin_oe_ovr_f23)                      \
+  F(port_mux_event_out_alt_pins) F(twi0_pins_used_q2) F(twi0_pins_used_alt_q2) F(event_sys_user_events)           \
+  F(ccl_lut_oe_on) F(twi0_pins_used) F(ocd_ext_break_b1_wr) F(ocd_ext_break_b2_wr)
 namespace {
-// The spans of the kept runs for each way of keeping: [first, end) of write_at / write_size.
-struct SpanRange {
-  unsigned first, end;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr WriteField kComparedFields[] = {
+#define COMPARED_FIELD(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0, false},
+#define COMPARED_EACH(array, member)                                                                     \
+  {offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), STORE_ELEMENTS(array), \
+   sizeof(SignalStore::array[0]), false},
+    OSC_GROUP_INPUT_FIELDS(COMPARED_FIELD, COMPARED_EACH)
+#undef COMPARED_FIELD
+#undef COMPARED_EACH
 };
-SpanRange kept_spans(const Vsim_top::OscEdgeState& o, Vsim_top::OscKept kept) {
-  const unsigned awake = o.write_spans + o.awake_spans;
-  switch (kept) {
-    case Vsim_top::kOscKeptRest:
-      return {0, o.write_spans};
-    case Vsim_top::kOscKeptRestThenAwake:
-      return {0, awake};
-    case Vsim_top::kOscKeptAwake:
-      return {o.write_spans, awake};
-    default:
-      return {awake, awake + o.both_spans};
+#pragma GCC diagnostic pop
+static_assert(STORE_ELEMENTS(port) == 6 && STORE_ELEMENTS(usart) == 4, "the elements osc_take_group_inputs takes");
+
+constexpr bool written_in_pass(size_t b, bool awake) {
+  for (const WriteField& f : kWriteFields) {
+    if (f.awake && !awake) continue;
+    for (size_t e = 0; e < f.count; ++e)
+      if (b >= f.at + e * f.stride && b < f.at + e * f.stride + f.size) return true;
   }
+  return false;
+}
+struct ComparedWords {
+  unsigned n = 0;
+  uint32_t at[64] = {};  // 8-aligned offsets in the store, in order
+  uint64_t mask[64] = {};
+};
+constexpr ComparedWords compared_words(bool awake) {
+  ComparedWords w{};
+  for (const WriteField& f : kComparedFields)
+    for (size_t e = 0; e < f.count; ++e)
+      for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b) {
+        if (!written_in_pass(b, awake)) continue;
+        const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
+        unsigned i = 0;
+        while (i < w.n && w.at[i] != word) ++i;
+        if (i == w.n) {
+          while (i > 0 && w.at[i - 1] > word) {
+            w.at[i] = w.at[i - 1];
+            w.mask[i] = w.mask[i - 1];
+            --i;
+          }
+          w.at[i] = word;
+          w.mask[i] = 0;
+          ++w.n;
+        }
+        w.mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
+      }
+  return w;
+}
+template <bool kAwake>
+struct ComparedWordsOf {
+  static constexpr ComparedWords v = compared_words(kAwake);
+};
+template <bool kAwake, size_t... I>
+bool compared_stand_words(const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
+  constexpr const ComparedWords& w = ComparedWordsOf<kAwake>::v;
+  uint64_t diff = 0;
+  ((diff |= (chip::load_word(store + w.at[I]) ^ chip::load_word(kept + w.at[I])) & w.mask[I]), ...);
+  return diff == 0;
+}
+// The compared signals stand as the evaluation found them; with kAwake the group's entries may have
+// run (their pieces are kept).
+template <bool kAwake>
+bool compared_stand(const uint8_t* store, const uint8_t* kept) {
+  return compared_stand_words<kAwake>(store, kept, std::make_index_sequence<ComparedWordsOf<kAwake>::v.n>{});
 }
 }  // namespace
 
-void Vsim_top::osc_keep_writes(OscKept kept) {
+void Vsim_top::osc_write_spans_init() {
   OscEdgeState& o = m_osc;
+  std::memset(o.writes, 0, sizeof o.writes);  // the settle test's words read bytes beside the kept pieces
+  // The pieces were worked out from the store's layout; the nets' place is the object's.
+  o.writes_known = static_cast<size_t>(clock_net_bytes() - storeBytes()) == kNetsAt;
+  o.settle_kept = o.writes_known && kSettleKept;
+}
+
+void Vsim_top::osc_keep_writes(OscKept kept) {
   const uint8_t* store = storeBytes();
-  const SpanRange r = kept_spans(o, kept);
-  for (unsigned k = r.first; k < r.end; ++k) std::memcpy(o.writes + o.write_at[k], store + o.write_at[k], o.write_size[k]);
+  if (kept != kOscKeptAwake) copy_set<false>(m_osc.writes, store);
+  if (kept != kOscKeptRest) copy_set<true>(m_osc.writes, store);
 }
 
 namespace {
@@ -518,10 +608,13 @@ bool net_copies_follow_nets(const Vsim_top& m) {
 }  // namespace
 
 void Vsim_top::osc_put_back_writes(OscKept kept) {
-  const OscEdgeState& o = m_osc;
   uint8_t* store = storeBytes();
-  const SpanRange r = kept_spans(o, kept);
-  for (unsigned k = r.first; k < r.end; ++k) std::memcpy(store + o.write_at[k], o.writes + o.write_at[k], o.write_size[k]);
+  uint8_t nets[kClockNetCount];
+  const bool seam = VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kPutBackWithoutNets);
+  if (seam) std::memcpy(nets, clock_net_bytes(), kClockNetCount);
+  if (kept != kOscKeptAwake) copy_set<false>(store, m_osc.writes);
+  if (kept != kOscKeptRest) copy_set<true>(store, m_osc.writes);
+  if (seam) std::memcpy(store + kNetsAt, nets, kClockNetCount);
   net_copies_from_nets(*this);
 }
 
@@ -624,7 +717,7 @@ bool settle_holds(const Vsim_top& m, const SettleCopy* c, const uint8_t* kept, S
   (void)awake;
   return same;
 }
-// The settle test of an evaluation's first pass, against the kept runs: the fields of the list
+// The settle test of an evaluation's first pass, against the kept pieces: the fields of the list
 // compared as masked words of the store (the bytes of several small fields that share a word in one
 // compare), the larger fields whole, at offsets known when compiling. The same compare as
 // settle_holds<true>, with the entries of the given mode; the test seam's dropped entry takes that.
@@ -997,9 +1090,6 @@ bool Vsim_top::eval_osc_edge() {
     ++c.wrong;
     if (c.on_wrong != nullptr) c.on_wrong(at);
   }
-  if (!m_osc.start_kept) osc_take_group_inputs(m_osc.start);
-  m_osc.start_kept = false;
-  Syms* const symsp = m_symsp;
   // The rest gate (rest_gate.cpp): the group's entries of the list are left out while it is at rest.
   // The answer is carried in from the last evaluation (rest_at_start); a fallback puts the store
   // back to the one that answer is for.
@@ -1007,9 +1097,9 @@ bool Vsim_top::eval_osc_edge() {
   const RestTaken taken = m_restTaken;  // put back with the store on a fallback
   bool rest = rest_on && rest_at_start(true);
   bool awake = rest_on && m_restCarry == kRestAwake;
-  // The runs the passes may write, kept before the first: those only the rest group's entries write
-  // as well where its entries run in it (the union's few wide copies), else at the first pass that
-  // runs them (a rest pass leaves them as they were).
+  // The pieces the passes may write, kept before the first: those only the rest group's entries
+  // write as well where its entries run in it, else at the first pass that runs them (a rest pass
+  // leaves them as they were).
   OscKept kept = rest && m_restUsart && m_restRtc ? kOscKeptRest : kOscKeptBoth;
   osc_keep_writes(kept);
   // The pass that would only confirm is left out where the last one left the settle list standing:
@@ -1036,7 +1126,7 @@ bool Vsim_top::eval_osc_edge() {
         osc_keep_writes(kOscKeptAwake);
         kept = kOscKeptRestThenAwake;
       }
-      // Before the first pass the kept runs hold the settle list's values (osc_keep_writes above).
+      // Before the first pass the kept pieces hold the settle list's values (osc_keep_writes above).
       settle_from_kept = passes == 0 && m_osc.settle_kept;
       if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
       if (VL_UNLIKELY(m_oscDropEntry >= 0 || osc_seams::stands_seam(static_cast<uint8_t>(m_memoKeyDrop)))) {
@@ -1059,12 +1149,15 @@ bool Vsim_top::eval_osc_edge() {
     // A pass left out ran nothing but the end copies: the last pass's tests found its nets and the
     // compared signals standing, nothing moved them since, and the end copies leave both kept
     // copies equal to the nets and the change test's copy, so none of the three tests can fire.
-    if (!settled && (other_nets_differ(clk_net_prev, clk_net_prev2) || !osc_group_inputs_equal(m_osc.start))) {
+    if (!settled && (other_nets_differ(clk_net_prev, clk_net_prev2) ||
+                     (!(kept == kOscKeptRest ? compared_stand<false>(storeBytes(), m_osc.writes)
+                                             : compared_stand<true>(storeBytes(), m_osc.writes)) &&
+                      static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kComparedSignalsLeftOut))) {
       osc_put_back_writes(kept);
       m_restTaken = taken;
       return false;
     }
-    const uint64_t changed = settled ? 0 : _change_request(symsp);
+    const uint64_t changed = settled ? 0 : osc_change_request();
     if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
     if (!changed) {
@@ -1072,7 +1165,6 @@ bool Vsim_top::eval_osc_edge() {
       // tested at the next start.
       m_restCarry = rest_on && rest ? kRestOscEdge : kRestUnknown;
       m_restUsartCarry = rest_on && rest && m_restUsart ? kRestOscEdge : kRestUnknown;
-      m_osc.start_kept = true;
       m_restRtcCarry = !rest_on || !rest ? kRestUnknown : m_restRtc ? kRestOscEdge : m_restRtcAwake ? kRestAwake : kRestUnknown;
       return true;
     }
@@ -1163,7 +1255,6 @@ bool Vsim_top::eval_passes() {
     }
   }
   m_osc.settled = false;
-  m_osc.start_kept = false;
   // The rest gate (rest_gate.cpp): each pass that finds the group at rest runs the rest instance;
   // the answer is carried from pass to pass and from the last evaluation.
   const bool rest_on = rest_allowed();

@@ -216,6 +216,9 @@ std::vector<std::string> edgePassEntries() {
 // prescaler) shows in the checking mode within a few cycles. So does a stand test that leaves out
 // what its entries read (an entry runs only where a field it reads or writes moved, or a net it
 // reads shows an edge): without the nets, or without the fields, entries stay out that had to run.
+// A fallback that puts the kept pieces back but for the nets, and a change test after such a pass
+// that leaves out the word holding oscillator 0's net (it compares only the oscillator's words), end
+// in another store as well.
 TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCaught) {
   const std::vector<std::string> entries = edgePassEntries();
   ASSERT_GT(entries.size(), 10u) << "the generated list";
@@ -227,7 +230,9 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
   for (const Row& row : {Row{"whole list", nullptr, 0}, Row{"oscillator nets", "clkgate_oscillator_nets();", 0},
                          Row{"prescaler", "clkctrl_prescaler();", 0},
                          Row{"stand test without nets", nullptr, kelto_a::osc_seams::kStandsDropNets},
-                         Row{"stand test without fields", nullptr, kelto_a::osc_seams::kStandsDropFields}}) {
+                         Row{"stand test without fields", nullptr, kelto_a::osc_seams::kStandsDropFields},
+                         Row{"put-back without the nets", nullptr, kelto_a::osc_seams::kPutBackWithoutNets},
+                         Row{"change test without oscillator 0", nullptr, kelto_a::osc_seams::kChangeTestWithoutOsc0}}) {
     SCOPED_TRACE(row.name);
     const char* const dropped = row.dropped;
     const bool broken = dropped != nullptr || row.seam != 0;
@@ -490,6 +495,19 @@ TEST(KeltoA2OscEdgeHost, ANetOutsideTheOscillatorsChangedIsSeenWhereverItSits) {
     EXPECT_EQ(chip.osc_other_nets_changed(), !own) << "net " << n;
     chip.clk_net_prev[n] ^= 1u;
   }
+}
+
+// After each pass an oscillator-edge evaluation tests the compared signals (of each, the bytes the
+// list's entries may write) against the pieces it kept before the pass. The software reset moves the
+// reset status the host sees on an oscillator-only edge: with the test left out (the seam) such an
+// evaluation keeps its pass and ends in another store than the full one.
+TEST(KeltoA2OscEdgeHost, TheComparedSignalsLeftOutOfTheTestAfterAPassAreCaught) {
+  ChipRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, {"software reset", kelto_a_programs::kSoftwareResetProgram, 0}, true);
+  run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kComparedSignalsLeftOut);
+  run.device->cycle(100);
+  EXPECT_GT(run.check.wrong, 0u) << "an evaluation whose pass moved a compared signal";
 }
 
 // An oscillator-edge evaluation keeps the runs its passes may write, but not the nets' three copies:
