@@ -18,6 +18,7 @@
 #include "frame/host_abi.h"
 #include "tests/family_a_plugin/counter_counting_program.h"
 #include "tests/family_a_plugin/serial_sending_program.h"
+#include "tests/family_a_plugin/timer_routed_program.h"
 
 namespace {
 
@@ -100,25 +101,7 @@ const char* const kIdleLoop = "idle: rjump idle\n";
 // Family A peripherals set running, then the idle loop (or a loop that keeps them moving):
 // - the waveform timer counting at /1 with period 50, its overflow event routed through channel 2
 //   to capture timer 0, which measures the period;
-const char* const kTimerRouted = R"(
-        loadk r16, 0x80
-        store [0x0192], r16
-        loadk r16, 3
-        store [0x01B4], r16
-        loadk r16, 1
-        store [0x0A84], r16
-        loadk r16, 3
-        store [0x0A81], r16
-        loadk r16, 1
-        store [0x0A80], r16
-        loadk r16, 49
-        store [0x0A26], r16
-        loadk r16, 0
-        store [0x0A27], r16
-        loadk r16, 1
-        store [0x0A00], r16
-idle:   rjump idle
-)";
+const char* const kTimerRouted = kelto_a_programs::kTimerRoutedProgram;
 // - the ADC converting free-running at the fastest prescaler, against the supply;
 const char* const kAdcConverting = R"(
         loadk r16, 0

@@ -20,10 +20,6 @@ constexpr unsigned filter_clk() { return net_base::clk_ccl + kFilterNets + 2 * N
 template <unsigned N>
 constexpr unsigned catcher_net(unsigned which) { return net_base::clk_ccl + kCatcherNets + 4 * N + which; }
 
-// The second synchroniser stage of each table's edge catchers.
-constexpr uint8_t Vsim_top::*kEdgeSeen[4] = {&Vsim_top::ccl_edge_seen0, &Vsim_top::ccl_edge_seen1,
-                                             &Vsim_top::ccl_edge_seen2, &Vsim_top::ccl_edge_seen3};
-
 }  // namespace
 
 void Vsim_top::ccl_input_filters() {
@@ -88,21 +84,27 @@ void Vsim_top::ccl_edge_requests() {
   static_assert(net::clk_ccl_core == net::clk_ccl_main + 1 && kCatcherNets == net::clk_ccl_core + 1,
                 "the module's clocks precede the catchers' nets");
   constexpr unsigned kCount = kLast - kFirst + 1;
-  if (__builtin_memcmp(clock_net_bytes() + kFirst, clk_net_prev + kFirst, kCount) == 0 &&
+  static_assert(kLast < net_base::clk_ccl + sizeof(ClockNetSignals::clk_ccl), "the nets lie in the module's group");
+  // (The nets named through their group: the test reads no net outside it.)
+  if (__builtin_memcmp(clk_ccl + net::clk_ccl_main, clk_net_prev + kFirst, kCount) == 0 &&
       __builtin_memcmp(clk_net_prev + kFirst, clk_net_prev2 + kFirst, kCount) == 0 &&
       !rise<net_base::clk_adc + 3>() && !fall<net_base::rst_n_periph>())
     return;
   const uint8_t common = rise<net_base::clk_ccl + net::clk_ccl_main>() |
                          rise<net_base::clk_ccl + net::clk_ccl_core>() |
                          rise<net_base::clk_adc + 3>() | fall<net_base::rst_n_periph>();
-  const auto unit = [this, common](auto n_const) {
+  // The second synchroniser stage of each table's edge catchers, named directly (read here, written
+  // only by the synchronisers' clocked step).
+  const unsigned seen = (ccl_edge_seen0 & 1u) | (ccl_edge_seen1 & 1u) << 1 | (ccl_edge_seen2 & 1u) << 2 |
+                        (ccl_edge_seen3 & 1u) << 3;
+  const auto unit = [this, common, seen](auto n_const) {
     constexpr unsigned n = decltype(n_const)::value;
     const CclLut& lut = ccl_lut[n];
     if (!(common | rise<catcher_net<n>(0)>() | rise<catcher_net<n>(1)>() |
           rise<catcher_net<n>(2)>() | rise<catcher_net<n>(3)>()))
       return uint8_t{0};
     const unsigned on = ((ccl_irq_mode >> (2 * n)) & 3u) != 0;
-    const unsigned req = on & (((ccl_irq_flags >> n) & 1u) | lut.edge | (this->*kEdgeSeen[n] & 1u));
+    const unsigned req = on & (((ccl_irq_flags >> n) & 1u) | lut.edge | ((seen >> n) & 1u));
     ccl_edge_req = static_cast<uint8_t>((ccl_edge_req & ~(1u << n)) | req << n);
     return uint8_t{1};
   };

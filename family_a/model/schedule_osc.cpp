@@ -34,8 +34,8 @@
 //   what a function of the list reads outside its edge tests where it or a later function writes
 //   it. Then each function would read in that pass what it read in the last and see no edge, and
 //   write what the store holds; only the end copies are taken. On the idle loop an oscillator-only
-//   edge so takes one pass instead of two. Rest passes only (the instance that runs the rest
-//   group's entries keeps its confirming pass while the script cannot prove the rule for it).
+//   edge so takes one pass instead of two; so does one with a timer counting, in the instance that
+//   runs the rest group's entries, where the script proves the rule for it (the _AWAKE entries).
 // - within a pass, an entry whose inputs and outputs stand as the evaluation found them and whose
 //   oscillator nets show no edge is left out (the stand test, osc_edge_stands.h and the generated
 //   osc_edge_stands.inc): run again on the values its last run read, it would write what it wrote,

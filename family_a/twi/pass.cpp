@@ -33,11 +33,16 @@ constexpr uint8_t kBitcntPreset = 7;
 // reset) as the previous two passes left them: none shows an edge, whether tested on its present
 // value or on a sampled copy. Then every flop block below would return at its edge tests: the
 // idle interface costs this compare.
-bool nets_still(const uint8_t* now, const uint8_t* prev, const uint8_t* prev2) {
-  const auto same = [&](unsigned at, unsigned n) {
-    return __builtin_memcmp(now + at, prev + at, n) == 0 && __builtin_memcmp(prev + at, prev2 + at, n) == 0;
+// The nets are handed in through their groups (the client reset by its value), so the call reads
+// no other net.
+bool nets_still(const uint8_t* twi, const uint8_t* sync, uint8_t client_rst, const uint8_t* prev,
+                const uint8_t* prev2) {
+  const auto same = [&](const uint8_t* now, unsigned at, unsigned n) {
+    return __builtin_memcmp(now, prev + at, n) == 0 && __builtin_memcmp(prev + at, prev2 + at, n) == 0;
   };
-  return same(net_base::clk_twi, kClkTwiNets) && same(kSyncClkA, 2) && same(kClientRst, 1);
+  static_assert(kSyncClkA == net_base::clk_isynt_misc + 1, "the synchroniser clocks' place in their group");
+  return same(twi, net_base::clk_twi, kClkTwiNets) && same(sync, kSyncClkA, 2) &&
+         client_rst == prev[kClientRst] && prev[kClientRst] == prev2[kClientRst];
 }
 
 }  // namespace
@@ -165,7 +170,7 @@ uint8_t Vsim_top::twi_client_out_wire() const {
 
 // The derived outputs of the flops above, recomputed after their edges.
 void Vsim_top::twi_outputs_run() {
-  if (nets_still(clock_net_bytes(), clk_net_prev, clk_net_prev2)) return;
+  if (nets_still(clk_twi, clk_isynt_misc + 1, clk_clkctrl[net::rst_periph_b8], clk_net_prev, clk_net_prev2)) return;
   twi0_idle_mark = 0;
   const uint8_t main_edge = rise<twi(kMainClk)>();
   const uint8_t bit_edge = fall<twi(kBitClk)>();
@@ -184,7 +189,7 @@ void Vsim_top::twi_outputs_run() {
 // The bus-line and client flops stand after the interface's time-out and status block. While
 // their nets stand on a disabled interface, the flops' group of the idle marker is set (idle.h).
 void Vsim_top::pass_twi_run() {
-  if (nets_still(clock_net_bytes(), clk_net_prev, clk_net_prev2)) {
+  if (nets_still(clk_twi, clk_isynt_misc + 1, clk_clkctrl[net::rst_periph_b8], clk_net_prev, clk_net_prev2)) {
     if (twi_disabled() && !(rst_status & kTwiIdleResetBits) && !(sys_reset_hold & 1u))
       twi0_idle_mark |= kTwiIdleFlops;
     return;

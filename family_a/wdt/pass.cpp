@@ -44,7 +44,15 @@ void Vsim_top::wdt_stages() {
   // Ripple prescaler: every flop clocked in this pass takes its bit of the next-value word as it
   // stood before the pass's clocks; the whole word is updated at once.
   constexpr unsigned kCnt0 = kWdtRegs + net::clk_wdt_cnt0;
-  const uint32_t raw = direct_nets_steady<kCnt0, kPrescBits>()
+  // (The nets' steady test names them through their group, so it reads no other net; each is
+  // tested on its present value, as direct_nets_steady requires.)
+  static_assert(kCnt0 + kPrescBits <= kWdtRegs + sizeof(ClockNetSignals::clk_wdt_regs), "the prescaler's nets");
+  static_assert([] {
+    for (unsigned k = kCnt0; k < kCnt0 + kPrescBits; ++k)
+      if (kSampledSlot[k] >= 0) return false;
+    return true;
+  }(), "every net of the run is tested on its present value");
+  const uint32_t raw = __builtin_memcmp(clk_wdt_regs + net::clk_wdt_cnt0, clk_net_prev + kCnt0, kPrescBits) == 0
                            ? 0u
                            : rising_bits<kCnt0, kPrescBits>();
   const uint32_t clocked = (wdt_ctrl_w & 0xFu) != 0 && !wdt_halt_s2 ? raw : raw & ~1u;

@@ -27,6 +27,7 @@
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/family_a_plugin/serial_sending_program.h"
 #include "tests/family_a_plugin/software_reset_program.h"
+#include "tests/family_a_plugin/timer_routed_program.h"
 #include "tests/support/checked_run.h"
 #include "tests/support/plugin_host.h"
 #include "tests/support/program_profile.h"
@@ -137,6 +138,9 @@ wait:   load  r18, [0x1002]
   // A software reset through the protected write of 0x0041, unless cause flag 4 says it happened:
   // the reset controller's requests, latches and cause flags move, then rest again.
   c.push_back({"software reset", kelto_a_programs::kSoftwareResetProgram, 4000, {}, 0x42});
+  // The waveform timer counting with its overflow routed to a capture timer: the rest group awake,
+  // the oscillator-edge list's instance with the group's entries leaving its confirming pass out.
+  c.push_back({"timer routed", kelto_a_programs::kTimerRoutedProgram, 1500, {}, -1});
   return c;
 }
 
@@ -219,26 +223,32 @@ std::vector<std::string> edgePassEntries() {
 // A fallback that puts the kept pieces back but for the nets, and a change test after such a pass
 // that leaves out the word holding oscillator 0's net (it compares only the oscillator's words), end
 // in another store as well.
+// With a timer counting (the rest group awake) the list's instance with the group's entries ends as
+// the full evaluation too.
 TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCaught) {
   const std::vector<std::string> entries = edgePassEntries();
   ASSERT_GT(entries.size(), 10u) << "the generated list";
+  const char* const idle = "idle: rjump idle\n";
+  const char* const timer = kelto_a_programs::kTimerRoutedProgram;
   struct Row {
     const char* name;
+    const char* program;
     const char* dropped;  // an entry of the list left out
     uint8_t seam;         // or a test seam of the stand test (0: none)
   };
-  for (const Row& row : {Row{"whole list", nullptr, 0}, Row{"oscillator nets", "clkgate_oscillator_nets();", 0},
-                         Row{"prescaler", "clkctrl_prescaler();", 0},
-                         Row{"stand test without nets", nullptr, kelto_a::osc_seams::kStandsDropNets},
-                         Row{"stand test without fields", nullptr, kelto_a::osc_seams::kStandsDropFields},
-                         Row{"put-back without the nets", nullptr, kelto_a::osc_seams::kPutBackWithoutNets},
-                         Row{"change test without oscillator 0", nullptr, kelto_a::osc_seams::kChangeTestWithoutOsc0}}) {
+  for (const Row& row : {Row{"whole list", idle, nullptr, 0}, Row{"oscillator nets", idle, "clkgate_oscillator_nets();", 0},
+                         Row{"prescaler", idle, "clkctrl_prescaler();", 0},
+                         Row{"stand test without nets", idle, nullptr, kelto_a::osc_seams::kStandsDropNets},
+                         Row{"stand test without fields", idle, nullptr, kelto_a::osc_seams::kStandsDropFields},
+                         Row{"put-back without the nets", idle, nullptr, kelto_a::osc_seams::kPutBackWithoutNets},
+                         Row{"change test without oscillator 0", idle, nullptr, kelto_a::osc_seams::kChangeTestWithoutOsc0},
+                         Row{"timer counting, whole list", timer, nullptr, 0}}) {
     SCOPED_TRACE(row.name);
     const char* const dropped = row.dropped;
     const bool broken = dropped != nullptr || row.seam != 0;
     ChipRun run;
     Model_device::m_timeStamp = 0;
-    start(run, {"idle", "idle: rjump idle\n", 0}, true);
+    start(run, {row.name, row.program, 0}, true);
     run.device->cycle(300);
     EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
     if (dropped != nullptr) {
@@ -271,17 +281,22 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
 // before it, so every entry of the list lies in them (a list or a save that names a part by member
 // on one side and whole on the other loses that).
 TEST(KeltoA2OscEdgeHost, TheConfirmingPassIsLeftOutWhereTheSettleListStands) {
-  ChipRun run;
-  Model_device::m_timeStamp = 0;
-  start(run, {"idle", "idle: rjump idle\n", 0}, true);
-  run.device->cycle(300);
-  EXPECT_TRUE(run.chip->m_osc.writes_known && run.chip->m_osc.settle_kept)
-      << "the settle list lies in the runs kept before the first pass";
-  const uint64_t edge_pass = run.check.edge_pass, left_out = run.check.edge_pass_settled;
-  run.device->cycle(100);
-  EXPECT_GE(10 * (run.check.edge_pass_settled - left_out), 9 * (run.check.edge_pass - edge_pass))
-      << "the oscillator-only edges ended after their working pass";
-  EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  // The idle loop (the rest instance), and a timer counting (the instance that runs the rest group's
+  // entries, whose part of the list is taken and compared too).
+  for (const char* program : {"idle: rjump idle\n", kelto_a_programs::kTimerRoutedProgram}) {
+    SCOPED_TRACE(program);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"program", program, 0}, true);
+    run.device->cycle(300);
+    EXPECT_TRUE(run.chip->m_osc.writes_known && run.chip->m_osc.settle_kept)
+        << "the settle list lies in the runs kept before the first pass";
+    const uint64_t edge_pass = run.check.edge_pass, left_out = run.check.edge_pass_settled;
+    run.device->cycle(100);
+    EXPECT_GE(10 * (run.check.edge_pass_settled - left_out), 9 * (run.check.edge_pass - edge_pass))
+        << "the oscillator-only edges ended after their working pass";
+    EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
 }
 
 // The settle list is what keeps the left-out pass exact: with the test reduced to the rule alone
