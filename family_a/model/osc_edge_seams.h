@@ -35,4 +35,8 @@ inline constexpr uint8_t kSideEdgeWithoutClocks = 210;
 // nets see only the moves the evaluation's start marks.
 inline constexpr uint8_t kPinNetWritesUnmarked = 214;
 
+// The end copies leave out the mark of a rise of the pin synchronisers' clear or of rst_sys, so the
+// stage rows see those rises only where a pin net's mark lets them test.
+inline constexpr uint8_t kPinClearsRoseUnmarked = 215;
+
 }  // namespace kelto_a::osc_seams
