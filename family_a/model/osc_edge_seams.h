@@ -44,4 +44,8 @@ inline constexpr uint8_t kPutBackWithoutNets = 221;
 // oscillator 0's net (neither compared nor copied).
 inline constexpr uint8_t kChangeTestWithoutOsc0 = 222;
 
+// The end copies leave out the mark of a rise of the pin synchronisers' clear or of rst_sys, so the
+// stage rows see those rises only where a pin net's mark lets them test.
+inline constexpr uint8_t kPinClearsRoseUnmarked = 215;
+
 }  // namespace kelto_a::osc_seams

@@ -593,11 +593,15 @@ void net_copies_from_nets(Vsim_top& m) {
   m.m_pinNetMoves = 0;  // no net shows an edge
 }
 
-// The pin nets' two copies equal the nets (the start of an evaluation: see eval_passes).
+// The pin nets' two copies equal the nets, and so do those of the pin synchronisers' clear and of
+// rst_sys, whose rise the end copies mark (the start of an evaluation: see eval_passes).
 bool pin_net_copies_follow_nets(const Vsim_top& m) {
   constexpr size_t first = net_base::clk_ports_pin, count = net_base::clk_port_mux - first;
-  const uint8_t* const nets = m.clock_net_bytes() + first;
-  return std::memcmp(m.clk_net_prev + first, nets, count) == 0 && std::memcmp(m.clk_net_prev2 + first, nets, count) == 0;
+  const uint8_t* const nets = m.clock_net_bytes();
+  const auto same = [&m, nets](size_t n) { return m.clk_net_prev[n] == nets[n] && m.clk_net_prev2[n] == nets[n]; };
+  return std::memcmp(m.clk_net_prev + first, nets + first, count) == 0 &&
+         std::memcmp(m.clk_net_prev2 + first, nets + first, count) == 0 &&
+         same(net_base::clk_misc_1329 + net::port_sync_clr) && same(net_base::rst_sys);
 }
 
 bool net_copies_follow_nets(const Vsim_top& m) {

@@ -153,32 +153,45 @@ void Vsim_top::port_mux_event_alt_route() {
   ports_term_store(port_mux_event_out_alt_pins, (port_mux_event_out_alt_pins & ~(1u << kPortC)) | on << kPortC);
 }
 
-// The synchronised pin vector and the serial ports' pin words taken from it, on any sense clock edge
-// or port_sync_clr; then the port F level taken from the vector.
-void Vsim_top::port_mux_pin_vector() {
-  const uint8_t ports = port_sense_edges();
+namespace {
+
+// The pin vector's work where a sense clock or the synchronisers' clear may have risen (out of line:
+// the test before it saves no registers for it).
+[[gnu::noinline]] void pin_vector_take(Vsim_top& m) {
+  const uint8_t ports = m.port_sense_edges();
   if (ports) {
-    uint64_t vec = ports_sync_vec;
+    uint64_t vec = m.ports_sync_vec;
     for (unsigned p = 0; p < pins::kPorts; ++p) {
       if (!((ports >> p) & 1u)) continue;
       const uint64_t mask = ((uint64_t{1} << pins::kPortWidth[p]) - 1) << kLayout.port_first_bit[p];
-      vec = (vec & ~mask) | (uint64_t{port[p].sync_bits} << kLayout.port_first_bit[p] & mask);
+      vec = (vec & ~mask) | (uint64_t{m.port[p].sync_bits} << kLayout.port_first_bit[p] & mask);
     }
-    const uint64_t moved = m_memoKeyDrop == kDropPinWordMoves ? 0 : vec ^ ports_sync_vec;
-    ports_sync_vec = vec;
+    const uint64_t moved = m.m_memoKeyDrop == Vsim_top::kDropPinWordMoves ? 0 : vec ^ m.ports_sync_vec;
+    m.ports_sync_vec = vec;
     for (unsigned k = 0; k < 4; ++k) {
       // A word's six bits are written here alone (the serial network writes its other bits), so they
       // hold what the vector gave them while their sources stand; the checking mode's full
       // evaluation (activity gates off) writes them all.
-      if (m_activity.on && !(moved & kPinWordSourceMask[k])) continue;
-      uint16_t word = usart[k].pin_word;
+      if (m.m_activity.on && !(moved & kPinWordSourceMask[k])) continue;
+      uint16_t word = m.usart[k].pin_word;
       for (unsigned i = 0; i < 6; ++i)
         word = static_cast<uint16_t>((word & ~(1u << kPinWordBits[i])) |
                                      ((vec >> kPinWordSource[k][i]) & 1u) << kPinWordBits[i]);
-      usart[k].pin_word = word;
+      m.usart[k].pin_word = word;
     }
   }
-  port_mux_pf_level_select(ports | rise<net_base::clk_dbg>(), ports);
+  m.port_mux_pf_level_select(ports | m.rise<net_base::clk_dbg>(), ports);
+}
+
+}  // namespace
+
+// The synchronised pin vector and the serial ports' pin words taken from it, on any sense clock edge
+// or port_sync_clr; then the port F level taken from the vector. Where the pin nets' marks and the
+// clears' mark say that neither may have risen (most passes, and every oscillator-edge pass), only
+// the debug pin enable's clock can re-gate the level.
+void Vsim_top::port_mux_pin_vector() {
+  if (pins::may_rise<kAllSenseWords, kPinClearsRose>(*this)) return pin_vector_take(*this);
+  if (rise<net_base::clk_dbg>()) port_mux_pf_level_select(1, 0);
 }
 
 // Port F level (pin 2 or pin 6 by the break route bit), on the pin vector's edges, from the vector

@@ -161,11 +161,56 @@ unsigned quiet_async_pins(const Vsim_top& m) {
   return q;
 }
 
+// Whether every stage of the listed pins of a run (bit n of Pins: the run's pin n) would be left out
+// by the two tests above, asked at once: the level pins' and pins 2 and 6's flops agree with their
+// levels, the previous-value flops of the level pins and the port's input-register bits hold the
+// second flops, pins 2 and 6 have no request pending, and neither the synchronisers' clear nor rst_sys
+// is set. On a sense edge of a port whose pins stand (the idle loop) this is all a row does; where it
+// says no, each pin is asked as before.
+template <unsigned First, unsigned Count, uint8_t Pins = 0xFF>
+bool run_quiet(const Vsim_top& m) {
+  constexpr unsigned port = kLayout.pin[First].port;
+  constexpr unsigned pins_of_run = Pins & ((1u << Count) - 1u);
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr auto bytes_of = [](unsigned bits) {
+    uint64_t w = 0;
+    for (unsigned n = 0; n < 8; ++n)
+      if (bits >> n & 1u) w |= uint64_t{0xFF} << (8 * n);
+    return w;
+  };
+  constexpr unsigned level_pins = kLevelPins<First, Count> & pins_of_run, async_pins = pins_of_run & ~level_pins;
+  if (!m.m_activity.on || (m.rst_sys | m.clk_misc_1329[net::port_sync_clr])) return false;
+  const uint64_t s1 = pin_bytes<First>(m.pin_sync1), s2 = pin_bytes<First>(m.pin_sync2);
+  uint64_t d = (s1 ^ s2) | ((pin_bytes<First>(m.pin_prev) ^ (s2 & kOnes)) & bytes_of(level_pins));
+  if (m.m_memoKeyDrop != Vsim_top::kDropPinStageLevels) d |= pin_bytes<First>(m.pin_level) ^ s1;
+  const Port& x = m.port[port];
+  if ((d & bytes_of(pins_of_run)) != 0 || ((byte_bits(s2 & kOnes) ^ x.sync_bits) & pins_of_run) != 0) return false;
+  if constexpr (async_pins != 0) {
+    if (x.event_bits & async_pins) return false;
+    uint8_t req = 0;
+    for (unsigned n : {2u, 6u}) {
+      if (!(async_pins >> n & 1u)) continue;
+      const pins::Pin& q = kLayout.pin[First + n];
+      req |= static_cast<uint8_t>(m.pin_req_sync1[q.async_slot] | m.pin_req_sync2[q.async_slot] |
+                                  pins::async_request(m, q));
+    }
+    if (req) return false;
+  }
+  return true;
+}
+
+// The stages of a run of pins, pin by pin (out of line: the tests before it save no registers for it).
 template <unsigned First, std::size_t... I>
-void port_stages(Vsim_top& m, std::index_sequence<I...>) {
-  if (!any_stage_edge<First, sizeof...(I)>(m)) return;
+[[gnu::noinline]] void port_stages_each(Vsim_top& m, std::index_sequence<I...>) {
   const unsigned quiet = quiet_level_pins<First, sizeof...(I)>(m) | quiet_async_pins<First, sizeof...(I)>(m);
   ((quiet >> I & 1u ? void() : m.pin_input_stage<First + I>()), ...);
+}
+
+// The stages of a run of pins, where the row found that an edge may show.
+template <unsigned First, std::size_t... I>
+[[gnu::noinline]] void port_stages(Vsim_top& m, std::index_sequence<I...> seq) {
+  if (!any_stage_edge<First, sizeof...(I)>(m) || run_quiet<First, sizeof...(I)>(m)) return;
+  port_stages_each<First>(m, seq);
 }
 
 // Ports B, C and E stand in one row for their stages and in one for their catchers. Most passes
@@ -186,17 +231,30 @@ inline constexpr pins::EdgeWords kBceCatcherWords = pins::edge_words(bce_union(f
 
 }  // namespace
 
+// Each row first asks the pin nets' marks (and, for the stages, the clears' mark) whether any of its
+// nets may have risen in this pass: on most passes none did, and the row ends there. Only then does
+// it test the nets' words and run its stages or catchers, out of line.
 template <unsigned Port>
 void Vsim_top::port_input_stages() {
-  port_stages<kLayout.port_first_bit[Port]>(*this, std::make_index_sequence<pins::kPortWidth[Port]>{});
+  constexpr unsigned first = kLayout.port_first_bit[Port], width = pins::kPortWidth[Port];
+  if (!pins::may_rise<kStageWords<first, width>, kPinClearsRose>(*this)) return;
+  port_stages<first>(*this, std::make_index_sequence<width>{});
 }
+
+namespace {
+template <unsigned Port>
+[[gnu::noinline]] void edge_catchers_of(Vsim_top& m) {
+  constexpr unsigned first = kLayout.port_first_bit[Port];
+  if (!pins::any_rise<kCatcherWords<Port>>(m)) return;
+  m.pin_edge_catchers<first + 2>();
+  if constexpr (pins::kPortWidth[Port] > 6) m.pin_edge_catchers<first + 6>();
+}
+}  // namespace
 
 template <unsigned Port>
 void Vsim_top::port_edge_catchers() {
-  constexpr unsigned first = kLayout.port_first_bit[Port];
-  if (!pins::any_rise<kCatcherWords<Port>>(*this)) return;
-  pin_edge_catchers<first + 2>();
-  if constexpr (pins::kPortWidth[Port] > 6) pin_edge_catchers<first + 6>();
+  if (!pins::may_rise<kCatcherWords<Port>>(*this)) return;
+  edge_catchers_of<Port>(*this);
 }
 
 void Vsim_top::porta_async_nets() {
@@ -205,22 +263,33 @@ void Vsim_top::porta_async_nets() {
   ports_async_clocks(kLayout.port_first_bit[kPortA] + 6);
 }
 
+namespace {
+[[gnu::noinline]] void porta_level_stages(Vsim_top& m) {
+  if (!any_stage_edge<0, 8, 0xBB>(m) || run_quiet<0, 8, 0xBB>(m)) return;
+  const unsigned quiet = quiet_level_pins<0, 8>(m);
+  if (!(quiet & 1u << 0)) m.pin_input_stage<0>();
+  if (!(quiet & 1u << 1)) m.pin_input_stage<1>();
+  if (!(quiet & 1u << 3)) m.pin_input_stage<3>();
+  if (!(quiet & 1u << 4)) m.pin_input_stage<4>();
+  if (!(quiet & 1u << 5)) m.pin_input_stage<5>();
+  if (!(quiet & 1u << 7)) m.pin_input_stage<7>();
+}
+[[gnu::noinline]] void porta_async_stages(Vsim_top& m) {
+  if (!any_stage_edge<0, 8, 0x44>(m) || run_quiet<0, 8, 0x44>(m)) return;
+  const unsigned quiet = quiet_async_pins<0, 8>(m);
+  if (!(quiet & 1u << 2)) m.pin_input_stage<2>();
+  if (!(quiet & 1u << 6)) m.pin_input_stage<6>();
+}
+}  // namespace
+
 void Vsim_top::porta_level_pin_stages() {
-  if (!any_stage_edge<0, 8, 0xBB>(*this)) return;
-  const unsigned quiet = quiet_level_pins<0, 8>(*this);
-  if (!(quiet & 1u << 0)) pin_input_stage<0>();
-  if (!(quiet & 1u << 1)) pin_input_stage<1>();
-  if (!(quiet & 1u << 3)) pin_input_stage<3>();
-  if (!(quiet & 1u << 4)) pin_input_stage<4>();
-  if (!(quiet & 1u << 5)) pin_input_stage<5>();
-  if (!(quiet & 1u << 7)) pin_input_stage<7>();
+  if (!pins::may_rise<kStageWords<0, 8, 0xBB>, kPinClearsRose>(*this)) return;
+  porta_level_stages(*this);
 }
 
 void Vsim_top::porta_async_pin_stages() {
-  if (!any_stage_edge<0, 8, 0x44>(*this)) return;
-  const unsigned quiet = quiet_async_pins<0, 8>(*this);
-  if (!(quiet & 1u << 2)) pin_input_stage<2>();
-  if (!(quiet & 1u << 6)) pin_input_stage<6>();
+  if (!pins::may_rise<kStageWords<0, 8, 0x44>, kPinClearsRose>(*this)) return;
+  porta_async_stages(*this);
 }
 
 template void Vsim_top::port_input_stages<0>();
@@ -236,21 +305,32 @@ template void Vsim_top::port_edge_catchers<3>();
 template void Vsim_top::port_edge_catchers<4>();
 template void Vsim_top::port_edge_catchers<5>();
 
+namespace {
+[[gnu::noinline]] void bce_catchers(Vsim_top& m) {
+  if (!pins::any_rise<kBceCatcherWords>(m)) return;
+  m.port_edge_catchers<1>();  // B
+  m.port_edge_catchers<2>();  // C
+  m.port_edge_catchers<4>();  // E
+}
+[[gnu::noinline]] void bce_stages(Vsim_top& m) {
+  if (!(m.rise<kSyncClr>() | m.rise<net_base::rst_sys>() | pins::any_rise<kBceStageWords>(m))) return;
+  m.port_input_stages<1>();
+  m.port_input_stages<2>();
+  m.port_input_stages<4>();
+}
+}  // namespace
+
 // Each port's stages stand after the row that computes its sense clocks, its catchers after the
 // row that computes their clocks: port A's clocks come from row-144 logic of this file.
 void Vsim_top::pass_pins() {
-  if (!pins::any_rise<kBceCatcherWords>(*this)) return;
-  port_edge_catchers<1>();  // B
-  port_edge_catchers<2>();  // C
-  port_edge_catchers<4>();  // E
+  if (!pins::may_rise<kBceCatcherWords>(*this)) return;
+  bce_catchers(*this);
 }
 
 // Pin stages of ports B, C and E (their row of the pass).
 void Vsim_top::pass_pins_nvm_dbg() {
-  if (!(rise<kSyncClr>() | rise<net_base::rst_sys>() | pins::any_rise<kBceStageWords>(*this))) return;
-  port_input_stages<1>();
-  port_input_stages<2>();
-  port_input_stages<4>();
+  if (!pins::may_rise<kBceStageWords, kPinClearsRose>(*this)) return;
+  bce_stages(*this);
 }
 
 }  // namespace kelto_a

@@ -123,16 +123,32 @@ constexpr unsigned port_of_pin_net(unsigned n) {
   while (p + 1 < kPorts && kLayout.port_first_net[p + 1] <= n) ++p;
   return p;
 }
-// The model's pin-net marks that let a rise of W's nets show: bit p for a direct net of port p, bit
-// 8 + p for a sampled one (the bits of Vsim_top::m_pinNetMoves).
+// Whether position n of clk_ports_pin is a pin's sense clock (else one of the five nets of pin 2 or 6).
+constexpr bool is_sense_net(unsigned n) {
+  for (const Pin& q : kLayout.pin)
+    if (q.clk_net == n) return true;
+  return false;
+}
+// The model's pin-net mark that lets a rise of the net at position n of clk_ports_pin show, tested
+// on its present value (direct) or through its copy (the bits of Vsim_top::m_pinNetMoves: a sense
+// clock bit p, another net bit 8 + p or, through its copy, 16 + p).
+constexpr uint32_t pin_net_mark(unsigned n, bool sampled) {
+  const unsigned port = port_of_pin_net(n);
+  if (is_sense_net(n)) {
+    if (sampled) throw "a sense clock tested through its copy has no mark";
+    return 1u << port;
+  }
+  return (sampled ? 0x10000u : 0x100u) << port;
+}
+// The marks that let a rise of W's nets show.
 template <const EdgeWords& W>
-constexpr uint16_t kMarks = [] {
-  uint16_t f = 0;
+constexpr uint32_t kMarks = [] {
+  uint32_t f = 0;
   for (unsigned i = 0; i < W.count; ++i)
     for (unsigned b = 0; b < EdgeWords::kBytes; ++b) {
-      const unsigned port = port_of_pin_net(W.first[i] + b - net_base::clk_ports_pin);
-      if (W.direct[i][b / 8] >> (8 * (b % 8)) & 0xFF) f |= static_cast<uint16_t>(1u << port);
-      if (W.sampled[i][b / 8] >> (8 * (b % 8)) & 0xFF) f |= static_cast<uint16_t>(0x100u << port);
+      const unsigned n = W.first[i] + b - net_base::clk_ports_pin;
+      if (W.direct[i][b / 8] >> (8 * (b % 8)) & 0xFF) f |= pin_net_mark(n, false);
+      if (W.sampled[i][b / 8] >> (8 * (b % 8)) & 0xFF) f |= pin_net_mark(n, true);
     }
   return f;
 }();
@@ -154,6 +170,13 @@ inline uint8_t any_rise(const M& m) {
   static_assert(pin_nets_only(W), "the marks cover the pins' nets only");
   if (!m.pin_nets_may_rise(kMarks<W>)) return 0;
   return any_rise_of<W>(m, std::make_integer_sequence<unsigned, W.count>{});
+}
+// Whether a row whose nets are W's (and, with Extra, the marks named there: the clears' rise) may
+// find an edge in this pass: a few instructions, for the row to leave its work at once.
+template <const EdgeWords& W, uint32_t Extra = 0, class M>
+inline bool may_rise(const M& m) {
+  static_assert(pin_nets_only(W), "the marks cover the pins' nets only");
+  return m.pin_nets_may_rise(kMarks<W> | Extra);
 }
 
 }  // namespace kelto_a::pins

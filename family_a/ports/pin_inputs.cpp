@@ -38,11 +38,16 @@ constexpr uint64_t kPinBytes[pins::kPorts] = {pin_bytes(0), pin_bytes(1), pin_by
                                               pin_bytes(3), pin_bytes(4), pin_bytes(5)};
 
 // A writer of port p's pin nets that may store a 1 marks that they may have risen, for their edge
-// tests (m_pinNetMoves, which the tests ask about rises alone); the test seam leaves the mark out.
-// The sense clocks store a 1 only with the main clock high.
-void mark_pin_nets(Vsim_top& m, unsigned p) {
+// tests (m_pinNetMoves, which the tests ask about rises alone), by kind: the sense clocks, or the
+// other nets of pins 2 and 6. The test seam leaves the mark out. The sense clocks store a 1 only
+// with the main clock high.
+void mark_sense_nets(Vsim_top& m, unsigned p) {
   if (static_cast<uint8_t>(m.m_memoKeyDrop) != osc_seams::kPinNetWritesUnmarked)
-    m.m_pinNetMoves |= static_cast<uint16_t>(1u << p);
+    m.m_pinNetMoves |= Vsim_top::kPinSenseNow & (1u << p);
+}
+void mark_async_nets(Vsim_top& m, unsigned p) {
+  if (static_cast<uint8_t>(m.m_memoKeyDrop) != osc_seams::kPinNetWritesUnmarked)
+    m.m_pinNetMoves |= Vsim_top::kPinAsyncNow & (0x100u << p);
 }
 
 // Port P's sense clocks from a word whose byte n is pin n's clock.
@@ -63,7 +68,7 @@ void sense_clocks_follow(Vsim_top& m, uint8_t clk) {
   Port& x = m.port[P];
   const uint8_t h = m.sys_reset_hold & 1u;
   if (!h && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
-  if (clk) mark_pin_nets(m, P);
+  if (clk) mark_sense_nets(m, P);
   constexpr uint64_t pins_of_port = kPinBytes[P];
   uint64_t latch;
   __builtin_memcpy(&latch, x.sense_clk_en, sizeof latch);
@@ -106,6 +111,10 @@ uint32_t request_field(const uint8_t* src, unsigned m, unsigned values) {
 
 }  // namespace
 
+uint32_t Vsim_top::pin_clears_rose_mark() const {
+  return static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kPinClearsRoseUnmarked ? 0u : kPinClearsRose;
+}
+
 // Present values of the chip-wide request sources, bit s for source s (pins::Src).
 unsigned Vsim_top::ports_request_sources() const {
   using namespace pins;
@@ -142,7 +151,7 @@ void Vsim_top::ports_sense_select(unsigned p, uint8_t clk) {
   const unsigned first = kLayout.port_first_bit[p];
   ports_sense_clk[p] = clk;
   ports_cfg_dirty &= static_cast<uint8_t>(~(1u << p));
-  if (clk) mark_pin_nets(*this, p);
+  if (clk) mark_sense_nets(*this, p);
   const unsigned src = static_cast<unsigned>(ports_src);  // the request sources
   const uint8_t h = sys_reset_hold & 1u;
   bool changed = false;
@@ -214,7 +223,7 @@ void Vsim_top::portd_pin_clocks() {
   // mode's full evaluation forms the enables on every move of the clock (the seam takes the short
   // form on stale enables too).
   const bool stale_seam = static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kPortdClocksOnStaleEnables;
-  if (clk) mark_pin_nets(*this, kPortD);
+  if (clk) mark_sense_nets(*this, kPortD);
   if (m_activity.on && (!(ports_cfg_dirty >> kPortD & 1u) || stale_seam)) {
     for (unsigned n = 0; n < 8; ++n) clk_ports_pin[kLayout.pin[first + n].clk_net] = clk;
     return;
@@ -299,7 +308,7 @@ void Vsim_top::ports_async_clocks(unsigned k) {
   pin_level[k] = v;
   Port& x = port[q.port];
   x.val_vec = static_cast<uint8_t>((x.val_vec & ~(1u << q.pin)) | v << q.pin);
-  mark_pin_nets(*this, q.port);
+  mark_async_nets(*this, q.port);
   uint8_t* nets = clk_ports_pin + q.async_net;
   const uint8_t sense_clk = clk_ports_pin[q.clk_net];
   nets[pins::kReqClr] = (pins::async_clear(*this, q) != 0) & (h ^ 1u);
@@ -314,7 +323,7 @@ void Vsim_top::portf_async_clocks(unsigned k) {
   pin_level[k] = v;
   Port& x = port[kPortF];
   x.val_vec = static_cast<uint8_t>((x.val_vec & ~(1u << q.pin)) | v << q.pin);
-  mark_pin_nets(*this, q.port);
+  mark_async_nets(*this, q.port);
   uint8_t* nets = clk_ports_pin + q.async_net;
   nets[pins::kReqClr] = h ? rst : static_cast<uint8_t>(pins::async_clear(*this, q) != 0);
   nets[pins::kRiseClk] = h ? rst : v;
@@ -331,7 +340,7 @@ void Vsim_top::ports_async_terms(unsigned k) {
   const uint8_t a = port_pin_sense_nrise[s], b = port_pin_sense_nfall[s], c = port_pin_sense_low[k],
                 d = port_pin_sense_nchg[s];
   const uint8_t h = sys_reset_hold & 1u, qq = pins::async_clear(*this, q) != 0;
-  mark_pin_nets(*this, q.port);
+  mark_async_nets(*this, q.port);
   uint8_t* nets = clk_ports_pin + q.async_net;
   nets[pins::kRiseClr] = h ? rst_sys & 1u : static_cast<uint8_t>((d & a & (c ^ 1u)) | qq);
   nets[pins::kFallClr] = h ? rst_sys & 1u : static_cast<uint8_t>((d & b & (c ^ 1u)) | qq);

@@ -1129,7 +1129,9 @@ idle:   rjump idle
 // - so must a toggled pin 2 or 6 (B2 through the stages of a port's run, A6 through port A's own),
 //   whose stage is left out while its request flops and event bit also hold its request;
 // - the same toggled pins move their pin nets within an evaluation, whose writers must mark them for
-//   the rows' edge tests (left out of the marks: the rows take the nets as standing).
+//   the rows' edge tests (left out of the marks: the rows take the nets as standing);
+// - a software reset raises the system reset and the synchronisers' clear while a driven pin's flops
+//   hold 1: the end copies must mark that rise for the stage rows (left out: the flops keep their 1s).
 // The full evaluation beside the run shows each loss.
 TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
   const OscCase idle{"idle", "idle: rjump idle\n", 0};
@@ -1146,6 +1148,22 @@ TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) 
   // Port D's pin 0 input turned off (sense code 4): its enables change while its clocks follow the
   // main clock.
   const OscCase d0_off{"D0's input off", "        loadk r16, 4\n        store [0x0470], r16\nidle:   rjump idle\n", 300};
+  // Pin A0 driven high, then a software reset: the system reset and the synchronisers' clear rise
+  // while A0's flops hold 1, and must clear them in the pass that sees the rise.
+  const OscCase a0_reset{"A0 high, software reset", R"(
+        loadk r16, 1
+        store [0x0401], r16     ; A0 an output
+        store [0x0405], r16     ; A0 high
+        loadk r17, 20
+wait:   dec   r17
+        brclr Z, wait
+        loadk r17, 0xD8
+        store [0x0034], r17
+        loadk r17, 1
+        store [0x0041], r17     ; software reset
+stop:   rjump stop
+  )",
+                         1000};
   struct Row {
     const char* what;
     const OscCase* program;
@@ -1163,7 +1181,9 @@ TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) 
                       {"B2 toggled, the pin nets' marks", &b2, false,
                        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinNetWritesUnmarked)},
                       {"A6 toggled, the pin nets' marks", &a6, false,
-                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinNetWritesUnmarked)}};
+                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinNetWritesUnmarked)},
+                      {"A0 high through a software reset, the clears' mark", &a0_reset, false,
+                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinClearsRoseUnmarked)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));

@@ -359,17 +359,41 @@ TEST_F(PinEdgeWords, AnswerAsTheNetsOwnEdgeTestsOverTheSet) {
           if (c.set->at[k]) expected |= (m.get()->*kRise[k - kFirst])();
         EXPECT_EQ(c.words(*m), expected) << c.what << ", net " << n << ", form " << f;
         // With the activity gates on, the words are read only where the pin nets' marks allow: the
-        // one mark its writer leaves for that rise (the bit of the net's port and form) lets it
-        // show, and with no mark the test is left out.
+        // one mark its writer leaves (its port's bit for a sense clock, or for the other nets of
+        // pins 2 and 6), in the pass of the write or, for a rise through the copy, moved along by
+        // the end copies, lets it show; with no mark the test is left out.
         if (f == kHigh) continue;
-        const uint16_t own = static_cast<uint16_t>((f == kDirectRise ? 1u : 0x100u)
-                                                   << pins::port_of_pin_net(n - net_base::clk_ports_pin));
+        const unsigned at = n - net_base::clk_ports_pin, port = pins::port_of_pin_net(at);
+        bool sense = false;
+        for (const pins::Pin& q : pins::kLayout.pin) sense |= q.clk_net == at;
         m->m_activity.on = true;
-        m->m_pinNetMoves = own;
+        m->m_pinNetMoves = sense ? Vsim_top::kPinSenseNow & 1u << port : Vsim_top::kPinAsyncNow & 0x100u << port;
+        if (f == kSampledRise) m->pin_nets_copied();  // the write was a pass ago: its mark as the end copies left it
         EXPECT_EQ(c.words(*m), expected) << c.what << ", net " << n << ", form " << f << ", its mark alone";
         m->m_pinNetMoves = 0;
         EXPECT_EQ(c.words(*m), 0) << c.what << ", net " << n << ", form " << f << ", no mark";
         m->m_activity.on = false;
+      }
+    }
+  }
+}
+
+// The stage rows and the pin vector ask the clears' mark before the rises of the synchronisers' clear
+// and of rst_sys (both tested through their copies): the end copies must set it exactly where one of
+// those rise tests will answer 1 in the next pass.
+TEST_F(PinEdgeWords, TheClearsMarkFollowsTheirRiseTests) {
+  constexpr unsigned kClr = net_base::clk_misc_1329 + net::port_sync_clr, kRst = net_base::rst_sys;
+  for (const unsigned c : {kClr, kRst}) {
+    for (const uint8_t before : {0, 1}) {
+      for (const uint8_t now : {0, 1}) {
+        for (const unsigned k : {kClr, kRst}) m->clk_net_prev[k] = nets()[k] = 0;
+        m->clk_net_prev[c] = before;  // as the previous pass left it
+        nets()[c] = now;              // as this one leaves it
+        m->end_pass_copies();
+        const bool rose = (m->rise<kClr>() | m->rise<kRst>()) != 0;
+        EXPECT_EQ(rose, before == 0 && now == 1) << "net " << c;
+        EXPECT_EQ((m->m_pinNetMoves & Vsim_top::kPinClearsRose) != 0, rose)
+            << "net " << c << ", " << int{before} << " then " << int{now};
       }
     }
   }
