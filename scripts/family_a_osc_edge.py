@@ -295,7 +295,7 @@ def edge_fanout(units, osc, compared):
     """The units an edge of the oscillators reaches (what they read may change), the fields they may
     write, and the nets outside the oscillator's and compared signals they may change."""
     def cut(f):
-        return (f.startswith('net:') and int(f[4:]) not in osc) or f in compared
+        return (f.startswith('net:') and int(f[4:]) not in osc) or po.unranged(f) in compared
     may = {'sim_clk_in'} | {'net:%d' % n for n in osc}
     reached = set()
     cut_written = set()
@@ -436,11 +436,11 @@ def stand_entries(reached, may, osc, compared):
             if is_net(r):
                 continue
             for m in may:
-                if is_net(m) or m in compared or not po.conflict(r, m):
+                if is_net(m) or po.unranged(m) in compared or not po.conflict(r, m):
                     continue
                 fields.add(settle_overlap(settle_key(r), settle_key(m)) if '.' in r or '.' in m else m)
         for w in writes:
-            if not is_net(w) and w not in compared:
+            if not is_net(w) and po.unranged(w) not in compared:
                 fields.add(settle_key(w))
         out[n] = (nets, fields)
     return out
@@ -1389,7 +1389,7 @@ def main():
     empty = sorted(b for b, n in group_steps.items() if not n)
 
     def checked(f):
-        return (f.startswith('net:') and int(f[4:]) not in osc) or f in compared
+        return (f.startswith('net:') and int(f[4:]) not in osc) or po.unranged(f) in compared
 
     may = {'sim_clk_in'} | {'net:%d' % n for n in osc}
     why = {}
@@ -1452,8 +1452,9 @@ def main():
             stale.append(rel)
     print('oscillator-edge pass: %d entries; may change %d signals; compared or outside nets it may change: %s'
           % (gen[GEN_PASS].count('osc_keep('), len(_may), ', '.join(sorted(c for c in cut_written if not c.startswith('net:')))))
-    # Reported, not failing: the sets count an array, a net group or the whole net block as one
-    # field, so most of these are different elements; the checking mode covers the rest.
+    # Reported, not failing: the sets count an array whose bits no constant names (a slot in a loop),
+    # a net group or the whole net block as one field, so most of these are different elements; the
+    # checking mode covers the rest.
     print('more than one writer in the pass (by the sets): %d nets; %s'
           % (sum(c.startswith('net:') for c in many), ', '.join(c for c in many if not c.startswith('net:'))))
     print('settle list: %d fields and %d oscillator nets, %d and %d more where the rest group runs%s'
@@ -1509,7 +1510,7 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
     modules = [(unit_module(uid, u), u) for uid, u in reached]
 
     def watched(f):
-        return (f.startswith('net:') and int(f[4:]) not in osc) or f in compared
+        return (f.startswith('net:') and int(f[4:]) not in osc) or po.unranged(f) in compared
 
     holes = 0
     # After each rest pass nothing is tested again (rest_after_osc_rest_pass): the halt tests'

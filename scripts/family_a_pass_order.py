@@ -4,8 +4,12 @@
 This script reads the pass's sources through clang's JSON syntax tree and works out, for every step
 of the pass in order (the combinational blocks split into their module calls, the pass's own
 stretches of clocked logic split into their statements), the signals it reads and writes, through
-member calls, reference parameters, local references and template instances (clock nets by their
-position; other arrays are not told apart). It uses the same method as family_b_pass_order.py.
+member calls, reference and pointer parameters (an array handed to a function as a pointer is
+accessed wherever the callee accesses the parameter), local references, local lambdas and template
+instances (clock nets by their position; the bits of a packed array where `chip::set_field` and its
+kin or an element's index name them by constants, `array.[lo:hi]`; other arrays whole). It uses the
+same method as family_b_pass_order.py. The visitor is checked on a fixture first (SELFTEST lines,
+exit status 1; `--self-test` runs that alone).
 
 The check (exit status 1 on a hole): every fixpoint memo of the pass (`run_unless_fixed` call sites,
 and the hand-written memo of HAND_MEMOS) skips its functions while its part and its key stand where
@@ -27,7 +31,7 @@ A step is clocked when an edge test guards it (it cannot run in a pass without e
 it runs always but tests an edge inside (it may write or not), combinational otherwise. Run it after
 adding, moving or changing a step of the family A pass or a memo's key:
 
-    python3 scripts/family_a_pass_order.py [build]     # needs clang++; exit status 1 on a memo hole
+    python3 scripts/family_a_pass_order.py [build|--self-test]     # needs clang++; exit status 1 on a memo hole
 
 (build: the KELTO_A_BUILD value, 2 by default; 1 analyses kelto_a1. PASS_ORDER_AST=<dir> keeps the
 syntax trees in <dir> and reuses them on the next run.)
@@ -82,6 +86,36 @@ GROUPS, NET_COUNT = net_groups()
 
 def net_field(n):
     return 'net:%d' % n
+
+
+# ---- bit ranges of packed values: a path ends in `[lo:hi]` (bits lo to hi - 1) where an access names
+# its bits by constants: `chip::set_field(words, lsb, width, v)` and its kin, an element of an array of
+# integers by a constant index. Two ranges of one field conflict only where they overlap; a path
+# without a range is the whole field.
+def bit_range(lo, width):
+    return '[%d:%d]' % (lo, lo + width)
+
+
+def range_of(part):
+    m = re.fullmatch(r'\[(\d+):(\d+)\]', part)
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
+def unranged(f):
+    """A field path without its bit ranges (the whole field)."""
+    return '.'.join(p for p in f.split('.') if not p.startswith('['))
+
+
+def whole_path(path):
+    return tuple(p for p in path if not p.startswith('['))
+
+
+# The chip's accessors of fields of wide values (chip_common/wide_bits.h): name -> (mode, whether a
+# width argument follows the low bit; without one the field is one bit).
+WIDE_FIELD_CALLS = {'get_field': ('R', True), 'set_field': ('W', True), 'get_bit': ('R', False), 'set_bit': ('W', False)}
+# Bits per element of an array of these types, for an element named by a constant index.
+ELEMENT_BITS = {'uint8_t': 8, 'uint16_t': 16, 'uint32_t': 32, 'uint64_t': 64, 'int8_t': 8, 'int16_t': 16,
+                'int32_t': 32, 'int64_t': 64, 'bool': 8, 'unsigned char': 8, 'unsigned short': 16, 'unsigned int': 32}
 
 
 # ---- per translation unit: ids of functions, enum constants and constant variables
@@ -206,6 +240,7 @@ class Ctx:
         self.acc = []
         self.calls = []
         self.pending = []
+        self.lambdas = {}  # local lambda's id -> (params, body) of its call operator
 
 
 def callee_key(node, u):
@@ -281,6 +316,12 @@ def lv(node, cx):
         if len(r[1]) == 1 and r[1][0].startswith('netgrp:'):
             np = net_path((r[1][0][7:],), node['inner'][1], cx)
             return (r[0], np)
+        # An element of an array of integers named by a constant index: its bits.
+        bits = ELEMENT_BITS.get(node.get('type', {}).get('qualType', '').replace('const ', ''))
+        if bits and not (r[1] and (r[1][-1].startswith(('net:', 'netgrp:', 'NETS', '[')))):
+            v = const_eval(node['inner'][1], cx.u)
+            if v is not None:
+                return (r[0], r[1] + (bit_range(v * bits, bits),))
         return r
     if k == 'CXXThisExpr':
         # `*this` handed to a free function: its accesses through the parameter are this object's
@@ -361,8 +402,15 @@ def param_modes_from_type(fqt):
             cur += ch
     if cur.strip():
         parts.append(cur.strip())
-    return ['R' if (p.startswith('const ') and '*' not in p) or not (p.endswith('&') or '*' in p or p.endswith(']'))
-            else 'RW' for p in parts]
+    return [param_mode(p) for p in parts]
+
+
+def param_mode(p):
+    """'R' for a parameter its function can only read through: by value, a const reference or a pointer
+    to const (`const uint32_t *`); 'RW' otherwise."""
+    if not (p.endswith('&') or '*' in p or p.endswith(']')):
+        return 'R'
+    return 'R' if p.startswith('const ') and p.count('*') <= 1 and not ('*' in p and p.endswith('&')) else 'RW'
 
 
 def call_parts(node, cx):
@@ -411,18 +459,36 @@ def visit(node, mode, cx):
             visit_indices(node, cx)
             return
     if k == 'ImplicitCastExpr' and node.get('castKind') == 'LValueToRValue':
+        # A pointer parameter handed on to a function: the callee's accesses through it are the
+        # parameter's (those of the array the caller handed in).
+        if isinstance(mode, tuple) and is_pointer_param(node['inner'][0], cx):
+            visit(node['inner'][0], mode, cx); return
         visit(node['inner'][0], 'R', cx); return
-    # An array decaying into a pointer to non-const: whoever holds the pointer may write it.
-    if k == 'ImplicitCastExpr' and node.get('castKind') == 'ArrayToPointerDecay' and not isinstance(mode, tuple):
+    array = decayed_array(node)
+    if array is not None:
+        if isinstance(mode, tuple):
+            # An array handed to a function as a pointer: the callee's accesses through the parameter
+            # are the array's, its writes too.
+            visit(array, mode, cx); return
+        # An array decaying into a pointer to non-const: whoever holds the pointer may write it.
         qt = node.get('type', {}).get('qualType', '')
-        visit(node['inner'][0], 'R' if qt.startswith('const ') else 'RW', cx); return
+        visit(array, 'R' if qt.startswith('const ') else 'RW', cx); return
     if k == 'BinaryOperator' and node.get('opcode') == '=':
         visit(node['inner'][0], 'W', cx); visit(node['inner'][1], 'R', cx); return
     if k == 'CompoundAssignOperator':
         visit(node['inner'][0], 'RW', cx); visit(node['inner'][1], 'R', cx); return
+    if k == 'UnaryOperator' and node.get('opcode') == '&':
+        # An address reaches past the element it names: the whole array.
+        r = lv(node['inner'][0], cx)
+        if r is not None:
+            record((r[0], whole_path(r[1])), 'RW', cx)
+            visit_indices(node['inner'][0], cx)
+            return
     if k == 'UnaryOperator' and node.get('opcode') in ('++', '--', '&'):
         visit(node['inner'][0], 'RW', cx); return
     if k in ('CallExpr', 'CXXMemberCallExpr', 'CXXOperatorCallExpr'):
+        if k == 'CXXOperatorCallExpr' and local_lambda_call(node, cx):
+            return
         key, name, obj, args, fqt = call_parts(node, cx)
         if name in EDGE_CALLS:
             cx.acc.append(('this', ('EDGE',), 'R'))
@@ -436,6 +502,9 @@ def visit(node, mode, cx):
         if name == 'clock_net_bytes':
             root = 'this' if obj is None or obj == 'op' else obj[0]
             cx.acc.append((root, ('NETS',), 'R'))
+            return
+        if name in WIDE_FIELD_CALLS and key not in funcs and args:  # the chip's, with no body here
+            wide_field_call(name, args, cx)
             return
         if name in ('memcpy', 'memset', 'memmove') and len(args) >= 2:
             visit(args[0], 'W', cx)
@@ -462,6 +531,10 @@ def visit(node, mode, cx):
     if k == 'VarDecl':
         qt = node.get('type', {}).get('qualType', '')
         inner = node.get('inner', [])
+        lam = lambda_of(inner[0]) if inner else None
+        if lam is not None:
+            cx.lambdas[node['id']] = lam
+            return  # its body is visited where it is called
         if qt.rstrip().endswith('&') and inner:
             r = lv(inner[0], cx)
             if r is not None:
@@ -475,6 +548,114 @@ def visit(node, mode, cx):
         return  # the schedule's block-log lambda
     for c in node.get('inner', []) or []:
         visit(c, 'R', cx)
+
+
+def decayed_array(node):
+    """The array an implicit decay to a pointer (through a cast that adds const) names, or None."""
+    n = node
+    if n.get('kind') == 'ImplicitCastExpr' and n.get('castKind') == 'NoOp' and n.get('inner'):
+        n = n['inner'][0]
+    if n.get('kind') == 'ImplicitCastExpr' and n.get('castKind') == 'ArrayToPointerDecay' and n.get('inner'):
+        return n['inner'][0]
+    return None
+
+
+def is_pointer_param(node, cx):
+    return (node.get('kind') == 'DeclRefExpr' and node.get('referencedDecl', {}).get('id') in cx.param_idx
+            and '*' in node.get('type', {}).get('qualType', ''))
+
+
+def pointer_target(node, cx):
+    """What a pointer argument points into: an array (decayed) or a pointer parameter; else None."""
+    while node.get('kind') == 'ParenExpr':
+        node = node['inner'][0]
+    array = decayed_array(node)
+    if array is not None:
+        return array
+    if node.get('kind') == 'ImplicitCastExpr' and node.get('castKind') == 'NoOp' and node.get('inner'):
+        node = node['inner'][0]
+    if node.get('kind') == 'ImplicitCastExpr' and node.get('castKind') == 'LValueToRValue' and is_pointer_param(node['inner'][0], cx):
+        return node['inner'][0]
+    return None
+
+
+def wide_field_call(name, args, cx):
+    """`chip::get_field(words, lsb, width)` and its kin: a read or write of the bits lsb to lsb + width - 1
+    of the array (or of what a pointer parameter points to) where both are constants, of the whole
+    array otherwise. set_field keeps the words' other bits as it finds them: a write of its bits only."""
+    mode, wide = WIDE_FIELD_CALLS[name]
+    target = pointer_target(args[0], cx)
+    r = lv(target, cx) if target is not None else None
+    if r is None:
+        visit(args[0], mode if mode == 'R' else 'RW', cx)
+    else:
+        lo = const_eval(args[1], cx.u) if len(args) > 1 else None
+        width = (const_eval(args[2], cx.u) if len(args) > 2 else None) if wide else 1
+        path = r[1]
+        if lo is not None and width and not (path and path[-1].startswith(('net:', 'netgrp:', 'NETS', '['))):
+            path = path + (bit_range(lo, width),)
+        record((r[0], path), mode, cx)
+        visit_indices(target, cx)
+    for a in args[1:]:
+        visit(a, 'R', cx)
+
+
+def lambda_of(init):
+    """[(parameters, body)] of the call operator of a lambda that initialises a local (of each instance
+    of a generic lambda's, which a call may run any of), or None."""
+    while init.get('kind') in ('ExprWithCleanups', 'MaterializeTemporaryExpr', 'ImplicitCastExpr', 'ParenExpr',
+                               'CXXBindTemporaryExpr', 'CXXFunctionalCastExpr', 'CXXConstructExpr') and init.get('inner'):
+        init = init['inner'][0]
+    if init.get('kind') != 'LambdaExpr':
+        return None
+    found = []
+
+    def find(n):
+        if isinstance(n, dict):
+            if n.get('kind') == 'CXXMethodDecl' and n.get('name') == 'operator()':
+                inner = n.get('inner', [])
+                body = [c for c in inner if c.get('kind') == 'CompoundStmt']
+                if body:
+                    found.append(([c for c in inner if c.get('kind') == 'ParmVarDecl'], body[0]))
+                return
+            for c in n.get('inner', []) or []:
+                find(c)
+    for c in init.get('inner', []):
+        if c.get('kind') == 'CXXRecordDecl':
+            find(c)
+    return found or None
+
+
+def local_lambda_call(node, cx):
+    """A call of a lambda defined in this body: its body runs here, each reference parameter standing
+    for its argument (writes through it are the caller's) and each value parameter given a constant
+    argument holding that constant (the bits a slot number names). False where the call is no such call."""
+    args = node.get('inner', [])[1:]
+    if opname(node) != 'operator()' or not args:
+        return False
+    lam = strip(args[0])
+    lam = cx.lambdas.get(lam.get('referencedDecl', {}).get('id')) if lam.get('kind') == 'DeclRefExpr' else None
+    if lam is None:
+        return False
+    for lparams, lbody in lam:
+        bound = []
+        for p, a in zip(lparams, args[1:]):
+            if is_ref_type(p.get('type', {}).get('qualType', '')):
+                r = lv(a, cx)
+                if r is not None:
+                    cx.alias[p['id']] = r
+                    visit_indices(a, cx)
+                    continue
+            elif const_eval(a, cx.u) is not None and p['id'] not in cx.u.consts:
+                cx.u.consts[p['id']] = a
+                bound.append(p['id'])
+            visit(a, 'R', cx)
+        for a in args[1 + len(lparams):]:
+            visit(a, 'R', cx)
+        visit(lbody, 'R', cx)
+        for pid in bound:
+            del cx.u.consts[pid]
+    return True
 
 
 summ = {}
@@ -566,12 +747,42 @@ def acc_of(node, params, u):
 
 
 def steps_of(stmts, params, u, label, top, edge_vars, depth=0):
-    """Steps of a statement list, in order: (label, kind, reads, writes, top-level index)."""
+    """Steps of a statement list, in order: (label, kind, reads, writes, top-level index). In the body
+    of a function a row or block calls, `if (!edge) return;` guards the statements after it as
+    `if (edge) { ... }` would: they make one clocked step."""
     out = []
     for idx, s in enumerate(stmts):
         t = idx if top is None else top
+        # (in the functions a row or block calls: a unit of the oscillator-edge pass keeps its call)
+        cond = early_edge_return(s, edge_vars, u) if depth > 1 else None
+        if cond is not None:
+            ca = acc_of(cond, params, u)
+            ba = set(ca)
+            for rest in stmts[idx + 1:]:
+                ba |= acc_of(rest, params, u)
+            st = step(label + '/if@%d' % s.get('range', {}).get('begin', {}).get('line', 0), 'clocked', ba, t)
+            st['reads'] = set(fields(ca, 'R'))
+            st['body_reads'] = set(fields(ba, 'R'))
+            out.append(st)
+            break
         out += steps_of_stmt(s, params, u, label, t, edge_vars, depth)
     return out
+
+
+def early_edge_return(s, edge_vars, u):
+    """The edge test E of a statement `if (!E) return;`, or None."""
+    if s.get('kind') != 'IfStmt' or s.get('isConstexpr') or len(s.get('inner', [])) != 2:
+        return None
+    cond, then = s['inner']
+    while then.get('kind') == 'CompoundStmt' and len(then.get('inner', [])) == 1:
+        then = then['inner'][0]
+    if then.get('kind') != 'ReturnStmt' or then.get('inner'):
+        return None
+    while cond.get('kind') in ('ImplicitCastExpr', 'ParenExpr', 'ExprWithCleanups'):
+        cond = cond['inner'][0]
+    if cond.get('kind') == 'UnaryOperator' and cond.get('opcode') == '!' and is_edge_cond(cond['inner'][0], edge_vars, u):
+        return cond['inner'][0]
+    return None
 
 
 def step(label, kind, a, t):
@@ -701,8 +912,14 @@ def conflict(a, b):
         sa, sb = span(a), span(b)
         return sa[0] < sb[1] and sb[0] < sa[1]
     pa, pb = a.split('.'), b.split('.')
-    n = min(len(pa), len(pb))
-    return pa[:n] == pb[:n]
+    for x, y in zip(pa, pb):
+        if x == y:
+            continue
+        rx, ry = range_of(x), range_of(y)
+        if rx and ry and rx[0] < ry[1] and ry[0] < rx[1]:
+            continue
+        return False
+    return True
 
 
 def dump_sources(build, out_dir):
@@ -1016,7 +1233,112 @@ def short_name(key):
     return re.sub(r'^kelto_a::(Vsim_top::)?', '', demangled(key))
 
 
+# ---- self-test: the visitor's handling of arrays handed on as pointers, on a fixture
+# A store of two packed arrays, written and read through pointer parameters (and one of a function
+# without a body), a lambda that names a slot by its argument, an element by its index and by its
+# address, and a clocked function guarded by an early return. Each line of SELF_TEST_WANT
+# is (function, field path, mode, whether the function's summary must hold it).
+SELF_TEST_SOURCE = r"""
+#include <cstdint>
+#include "chip_common/wide_bits.h"
+namespace kelto_a {
+namespace {
+void put_slot1(uint32_t* w, uint8_t v) { chip::set_field(w, 9, 9, v); }
+void put_any(uint32_t* w, unsigned slot, uint8_t v) { chip::set_field(w, 9 * slot, 9, v); }
+uint8_t take_slot2(const uint32_t* w) { return static_cast<uint8_t>(chip::get_field(w, 18, 9)); }
+void forward(uint32_t* w) { put_slot1(w, 1); }
+uint32_t peek(const uint32_t* w);  // no body here: its parameter's type says it only reads
+}  // namespace
+struct ArrayFixture {
+  uint32_t resp[2];
+  uint32_t other[2];
+  uint8_t a, b, c, d;
+  bool rise() const;
+  void writes_slot1() { put_slot1(resp, a); }
+  void writes_any() { put_any(other, a, b); }
+  void reads_slot2() { c = take_slot2(resp); }
+  void forwards() { forward(other); }
+  void lambda_slot() {
+    auto put = [this](unsigned slot, uint8_t v) { chip::set_field(resp, 9 * slot, 9, v); };
+    put(3, d);
+  }
+  void element() { other[1] = a; }
+  void address() { *(&other[1] + 0) = a; }
+  void reads_unknown() { c = static_cast<uint8_t>(peek(resp)); }
+  void guarded() {
+    if (!rise()) return;
+    d = a;
+  }
+  void row() { guarded(); }
+};
+}  // namespace kelto_a
+"""
+SELF_TEST_WANT = (
+    ('writes_slot1', 'resp.[9:18]', 'W', True), ('writes_slot1', 'resp', 'R', False),
+    ('writes_any', 'other', 'W', True),
+    ('reads_slot2', 'resp.[18:27]', 'R', True), ('reads_slot2', 'resp', 'W', False),
+    ('forwards', 'other.[9:18]', 'W', True),
+    ('lambda_slot', 'resp.[27:36]', 'W', True), ('lambda_slot', 'd', 'R', True),
+    ('element', 'other.[32:64]', 'W', True), ('address', 'other', 'W', True),
+    ('reads_unknown', 'resp', 'R', True), ('reads_unknown', 'resp', 'W', False),
+)
+
+
+def self_test():
+    """The fixture's sets against SELF_TEST_WANT, the ranges' conflicts and the early return's clocked
+    step: the lines that fail (SELFTEST), none when the visitor holds."""
+    tmp = tempfile.mkdtemp()
+    try:
+        src = os.path.join(tmp, 'array_fixture.cpp')
+        with open(src, 'w') as fh:
+            fh.write(SELF_TEST_SOURCE)
+        out = subprocess.run(['clang++', '-std=c++17', '-I', ROOT, '-fsyntax-only', '-Xclang', '-ast-dump=json',
+                              '-Xclang', '-ast-dump-filter=kelto_a::', src], capture_output=True, text=True, check=True).stdout
+        with open(os.path.join(tmp, 'ast.json'), 'w') as fh:
+            fh.write(out)
+        objs = load(os.path.join(tmp, 'ast.json'))
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    saved = (dict(funcs), dict(raw), dict(summ))
+    funcs.clear(), raw.clear(), summ.clear()
+    fails = []
+    try:
+        u = index_unit(objs)
+        for o in objs:
+            walk_decls(o, u)
+        for key, defs in funcs.items():
+            raw[key] = [analyse_body(p, b, uu) for (p, b, uu) in defs]
+
+        def key_of(name):
+            return next((k for k in funcs if re.search(r'12ArrayFixture%d%sEv$' % (len(name), name), k or '')), None)
+        for name, field, mode, present in SELF_TEST_WANT:
+            k = key_of(name)
+            got = field in fields(summary(k), mode) if k else None
+            if got is not present:
+                fails.append('%s: %s %s %s' % (name, 'misses' if present else 'has', mode, field))
+        for a, b, want in (('resp.[9:18]', 'resp.[18:27]', False), ('resp.[9:18]', 'resp.[17:20]', True),
+                           ('resp.[9:18]', 'resp', True), ('resp.[9:18]', 'other.[9:18]', False)):
+            if conflict(a, b) is not want:
+                fails.append('conflict(%s, %s) is not %s' % (a, b, want))
+        k = key_of('row')
+        params, body, uu = funcs[k][0]
+        steps = steps_of(body.get('inner', []), params, uu, 'pass/row', 0, set(), 1) if k else []
+        guarded = [st for st in steps if 'd' in st['writes']]
+        if len(guarded) != 1 or guarded[0]['kind'] != 'clocked' or 'a' in guarded[0]['reads']:
+            fails.append('guarded: the statement after `if (!rise()) return;` is no clocked step reading the edge alone')
+    finally:
+        funcs.clear(), raw.clear(), summ.clear()
+        funcs.update(saved[0]), raw.update(saved[1]), summ.update(saved[2])
+    return fails
+
+
 def main():
+    # The visitor is checked on its fixture first (--self-test: that alone).
+    fails = self_test()
+    for f in fails:
+        print('SELFTEST %s' % f)
+    if fails or '--self-test' in sys.argv:
+        return 1 if fails else 0
     build = int(sys.argv[1]) if len(sys.argv) > 1 else 2
     keep = os.environ.get('PASS_ORDER_AST')  # a directory to keep (and reuse) the syntax trees in
     if keep:

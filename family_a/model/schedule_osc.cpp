@@ -134,7 +134,9 @@ constexpr NetMask kOscNets = [] {
 // Signals that a step outside the groups writes, that an edge of oscillator 0 may change without
 // changing a net outside the oscillator's, and that a group reads (or that everything the groups
 // read from the CPU's wiring follows): the peripheral-bus request word (the clock controller's and
-// the brown-out block's register slices), the reset status word (the reset controller's
+// the brown-out block's register slices), the peripherals' read responses (the clock controller's
+// status words, the reset cause, the watchdog's and the counter's read words, which the crossbar's
+// response path reads at the slot the bus selects), the reset status word (the reset controller's
 // oscillator-clocked synchronisers feed it), the write qualifier of block 0x41; the wake terms of the
 // interrupt controller (the pin logic's, which follow the clock-request gates through the serial
 // ports' pin overrides and the pin drive's terms) and the sleep controller's CPU wait, which the
@@ -152,6 +154,7 @@ constexpr NetMask kOscNets = [] {
 // pin's handshake leave the edge pass too.
 void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
+  std::memcpy(in.bus_periph_resp, bus_periph_resp, sizeof in.bus_periph_resp);
   in.irq_wake_vec = irq_wake_vec;
   in.rst_status = rst_status;
   in.blk41_wr_qual = blk41_wr_qual;
@@ -180,10 +183,12 @@ void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
 
 bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
   static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
+  static_assert(sizeof in.bus_periph_resp == sizeof bus_periph_resp, "one response vector");
   bool same = in.rst_status == rst_status && in.blk41_wr_qual == blk41_wr_qual && in.irq_wake_vec == irq_wake_vec &&
               in.irq_wake_extra == irq_wake_extra && in.slpbus_cpuwait == slpbus_cpuwait && in.ccl_rdata == ccl_rdata &&
               in.spi0_rdata == spi0_rdata &&
-              std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0;
+              std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0 &&
+              std::memcmp(in.bus_periph_resp, bus_periph_resp, sizeof bus_periph_resp) == 0;
   for (unsigned p = 0; p < 6 && same; ++p) same = in.port_sync_bits[p] == port[p].sync_bits;
   if (!same) return false;
   // The pin logic's inputs: one test of the differences together (they rarely move).
