@@ -704,7 +704,7 @@ MARKED_CALLS = {
         {'clk_div_tap', 'port.pins', 'clk_div_count', 'fast_div_count', 'wdt_presc_count', 'nvm_reset',
          'reset_delay_req', 'model_state1', 'reset_hold', 'xosc_mon_active', 'clk_src_en'}),
     'reset_control_marked': (
-        ('reset_control',), ('kMarkResetInputs', 'kMarkClockInputs', 'kMarkIrqFlags', 'kMarkReset'),
+        ('reset_control',), ('kMarkResetInputs', 'kMarkIrqFlags'),
         # always quiet; the values formed in every pass, delay B's count and the core's register bytes
         # (stored on every CPU clock edge) it compares itself
         {'nvm_reset', 'reset_req_any', 'irq_global_en', 'irq_vec_change_block', 'tc_wake_block_a',
@@ -746,7 +746,8 @@ MARK_WRITERS = {
                          'kXoscEdgeDetect', 'kNvmBusyDecode', 'kUsart0StartEnable', 'kUsart1StartEnable',
                          'kUsart2StartEnable', 'kUsartBusyGate', 'kNvmPagewriteGate'),
     'kMarkResetInputs': ('kNvmCommandDecode', 'kNvmStartedFlag', 'kTim2ReqSeenUpdate', 'kUsart0', 'kUsart1', 'kUsart2',
-                         'kWdtSleepHandshake', 'kStartDelayOutput', 'kNvmResetRequest'),
+                         'kWdtSleepHandshake', 'kStartDelayOutput', 'kNvmResetRequest', 'kStartDoneUpdate',
+                         'kNvmStateDecodes', 'kXoscEdgeDetect', 'kSysResetUpdate'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',

@@ -445,7 +445,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kStartDoneUpdate);
     const auto was = start_done;
     start_done_update();
-    if (start_done != was) advance(kMarkClockInputs);
+    if (start_done != was) {
+      advance(kMarkClockInputs);
+      advance(kMarkResetInputs);
+    }
   }
   if (rise_held_reset_req_latch || rise(clk_main, prev.clk_main)) {
     step(PassStep::kNvmIdleDecode);
@@ -500,7 +503,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmStateDecodes);
     const auto was = (nvm_q16 | nvm_q18 << 1);
     nvm_state_decodes();
-    if ((nvm_q16 | nvm_q18 << 1) != was) advance(kMarkClockInputs);
+    if ((nvm_q16 | nvm_q18 << 1) != was) {
+      advance(kMarkClockInputs);
+      advance(kMarkResetInputs);
+    }
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_flag_reset) {
     step(PassStep::kNvmStartedFlag);
@@ -911,7 +917,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kXoscEdgeDetect);
     const auto was = xosc_fail_flag;
     xosc_edge_detect();
-    if (xosc_fail_flag != was) advance(kMarkClockInputs);
+    if (xosc_fail_flag != was) {
+      advance(kMarkClockInputs);
+      advance(kMarkResetInputs);
+    }
   }
   step(PassStep::kCombo181);
   repeat_inputs(kRepeatAtPredecode);
@@ -1934,7 +1943,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSysResetUpdate);
     const uint8_t was_reset = sys_reset;
     sys_reset_update();
-    if (sys_reset != was_reset) advance(kMarkReset);
+    if (sys_reset != was_reset) {
+      advance(kMarkReset);
+      advance(kMarkResetInputs);
+    }
   }
   if (kMonitorsAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
       rise_held_xosc_mon_reset)) {
