@@ -703,6 +703,13 @@ MARKED_CALLS = {
         # counters' counts it compares itself
         {'clk_div_tap', 'port.pins', 'clk_div_count', 'fast_div_count', 'wdt_presc_count', 'nvm_reset',
          'reset_delay_req', 'model_state1', 'reset_hold', 'xosc_mon_active', 'clk_src_en'}),
+    'reset_control_marked': (
+        ('reset_control',), ('kMarkResetInputs', 'kMarkIrqFlags'),
+        # always quiet; the values formed in every pass, delay B's count and the core's register bytes
+        # (stored on every CPU clock edge) it compares itself
+        {'nvm_reset', 'reset_req_any', 'irq_global_en', 'irq_vec_change_block', 'tc_wake_block_a',
+         'tc_wake_block_b', 'ext_irq_req', 'tim2_sync_run', 'reset_delay_b', 'reset_delay_b_ff', 'reset_flag_clr',
+         'wdt_int_en'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -738,6 +745,9 @@ MARK_WRITERS = {
                          'kNvmStateDecodes', 'kPowerReductionRegs', 'kNvmStateMachines', 'kRstSyncDUpdate',
                          'kXoscEdgeDetect', 'kNvmBusyDecode', 'kUsart0StartEnable', 'kUsart1StartEnable',
                          'kUsart2StartEnable', 'kUsartBusyGate', 'kNvmPagewriteGate'),
+    'kMarkResetInputs': ('kNvmCommandDecode', 'kNvmStartedFlag', 'kTim2ReqSeenUpdate', 'kUsart0', 'kUsart1', 'kUsart2',
+                         'kWdtSleepHandshake', 'kStartDelayOutput', 'kNvmResetRequest', 'kStartDoneUpdate',
+                         'kNvmStateDecodes', 'kXoscEdgeDetect', 'kSysResetUpdate'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',

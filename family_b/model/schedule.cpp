@@ -445,7 +445,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kStartDoneUpdate);
     const auto was = start_done;
     start_done_update();
-    if (start_done != was) advance(kMarkClockInputs);
+    if (start_done != was) {
+      advance(kMarkClockInputs);
+      advance(kMarkResetInputs);
+    }
   }
   if (rise_held_reset_req_latch || rise(clk_main, prev.clk_main)) {
     step(PassStep::kNvmIdleDecode);
@@ -492,17 +495,24 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise_held_reset_req_latch || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kNvmCommandDecode);
     if constexpr (kConfig.has_misc_io_regs) misc_io_startup_load();
+    const uint64_t reset_was = resetViewSleepDecodes();
     nvm_command_decode();
+    if (resetViewSleepDecodes() != reset_was) advance(kMarkResetInputs);
   }
   if (rise_held_nvm_reset || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kNvmStateDecodes);
     const auto was = (nvm_q16 | nvm_q18 << 1);
     nvm_state_decodes();
-    if ((nvm_q16 | nvm_q18 << 1) != was) advance(kMarkClockInputs);
+    if ((nvm_q16 | nvm_q18 << 1) != was) {
+      advance(kMarkClockInputs);
+      advance(kMarkResetInputs);
+    }
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_flag_reset) {
     step(PassStep::kNvmStartedFlag);
+    const uint8_t reset_was = nvm_started;
     nvm_started_flag();
+    if (nvm_started != reset_was) advance(kMarkResetInputs);
   }
   if (rise(clk_adc, prev.clk_adc)) {
     step(PassStep::kAdcInterface);
@@ -737,15 +747,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (timers_awake && (rise_held_tim2_irq_req || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2ReqSeenUpdate);
+    const uint8_t reset_was = tim2_req_seen;
     tim2_req_seen_update();
+    if (tim2_req_seen != reset_was) advance(kMarkResetInputs);
   }
   if (usart1_awake && (rise(clk_usart1, prev.clk_usart1))) {
     step(PassStep::kUsart1);
     if (kConfig.usart_ports > 1 && !usarts::usart_at_rest(*this, usart[1], 1)) {
       advance(kMarkUsartUnits);
       const uint32_t irq_was = irqViewUsart(usart[1]);
+      const uint8_t reset_was = usart[1].start_detect;
       _sequent__TOP__123(symsp);
       if (irqViewUsart(usart[1]) != irq_was) advance(kMarkIrqFlags);
+      if (usart[1].start_detect != reset_was) advance(kMarkResetInputs);
     }
   }
   if constexpr (kConfig.usart_ports > 2) {
@@ -754,8 +768,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
       if (!usarts::usart_at_rest(*this, usart[2], 2)) {
         advance(kMarkUsartUnits);
         const uint32_t irq_was = irqViewUsart(usart[2]);
+        const uint8_t reset_was = usart[2].start_detect;
         usart_block(usart[2], 2);
         if (irqViewUsart(usart[2]) != irq_was) advance(kMarkIrqFlags);
+        if (usart[2].start_detect != reset_was) advance(kMarkResetInputs);
       }
     }
   }
@@ -776,8 +792,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     if (!usarts::usart_at_rest(*this, usart[0], 0)) {
       advance(kMarkUsartUnits);
       const uint32_t irq_was = irqViewUsart(usart[0]);
+      const uint8_t reset_was = usart[0].start_detect;
       _sequent__TOP__126(symsp);
       if (irqViewUsart(usart[0]) != irq_was) advance(kMarkIrqFlags);
+      if (usart[0].start_detect != reset_was) advance(kMarkResetInputs);
     }
   }
   if (usart0_awake && (rise(clk_usart0, prev.clk_usart0) || rise_held_usart0_flag_reset)) {
@@ -800,7 +818,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (kMonitorsAwake && (rise_held_rst_chain_e || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kWdtSleepHandshake);
+    const auto reset_was = wdt_echo_sync | wdt_toggle << 8;
     wdt_sleep_handshake();
+    if ((wdt_echo_sync | wdt_toggle << 8) != reset_was) advance(kMarkResetInputs);
   }
   if (kMonitorsAwake && (rise_held_sys_reset || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kRstSyncSUpdate);
@@ -897,7 +917,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kXoscEdgeDetect);
     const auto was = xosc_fail_flag;
     xosc_edge_detect();
-    if (xosc_fail_flag != was) advance(kMarkClockInputs);
+    if (xosc_fail_flag != was) {
+      advance(kMarkClockInputs);
+      advance(kMarkResetInputs);
+    }
   }
   step(PassStep::kCombo181);
   repeat_inputs(kRepeatAtPredecode);
@@ -909,7 +932,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise_held_reset_delay_a_clr || rise(clk_main, prev.clk_main)) {
     step(PassStep::kStartDelayOutput);
+    const uint8_t reset_was = start_tap_q;
     start_delay_output();
+    if (start_tap_q != reset_was) advance(kMarkResetInputs);
   }
   if constexpr (kConfig.spi_ports > 1) {
     if (rise(spi[1].reset, prev.spi1_reset) || rise(clk_spi1, prev.clk_spi1)) {
@@ -972,7 +997,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_reset_req_latch || rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kNvmResetRequest);
+    const uint8_t reset_was = nvm_reset_req;
     nvm_reset_request();
+    if (nvm_reset_req != reset_was) advance(kMarkResetInputs);
   }
   if (kMonitorsAwake && (rise_held_xosc_mon_reset || rise(clk_main, prev.clk_main))) {
     step(PassStep::kXoscToggleCompare);
@@ -1916,7 +1943,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kSysResetUpdate);
     const uint8_t was_reset = sys_reset;
     sys_reset_update();
-    if (sys_reset != was_reset) advance(kMarkReset);
+    if (sys_reset != was_reset) {
+      advance(kMarkReset);
+      advance(kMarkResetInputs);
+    }
   }
   if (kMonitorsAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||
       rise_held_xosc_mon_reset)) {

@@ -59,13 +59,16 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
   system_regs_commit(system);
 }
 
-// Instruction pre-decode (with the two-wire interfaces' sleep start); the reset controller and the
-// NVM controller's power-on preset and operation-time nets; timer 2's clock net; the two-wire
-// interfaces' reset nets (before the power-down receivers' start and stop rows).
+// Instruction pre-decode (with the two-wire interfaces' sleep start); the reset controller (left out
+// while its inputs' marks and compared values stand) with its delay A clock net (formed in every
+// pass: it follows the main clock) and the NVM controller's power-on preset and operation-time nets;
+// timer 2's clock net; the two-wire interfaces' reset nets (before the power-down receivers' start
+// and stop rows).
 void Vsim_top::_combo__TOP__181(Syms*) {
   cpu_predecode_marked();
   twi_sleep_nets();
-  reset_control();
+  reset_control_marked();
+  reset_delay_a_clock();
   nvm_startup_nets();
   if (!m_rest.pass) tim2_clock_net();  // left out of a pass that leaves the rest group out
   twi_reset_net_pair(*this);

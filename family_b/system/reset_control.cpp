@@ -32,7 +32,7 @@ constexpr unsigned kDelayBWakeTap = 3, kDelayBShortTap = 9, kDelayBLongTap = 13;
 
 }  // namespace
 
-// Level logic of the reset controller, every pass.
+// Level logic of the reset controller (behind its marks: reset_control_marked).
 void Vsim_top::reset_control() {
   model_state0 = sys_reset;
   rst_req_por = bit(rst_req, 0);
@@ -49,8 +49,6 @@ void Vsim_top::reset_control() {
   reset_delay_en = static_cast<uint8_t>(!(reset_req_any || nvm_q18) && (!nvm_started || sys_reset));
   reset_delay_a_clr = static_cast<uint8_t>(~reset_delay_en & 1u);
   reset_delay_b_reset = static_cast<uint8_t>(!(reset_delay_en && reset_delay_req));
-  // Delay A counts falling main-clock edges once delay B has run out.
-  reset_delay_a_clk = static_cast<uint8_t>(!((reset_delay_req && !start_done) || clk_main));
 
   // Delay B: bit 0 runs on the slow clock, bit k on the fall of bit k - 1 (its stage clocks are left
   // as they are while the count stands as they were formed from).
@@ -99,6 +97,33 @@ void Vsim_top::reset_control() {
   // The page-write decodes restart with every reset request and every wake-up.
   nvm_dec_reset = static_cast<uint8_t>(reset_req_latch | wake_event);
   sleep_tim2_sync_run = static_cast<uint8_t>(~reset_delay_en & (nvm_dec19 | nvm_dec21) & tim2_sync_run & 1u);
+}
+
+// Delay A counts falling main-clock edges once delay B has run out: the one net of the reset
+// controller that follows the main clock, formed in every pass.
+void Vsim_top::reset_delay_a_clock() {
+  reset_delay_a_clk = static_cast<uint8_t>(!((reset_delay_req && !start_done) || clk_main));
+}
+
+// The reset controller behind its marks (schedule_members.inc, kResetControlMarks): its level logic
+// reads registers that stand for thousands of cycles, which their steps mark when they store a
+// different value (the sleep controller's decodes, the start-up delays' outputs, the watchdog's
+// handshake, the wake-up sources' flags, the reset), and values formed in every pass or counted by
+// delay B, which the call compares itself (resetControlInputs, as its last run left them). While
+// both stand, a run would store what the last run stored: it is left out.
+void Vsim_top::reset_control_marked() {
+  const auto& kMarks = kResetControlMarks;
+  const bool stand = marksStand(m_markedResetControl, kMarks) && resetControlInputs() == m_markedResetControlInputs;
+  if (stand && unitMemoSkips()) return;
+  // The checking mode forms delay B's stage clocks whole: their memo makes no check inside this one.
+  if (VL_UNLIKELY(stand)) m_stageClockMemo.delay_b.ran = false;
+  reset_control();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedResetControl, kMarks, /*quiet=*/true);
+  m_markedResetControlInputs = resetControlInputs();
 }
 
 // Delay B done: at once, or when its tap is reached (the short tap while a wake-up delay is

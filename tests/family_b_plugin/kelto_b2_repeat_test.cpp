@@ -903,6 +903,62 @@ idle:   rjump idle
   }
 }
 
+// The reset controller behind the reset inputs' mark (and the clock inputs', the interrupt flags' and
+// the reset's): a watchdog armed in reset mode restarts the chip, whose firmware then finds the
+// watchdog's flag, clears the flags and stops the watchdog; a watchdog in interrupt mode wakes a
+// power-down sleep through the wake-up request. With the marks kept the controller is left out with
+// nothing wrong between the events; with the reset inputs' mark not advanced (the start-up delay's
+// output, the sleep decodes, the watchdog's handshake), the checking mode catches it.
+TEST(KeltoB2ChangeMarks, TheResetControllerFollowsAWatchdogResetAndAWakeUpAndADroppedMarkIsCaught) {
+  struct ResetCase {
+    RepeatCase run;
+    std::function<void(const Vsim_top&)> check;
+  };
+  const ResetCase cases[] = {
+      {{"watchdog reset, then the flags cleared and the watchdog stopped", R"(
+        rjump main
+        .org 0x40
+main:   load  r20, [0x54]
+        loadk r16, 0
+        store [0x54], r16
+        loadk r16, 0x18
+        loadk r17, 0x08
+        skipclr r20, 3
+        loadk r17, 0
+        store [0x60], r16
+        store [0x60], r17
+idle:   rjump idle
+  )", 1500, {}},
+       [](const Vsim_top& m) {
+         EXPECT_EQ(m.core_regs[10] & 0x08u, 0x08u) << "r20: the start after the watchdog's reset found its flag";
+         EXPECT_EQ(m.reset_flag_vec, 0u) << "the firmware cleared the flags";
+         EXPECT_EQ(m.sys_reset, 0u);
+       }},
+      {{"watchdog interrupt wakes a power-down sleep", R"(
+        rjump main)" + at(irq::kWdt) + R"(        inc   r21
+        ireturn
+        .org 0x40
+main:   loadk r16, 0x18
+        loadk r17, 0x40
+        store [0x60], r16
+        store [0x60], r17
+        loadk r16, 0x05
+        iowrite 0x33, r16
+        sset  I
+idle:   sleep
+        rjump idle
+  )", 1500, {}},
+       [](const Vsim_top& m) {
+         EXPECT_GE(m.core_regs[10] >> 8, 2u) << "r21: the watchdog woke the core into its handler twice";
+       }},
+  };
+  for (const ResetCase& c : cases) {
+    SCOPED_TRACE(c.run.name);
+    expectMarkedCallsLeftOutAndRight(c.run, c.check);
+    expectDroppedMarkCaught(c.run, Vsim_top::kMarkResetInputs, "the reset inputs' mark");
+  }
+}
+
 // The serial ports' nets behind their units' mark: a port that sends and receives a byte and is then
 // switched off. Its nets are left out once it stands, with nothing wrong; with the units' mark not
 // advanced by the port's steps, the checking mode catches a call wrongly left out.
