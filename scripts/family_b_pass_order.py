@@ -664,10 +664,9 @@ MARKED_CALLS = {
         set()),
     'cpu_paths_marked': (
         ('cpu_memory_path', 'cpu_operand_path'), ('kMarkCorePaths', 'kMarkReset'),
-        # always quiet; the pre-decode's words and the save request, formed in every pass, it
-        # compares itself
-        {'core_op_class', 'core_op_attr', 'core_op_ext', 'core_ctrl_vec', 'core_instr_dec', 'core_ptr_offset',
-         'core_carry_in', 'core_alu_flag', 'core_pop_req', 'core_push_req'}),
+        # always quiet; the save request, formed in every pass, it compares itself (the pre-decode
+        # advances the core paths' mark when it runs)
+        {'core_push_req'}),
     'cpu_predecode_marked': (
         ('cpu_predecode',), ('kMarkCoreRegs', 'kMarkReset'),
         # always quiet; the control word and the sequencing flags it keeps in part: the control word is
@@ -723,7 +722,7 @@ MARK_WRITERS = {
     'kMarkReset': ('kSysResetUpdate',),
     'kMarkTimer2Unit': ('kTimer2Async', 'kTim2RegInterface', 'kTim2AsyncTickUpdate'),
     'kMarkTimer0Unit': ('kTimer0',),
-    'kMarkCorePaths': ('kCpuClockRegisters', 'kRegfileWritePort', 'kSramBankPorts', 'kHwMultiplier',
+    'kMarkCorePaths': ('kCpuClockRegisters', 'cpu_predecode_marked', 'kRegfileWritePort', 'kSramBankPorts', 'kHwMultiplier',
                        'kDeviceConfigLookup', 'kCpuStagingRegs', 'kIrqVectorCrcEnd'),
     'kMarkCoreRegs': ('kCpuClockRegisters',),
     'kMarkCoreDecode': ('cpu_predecode_marked', 'cpu_paths_marked', 'boot_section_marked', 'kHwMultiplier'),

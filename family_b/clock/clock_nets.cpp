@@ -142,6 +142,10 @@ void Vsim_top::ripple_stage_clocks() {
 // the pin clock nor the serial test clock selected) keeps its nets as the image for its clk_src.
 void Vsim_top::clock_nets_marked() {
   if (clockImageTaken()) return;
+  clock_nets_formed();
+}
+
+__attribute__((noinline)) void Vsim_top::clock_nets_formed() {
   clock_sources();
   system_clock();
   module_clocks();

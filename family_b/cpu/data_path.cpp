@@ -12,18 +12,18 @@ constexpr bool bit(uint64_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
 }  // namespace
 
 // The memory and operand paths behind their inputs' marks. Every store field they read besides their
-// own outputs and the pre-decode's is written by a step that advances the core paths' mark when it may
-// have stored a different value (the core's CPU-clock registers, the register file's write port and
+// own outputs is written by a step that advances the core paths' mark when it may have stored a
+// different value (the core's CPU-clock registers, the pre-decode, the register file's write port and
 // the device configuration's lookup when they run, the SRAM banks' read ports and the multiplier when
-// they store a new value) or by the reset's step, which advances the reset's mark. The pre-decode's
-// words and the save request, formed in every pass, the call compares itself. While the marks and
-// those words stand, a run would store what the last one stored: in a pass of the CPU clock's falling
-// edge nothing they read moves, and the paths are left out. No other step writes their outputs. When
-// they run, the result stage and the sequencing, which read their outputs, run too.
+// they store a new value) or by the reset's step, which advances the reset's mark. The save request,
+// formed in every pass, the call compares itself. While the marks and that request stand, a run would
+// store what the last one stored: in a pass of the CPU clock's falling edge nothing they read moves,
+// and the paths are left out. No other step writes their outputs. When they run, the result stage and
+// the sequencing, which read their outputs, run too.
 void Vsim_top::cpu_paths_marked() {
   const auto& kMarks = kCorePathsMarks;
-  const CorePathsDecode now = corePathsDecode();
-  const bool stand = marksStand(m_markedCorePaths, kMarks) && now == m_markedCorePathsDecode;
+  const uint8_t push = core_push_req;
+  const bool stand = marksStand(m_markedCorePaths, kMarks) && push == m_markedCorePathsPush;
   if (stand && unitMemoSkips()) return;
   cpu_memory_path();
   cpu_operand_path();
@@ -32,7 +32,7 @@ void Vsim_top::cpu_paths_marked() {
     return;
   }
   marksSeen(m_markedCorePaths, kMarks, /*quiet=*/true);
-  m_markedCorePathsDecode = now;
+  m_markedCorePathsPush = push;
   advance(kMarkCoreDecode);  // the result stage and the sequencing read the paths' outputs
 }
 

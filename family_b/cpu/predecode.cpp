@@ -26,7 +26,8 @@ uint8_t Vsim_top::predecode_kept_seq_bits() const { return core_busy != 0 ? 0x8 
 // stores them as it finds them, so leaving it out leaves them as a run would. It compares the control
 // word and bits 2 and 3 of the flags with what its last run left. While the marks and those stand, a
 // run would store what the last one stored: in a pass of the CPU clock's falling edge nothing it reads
-// moves. When it runs, the result stage and the sequencing, which read its outputs, run too.
+// moves. When it runs, the memory and operand paths, the result stage and the sequencing, which read
+// its outputs, run too.
 void Vsim_top::cpu_predecode_marked() {
   const auto& kMarks = kCorePredecodeMarks;
   const bool stand = marksStand(m_markedCorePredecode, kMarks) && corePredecodeKept() == m_markedCorePredecodeKept;
@@ -38,6 +39,7 @@ void Vsim_top::cpu_predecode_marked() {
   }
   marksSeen(m_markedCorePredecode, kMarks, /*quiet=*/true);
   m_markedCorePredecodeKept = corePredecodeKept();
+  advance(kMarkCorePaths);
   advance(kMarkCoreDecode);
 }
 

@@ -140,16 +140,14 @@ void Vsim_top::settled(ActivityGate g) {
 
 #include "family_b/model/activity_lists.inc"
 
-bool Vsim_top::unitMemoSkips() {
+// unitMemoSkips with a probe or the checking mode attached: the call runs. In the checking mode it
+// runs from this store and must leave it as it is.
+bool Vsim_top::unitMemoSkipsAttached() {
   if (VL_UNLIKELY(m_passProbe != nullptr)) return false;
-  if (VL_UNLIKELY(m_repeatCheck != nullptr)) {
-    // Checking mode: the call runs anyway, from this store, and must leave it as it is.
-    ++m_repeatCheck->gates_settled;
-    m_repeatCheck->gate_before.assign(storeBytes(), storeBytes() + storeSize());
-    m_activity.checking = kActivityGates + 1;
-    return false;
-  }
-  return true;
+  ++m_repeatCheck->gates_settled;
+  m_repeatCheck->gate_before.assign(storeBytes(), storeBytes() + storeSize());
+  m_activity.checking = kActivityGates + 1;
+  return false;
 }
 
 void Vsim_top::unitMemoChecked() {

@@ -66,6 +66,27 @@ inline Out put_bits(Out out, const T& v, M mask) {
   return put(put(out, m), static_cast<T>(v & m));
 }
 
+// Whether `n` bytes at `a` and `b` are equal. A list of up to 32 bytes is compared by overlapping
+// words in line (its length is a constant where the list is gathered, so the words unroll); a longer
+// one by libc's `memcmp`. The same bytes are compared either way.
+inline bool same_bytes(const uint8_t* a, const uint8_t* b, size_t n) {
+  const auto diff = [a, b](size_t at, auto word) {
+    decltype(word) x, y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return static_cast<uint64_t>(x ^ y);
+  };
+  if (n > 32) return std::memcmp(a, b, n) == 0;
+  if (n >= 8) {
+    uint64_t d = diff(n - 8, uint64_t{});
+    for (size_t k = 0; k + 8 < n; k += 8) d |= diff(k, uint64_t{});
+    return d == 0;
+  }
+  if (n >= 4) return (diff(0, uint32_t{}) | diff(n - 4, uint32_t{})) == 0;
+  if (n >= 2) return (diff(0, uint16_t{}) | diff(n - 2, uint16_t{})) == 0;
+  return n == 0 || a[0] == b[0];
+}
+
 }  // namespace
 
 // Read at the start of the pass (the clock nets, the reset controller, the pre-decode and the
@@ -312,7 +333,7 @@ void Vsim_top::takeRepeatInputs(RepeatPoint at) {
 // The start list is gathered and left in the start snapshot (where it differs, it is copied there):
 // it is what the next pass would gather at its start, unless something writes the store before it.
 // Each later list is gathered and compared with its snapshot where its length is known to the
-// compiler, so that the short ones are compared in line.
+// compiler, so that the short ones are compared in line (by words, not by a call of libc).
 bool Vsim_top::repeat_inputs_unchanged() {
   static_assert(kRepeatAtStart == 0 && kRepeatAfterMemoryPath + 1 == kRepeatPoints,
                 "the start list is gathered first, and each later point is compared below");
@@ -329,7 +350,7 @@ bool Vsim_top::repeat_inputs_unchanged() {
   const auto same = [this, &now](RepeatPoint at, const uint8_t* end) {
     const RepeatSnapshot& s = m_repeat.at[at];
     const size_t n = static_cast<size_t>(end - now);
-    return n == s.size && std::memcmp(now, s.bytes, n) == 0;
+    return n == s.size && same_bytes(now, s.bytes, n);
   };
   return same(kRepeatAtPredecode, late_inputs_at_predecode(now)) &&
          same(kRepeatAtMemoryPath, late_inputs_at_memory_path(now)) &&
