@@ -1,6 +1,6 @@
 // ADC interface and analog comparator: the trigger decode, the interface's registers on the ADC clock
-// (so far the control B and digital-input-disable registers; the converter's sequencer and its other
-// registers are not built yet) and the comparator's register on the I/O clock.
+// (so far the control B, multiplexer and digital-input-disable registers; the converter's sequencer,
+// control A and result registers are not built yet) and the comparator's register on the I/O clock.
 #include "family_b/model/Vsim_top.h"
 #include "family_b/interrupts/irq_sources.h"
 
@@ -12,9 +12,13 @@ void Vsim_top::adc_trigger_decode() {}
 // the trigger-restrict bit (data bit 6) and the trigger source (bits 2..0); kelto_b1 keeps it in the
 // core's bit layout with a bit 7 that resets to the inverse of nv_config's bit 6 and takes the core's
 // writes only while that bit is 0. The digital-input-disable register takes the byte; on kelto_b3's
-// devices without the second select only its bits 5..0.
+// devices without the second select only its bits 5..0. The multiplexer register takes the reference
+// (bits 7..6), the adjustment (bit 5) and the input selection (bits 3..0, kelto_b1 bits 4..0); the
+// comparator's digital-input-disable register its bits 1..0.
 void Vsim_top::_sequent__TOP__73(Syms*) {
   const unsigned w = io_wr_data;
+  if (io_wsel_7c) adc_mux = static_cast<uint8_t>(w & (0xE0u | ((1u << kConfig.adc_mux_sel_bits) - 1u)));
+  if (io_wsel_7f) analog_cmp_digin_off = static_cast<uint8_t>(w & 3u);
   if (io_wsel_7e) {
     const bool six_bits = kConfig.has_dev_sel_b && !dev_sel_b;
     adc_digin_off = static_cast<uint8_t>(six_bits ? w & 0x3Fu : w);
