@@ -738,7 +738,7 @@ MARK_WRITERS = {
                       'kTimer1', 'kTimer3', 'kTimer4', 'kUsart0', 'kUsart1', 'kUsart2', 'kUsart0CtrlBTxStage',
                       'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage', 'kSpi0FrontEnd', 'kSpi1FrontEnd', 'kSpi0StatusCtrl',
                       'kSpi1StatusCtrl', 'kSpi0PhaseDecode', 'kSpi1PhaseDecode', 'kTwi0CtrlFlags', 'kTwi1CtrlFlags',
-                      'kTim2IrqBits', 'kWdtCtrlReg', 'usart_nets_marked'),
+                      'kTim2IrqBits', 'kWdtCtrlReg', 'usart_nets_marked', 'kAdcInterface'),
     'kMarkClockInputs': ('clock_select_nets_memo', 'kClkCtrlSyncCUpdate', 'kClkCtrlSyncAUpdate', 'kClkCtrlSyncBUpdate',
                          'kClkCtrlSyncB2Update', 'kNvmBusyHold', 'kStartDoneUpdate', 'kNvmPagewriteDecodes',
                          'kNvmStateDecodes', 'kPowerReductionRegs', 'kNvmStateMachines', 'kRstSyncDUpdate',

@@ -41,6 +41,10 @@ uint8_t Vsim_top::io_read_value(unsigned data) const {
     case 0x54:
       return static_cast<uint8_t>(reset_flag_b0 | (reset_flag_b1 << 1) | (reset_flag_b2 << 2) | (reset_flag_b3 << 3) |
                                   (reset_flag_b4 << 4));
+    case 0x78:  // the ADC's result as the adjustment bit of 0x7C places it
+      return static_cast<uint8_t>(adc_result_word & 0xFFu);
+    case 0x79:
+      return static_cast<uint8_t>(adc_result_word >> 8);
     case 0x82: case 0x92: case 0xA2:
       return 0;  // force-compare strobes read 0
     case 0x43:  // hold and stored requests; without the hold bit 1 shows timer 2's prescaler transfer

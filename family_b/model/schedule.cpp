@@ -516,7 +516,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_adc, prev.clk_adc)) {
     step(PassStep::kAdcInterface);
+    const uint8_t irq_was = adc_ctrl_a & 0x18u;  // the ADC's interrupt flag and enable
     _sequent__TOP__73(symsp);
+    if ((adc_ctrl_a & 0x18u) != irq_was) advance(kMarkIrqFlags);
   }
   if constexpr (kConfig.spi_ports > 1) {
     if (spi1_awake && (rise_held_nvm_reset || rise(clk_spi1, prev.clk_spi1))) {

@@ -224,20 +224,36 @@ TEST_P(DeviceSizes, PortEDrivesOnlyWhereTheDeviceHasIt) {
   EXPECT_EQ(d->data(0x2D), 0x03u) << "the debug port writes the direction on every device";
 }
 
-// The ADC's digital-input-disable register takes the whole byte from the core, except on kelto_b3's
-// devices without the second select, which store bits 5..0.
-TEST_P(DeviceSizes, DigitalInputDisableRegisterKeepsTheDevicesBits) {
+// The ADC's registers that store what the core writes: the digital-input-disable register takes the
+// whole byte, except on kelto_b3's devices without the second select, which store bits 5..0; the
+// multiplexer register all but bit 4 (kelto_b1, with a fifth selection bit, all; its debug port
+// reaches four); the comparator's digital-input-disable register bits 1..0. Then 0x00 clears each.
+TEST_P(DeviceSizes, AdcRegistersKeepTheCoresWrittenBits) {
   const tisk_asm::Program p = tisk_asm::assemble(R"(
         loadk r16, 0xFF
         store [0x007E], r16
+        store [0x007C], r16
+        store [0x007F], r16
         nop
         load  r17, [0x007E]
+        load  r18, [0x007C]
+        load  r19, [0x007F]
+        loadk r16, 0x00
+        store [0x007C], r16
+        store [0x007F], r16
+        nop
+        load  r20, [0x007C]
+        load  r21, [0x007F]
         break
   )");
   auto d = run(p);
   const unsigned want = dev().build == 3 && !dev().portE ? 0x3Fu : 0xFFu;
   EXPECT_EQ(d->reg(17), want);
   EXPECT_EQ(d->data(0x7E), want);
+  EXPECT_EQ(d->reg(18), dev().build == 1 ? 0xFFu : 0xEFu) << "multiplexer";
+  EXPECT_EQ(d->reg(19), 0x03u) << "comparator's input disable";
+  EXPECT_EQ(d->reg(20), 0x00u);
+  EXPECT_EQ(d->reg(21), 0x00u);
 }
 
 // The analog comparator's register as the core reads it: the stored bits back, the flag (bit 4)

@@ -737,6 +737,126 @@ inner:  loadk r17, 0
   EXPECT_EQ(d.reg(kSreg) & I, I);
 }
 
+// The ADC as firmware runs it (the analog half is not modelled: every decision is 0, so every result
+// is 0). Enabling it with a start (prescaler select 2: a step every 4 cycles) makes the long first
+// conversion, 26 steps; the start bit reads 1 until the result is written, then the flag is set; a
+// write of 1 clears the flag, and the next start makes a single conversion of 14 steps.
+ON_EACH_DEVICE(Adc);
+
+TEST_P(Adc, AConversionClearsTheStartBitAndSetsTheFlag) {
+  const tisk_asm::Program p = tisk_asm::assemble(R"(
+        loadk r16, 0xC2       ; enable, start, prescaler select 2
+first:  store [0x007A], r16
+wait1:  load  r17, [0x007A]
+        skipclr r17, 6
+        rjump wait1
+done1:  load  r18, [0x007A]
+        load  r19, [0x0078]
+        load  r20, [0x0079]
+        loadk r16, 0xD2       ; enable, start, the flag cleared
+second: store [0x007A], r16
+        load  r21, [0x007A]
+wait2:  load  r17, [0x007A]
+        skipclr r17, 6
+        rjump wait2
+done2:  load  r22, [0x007A]
+        break
+  )");
+  std::unique_ptr<Device> device = open();
+  Device& d = *device;
+  d.flash(p.bytes());
+  d.reset();
+  uint64_t took[2] = {};
+  const char* const from[2] = {"first", "second"};
+  const char* const to[2] = {"done1", "done2"};
+  for (unsigned k = 0; k < 2; ++k) {
+    ASSERT_TRUE(stepTo(d, p, from[k]));
+    const uint64_t start = d.cycles();
+    ASSERT_TRUE(stepTo(d, p, to[k]));
+    took[k] = d.cycles() - start;
+  }
+  ASSERT_TRUE(d.runToBreak(100).hitBreak);
+  std::printf("ADC conversions: first %llu, second %llu cycles\n", static_cast<unsigned long long>(took[0]),
+              static_cast<unsigned long long>(took[1]));
+  EXPECT_EQ(d.reg(18), 0x92u) << "enabled, flag set, start clear";
+  EXPECT_EQ(d.reg(19), 0u);
+  EXPECT_EQ(d.reg(20), 0u);
+  EXPECT_EQ(d.reg(21), 0xC2u) << "the written 1 cleared the flag; the start reads 1";
+  EXPECT_EQ(d.reg(22), 0x92u);
+  // 26 and 14 steps of 4 cycles, plus the wait for the first step and the polling loop.
+  EXPECT_GE(took[0], 26u * 4);
+  EXPECT_LE(took[0], 26u * 4 + 12);
+  EXPECT_GE(took[1], 14u * 4);
+  EXPECT_LE(took[1], 14u * 4 + 12);
+}
+
+// The ADC's interrupt, which every build places just before the EEPROM-ready vector. A started
+// conversion's flag enters the vector after the long first conversion; the acknowledge clears the
+// flag. Auto-triggered from timer 0's overflow flag (source 4), a conversion starts at each rising
+// edge of the flag, so the second entry follows the second overflow (the handler clears the flag), a
+// single conversion after it.
+TEST_P(Adc, TheFlagEntersItsVector) {
+  struct Case {
+    const char* what;
+    const char* setup;
+    unsigned entries;
+    uint64_t minCycles, maxCycles;  // from "go" to "done": the steps, then the entry, handler and loop
+  };
+  const Case cases[] = {
+      {"start", R"(
+        loadk r16, 0xCA       ; enable, start, interrupt enable, prescaler select 2
+        sset  I
+go:     store [0x007A], r16
+wait:   cmpk  r20, 1
+        brclr Z, wait
+)",
+       1, 26 * 4, 26 * 4 + 30},
+      {"timer 0 overflow", R"(
+        loadk r16, 0x04
+        store [0x007B], r16   ; trigger source: timer 0's overflow
+        loadk r16, 0xAA       ; enable, auto-trigger, interrupt enable, prescaler select 2
+        store [0x007A], r16
+        sset  I
+        loadk r16, 0x01
+go:     iowrite 0x25, r16     ; timer 0 counts every cycle
+wait:   cmpk  r20, 2
+        brclr Z, wait
+)",
+       2, 2 * 256 + 14 * 4, 2 * 256 + 14 * 4 + 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const tisk_asm::Program p = tisk_asm::assemble("        rjump main" + at(dev().vectors.eeReady - 1) + R"(
+        rjump adc
+        .org 0x40
+main:
+)" + std::string(c.setup) + R"(
+done:   load  r21, [0x007A]
+        break
+adc:    inc   r20
+        load  r22, [0x007A]   ; the acknowledge has cleared the flag
+        loadk r17, 0x01
+        iowrite 0x15, r17     ; clear timer 0's overflow flag
+        ireturn
+    )");
+    std::unique_ptr<Device> device = open();
+    Device& d = *device;
+    d.flash(p.bytes());
+    d.reset();
+    ASSERT_TRUE(stepTo(d, p, "go"));
+    const uint64_t start = d.cycles();
+    ASSERT_TRUE(stepTo(d, p, "done", 5000));
+    const uint64_t took = d.cycles() - start;
+    std::printf("ADC interrupt, %s: %llu cycles\n", c.what, static_cast<unsigned long long>(took));
+    ASSERT_TRUE(d.runToBreak(1000).hitBreak);
+    EXPECT_EQ(d.reg(20), c.entries);
+    EXPECT_EQ(d.reg(22), 0x8Au | (c.entries > 1 ? 0x20u : 0u)) << "the acknowledge cleared the flag";
+    EXPECT_EQ(d.reg(21), d.reg(22));
+    EXPECT_GE(took, c.minCycles);
+    EXPECT_LE(took, c.maxCycles);
+  }
+}
+
 // ---- NVM operations started by programs -----------------------------------------------------------
 
 // A program writes the last EEPROM byte (0x3FF) in modes 0, 1 and 2 with the ready interrupt enabled:
