@@ -489,7 +489,7 @@ constexpr bool kSettleKept = [] {
 // the whole pass rests on, and the checking mode covers them). scripts/family_a_osc_edge.py fails
 // while this list and OscGroupInputs differ.
 #define OSC_GROUP_INPUT_FIELDS(F, EACH)                                                                             \
-  F(bus_periph_word) F(irq_wake_vec) F(rst_status) F(blk41_wr_qual) F(irq_wake_extra) F(slpbus_cpuwait)           \
+  F(bus_periph_word) F(bus_periph_resp) F(irq_wake_vec) F(rst_status) F(blk41_wr_qual) F(irq_wake_extra) F(slpbus_cpuwait)           \
   EACH(port, sync_bits) F(ccl_rdata) F(spi0_rdata) F(event_sys_user_in) F(sim_rst_status) EACH(usart, pin_ovr)    \
   F(ccl_out_pins_a) F(ccl_out_pins_b) F(clkctrl_clkout) F(pin_oe_ovr_c23_a) F(pin_oe_ovr_f23)                      \
   F(port_mux_event_out_alt_pins) F(twi0_pins_used_q2) F(twi0_pins_used_alt_q2) F(event_sys_user_events)           \
