@@ -517,6 +517,24 @@ constexpr bool written_in_pass(size_t b, bool awake) {
   }
   return false;
 }
+// Adds byte `b` of the store to a list of 8-aligned masked words kept in order of offset.
+template <size_t N>
+constexpr void add_masked_byte(uint32_t (&at)[N], uint64_t (&mask)[N], unsigned& n, size_t b) {
+  const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
+  unsigned i = 0;
+  while (i < n && at[i] != word) ++i;
+  if (i == n) {
+    while (i > 0 && at[i - 1] > word) {
+      at[i] = at[i - 1];
+      mask[i] = mask[i - 1];
+      --i;
+    }
+    at[i] = word;
+    mask[i] = 0;
+    ++n;
+  }
+  mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
+}
 struct ComparedWords {
   unsigned n = 0;
   uint32_t at[64] = {};  // 8-aligned offsets in the store, in order
@@ -527,21 +545,7 @@ constexpr ComparedWords compared_words(bool awake) {
   for (const WriteField& f : kComparedFields)
     for (size_t e = 0; e < f.count; ++e)
       for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b) {
-        if (!written_in_pass(b, awake)) continue;
-        const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
-        unsigned i = 0;
-        while (i < w.n && w.at[i] != word) ++i;
-        if (i == w.n) {
-          while (i > 0 && w.at[i - 1] > word) {
-            w.at[i] = w.at[i - 1];
-            w.mask[i] = w.mask[i - 1];
-            --i;
-          }
-          w.at[i] = word;
-          w.mask[i] = 0;
-          ++w.n;
-        }
-        w.mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
+        if (written_in_pass(b, awake)) add_masked_byte(w.at, w.mask, w.n, b);
       }
   return w;
 }
@@ -786,22 +790,7 @@ constexpr SettleWords settle_words(unsigned mode) {
     for (size_t e = 0; e < f.count; ++e) {
       const size_t at = f.at + e * f.stride;
       for (size_t b = at; b < at + f.size; ++b) {
-        if (in_run(b)) continue;
-        const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
-        unsigned i = 0;
-        while (i < w.words && w.at[i] != word) ++i;
-        if (i == w.words) {
-          // in order of offset
-          while (i > 0 && w.at[i - 1] > word) {
-            w.at[i] = w.at[i - 1];
-            w.mask[i] = w.mask[i - 1];
-            --i;
-          }
-          w.at[i] = word;
-          w.mask[i] = 0;
-          ++w.words;
-        }
-        w.mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
+        if (!in_run(b)) add_masked_byte(w.at, w.mask, w.words, b);
       }
     }
   }
