@@ -44,6 +44,10 @@ inline constexpr uint8_t kPutBackWithoutNets = 221;
 // oscillator 0's net (neither compared nor copied).
 inline constexpr uint8_t kChangeTestWithoutOsc0 = 222;
 
+// The end copies of an oscillator-edge pass (the oscillator's nets alone) leave out oscillator 0's
+// net.
+inline constexpr uint8_t kOscEndCopiesWithoutOsc0 = 235;
+
 // The end copies leave out the mark of a rise of the pin synchronisers' clear or of rst_sys, so the
 // stage rows see those rises only where a pin net's mark lets them test.
 inline constexpr uint8_t kPinClearsRoseUnmarked = 215;

@@ -950,7 +950,7 @@ void Vsim_top::eval_osc_pass() {
   };
 #include "family_a/model/osc_edge_pass.inc"
   static_assert(kOscEdgePassEntries > 0, "an oscillator edge reaches the oscillator's nets at least");
-  end_pass_copies();
+  // The end copies are the caller's (eval_osc_edge: the oscillator's nets alone, osc_end_copies).
 }
 template void Vsim_top::eval_osc_pass<false, false>();
 template void Vsim_top::eval_osc_pass<false, true>();

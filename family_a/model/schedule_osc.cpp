@@ -25,7 +25,9 @@
 //   those of the rest instance's entries kept before the first pass, those only the rest group's
 //   entries write kept before the first pass that runs them, as a rest pass leaves them standing)
 //   and the evaluation runs as below. The change test after such a pass compares only the words of
-//   the nets that hold an oscillator net (osc_change_request: the others stand, or it fell back).
+//   the nets that hold an oscillator net (osc_change_request: the others stand, or it fell back),
+//   and the end copies move the oscillator's nets alone (osc_end_copies: the others stand in both
+//   copies as the evaluation found them, so the test reads them against the newer copy).
 //   Such fallbacks (the main clock's edges)
 //   come in a rhythm: where the distances of the last ones foresee the next, the evaluation runs
 //   as below without trying the pass (osc_fell_back).
@@ -274,6 +276,43 @@ template <size_t... I>
 void osc_net_words_copy(uint8_t* copy, const uint8_t* nets, bool seam, std::index_sequence<I...>) {
   ((I == kOsc0NetWord && seam ? void() : void(std::memcpy(copy + kOscNetWords.at[I], nets + kOscNetWords.at[I], 8))),
    ...);
+}
+// The oscillator's nets, as positions in the nets.
+struct OscNetList {
+  unsigned n = 0;
+  uint16_t at[kClockNetCount] = {};
+};
+constexpr OscNetList kOscNetList = [] {
+  OscNetList l{};
+  for (unsigned n = 0; n < kClockNetCount; ++n)
+    if (!kOscNets.m[n]) l.at[l.n++] = static_cast<uint16_t>(n);
+  return l;
+}();
+constexpr unsigned kOsc0NetAt = [] {
+  for (unsigned i = 0; i < kOscNetList.n; ++i)
+    if (kOscNetList.at[i] == net_base::clk_clkctrl + net::clk_osc0) return i;
+  return kOscNetList.n;
+}();
+static_assert(kOsc0NetAt < kOscNetList.n, "oscillator 0's net among the oscillator's");
+
+// The end copies of an oscillator-edge pass, of the oscillator's nets alone (`older`: the older copy
+// takes the newer; `newer`: the newer takes the nets). The evaluation starts with both copies equal
+// to the nets (net_copies_follow_nets) and falls back as soon as a net outside the oscillator's
+// moved in a pass, which the test after the pass sees against the newer copy (that copy holds
+// such a net as the evaluation found it): so every other net stands in both copies as the full
+// end copies would leave it, and a fallback rebuilds them from the nets (net_copies_from_nets).
+// The test seam kOscEndCopiesWithoutOsc0 leaves oscillator 0's net out.
+template <size_t... I>
+void osc_net_bytes_copy(uint8_t* to, const uint8_t* from, bool seam, std::index_sequence<I...>) {
+  ((I == kOsc0NetAt && seam ? void() : void(to[kOscNetList.at[I]] = from[kOscNetList.at[I]])), ...);
+}
+void osc_end_copies(Vsim_top& m, bool newer) {
+  const bool seam = VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kOscEndCopiesWithoutOsc0);
+  constexpr auto nets = std::make_index_sequence<kOscNetList.n>{};
+  osc_net_bytes_copy(m.clk_net_prev2, m.clk_net_prev, seam, nets);
+  if (!newer) return;
+  osc_net_bytes_copy(m.clk_net_prev, m.clock_net_bytes(), seam, nets);
+  m.pin_nets_copied();
 }
 }  // namespace
 
@@ -1116,8 +1155,8 @@ bool Vsim_top::eval_osc_edge() {
     const bool may_settle = mode == kSettleRest || (mode == kSettleOwn ? kSettleOwnProven : kSettleAwakeProven);
     if (settled) {
       // The end copies, of which only the older moves: the last pass's left the nets' copy equal to
-      // the nets, and nothing ran since.
-      std::memcpy(clk_net_prev2, clk_net_prev, kClockNetCount);
+      // the nets, and nothing ran since (and only the oscillator's nets: the others stand in both).
+      osc_end_copies(*this, false);
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
     } else {
       if (kept == kOscKeptRest && !(rest && m_restUsart && m_restRtc)) {
@@ -1137,6 +1176,7 @@ bool Vsim_top::eval_osc_edge() {
       } else {
         eval_osc_pass<false, false>();
       }
+      osc_end_copies(*this, true);
     }
     if (rest_on) {
       // After a rest pass only what the edge pass does not watch itself is tested again (its nets,
@@ -1147,7 +1187,9 @@ bool Vsim_top::eval_osc_edge() {
     // A pass left out ran nothing but the end copies: the last pass's tests found its nets and the
     // compared signals standing, nothing moved them since, and the end copies leave both kept
     // copies equal to the nets and the change test's copy, so none of the three tests can fire.
-    if (!settled && (other_nets_differ(clk_net_prev, clk_net_prev2) ||
+    // The nets outside the oscillator's are tested against the newer copy, which the end copies
+    // leave holding them as the evaluation found them (osc_end_copies).
+    if (!settled && (other_nets_differ(clock_net_bytes(), clk_net_prev) ||
                      (!(kept == kOscKeptRest ? compared_stand<false>(storeBytes(), m_osc.writes)
                                              : compared_stand<true>(storeBytes(), m_osc.writes)) &&
                       static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kComparedSignalsLeftOut))) {
