@@ -20,8 +20,14 @@ inline constexpr uint8_t kDropOscRequestWord = 202;
 inline constexpr uint8_t kStandsDropNets = 203;
 inline constexpr uint8_t kStandsDropFields = 204;
 
+// The stand test of an evaluation's first pass tests nothing (as if no entry before any other wrote
+// what it reads or writes).
+inline constexpr uint8_t kStandsFirstPassEmpty = 236;
+
 // Any of the seams above that the list's seam instance takes (eval_osc_pass<true, ...>).
-inline constexpr bool stands_seam(uint8_t drop) { return drop == kStandsDropNets || drop == kStandsDropFields; }
+inline constexpr bool stands_seam(uint8_t drop) {
+  return drop == kStandsDropNets || drop == kStandsDropFields || drop == kStandsFirstPassEmpty;
+}
 
 // Port D's pin clocks take their short form (the enables as the last run stored them) even after
 // its registers or the request sources changed.

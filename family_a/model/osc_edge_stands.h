@@ -40,26 +40,34 @@ namespace kelto_a::osc_stands_detail {
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
+// `after`: no entry before this one in the list writes it (the first pass leaves it out of the test).
 struct StandsField {
   int entry;
   size_t at, size, count, stride;
+  bool after;
 };
 constexpr StandsField kStandsFields[] = {
-#define OSC_EDGE_STANDS(e, field) {e, offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0},
+#define OSC_EDGE_STANDS(e, field) {e, offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0, false},
 #define OSC_EDGE_STANDS_EACH(e, array, member)                                                            \
   {e, offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), OSC_STANDS_ELEMENTS(array), \
-   sizeof(SignalStore::array[0])},
+   sizeof(SignalStore::array[0]), false},
+#define OSC_EDGE_STANDS_AFTER(e, field) {e, offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0, true},
+#define OSC_EDGE_STANDS_AFTER_EACH(e, array, member)                                                      \
+  {e, offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), OSC_STANDS_ELEMENTS(array), \
+   sizeof(SignalStore::array[0]), true},
 #include "family_a/model/osc_edge_stands.inc"
-    {-1, 0, 0, 0, 0}};
+    {-1, 0, 0, 0, 0, false}};
 #pragma GCC diagnostic pop
 struct StandsNet {
   int entry;
   unsigned net;
+  bool after;
 };
 constexpr StandsNet kStandsNets[] = {
-#define OSC_EDGE_STANDS_NET(e, n) {e, n},
+#define OSC_EDGE_STANDS_NET(e, n) {e, n, false},
+#define OSC_EDGE_STANDS_AFTER_NET(e, n) {e, n, true},
 #include "family_a/model/osc_edge_stands.inc"
-    {-1, 0}};
+    {-1, 0, false}};
 #undef OSC_STANDS_ELEMENTS
 
 // An entry whose test would take more words than this runs without one (the test would cost about
@@ -76,7 +84,9 @@ struct StandsWords {
   uint64_t net_mask[kNetWords] = {};
 };
 
-constexpr StandsWords stands_words(int entry) {
+// With `first`, the test of an evaluation's first pass: what no entry before this one writes is
+// left out.
+constexpr StandsWords stands_words(int entry, bool first) {
   StandsWords w{};
   bool listed = false, over = false;
   const auto add = [&w, &over](uint32_t* at, uint64_t* mask, unsigned& n, unsigned cap, size_t b) {
@@ -102,6 +112,7 @@ constexpr StandsWords stands_words(int entry) {
   for (const StandsField& f : kStandsFields) {
     if (f.entry != entry) continue;
     listed = true;
+    if (first && f.after) continue;
     for (size_t e = 0; e < f.count; ++e)
       for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b)
         add(w.at, w.mask, w.words, kStandsWordCap, b);
@@ -109,30 +120,31 @@ constexpr StandsWords stands_words(int entry) {
   for (const StandsNet& n : kStandsNets) {
     if (n.entry != entry) continue;
     listed = true;
+    if (first && n.after) continue;
     add(w.net_at, w.net_mask, w.net_words, kNetWords, n.net);
   }
   w.tested = listed && !over;
   return w;
 }
-template <int E>
+template <int E, bool kFirst>
 struct StandsOf {
-  static constexpr StandsWords v = stands_words(E);
+  static constexpr StandsWords v = stands_words(E, kFirst);
 };
 
 using chip::load_word;
-template <int E, size_t... I>
+template <int E, bool kFirst, size_t... I>
 uint64_t fields_moved([[maybe_unused]] const uint8_t* store, [[maybe_unused]] const uint8_t* kept,
                       std::index_sequence<I...>) {
-  constexpr const StandsWords& w = StandsOf<E>::v;
+  constexpr const StandsWords& w = StandsOf<E, kFirst>::v;
   uint64_t diff = 0;
   ((diff |= (load_word(store + w.at[I]) ^ load_word(kept + w.at[I])) & w.mask[I]), ...);
   return diff;
 }
 // (The last word may reach past the nets into the next field or copy: the masks are 0 there.)
-template <int E, size_t... I>
+template <int E, bool kFirst, size_t... I>
 uint64_t nets_moved([[maybe_unused]] const uint8_t* nets, [[maybe_unused]] const uint8_t* prev,
                     [[maybe_unused]] const uint8_t* kept, std::index_sequence<I...>) {
-  constexpr const StandsWords& w = StandsOf<E>::v;
+  constexpr const StandsWords& w = StandsOf<E, kFirst>::v;
   uint64_t diff = 0;
   ((diff |= ((load_word(nets + w.net_at[I]) ^ load_word(prev + w.net_at[I])) |
              (load_word(nets + w.net_at[I]) ^ load_word(kept + w.net_at[I]))) &
@@ -141,28 +153,35 @@ uint64_t nets_moved([[maybe_unused]] const uint8_t* nets, [[maybe_unused]] const
   return diff;
 }
 
-// True when entry E may be left out of this pass (see above). kSeam: the test seam's instance,
-// which with osc_seams::kStandsDropNets leaves the nets out of the test and with
-// osc_seams::kStandsDropFields the fields.
+// True when entry E may be left out of this pass (see above); `first`: the evaluation's first pass,
+// whose test leaves out what no entry before E in the list writes (the _AFTER entries: those stand
+// as the evaluation found them when E comes). kSeam: the test seam's instance, which with
+// osc_seams::kStandsDropNets leaves the nets out of the test, with osc_seams::kStandsDropFields the
+// fields, and with osc_seams::kStandsFirstPassEmpty leaves the whole test out of the first pass.
+template <int E, bool kFirst>
+bool entry_stands_as(const Vsim_top& m, bool fields, bool net_test) {
+  using W = StandsOf<E, kFirst>;
+  const uint8_t* const store = m.storeBytes();
+  const uint8_t* const kept = m.m_osc.writes;
+  const uint8_t* const nets = m.clock_net_bytes();
+  const size_t nets_at = static_cast<size_t>(nets - store);
+  return (!fields || fields_moved<E, kFirst>(store, kept, std::make_index_sequence<W::v.words>{}) == 0) &&
+         (!net_test ||
+          nets_moved<E, kFirst>(nets, m.clk_net_prev, kept + nets_at, std::make_index_sequence<W::v.net_words>{}) == 0);
+}
 template <int E, bool kSeam>
-bool entry_stands(const Vsim_top& m) {
-  using W = StandsOf<E>;
-  if constexpr (!W::v.tested) {
+bool entry_stands(const Vsim_top& m, bool first) {
+  if constexpr (!StandsOf<E, false>::v.tested) {
     return false;
   } else {
-    const uint8_t* const store = m.storeBytes();
-    const uint8_t* const kept = m.m_osc.writes;
-    const uint8_t* const nets = m.clock_net_bytes();
-    const size_t nets_at = static_cast<size_t>(nets - store);
     bool fields = true, net_test = true;
     if constexpr (kSeam) {
       const uint8_t seam = static_cast<uint8_t>(m.m_memoKeyDrop);
       fields = seam != osc_seams::kStandsDropFields;
       net_test = seam != osc_seams::kStandsDropNets;
+      if (first && seam == osc_seams::kStandsFirstPassEmpty) return true;
     }
-    return (!fields || fields_moved<E>(store, kept, std::make_index_sequence<W::v.words>{}) == 0) &&
-           (!net_test ||
-            nets_moved<E>(nets, m.clk_net_prev, kept + nets_at, std::make_index_sequence<W::v.net_words>{}) == 0);
+    return first ? entry_stands_as<E, true>(m, fields, net_test) : entry_stands_as<E, false>(m, fields, net_test);
   }
 }
 

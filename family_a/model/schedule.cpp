@@ -934,7 +934,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
 // mode must see the loss); the deliverables run the other. The instance with kRest leaves out the
 // entries of the rest group's modules, as the generated list marks them.
 template <bool kDrop, bool kRest>
-void Vsim_top::eval_osc_pass() {
+void Vsim_top::eval_osc_pass(bool first) {
   Syms* const symsp = m_symsp;
   (void)symsp;
   [[maybe_unused]] const auto osc_keep = [this]([[maybe_unused]] int entry) {
@@ -944,17 +944,18 @@ void Vsim_top::eval_osc_pass() {
       return true;
   };
   // An entry whose inputs and outputs stand as the evaluation found them, and whose nets show no
-  // edge, is left out (osc_edge_stands.h).
-  [[maybe_unused]] const auto osc_stands = [this](auto entry) {
-    return osc_stands_detail::entry_stands<decltype(entry)::value, kDrop>(*this);
+  // edge, is left out (osc_edge_stands.h); in the evaluation's first pass only what an entry before
+  // it may have moved is tested.
+  [[maybe_unused]] const auto osc_stands = [this, first](auto entry) {
+    return osc_stands_detail::entry_stands<decltype(entry)::value, kDrop>(*this, first);
   };
 #include "family_a/model/osc_edge_pass.inc"
   static_assert(kOscEdgePassEntries > 0, "an oscillator edge reaches the oscillator's nets at least");
   // The end copies are the caller's (eval_osc_edge: the oscillator's nets alone, osc_end_copies).
 }
-template void Vsim_top::eval_osc_pass<false, false>();
-template void Vsim_top::eval_osc_pass<false, true>();
-template void Vsim_top::eval_osc_pass<true, false>();
-template void Vsim_top::eval_osc_pass<true, true>();
+template void Vsim_top::eval_osc_pass<false, false>(bool);
+template void Vsim_top::eval_osc_pass<false, true>(bool);
+template void Vsim_top::eval_osc_pass<true, false>(bool);
+template void Vsim_top::eval_osc_pass<true, true>(bool);
 
 }  // namespace kelto_a

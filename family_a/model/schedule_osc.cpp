@@ -1168,13 +1168,13 @@ bool Vsim_top::eval_osc_edge() {
       if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
       if (VL_UNLIKELY(m_oscDropEntry >= 0 || osc_seams::stands_seam(static_cast<uint8_t>(m_memoKeyDrop)))) {
         if (rest)
-          eval_osc_pass<true, true>();
+          eval_osc_pass<true, true>(passes == 0);
         else
-          eval_osc_pass<true, false>();
+          eval_osc_pass<true, false>(passes == 0);
       } else if (rest) {
-        eval_osc_pass<false, true>();
+        eval_osc_pass<false, true>(passes == 0);
       } else {
-        eval_osc_pass<false, false>();
+        eval_osc_pass<false, false>(passes == 0);
       }
       osc_end_copies(*this, true);
     }

@@ -243,6 +243,7 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
                          Row{"put-back without the nets", idle, nullptr, kelto_a::osc_seams::kPutBackWithoutNets},
                          Row{"change test without oscillator 0", idle, nullptr, kelto_a::osc_seams::kChangeTestWithoutOsc0},
                          Row{"end copies without oscillator 0", idle, nullptr, kelto_a::osc_seams::kOscEndCopiesWithoutOsc0},
+                         Row{"stand test empty in the first pass", idle, nullptr, kelto_a::osc_seams::kStandsFirstPassEmpty},
                          Row{"timer counting, whole list", timer, nullptr, 0}}) {
     SCOPED_TRACE(row.name);
     const char* const dropped = row.dropped;
