@@ -18,7 +18,8 @@ part (the module's base of the store the memo holds) or read by the key function
 neither is named as a MEMO line. The memos in use are listed with "complete".
 
 Also checked (exit status 1 on a gap): a gather left out while its mark bit stands (MARKED_GATHERS:
-the ports' request sources, the drive's terms) has every input stored through its mark helper. A function of the pass
+the ports' request sources, the drive's terms, the port multiplexer's minor terms) has every input
+stored through its mark helper. A function of the pass
 sources that assigns an input of the gather directly, or hands it as a writable reference to another
 function, is named on a MARK line.
 
@@ -1128,9 +1129,11 @@ def check_memos(units, parts):
 # The host's writes clear every mark (periph_idle_forget) and the mark lives in the store, so store
 # restores carry it with the inputs.
 # A gather's value is the helpers whose stores mark it: the drive's terms take the sources too, and
-# the sources' helper clears both bits.
+# the sources' helper clears both bits; the port multiplexer's minor terms read the reset hold and
+# status (the sources' inputs) and a route register (the terms'), and both helpers clear their bit too.
 MARKED_GATHERS = {'ports_update_sources': ('ports_source_store',),
-                  'ports_update_terms': ('ports_term_store', 'ports_source_store')}
+                  'ports_update_terms': ('ports_term_store', 'ports_source_store'),
+                  'port_mux_minor_terms': ('ports_minor_store', 'ports_source_store', 'ports_term_store')}
 # Inputs a gather compares itself before it is left out, so their writers need no mark: the clock
 # offered to pin A7 follows the main clock (its writer is on the oscillator-edge list), and the drive's
 # terms test that bit against the one they took.
@@ -1142,7 +1145,8 @@ MARK_CHECKED_BY_GATHER = {'ports_update_terms': ('clkctrl_clkout',)}
 # byte, and the oscillator-edge list would fan out through it to the byte's other readers. A restore
 # of the list's writes then leaves the byte as the edge pass left it: a cleared bit only makes the
 # gather run once more.
-MARK_OUTSIDE_SETS = {'ports_source_store': 'ports_idle_mark', 'ports_term_store': 'ports_idle_mark'}
+MARK_OUTSIDE_SETS = {'ports_source_store': 'ports_idle_mark', 'ports_term_store': 'ports_idle_mark',
+                     'ports_minor_store': 'ports_idle_mark'}
 # Functions that name an input without storing a value of the pass into it: why.
 MARK_EXEMPT = {
     'osc_write_spans_init': 'takes the addresses of the fields the oscillator-edge list writes; the '

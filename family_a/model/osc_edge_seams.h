@@ -58,4 +58,11 @@ inline constexpr uint8_t kOscEndCopiesWithoutOsc0 = 235;
 // stage rows see those rises only where a pin net's mark lets them test.
 inline constexpr uint8_t kPinClearsRoseUnmarked = 215;
 
+// The writers of the port multiplexer's minor terms' inputs leave the terms' bit of ports_idle_mark
+// set (Vsim_top::kPortsMinorUnmarkedSeam).
+inline constexpr uint8_t kPortsMinorUnmarked = 240;
+// Port D's output candidates are left out on drive group 0's bit alone, as if formed since the host's
+// last write (Vsim_top::kPortdCandOnDriveBitSeam).
+inline constexpr uint8_t kPortdCandOnDriveBit = 241;
+
 }  // namespace kelto_a::osc_seams

@@ -272,7 +272,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   ports_invert_and_clears();
   portd_out_candidates_if_due();
   port_mux_decode();
-  port_mux_minor_terms();
+  port_mux_minor_terms_if_due();
   port_mux_pin_clock();
   sram_bank_clocks();
   if (usart_runs<kRest>()) {

@@ -9,7 +9,7 @@ namespace {
 inline unsigned bit(unsigned v, unsigned n) { return (v >> n) & 1u; }
 }  // namespace
 
-// Every pass. While the chip is held in reset or the peripherals are, the two-wire interface uses
+// Every pass, unless its bit of ports_idle_mark stands (port_mux_minor_terms_if_due). While the chip is held in reset or the peripherals are, the two-wire interface uses
 // no pin; otherwise its route (0x05E3 bits 5..4) puts its two lines on the default pins (routes 0
 // and 1) or the alternate pins (route 2); route 3 uses none.
 void Vsim_top::port_mux_minor_terms() {
@@ -23,6 +23,11 @@ void Vsim_top::port_mux_minor_terms() {
   // stay 0 outside the hold (nothing reads them).
   clkctrl_rst_term_a = static_cast<uint8_t>(h ? bit(sim_reset_req, 2) : bit(rst_status, 9));
   clkctrl_rst_term_b = static_cast<uint8_t>(h ? bit(sim_reset_req, 2) : 0u);
+  // The terms hold what their inputs give: every writer of one clears the bit on a change (the reset
+  // hold and status through ports_source_store, the route register through ports_term_store, the
+  // two-wire interface's pin use through ports_minor_store; the host's reset request with every
+  // marker).
+  ports_idle_mark |= kPortsIdleMinor;
 }
 
 // Every pass, after the terms above: the clock offered to pin A7 (clk_pin_paths), oscillator 1's

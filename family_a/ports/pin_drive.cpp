@@ -83,20 +83,14 @@ uint64_t wave_field_bits(const PortMuxSignals& m) {
 // offered to A7: it follows the main clock, so the terms compare that bit instead of having its
 // writer mark it. The bit lives in the store with the words, so a restore takes both back. Not under
 // the reset hold, nor with the activity gates off (the checking mode's full evaluation takes them).
-bool Vsim_top::ports_terms_stand() const {
-  return m_activity.on && (ports_idle_mark & kPortsIdleTerms) && !(sys_reset_hold & 1u) &&
-         ports_terms[0] == ports_src &&
-         (ports_terms[3] >> (pins::kClkout - 192) & 1u) == (clkctrl_clkout & clkctrl_clkout_en & 1u);
-}
+// (ports_terms_stand, members.inc.)
+static_assert(Vsim_top::kTermsClkoutBit == pins::kClkout - 192, "the clock offered to A7 in the fourth term word");
 
 // The peripherals' words of the drive's terms (pins::Src, bits 64-255) and the chip-wide word below
-// them: when a term changes, every drive has work. Left out while they stand (ports_terms_stand).
-void Vsim_top::ports_update_terms(bool sources_taken) {
+// them: when a term changes, every drive has work. Left out while they stand (ports_terms_stand, in
+// ports_update_terms).
+void Vsim_top::ports_take_terms() {
   using namespace pins;
-  // Taking the sources again would find the word it just stored and return, except under the reset
-  // hold, where each take marks the pin logic's work.
-  if (!sources_taken || (sys_reset_hold & 1u)) ports_update_sources();
-  if (ports_terms_stand()) return;
   ports_idle_mark |= kPortsIdleTerms;
   const auto b = [](unsigned v, unsigned n) { return uint64_t{(v >> n) & 1u}; };
   uint64_t w1 = wave_field_bits(*this);
@@ -233,17 +227,20 @@ void Vsim_top::portd_out_candidates() {
   ports_drive_dirty |= 1u;
 }
 
-void Vsim_top::portd_out_candidates_if_due() {
-  run_unless_fixed(
-      m_portdCand,
-      [this] {
-        PortdCandKey k{};
-        std::memcpy(k.terms, ports_terms, sizeof k.terms);
-        std::memcpy(k.cand, portd_pin_out_cand, sizeof k.cand);
-        k.out_bits = port[kPortD].out_bits;
-        return k;
-      },
-      [this] { portd_out_candidates(); });
+// Port D's candidates are a function of the terms and the output register, and whatever they
+// change, drive group 0 has work: the terms' take marks it when it stores new words, the registers'
+// step when a register moved (ports_touch, at the end of the step that wrote it), and the group's
+// drive forms the candidates again before it clears its bit. So with the bit clear the candidates
+// hold what this call would form, once they were formed since the host's last write (the host's
+// writes reach the registers before that step sees them, and clear kPortsIdleDCand with every other
+// marker). The pass calls this where the inline test of portd_out_candidates_if_due did not hold.
+void Vsim_top::portd_out_candidates_run() {
+  if (m_activity.on && static_cast<uint8_t>(m_memoKeyDrop) == kPortdCandOnDriveBitSeam && !(ports_drive_dirty & 1u)) {
+    ports_idle_mark |= kPortsIdleDCand;  // the test seam: the drive group's bit alone
+    return;
+  }
+  ports_idle_mark |= kPortsIdleDCand;
+  portd_out_candidates();
 }
 
 // The output-value candidates of pin n of port p: the values of its overrides below the output
@@ -327,7 +324,7 @@ void Vsim_top::porte_drive() {
 // reset bit of sim_rst_status). Once it ran, the feedback is left out while the marker stands: only
 // a drive (which clears it) or the host's write (which clears every marker) can move a driven pin's
 // value or its input bit.
-void Vsim_top::ports_drive_abcf() {
+void Vsim_top::ports_drive_abcf_run() {
   if (!ports_terms_stand() && ports_late_terms_moved(true)) ports_update_terms();
   if (ports_drive_inputs_changed(2)) {
     ports_drive(0);

@@ -111,6 +111,10 @@ uint32_t request_field(const uint8_t* src, unsigned m, unsigned values) {
 
 }  // namespace
 
+static_assert(Vsim_top::kPortsMinorUnmarkedSeam == osc_seams::kPortsMinorUnmarked &&
+                  Vsim_top::kPortdCandOnDriveBitSeam == osc_seams::kPortdCandOnDriveBit,
+              "the ports' seams are the seam list's");
+
 uint32_t Vsim_top::pin_clears_rose_mark() const {
   return static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kPinClearsRoseUnmarked ? 0u : kPinClearsRose;
 }
@@ -197,10 +201,10 @@ void Vsim_top::ports_sense_select(unsigned p, uint8_t clk) {
 // a writer that does not), the host's writes clear every marker, and the bit lives in the store with
 // ports_src, so a restore takes both back. Not under the reset hold (each take there marks the pin
 // logic's work), nor with the activity gates off (the checking mode's full evaluation takes it).
-void Vsim_top::ports_update_sources() {
+// The test of the bit stands in ports_update_sources (members.inc), which calls this where it fails.
+void Vsim_top::ports_take_sources() {
   using namespace pins;
   const uint8_t hold = sys_reset_hold & 1u;
-  if (m_activity.on && (ports_idle_mark & kPortsIdleSources) && !hold) return;
   const uint64_t src = uint64_t{ports_request_sources()} | uint64_t{rst_sys & 1u} << kRstSys |
                        uint64_t{isynt_const5 & 0x1Fu} << kConst5 | uint64_t{dbg_pin_val_sel & 1u} << kDbgValSel |
                        uint64_t{dbg_bus_busy & 1u} << kDbgBusBusy | uint64_t{pin_hold_mode & 3u} << kHoldMode;

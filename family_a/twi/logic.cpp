@@ -53,7 +53,7 @@ void Vsim_top::twi_selects_and_terms_run() {
   twi0_host_disable = twi0_active_prev & (twi0_host_active ^ 1u);
   twi0_bus_en = twi0_host_en | twi0_client_en;
   const unsigned rst = b(rst_status, 7);
-  twi0_pins_used = (twi0_host_active | (twi0_client_en & (twi0_dual_en ^ 1u))) & (rst ^ 1u);
+  ports_minor_store(twi0_pins_used, (twi0_host_active | (twi0_client_en & (twi0_dual_en ^ 1u))) & (rst ^ 1u));
   twi0_dual_pins_used = twi0_dual_en & twi0_client_en & (rst ^ 1u);
   twi0_accessed = s.sel() & (rst ^ 1u);
   // A client on its own pins in dual mode asks for the clock as a client on the host pins does:

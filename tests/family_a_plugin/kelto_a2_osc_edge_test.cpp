@@ -1143,7 +1143,12 @@ idle:   rjump idle
 // - the same toggled pins move their pin nets within an evaluation, whose writers must mark them for
 //   the rows' edge tests (left out of the marks: the rows take the nets as standing);
 // - a software reset raises the system reset and the synchronisers' clear while a driven pin's flops
-//   hold 1: the end copies must mark that rise for the stage rows (left out: the flops keep their 1s).
+//   hold 1: the end copies must mark that rise for the stage rows (left out: the flops keep their 1s);
+// - the two-wire host switched on moves its pin use, whose writer must clear the port multiplexer's
+//   minor terms' bit (left out: the terms keep the pins free);
+// - the host writes port D's output register: its candidates must be formed again before the next
+//   register step sees the write (left out, taking them on the drive group's bit alone: they keep
+//   the old output bit until that step).
 // The full evaluation beside the run shows each loss.
 TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
   const OscCase idle{"idle", "idle: rjump idle\n", 0};
@@ -1176,25 +1181,39 @@ wait:   dec   r17
 stop:   rjump stop
   )",
                          1000};
+  const OscCase twi_on{"two-wire host on", R"(
+        loadk r17, 20
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 1
+        store [0x08A3], r16     ; the two-wire host on
+idle:   rjump idle
+  )",
+                       300};
+  const auto seam = [](uint8_t s) { return static_cast<Vsim_top::MemoKeyDrop>(s); };
   struct Row {
     const char* what;
     const OscCase* program;
-    bool host_write;  // the host writes 0x0400 after the idle stretch
-    Vsim_top::MemoKeyDrop drop;  // otherwise: the input left out
+    uint16_t host_write;  // the host writes 1 there after the idle stretch
+    Vsim_top::MemoKeyDrop drop;  // the input left out (with a host write, none: the marker kept)
   };
-  const Row rows[] = {{"host write of a port register", &idle, true, Vsim_top::kDropNoKeyEntry},
-                      {"a routed timer drives A0", &waveform, false, Vsim_top::kDropPortsLevels},
-                      {"a routed timer drives A0, its input stage", &waveform, false,
+  const Row rows[] = {{"host write of a port register", &idle, 0x0400, Vsim_top::kDropNoKeyEntry},
+                      {"host write of port D's output, its candidates", &idle, 0x0464,
+                       seam(kelto_a::osc_seams::kPortdCandOnDriveBit)},
+                      {"the two-wire host on, the minor terms' mark", &twi_on, 0,
+                       seam(kelto_a::osc_seams::kPortsMinorUnmarked)},
+                      {"a routed timer drives A0", &waveform, 0, Vsim_top::kDropPortsLevels},
+                      {"a routed timer drives A0, its input stage", &waveform, 0,
                        Vsim_top::kDropPinStageLevels},
-                      {"B2 toggled, its input stage", &b2, false, Vsim_top::kDropPinStageLevels},
-                      {"A6 toggled, its input stage", &a6, false, Vsim_top::kDropPinStageLevels},
-                      {"D0's input turned off, port D's pin clocks", &d0_off, false,
+                      {"B2 toggled, its input stage", &b2, 0, Vsim_top::kDropPinStageLevels},
+                      {"A6 toggled, its input stage", &a6, 0, Vsim_top::kDropPinStageLevels},
+                      {"D0's input turned off, port D's pin clocks", &d0_off, 0,
                        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPortdClocksOnStaleEnables)},
-                      {"B2 toggled, the pin nets' marks", &b2, false,
+                      {"B2 toggled, the pin nets' marks", &b2, 0,
                        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinNetWritesUnmarked)},
-                      {"A6 toggled, the pin nets' marks", &a6, false,
+                      {"A6 toggled, the pin nets' marks", &a6, 0,
                        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinNetWritesUnmarked)},
-                      {"A0 high through a software reset, the clears' mark", &a0_reset, false,
+                      {"A0 high through a software reset, the clears' mark", &a0_reset, 0,
                        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinClearsRoseUnmarked)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
@@ -1206,12 +1225,14 @@ stop:   rjump stop
         run.device->cycle(300);
         EXPECT_EQ(run.chip->ports_idle_mark,
                   Vsim_top::kPortsIdleRegs | Vsim_top::kPortsIdleFeedback | Vsim_top::kPortsIdleSources |
-                      Vsim_top::kPortsIdleTerms)
-            << "the registers' step, the feedback, the request sources' and the terms' takes left out on the idle loop";
+                      Vsim_top::kPortsIdleTerms | Vsim_top::kPortsIdleMinor | Vsim_top::kPortsIdleDCand)
+            << "the registers' step, the feedback, the request sources' and the terms' takes, the minor terms "
+               "and port D's candidates left out on the idle loop";
         ASSERT_EQ(run.check.wrong, 0u);
-        run.chip->m_idleMarksKept = drop;
-        const uint8_t dir = 1;
-        run.device->getCore(0)->writeMemory(0x0400, 1, &dir, SEG_DATA);
+        run.chip->m_idleMarksKept = drop && row.drop == Vsim_top::kDropNoKeyEntry;
+        if (drop) run.chip->m_memoKeyDrop = row.drop;
+        const uint8_t one = 1;
+        run.device->getCore(0)->writeMemory(row.host_write, 1, &one, SEG_DATA);
         run.device->cycle(100);
       } else {
         if (drop) run.chip->m_memoKeyDrop = row.drop;
@@ -1221,7 +1242,7 @@ stop:   rjump stop
         EXPECT_GT(run.check.wrong, 0u) << "a step left out on a stale marker ends in another store";
       } else {
         EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
-        if (row.host_write) {
+        if (row.host_write == 0x0400) {
           EXPECT_EQ(run.chip->ports_dir_vec & 1u, 1u) << "the host's direction reached the pin logic";
         }
       }
