@@ -81,14 +81,15 @@ void Vsim_top::adc_trigger_decode() {
 // Rising ADC clock, every next value from the values before the edge. The write selects also fire in
 // reset with data 0, so the bus registers reset to 0. Control A takes the enable, auto-trigger,
 // interrupt enable and prescaler select; its data bit 4 clears the interrupt flag and its bit 6 sets
-// the start request. The control B register takes the trigger-restrict bit (data bit 6) and the
-// trigger source (bits 2..0); kelto_b1 keeps it in the core's bit layout with a bit 7 that resets to
-// the inverse of nv_config's bit 6 and takes the core's writes only while that bit is 0. The
-// multiplexer register takes the reference (bits 7..6), the adjustment (bit 5) and the input
-// selection (bits 3..0, kelto_b1 bits 4..0); the digital-input-disable register the byte (on
-// kelto_b3's devices without the second select its bits 5..0), the comparator's its bits 1..0. Then
-// the conversion: the prescaler with its step strobes, the sequencer, the successive approximation
-// over twelve steps, the result registers with their read lock, and the selection latch.
+// the start request, as does the entry into sleep mode 0 or 1. The control B register takes the
+// trigger-restrict bit (data bit 6) and the trigger source (bits 2..0); kelto_b1 keeps it in the
+// core's bit layout with a bit 7 that resets to the inverse of nv_config's bit 6 and takes the core's
+// writes only while that bit is 0. The multiplexer register takes the reference (bits 7..6), the
+// adjustment (bit 5) and the input selection (bits 3..0, kelto_b1 bits 4..0); the
+// digital-input-disable register the byte (on kelto_b3's devices without the second select its bits
+// 5..0), the comparator's its bits 1..0. Then the conversion: the prescaler with its step strobes,
+// the sequencer, the successive approximation over twelve steps, the result registers with their
+// read lock, and the selection latch.
 void Vsim_top::_sequent__TOP__73(Syms*) {
   const unsigned w = io_wr_data;
   const bool reset = sys_reset, strobe = watch_io_k1;
@@ -126,13 +127,17 @@ void Vsim_top::_sequent__TOP__73(Syms*) {
   if (io_wsel_7f) analog_cmp_digin_off = static_cast<uint8_t>(w & 3u);
 
   // Start request: a written start stays until the sequencer takes it or the converter is disabled;
-  // the sleep instruction in sleep mode 0 or 1 starts a conversion.
+  // the sleep instruction in sleep mode 0 or 1 starts a conversion on its entry into the sleep. The
+  // sleep requests stay up while the core sleeps (its clock holds the sleep instruction), so only
+  // their rise starts one: a conversion that ends before the wake-up is not followed by another.
+  const bool sleep_start = sleep_req16 || sleep_req17;
   if (strobe && ((io_addr == kCtrlAAddr && bit(w, kStart)) || reset))
     adc_start = bit(w, kStart);
   else if (!enable || adsc)
     adc_start = 0;
-  else if (sleep_req16 || sleep_req17)
+  else if (sleep_start && !adc_sleep_start_q)
     adc_start = 1;
+  adc_sleep_start_q = sleep_start;
 
   // Auto-trigger: a rising edge of the source outside a conversion starts one and realigns the
   // prescaler.

@@ -16,7 +16,6 @@ struct AdcSignals {
   chip::store_t<2> adc_ana_zero_a;
   chip::store_t<1> adc_ana_zero_b;
   chip::store_t<3> adc_ana_zero_c;
-  chip::store_t<1> adc_auto_trig;
   chip::store_t<4> adc_chan_act;
   chip::store_t<1> adc_chan_even_hi;
   chip::store_t<1> adc_chan_even_hi_q;
@@ -24,7 +23,6 @@ struct AdcSignals {
   chip::store_t<1> adc_chan_odd_hi_q;
   chip::store_t<8> adc_chan_onehot;
   chip::store_t<8> adc_chan_onehot_q;
-  chip::store_t<4> adc_chan_sel;
   chip::store_t<1> adc_cmp_in;
   chip::store_t<1> adc_cmp_pin;
   chip::store_t<8> adc_ctrl_a;
@@ -33,30 +31,24 @@ struct AdcSignals {
   chip::store_t<8> adc_data_lo;
   chip::store_t<8> adc_digin_off;
   chip::store_t<1> adc_done;
-  chip::store_t<1> adc_en;
   chip::store_t<1> adc_en_q;
   chip::store_t<1> adc_free_run;
   chip::store_t<1> adc_half_step;
-  chip::store_t<1> adc_int_en;
-  chip::store_t<1> adc_int_flag;
-  chip::store_t<1> adc_left_adj;
   chip::store_t<1> adc_mode_b;
   chip::store_t<8> adc_mux;
   chip::store_t<7> adc_presc_cnt;
-  chip::store_t<3> adc_presc_sel;
   chip::store_t<1> adc_read_lock;
   chip::store_t<2> adc_ref_act;
   chip::store_t<1> adc_ref_b1;
   chip::store_t<1> adc_ref_is1;
-  chip::store_t<2> adc_ref_sel;
   chip::store_t<1> adc_reg_update;
   chip::store_t<1> adc_res_write;
   chip::store_t<10> adc_result_net;
   chip::store_t<16> adc_result_word;
-  chip::store_t<1> adc_run;  // NOT sys_reset AND adc_en, the ADC run net of the combinational network
   chip::store_t<10> adc_sar_result;
   chip::store_t<10> adc_sar_trial;
   chip::store_t<1> adc_sel_update;
+  chip::store_t<1> adc_sleep_start_q;  // the sleep start as the last ADC clock edge took it
   chip::store_t<1> adc_signed_q;
   chip::store_t<1> adc_start;
   chip::store_t<1> adc_start_req;

@@ -857,6 +857,71 @@ adc:    inc   r20
   }
 }
 
+// Firmware that starts a conversion by going to sleep: in idle and in the ADC's noise-reduction sleep
+// the sleep instruction starts one conversion (the long first one, 26 steps of 4 cycles), its
+// interrupt wakes the core, the handler runs once and the program goes on after the sleep; the result
+// registers, which the host filled first, hold the conversion's result (0) and no second conversion
+// follows. In power-down the ADC's clock stops: a conversion started before the sleep stands and
+// nothing of the ADC wakes the core.
+TEST_P(Adc, ASleepStartsOneConversionWhoseInterruptWakesTheCore) {
+  struct Case {
+    const char* what;
+    unsigned sleepControl;  // sleep enable and mode
+    const char* control;    // control A written before the sleep
+    bool wakes;
+  };
+  const Case cases[] = {
+      {"idle", 0x01, "0x8A", true},             // enable, interrupt enable, prescaler select 2
+      {"noise reduction", 0x03, "0x8A", true},
+      {"power-down", 0x05, "0xCA", false},      // and a start
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const tisk_asm::Program p = tisk_asm::assemble("        rjump main" + at(dev().vectors.eeReady - 1) + R"(
+        rjump adc
+        .org 0x40
+main:   loadk r16, )" + std::to_string(c.sleepControl) + R"(
+        iowrite 0x33, r16
+        loadk r16, )" + c.control + R"(
+        store [0x007A], r16
+        sset  I
+go:     sleep
+        inc   r21
+        loadk r18, 60
+pause:  dec   r18             ; long enough for a second conversion to end
+        brclr Z, pause
+        load  r22, [0x007A]
+        load  r23, [0x0078]
+        load  r24, [0x0079]
+        break
+adc:    inc   r20
+        ireturn
+    )");
+    std::unique_ptr<Device> device = open();
+    Device& d = *device;
+    d.flash(p.bytes());
+    d.reset();
+    d.setData(0x78, 0xA5);
+    d.setData(0x79, 0x03);
+    ASSERT_TRUE(stepTo(d, p, "go"));
+    // Asleep, a step is one cycle: room for two conversions.
+    const RunResult r = d.runToBreak(300);
+    if (!c.wakes) {
+      EXPECT_FALSE(r.hitBreak) << "woke from power-down";
+      EXPECT_EQ(d.reg(20), 0u);
+      EXPECT_EQ(d.reg(21), 0u);
+      EXPECT_EQ(d.data(0x7A) & 0x50u, 0x40u) << "the conversion stands, started, with no flag";
+      continue;
+    }
+    ASSERT_TRUE(r.hitBreak) << "the core did not wake";
+    EXPECT_EQ(d.reg(20), 1u) << "one conversion, one entry";
+    EXPECT_EQ(d.reg(21), 1u);
+    EXPECT_EQ(d.reg(22), 0x8Au) << "start clear, the acknowledge cleared the flag";
+    EXPECT_EQ(d.reg(23), 0u);
+    EXPECT_EQ(d.reg(24), 0u);
+  }
+}
+
 // ---- NVM operations started by programs -----------------------------------------------------------
 
 // A program writes the last EEPROM byte (0x3FF) in modes 0, 1 and 2 with the ready interrupt enabled:
