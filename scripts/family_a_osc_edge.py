@@ -44,6 +44,10 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
 
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
+With --write each list starts with the sha256 of every input the run read, the step dump's inputs
+among them, and family_a/model/generated_lists.inputs names those inputs (scripts/generated_lists.py,
+a test, finds a list stale without clang); a dump older than the tree is refused (STALE DUMP).
+
 The generated lists are worked out on kelto_a2's pass (build 2) and kelto_a1 uses them too: run with
 build 1 (its own PASS_ORDER_DUMP from `family_a_pass_order.py 1`) and without --write, the script
 must find them current (no STALE line); kelto_a1's pass gives the same lists today.
@@ -55,6 +59,10 @@ import functools, json, os, re, shutil, subprocess, sys, tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, 'scripts'))
+import generated_lists  # noqa: E402
+
+# Every project file a run reads (the lists' digests, family_a/model/generated_lists.inputs).
+READS = generated_lists.track()
 import family_a_pass_order as po  # noqa: E402
 
 
@@ -195,6 +203,7 @@ GEN_WRITES = 'family_a/model/osc_edge_writes.inc'
 GEN_SETTLE = 'family_a/model/osc_edge_settle.inc'
 GEN_FULL_SETTLE = 'family_a/model/full_pass_settle.inc'
 GEN_STANDS = 'family_a/model/osc_edge_stands.inc'
+GEN_INPUTS = 'family_a/model/' + generated_lists.INPUTS_NAME
 _defs = {}
 
 
@@ -1347,21 +1356,25 @@ def main():
     args = [a for a in sys.argv[1:] if not a.startswith('--')]
     build = args[0] if args else '2'
     dump = os.environ.get('PASS_ORDER_DUMP')
-    if dump and os.path.exists(dump):
-        steps = json.load(open(dump))
-    else:
-        tmp = None if dump else tempfile.mkdtemp()
-        try:
-            dump = dump or os.path.join(tmp, 'steps.json')
+    tmp = None if dump else tempfile.mkdtemp()
+    try:
+        dump = dump or os.path.join(tmp, 'steps.json')
+        for suffix in ('', '.wake.json', '.inputs.json'):
+            READS.ignore(dump + suffix)
+        if not os.path.exists(dump):
             env = dict(os.environ, PASS_ORDER_DUMP=dump)
             subprocess.run([sys.executable, os.path.join(ROOT, 'scripts/family_a_pass_order.py'), build], env=env,
                            stdout=subprocess.DEVNULL, check=False)
-            steps = json.load(open(dump))
-        finally:
-            if tmp:
-                shutil.rmtree(tmp, ignore_errors=True)
-    wake_path = dump + '.wake.json'
-    wake = json.load(open(wake_path)) if os.path.exists(wake_path) else None
+        steps = json.load(open(dump))
+        wake_path = dump + '.wake.json'
+        wake = json.load(open(wake_path)) if os.path.exists(wake_path) else None
+        # what the pass-order script read for the dump
+        dump_inputs = os.path.exists(dump + '.inputs.json')
+        if dump_inputs:
+            READS.load(dump + '.inputs.json')
+    finally:
+        if tmp:
+            shutil.rmtree(tmp, ignore_errors=True)
     osc = oscillator_nets()
     compared = compared_signals()
     grouped = groups()
@@ -1456,13 +1469,18 @@ def main():
     gen = {GEN_PASS: generated_edge_pass(reached, stands), GEN_STANDS: generated_edge_stands(stands), GEN_WRITES: generated_edge_writes_by_instance(reached),
            GEN_SETTLE: generated_settle(settle_rest, settle_full, settle_own),
            GEN_FULL_SETTLE: generated_full_settle(full_pass, full_own)}
-    stale = []
-    for rel, body in gen.items():
-        if '--write' in sys.argv:
-            with open(os.path.join(ROOT, rel), 'w') as fh:
-                fh.write(body)
-        elif not os.path.exists(os.path.join(ROOT, rel)) or text(rel) != body:
-            stale.append(rel)
+    stale, dump_stale = [], []
+    if '--write' in sys.argv:
+        # The lists with the digest of every input the dump and this run read, and their manifest.
+        changed = generated_lists.write_lists(GEN_INPUTS, gen, READS) if dump_inputs else ['(no record)']
+        for rel in changed:
+            print('STALE DUMP %s: the step dump was made from other inputs than the tree holds; rerun '
+                  'scripts/family_a_pass_order.py (nothing written)' % rel)
+        dump_stale = changed
+    else:
+        for rel, body in gen.items():
+            if not os.path.exists(os.path.join(ROOT, rel)) or generated_lists.list_body(text(rel)) != body:
+                stale.append(rel)
     print('oscillator-edge pass: %d entries; may change %d signals; compared or outside nets it may change: %s'
           % (gen[GEN_PASS].count('osc_keep('), len(_may), ', '.join(sorted(c for c in cut_written if not c.startswith('net:')))))
     # Reported, not failing: the sets count an array whose bits no constant names (a slot in a loop),
@@ -1504,7 +1522,7 @@ def main():
     print('forms of the list: %s' % ', '.join('%s as %s (%s left out)' % (n, f, st) for n, (f, st) in sorted(OSC_EDGE_FORMS.items())))
     for h in form_holes:
         print('FORM %s' % h)
-    return 1 if missing or stale or empty or last_clocked or wake_holes or full_holes or form_holes or table_holes else 0
+    return 1 if missing or stale or dump_stale or empty or last_clocked or wake_holes or full_holes or form_holes or table_holes else 0
 
 
 def rest_wake_after_osc_edge(wake, reached, osc, compared):

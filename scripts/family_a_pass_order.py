@@ -35,10 +35,18 @@ adding, moving or changing a step of the family A pass or a memo's key:
     python3 scripts/family_a_pass_order.py [build|--self-test]     # needs clang++; exit status 1 on a memo hole
 
 (build: the KELTO_A_BUILD value, 2 by default; 1 analyses kelto_a1. PASS_ORDER_AST=<dir> keeps the
-syntax trees in <dir> and reuses them on the next run.)
+syntax trees in <dir> and reuses them on the next run.) Beside the dump it writes what the run read
+(PASS_ORDER_DUMP + '.inputs.json': every project file clang and the script read, with its sha256),
+from which family_a_osc_edge.py --write puts the digest of its inputs in the lists
+(scripts/generated_lists.py).
 """
 import collections, functools, json, os, re, shutil, signal, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
+
+import generated_lists
+
+# Every project file a run reads, from here on (the generated lists' digests; PASS_ORDER_DUMP + '.inputs.json').
+READS = generated_lists.track()
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FUNC_KINDS = {'FunctionDecl', 'CXXMethodDecl', 'CXXConstructorDecl'}
@@ -923,7 +931,7 @@ def conflict(a, b):
     return True
 
 
-def dump_sources(build, out_dir):
+def pass_sources():
     sources = []
     for module in sorted(os.listdir(os.path.join(ROOT, 'family_a'))):
         d = os.path.join(ROOT, 'family_a', module)
@@ -932,14 +940,25 @@ def dump_sources(build, out_dir):
         for f in sorted(os.listdir(d)):
             if f.endswith('.cpp') and not f.startswith('lookup_tables'):
                 sources.append(os.path.join('family_a', module, f))
+    return sources
+
+
+def dump_sources(build, out_dir):
+    sources = pass_sources()
 
     def dump(rel):
         out = os.path.join(out_dir, rel.replace('/', '_') + '.json')
         with open(out, 'w') as fh:
             subprocess.run(['clang++', '-std=c++17', '-DKELTO_A_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
                             '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
-                            '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-Xclang', '-ast-dump=json',
-                            '-Xclang', '-ast-dump-filter=kelto_a::', rel], cwd=ROOT, stdout=fh, check=True)
+                            '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-MMD', '-MF', out + '.d',
+                            '-Xclang', '-ast-dump=json', '-Xclang', '-ast-dump-filter=kelto_a::', rel],
+                           cwd=ROOT, stdout=fh, check=True)
+        # the project files clang read for this tree, with their digests as read (a kept tree
+        # brings them along)
+        deps = generated_lists.Reads()
+        deps.add_deps(out + '.d')
+        deps.save(out + '.inputs')
         return out
 
     with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
@@ -1357,7 +1376,22 @@ def main():
 
 
 def run(build, keep, tmp):
-    paths = sorted(os.path.join(tmp, f) for f in os.listdir(tmp)) if keep and os.listdir(tmp) else dump_sources(build, tmp)
+    READS.ignore(tmp)
+    if os.environ.get('PASS_ORDER_DUMP'):
+        READS.ignore(os.environ['PASS_ORDER_DUMP'])
+    kept = sorted(os.path.join(tmp, f) for f in os.listdir(tmp) if f.endswith('.json')) if keep else []
+    if kept:
+        paths = kept
+        if sorted(os.path.basename(p) for p in kept) != sorted(r.replace('/', '_') + '.json' for r in pass_sources()):
+            print('KEPT TREES: the pass sources differ from the trees kept in %s; remove them' % keep)
+            return 1
+    else:
+        paths = dump_sources(build, tmp)
+    for path in paths:
+        if not os.path.exists(path + '.inputs'):
+            print('KEPT TREES: %s has no record of its inputs; remove the trees in %s' % (path, keep))
+            return 1
+        READS.load(path + '.inputs')
     units = []
     for path in paths:
         objs = load(path)
@@ -1386,6 +1420,8 @@ def run(build, keep, tmp):
             wake[name] = reads if found else None
         with open(os.environ['PASS_ORDER_DUMP'] + '.wake.json', 'w') as fh:
             json.dump(wake, fh, indent=0)
+        READS.add_scripts()
+        READS.save(os.environ['PASS_ORDER_DUMP'] + '.inputs.json')
     snap, after_comb, unplaced = analyse(S)
     print('steps: %d (%d clocked, %d mixed)' % (len(S), sum(s['kind'] == 'clocked' for s in S),
                                                   sum(s['kind'] == 'mixed' for s in S)))

@@ -23,11 +23,18 @@ io_bus/io_read_ports.h. Run it after adding, moving or changing a step of the fa
 (build: the KELTO_B_BUILD value, 2 by default.) It also generates the activity gates' lists
 (family_b/model/activity_lists.inc, see family_b/model/activity.md): every
 `if (stale(kGateX)) { fn(); settled(kGateX); }` in the family's sources gets the store fields fn reads
-and writes; a stale file is a gap, --write rewrites it.
+and writes; a stale file is a gap, --write rewrites it, starting it with the sha256 of every input
+the run read (the sources and headers clang parsed, the files and directory listings read here, the
+scripts), which family_b/model/generated_lists.inputs names (scripts/generated_lists.py, a test,
+finds the file stale without clang).
 """
 import collections, json, os, re, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+import generated_lists
+
+# Every project file a run reads (the list's digest, family_b/model/generated_lists.inputs).
+READS = generated_lists.track()
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 def load(path):
     s = open(path).read()
@@ -835,13 +842,21 @@ def dump_one(rel, build, out_dir):
     newest_header = max(os.path.getmtime(os.path.join(dp, f)) for dp, _, fs in os.walk(os.path.join(ROOT, 'family_b'))
                         for f in fs if f.endswith(('.h', '.inc')))
     out = os.path.join(out_dir, rel.replace('/', '_') + '.json')
-    if os.path.exists(out) and os.path.getmtime(out) > max(newest_header, os.path.getmtime(os.path.join(ROOT, rel))):
+    if (os.path.exists(out) and os.path.exists(out + '.inputs')
+            and os.path.getmtime(out) > max(newest_header, os.path.getmtime(os.path.join(ROOT, rel)))):
+        READS.load(out + '.inputs')
         return out  # a kept dump (KELTO_PASS_ORDER_CACHE) newer than its sources
     with open(out, 'w') as fh:
         subprocess.run(['clang++', '-std=c++17', '-DKELTO_B_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
                         '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
-                        '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-Xclang', '-ast-dump=json',
-                        '-Xclang', '-ast-dump-filter=kelto_b::', rel], cwd=ROOT, stdout=fh, check=True)
+                        '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-MMD', '-MF', out + '.d',
+                        '-Xclang', '-ast-dump=json', '-Xclang', '-ast-dump-filter=kelto_b::', rel],
+                       cwd=ROOT, stdout=fh, check=True)
+    # the project files clang read for this dump, with their digests as read (a kept dump brings them)
+    deps = generated_lists.Reads()
+    deps.add_deps(out + '.d')
+    deps.save(out + '.inputs')
+    READS.merge(deps.entries)
     return out
 
 
@@ -1243,7 +1258,9 @@ def main():
     build = int(args[0]) if args else 2
     cache = os.environ.get('KELTO_PASS_ORDER_CACHE')
     with tempfile.TemporaryDirectory() as tmp:
+        READS.ignore(tmp)
         if cache:
+            READS.ignore(cache)
             os.makedirs(cache, exist_ok=True)
         for path in dump_sources(build, cache or tmp):
             for obj in load(path):
@@ -1353,10 +1370,15 @@ def main():
         status = 1
     current = open(ACTIVITY_FILE).read() if os.path.exists(ACTIVITY_FILE) else ''
     if '--write' in sys.argv:
-        if text != current:
-            open(ACTIVITY_FILE, 'w').write(text)
-            print('wrote %s' % os.path.relpath(ACTIVITY_FILE, ROOT))
-    elif text != current:
+        # The list with the digest of every input this run read, and its manifest.
+        rel = os.path.relpath(ACTIVITY_FILE, ROOT)
+        changed = generated_lists.write_lists('family_b/model/' + generated_lists.INPUTS_NAME, {rel: text}, READS)
+        for p in changed:
+            print('  STALE DUMP: %s differs from what this run read (nothing written)' % p)
+            status = 1
+        if not changed:
+            print('wrote %s and its inputs\' digests' % rel)
+    elif generated_lists.list_body(current) != text:
         print('  STALE: %s (rerun with --write)' % os.path.relpath(ACTIVITY_FILE, ROOT))
         status = 1
     unknown = [n or '<indirect>' for n, _ in unknown_callees.most_common()]

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages the build needs (Debian), when they are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ verilator libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ verilator libgtest-dev libgmock-dev libbenchmark-dev python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
