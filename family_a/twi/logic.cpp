@@ -398,18 +398,21 @@ void Vsim_top::twi_bus_attach_run() {
   twi0_line_a = twi0_bus_in_a & 1u, twi0_line_b = twi0_bus_in_b & 1u;
   twi0_client_scl = twi0_dual_en ? twi0_dual_in_a & 1u : twi0_line_a;
   twi0_client_sda = twi0_dual_en ? twi0_dual_in_b & 1u : twi0_line_b;
-  // The client pins' bus-busy latch and start flop: the data line falling while the clock line is
-  // high is a start, rising while it is high a stop (as on the host pins, whose line nets clock the
-  // same logic in the flops).
+  // The client pins' bus-busy latch and the start flop's set term: the data line falling while the
+  // clock line is high is a start, rising while it is high a stop (as on the host pins, whose line
+  // nets clock the same logic in the flops). The flop itself is stored by the flops' block
+  // (pass_twi_run), which runs after this in every pass that runs this.
   const unsigned dual_scl = twi0_dual_in_a & 1u, dual_sda = twi0_dual_in_b & 1u;
+  uint8_t start = 0;
   if (dual_scl && dual_sda != b(twi0_dual_lines_prev, 1)) {
     if (!dual_sda) {
       twi0_client_busy = static_cast<uint8_t>(((twi0_client_busy | 1u) ^ 2u) & 3u);
-      twi0_dual_start_ff = 1;
+      start = 1;
     } else {
       twi0_client_busy &= 2u;
     }
   }
+  twi0_dual_start_set = start;
   twi0_dual_lines_prev = static_cast<uint8_t>(dual_scl | dual_sda << 1);
   // The dual SDA hold line's clock: its fall, the clock line of the client's pins pulled low,
   // starts the client pins' hold as the host's clock-low edge starts the host pins'.

@@ -125,11 +125,11 @@ void Vsim_top::twi_client_flops() {
   const uint8_t* n = clk_twi;
   uint8_t state = twi0_client_state, load = twi0_client_load, ff_a = twi0_client_ff_a, ff_b = twi0_client_ff_b;
   uint8_t bitcnt = twi0_client_bitcnt, ff_c = twi0_client_ff_c, ff_d = twi0_client_ff_d, ff_e = twi0_client_ff_e;
-  uint8_t shift = twi0_client_shift, dual_start = twi0_dual_start_ff;
+  uint8_t shift = twi0_client_shift;
   if (bit_edge | state_set) state = n[kStatePreset] ? 1 : twi0_client_state_next;
   if (bit_edge | load_clr) load = n[kLoadClr] ? 0 : twi0_client_load_next;
   if (bit_edge | ff_b_clr) ff_b = n[kFfBClr] ? 0 : twi0_client_ff_b_next;
-  if (bit_edge | ff_a_set) ff_a = dual_start = n[kFfASet] ? 1 : 0;
+  if (bit_edge | ff_a_set) ff_a = n[kFfASet] ? 1 : 0;
   if (bit_edge) twi0_client_evt ^= twi0_client_evt_next;
   if (bit_edge | rst_edge) {
     bitcnt = rst ? kBitcntPreset : twi0_client_bitcnt_next;
@@ -156,7 +156,6 @@ void Vsim_top::twi_client_flops() {
   twi0_client_ff_d = ff_d;
   twi0_client_ff_e = ff_e;
   twi0_client_shift = shift;
-  twi0_dual_start_ff = dual_start;
 }
 
 uint8_t Vsim_top::twi_client_out_wire() const {
@@ -189,6 +188,12 @@ void Vsim_top::twi_outputs_run() {
 // The bus-line and client flops stand after the interface's time-out and status block. While
 // their nets stand on a disabled interface, the flops' group of the idle marker is set (idle.h).
 void Vsim_top::pass_twi_run() {
+  // The client pins' start flop (dual mode): clocked and preset with the client's address-event flop
+  // (twi_client_flops), and set by a start condition on the client pins, which their condition logic
+  // found earlier in this pass (its set term, 1 in the pass that found it); the clock and the preset
+  // win. Its one writer, ahead of the test that the nets stand.
+  const uint8_t start_edge = fall<twi(kBitClk)>() | rise<twi(kFfASet)>();
+  if (start_edge | twi0_dual_start_set) twi0_dual_start_ff = start_edge ? (clk_twi[kFfASet] ? 1 : 0) : 1;
   if (nets_still(clk_twi, clk_isynt_misc + 1, clk_clkctrl[net::rst_periph_b8], clk_net_prev, clk_net_prev2)) {
     if (twi_disabled() && !(rst_status & kTwiIdleResetBits) && !(sys_reset_hold & 1u))
       twi0_idle_mark |= kTwiIdleFlops;

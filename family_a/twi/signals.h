@@ -206,9 +206,11 @@ struct TwiSignals {
   uint8_t twi0_bus_busy;  // bit 0 busy, bit 1 toggles at each start condition
   uint8_t twi0_client_busy;  // the same on the client pins
   // The client pins' start flop: set by a start condition on them, cleared at the client's next
-  // clock fall (the client's reset request in dual mode); the pins' lines as the last pass left them
-  // (bit 0 the clock, bit 1 the data), against which the conditions are found.
+  // clock fall (the client's reset request in dual mode); its set term, 1 where the last run of the
+  // pins' condition logic found a start (the flop's block takes it, pass.cpp); the pins' lines as the
+  // last pass left them (bit 0 the clock, bit 1 the data), against which the conditions are found.
   uint8_t twi0_dual_start_ff;
+  uint8_t twi0_dual_start_set;
   uint8_t twi0_dual_lines_prev;
   // The client pins' synchronisers (clock line and bus-busy latch, two stages each) and the values
   // their edge detectors compare; the start and stop conditions they show, and the client pins'

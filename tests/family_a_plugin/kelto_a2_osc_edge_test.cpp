@@ -284,29 +284,20 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
 // on one side and whole on the other loses that).
 TEST(KeltoA2OscEdgeHost, TheConfirmingPassIsLeftOutWhereTheSettleListStands) {
   // The idle loop (the rest instance), and a timer counting (the instance that runs the rest group's
-  // entries, whose part of the list is taken and compared too). The rule is proven for the rest
-  // instance only: with the group's entries the two-wire unit's client start flop has two writers in
-  // a pass (scripts/family_a_osc_edge.py names it), so there every edge keeps its confirming pass and
-  // the row shows the evaluations exact.
-  const struct {
-    const char* program;
-    bool rule;  // the confirming pass is left out
-  } rows[] = {{"idle: rjump idle\n", true}, {kelto_a_programs::kTimerRoutedProgram, false}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.program);
+  // entries, whose part of the list is taken and compared too).
+  for (const char* program : {"idle: rjump idle\n", kelto_a_programs::kTimerRoutedProgram}) {
+    SCOPED_TRACE(program);
     ChipRun run;
     Model_device::m_timeStamp = 0;
-    start(run, {"program", row.program, 0}, true);
+    start(run, {"program", program, 0}, true);
     run.device->cycle(300);
     EXPECT_TRUE(run.chip->m_osc.writes_known && run.chip->m_osc.settle_kept)
         << "the settle list lies in the runs kept before the first pass";
     const uint64_t edge_pass = run.check.edge_pass, left_out = run.check.edge_pass_settled;
     run.device->cycle(100);
     EXPECT_GT(run.check.edge_pass, edge_pass) << "oscillator-only edges ran";
-    if (row.rule) {
-      EXPECT_GE(10 * (run.check.edge_pass_settled - left_out), 9 * (run.check.edge_pass - edge_pass))
-          << "the oscillator-only edges ended after their working pass";
-    }
+    EXPECT_GE(10 * (run.check.edge_pass_settled - left_out), 9 * (run.check.edge_pass - edge_pass))
+        << "the oscillator-only edges ended after their working pass";
     EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
   }
 }

@@ -834,6 +834,30 @@ TEST_F(TwiPrograms, DualModeClientAnswersOnItsOwnPins) {
   }
 }
 
+// A repeated start on the client's pins in dual mode: its start condition, found on those pins,
+// restarts the client's bit machine, which then takes the second address as an address (a second
+// address interrupt) and the byte after it as data. The program waits for the two data bytes.
+TEST_F(TwiPrograms, DualModeRepeatedStartOnTheClientPinsRestartsTheClient) {
+  std::string src = kDualClient;
+  src.replace(src.find("cmpk  r20, 1"), 12, "cmpk  r21, 2");
+  load(src);
+  TwoWireHost host(12);
+  host.start();
+  host.write(0x84);
+  host.write(0x5A);
+  host.repeatedStart();
+  host.write(0x84);
+  host.write(0xA5);
+  host.stop();
+  bus->joinDual(host);
+  ASSERT_TRUE(device->runToBreak(400000).hitBreak);
+  EXPECT_TRUE(host.done());
+  EXPECT_EQ(host.acks, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(reg(20), 2u) << "address interrupts";
+  EXPECT_EQ(reg(21), 2u) << "data interrupts";
+  EXPECT_EQ(reg(22), 0xA5u);
+}
+
 // The client pins' bus error in dual mode (0x08AB b2): a stop in the middle of a byte sets it, a
 // stop after a whole byte and its acknowledge does not.
 TEST_F(TwiPrograms, DualModeStopInsideAByteIsABusErrorOfTheClientPins) {
