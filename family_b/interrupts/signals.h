@@ -31,7 +31,6 @@ struct InterruptsSignals {
   chip::store_t<kConfig.pc_groups> ext_irq_pc_set;
   chip::store_t<kConfig.pc_groups> ext_irq_pc_sync1;
   chip::store_t<kConfig.pc_groups> ext_irq_pc_sync1_q;
-  chip::store_t<kConfig.ext_irq_inputs> ext_irq_req;
   chip::store_t<2 * kConfig.ext_irq_inputs> ext_irq_sense;
   chip::store_t<1> ext_irq_sync0;
   chip::store_t<1> ext_irq_sync1;
@@ -45,7 +44,6 @@ struct InterruptsSignals {
   chip::store_t<6> irq_ack_vector;
   chip::store_t<1> irq_from_app;
   chip::store_t<1> irq_from_boot;
-  chip::store_t<1> irq_global_en;
   chip::store_t<1> irq_i_next;
   chip::store_t<6> irq_next_vector;
   chip::store_t<kConfig.irq_vectors> irq_req_vec;
@@ -56,7 +54,6 @@ struct InterruptsSignals {
   chip::store_t<1> irq_take;
   chip::store_t<1> irq_take_blocked;
   chip::store_t<1> irq_take_ok;
-  chip::store_t<1> irq_vec_change_block;
   chip::store_t<16> irq_vector_addr;
 };
 
