@@ -31,6 +31,7 @@ struct InterruptsSignals {
   chip::store_t<kConfig.pc_groups> ext_irq_pc_set;
   chip::store_t<kConfig.pc_groups> ext_irq_pc_sync1;
   chip::store_t<kConfig.pc_groups> ext_irq_pc_sync1_q;
+  chip::store_t<kConfig.ext_irq_inputs> ext_irq_req;
   chip::store_t<2 * kConfig.ext_irq_inputs> ext_irq_sense;
   chip::store_t<1> ext_irq_sync0;
   chip::store_t<1> ext_irq_sync1;

@@ -9,7 +9,9 @@
 // compared by the change test; compared by the change test only. The start list is the first two
 // parts and the change test's run the last two (`LateInputRuns`; a padding byte between two fields
 // stays 0 and is taken with them). A signal of a module whose fields a rest test compares as a whole
-// (the timers, the monitors, the units) stays with its module, in a run of its own there.
+// (the timers, the monitors, the units) stays with its module, in a run of its own there, and so
+// does the external interrupts' request: the interrupts' activity gate compares whole words around
+// its outputs, and beside the clock's counters here it would find them moved in nearly every pass.
 // scripts/family_b_pass_order.py reads the parts from this file: a signal it finds read before a
 // later writer is taken by the start list only when it lies in the first two parts (or in another
 // list of the repeat test), and a field outside both runs stops it.
@@ -99,7 +101,6 @@ struct LateInputs {
   chip::store_t<1> osc_sel_c;
   chip::store_t<1> osc_sel_d;
   chip::store_t<1> osc_sel_e;
-  chip::store_t<kConfig.ext_irq_inputs> ext_irq_req;
   chip::store_t<1> nvm_busy_n;
   chip::store_t<1> nvm_hold;
   chip::store_t<1> nvm_pagewrite_b;

@@ -190,10 +190,11 @@ uint8_t Vsim_top::clock_reset_inputs_changed() {
   // levels.
   store_runs::copy_part<LateInputRuns::kChangeFrom, LateInputRuns::kChangeTo>(out, static_cast<const LateInputs&>(*this));
   out += LateInputRuns::kChangeTo - LateInputRuns::kChangeFrom;
+  run(ext_irq_req);
   run(wdt_presc_count, wdt_clk_stopped), run(xosc_fail_flag, xosc_switch_delay);
   for (const unsigned k : {kPortB, kPortC, kPortD})
     run(port[k].ovr2_dir, port[k].ovr2_en, port[k].ovr2_val, port[k].ovr2_val_en);
-  static_assert(LateInputRuns::kChangeTo - LateInputRuns::kChangeFrom + 3 + 5 + 3 * 4 <= sizeof m_chgClockReset,
+  static_assert(LateInputRuns::kChangeTo - LateInputRuns::kChangeFrom + 1 + 3 + 5 + 3 * 4 <= sizeof m_chgClockReset,
                 "the clock and reset inputs fit their copy");
   const size_t size = static_cast<size_t>(out - now);
   if (std::memcmp(now, m_chgClockReset, size) == 0) return 0;

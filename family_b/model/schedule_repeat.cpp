@@ -116,6 +116,7 @@ inline bool same_bytes(const uint8_t* a, const uint8_t* b, size_t n) {
 template <class Out>
 Out Vsim_top::late_inputs_at_start(Out out) const {
   out = put_part<LateInputRuns::kStartFrom, LateInputRuns::kStartTo>(out, static_cast<const LateInputs&>(*this));
+  out = put(out, ext_irq_req);  // with its module: the interrupts' gate compares the words around it
   for (const Port& p : port) {
     out = put_run(out, p.ovr2_dir, p.ovr2_en, p.ovr2_val, p.ovr2_val_en);
     out = put(out, p.pins);
