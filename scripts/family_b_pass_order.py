@@ -917,6 +917,60 @@ def write_selects():
     return {'io_wsel_' + a for a in re.findall(r'KELTO_WSEL\(([0-9A-Fa-f]+)', text)}
 
 
+LATE_INPUTS_FILE = os.path.join(ROOT, 'family_b/model/late_inputs.h')
+
+
+def late_inputs_layout():
+    """The fields of LateInputs in their order, and its runs (LateInputRuns): name -> (first field
+    index, end index), from the file."""
+    text = open(LATE_INPUTS_FILE).read()
+    m = re.search(r'struct LateInputs \{(.*?)\n\};', text, re.S)
+    fields = re.findall(r'^\s*chip::store_t<[^>]*> (\w+);', m.group(1), re.M) if m else []
+    runs = {}
+    for name, expr in re.findall(r'static constexpr size_t (k\w+) = ([^;]*);', text):
+        f = re.match(r'offsetof\(LateInputs, (\w+)\)( \+ sizeof\(LateInputs::\1\))?$', expr.strip())
+        if f and f.group(1) in fields:
+            runs[name] = fields.index(f.group(1)) + (1 if f.group(2) else 0)
+        elif expr.strip() == 'sizeof(LateInputs)':
+            runs[name] = len(fields)
+    return fields, runs
+
+
+def late_input_run(frm, to):
+    fields, runs = late_inputs_layout()
+    return fields[runs.get(frm, 0):runs.get(to, 0)]
+
+
+def late_inputs_gaps(backward):
+    """LateInputs holds the signals read before a later writer that the start list and the change
+    test take as runs. A field outside both runs, a run that is not of the struct's fields, or a list
+    that does not take its run by the struct's bounds is a gap; the fields of the start list's run
+    that no step reads before a later writer are named (they cost only a pass left in)."""
+    fields, runs = late_inputs_layout()
+    out = []
+    if not fields:
+        return ['struct LateInputs not found in %s' % os.path.relpath(LATE_INPUTS_FILE, ROOT)], []
+    need = ('kStartFrom', 'kStartTo', 'kChangeFrom', 'kChangeTo')
+    for k in need:
+        if k not in runs:
+            out.append('LateInputRuns::%s is not offsetof a field of LateInputs (or its end)' % k)
+    if out:
+        return out, []
+    start = set(fields[runs['kStartFrom']:runs['kStartTo']])
+    change = set(fields[runs['kChangeFrom']:runs['kChangeTo']])
+    for f in fields:
+        if f not in start and f not in change:
+            out.append('LateInputs.%s lies in neither run' % f)
+    rep = open(os.path.join(ROOT, 'family_b/model/schedule_repeat.cpp')).read()
+    hist = open(os.path.join(ROOT, 'family_b/model/schedule_history.cpp')).read()
+    if 'put_part<LateInputRuns::kStartFrom, LateInputRuns::kStartTo>(out, static_cast<const LateInputs&>(*this))' not in rep:
+        out.append('late_inputs_at_start does not take the start run of LateInputs')
+    if 'copy_part<LateInputRuns::kChangeFrom, LateInputRuns::kChangeTo>(out, static_cast<const LateInputs&>(*this))' not in hist:
+        out.append('clock_reset_inputs_changed does not take the change run of LateInputs')
+    extra = sorted(f for f in start if f not in backward)
+    return out, extra
+
+
 def repeat_lists():
     text = open(os.path.join(ROOT, 'family_b/model/schedule_repeat.cpp')).read()
     lists = {}
@@ -931,8 +985,15 @@ def repeat_lists():
         names |= {'spi.' + n for n in re.findall(r'put\(out, s\.([A-Za-z_0-9]+)\)', body)}
         names |= {'i2c.' + n for n in re.findall(r'put\(out, w\.([A-Za-z_0-9]+)\)', body)}
         names |= set(re.findall(r'put_bits\(out, ([A-Za-z_0-9]+),', body))
-        for run in re.findall(r'put_run\(out, ([^)]*)\)', body):  # fields side by side, one copy
-            names |= {re.sub(r'^p\.', '', a.strip()) for a in run.split(',')}
+        unit = {'t': 'tim16.', 'u': 'usart.', 's': 'spi.', 'w': 'i2c.'}
+        for run in re.findall(r'put_run\(out, ([^)]*)\)', body, re.S):  # fields side by side, one copy
+            for a in run.split(','):
+                a = re.sub(r'^p\.', '', a.strip())
+                m = re.match(r'([tusw])\.(\w+)$', a)
+                names.add(unit[m.group(1)] + m.group(2) if m else a)
+        # A part of the store laid out for the list (late_inputs.h): the fields of its run.
+        for frm, to in re.findall(r'put_part<LateInputRuns::(\w+), LateInputRuns::(\w+)>', body):
+            names |= set(late_input_run(frm, to))
         if 'for (const Port& p : port)' in body:
             names = {('port.' + n if n in ('ovr2_dir', 'ovr2_en', 'ovr2_val', 'ovr2_val_en', 'pins') else n) for n in names}
         lists[name] = names
@@ -1349,6 +1410,12 @@ def main():
     for p in gather_gaps():
         print('  END-OF-PASS GATHER: %s' % p)
         status = 1
+    late_gaps, late_extra = late_inputs_gaps(backward)
+    for p in late_gaps:
+        print('  LATE INPUTS: %s' % p)
+        status = 1
+    if late_extra:
+        print('fields of the start list\'s run read before no later writer by this analysis: %s' % ', '.join(late_extra))
     for p in edge_bits_gaps(S, body.get('inner', [])):
         print('  EDGE BITS: %s' % p)
         status = 1

@@ -65,7 +65,6 @@ struct DebugLinkSignals {
   chip::store_t<1> moncom_dec_e;
   chip::store_t<1> moncom_dec_f;
   chip::store_t<1> moncom_dec_g;
-  chip::store_t<1> moncom_en;
   chip::store_t<4> moncom_evt;
   chip::store_t<1> moncom_exec_req;
   chip::store_t<1> moncom_flags_load;
@@ -83,7 +82,6 @@ struct DebugLinkSignals {
   chip::store_t<2> moncom_mode2;
   chip::store_t<2> moncom_mode2_src;
   chip::store_t<1> moncom_mode_count;
-  chip::store_t<1> moncom_off;
   chip::store_t<3> moncom_op;
   chip::store_t<8> moncom_out;
   chip::store_t<1> moncom_pc_load;

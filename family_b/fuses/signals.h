@@ -26,7 +26,6 @@ struct FusesSignals {
   chip::store_t<8> fuse_ext;
   chip::store_t<4> fuse_ext_latch;
   chip::store_t<8> fuse_high;
-  chip::store_t<8> fuse_high_latch;
   chip::store_t<8> fuse_low;
   chip::store_t<8> fuse_low_gated;
   chip::store_t<8> fuse_low_latch;

@@ -45,7 +45,6 @@ struct InterruptsSignals {
   chip::store_t<6> irq_ack_vector;
   chip::store_t<1> irq_from_app;
   chip::store_t<1> irq_from_boot;
-  chip::store_t<1> irq_global_en;
   chip::store_t<1> irq_i_next;
   chip::store_t<6> irq_next_vector;
   chip::store_t<kConfig.irq_vectors> irq_req_vec;
@@ -56,7 +55,6 @@ struct InterruptsSignals {
   chip::store_t<1> irq_take;
   chip::store_t<1> irq_take_blocked;
   chip::store_t<1> irq_take_ok;
-  chip::store_t<1> irq_vec_change_block;
   chip::store_t<16> irq_vector_addr;
 };
 

@@ -101,7 +101,6 @@ struct IoBusSignals {
   chip::store_t<32> watch_addr;
   chip::store_t<1> watch_data_k1;
   chip::store_t<1> watch_data_k2;
-  chip::store_t<1> watch_io_k1;
   chip::store_t<1> watch_io_k2;
   chip::store_t<3> watch_kind;
   chip::store_t<1> watch_regs_k1;

@@ -181,27 +181,21 @@ void Vsim_top::checkRepeat(uint64_t changed, bool skippable) {
 uint8_t Vsim_top::clock_reset_inputs_changed() {
   uint8_t now[sizeof m_chgClockReset];
   uint8_t* out = now;
-  const auto put = [&out](const auto& v) {
-    std::memcpy(out, &v, sizeof v);
-    out += sizeof v;
-  };
   // A run of fields side by side in the store (store_runs.h), by one copy.
   const auto run = [&out](const auto& first, const auto&... rest) {
     store_runs::copy_run(out, first, rest...);
     out += (sizeof first + ... + sizeof rest);
   };
-  // In the order of the store.
-  run(power_reduce0, power_reduce1), put(power_state_next), put(reset_delay_a_ff), put(reset_delay_b_ff);
-  put(reset_delay_sel), put(reset_hold), put(reset_req_any), put(seq_ptc_clk_req), put(seq_tim2_run);
-  put(start_tap_q), run(clk_deep_stop, clk_div_count), run(clk_div_run, clk_div_tap), put(clk_main_run);
-  put(clk_presc_load), put(clk_prescale_act), run(clk_req_idle, clk_run_sync), put(clk_src_en);
-  put(fast_div_count), put(osc_req_e), run(osc_sel_a, osc_sel_b, osc_sel_c, osc_sel_d, osc_sel_e);
-  put(ext_irq_req), put(wdt_clk_stopped), put(wdt_presc_count), put(xosc_fail_flag);
-  put(xosc_switch_delay), put(nvm_busy_n), put(nvm_hold), put(nvm_pagewrite_b), run(nvm_q16, nvm_q18);
-  put(nvm_reset_req), run(nvm_rows_loaded, nvm_rows_loaded_d), put(nvm_tmo_flags), put(nvm_wait_count);
-  put(nvm_wait_gate);
+  // The store's run of them (late_inputs.h), then the monitors' runs and the ports' second override
+  // levels.
+  store_runs::copy_part<LateInputRuns::kChangeFrom, LateInputRuns::kChangeTo>(out, static_cast<const LateInputs&>(*this));
+  out += LateInputRuns::kChangeTo - LateInputRuns::kChangeFrom;
+  run(ext_irq_req);
+  run(wdt_presc_count, wdt_clk_stopped), run(xosc_fail_flag, xosc_switch_delay);
   for (const unsigned k : {kPortB, kPortC, kPortD})
     run(port[k].ovr2_dir, port[k].ovr2_en, port[k].ovr2_val, port[k].ovr2_val_en);
+  static_assert(LateInputRuns::kChangeTo - LateInputRuns::kChangeFrom + 1 + 3 + 5 + 3 * 4 <= sizeof m_chgClockReset,
+                "the clock and reset inputs fit their copy");
   const size_t size = static_cast<size_t>(out - now);
   if (std::memcmp(now, m_chgClockReset, size) == 0) return 0;
   std::memcpy(m_chgClockReset, now, size);

@@ -58,6 +58,17 @@ inline ByteCount put_run(ByteCount out, const A&, const R&...) {
   return {out.n + store_runs::run_size<A, R...>()};
 }
 
+// The bytes [From, To) of a part of the store laid out for a list (late_inputs.h), by one copy.
+template <size_t From, size_t To, class P>
+inline uint8_t* put_part(uint8_t* out, const P& part) {
+  store_runs::copy_part<From, To>(out, part);
+  return out + (To - From);
+}
+template <size_t From, size_t To, class P>
+inline ByteCount put_part(ByteCount out, const P&) {
+  return {out.n + (To - From)};
+}
+
 // The bits `mask` of a signal as its reader uses them, after the mask itself (a reader that uses
 // other bits at the end of the pass compares unequal).
 template <class Out, class T, class M>
@@ -91,142 +102,48 @@ inline bool same_bytes(const uint8_t* a, const uint8_t* b, size_t n) {
 
 // Read at the start of the pass (the clock nets, the reset controller, the pre-decode and the
 // sequencing of the core, the pads, the I/O bus and the interrupt vector) and written by a later
-// step of the pass.
+// step of the pass. Most of them lie side by side in the store's LateInputs (late_inputs.h) and are
+// taken as one run; a signal of a module whose fields a rest test compares as a whole stays with its
+// module, in a run there. Among them: the clock prescaler's write enable (the change enable reads it
+// before the write side forms it); timer 2's update-busy outputs (the early read ports of 0xB6 and
+// 0x43 read them before timer 2's events form them) and its asynchronous-mode permit (its own net
+// compares it in a pass that leaves the rest group out); the SPI nets (the pads read the data output
+// and the line's hold, the read port the shift strobe and the input latch; one interface's nets are
+// read before the other's are formed); the two-wire interfaces' request that the wake-up logic reads
+// and the nets formed late in the pass (the flag set's power-down term, the reset, the pin latches);
+// the NVM operation sequencer's latches, request flags and next state, which the controller's steps
+// before it read.
 template <class Out>
 Out Vsim_top::late_inputs_at_start(Out out) const {
-  // In the order of the store; fields side by side are taken as one run.
-  out = put(out, watch_io_k1);
-  out = put_run(out, model_state1, power_reduce0, power_reduce1);
-  if constexpr (kConfig.has_power_reduce2) out = put(out, power_reduce2);
-  out = put(out, power_state_next);
-  out = put_run(out, reset_delay_a, reset_delay_a_ff, reset_delay_b, reset_delay_b_ff);
-  out = put(out, reset_delay_req);
-  out = put_run(out, reset_flag_b1, reset_flag_b2, reset_flag_b3);
-  out = put(out, reset_hold);
-  out = put(out, reset_req_any);
-  out = put(out, seq_ptc_clk_req);
-  out = put(out, seq_tim2_run);
-  out = put(out, start_done);
-  out = put(out, start_tap_q);
-  out = put_run(out, clk_deep_stop, clk_div_count);
-  out = put_run(out, clk_div_run, clk_div_tap);
-  out = put(out, clk_main_run);
-  out = put(out, clk_presc_chain);
-  out = put(out, clk_prescale_act);
-  out = put(out, clk_prescale_ps);
-  out = put(out, clk_prescale_wr_nce);  // the change enable reads it before the write side forms it
-  out = put_run(out, clk_req_idle, clk_run_sync);
-  out = put(out, clk_src_en);
-  out = put(out, fast_div_count);
-  out = put_run(out, osc_req_b, osc_req_e);
-  out = put_run(out, osc_sel_a, osc_sel_b, osc_sel_c, osc_sel_d, osc_sel_e);
-  out = put(out, ext_irq_req);
-  out = put(out, irq_global_en);
-  out = put(out, irq_vec_change_block);
-  out = put(out, port_e_pin_in);
+  out = put_part<LateInputRuns::kStartFrom, LateInputRuns::kStartTo>(out, static_cast<const LateInputs&>(*this));
+  out = put(out, ext_irq_req);  // with its module: the interrupts' gate compares the words around it
   for (const Port& p : port) {
     out = put_run(out, p.ovr2_dir, p.ovr2_en, p.ovr2_val, p.ovr2_val_en);
     out = put(out, p.pins);
   }
-  for (const Timer16& t : tim16) {
-    out = put(out, t.foc_a);
-    out = put(out, t.foc_b);
-  }
+  for (const Timer16& t : tim16) out = put_run(out, t.foc_a, t.foc_b);
   out = put(out, tim_run_en);
-  // Timer 2's update-busy outputs: the early read ports of 0xB6 and 0x43 read them before timer 2's
-  // events form them.
-  out = put(out, io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy);
-  out = put(out, io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy);
-  out = put(out, io__DOT__tim__DOT__tim2__DOT__prescale_reset_wr_busy);
-  out = put(out, io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy);
-  out = put(out, io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy);
-  out = put(out, io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy);
-  out = put(out, tim2_async);
-  out = put(out, tim2_async_permit);  // its own net compares it in a pass that leaves the rest group out
-  out = put_run(out, tim2_irq_a, tim2_irq_b, tim2_irq_ovf);
-  out = put(out, tim2_sync_run);
-  out = put(out, wdt_clk_stopped);
-  out = put(out, wdt_ctrl);
-  out = put(out, wdt_irq_req);
-  out = put(out, wdt_presc_count);
-  out = put(out, xosc_fail_flag);
-  out = put(out, xosc_mon_active);
-  out = put(out, xosc_switch_delay);
+  out = put_run(out, io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy, io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy,
+                io__DOT__tim__DOT__tim2__DOT__prescale_reset_wr_busy, io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy,
+                io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy, io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy, tim2_async,
+                tim2_async_permit, tim2_irq_a, tim2_irq_b, tim2_irq_ovf, tim2_sync_run);
+  out = put_run(out, wdt_presc_count, wdt_clk_stopped, wdt_ctrl, wdt_irq_req);
+  out = put_run(out, xosc_fail_flag, xosc_switch_delay, xosc_mon_active);
   for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
     const Usart& u = usart[k];
-    out = put(out, u.clkpin_in);
-    out = put(out, u.pin_ff);
-    out = put(out, u.rx_pin_in);
-    out = put(out, u.rx_sample);
-    out = put(out, u.rx_shift);
-    out = put(out, u.rxc_irq);
-    out = put(out, u.start_detect_en);
-    out = put(out, u.tx_busy);
-    out = put(out, u.txd_bit);
+    out = put_run(out, u.clkpin_in, u.pin_ff, u.rx_pin_in, u.rx_sample, u.rx_shift, u.rxc_irq, u.start_detect_en,
+                  u.tx_busy, u.txd_bit);
   }
-  // The SPI nets: the pads read the data output and the line's hold, the read port the shift strobe
-  // and the input latch; one interface's nets are read before the other's are formed.
   for (unsigned k = 0; k < kConfig.spi_ports; ++k) {
     const Spi& s = spi[k];
-    out = put(out, s.in_bit);
-    out = put(out, s.mosi_hold);
-    out = put(out, s.out_gate);
-    out = put(out, s.out_phase);
-    out = put(out, s.sck_line);
-    out = put(out, s.sck_pin);
-    out = put(out, s.sdo);
-    out = put(out, s.shift_now);
+    out = put_run(out, s.in_bit, s.mosi_hold, s.out_gate, s.out_phase, s.sck_line, s.sck_pin, s.sdo, s.shift_now);
   }
-  // The two-wire interfaces: the request the wake-up logic reads, the nets formed late in the pass
-  // (the flag set's power-down term, the reset, the pin latches).
   for (unsigned k = 0; k < kConfig.twi_ports; ++k) {
     const I2c& w = i2c[k];
-    out = put(out, w.irq);
-    out = put(out, w.pd_int_now);
-    out = put(out, w.rst);
-    out = put(out, w.scl_s);
-    out = put(out, w.sda_s);
+    out = put_run(out, w.irq, w.pd_int_now, w.rst, w.scl_s, w.sda_s);
   }
-  // The NVM operation sequencer (late in the pass): its operation latches, request flags and next
-  // state, which the controller's steps before it read.
-  out = put(out, fle2_ew_keep);
-  out = put(out, fle2_op_040_q);
-  out = put(out, fle2_op_140_q);
-  out = put(out, fle2_op_142_q);
-  out = put(out, fle2_op_1c2_q);
-  out = put(out, fle2_op_erase_q);
-  out = put(out, fle2_req_a_q);
-  out = put(out, fle2_req_any_q);
-  out = put(out, fle2_req_b_q);
-  out = put(out, fle2_req_c_q);
-  out = put(out, fle2_req_e_q);
-  out = put(out, fle2_seq_back);
-  out = put(out, fle2_seq_out_r);
-  out = put(out, fle2_start_plain);
-  out = put(out, fle2_wr_lock_any_q);
-  out = put(out, fle2_wr_lock_q);
-  out = put(out, nvm_pend_d);
-  out = put(out, nvm_seq_next);
-  out = put(out, fle2_lockwr_ok);
-  out = put(out, nvm_busy_n);
-  out = put(out, nvm_cpu_hold);
-  out = put(out, nvm_hold);
-  out = put(out, nvm_pagewrite_b);
-  out = put(out, nvm_prog_wdata);
-  out = put_run(out, nvm_q16, nvm_q18);
-  out = put(out, nvm_reset_req);
-  out = put(out, nvm_tmo_flags);
-  out = put_run(out, nvm_tmo_toggle, nvm_toggle);
-  out = put(out, nvm_wait_gate);
-  out = put(out, spm_rd_arm);
-  out = put(out, fuse_high_latch);
-  out = put(out, moncom_en);
-  out = put(out, moncom_off);
-  out = put(out, tc_par_prog);
-  out = put_run(out, tc_wake_block_a, tc_wake_block_b);
   out = put(out, nvm_reset);
-  out = put(out, sys_reset);
-  return out;
+  return put(out, sys_reset);
 }
 
 // Read by the views of start-up delay counter A after its stage 0 (a clocked step) took its edge.
@@ -341,6 +258,7 @@ bool Vsim_top::repeat_inputs_unchanged() {
   RepeatSnapshot& start = m_repeat.at[kRepeatAtStart];
   const size_t size = static_cast<size_t>(late_inputs_at_start(gathered.bytes) - gathered.bytes);
   m_repeat.carried = true;
+  if (VL_UNLIKELY(m_startListDropped >= 0)) gathered.bytes[m_startListDropped] = start.bytes[m_startListDropped];
   if (size != start.size || std::memcmp(gathered.bytes, start.bytes, size) != 0) {
     std::memcpy(start.bytes, gathered.bytes, size);
     start.size = static_cast<uint16_t>(size);

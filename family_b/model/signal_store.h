@@ -1,6 +1,7 @@
 // The signal store of the family B chip model: every signal and memory of the design as a field of its
-// width, grouped by hardware module (one base per module, in that module's folder), the watched nets
-// of the evaluation pass side by side (edge_history.h), and its edge-detection state. The model
+// width, grouped by hardware module (one base per module, in that module's folder), the signals the pass
+// reads before a later step writes them side by side (late_inputs.h), the watched nets of the
+// evaluation pass side by side (edge_history.h), and its edge-detection state. The model
 // class derives from it; it stays a plain aggregate without virtuals.
 #pragma once
 
@@ -29,6 +30,7 @@
 #include "family_b/test_mode/signals.h"
 #include "family_b/jtag/signals.h"
 #include "family_b/model/edge_history.h"
+#include "family_b/model/late_inputs.h"
 
 namespace kelto_b {
 
@@ -56,6 +58,7 @@ struct SignalStore : MemoriesSignals,
                      DebugLinkSignals,
                      TestModeSignals,
                      JtagSignals,
+                     LateInputs,
                      WatchedNets,
                      EdgeHistory {
   // Power-up state, set once by the model constructor: every field 0 except the previous values of

@@ -1,6 +1,6 @@
 // Runs of store fields that lie side by side, so that a list that gathers them (the repeat test's start
 // list, the clock and reset inputs of the change test) takes each run by one copy instead of a copy a
-// field. Each run is checked here when the model is compiled: a field added or moved between two of its
+// field. (The runs of LateInputs are checked in late_inputs.h.) Each run is checked here when the model is compiled: a field added or moved between two of its
 // fields stops the build, and the run must then be split where it no longer holds.
 #pragma once
 
@@ -15,29 +15,35 @@ namespace kelto_b {
 // `b` starts where `a` ends, within the module's part of the store `S`.
 #define KELTO_B_NEXT_TO(S, a, b) (offsetof(S, b) == offsetof(S, a) + sizeof(S::a))
 
-static_assert(KELTO_B_NEXT_TO(SystemSignals, model_state1, power_reduce0) &&
-              KELTO_B_NEXT_TO(SystemSignals, power_reduce0, power_reduce1));
-static_assert(KELTO_B_NEXT_TO(SystemSignals, reset_delay_a, reset_delay_a_ff) &&
-              KELTO_B_NEXT_TO(SystemSignals, reset_delay_a_ff, reset_delay_b) &&
-              KELTO_B_NEXT_TO(SystemSignals, reset_delay_b, reset_delay_b_ff));
-static_assert(KELTO_B_NEXT_TO(SystemSignals, reset_flag_b1, reset_flag_b2) &&
-              KELTO_B_NEXT_TO(SystemSignals, reset_flag_b2, reset_flag_b3));
-static_assert(KELTO_B_NEXT_TO(ClockNetsSignals, clk_deep_stop, clk_div_count) &&
-              KELTO_B_NEXT_TO(ClockNetsSignals, clk_div_run, clk_div_tap) &&
-              KELTO_B_NEXT_TO(ClockNetsSignals, clk_req_idle, clk_run_sync) &&
-              KELTO_B_NEXT_TO(ClockNetsSignals, osc_req_b, osc_req_e));
-static_assert(KELTO_B_NEXT_TO(ClockNetsSignals, osc_sel_a, osc_sel_b) &&
-              KELTO_B_NEXT_TO(ClockNetsSignals, osc_sel_b, osc_sel_c) &&
-              KELTO_B_NEXT_TO(ClockNetsSignals, osc_sel_c, osc_sel_d) &&
-              KELTO_B_NEXT_TO(ClockNetsSignals, osc_sel_d, osc_sel_e));
 static_assert(KELTO_B_NEXT_TO(Port, ovr2_dir, ovr2_en) && KELTO_B_NEXT_TO(Port, ovr2_en, ovr2_val) &&
               KELTO_B_NEXT_TO(Port, ovr2_val, ovr2_val_en));
-static_assert(KELTO_B_NEXT_TO(Timer2Signals, tim2_irq_a, tim2_irq_b) &&
-              KELTO_B_NEXT_TO(Timer2Signals, tim2_irq_b, tim2_irq_ovf));
-static_assert(KELTO_B_NEXT_TO(NvmSignals, nvm_q16, nvm_q18) &&
-              KELTO_B_NEXT_TO(NvmSignals, nvm_tmo_toggle, nvm_toggle) &&
-              KELTO_B_NEXT_TO(NvmSignals, nvm_rows_loaded, nvm_rows_loaded_d));
-static_assert(KELTO_B_NEXT_TO(TestModeSignals, tc_wake_block_a, tc_wake_block_b));
+static_assert(KELTO_B_NEXT_TO(Timer16, foc_a, foc_b));
+static_assert(KELTO_B_NEXT_TO(Timer2Signals, io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy, io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy) &&
+              KELTO_B_NEXT_TO(Timer2Signals, io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy, io__DOT__tim__DOT__tim2__DOT__prescale_reset_wr_busy) &&
+              KELTO_B_NEXT_TO(Timer2Signals, io__DOT__tim__DOT__tim2__DOT__prescale_reset_wr_busy, io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy) &&
+              KELTO_B_NEXT_TO(Timer2Signals, io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy, io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy) &&
+              KELTO_B_NEXT_TO(Timer2Signals, io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy, io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy) &&
+              KELTO_B_NEXT_TO(Timer2Signals, io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy, tim2_async) &&
+              KELTO_B_NEXT_TO(Timer2Signals, tim2_async, tim2_async_permit) &&
+              KELTO_B_NEXT_TO(Timer2Signals, tim2_async_permit, tim2_irq_a) &&
+              KELTO_B_NEXT_TO(Timer2Signals, tim2_irq_a, tim2_irq_b) &&
+              KELTO_B_NEXT_TO(Timer2Signals, tim2_irq_b, tim2_irq_ovf) &&
+              KELTO_B_NEXT_TO(Timer2Signals, tim2_irq_ovf, tim2_sync_run));
+static_assert(KELTO_B_NEXT_TO(WatchdogSignals, wdt_presc_count, wdt_clk_stopped) &&
+              KELTO_B_NEXT_TO(WatchdogSignals, wdt_clk_stopped, wdt_ctrl) &&
+              KELTO_B_NEXT_TO(WatchdogSignals, wdt_ctrl, wdt_irq_req));
+static_assert(KELTO_B_NEXT_TO(XoscMonitorSignals, xosc_fail_flag, xosc_switch_delay) &&
+              KELTO_B_NEXT_TO(XoscMonitorSignals, xosc_switch_delay, xosc_mon_active));
+static_assert(KELTO_B_NEXT_TO(Usart, clkpin_in, pin_ff) && KELTO_B_NEXT_TO(Usart, pin_ff, rx_pin_in) &&
+              KELTO_B_NEXT_TO(Usart, rx_pin_in, rx_sample) && KELTO_B_NEXT_TO(Usart, rx_sample, rx_shift) &&
+              KELTO_B_NEXT_TO(Usart, rx_shift, rxc_irq) && KELTO_B_NEXT_TO(Usart, rxc_irq, start_detect_en) &&
+              KELTO_B_NEXT_TO(Usart, start_detect_en, tx_busy) && KELTO_B_NEXT_TO(Usart, tx_busy, txd_bit));
+static_assert(KELTO_B_NEXT_TO(Spi, in_bit, mosi_hold) && KELTO_B_NEXT_TO(Spi, mosi_hold, out_gate) &&
+              KELTO_B_NEXT_TO(Spi, out_gate, out_phase) && KELTO_B_NEXT_TO(Spi, out_phase, sck_line) &&
+              KELTO_B_NEXT_TO(Spi, sck_line, sck_pin) && KELTO_B_NEXT_TO(Spi, sck_pin, sdo) &&
+              KELTO_B_NEXT_TO(Spi, sdo, shift_now));
+static_assert(KELTO_B_NEXT_TO(I2c, irq, pd_int_now) && KELTO_B_NEXT_TO(I2c, pd_int_now, rst) &&
+              KELTO_B_NEXT_TO(I2c, rst, scl_s) && KELTO_B_NEXT_TO(I2c, scl_s, sda_s));
 
 #undef KELTO_B_NEXT_TO
 
@@ -56,6 +62,14 @@ inline void copy_run(uint8_t* out, const A& first, const R&...) {
 template <class A, class... R>
 constexpr size_t run_size() {
   return (sizeof(A) + ... + sizeof(R));
+}
+
+// The bytes [From, To) of the store's part `P` of `s`, by one copy.
+template <size_t From, size_t To, class P>
+inline void copy_part(uint8_t* out, const P& s) {
+  const uint8_t* from = reinterpret_cast<const uint8_t*>(&s) + From;
+  asm("" : "+r"(from));
+  std::memcpy(out, from, To - From);
 }
 
 }  // namespace store_runs

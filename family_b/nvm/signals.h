@@ -75,7 +75,6 @@ struct NvmSignals {
   chip::store_t<1> fle2_dmload_l;
   chip::store_t<1> fle2_dmload_q;
   chip::store_t<1> fle2_dmload_req;
-  chip::store_t<1> fle2_ew_keep;
   chip::store_t<1> fle2_glue_a;
   chip::store_t<1> fle2_glue_b;
   chip::store_t<1> fle2_glue_in_a;
@@ -103,12 +102,6 @@ struct NvmSignals {
   chip::store_t<1> fle2_in_n;
   chip::store_t<1> fle2_in_o;
   chip::store_t<1> fle2_load_req;
-  chip::store_t<1> fle2_lockwr_ok;
-  chip::store_t<1> fle2_op_040_q;
-  chip::store_t<1> fle2_op_140_q;
-  chip::store_t<1> fle2_op_142_q;
-  chip::store_t<1> fle2_op_1c2_q;
-  chip::store_t<1> fle2_op_erase_q;
   chip::store_t<1> fle2_op_start;
   chip::store_t<1> fle2_pagel_hold;
   chip::store_t<1> fle2_pagel_hold_src;
@@ -118,15 +111,10 @@ struct NvmSignals {
   chip::store_t<1> fle2_rd_blank;
   chip::store_t<1> fle2_rd_blank_any;
   chip::store_t<1> fle2_req_a;
-  chip::store_t<1> fle2_req_a_q;
-  chip::store_t<1> fle2_req_any_q;
   chip::store_t<1> fle2_req_b;
-  chip::store_t<1> fle2_req_b_q;
   chip::store_t<1> fle2_req_c;
-  chip::store_t<1> fle2_req_c_q;
   chip::store_t<1> fle2_req_d;
   chip::store_t<1> fle2_req_e;
-  chip::store_t<1> fle2_req_e_q;
   chip::store_t<1> fle2_req_f;
   chip::store_t<1> fle2_req_f_q;
   chip::store_t<1> fle2_run_d1;
@@ -135,7 +123,6 @@ struct NvmSignals {
   chip::store_t<1> fle2_sel_b;
   chip::store_t<1> fle2_sel_b_app;
   chip::store_t<1> fle2_seq_active;
-  chip::store_t<1> fle2_seq_back;
   chip::store_t<1> fle2_seq_in_a;
   chip::store_t<1> fle2_seq_in_b;
   chip::store_t<1> fle2_seq_in_c;
@@ -165,16 +152,12 @@ struct NvmSignals {
   chip::store_t<1> fle2_seq_out_o;
   chip::store_t<1> fle2_seq_out_p;
   chip::store_t<1> fle2_seq_out_q;
-  chip::store_t<1> fle2_seq_out_r;
   chip::store_t<1> fle2_seq_out_s;
   chip::store_t<1> fle2_seq_out_t;
   chip::store_t<16> fle2_seq_word;
-  chip::store_t<1> fle2_start_plain;
   chip::store_t<4> fle2_wait_count;
   chip::store_t<1> fle2_wait_done;
   chip::store_t<1> fle2_wait_en;
-  chip::store_t<1> fle2_wr_lock_any_q;
-  chip::store_t<1> fle2_wr_lock_q;
   chip::store_t<3> fle2ee_state;
   chip::store_t<1> fle2wr_clr;
   chip::store_t<1> fle2wr_flag;
@@ -221,7 +204,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_busy_eeprom;
   chip::store_t<1> nvm_busy_erase;
   chip::store_t<1> nvm_busy_fuse;
-  chip::store_t<1> nvm_busy_n;
   chip::store_t<1> nvm_busy_page;
   chip::store_t<1> nvm_busy_set_a;
   chip::store_t<1> nvm_busy_set_a_src;
@@ -250,7 +232,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_cmd_ok;
   chip::store_t<12> nvm_cmd_onehot;
   chip::store_t<1> nvm_cmd_reset_d;
-  chip::store_t<1> nvm_cpu_hold;
   chip::store_t<1> nvm_ctl_access;
   chip::store_t<14> nvm_ctl_addr;
   chip::store_t<12> nvm_ctl_word;
@@ -285,7 +266,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_fuse_rd_hi_q;
   chip::store_t<1> nvm_gate_a;
   chip::store_t<1> nvm_gate_b;
-  chip::store_t<1> nvm_hold;
   chip::store_t<1> nvm_idle;
   chip::store_t<1> nvm_idle_app;
   chip::store_t<1> nvm_idle_clk;
@@ -337,13 +317,11 @@ struct NvmSignals {
   chip::store_t<8> nvm_page_q;
   chip::store_t<1> nvm_page_wr_en;
   chip::store_t<1> nvm_pagebuf_sel;
-  chip::store_t<1> nvm_pagewrite_b;
   chip::store_t<1> nvm_pagewrite_dec;
   chip::store_t<1> nvm_param_load;
   chip::store_t<1> nvm_pend_a;
   chip::store_t<1> nvm_pend_b;
   chip::store_t<1> nvm_pend_c;
-  chip::store_t<1> nvm_pend_d;
   chip::store_t<1> nvm_pend_e;
   chip::store_t<1> nvm_presc_pend_q;
   chip::store_t<1> nvm_prog_any;
@@ -352,12 +330,9 @@ struct NvmSignals {
   chip::store_t<1> nvm_prog_mode;
   chip::store_t<1> nvm_prog_mode4_q;
   chip::store_t<8> nvm_prog_rdata;
-  chip::store_t<16> nvm_prog_wdata;
   chip::store_t<1> nvm_pw_block;
   chip::store_t<1> nvm_pw_inhibit;
   chip::store_t<1> nvm_pwr_ready;
-  chip::store_t<1> nvm_q16;
-  chip::store_t<1> nvm_q18;
   chip::store_t<1> nvm_q20;
   chip::store_t<1> nvm_q21;
   chip::store_t<1> nvm_rd_clr;
@@ -386,7 +361,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_req_b6;
   chip::store_t<1> nvm_req_b_sel;
   chip::store_t<1> nvm_reset_ext;
-  chip::store_t<1> nvm_reset_req;
   chip::store_t<8> nvm_row_copy[4];
   chip::store_t<4> nvm_row_group;
   chip::store_t<1> nvm_row_op;
@@ -399,11 +373,8 @@ struct NvmSignals {
   chip::store_t<12> nvm_row_sel_cur;
   chip::store_t<1> nvm_row_wr_en;
   chip::store_t<1> nvm_row_wr_go;
-  chip::store_t<1> nvm_rows_loaded;
-  chip::store_t<1> nvm_rows_loaded_d;
   chip::store_t<1> nvm_run_a;
   chip::store_t<1> nvm_sect_busy;
-  chip::store_t<16> nvm_seq_next;
   chip::store_t<4> nvm_seq_next_idx;
   chip::store_t<3> nvm_shift3;
   chip::store_t<1> nvm_spm_go;
@@ -420,14 +391,11 @@ struct NvmSignals {
   chip::store_t<1> nvm_tgt_eeprom;
   chip::store_t<1> nvm_tick;
   chip::store_t<64> nvm_time_start;
-  chip::store_t<6> nvm_tmo_flags;
   chip::store_t<6> nvm_tmo_flags_next;
   chip::store_t<1> tc_cmd14_seen;  // start-up step 14 seen since the last reset request
   chip::store_t<1> ee_busy_a;
   chip::store_t<1> nvm_tmo_mid;
   chip::store_t<1> nvm_tmo_qual;
-  chip::store_t<1> nvm_tmo_toggle;
-  chip::store_t<1> nvm_toggle;
   chip::store_t<1> nvm_unlock_chk;
   chip::store_t<1> nvm_unlock_chk_d;
   chip::store_t<16> nvm_verify_and;
@@ -440,8 +408,6 @@ struct NvmSignals {
   chip::store_t<1> nvm_verify_step;
   chip::store_t<1> nvm_verify_run;    // the erase verification reads the flash back
   chip::store_t<15> nvm_verify_addr;  // the next word it reads
-  chip::store_t<13> nvm_wait_count;
-  chip::store_t<1> nvm_wait_gate;
   chip::store_t<1> nvm_wb_clear;
   chip::store_t<8> nvm_wdata_latch;
   chip::store_t<1> nvm_window;

@@ -47,7 +47,6 @@ struct PortsSignals {
   chip::store_t<8> pin_in_vector;
   chip::store_t<8> port_b_pin_net;
   chip::store_t<1> port_e_pc_detect;
-  chip::store_t<kConfig.port_e_bits> port_e_pin_in;
   Port port[5];
 };
 

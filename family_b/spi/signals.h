@@ -25,16 +25,12 @@ struct Spi {
   chip::store_t<8> data;
   chip::store_t<1> done_evt;
   chip::store_t<1> host_start;
-  chip::store_t<1> in_bit;
   chip::store_t<1> instr_ok;
   chip::store_t<1> last_sample;
   chip::store_t<1> master_act;
   chip::store_t<1> miso_sample;
-  chip::store_t<1> mosi_hold;
   chip::store_t<1> mosi_out;
   chip::store_t<1> nvm_idle;
-  chip::store_t<1> out_gate;
-  chip::store_t<1> out_phase;
   chip::store_t<1> pgm_ack;
   chip::store_t<8> pgm_byte0;
   chip::store_t<8> pgm_byte1;
@@ -65,15 +61,11 @@ struct Spi {
   chip::store_t<1> sck_ff;
   chip::store_t<1> sck_in;
   chip::store_t<1> sck_in_d;
-  chip::store_t<1> sck_line;  // the clock line the unit runs on: its own clock as host, else the pin
   chip::store_t<1> sck_out;
-  chip::store_t<1> sck_pin;
   chip::store_t<1> sck_pin_d;
   chip::store_t<1> sck_rise;
-  chip::store_t<1> sdo;
   chip::store_t<1> shift;
   chip::store_t<8> shift_next;
-  chip::store_t<1> shift_now;
   chip::store_t<1> ss_idle;
   chip::store_t<1> ss_in;
   chip::store_t<1> ss_sync;
@@ -81,6 +73,15 @@ struct Spi {
   chip::store_t<1> status_seen_c;
   chip::store_t<1> status_seen_w;
   chip::store_t<1> test_sck;
+  // Read early in the pass and formed later in it: side by side for the repeat test's start list.
+  chip::store_t<1> in_bit;
+  chip::store_t<1> mosi_hold;
+  chip::store_t<1> out_gate;
+  chip::store_t<1> out_phase;
+  chip::store_t<1> sck_line;  // the clock line the unit runs on: its own clock as host, else the pin
+  chip::store_t<1> sck_pin;
+  chip::store_t<1> sdo;
+  chip::store_t<1> shift_now;
 };
 
 struct SpiSignals {

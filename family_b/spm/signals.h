@@ -81,7 +81,6 @@ struct SpmSignals {
   chip::store_t<1> spm_op_b3_next;
   chip::store_t<1> spm_op_req;
   chip::store_t<1> spm_page_op;
-  chip::store_t<1> spm_rd_arm;
   chip::store_t<1> spm_req_bit;
   chip::store_t<1> spm_req_d;
   chip::store_t<1> spm_req_edge;

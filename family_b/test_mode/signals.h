@@ -40,7 +40,6 @@ struct TestModeSignals {
   chip::store_t<8> tc_latch_b;
   chip::store_t<8> tc_latch_src;
   chip::store_t<1> tc_mode_en;
-  chip::store_t<1> tc_par_prog;
   chip::store_t<1> tc_pin_sel_a;
   chip::store_t<1> tc_pin_sel_b;
   chip::store_t<1> tc_prog_gate;
@@ -49,8 +48,6 @@ struct TestModeSignals {
   chip::store_t<1> tc_test4_on;
   chip::store_t<1> tc_test5_on;
   chip::store_t<1> tc_test_on;
-  chip::store_t<1> tc_wake_block_a;
-  chip::store_t<1> tc_wake_block_b;
   chip::store_t<1> test5_run;
   chip::store_t<1> test_clk_halt;
   chip::store_t<1> test_clk_mode;

@@ -10,27 +10,19 @@ namespace kelto_b {
 struct Timer2Signals {
   chip::store_t<2> io__DOT__tim__DOT__tim2__DOT__ocra_fsm__DOT__next_state;
   chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__ocra_sync_wr;
-  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy;
   chip::store_t<2> io__DOT__tim__DOT__tim2__DOT__ocrb_fsm__DOT__next_state;
   chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__ocrb_sync_wr;
-  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy;
   chip::store_t<2> io__DOT__tim__DOT__tim2__DOT__prescale_reset_fsm__DOT__next_state;
   chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__prescale_reset_sync_wr;
-  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__prescale_reset_wr_busy;
   chip::store_t<2> io__DOT__tim__DOT__tim2__DOT__tccra_fsm__DOT__next_state;
   chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__tccra_sync_wr;
-  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy;
   chip::store_t<2> io__DOT__tim__DOT__tim2__DOT__tccrb_fsm__DOT__next_state;
   chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__tccrb_sync_wr;
-  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy;
   chip::store_t<2> io__DOT__tim__DOT__tim2__DOT__tcnt_fsm__DOT__next_state;
   chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__tcnt_sync_wr;
-  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy;
-  chip::store_t<1> tim2_async;
   chip::store_t<1> tim2_async_edge;
   chip::store_t<1> tim2_async_force;
   chip::store_t<1> tim2_async_force_src;
-  chip::store_t<1> tim2_async_permit;
   chip::store_t<3> tim2_async_sync;
   chip::store_t<1> tim2_async_wr;
   chip::store_t<1> tim2_at_top;
@@ -44,9 +36,6 @@ struct Timer2Signals {
   chip::store_t<8> tim2_count;
   chip::store_t<1> tim2_count_up;
   chip::store_t<1> tim2_ext_clk;
-  chip::store_t<1> tim2_irq_a;
-  chip::store_t<1> tim2_irq_b;
-  chip::store_t<1> tim2_irq_ovf;
   chip::store_t<1> tim2_irq_req;
   chip::store_t<1> tim2_match_a;
   chip::store_t<2> tim2_match_a_pair;
@@ -85,7 +74,6 @@ struct Timer2Signals {
   chip::store_t<3> tim2_sync_b;
   chip::store_t<1> tim2_sync_clr;
   chip::store_t<3> tim2_sync_ovf;
-  chip::store_t<1> tim2_sync_run;
   chip::store_t<2> tim2_tccra_fsm_state;
   chip::store_t<8> tim2_tccra_hold;
   chip::store_t<1> tim2_tccra_load;
@@ -99,6 +87,19 @@ struct Timer2Signals {
   chip::store_t<8> tim2_tcnt_hold;
   chip::store_t<1> tim2_tick;
   chip::store_t<3> tim2_wave;
+  // Read early in the pass and formed later in it, side by side for the repeat test's start list.
+  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__ocra_wr_busy;
+  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__ocrb_wr_busy;
+  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__prescale_reset_wr_busy;
+  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__tccra_wr_busy;
+  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__tccrb_wr_busy;
+  chip::store_t<1> io__DOT__tim__DOT__tim2__DOT__tcnt_wr_busy;
+  chip::store_t<1> tim2_async;
+  chip::store_t<1> tim2_async_permit;
+  chip::store_t<1> tim2_irq_a;
+  chip::store_t<1> tim2_irq_b;
+  chip::store_t<1> tim2_irq_ovf;
+  chip::store_t<1> tim2_sync_run;
 };
 
 }  // namespace kelto_b

@@ -24,7 +24,6 @@ struct I2c {
   chip::store_t<8> ctrl;
   chip::store_t<1> ctrl_b7_inv;
   chip::store_t<8> ctrl_rd;  // the control byte the core reads
-  chip::store_t<1> irq;
 
   chip::store_t<1> brg_expired;
   chip::store_t<1> brg_tick;
@@ -125,11 +124,7 @@ struct I2c {
   chip::store_t<1> pd_gclk_b;
 
   // Nets of every pass.
-  chip::store_t<1> rst;        // chip reset or interface disabled
   chip::store_t<1> sda_rst;    // rst OR the data pin: the power-down receiver's start/stop clock
-  chip::store_t<1> sda_s;      // the pins latched while the module clock is high
-  chip::store_t<1> scl_s;
-  chip::store_t<1> pd_int_now; // pd AND i2int_set_pd
   chip::store_t<1> pd_int_s;   // its latch
   chip::store_t<1> pd_idle_s;  // the receiver idle, latched
   chip::store_t<1> sda_next;   // the data level for the block to register
@@ -143,6 +138,12 @@ struct I2c {
   // Bus inputs of the model (nothing in the chip drives them; a test bus does).
   chip::store_t<1> scl_pin;
   chip::store_t<1> sda_pin;
+  // Read early in the pass and formed later in it: side by side for the repeat test's start list.
+  chip::store_t<1> irq;
+  chip::store_t<1> pd_int_now; // pd AND i2int_set_pd
+  chip::store_t<1> rst;        // chip reset or interface disabled
+  chip::store_t<1> scl_s;
+  chip::store_t<1> sda_s;      // the pins latched while the module clock is high
 };
 
 struct TwiSignals {

@@ -24,7 +24,6 @@ struct Usart {
   chip::store_t<8> ctrl_c;
   chip::store_t<8> status;
   chip::store_t<8> start_detect;
-  chip::store_t<1> start_detect_en;  // kept by the pass's front end, cleared at once by the reset
   chip::store_t<1> mode_write;    // the last edge wrote the control byte C with a new mode or polarity
   chip::store_t<1> resync_q[4];   // the shared resynchronisation input delayed by one to four edges
   chip::store_t<1> resync_window;
@@ -64,7 +63,6 @@ struct Usart {
   // Recomputed by the pass after the block on the same edge.
   chip::store_t<12> data;         // the received word as the CPU reads it, masked to the frame size
   chip::store_t<3> char_code;
-  chip::store_t<1> rxc_irq;
   chip::store_t<1> ext_clk;       // synchronous mode on the clock pin's edges (client clock)
   chip::store_t<1> clk_master;    // the port drives the clock pin (synchronous host or SPI mode)
   chip::store_t<1> rx_start_cond;
@@ -83,14 +81,11 @@ struct Usart {
   chip::store_t<1> irq_any;       // receiver activity: keeps the I/O clock running
   chip::store_t<1> rx_armed;
   chip::store_t<1> wake_gate;
-  chip::store_t<1> pin_ff;
   chip::store_t<1> pin_clk;
   chip::store_t<1> pin_ff_clr;
   chip::store_t<1> flag_reset;
 
   // Pins as the port logic passes them (held while the port's clock is low).
-  chip::store_t<1> rx_pin_in;
-  chip::store_t<1> clkpin_in;
   chip::store_t<1> in_use;
 
   // Combinational nets: baud tick, clock edges, sequencer decodes, receive nets.
@@ -102,7 +97,6 @@ struct Usart {
   chip::store_t<1> tx_tick;
   chip::store_t<1> rx_tick;
   chip::store_t<4> tx_state_next;
-  chip::store_t<1> tx_busy;
   chip::store_t<1> tx_load;
   chip::store_t<1> tx_shift;
   chip::store_t<1> tx_parity_ins;  // parity term of the transmit strobe
@@ -112,8 +106,6 @@ struct Usart {
   chip::store_t<1> tx_slot_move;   // the data register moves into the buffer
   chip::store_t<1> dre;            // data register empty (status bit 5)
   chip::store_t<4> rx_phase_next;
-  chip::store_t<1> rx_sample;      // a bit is taken
-  chip::store_t<1> rx_shift;
   chip::store_t<1> rx_done;        // the stop bit is taken
   chip::store_t<1> rx_bit;
   chip::store_t<4> rx_bit_cnt_next;
@@ -121,6 +113,15 @@ struct Usart {
   chip::store_t<1> rx_stop;
   chip::store_t<1> rx_store_en;
   chip::store_t<1> rx_par_bit;
+  // Read early in the pass and formed later in it: side by side for the repeat test's start list.
+  chip::store_t<1> clkpin_in;
+  chip::store_t<1> pin_ff;
+  chip::store_t<1> rx_pin_in;
+  chip::store_t<1> rx_sample;      // a bit is taken
+  chip::store_t<1> rx_shift;
+  chip::store_t<1> rxc_irq;
+  chip::store_t<1> start_detect_en;  // kept by the pass's front end, cleared at once by the reset
+  chip::store_t<1> tx_busy;
   chip::store_t<1> txd_bit;
 };
 

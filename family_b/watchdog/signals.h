@@ -14,10 +14,8 @@ struct WatchdogSignals {
   chip::store_t<2> wdt_ce_count_next;
   chip::store_t<1> wdt_ce_next;
   chip::store_t<2> wdt_clear_sync;
-  chip::store_t<1> wdt_clk_stopped;
   chip::store_t<1> wdt_clk_sync;
   chip::store_t<1> wdt_clr_src;
-  chip::store_t<8> wdt_ctrl;
   chip::store_t<1> wdt_echo;
   chip::store_t<2> wdt_echo_sync;
   chip::store_t<1> wdt_en_src;
@@ -26,8 +24,6 @@ struct WatchdogSignals {
   chip::store_t<1> wdt_int_en;
   chip::store_t<1> wdt_int_flag;
   chip::store_t<1> wdt_int_flag_q;
-  chip::store_t<1> wdt_irq_req;
-  chip::store_t<12> wdt_presc_count;
   chip::store_t<12> wdt_presc_next;
   chip::store_t<4> wdt_presc_sel;
   chip::store_t<1> wdt_reset_hit;
@@ -45,6 +41,12 @@ struct WatchdogSignals {
   chip::store_t<1> wdt_timeout_raw;
   chip::store_t<1> wdt_toggle;
   chip::store_t<2> wdt_toggle_sync;
+  // Read early in the pass and formed later in it, side by side for the repeat test's start list
+  // (the first two also for the change test's clock and reset inputs).
+  chip::store_t<12> wdt_presc_count;
+  chip::store_t<1> wdt_clk_stopped;
+  chip::store_t<8> wdt_ctrl;
+  chip::store_t<1> wdt_irq_req;
 };
 
 }  // namespace kelto_b

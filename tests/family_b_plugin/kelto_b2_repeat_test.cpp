@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -1057,6 +1058,38 @@ TEST(KeltoB2RepeatSnapshot, EveryListFitsItsSnapshotAndALongerOneStopsTheModel) 
   EXPECT_LE(longest, Vsim_top::kRepeatSnapshotCapacity);
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_DEATH(run.chip->checkRepeatCapacity(longest - 1), "outgrew its");
+}
+
+// The start list takes most of its signals as one run of the store (LateInputs): with one of them left
+// out of the repeat test's compare (`m_startListDropped`), a pass that would change the store is
+// left out, and the checking mode catches it (two fields the CRC program moves late in a pass).
+TEST(KeltoB2RepeatSnapshot, ASignalLeftOutOfTheStartListsRunIsCaught) {
+  struct Row {
+    const char* what;
+    size_t at;
+    const RepeatCase* program;
+  };
+  const std::vector<RepeatCase> all = cases();
+  const auto program = [&all](const char* name) {
+    return &*std::find_if(all.begin(), all.end(), [name](const RepeatCase& c) { return std::string(c.name) == name; });
+  };
+  const Row rows[] = {
+      {"the clock controller's run synchroniser", offsetof(kelto_b::LateInputs, clk_run_sync), program("crc16")},
+      {"the start-up tap", offsetof(kelto_b::LateInputs, start_tap_q), program("crc16")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(row.program->source), [&](auto* model) {
+      run.chip = static_cast<Vsim_top*>(model);
+      run.chip->m_repeatCheck = &run.check;
+      run.chip->m_startListDropped = static_cast<int>(row.at);
+    });
+    runCycles(run, *row.program);
+    EXPECT_GT(run.check.wrong, 0u) << "left out of the compare, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
 }
 
 // A serial port that is off sits at a point where its sequencer nets change nothing, and its memo

@@ -44,7 +44,7 @@ TEST(FamilyBStore, EveryPartLiesInsideTheRangePowerUpClears) {
   PART(Timer2Signals); PART(WatchdogSignals); PART(XoscMonitorSignals); PART(UsartSignals); PART(SpiSignals);
   PART(TwiSignals); PART(AdcSignals); PART(TouchSignals); PART(NvmSignals); PART(SpmSignals);
   PART(FusesSignals); PART(ProgrammingSignals); PART(DebugLinkSignals); PART(TestModeSignals);
-  PART(JtagSignals); PART(EdgeHistory);
+  PART(JtagSignals); PART(LateInputs); PART(EdgeHistory);
 #undef PART
   size_t covered = 0;
   for (const auto& r : seen) covered += r.second - r.first;
