@@ -716,6 +716,12 @@ MARKED_CALLS = {
         {'nvm_reset', 'reset_req_any', 'irq_global_en', 'irq_vec_change_block', 'tc_wake_block_a',
          'tc_wake_block_b', 'ext_irq_req', 'tim2_sync_run', 'reset_delay_b', 'reset_delay_b_ff', 'reset_flag_clr',
          'wdt_int_en'}),
+    'power_sequencer_marked': (
+        ('power_sequencer',), ('kMarkPowerInputs',),
+        # always quiet; the values formed in every pass it compares itself
+        {'fuse_high_latch', 'boden_fuse', 'startup_time_code', 'nvm_pend_d', 'tim2_sync_run', 'nvm_reset',
+         'reset_flag_b3', 'wdt_reset_req', 'sleep_req16', 'sleep_req17', 'sleep_req18', 'sleep_req19',
+         'sleep_req20', 'sleep_req21'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -754,6 +760,9 @@ MARK_WRITERS = {
     'kMarkResetInputs': ('kNvmCommandDecode', 'kNvmStartedFlag', 'kTim2ReqSeenUpdate', 'kUsart0', 'kUsart1', 'kUsart2',
                          'kWdtSleepHandshake', 'kStartDelayOutput', 'kNvmResetRequest', 'kStartDoneUpdate',
                          'kNvmStateDecodes', 'kXoscEdgeDetect', 'kSysResetUpdate'),
+    'kMarkPowerInputs': ('kClkPrescaleWrite', 'kNvmCommandDecode', 'kPowerReductionRegs', 'kNvmResetRequest',
+                         'kNvmCtrlLatches', 'kLockCodeDecode', 'kFuseConfigOutputs', 'kSysResetUpdate',
+                         'reset_control_marked'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',

@@ -482,7 +482,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_clk_presc_rst) {
     step(PassStep::kClkPrescaleWrite);
+    const uint8_t power_was = clk_presc_loaded;
     clk_prescale_write();
+    if (clk_presc_loaded != power_was) advance(kMarkPowerInputs);
   }
   if (fall(clk_presc, prev.clk_presc) || rise_held_clk_presc_rst) {
     step(PassStep::kClkPrescaleFallCopy);
@@ -496,8 +498,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmCommandDecode);
     if constexpr (kConfig.has_misc_io_regs) misc_io_startup_load();
     const uint64_t reset_was = resetViewSleepDecodes();
+    const uint64_t power_was = powerViewSleepState();
     nvm_command_decode();
     if (resetViewSleepDecodes() != reset_was) advance(kMarkResetInputs);
+    if (powerViewSleepState() != power_was) advance(kMarkPowerInputs);
   }
   if (rise_held_nvm_reset || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kNvmStateDecodes);
@@ -596,7 +600,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kPowerReductionRegs);
     const auto was = (power_reduce0 | power_reduce1 << 8 | power_reduce2 << 16);
     power_reduction_regs();
-    if ((power_reduce0 | power_reduce1 << 8 | power_reduce2 << 16) != was) advance(kMarkClockInputs);
+    if ((power_reduce0 | power_reduce1 << 8 | power_reduce2 << 16) != was) {
+      advance(kMarkClockInputs);
+      advance(kMarkPowerInputs);
+    }
   }
   if (rise(clk_cpu, prev.clk_cpu)) {
     step(PassStep::kCpuClockRegisters);
@@ -1001,7 +1008,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmResetRequest);
     const uint8_t reset_was = nvm_reset_req;
     nvm_reset_request();
-    if (nvm_reset_req != reset_was) advance(kMarkResetInputs);
+    if (nvm_reset_req != reset_was) {
+      advance(kMarkResetInputs);
+      advance(kMarkPowerInputs);
+    }
   }
   if (kMonitorsAwake && (rise_held_xosc_mon_reset || rise(clk_main, prev.clk_main))) {
     step(PassStep::kXoscToggleCompare);
@@ -1061,8 +1071,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
     step(PassStep::kNvmCtrlLatches);
     const uint32_t irq_was = irqViewNvmLatches();
+    const uint8_t power_was = nvm_busy;
     nvm_ctrl_latches();
     if (irqViewNvmLatches() != irq_was) advance(kMarkIrqFlags);
+    if (nvm_busy != power_was) advance(kMarkPowerInputs);
   }
   if (twi0_awake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset)) {
     step(PassStep::kTwi0SclToggle);
@@ -1579,7 +1591,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_op_time5 ||
       rise_held_nvm_op_time4) {
     step(PassStep::kLockCodeDecode);
+    const uint8_t power_was = lock_prog_bits;
     lock_code_decode();
+    if (lock_prog_bits != power_was) advance(kMarkPowerInputs);
   }
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise(clk_sertest, prev.clk_sertest)) {
     step(PassStep::kSertestDataReg);
@@ -1774,7 +1788,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise_held_nvm_op_time4 || rise(clk_fast, prev.clk_fast) || rise_held_nvm_op_time5 ||
       rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
     step(PassStep::kFuseConfigOutputs);
+    const uint8_t power_was = lock_both0;
     fuse_config_outputs();
+    if (lock_both0 != power_was) advance(kMarkPowerInputs);
   }
   if (kMonitorsAwake && (any_rise(wdt_presc_stage, prev.wdt_presc_stage) || rise_held_presc_reset ||
       rise(clk_cpu, prev.clk_cpu))) {
@@ -1948,6 +1964,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     if (sys_reset != was_reset) {
       advance(kMarkReset);
       advance(kMarkResetInputs);
+      advance(kMarkPowerInputs);
     }
   }
   if (kMonitorsAwake && (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_xosc_mon_count_reset ||

@@ -122,7 +122,8 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 }
 
 // Fuse latches and decode, the debug monitor's enables, clock-source control with the crystal
-// monitor's reset, the power sequencer and the pins the chip's modes take over; then the
+// monitor's reset, the power sequencer (left out while its inputs' mark and compared values stand)
+// and the pins the chip's modes take over; then the
 // boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the NVM
 // read word, the result stage, the fetched word and the sequencing of the core (the core's parts left
 // out while their inputs' marks stand), the NVM controller's
@@ -138,7 +139,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   fuse_decode();
   clock_control();
   xosc_mon_enables();
-  power_sequencer();
+  power_sequencer_marked();
   pin_takeover();
   boot_section_marked();
   lock_group_decode_memo();

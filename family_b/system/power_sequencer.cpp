@@ -16,7 +16,8 @@ constexpr uint8_t kStateWakeFirst = 22;
 
 }  // namespace
 
-// Reset sources, reset flags 1 and 2 and the sequencer's next state, every pass.
+// Reset sources, reset flags 1 and 2 and the sequencer's next state (behind its mark:
+// power_sequencer_marked).
 void Vsim_top::power_sequencer() {
   const uint8_t lock_mode_free = static_cast<uint8_t>((lock_prog_bits & 3u) == 0);
   // High-fuse bits 7 (reset disable) and 6 (monitor enable) take the reset pin over; in a build with
@@ -107,6 +108,25 @@ void Vsim_top::power_sequencer() {
     reset_delay_sel = 0;
   else
     reset_delay_sel = static_cast<uint8_t>(startup_time_code | (ext_reset_disable << 4));
+}
+
+// The power sequencer behind its mark (schedule_members.inc, kPowerSequencerMarks): it reads registers
+// that stand for thousands of cycles, whose steps advance the power inputs' mark when they store a
+// different value, and values formed in every pass, which the call compares itself
+// (powerSequencerInputs, as its last run read them). While both stand, a run would store what the
+// last run stored (the reset flags hold or take what their inputs give): it is left out.
+void Vsim_top::power_sequencer_marked() {
+  const auto& kMarks = kPowerSequencerMarks;
+  const bool stand =
+      marksStand(m_markedPowerSequencer, kMarks) && powerSequencerInputs() == m_markedPowerSequencerInputs;
+  if (stand && unitMemoSkips()) return;
+  power_sequencer();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedPowerSequencer, kMarks, /*quiet=*/true);
+  m_markedPowerSequencerInputs = powerSequencerInputs();
 }
 
 // Main-clock registers of the sleep controller.

@@ -909,7 +909,9 @@ idle:   rjump idle
 // watchdog's flag, clears the flags and stops the watchdog; a watchdog in interrupt mode wakes a
 // power-down sleep through the wake-up request. With the marks kept the controller is left out with
 // nothing wrong between the events; with the reset inputs' mark not advanced (the start-up delay's
-// output, the sleep decodes, the watchdog's handshake), the checking mode catches it.
+// output, the sleep decodes, the watchdog's handshake), the checking mode catches it. The power
+// sequencer stands behind the power inputs' mark on the same programs (the reset and the sleep move
+// its state): with that mark not advanced, the checking mode catches it too.
 TEST(KeltoB2ChangeMarks, TheResetControllerFollowsAWatchdogResetAndAWakeUpAndADroppedMarkIsCaught) {
   struct ResetCase {
     RepeatCase run;
@@ -957,6 +959,7 @@ idle:   sleep
     SCOPED_TRACE(c.run.name);
     expectMarkedCallsLeftOutAndRight(c.run, c.check);
     expectDroppedMarkCaught(c.run, Vsim_top::kMarkResetInputs, "the reset inputs' mark");
+    expectDroppedMarkCaught(c.run, Vsim_top::kMarkPowerInputs, "the power inputs' mark");
   }
 }
 

@@ -259,12 +259,14 @@ TEST_F(Chip, SequencerHoldsInStateFourteenWhileAProgrammingModeIsActive) {
   request(0);
   release();
   m->spi[0].pgm_enabled = 1;
+  m->forgetMarks();  // a store field written between evaluations
   until([&] { return m->nvm_state_copy == 14; }, 200000);
   for (unsigned n = 0; n < 200; ++n) tick();
   EXPECT_EQ(m->nvm_state_copy, 14);
   EXPECT_EQ(m->sys_reset, 1);
   EXPECT_EQ(m->test_prog_seen, 1);
   m->spi[0].pgm_enabled = 0;
+  m->forgetMarks();
   m->eval();
   EXPECT_EQ(m->reset_req_latch, 1) << "leaving a mode seen during the start-up resets the chip";
   until([&] { return m->sys_reset == 0; }, 200000);
