@@ -1479,7 +1479,7 @@ def main():
         dump_stale = changed
     else:
         for rel, body in gen.items():
-            if not os.path.exists(os.path.join(ROOT, rel)) or generated_lists.list_body(text(rel)) != body:
+            if not os.path.exists(os.path.join(ROOT, rel)) or text(rel) != body:
                 stale.append(rel)
     print('oscillator-edge pass: %d entries; may change %d signals; compared or outside nets it may change: %s'
           % (gen[GEN_PASS].count('osc_keep('), len(_may), ', '.join(sorted(c for c in cut_written if not c.startswith('net:')))))

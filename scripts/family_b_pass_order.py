@@ -1454,7 +1454,7 @@ def main():
             status = 1
         if not changed:
             print('wrote %s and its inputs\' digests' % rel)
-    elif generated_lists.list_body(current) != text:
+    elif current != text:
         print('  STALE: %s (rerun with --write)' % os.path.relpath(ACTIVITY_FILE, ROOT))
         status = 1
     unknown = [n or '<indirect>' for n, _ in unknown_callees.most_common()]

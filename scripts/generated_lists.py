@@ -7,8 +7,9 @@ records every file of the project it reads while it runs: the files it opens its
 opened for it (its dependency output), the listings of the directories it walks for sources, and the
 scripts it runs as (the generator and the modules it imports). When it writes its lists it writes a
 manifest beside them (INPUTS_NAME in the lists' directory): each input's sha256 and its path from the
-project root, and each list it wrote with the sha256 of its text. Every list starts with a comment
-line that holds the sha256 of the manifest's input lines.
+project root, and each list it wrote with the sha256 of its text. The lists carry no digest of their
+own: a change of an input that leaves their text as it was rewrites the manifest alone, so the
+sources that include the lists are not rebuilt for it.
 
     python3 scripts/generated_lists.py      # exit status 1 when a list is stale or was edited
 
@@ -22,7 +23,6 @@ import builtins, hashlib, json, os, sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 INPUTS_NAME = 'generated_lists.inputs'
-MARK = '// Inputs sha256 '
 # Each manifest and the command that rewrites it and its lists.
 MANIFESTS = {
     'family_a/model/' + INPUTS_NAME: 'python3 scripts/family_a_osc_edge.py --write',
@@ -156,10 +156,6 @@ def input_lines(entries):
     return ''.join('%s  %s\n' % (d, p) for p, d in sorted(entries.items()))
 
 
-def digest_line(entries):
-    return '%s%s: the inputs in %%s (checked by scripts/generated_lists.py)\n' % (MARK, sha(input_lines(entries).encode()))
-
-
 def stale_reads(reads, outputs):
     """Inputs whose bytes in the tree differ from what the generator read (a step dump or syntax tree
     older than the sources): the lists would carry a digest they do not follow."""
@@ -167,20 +163,20 @@ def stale_reads(reads, outputs):
 
 
 def write_lists(manifest, bodies, reads):
-    """Writes each list (path -> text) with its digest line first, and the manifest. The lists
-    themselves are no input. Returns the inputs that changed while the generator ran (then nothing
+    """Writes each list (path -> text) and the manifest (the lists' and their inputs' digests). The
+    lists carry no digest of their own: a change of an input that leaves a list's text as it was
+    then rewrites the manifest alone, and rebuilds nothing. The lists themselves are no input. Returns the inputs that changed while the generator ran (then nothing
     is written)."""
     reads.add_scripts()
     entries = {p: d for p, d in reads.entries.items() if p not in bodies and p != manifest}
     changed = stale_reads(reads, set(bodies) | {manifest})
     if changed:
         return changed
-    line = digest_line(entries) % manifest
     out = ['# The inputs of the lists below: each file\'s sha256 and its path from the project root (for a',
            '# directory, the sha256 of its sorted names, one a line; the path ends in /). Written with them',
            '# by: %s. Do not edit.' % MANIFESTS.get(manifest, 'the generator')]
     for rel, body in sorted(bodies.items()):
-        write_if_changed(rel, line + body)
+        write_if_changed(rel, body)
         out.append('list %s  %s' % (sha(body.encode()), rel))
     write_if_changed(manifest, '\n'.join(out) + '\n' + input_lines(entries))
     return []
@@ -195,11 +191,6 @@ def write_if_changed(rel, text):
                 return
     with _open(path, 'w') as fh:
         fh.write(text)
-
-
-def list_body(text):
-    """A list's text without its digest line."""
-    return text.split('\n', 1)[1] if text.startswith(MARK) and '\n' in text else text
 
 
 def check_manifest(manifest, command):
@@ -217,7 +208,6 @@ def check_manifest(manifest, command):
         else:
             entries[p] = d
     now = {p: entry_digest(p) for p in entries}
-    want = sha(input_lines(now).encode())
     changed = sorted(p for p in entries if now[p] != entries[p])
     problems = []
     for body_sha, rel in lists:
@@ -226,12 +216,11 @@ def check_manifest(manifest, command):
         except OSError:
             problems.append('STALE %s: missing; run %s' % (rel, command))
             continue
-        first = text.split('\n', 1)[0]
-        if not first.startswith(MARK) or first[len(MARK):len(MARK) + 64] != want:
+        if changed:
             problems.append('STALE %s: its inputs changed since it was generated (%s); run %s' % (
-                rel, ', '.join(changed[:8]) + (' and %d more' % (len(changed) - 8) if len(changed) > 8 else '')
-                if changed else 'its digest line differs from ' + manifest, command))
-        elif sha(list_body(text).encode()) != body_sha:
+                rel, ', '.join(changed[:8]) + (' and %d more' % (len(changed) - 8) if len(changed) > 8 else ''),
+                command))
+        elif sha(text.encode()) != body_sha:
             problems.append('EDITED %s: its text is not what the generator wrote; run %s' % (rel, command))
     return problems
 

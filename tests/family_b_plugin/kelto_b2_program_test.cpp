@@ -33,6 +33,13 @@ class OnEachDevice : public ::testing::TestWithParam<FamilyBDevice> {
   const Chip& chip() const { return GetParam().chip; }
   unsigned long top() const { return GetParam().chip.stackTop; }
   std::unique_ptr<Device> open() const { return std::make_unique<Device>(chip().plugin, chip().device); }
+  // A device with the program in its flash, just out of reset.
+  std::unique_ptr<Device> flashed(const tisk_asm::Program& p) const {
+    std::unique_ptr<Device> device = open();
+    device->flash(p.bytes());
+    device->reset();
+    return device;
+  }
   // An origin directive at the word of vector n, and that word as a byte address.
   std::string at(unsigned vector) const { return "\n        .org " + std::to_string(dev().vectors.word(vector)) + "\n"; }
   uint64_t vectorAddress(unsigned vector) const { return 2u * dev().vectors.word(vector); }
@@ -144,10 +151,8 @@ isr:    inc   r20
         iowrite 0x1F, r17
         ireturn
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   ASSERT_TRUE(stepTo(d, p, "go"));
   const uint64_t before = d.cycles();
   d.core()->step(1);
@@ -210,10 +215,8 @@ loop:   inc   r17
 here:   nop
         break
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   const uint64_t loop = 2 * static_cast<uint64_t>(p.label("loop"));
   Breakpoint b = record(loop, BP_BREAK, SEG_PROGRAM);
   const int id = d.core()->addBreakpoint(&b);
@@ -248,10 +251,8 @@ TEST_P(RunControl, WatchpointsReportSramIoAndRegisterWrites) {
         copy  r5, r16
         break
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   constexpr uint32_t kWrite = 2, kRead = 4;
   Breakpoint sramWrite = record(0x200, kWrite, SEG_DATA);
   Breakpoint sramRead = record(0x200, kRead, SEG_DATA);
@@ -295,10 +296,8 @@ main:   sset  I
         nop
         break
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   const unsigned char one = 1;
   ASSERT_EQ(d.core()->writeMemory(0x6E, 1, &one, SEG_IO), 1);  // overflow interrupt enable
   ASSERT_EQ(d.core()->writeMemory(0x35, 1, &one, SEG_IO), 1);  // overflow flag
@@ -330,10 +329,8 @@ TEST_P(Sleep, SleepHoldsTheCoreWhileNoWakeUpSourceIsUp) {
 after:  inc   r20
         break
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   ASSERT_TRUE(stepTo(d, p, "after"));
   EXPECT_EQ(d.model()->cycle(500), nullptr);
   EXPECT_EQ(d.pc(), 2 * static_cast<uint64_t>(p.label("after")));
@@ -597,10 +594,8 @@ TEST_P(Registers, CrystalMonitorEnableIsWrittenOnce) {
         load  r22, [0x0062]
         break
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   ASSERT_TRUE(d.runToBreak(20).hitBreak);
   EXPECT_EQ(d.reg(20), 0x00u);
   EXPECT_EQ(d.reg(21), 0x01u);
@@ -626,10 +621,8 @@ wait:   nop
         ioread r23, 0x0C
         break
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   ASSERT_TRUE(stepTo(d, p, "wait"));
   d.setData(0x23, 0x3C);
   d.setData(0x26, 0x15);
@@ -675,10 +668,8 @@ wait:   nop
         load  r26, [)" + mask + R"(]
         break
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   d.setData(0x29, 0x00);
   ASSERT_TRUE(stepTo(d, p, "wait"));
   d.setData(0x29, 0x24);  // pins 2 and 5 rise
@@ -719,10 +710,8 @@ inner:  loadk r17, 0
         loadk r23, 0x5A
         ireturn
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   const unsigned char one = 1, zero = 0;
   d.core()->writeMemory(0x6E, 1, &one, SEG_IO);
   d.core()->writeMemory(0x35, 1, &one, SEG_IO);
@@ -762,10 +751,8 @@ wait2:  load  r17, [0x007A]
 done2:  load  r22, [0x007A]
         break
   )");
-  std::unique_ptr<Device> device = open();
+  std::unique_ptr<Device> device = flashed(p);
   Device& d = *device;
-  d.flash(p.bytes());
-  d.reset();
   uint64_t took[2] = {};
   const char* const from[2] = {"first", "second"};
   const char* const to[2] = {"done1", "done2"};
@@ -839,10 +826,8 @@ adc:    inc   r20
         iowrite 0x15, r17     ; clear timer 0's overflow flag
         ireturn
     )");
-    std::unique_ptr<Device> device = open();
+    std::unique_ptr<Device> device = flashed(p);
     Device& d = *device;
-    d.flash(p.bytes());
-    d.reset();
     ASSERT_TRUE(stepTo(d, p, "go"));
     const uint64_t start = d.cycles();
     ASSERT_TRUE(stepTo(d, p, "done", 5000));
@@ -897,10 +882,8 @@ pause:  dec   r18             ; long enough for a second conversion to end
 adc:    inc   r20
         ireturn
     )");
-    std::unique_ptr<Device> device = open();
+    std::unique_ptr<Device> device = flashed(p);
     Device& d = *device;
-    d.flash(p.bytes());
-    d.reset();
     d.setData(0x78, 0xA5);
     d.setData(0x79, 0x03);
     ASSERT_TRUE(stepTo(d, p, "go"));
