@@ -44,9 +44,9 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
 
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
-With --write each list starts with the sha256 of every input the run read, the step dump's inputs
-among them, and family_a/model/generated_lists.inputs names those inputs (scripts/generated_lists.py,
-a test, finds a list stale without clang); a dump older than the tree is refused (STALE DUMP).
+With --write family_a/model/generated_lists.inputs records the sha256 of every input the run read,
+the step dump's inputs among them, and of each list (scripts/generated_lists.py, a test, finds a
+list stale without clang); a dump older than the tree is refused (STALE DUMP).
 
 The generated lists are worked out on kelto_a2's pass (build 2) and kelto_a1 uses them too: run with
 build 1 (its own PASS_ORDER_DUMP from `family_a_pass_order.py 1`) and without --write, the script

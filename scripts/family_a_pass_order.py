@@ -37,7 +37,7 @@ adding, moving or changing a step of the family A pass or a memo's key:
 (build: the KELTO_A_BUILD value, 2 by default; 1 analyses kelto_a1. PASS_ORDER_AST=<dir> keeps the
 syntax trees in <dir> and reuses them on the next run.) Beside the dump it writes what the run read
 (PASS_ORDER_DUMP + '.inputs.json': every project file clang and the script read, with its sha256),
-from which family_a_osc_edge.py --write puts the digest of its inputs in the lists
+from which family_a_osc_edge.py --write writes the manifest of its inputs beside the lists
 (scripts/generated_lists.py).
 """
 import collections, functools, json, os, re, shutil, signal, subprocess, sys, tempfile
@@ -948,17 +948,7 @@ def dump_sources(build, out_dir):
 
     def dump(rel):
         out = os.path.join(out_dir, rel.replace('/', '_') + '.json')
-        with open(out, 'w') as fh:
-            subprocess.run(['clang++', '-std=c++17', '-DKELTO_A_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
-                            '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
-                            '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-MMD', '-MF', out + '.d',
-                            '-Xclang', '-ast-dump=json', '-Xclang', '-ast-dump-filter=kelto_a::', rel],
-                           cwd=ROOT, stdout=fh, check=True)
-        # the project files clang read for this tree, with their digests as read (a kept tree
-        # brings them along)
-        deps = generated_lists.Reads()
-        deps.add_deps(out + '.d')
-        deps.save(out + '.inputs')
+        generated_lists.clang_syntax_tree(rel, out, 'KELTO_A_BUILD=%d' % build, 'kelto_a')
         return out
 
     with ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:

@@ -23,12 +23,12 @@ io_bus/io_read_ports.h. Run it after adding, moving or changing a step of the fa
 (build: the KELTO_B_BUILD value, 2 by default.) It also generates the activity gates' lists
 (family_b/model/activity_lists.inc, see family_b/model/activity.md): every
 `if (stale(kGateX)) { fn(); settled(kGateX); }` in the family's sources gets the store fields fn reads
-and writes; a stale file is a gap, --write rewrites it, starting it with the sha256 of every input
-the run read (the sources and headers clang parsed, the files and directory listings read here, the
-scripts), which family_b/model/generated_lists.inputs names (scripts/generated_lists.py, a test,
-finds the file stale without clang).
+and writes; a stale file is a gap, --write rewrites it and records the sha256 of every input the
+run read (the sources and headers clang parsed, the files and directory listings read here, the
+scripts) and of the list in family_b/model/generated_lists.inputs (scripts/generated_lists.py, a
+test, finds the file stale without clang).
 """
-import collections, json, os, re, subprocess, sys, tempfile
+import collections, json, os, re, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 import generated_lists
@@ -855,17 +855,7 @@ def dump_one(rel, build, out_dir):
             and os.path.getmtime(out) > max(newest_header, os.path.getmtime(os.path.join(ROOT, rel)))):
         READS.load(out + '.inputs')
         return out  # a kept dump (KELTO_PASS_ORDER_CACHE) newer than its sources
-    with open(out, 'w') as fh:
-        subprocess.run(['clang++', '-std=c++17', '-DKELTO_B_BUILD=%d' % build, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
-                        '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
-                        '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-MMD', '-MF', out + '.d',
-                        '-Xclang', '-ast-dump=json', '-Xclang', '-ast-dump-filter=kelto_b::', rel],
-                       cwd=ROOT, stdout=fh, check=True)
-    # the project files clang read for this dump, with their digests as read (a kept dump brings them)
-    deps = generated_lists.Reads()
-    deps.add_deps(out + '.d')
-    deps.save(out + '.inputs')
-    READS.merge(deps.entries)
+    READS.merge(generated_lists.clang_syntax_tree(rel, out, 'KELTO_B_BUILD=%d' % build, 'kelto_b').entries)
     return out
 
 

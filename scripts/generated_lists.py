@@ -19,7 +19,7 @@ paths, so they agree across machines; a change of any input, a comment too, asks
 lists themselves are no input (the sources that include them are parsed with them): their text is
 checked against the manifest instead, so a list edited by hand fails as well.
 """
-import builtins, hashlib, json, os, sys
+import builtins, hashlib, json, os, subprocess, sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 INPUTS_NAME = 'generated_lists.inputs'
@@ -140,6 +140,23 @@ class Reads:
 
 READS = Reads()
 _tracking = []
+
+
+def clang_syntax_tree(rel, out, build_macro, namespace):
+    """clang's JSON syntax tree of one source (`rel`, from the project root), its declarations in
+    `namespace` alone, written to `out`, the family's build macro defined as given. The project files
+    clang read for it are recorded with their digests as read in `out`.inputs (a kept tree brings
+    them along); returns those reads."""
+    with open(out, 'w') as fh:
+        subprocess.run(['clang++', '-std=c++17', '-D' + build_macro, '-DVL_TIME_CONTEXT', '-DVM_SC=0',
+                        '-DVM_TRACE=0', '-I.', '-isystem', '/usr/share/verilator/include', '-isystem',
+                        '/usr/share/verilator/include/vltstd', '-fsyntax-only', '-MMD', '-MF', out + '.d',
+                        '-Xclang', '-ast-dump=json', '-Xclang', '-ast-dump-filter=%s::' % namespace, rel],
+                       cwd=ROOT, stdout=fh, check=True)
+    deps = Reads()
+    deps.add_deps(out + '.d')
+    deps.save(out + '.inputs')
+    return deps
 
 
 def track():
