@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "chip_common/store_words.h"
+#include "family_a/model/masked_words.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/osc_edge_seams.h"
 
@@ -89,39 +90,19 @@ struct StandsWords {
 constexpr StandsWords stands_words(int entry, bool first) {
   StandsWords w{};
   bool listed = false, over = false;
-  const auto add = [&w, &over](uint32_t* at, uint64_t* mask, unsigned& n, unsigned cap, size_t b) {
-    const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
-    unsigned i = 0;
-    while (i < n && at[i] != word) ++i;
-    if (i == n) {
-      if (n == cap) {
-        over = true;
-        return;
-      }
-      while (i > 0 && at[i - 1] > word) {
-        at[i] = at[i - 1];
-        mask[i] = mask[i - 1];
-        --i;
-      }
-      at[i] = word;
-      mask[i] = 0;
-      ++n;
-    }
-    mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
-  };
   for (const StandsField& f : kStandsFields) {
     if (f.entry != entry) continue;
     listed = true;
     if (first && f.after) continue;
     for (size_t e = 0; e < f.count; ++e)
       for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b)
-        add(w.at, w.mask, w.words, kStandsWordCap, b);
+        over |= !add_masked_byte(w.at, w.mask, w.words, kStandsWordCap, b);
   }
   for (const StandsNet& n : kStandsNets) {
     if (n.entry != entry) continue;
     listed = true;
     if (first && n.after) continue;
-    add(w.net_at, w.net_mask, w.net_words, kNetWords, n.net);
+    over |= !add_masked_byte(w.net_at, w.net_mask, w.net_words, kNetWords, n.net);
   }
   w.tested = listed && !over;
   return w;

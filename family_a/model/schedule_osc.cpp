@@ -90,6 +90,7 @@
 #include <utility>
 
 #include "chip_common/store_words.h"
+#include "family_a/model/masked_words.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/osc_edge_seams.h"
 #include "family_a/model/rest_gate.h"
@@ -556,41 +557,25 @@ constexpr bool written_in_pass(size_t b, bool awake) {
   }
   return false;
 }
-// Adds byte `b` of the store to a list of 8-aligned masked words kept in order of offset.
-template <size_t N>
-constexpr void add_masked_byte(uint32_t (&at)[N], uint64_t (&mask)[N], unsigned& n, size_t b) {
-  const uint32_t word = static_cast<uint32_t>(b / 8 * 8);
-  unsigned i = 0;
-  while (i < n && at[i] != word) ++i;
-  if (i == n) {
-    while (i > 0 && at[i - 1] > word) {
-      at[i] = at[i - 1];
-      mask[i] = mask[i - 1];
-      --i;
-    }
-    at[i] = word;
-    mask[i] = 0;
-    ++n;
-  }
-  mask[i] |= uint64_t{0xFF} << (8 * (b % 8));
-}
 struct ComparedWords {
   unsigned n = 0;
   uint32_t at[64] = {};  // 8-aligned offsets in the store, in order
   uint64_t mask[64] = {};
+  bool over = false;  // a byte found no word left
 };
 constexpr ComparedWords compared_words(bool awake) {
   ComparedWords w{};
   for (const WriteField& f : kComparedFields)
     for (size_t e = 0; e < f.count; ++e)
       for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b) {
-        if (written_in_pass(b, awake)) add_masked_byte(w.at, w.mask, w.n, b);
+        if (written_in_pass(b, awake)) w.over |= !add_masked_byte(w.at, w.mask, w.n, 64, b);
       }
   return w;
 }
 template <bool kAwake>
 struct ComparedWordsOf {
   static constexpr ComparedWords v = compared_words(kAwake);
+  static_assert(!v.over, "the compared signals need more words than ComparedWords holds");
 };
 template <bool kAwake, size_t... I>
 bool compared_stand_words(const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
@@ -807,6 +792,7 @@ struct SettleWords {
   uint32_t at[kSettleCap] = {};  // words: 8-aligned offsets in the store
   uint64_t mask[kSettleCap] = {};
   uint32_t run_at[kSettleCap] = {}, run_size[kSettleCap] = {};
+  bool over = false;  // a byte found no word left
 };
 // (A small entry whose bytes a larger one of the same mode compares whole is left to that one: a
 // member of every element of a part that another entry compares whole.)
@@ -829,7 +815,7 @@ constexpr SettleWords settle_words(unsigned mode) {
     for (size_t e = 0; e < f.count; ++e) {
       const size_t at = f.at + e * f.stride;
       for (size_t b = at; b < at + f.size; ++b) {
-        if (!in_run(b)) add_masked_byte(w.at, w.mask, w.words, b);
+        if (!in_run(b)) w.over |= !add_masked_byte(w.at, w.mask, w.words, kSettleCap, b);
       }
     }
   }
@@ -838,6 +824,7 @@ constexpr SettleWords settle_words(unsigned mode) {
 template <unsigned kMode>
 struct SettleWordsOf {
   static constexpr SettleWords v = settle_words(kMode);
+  static_assert(!v.over, "the settle list needs more words than SettleWords holds");
 };
 
 using chip::load_word;
