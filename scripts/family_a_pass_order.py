@@ -5,7 +5,8 @@ This script reads the pass's sources through clang's JSON syntax tree and works 
 of the pass in order (the combinational blocks split into their module calls, the pass's own
 stretches of clocked logic split into their statements), the signals it reads and writes, through
 member calls, reference and pointer parameters (an array handed to a function as a pointer is
-accessed wherever the callee accesses the parameter), local references, local lambdas and template
+accessed wherever the callee accesses the parameter), local references, local lambdas, lambdas
+handed to a function that calls them (a fixpoint memo's key and run) and template
 instances (clock nets by their position; the bits of a packed array where `chip::set_field` and its
 kin or an element's index name them by constants, `array.[lo:hi]`; other arrays whole). It uses the
 same method as family_b_pass_order.py. The visitor is checked on a fixture first (SELFTEST lines,
@@ -533,6 +534,13 @@ def visit(node, mode, cx):
             return
         before = len(cx.pending)
         for i, a in enumerate(args):
+            lam = handed_lambda(a, cx)
+            if lam is not None:
+                # A lambda handed to a function that calls it (`run_unless_fixed(memo, key, run)`):
+                # the callee's call of its parameter runs the lambda's body, here, in this frame.
+                if calls_param(key, i):
+                    visit_lambda(lam, cx)
+                continue
             visit(a, ('ARG', name, i, fqt), cx)
         cx.calls.append((key, obj, cx.pending[before:], fqt))
         del cx.pending[before:]
@@ -633,6 +641,47 @@ def lambda_of(init):
         if c.get('kind') == 'CXXRecordDecl':
             find(c)
     return found or None
+
+
+def handed_lambda(arg, cx):
+    """The call operator(s) of a lambda an argument hands to a function: a lambda written in the call
+    or a local lambda named there (copied or referenced); None for any other argument."""
+    lam = lambda_of(arg)
+    if lam is not None:
+        return lam
+    n = arg
+    while n.get('kind') in ('ExprWithCleanups', 'MaterializeTemporaryExpr', 'ImplicitCastExpr', 'ParenExpr',
+                            'CXXBindTemporaryExpr', 'CXXConstructExpr') and n.get('inner'):
+        n = n['inner'][0]
+    if n.get('kind') == 'DeclRefExpr':
+        return cx.lambdas.get(n.get('referencedDecl', {}).get('id'))
+    return None
+
+
+_param_called = {}
+
+
+def calls_param(key, i):
+    """Whether the function `key` may run what its parameter i holds: it names the parameter in its
+    body (calls it or hands it on). A function without a body here may call it."""
+    if key not in funcs:
+        return True
+    if (key, i) not in _param_called:
+        hit = False
+        for params, body, _u in funcs[key]:
+            if i < len(params):
+                pid = params[i].get('id')
+                hit = hit or bool(find_all(body, lambda n: n.get('kind') == 'DeclRefExpr' and
+                                           n.get('referencedDecl', {}).get('id') == pid, []))
+        _param_called[(key, i)] = hit
+    return _param_called[(key, i)]
+
+
+def visit_lambda(lam, cx):
+    """A lambda's body visited in the frame that wrote it (its captures are that frame's `this`, locals
+    and references). Its parameters hold what the callee passes, which is not followed."""
+    for _lparams, lbody in lam:
+        visit(lbody, 'R', cx)
 
 
 def local_lambda_call(node, cx):
@@ -1249,7 +1298,8 @@ def short_name(key):
 # ---- self-test: the visitor's handling of arrays handed on as pointers, on a fixture
 # A store of two packed arrays, written and read through pointer parameters (and one of a function
 # without a body), a lambda that names a slot by its argument, an element by its index and by its
-# address, and a clocked function guarded by an early return. Each line of SELF_TEST_WANT
+# address, a clocked function guarded by an early return, and lambdas handed to functions that call
+# them (a memo's key and run, one handed on, a local one, a captured reference) or never do. Each line of SELF_TEST_WANT
 # is (function, field path, mode, whether the function's summary must hold it).
 SELF_TEST_SOURCE = r"""
 #include <cstdint>
@@ -1261,6 +1311,12 @@ void put_any(uint32_t* w, unsigned slot, uint8_t v) { chip::set_field(w, 9 * slo
 uint8_t take_slot2(const uint32_t* w) { return static_cast<uint8_t>(chip::get_field(w, 18, 9)); }
 void forward(uint32_t* w) { put_slot1(w, 1); }
 uint32_t peek(const uint32_t* w);  // no body here: its parameter's type says it only reads
+template <class F>
+void call_it(F f) { f(); }
+template <class F>
+void pass_on(F f) { call_it(f); }
+template <class F>
+void keep_it(F) {}
 }  // namespace
 struct ArrayFixture {
   uint32_t resp[2];
@@ -1283,6 +1339,20 @@ struct ArrayFixture {
     d = a;
   }
   void row() { guarded(); }
+  template <class K, class R>
+  void memo(K key_of, R run) {
+    if (key_of()) run();
+  }
+  void hands_lambdas() { memo([this] { return b != 0; }, [this] { c = a; }); }
+  void hands_on() {
+    uint8_t& r = d;
+    pass_on([&] { r = b; });
+  }
+  void hands_local() {
+    auto put = [this] { other[0] = b; };
+    call_it(put);
+  }
+  void hands_unused() { keep_it([this] { a = c; }); }
 };
 }  // namespace kelto_a
 """
@@ -1294,6 +1364,10 @@ SELF_TEST_WANT = (
     ('lambda_slot', 'resp.[27:36]', 'W', True), ('lambda_slot', 'd', 'R', True),
     ('element', 'other.[32:64]', 'W', True), ('address', 'other', 'W', True),
     ('reads_unknown', 'resp', 'R', True), ('reads_unknown', 'resp', 'W', False),
+    ('hands_lambdas', 'b', 'R', True), ('hands_lambdas', 'a', 'R', True), ('hands_lambdas', 'c', 'W', True),
+    ('hands_on', 'd', 'W', True), ('hands_on', 'b', 'R', True),
+    ('hands_local', 'other.[0:32]', 'W', True),
+    ('hands_unused', 'a', 'W', False), ('hands_unused', 'c', 'R', False),
 )
 
 
@@ -1313,7 +1387,7 @@ def self_test():
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     saved = (dict(funcs), dict(raw), dict(summ))
-    funcs.clear(), raw.clear(), summ.clear()
+    funcs.clear(), raw.clear(), summ.clear(), _param_called.clear()
     fails = []
     try:
         u = index_unit(objs)
@@ -1340,7 +1414,7 @@ def self_test():
         if len(guarded) != 1 or guarded[0]['kind'] != 'clocked' or 'a' in guarded[0]['reads']:
             fails.append('guarded: the statement after `if (!rise()) return;` is no clocked step reading the edge alone')
     finally:
-        funcs.clear(), raw.clear(), summ.clear()
+        funcs.clear(), raw.clear(), summ.clear(), _param_called.clear()
         funcs.update(saved[0]), raw.update(saved[1]), summ.update(saved[2])
     return fails
 
