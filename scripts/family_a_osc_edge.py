@@ -296,8 +296,29 @@ def unit_text(uid, u):
         return demangled_call(u['callee'])
     if uid[0] == 'stmt':
         rel = definition_file(uid[1])
-        return statement_at(text(rel), uid[2])
+        st = statement_at(text(rel), uid[2])
+        return row_call_for_local(uid[1], rel, st) or st
     return None
+
+
+def row_call_for_local(row, rel, st):
+    """A row's statement that calls a function local to the row's source (in its unnamed namespace)
+    cannot stand in the list, which is compiled in schedule.cpp: the list calls the row instead,
+    where the row's body is that statement after early returns alone (`if (...) return;`, which only
+    leave out what the statement would find nothing to do for). None otherwise."""
+    m = re.match(r'(\w+)\(', st)
+    if not m:
+        return None
+    src = text(rel)
+    local = any(re.search(r'\b%s\(' % re.escape(m.group(1)), src[a.end():braced(src, a.end() - 1)])
+                for a in re.finditer(r'^namespace \{', src, re.M))
+    if not local:
+        return None
+    for body in member_body(row):
+        rest = re.sub(r'if \((?:[^()]|\([^()]*(?:\([^()]*\))*[^()]*\))*\) return;', '', body[1:-1])
+        if rest.split() != st.split():
+            return None
+    return '%s();' % row if member_body(row) else None
 
 
 def edge_fanout(units, osc, compared):
@@ -553,7 +574,12 @@ def is_net(f):
 EDGE_ONLY = ('clkctrl_prescaler', 'clkctrl_presc_select', 'clkctrl_source_switch', 'clkctrl_div2_toggle', 'clkctrl_osc_chains',
              'clkctrl_osc_div_chains', 'clkctrl_osc_startup_chains', 'reset_source_syncs_main',
              'reset_source_syncs_bundle', 'clkctrl_ripple_a_flops', 'clkctrl_ripple_b_flops',
-             'clkctrl_ripple_c_flops', 'clkctrl_osc_derived', 'dbg_phase_status_syncs', 'dbg_phase_captures')
+             'clkctrl_ripple_c_flops', 'clkctrl_osc_derived', 'dbg_phase_status_syncs', 'dbg_phase_captures',
+             # The ports' pin stages and edge catchers and the rows that call them (ports/pass.cpp): every
+             # store under a rise test of their clocks or clears, the flop count they advance only where
+             # such a store changed a flop.
+             'port_input_stages', 'port_edge_catchers', 'porta_level_pin_stages', 'porta_async_pin_stages',
+             'pass_pins_nvm_dbg', 'pass_pins')
 
 
 def loop_nets(label, group):

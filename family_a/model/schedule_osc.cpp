@@ -145,7 +145,7 @@ constexpr NetMask kOscNets = [] {
 // ports' pin overrides and the pin drive's terms) and the sleep controller's CPU wait, which the
 // brown-out block's mode takes from those wake terms and which every CPU wire the groups read
 // follows; the ports' input registers (clocked by the ports' own nets, but through an edge test of
-// a per-pin net the script cannot place); the custom logic's and the SPI's read words (formed while
+// a per-pin net the script cannot place); the custom logic's, the SPI's and the two-wire interface's read words (formed while
 // the bus addresses the block, which the crossbar's response copy reads; the SPI's select step
 // follows its pin side's marker, which the pins move); and what the pin logic reads of
 // other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
@@ -166,6 +166,7 @@ void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   for (unsigned p = 0; p < 6; ++p) in.port_sync_bits[p] = port[p].sync_bits;
   in.ccl_rdata = ccl_rdata;
   in.spi0_rdata = spi0_rdata;
+  in.twi0_rdata = twi0_rdata;
   in.event_sys_user_in = event_sys_user_in;
   in.sim_rst_status = sim_rst_status;
   for (unsigned k = 0; k < 4; ++k) in.usart_pin_ovr[k] = usart[k].pin_ovr;
@@ -189,7 +190,7 @@ bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
   static_assert(sizeof in.bus_periph_resp == sizeof bus_periph_resp, "one response vector");
   bool same = in.rst_status == rst_status && in.blk41_wr_qual == blk41_wr_qual && in.irq_wake_vec == irq_wake_vec &&
               in.irq_wake_extra == irq_wake_extra && in.slpbus_cpuwait == slpbus_cpuwait && in.ccl_rdata == ccl_rdata &&
-              in.spi0_rdata == spi0_rdata &&
+              in.spi0_rdata == spi0_rdata && in.twi0_rdata == twi0_rdata &&
               std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0 &&
               std::memcmp(in.bus_periph_resp, bus_periph_resp, sizeof bus_periph_resp) == 0;
   for (unsigned p = 0; p < 6 && same; ++p) same = in.port_sync_bits[p] == port[p].sync_bits;
@@ -530,7 +531,7 @@ constexpr bool kSettleKept = [] {
 // while this list and OscGroupInputs differ.
 #define OSC_GROUP_INPUT_FIELDS(F, EACH)                                                                             \
   F(bus_periph_word) F(bus_periph_resp) F(irq_wake_vec) F(rst_status) F(blk41_wr_qual) F(irq_wake_extra) F(slpbus_cpuwait)           \
-  EACH(port, sync_bits) F(ccl_rdata) F(spi0_rdata) F(event_sys_user_in) F(sim_rst_status) EACH(usart, pin_ovr)    \
+  EACH(port, sync_bits) F(ccl_rdata) F(spi0_rdata) F(twi0_rdata) F(event_sys_user_in) F(sim_rst_status) EACH(usart, pin_ovr)    \
   F(ccl_out_pins_a) F(ccl_out_pins_b) F(clkctrl_clkout) F(pin_oe_ovr_c23_a) F(pin_oe_ovr_f23)                      \
   F(port_mux_event_out_alt_pins) F(twi0_pins_used_q2) F(twi0_pins_used_alt_q2) F(event_sys_user_events)           \
   F(ccl_lut_oe_on) F(twi0_pins_used) F(ocd_ext_break_b1_wr) F(ocd_ext_break_b2_wr)

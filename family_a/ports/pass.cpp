@@ -58,11 +58,11 @@ void Vsim_top::pin_input_stage() {
       changed |= (r2 ^ pin_req_sync2[p.async_slot]) | (r1 ^ s1);
       pin_req_sync2[p.async_slot] = r2;
       pin_req_sync1[p.async_slot] = r1;
-      uint8_t& bits = port[p.port].event_bits;
-      bits = with_bit(bits, p.pin, pin_req_sync2[p.async_slot]);
     }
   }
-  if (changed) ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p.port);
+  // The port's values and terms take the flops (the event bits of pins 2 and 6 among them, from the
+  // request synchroniser) where the count moved: one writer of each of their fields.
+  if (changed) ++ports_flop_moves[p.port];
 }
 
 template <unsigned Bit>
@@ -75,8 +75,7 @@ void Vsim_top::pin_edge_catchers() {
     pin_rise_seen[p.async_slot] = clk_ports_pin[p.async_net + pins::kRiseClr] ^ 1u;
   if (rise<first + pins::kFallClk>() | rise<first + pins::kFallClr>())
     pin_fall_seen[p.async_slot] = clk_ports_pin[p.async_net + pins::kFallClr] ^ 1u;
-  if (seen != (pin_rise_seen[p.async_slot] | pin_fall_seen[p.async_slot] << 1))
-    ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p.port);
+  if (seen != (pin_rise_seen[p.async_slot] | pin_fall_seen[p.async_slot] << 1)) ++ports_flop_moves[p.port];
 }
 
 namespace {

@@ -277,14 +277,19 @@ uint8_t Vsim_top::pin_value(unsigned k) const {
   return static_cast<uint8_t>(((sim_wide_41 >> k) & 1u) ^ (inv & 1u));
 }
 
-// The synchronous pins of port p: values, sense events and wake terms into the port's words.
+// The synchronous pins of port p: values, sense events and wake terms into the port's words; the
+// event bits of pins 2 and 6 are their request synchronisers' second flops.
 void Vsim_top::ports_sync_pins(unsigned p) {
   Port& x = port[p];
   const unsigned first = kLayout.port_first_bit[p];
   uint8_t vals = x.val_vec, events = x.event_bits, wake = x.async_sense;
   for (unsigned n = 0; n < kPortWidth[p]; ++n) {
-    if (pins::has_async(n)) continue;
     const unsigned k = first + n;
+    if (pins::has_async(n)) {
+      const uint8_t mask = static_cast<uint8_t>(1u << n);
+      events = static_cast<uint8_t>((events & ~mask) | (pin_req_sync2[kLayout.pin[k].async_slot] & 1u) << n);
+      continue;
+    }
     const uint8_t v = pin_value(k), c = pin_sync2[k], prev = pin_prev[k];
     pin_level[k] = v;
     const unsigned code = x.pin_sense >> 3 * n & 7u;
@@ -375,10 +380,18 @@ bool Vsim_top::ports_pin_work(unsigned which, unsigned p) {
   return work;
 }
 
+// Whether port p's pin values and terms have work: share 1's mark (ports_pin_work), or its pin
+// stages or edge catchers changed a flop since the values last took their count. Takes both.
+bool Vsim_top::ports_input_work(unsigned p) {
+  const bool moved = ports_flop_moves[p] != ports_flop_moves_seen[p];
+  ports_flop_moves_seen[p] = ports_flop_moves[p];
+  return ports_pin_work(1, p) | moved;
+}
+
 // Port A's pins (the synchronous ones, then the catcher clears and terms of pins 2 and 6); ports
 // B, C and E; port D; port F with the reset of the pin synchronisers.
 void Vsim_top::porta_pin_inputs() {
-  if (!ports_pin_work(1, kPortA)) return;
+  if (!ports_input_work(kPortA)) return;
   ports_sync_pins(kPortA);
   ports_async_terms(2);
   ports_async_terms(6);
@@ -397,7 +410,7 @@ void Vsim_top::portbce_async_clocks() {
 
 void Vsim_top::portbce_pin_inputs() {
   for (unsigned p : {1u, 2u, 4u}) {
-    if (!ports_pin_work(1, p)) continue;
+    if (!ports_input_work(p)) continue;
     const unsigned first = kLayout.port_first_bit[p];
     ports_sync_pins(p);
     ports_async_terms(first + 2);
@@ -420,7 +433,7 @@ void Vsim_top::portd_async_clocks() {
 }
 
 void Vsim_top::portd_pin_inputs() {
-  if (!ports_pin_work(1, kPortD)) return;
+  if (!ports_input_work(kPortD)) return;
   const unsigned first = kLayout.port_first_bit[kPortD];
   ports_sync_pins(kPortD);
   ports_async_terms(first + 2);
@@ -431,7 +444,7 @@ void Vsim_top::portd_pin_inputs() {
 
 void Vsim_top::portf_pin_inputs() {
   clk_misc_1329[kSyncClrNet] = static_cast<uint8_t>((rst_sys & 1u) & ~sys_reset_hold & 1u);
-  if (!ports_pin_work(1, kPortF)) return;
+  if (!ports_input_work(kPortF)) return;
   const unsigned first = kLayout.port_first_bit[kPortF];
   ports_sync_pins(kPortF);
   ports_async_terms(first + 2);

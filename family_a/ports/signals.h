@@ -130,6 +130,13 @@ struct PortSignals {
   // ran; all are set when a chip-wide input (the request sources, rst_sys, the reset hold) changes.
   uint8_t ports_cfg_dirty;
   uint8_t ports_pin_dirty[2];
+  // Port p's pin flops as its pin values and terms see them: the pin stages and edge catchers, which
+  // store only on their edges, advance ports_flop_moves[p] when they change a flop; the values and
+  // terms take the count when they run (ports_input_work) and have work while it moved. One writer
+  // kind each: the flops' side clocked, the taking side combinational. Eight bytes each (two unused),
+  // so that the store stays a whole number of 16-byte pieces.
+  uint8_t ports_flop_moves[8];
+  uint8_t ports_flop_moves_seen[8];
   uint8_t ports_drive_dirty;
   uint8_t ports_clear_dirty;
   uint8_t ports_sense_clk[6];  // the main clock each port's sense clocks last followed

@@ -141,6 +141,27 @@ wait:   load  r18, [0x1002]
   // The waveform timer counting with its overflow routed to a capture timer: the rest group awake,
   // the oscillator-edge list's instance with the group's entries leaving its confirming pass out.
   c.push_back({"timer routed", kelto_a_programs::kTimerRoutedProgram, 1500, {}, -1});
+  // The SPI sending as host on port A (A4 data out, A6 clock, A7 select as outputs): its pin side's
+  // memo runs, and the pins' levels move port A's stages, pin 6's edge catchers (both edges sensed)
+  // and its request synchroniser, whose second flop reaches the port's event bits and flag.
+  c.push_back({"spi host sending on port A", R"(
+        loadk r16, 0xD0
+        store [0x0401], r16     ; A4, A6, A7 outputs
+        loadk r16, 0x01
+        store [0x0416], r16     ; A6: both edges sensed
+        loadk r16, 0x21
+        store [0x08C0], r16     ; enabled, host
+        loadk r16, 0x5A
+loop:   store [0x08C4], r16
+wait:   load  r17, [0x08C3]
+        skipset r17, 7
+        rjump wait
+        load  r20, [0x08C4]
+        load  r21, [0x0409]     ; port A's flags
+        store [0x0409], r21
+        inc   r16
+        rjump loop
+  )", 2000, {}, -1});
   return c;
 }
 

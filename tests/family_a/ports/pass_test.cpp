@@ -44,6 +44,12 @@ class PortPinsPassTest : public PassLogicTest, public ::testing::WithParamInterf
     if (GetParam().name == 'D') return i == 0 ? m->portd_p2_evt_src : m->portd_p6_evt_src;
     return i == 0 ? port().pin2_async : port().pin6_async;
   }
+  // The port's event bits as its pin values and terms form them (the pass leaves those out while a
+  // test drives the clock nets): pins 2 and 6 take their request synchronisers' second flops.
+  uint8_t event_bits() {
+    m->ports_sync_pins(GetParam().index());
+    return port().event_bits;
+  }
   // The pin's input level: port A pins 2 and 6 take it from the pin input vector, every pass.
   void set_level(unsigned n, uint8_t v) {
     const PortNets& p = GetParam();
@@ -126,10 +132,10 @@ TEST_P(PortPinsPassTest, RequestSynchroniserReachesTheEventBitsTwoSenseEdgesLate
     async_req(i) = 2;  // an edge was caught
     pulse(sense_clk(p, pin));
     EXPECT_EQ(m->pin_req_sync1[slot], 1);
-    EXPECT_EQ(port().event_bits, 0);
+    EXPECT_EQ(event_bits(), 0);
     pulse(sense_clk(p, pin));
     EXPECT_EQ(m->pin_req_sync2[slot], 1);
-    EXPECT_EQ(port().event_bits, 1u << pin);
+    EXPECT_EQ(event_bits(), 1u << pin);
     // The request clear (for port A formed from the pin's flag, else driven) empties both stages.
     if (p.name == 'A') {
       port().flag_bits = static_cast<uint8_t>(1u << pin);
@@ -139,7 +145,7 @@ TEST_P(PortPinsPassTest, RequestSynchroniserReachesTheEventBitsTwoSenseEdgesLate
       drive(async_net(p, pin, 0), 1);
     }
     EXPECT_EQ(m->pin_req_sync1[slot] | m->pin_req_sync2[slot], 0);
-    EXPECT_EQ(port().event_bits, 0);
+    EXPECT_EQ(event_bits(), 0);
     pulse(sense_clk(p, pin));
     EXPECT_EQ(m->pin_req_sync1[slot], 0) << "held while the clear is high";
     if (p.name == 'A') {
@@ -276,10 +282,12 @@ TEST_F(PortAPinsPassTest, FlagClearsThePendingRequestOutsideTheResetHold) {
   m->port[0].pin6_async = 2;
   pulse(net_base::clk_ports_pin + 11);
   pulse(net_base::clk_ports_pin + 11);
+  m->ports_sync_pins(0);  // the port's values and terms, which the pass leaves out while the nets are driven
   ASSERT_EQ(m->port[0].event_bits, 1u << 6);
   m->port[0].flag_bits = 1u << 6;  // the pin's interrupt flag
   settle();
   settle();
+  m->ports_sync_pins(0);
   EXPECT_EQ(m->port[0].event_bits, 0);
   EXPECT_EQ(m->pin_req_sync1[1], 0);
 }
