@@ -722,6 +722,24 @@ MARKED_CALLS = {
         {'fuse_high_latch', 'boden_fuse', 'startup_time_code', 'nvm_pend_d', 'tim2_sync_run', 'nvm_reset',
          'reset_flag_b3', 'wdt_reset_req', 'sleep_req16', 'sleep_req17', 'sleep_req18', 'sleep_req19',
          'sleep_req20', 'sleep_req21'}),
+    'nvm_command_glue_marked': (
+        ('nvm_command_glue',), ('kMarkNvmNets',),
+        # quiet while its run leaves the toggle bit as it found it; the controller's reset, the lock
+        # groups' qualified write and the row load's flag it compares itself
+        {'nvm_reset', 'lock_grp_qual', 'nvm_rows_loaded_d'}),
+    'nvm_startup_nets_marked': (
+        ('nvm_startup_nets',), ('kMarkNvmNets',),
+        # quiet with the power-on request low and the sequence and its toggle left as they were; the
+        # request and the wake-up time-out it compares itself
+        {'rst_req_por', 'nvm_tmo_mid'}),
+    'fuse_latches_marked': (
+        ('fuse_latches',), ('kMarkFuseInputs',),
+        # always quiet; the row load's flag, the low fuse and the option bytes it compares itself
+        {'nvm_rows_loaded_d', 'fuse_low', 'cfg_latch_h', 'cfg_latch_ext'}),
+    'fuse_decode_marked': (
+        ('fuse_decode',), ('kMarkFuseInputs',),
+        # always quiet; the values formed in every pass or on a running clock it compares itself
+        {'all_boot', 'fuse_ext_latch', 'moncom_off', 'mcu_ctrl_b6', 'sleep_tim2_sync_run', 'lock_both0'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -763,6 +781,12 @@ MARK_WRITERS = {
     'kMarkPowerInputs': ('kClkPrescaleWrite', 'kNvmCommandDecode', 'kPowerReductionRegs', 'kNvmResetRequest',
                          'kNvmCtrlLatches', 'kLockCodeDecode', 'kFuseConfigOutputs', 'kSysResetUpdate',
                          'reset_control_marked'),
+    'kMarkNvmNets': ('kNvmArrayOp0End', 'kNvmArrayOp1End', 'kNvmArrayOp2End', 'kNvmArrayOp3End', 'kNvmArrayOp4End',
+                     'kNvmArrayOp5End', 'kNvmStrobe0Start', 'kNvmStrobe1Start', 'kNvmStrobe2Start', 'kNvmStrobe3Start',
+                     'kNvmStrobe4Start', 'kNvmStrobe5Start', 'kNvmTmoFlagStage', 'kNvmClockRegisters',
+                     'kNvmStateMachines', 'kNvmWaitCounter', 'kNvmRowLatchLoad', 'kSpmEepromCtrl', 'kNvmCtrlLatches',
+                     'kNvmTmoFlagsCommit'),
+    'kMarkFuseInputs': ('kNvmArrayOp2End', 'kNvmStateMachines', 'kNvmStartupUnlock'),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',

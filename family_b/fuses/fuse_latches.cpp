@@ -33,9 +33,32 @@ void Vsim_top::fuse_latches() {
   const bool loaded = nvm_rows_loaded_d, valid = loaded && !nvm_cfg_locked;
   fuse_low_latch = (loaded && !tg) ? fuse_low_gated : kFuseLowUnloaded;
   const uint8_t high = valid ? static_cast<uint8_t>(cfg_latch_h & 0x77u) : 0;
-  fuse_high_latch = static_cast<uint8_t>(high | (fuse_high_latch & 0x08u) |
-                                         ((bit(cfg_latch_h, 7) & loaded & ~tg & 1u) << 7));
+  fuse_high_latch = static_cast<uint8_t>(high | ((bit(cfg_latch_h, 7) & loaded & ~tg & 1u) << 7));
   fuse_ext_latch = valid ? cfg_latch_ext : 0;
+}
+
+// What the latches read that is formed on the NVM and fast clocks' edges (the row load's flag, the low
+// fuse, the high fuse as the latches see it and the extended option), one byte each.
+uint64_t Vsim_top::fuseLatchesInputs() const {
+  return uint64_t{nvm_rows_loaded_d} | uint64_t{fuse_low} << 8 | uint64_t{cfg_latch_h} << 16 |
+         uint64_t{cfg_latch_ext} << 24;
+}
+
+// The latches behind the fuse inputs' mark (schedule_members.inc, kFuseMarks). Besides the compared
+// values they read the configuration lock (the NVM controller's state block and its start-up unlock
+// advance the mark) and the programming and test modes, which only the host writes.
+void Vsim_top::fuse_latches_marked() {
+  const auto& kMarks = kFuseMarks;
+  const uint64_t in = fuseLatchesInputs();
+  const bool stand = marksStand(m_markedFuseLatches, kMarks) && in == m_markedFuseLatchesInputs;
+  if (stand && unitMemoSkips()) return;
+  fuse_latches();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedFuseLatches, kMarks, /*quiet=*/true);
+  m_markedFuseLatchesInputs = in;
 }
 
 // Extended-fuse decode and brown-out enable, every pass (after the monitor's enable).
@@ -49,6 +72,31 @@ void Vsim_top::fuse_decode() {
   const unsigned i9 = nvm_prog_mode | bod_test << 1 | ifusedc__DOT__bodl_fuse << 5 | bod_off_req << 8;
   boden_fuse = __Vtable9_sim_top__DOT__IALO__DOT__ISYNT__DOT__boden_fuse[i9];
   bod_event = static_cast<uint8_t>(bit(rst_req, 2) & boden_fuse);
+}
+
+// What the decode reads that is formed in every pass or on a clock that runs all the time: the device
+// configuration's all-boot flag, the extended-fuse latch, the monitor's off state, the control
+// register's brown-out bit, timer 2's synchronous run in sleep and the lock-bit decode, one byte each.
+uint64_t Vsim_top::fuseDecodeInputs() const {
+  const auto b = [](uint64_t v, unsigned lane) { return v << (8 * lane); };
+  return b(all_boot, 0) | b(fuse_ext_latch, 1) | b(moncom_off, 2) | b(mcu_ctrl_b6, 3) | b(sleep_tim2_sync_run, 4) |
+         b(lock_both0, 5);
+}
+
+// The decode behind the fuse inputs' mark. The rest of what it reads (the reset request lines, the
+// brown-out gate, the test modes, the programming mode) only the host writes.
+void Vsim_top::fuse_decode_marked() {
+  const auto& kMarks = kFuseMarks;
+  const uint64_t in = fuseDecodeInputs();
+  const bool stand = marksStand(m_markedFuseDecode, kMarks) && in == m_markedFuseDecodeInputs;
+  if (stand && unitMemoSkips()) return;
+  fuse_decode();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedFuseDecode, kMarks, /*quiet=*/true);
+  m_markedFuseDecodeInputs = in;
 }
 
 // Option registers loaded from the configuration rows (a blank row loads fixed defaults); bits 4..3
@@ -80,7 +128,7 @@ void Vsim_top::fuse_config_outputs() {
     fuse_opt_hi = cfg_latch_c;
     fuse_opt_a = cfg_latch_a;
     lock_field6 = static_cast<uint8_t>(lock_prog_bits & 0x3Fu);
-    fuse_high_latch = static_cast<uint8_t>((fuse_high_latch & ~0x08u & 0xFFu) | (cfg_latch_h & 0x08u));
+    fuse_ee_keep_latch = bit(cfg_latch_h, 3);
     const unsigned range = cfg_latch_b & 7u;
     fuse_opt_range = static_cast<uint8_t>(range >= 3 && range <= 5);
     lock_both0 = static_cast<uint8_t>(bit(lock_prog_bits, 0) & bit(lock_prog_bits, 1));
@@ -89,7 +137,7 @@ void Vsim_top::fuse_config_outputs() {
     fuse_opt_b = kOptBDefault;
     fuse_opt_a = kOptADefault;
     lock_field6 = 0;
-    fuse_high_latch = static_cast<uint8_t>(fuse_high_latch & ~0x08u & 0xFFu);
+    fuse_ee_keep_latch = 0;
     fuse_opt_range = 0;
     lock_both0 = 0;
   }

@@ -35,6 +35,9 @@ struct FusesSignals {
   chip::store_t<1> fuse_opt_range;
   chip::store_t<3> ifusedc__DOT__bodl_fuse;
   chip::store_t<1> ifusedc__DOT__spmen;
+  // Bit 3 of the high fuse as the option outputs give it (the EEPROM kept through a chip erase); the
+  // latches' byte fuse_high_latch holds the other bits (its bit 3 stays 0).
+  chip::store_t<1> fuse_ee_keep_latch;
   chip::store_t<12> lb_code_inv;
   chip::store_t<12> lb_code_latch;
   chip::store_t<1> lock_both0;

@@ -320,6 +320,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
     step(PassStep::kNvmTmoFlagStage);
     nvm_tmo_flag_stage();
+    advance(kMarkNvmNets);
   }
   if (twi0_awake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_i2c0_pd_reset)) {
     step(PassStep::kTwi0PdBitCount);
@@ -350,26 +351,33 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise_held_nvm_op_time1) {
     step(PassStep::kNvmArrayOp0End);
     _sequent__TOP__15(symsp);
+    advance(kMarkNvmNets);
   }
   if (rise_held_nvm_op_time3) {
     step(PassStep::kNvmArrayOp1End);
     _sequent__TOP__16(symsp);
+    advance(kMarkNvmNets);
   }
   if (rise_held_nvm_op_time4) {
     step(PassStep::kNvmArrayOp2End);
     _sequent__TOP__17(symsp);
+    advance(kMarkNvmNets);
+    advance(kMarkFuseInputs);
   }
   if (rise_held_nvm_op_time0) {
     step(PassStep::kNvmArrayOp3End);
     _sequent__TOP__18(symsp);
+    advance(kMarkNvmNets);
   }
   if (rise_held_nvm_op_time2) {
     step(PassStep::kNvmArrayOp4End);
     _sequent__TOP__19(symsp);
+    advance(kMarkNvmNets);
   }
   if (rise_held_nvm_op_time5) {
     step(PassStep::kNvmArrayOp5End);
     _sequent__TOP__20(symsp);
+    advance(kMarkNvmNets);
   }
   if (rise(clk_fast, prev.clk_fast)) {
     step(PassStep::kNvmTimeouts);
@@ -632,8 +640,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kNvmClockRegisters);
     const uint32_t irq_was = irqViewNvmClock();
+    // What the NVM glue and start-up nets read of the block.
+    const auto nvm_view = [this] {
+      return uint32_t{eeprom_ctrl_b45} | uint32_t{eeprom_data} << 8 | uint32_t{eeprom_rd_d2} << 16 |
+             uint32_t{nvm_cfg19} << 24;
+    };
+    const uint32_t nvm_was = nvm_view();
     _sequent__TOP__98(symsp);
     if (irqViewNvmClock() != irq_was) advance(kMarkIrqFlags);
+    if (nvm_view() != nvm_was) advance(kMarkNvmNets);
   }
   if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_c) {
     step(PassStep::kEepromAccessTimer);
@@ -650,6 +665,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
     // out then (a probed pass runs it; the checking mode runs it anyway and compares the store).
     if (kProbed || rise_held_nvm_reset || !nvm_state_regs_quiet()) {
       _sequent__TOP__101(symsp);
+      advance(kMarkNvmNets);
+      advance(kMarkFuseInputs);
     } else if (VL_UNLIKELY(m_repeatCheck != nullptr)) {
       RepeatCheck& check = *m_repeatCheck;
       ++check.gates_settled;
@@ -688,7 +705,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_a) {
     step(PassStep::kNvmWaitCounter);
+    const auto count_was = nvm_wait_count;
     nvm_wait_counter();
+    if (nvm_wait_count != count_was) advance(kMarkNvmNets);
   }
   if (rise_held_nvm_ctl_reset_b || rise_held_nvm_ctl_reset_a || fall(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kNvmReadyFlag);
@@ -869,6 +888,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise(nvm_tmo_long, prev.nvm_tmo_long)) {
     step(PassStep::kNvmRowLatchLoad);
     nvm_row_latch_load();
+    advance(kMarkNvmNets);
   }
   if (fall_held_nvm_ctl_reset_b) {
     step(PassStep::kNvmTimeRestart);
@@ -1020,26 +1040,32 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (changed(nvm_strobe0, prev.nvm_strobe0)) {
     step(PassStep::kNvmStrobe0Start);
     _sequent__TOP__200(symsp);
+    advance(kMarkNvmNets);
   }
   if (changed(nvm_strobe4, prev.nvm_strobe4)) {
     step(PassStep::kNvmStrobe4Start);
     _sequent__TOP__201(symsp);
+    advance(kMarkNvmNets);
   }
   if (changed(nvm_strobe2, prev.nvm_strobe2)) {
     step(PassStep::kNvmStrobe2Start);
     _sequent__TOP__202(symsp);
+    advance(kMarkNvmNets);
   }
   if (changed(nvm_strobe5, prev.nvm_strobe5)) {
     step(PassStep::kNvmStrobe5Start);
     _sequent__TOP__203(symsp);
+    advance(kMarkNvmNets);
   }
   if (changed(nvm_strobe1, prev.nvm_strobe1)) {
     step(PassStep::kNvmStrobe1Start);
     _sequent__TOP__204(symsp);
+    advance(kMarkNvmNets);
   }
   if (changed(nvm_strobe3, prev.nvm_strobe3)) {
     step(PassStep::kNvmStrobe3Start);
     _sequent__TOP__205(symsp);
+    advance(kMarkNvmNets);
   }
   if (rise_held_nvm_op_time5 || rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kLockCodeSnapshot);
@@ -1047,7 +1073,14 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (rise(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kSpmEepromCtrl);
+    // What the NVM glue reads of the block.
+    const auto nvm_view = [this] {
+      return uint32_t{eeprom_addr} | uint32_t{spm_op_b1} << 16 | uint32_t{spm_op_b2} << 20 |
+             uint32_t{spm_op_b3} << 24;
+    };
+    const uint32_t nvm_was = nvm_view();
     spm_eeprom_ctrl();
+    if (nvm_view() != nvm_was) advance(kMarkNvmNets);
   }
   if (rise(clk_nvm, prev.clk_nvm) || rise(clk_presc, prev.clk_presc) || rise_held_nvm_reset) {
     step(PassStep::kNvmBusyDecode);
@@ -1058,6 +1091,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (fall_held_nvm_reset) {
     step(PassStep::kNvmStartupUnlock);
     nvm_startup_unlock();
+    advance(kMarkFuseInputs);
   }
   if (rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset || fall_held_nvm_reset) {
     step(PassStep::kFuseOptionRegs);
@@ -1074,7 +1108,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     const uint8_t power_was = nvm_busy;
     nvm_ctrl_latches();
     if (irqViewNvmLatches() != irq_was) advance(kMarkIrqFlags);
-    if (nvm_busy != power_was) advance(kMarkPowerInputs);
+    if (nvm_busy != power_was) {
+      advance(kMarkPowerInputs);
+      advance(kMarkNvmNets);
+    }
   }
   if (twi0_awake && (rise(i2c[0].scl_pin, prev.i2c0_scl_pin) || rise_held_sys_reset)) {
     step(PassStep::kTwi0SclToggle);
@@ -1274,6 +1311,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
     step(PassStep::kNvmTmoFlagsCommit);
     nvm_tmo_flags_commit();
+    advance(kMarkNvmNets);
   }
   if (rise(fast_div_stage[1], prev.fast_div_stage[1]) ||
       rise(fast_div_stage[0], prev.fast_div_stage[0]) ||

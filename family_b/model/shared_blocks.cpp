@@ -61,7 +61,8 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
 
 // Instruction pre-decode (with the two-wire interfaces' sleep start); the reset controller (left out
 // while its inputs' marks and compared values stand) with its delay A clock net (formed in every
-// pass: it follows the main clock) and the NVM controller's power-on preset and operation-time nets;
+// pass: it follows the main clock) and the NVM controller's power-on preset and operation-time nets
+// (left out likewise);
 // timer 2's clock net; the two-wire interfaces' reset nets (before the power-down receivers' start
 // and stop rows).
 void Vsim_top::_combo__TOP__181(Syms*) {
@@ -69,7 +70,7 @@ void Vsim_top::_combo__TOP__181(Syms*) {
   twi_sleep_nets();
   reset_control_marked();
   reset_delay_a_clock();
-  nvm_startup_nets();
+  nvm_startup_nets_marked();
   if (!m_rest.pass) tim2_clock_net();  // left out of a pass that leaves the rest group out
   twi_reset_net_pair(*this);
 }
@@ -121,22 +122,23 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   irq_global_enable();
 }
 
-// Fuse latches and decode, the debug monitor's enables, clock-source control with the crystal
+// Fuse latches and decode (left out while their inputs' mark and compared values stand), the debug
+// monitor's enables, clock-source control with the crystal
 // monitor's reset, the power sequencer (left out while its inputs' mark and compared values stand)
 // and the pins the chip's modes take over; then the
 // boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the NVM
 // read word, the result stage, the fetched word and the sequencing of the core (the core's parts left
 // out while their inputs' marks stand), the NVM controller's
-// operation sequencer and command glue, the EEPROM control write terms; the timers' run enable (it reads the core's
+// operation sequencer and command glue (the glue behind its mark), the EEPROM control write terms; the timers' run enable (it reads the core's
 // cycle), timer 0's count events and the 16-bit timers' next counts (in a pass that leaves the rest
 // group out, on one test: when the run enable may move, an input of the timers moved or a write
 // starts); the SPI interfaces' nets (they
 // read this pass's write strobe: a pass that leaves the rest group out runs them on a strobe or a
 // moved clock pin).
 void Vsim_top::_combo__TOP__351(Syms*) {
-  fuse_latches();
+  fuse_latches_marked();
   moncom_enables();
-  fuse_decode();
+  fuse_decode_marked();
   clock_control();
   xosc_mon_enables();
   power_sequencer_marked();
@@ -148,7 +150,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   nvm_read_word_nets();
   cpu_stage_marked();
   nvm_op_sequencer(*this);
-  nvm_command_glue();
+  nvm_command_glue_marked();
   eeprom_ctrl_write_terms();
   if (!m_rest.timers_pass || timers_late_stirred(*this)) {
     timer_run_enable();

@@ -77,6 +77,31 @@ void Vsim_top::nvm_command_glue() {
   nvm_buffer_toggle();
 }
 
+// What the glue reads that is formed in every pass or on the fast clock's edges (the controller's
+// reset, the lock groups' qualified write, the row load's flag), one byte each.
+uint64_t Vsim_top::nvmGlueInputs() const {
+  return uint64_t{nvm_reset} | uint64_t{lock_grp_qual} << 8 | uint64_t{nvm_rows_loaded_d} << 16;
+}
+
+// The glue behind the NVM nets' mark (schedule_members.inc, kNvmNetsMarks). Its run is a function of
+// what it reads but for the toggle bit, which it inverts when a buffer decision is refused: a run that
+// left the bit as it found it is quiet (a second run would leave it so too). The buffer's write
+// enables, the strobe and the programming mode it also reads only the host writes.
+void Vsim_top::nvm_command_glue_marked() {
+  const auto& kMarks = kNvmNetsMarks;
+  const uint64_t in = nvmGlueInputs();
+  const bool stand = marksStand(m_markedNvmGlue, kMarks) && in == m_markedNvmGlueInputs;
+  if (stand && unitMemoSkips()) return;
+  const uint8_t toggle_was = nvm_toggle;
+  nvm_command_glue();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedNvmGlue, kMarks, /*quiet=*/nvm_toggle == toggle_was);
+  m_markedNvmGlueInputs = in;
+}
+
 // NVM clock: the EEPROM target from the write request to the end of the operation, the step of an
 // erase-and-write, the flash command's page and start, and the page buffer.
 void Vsim_top::nvm_op_glue_regs() {

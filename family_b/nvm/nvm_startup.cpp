@@ -89,6 +89,30 @@ void Vsim_top::nvm_startup_nets() {
   }
 }
 
+// What the start-up nets read that is formed in every pass or on the fast clock's edges (the
+// power-on request, the wake-up time-out), one byte each.
+uint64_t Vsim_top::nvmStartupInputs() const { return uint64_t{rst_req_por} | uint64_t{nvm_tmo_mid} << 8; }
+
+// The start-up nets behind the NVM nets' mark (schedule_members.inc, kNvmNetsMarks). While the power-on
+// request is high they preset registers that the controller's clocked steps write too, and a step of
+// the sequence moves the state they read: a run is quiet only with the request low and the sequence
+// and its toggle left as it found them. The power-down request it reads only the host writes.
+void Vsim_top::nvm_startup_nets_marked() {
+  const auto& kMarks = kNvmNetsMarks;
+  const uint64_t in = nvmStartupInputs();
+  const bool stand = marksStand(m_markedNvmStartup, kMarks) && in == m_markedNvmStartupInputs;
+  if (stand && unitMemoSkips()) return;
+  const uint8_t flags_was = nvm_tmo_flags, toggle_was = nvm_tmo_toggle;
+  nvm_startup_nets();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  marksSeen(m_markedNvmStartup, kMarks,
+            /*quiet=*/!rst_req_por && nvm_tmo_flags == flags_was && nvm_tmo_toggle == toggle_was);
+  m_markedNvmStartupInputs = in;
+}
+
 // On the rise of the power-on request or of the power-down request: the sequence restarts in its
 // reset or power-down state, except while an operation keeps it busy.
 void Vsim_top::nvm_tmo_flag_stage() {

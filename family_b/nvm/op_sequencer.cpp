@@ -37,7 +37,7 @@ void nvm_op_sequencer(Vsim_top& m) {
   m.fle2_seq_back = static_cast<uint8_t>(m.fle2_seq_in_k && m.nvm_prog_mode &&
                                        (!m.fle2_seq_in_l || (m.prog_par_mode && (m.nvm_state_word & 1u))));
   m.fle2_req_any_q = static_cast<uint8_t>(m.fle2_req_a_q || m.fle2_req_b_q || m.fle2_req_c_q);
-  m.fle2_ew_keep = static_cast<uint8_t>(((m.fuse_high_latch >> 3) & 1u) && !m.fle2_op_1c2_q);
+  m.fle2_ew_keep = static_cast<uint8_t>(m.fuse_ee_keep_latch && !m.fle2_op_1c2_q);
   m.fle2_start_plain = static_cast<uint8_t>(s == 0 && m.fle2_op_start && !erase && !m.nvm_prog_mode);
   const bool back = m.fle2_seq_back, any = m.fle2_req_any_q, plain = m.fle2_start_plain;
 

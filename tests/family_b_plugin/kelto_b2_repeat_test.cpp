@@ -1049,6 +1049,54 @@ idle:   rjump idle
   }
 }
 
+// The NVM controller's command glue and start-up nets behind the NVM nets' mark, the fuse latches and
+// decode behind the fuse inputs' mark: from power-on (the start-up loads the rows and the fuses), a
+// program starts an EEPROM write. Under the checking mode nothing is wrong and the byte is written; with
+// the NVM nets' mark no longer advanced by its writers the checking mode catches a call left out. After
+// an idle loop (the controller idle, every call left out), a field the calls read stored without its
+// mark is caught too.
+TEST(KeltoB2ChangeMarks, TheNvmAndFuseNetsFollowTheStartUpAndAnEepromWriteAndADroppedMarkIsCaught) {
+  const RepeatCase c{"EEPROM byte written and read back", R"(
+        rjump main
+        .org 0x40
+main:   loadk r16, 0
+        iowrite 0x22, r16
+        loadk r16, 0x10
+        iowrite 0x21, r16
+        loadk r16, 0xA5
+        iowrite 0x20, r16
+        loadk r16, 0x04
+        iowrite 0x1F, r16
+        loadk r16, 0x02
+        iowrite 0x1F, r16
+idle:   rjump idle
+  )", 3000, {}};
+  expectMarkedCallsLeftOutAndRight(c, [](const Vsim_top& m) {
+    EXPECT_EQ(m.eeprom_bytes[0x10], 0xA5u) << "the EEPROM byte was written";
+  });
+  expectDroppedMarkCaught(c, Vsim_top::kMarkNvmNets, "the NVM nets' mark");
+  const RepeatCase idle{"idle loop", "idle: rjump idle\n", 1500, {}};
+  using Write = void (*)(Vsim_top&);
+  const std::pair<const char*, Write> writes[] = {
+      {"the row latch's write enable (the glue alone reads it)", [](Vsim_top& m) { m.nvm_row_wr_en = 1; }},
+      {"the start-up sequence's state", [](Vsim_top& m) { m.nvm_tmo_flags = 32; }},
+      {"the low fuse latch (the latches alone store it)", [](Vsim_top& m) { m.fuse_low_latch = 0; }},
+      {"the clock-failure decode (the fuse decode alone stores it)",
+       [](Vsim_top& m) { m.cfd = static_cast<uint8_t>(m.cfd ^ 1u); }},
+  };
+  for (const auto& [what, write] : writes) {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, idle, true);
+    runCycles(run, idle);
+    const uint64_t wrong = run.check.gates_wrong;
+    write(*run.chip);
+    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+    EXPECT_GT(run.check.gates_wrong, wrong) << what << " written without its mark, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+}
+
 // The repeat lists are written into fixed-size snapshots with no bound check in the pass; the model
 // measures them once when it is made and stops there rather than run with a list that overruns.
 TEST(KeltoB2RepeatSnapshot, EveryListFitsItsSnapshotAndALongerOneStopsTheModel) {

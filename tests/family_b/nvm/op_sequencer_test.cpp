@@ -136,7 +136,7 @@ TEST(NvmOpSequencer, DecodesOfTheCurrentState) {
     SCOPED_TRACE("state 6 erase: kept by the high fuse's bit 3 unless the operation is 0xC2");
     for (const uint8_t op_1c2 : {0, 1}) {
       auto m = inState(6, "erase_q");
-      m->fuse_high_latch = 0x08;
+      m->fuse_ee_keep_latch = 1;
       m->fle2_op_1c2_q = op_1c2;
       nvm_op_sequencer(*m);
       EXPECT_EQ(m->fle2_seq_out_k, op_1c2);
