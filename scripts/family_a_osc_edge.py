@@ -822,11 +822,23 @@ def key_read_dropped(label, field):
 # Words whose bits have different writers: field -> {function: the bits it writes}. Each writer's
 # statement is `field = static_cast<T>((field & KEEP) | REST)` with REST not naming the field and
 # ~KEEP its bits (checked): it keeps the other bits as it finds them, so its read of the word does
-# not count, and a reader of given bits conflicts only with the writers of those bits.
+# not count, and a reader of given bits conflicts only with the writers of those bits. A clocked
+# writer whose function opens with its edge test (a step `.../function/if@line`) names the word
+# only in such statements. Masks are 16 bits wide unless BIT_OWNER_WIDTH says otherwise.
 BIT_OWNERS = {
     'clkctrl_clk_vec': {'clkgate_main_clock_gates': 0x0300, 'clkgate_side_outputs': 0x006E, 'clock_fanout': 0x0400},
     'sim_clk_out': {'clkgate_start_copies': 0x0001, 'clock_fanout': 0xFFFE},
+    # The NVM read-word hold: the flop's word (bits 17:2, the bits above always 0), the fetch port's
+    # wait (bits 1:0).
+    'nvmctrl_rword_hold': {'dbusif_pack_words': 0x00000003, 'nvmctrl_rword_hold_flop': 0xFFFFFFFC},
 }
+BIT_OWNER_WIDTH = {'nvmctrl_rword_hold': 32}
+
+
+def bit_owner_of(label, owners):
+    """The owner function a step's label names: `.../function@line`, or `.../function/if@line` for
+    a clocked function's edge test and what it guards."""
+    return next((f for f in owners if '/' + f + '@' in label or re.search(r'/%s/if@\d+$' % f, label)), None)
 
 
 def file_constants(src):
@@ -854,10 +866,26 @@ def mask_value(expr, consts, width=16):
 def bit_owner_write(label, field):
     """The bits a writer statement of an owned word writes (~KEEP), or None where it is not of the
     checked form."""
+    g = re.search(r'/(\w+)/if@\d+$', label)
+    if g:
+        # A clocked function: every statement of it that names the word is one checked write, and
+        # they write the same bits.
+        bodies = member_body(g.group(1))
+        if len(bodies) != 1:
+            return None
+        stmts = re.findall(r'(?<![\w.>])%s = [^;]*;' % field, bodies[0])
+        if not stmts or len(re.findall(r'\b%s\b' % field, bodies[0])) != 2 * len(stmts):
+            return None
+        bits = {owned_bits(definition_file(g.group(1)), st, field) for st in stmts}
+        return bits.pop() if len(bits) == 1 else None
     st = step_statement(label)
     if st is None:
         return None
-    rel, stmt = st
+    return owned_bits(*st, field)
+
+
+def owned_bits(rel, stmt, field):
+    """The bits a statement of the checked form writes (~KEEP), or None."""
     src = text(rel)
     m = re.fullmatch(r'%s = static_cast<\w+>\(\s*\(%s & (.+?)\) \|\s*(.+)\);' % (field, field), stmt, re.S)
     if not m or re.search(r'\b' + field + r'\b', m.group(2)):
@@ -869,8 +897,9 @@ def bit_owner_write(label, field):
         if not d:
             return None
         keep = d.group(1)
-    v = mask_value(keep, file_constants(src))
-    return None if v is None else ~v & 0xFFFF
+    width = BIT_OWNER_WIDTH.get(field, 16)
+    v = mask_value(keep, file_constants(src), width)
+    return None if v is None else ~v & ((1 << width) - 1)
 
 
 def bits_read(label, field):
@@ -1025,7 +1054,7 @@ def bit_owner_holes(steps, tables):
         for s in steps:
             if field not in {w.split('.')[0] for w in step_sets(s, tables)[1]}:
                 continue
-            fn = next((f for f in owners if '/' + f + '@' in s['label']), None)
+            fn = bit_owner_of(s['label'], owners)
             bits = bit_owner_write(s['label'], field) if fn else None
             if fn is None or bits != owners[fn]:
                 holes.append('%s written by %s (%s)' % (field, s['label'], 'bits %#x' % bits if bits is not None else 'not an owner\'s masked write'))
@@ -1061,7 +1090,7 @@ def full_pass_sets(s, tables):
     reads = {r for r in reads if not key_read_dropped(label, r.split('.')[0])}
     for field, owners in BIT_OWNERS.items():
         heads = {w.split('.')[0] for w in writes}
-        fn = next((f for f in owners if '/' + f + '@' in label), None)
+        fn = bit_owner_of(label, owners)
         own = field in heads and fn is not None and bit_owner_write(label, field) == owners[fn]
         if own:
             writes = {w for w in writes if w.split('.')[0] != field} | {field + '#' + fn}

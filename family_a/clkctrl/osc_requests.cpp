@@ -16,6 +16,8 @@ constexpr uint32_t kScatterBits = 1u << 2 | 1u << 4 | 1u << 7 | 1u << 8 | 1u << 
                                   1u << 14 | 1u << 18;
 // Brown-out active mode that asks for the sampling oscillator.
 constexpr uint8_t kBodSampledMode = 2;
+// The watchdog's bit of the module request word.
+constexpr unsigned kWdtReqBit = 17;
 
 }  // namespace
 
@@ -33,25 +35,28 @@ void Vsim_top::clkctrl_sel_mask_wire() {
 }
 
 // What the oscillator requests read: the debug events, the module requests but the bits formed
-// here (0, 14 and 16), the sleep and brown-out terms, the custom logic's sources, the domain resets
-// and the counter's clock selection. Nothing here reads what it writes but the request word's bit
-// 14, left out.
+// here (0, 14, 16 and 17), the watchdog's clock request, the sleep and brown-out terms, the custom
+// logic's sources, the domain resets and the counter's clock selection. Nothing here reads what it
+// writes but the request word's bits 14 and 17, left out.
 uint64_t Vsim_top::clkctrl_osc_requests_inputs() const {
   // The test seam leaves the module request word out.
   const uint32_t req =
       VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kDropOscRequestWord) ? 0 : clk_req_vec;
-  return uint64_t{1} << 63 | uint64_t{req & ~(1u | 1u << 14 | 1u << 16)} |
+  return uint64_t{1} << 63 | uint64_t{req & ~(1u | 1u << 14 | 1u << 16 | 1u << kWdtReqBit)} |
          uint64_t{dbg_evt_a & 1u} << 32 | uint64_t{dbg_evt_a_s2 & 1u} << 33 | uint64_t{dbg_evt_seen & 1u} << 34 |
          uint64_t{dbg_evt_b & 1u} << 35 | uint64_t{dbg_evt_b_s2 & 1u} << 36 | uint64_t{sleepctrl_wake_hold & 1u} << 37 |
          uint64_t{sleepctrl_clk_req & 1u} << 38 | uint64_t{bod_active_mode_q & 3u} << 39 |
          uint64_t{sys_cfg_clk_off & 1u} << 41 | uint64_t{clkctrl_sel_mask & 0xFu} << 42 |
-         uint64_t{rst_status & 0x17u} << 46 | uint64_t{rtc_clk_sel & 3u} << 51;
+         uint64_t{rst_status & 0x17u} << 46 | uint64_t{rtc_clk_sel & 3u} << 51 | uint64_t{wdt_clk_req & 1u} << 53;
 }
 
 void Vsim_top::clkctrl_osc_requests() {
   if (!clkgate_due(clkctrl_osc_req_key, clkctrl_osc_requests_inputs())) return;
   dbg_evt_any = (dbg_evt_a | dbg_evt_a_s2 | dbg_evt_seen | dbg_evt_b | dbg_evt_b_s2) & 1u;
-  clk_req_vec = (clk_req_vec & ~(1u << 14)) | static_cast<uint32_t>(dbg_evt_any) << 14;
+  // Bit 14 the debug events'; bit 17 the watchdog's clock request, its main-clock register's copy
+  // (formed here, before the word's readers, so that the word has no clocked writer).
+  clk_req_vec = (clk_req_vec & ~(1u << 14 | 1u << kWdtReqBit)) | static_cast<uint32_t>(dbg_evt_any) << 14 |
+                static_cast<uint32_t>(wdt_clk_req & 1u) << kWdtReqBit;
   uint32_t r = clk_req_vec & ~(1u | 1u << 16);
   r |= static_cast<uint32_t>((sleepctrl_wake_hold | sleepctrl_clk_req) & 1u);
   r |= static_cast<uint32_t>(((bod_active_mode_q & 3u) == kBodSampledMode) & sys_cfg_clk_off & 1u) << 16;

@@ -96,7 +96,8 @@ void Vsim_top::nvmctrl_memory_port() {
 void Vsim_top::nvmctrl_rword_hold_flop() {
   if (!(rise<kClkNvmMem>() | rise<kClkNvmCmd>())) return;
   const uint32_t held = nvmctrl_rword_clr ? 0u : static_cast<uint32_t>(nvmctrl_mem_rword) << 2;
-  nvmctrl_rword_hold = held | (nvmctrl_rword_hold & 3u);
+  // Bits 17:2; bits 1:0 are the fetch port's wait, formed with the slave words (dbusif_pack_words).
+  nvmctrl_rword_hold = static_cast<uint32_t>((nvmctrl_rword_hold & 3u) | held);
 }
 
 // --- Command-clock registers ---------------------------------------------------------------------
@@ -417,22 +418,26 @@ void Vsim_top::nvmctrl_derived(uint8_t edges) {
 }
 
 // Derived items on the command, debug, CPU, main-clock and reset edges, after the command block and
-// the command-clock registers.
+// the command-clock registers. The items are wires of registers, recomputed where the registers they
+// read may have moved: each of the three call sites tests its own edges first, so a pass without
+// them writes none of the items (the pass-order script reads the test as the step's edge test).
 void Vsim_top::nvmctrl_cmd_side_derived() {
+  if (!(rise<kClkNvmCmd>() | rise<net_base::clk_dbg>() | rise<net_base::rst_sys>() | rise<net_base::clk_cpu>() |
+        rise<net_base::clk_main>()))
+    return;
   using E = NvmEdge;
-  const uint8_t edges = static_cast<uint8_t>(
+  nvmctrl_derived(static_cast<uint8_t>(
       (rise<kClkNvmCmd>() ? E::cmd : 0) | (rise<net_base::clk_dbg>() ? E::dbg : 0) |
       (rise<net_base::rst_sys>() ? E::rst : 0) | (rise<net_base::clk_cpu>() ? E::cpu : 0) |
-      (rise<net_base::clk_main>() ? E::main : 0));
-  if (edges) nvmctrl_derived(edges);
+      (rise<net_base::clk_main>() ? E::main : 0)));
 }
 
 // Derived items on the debug register-block clocks, after both register blocks.
 void Vsim_top::nvmctrl_dbg_regs_derived() {
+  if (!(rise<kClkDbgRegsA>() | rise<kClkDbgRegsB>())) return;
   using E = NvmEdge;
-  const uint8_t edges = static_cast<uint8_t>((rise<kClkDbgRegsA>() ? E::regs_a : 0) |
-                                             (rise<kClkDbgRegsB>() ? E::regs_b : 0));
-  if (edges) nvmctrl_derived(edges);
+  nvmctrl_derived(
+      static_cast<uint8_t>((rise<kClkDbgRegsA>() ? E::regs_a : 0) | (rise<kClkDbgRegsB>() ? E::regs_b : 0)));
 }
 
 // Derived items on the configuration clocks, after the configuration registers.

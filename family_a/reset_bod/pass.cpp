@@ -80,13 +80,13 @@ void Vsim_top::reset_source_syncs_bundle() {
   kelto_a::reset_source_syncs(*this, std::index_sequence<4, 5, 6, 7, 8>{});
 }
 
+// The watchdog's reset request, while a period is set (the source vector's bit 3 is its copy, formed
+// with the vector in reset_ctrl_requests).
 void Vsim_top::reset_wdt_run() {
   if (!(rise<net_base::clk_main>() | rise<net_base::clk_isynt_misc + net::rst_swrst_clr>() |
         rise<net_base::clk_wdt + net::clk_wdt_count>()))
     return;
   reset_ctrl_wdt_run = (wdt_period_ctrl & 0xFu) != 0 && wdt_enable_sync;
-  // The watchdog's reset request, while a period is set.
-  reset_ctrl_src_req = static_cast<uint8_t>((reset_ctrl_src_req & ~(1u << 3)) | (reset_ctrl_wdt_run & 1u) << 3);
 }
 
 void Vsim_top::bod_event_flops() {

@@ -49,9 +49,9 @@ void Vsim_top::reset_ctrl_requests() {
   if (m_activity.on) {
     // The test seam leaves the cause register's clear mask out.
     const uint8_t clear = VL_UNLIKELY(m_memoKeyDrop == kDropResetQuietClear) ? 0 : reset_ctrl_cause_clr & kCauseMask;
-    if (((sys_reset_hold & 1u) | bit(sim_reset_req, 2) | (reset_ctrl_src_req & 0x1Bu) | reset_ctrl_req_a_d |
-         reset_ctrl_req_b_d | reset_ctrl_req_a | (reset_ctrl_swrst & 1u) | (reset_ctrl_cause_set & kCauseMask) |
-         clear | bit(rst_status, 10)) == 0) {
+    if (((sys_reset_hold & 1u) | bit(sim_reset_req, 2) | (reset_ctrl_src_req & 0x13u) | (reset_ctrl_wdt_run & 1u) |
+         reset_ctrl_req_a_d | reset_ctrl_req_b_d | reset_ctrl_req_a | (reset_ctrl_swrst & 1u) |
+         (reset_ctrl_cause_set & kCauseMask) | clear | bit(rst_status, 10)) == 0) {
       reset_ctrl_src_req = 0;
       reset_ctrl_cause_req = reset_ctrl_cause_set_src = reset_ctrl_cause_set_all = reset_ctrl_cause_clr_en = 0;
       const uint8_t q = static_cast<uint8_t>(reset_ctrl_cause_b0 | reset_ctrl_cause_b1 << 1 | reset_ctrl_cause_b2 << 2 |
@@ -69,9 +69,10 @@ void Vsim_top::reset_ctrl_requests() {
   const uint8_t hold = sys_reset_hold & 1u;
   const uint8_t external = bit(sim_reset_req, 2) & reset_ctrl_0042_b1 & sys_cfg_reg5_b3 &
                            (dbg_port_ext_reset_inhibit ^ 1u) & (bit(rst_status, 10) ^ 1u) & 1u;
-  // Bits 0, 1, 3 and 4 are kept from the blocks that compute them; bit 5 is 0.
-  const uint8_t src =
-      static_cast<uint8_t>((reset_ctrl_src_req & 0x1Bu) | (external << kSrcExternal));
+  // Bits 0, 1 and 4 are kept from the blocks that compute them; bit 3 is the watchdog's run register
+  // (a main-clock flop of the reset block); bit 5 is 0.
+  const uint8_t src = static_cast<uint8_t>((reset_ctrl_src_req & 0x13u) | (external << kSrcExternal) |
+                                           (reset_ctrl_wdt_run & 1u) << kSrcWatchdog);
   reset_ctrl_src_req = src;
 
   level_latch(reset_ctrl_req_a, bit(src, kSrcPowerUp) | reset_ctrl_req_a_d, bit(src, kSrcPowerUp));

@@ -10,18 +10,17 @@ namespace {
 
 uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u); }
 
-constexpr unsigned kClkReqBit = 17;
 constexpr unsigned kRst7 = 7;
 
 }  // namespace
 
 // Main clock: a control write is taken while the previous one has crossed, from the debug port
 // (access code 2) or from a protected CPU write while unlocked; it then waits to be sent. Only the
-// debug port clears the lock.
+// debug port clears the lock. The clock request's bit of the module request word (17) is its copy,
+// formed where the oscillator requests gather the word (clkctrl_osc_requests).
 void Vsim_top::wdt_main_regs() {
   if (bit(rst_status, kRst7)) {
     wdt_period_ctrl = wdt_ctrl_pending = wdt_lock = wdt_clk_req = 0;
-    clk_req_vec &= ~(1u << kClkReqBit);
     return;
   }
   const PeriphSlot s = periph_slot(bus_periph_word, blk::wdt);
@@ -35,7 +34,6 @@ void Vsim_top::wdt_main_regs() {
   else if (wdt_status_wr && code == 2)
     wdt_lock = bit(d, 7);
   wdt_clk_req = (wdt_sync_done ^ 1u) | wdt_ctrl_pending | ((wdt_period_ctrl & 0xFu) != 0);
-  clk_req_vec = (clk_req_vec & ~(1u << kClkReqBit)) | static_cast<uint32_t>(wdt_clk_req & 1u) << kClkReqBit;
 }
 
 // A restart has reached the watchdog domain and is not yet answered.
