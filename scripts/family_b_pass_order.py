@@ -1256,8 +1256,8 @@ def gather_gaps():
     gathers the nets of units run by run into the units' part of the history struct (its second
     base, HeldUnitNetCopies and DirectUnitNetHistory): each `gather_run(slot.first, a.x, a.y, ...)`
     copies a unit's nets, side by side there (store_runs.h checks that), into the slots from `first`
-    on in the part's order, one slot per net, each slot named for its net (`i2c0_pd_reset` for
-    `i2c[0].pd_reset`). A slot of the part that its gather (recordHeldCopies, recordPreviousValues)
+    on in the part's order, one slot per net, each slot named for its net and unit (`i2c0_pd_reset`
+    for `i2c[0].pd_reset`). A slot of the part that its gather (recordHeldCopies, recordPreviousValues)
     does not take, or takes twice, a run that runs past the part's end or into a slot named for
     another net, a slot named like a net of the store's run (it would hide it), a history struct not
     made of the run and the part, or a field of a run wider than one bit is a gap."""
@@ -1299,7 +1299,9 @@ def gather_gaps():
                 out.append('%s gathers %d nets from %s.%s on, past its end' % (fn, len(nets), part, first))
             for f, n in zip(slots, nets):
                 net = re.sub(r'^.*\.', '', n)
-                if f != net and not f.endswith('_' + net):
+                unit = re.search(r'\[(\d+)\]', n)  # the unit's number ends the slot's prefix
+                if (f != net and not f.endswith('_' + net)) or \
+                        (unit and not f[:len(f) - len(net)].rstrip('_').endswith(unit.group(1))):
                     out.append('%s gathers %s into %s.%s, the slot of another net' % (fn, n, part, f))
             assigned.update(slots)
         for f in fields:

@@ -69,32 +69,6 @@ inline ByteCount put_part(ByteCount out, const P&) {
   return {out.n + (To - From)};
 }
 
-// The start list compared where it lies, against its snapshot: each field or run of the store with
-// the snapshot's bytes at the same place of the list (`at`), the differences ORed into `diff`. No
-// byte is copied; the same bytes are compared as after a gather.
-struct SameAs {
-  const uint8_t* at;
-  uint64_t diff;
-};
-
-template <class T>
-inline SameAs put(SameAs out, const T& v) {
-  return {out.at + sizeof v, out.diff | store_runs::diff_bytes<sizeof v>(out.at, reinterpret_cast<const uint8_t*>(&v))};
-}
-template <class A, class... R>
-inline SameAs put_run(SameAs out, const A& first, const R&...) {
-  constexpr size_t n = store_runs::run_size<A, R...>();
-  const uint8_t* from = reinterpret_cast<const uint8_t*>(&first);
-  asm("" : "+r"(from));  // the run, not the first field alone (as store_runs::copy_run)
-  return {out.at + n, out.diff | store_runs::diff_bytes<n>(out.at, from)};
-}
-template <size_t From, size_t To, class P>
-inline SameAs put_part(SameAs out, const P& part) {
-  const uint8_t* from = reinterpret_cast<const uint8_t*>(&part) + From;
-  asm("" : "+r"(from));
-  return {out.at + (To - From), out.diff | store_runs::diff_bytes<To - From>(out.at, from)};
-}
-
 // The bits `mask` of a signal as its reader uses them, after the mask itself (a reader that uses
 // other bits at the end of the pass compares unequal).
 template <class Out, class T, class M>
@@ -273,25 +247,21 @@ void Vsim_top::takeRepeatInputs(RepeatPoint at) {
 
 // True when the pass just ended made every repeat input equal to the value its readers saw (or the
 // combinational step gave it).
-// The start list is compared where its fields lie in the store with the start snapshot, and gathered
-// into the snapshot only where it differs: the snapshot then holds what the next pass would gather
-// at its start, unless something writes the store before it.
+// The start list is gathered and left in the start snapshot (where it differs, it is copied there):
+// it is what the next pass would gather at its start, unless something writes the store before it.
 // Each later list is gathered and compared with its snapshot where its length is known to the
 // compiler, so that the short ones are compared in line (by words, not by a call of libc).
 bool Vsim_top::repeat_inputs_unchanged() {
   static_assert(kRepeatAtStart == 0 && kRepeatAfterMemoryPath + 1 == kRepeatPoints,
-                "the start list is compared first, and each later point is compared below");
+                "the start list is gathered first, and each later point is compared below");
+  RepeatSnapshot& gathered = m_repeat.end_of_pass;
   RepeatSnapshot& start = m_repeat.at[kRepeatAtStart];
-  if (VL_UNLIKELY(m_startListDropped >= 0)) {
-    // Test seam: the byte is left out of the compare (the snapshot takes its present value).
-    RepeatSnapshot& gathered = m_repeat.end_of_pass;
-    late_inputs_at_start(gathered.bytes);
-    start.bytes[m_startListDropped] = gathered.bytes[m_startListDropped];
-  }
-  const SameAs seen = late_inputs_at_start(SameAs{start.bytes, 0});
+  const size_t size = static_cast<size_t>(late_inputs_at_start(gathered.bytes) - gathered.bytes);
   m_repeat.carried = true;
-  if (seen.diff != 0 || static_cast<size_t>(seen.at - start.bytes) != start.size) {
-    start.size = static_cast<uint16_t>(late_inputs_at_start(start.bytes) - start.bytes);
+  if (VL_UNLIKELY(m_startListDropped >= 0)) gathered.bytes[m_startListDropped] = start.bytes[m_startListDropped];
+  if (size != start.size || std::memcmp(gathered.bytes, start.bytes, size) != 0) {
+    std::memcpy(start.bytes, gathered.bytes, size);
+    start.size = static_cast<uint16_t>(size);
     return false;
   }
   uint8_t now[RepeatSnapshot::kCapacity];

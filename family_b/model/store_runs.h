@@ -57,13 +57,12 @@ static_assert(KELTO_B_NEXT_TO(Usart, pin_ff_clr, flag_reset));
 
 namespace store_runs {
 
-// The bytes of a run from its first field on: the run's fields, checked above. The pointer is taken
-// through an empty statement so that the compiler does not bound the copy by the first field alone.
+// The bytes of a run from its first field on: the run's fields, checked above (one copy from the
+// first field's address, which the compiler folds into the copy's loads).
 template <class A, class... R>
 inline void copy_run(uint8_t* out, const A& first, const R&...) {
   constexpr size_t n = (sizeof(A) + ... + sizeof(R));
   const uint8_t* from = reinterpret_cast<const uint8_t*>(&first);
-  asm("" : "+r"(from));
   std::memcpy(out, from, n);
 }
 
