@@ -307,6 +307,10 @@ def visit(node, mode, cx):
         visit(node['inner'][0], 'W', cx); visit(node['inner'][1], 'R', cx); return
     if k == 'CompoundAssignOperator':
         visit(node['inner'][0], 'RW', cx); visit(node['inner'][1], 'R', cx); return
+    if k == 'UnaryOperator' and node.get('opcode') == '&' and \
+            node['inner'][0].get('type', {}).get('qualType', '').startswith('const '):
+        # the address of a const lvalue (a run of fields copied from its first): read only
+        visit(node['inner'][0], 'R', cx); return
     if k == 'UnaryOperator' and node.get('opcode') in ('++', '--', '&'):
         visit(node['inner'][0], 'RW', cx); return
     if k in ('CallExpr', 'CXXMemberCallExpr', 'CXXOperatorCallExpr'):
@@ -1273,20 +1277,25 @@ def fixpoint_memo_gaps():
 def gather_gaps():
     """The end of a pass compares and copies the store's runs of watched nets (HeldNets, DirectNets:
     the first base of HeldNetCopies and DirectNetHistory, so a copy is the same struct) whole, and
-    gathers the nets of units one by one into the rest of the history struct: a field of the rest
-    that its gather (recordHeldCopies, recordPreviousValues) does not assign, or assigns twice, a
-    field of the rest named like one of the run (it would hide it), a run whose copy is not the
-    history struct's first base, or a field of a run wider than one bit is a gap."""
+    gathers the nets of units run by run into the units' part of the history struct (its second
+    base, HeldUnitNetCopies and DirectUnitNetHistory): each `gather_run(slot.first, a.x, a.y, ...)`
+    copies a unit's nets, side by side there (store_runs.h checks that), into the slots from `first`
+    on in the part's order, one slot per net, each slot named for its net and unit (`i2c0_pd_reset`
+    for `i2c[0].pd_reset`). A slot of the part that its gather (recordHeldCopies, recordPreviousValues)
+    does not take, or takes twice, a run that runs past the part's end or into a slot named for
+    another net, a slot named like a net of the store's run (it would hide it), a history struct not
+    made of the run and the part, or a field of a run wider than one bit is a gap."""
     hist = open(os.path.join(ROOT, 'family_b/model/edge_history.h')).read()
     src = open(os.path.join(ROOT, 'family_b/model/schedule_history.cpp')).read()
     out = []
-    for run, struct, fn in (('HeldNets', 'HeldNetCopies', 'recordHeldCopies'),
-                            ('DirectNets', 'DirectNetHistory', 'recordPreviousValues')):
+    for run, struct, part, fn in (('HeldNets', 'HeldNetCopies', 'HeldUnitNetCopies', 'recordHeldCopies'),
+                                  ('DirectNets', 'DirectNetHistory', 'DirectUnitNetHistory', 'recordPreviousValues')):
         r = re.search(r'struct %s(?: : ClockControllerNets)? \{(.*?)\n\};' % run, hist, re.S)
-        m = re.search(r'struct %s : %s \{(.*?)\n\};' % (struct, run), hist, re.S)
+        h = re.search(r'struct %s : %s, %s \{\};' % (struct, run, part), hist)
+        m = re.search(r'struct %s \{(.*?)\n\};' % part, hist, re.S)
         b = re.search(r'uint8_t Vsim_top::%s\(\) \{(.*?)\n\}' % fn, src, re.S)
-        if not r or not m or not b:
-            out.append('%s, %s (deriving from it) or %s not found' % (run, struct, fn))
+        if not r or not h or not m or not b:
+            out.append('%s, %s (made of it and %s) or %s not found' % (run, struct, part, fn))
             continue
         body = r.group(1)
         if run == 'DirectNets':  # the clock controller's nets open the run
@@ -1300,17 +1309,30 @@ def gather_gaps():
                 out.append('%s: %s is not a one-bit net' % (run, d.strip()))
                 continue
             packed.add(f.group(1))
-        if not re.search(r'renew\(static_cast<%s&>\(\w+\), static_cast<const %s&>\(\*this\)\)' % (run, run), b.group(1)):
+        if not re.search(r'renew(?:_in_line)?\(static_cast<%s&>\(\w+\), static_cast<const %s&>\(\*this\)\)' % (run, run), b.group(1)):
             out.append('%s does not renew the run %s whole' % (fn, run))
+        if not re.search(r'renew_in_line\(static_cast<%s&>\(\w+\), slot\)' % part, b.group(1)):
+            out.append('%s does not renew the part %s whole' % (fn, part))
         fields = re.findall(r'uint8_t (\w+)', m.group(1))
-        assigned = collections.Counter(re.findall(r'copy\(slot\.(\w+),', b.group(1)))
+        assigned = collections.Counter()
+        for first, nets in re.findall(r'gather_run\(slot\.(\w+), ([^;]*)\);', b.group(1)):
+            nets = [n.strip() for n in nets.split(',')]
+            at = fields.index(first) if first in fields else len(fields)
+            slots = fields[at:at + len(nets)]
+            if len(slots) != len(nets):
+                out.append('%s gathers %d nets from %s.%s on, past its end' % (fn, len(nets), part, first))
+            for f, n in zip(slots, nets):
+                net = re.sub(r'^.*\.', '', n)
+                unit = re.search(r'\[(\d+)\]', n)  # the unit's number ends the slot's prefix
+                if (f != net and not f.endswith('_' + net)) or \
+                        (unit and not f[:len(f) - len(net)].rstrip('_').endswith(unit.group(1))):
+                    out.append('%s gathers %s into %s.%s, the slot of another net' % (fn, n, part, f))
+            assigned.update(slots)
         for f in fields:
             if assigned[f] != 1:
-                out.append('%s.%s is gathered %d times in %s' % (struct, f, assigned[f], fn))
+                out.append('%s.%s is gathered %d times in %s' % (part, f, assigned[f], fn))
             if f in packed:
-                out.append('%s.%s hides the net of the run %s' % (struct, f, run))
-        for f in sorted(set(assigned) - set(fields)):
-            out.append('%s gathers %s, which %s does not have' % (fn, f, struct))
+                out.append('%s.%s hides the net of the run %s' % (part, f, run))
     return out
 
 

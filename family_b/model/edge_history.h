@@ -11,8 +11,8 @@ namespace kelto_b {
 
 // The held nets that are plain fields of the store, side by side and in the order of their copies:
 // the end of a pass compares and copies them as one run of bytes. (A net of a unit of a repeated
-// module, or of a module whose fields the rest gate compares as a whole, stays with its module and
-// is gathered one by one after the run.)
+// module, or of a module whose fields the rest gate compares as a whole, stays with its module, in a
+// run of that module's watched nets, and is gathered run by run after this run.)
 struct HeldNets {
   chip::store_t<1> aux_count11_reset;
   chip::store_t<1> clk_ctrl_reset;
@@ -134,26 +134,27 @@ struct DirectNets : ClockControllerNets {
 // The watched nets' part of the store.
 struct WatchedNets : HeldNets, DirectNets {};
 
-// Held copies of the held nets, one bit each; 0 at power-up. The first base is the copy of the
-// store's run (HeldNets), the rest are gathered net by net.
-struct HeldNetCopies : HeldNets {
+// Held copies of the held nets of the units (and of timer 2, whose fields the rest gate compares as
+// a whole), one bit each, unit by unit in the order in which each unit lays its nets side by side:
+// the end of a pass takes each unit's run by one copy (schedule_history.cpp).
+struct HeldUnitNetCopies {
   uint8_t i2c0_pd_ctrl_reset;
   uint8_t i2c0_pd_gclk_a;
   uint8_t i2c0_pd_gclk_b;
   uint8_t i2c0_pd_reset;
+  uint8_t i2c0_i2int_set_pd;
+  uint8_t i2c0_int_set;
   uint8_t i2c1_pd_ctrl_reset;
   uint8_t i2c1_pd_gclk_a;
   uint8_t i2c1_pd_gclk_b;
   uint8_t i2c1_pd_reset;
-  uint8_t i2c0_i2int_set_pd;
   uint8_t i2c1_i2int_set_pd;
+  uint8_t i2c1_int_set;
   uint8_t spi0_count_reset;
   uint8_t spi0_prog_reset;
   uint8_t spi1_count_reset;
   uint8_t tim2_irq_req;
   uint8_t tim2_sync_clr;
-  uint8_t i2c0_int_set;
-  uint8_t i2c1_int_set;
   uint8_t usart0_pin_ff_clr;
   uint8_t usart0_flag_reset;
   uint8_t usart1_pin_ff_clr;
@@ -162,18 +163,26 @@ struct HeldNetCopies : HeldNets {
   uint8_t usart2_flag_reset;
 };
 
-// Previous values of the direct nets, one bit each: the copy of the store's run (DirectNets), then
-// the nets gathered one by one.
-struct DirectNetHistory : DirectNets {
+// Held copies of the held nets, one bit each; 0 at power-up: the copy of the store's run (HeldNets),
+// then the units' copies.
+struct HeldNetCopies : HeldNets, HeldUnitNetCopies {};
+
+// Previous values of the direct nets of the units, one bit each, unit by unit in the order of each
+// unit's run.
+struct DirectUnitNetHistory {
+  uint8_t twi0_sda_rst;
   uint8_t i2c0_scl_pin;
+  uint8_t twi1_sda_rst;
   uint8_t i2c1_scl_pin;
   uint8_t spi1_reset;
-  uint8_t twi0_sda_rst;
-  uint8_t twi1_sda_rst;
   uint8_t usart0_pin_clk;
   uint8_t usart1_pin_clk;
   uint8_t usart2_pin_clk;
 };
+
+// Previous values of the direct nets, one bit each: the copy of the store's run (DirectNets), then
+// the units' previous values.
+struct DirectNetHistory : DirectNets, DirectUnitNetHistory {};
 
 // Previous value of each watched net, one bit each; 1 at power-up, so the first pass sees no rise.
 // A held net has the previous value of its held copy here, in the first base: the end of a pass

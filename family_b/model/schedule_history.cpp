@@ -10,34 +10,23 @@
 namespace kelto_b {
 namespace {
 
-// Gathers a unit's net into its slot of a local history struct (compared after the gather, below).
-inline void copy(uint8_t& slot, uint8_t now) { slot = now; }
+// Gathers a unit's run of watched nets (fields side by side in the unit, checked in store_runs.h)
+// into its slots of a local history part, from `slot` on, by one copy.
+template <class A, class... R>
+inline void gather_run(uint8_t& slot, const A& first, const R&... rest) {
+  store_runs::copy_run(&slot, first, rest...);
+}
 
-// Compares the fields of a history struct `T` after its first base `Run` (the nets of the units)
-// with the ones gathered into `gathered`, word by word in line (the last word may overlap the one
-// before it), copies them on a difference and answers 1 then.
-template <class Run, class T>
-uint8_t renew_rest(T& slots, const T& gathered) {
-  static_assert(alignof(T) == 1 && std::is_trivially_copyable_v<T>, "a run of single bytes");
-  constexpr size_t kFrom = sizeof(Run), kBytes = sizeof(T) - sizeof(Run);
-  static_assert(kBytes >= 8, "compared by whole words");
-  auto* to = reinterpret_cast<uint8_t*>(&slots) + kFrom;
-  const auto* from = reinterpret_cast<const uint8_t*>(&gathered) + kFrom;
-  uint64_t diff = 0;
-  for (size_t k = 0; k + 8 <= kBytes; k += 8) {
-    uint64_t a, b;
-    std::memcpy(&a, to + k, 8);
-    std::memcpy(&b, from + k, 8);
-    diff |= a ^ b;
-  }
-  if constexpr (kBytes % 8 != 0) {
-    uint64_t a, b;
-    std::memcpy(&a, to + kBytes - 8, 8);
-    std::memcpy(&b, from + kBytes - 8, 8);
-    diff |= a ^ b;
-  }
-  if (diff == 0) return 0;
-  std::memcpy(to, from, kBytes);
+// Copies the history part `P` (the held nets' run, or the units' part of a history struct) from
+// `gathered` when it differs and answers 1 then: compared in line by overlapping words (no call; on
+// these short parts a call of libc's memcmp costs more than the compare).
+template <class P>
+uint8_t renew_in_line(P& slots, const P& gathered) {
+  static_assert(alignof(P) == 1 && std::is_trivially_copyable_v<P>, "a run of single bytes");
+  auto* to = reinterpret_cast<uint8_t*>(&slots);
+  const auto* from = reinterpret_cast<const uint8_t*>(&gathered);
+  if (store_runs::diff_bytes<sizeof(P)>(to, from) == 0) return 0;
+  std::memcpy(to, from, sizeof(P));
   return 1;
 }
 
@@ -55,54 +44,39 @@ uint8_t renew(T& slots, const T& nets) {
 
 // Previous value := net for every direct net; for a held net the previous value of its held copy :=
 // the held copy (taken before the copies themselves are renewed). The store's run of direct nets is
-// compared and copied whole; the nets of the units are gathered one by one into a local struct and
+// compared and copied whole; the units' nets are gathered run by run into a local struct and
 // compared with their previous values as one more run.
 uint8_t Vsim_top::recordPreviousValues() {
   static_cast<HeldNetCopies&>(prev) = held;
   DirectNetHistory& kept = prev;
-  DirectNetHistory slot;  // only the units' part is gathered and read
+  DirectUnitNetHistory slot;
   uint8_t diff = renew(static_cast<DirectNets&>(kept), static_cast<const DirectNets&>(*this));
-  copy(slot.i2c0_scl_pin, i2c[0].scl_pin);
-  copy(slot.i2c1_scl_pin, i2c[1].scl_pin);
-  copy(slot.spi1_reset, spi[1].reset);
-  copy(slot.twi0_sda_rst, i2c[0].sda_rst);
-  copy(slot.twi1_sda_rst, i2c[1].sda_rst);
-  copy(slot.usart0_pin_clk, usart[0].pin_clk);
-  copy(slot.usart1_pin_clk, usart[1].pin_clk);
-  copy(slot.usart2_pin_clk, usart[2].pin_clk);
-  return diff | renew_rest<DirectNets>(kept, slot);
+  gather_run(slot.twi0_sda_rst, i2c[0].sda_rst, i2c[0].scl_pin);
+  gather_run(slot.twi1_sda_rst, i2c[1].sda_rst, i2c[1].scl_pin);
+  gather_run(slot.spi1_reset, spi[1].reset);
+  gather_run(slot.usart0_pin_clk, usart[0].pin_clk);
+  gather_run(slot.usart1_pin_clk, usart[1].pin_clk);
+  gather_run(slot.usart2_pin_clk, usart[2].pin_clk);
+  return diff | renew_in_line(static_cast<DirectUnitNetHistory&>(kept), slot);
 }
 
 // Held copy := net, for every held net: the store's run of held nets whole, then the units' nets,
-// gathered into a local struct and compared with their copies as one more run.
+// gathered run by run into a local struct and compared with their copies as one more run.
 uint8_t Vsim_top::recordHeldCopies() {
   HeldNetCopies& kept = held;
-  HeldNetCopies slot;  // only the units' part is gathered and read
-  uint8_t diff = renew(static_cast<HeldNets&>(kept), static_cast<const HeldNets&>(*this));
-  copy(slot.i2c0_pd_ctrl_reset, i2c[0].pd_ctrl_reset);
-  copy(slot.i2c0_pd_gclk_a, i2c[0].pd_gclk_a);
-  copy(slot.i2c0_pd_gclk_b, i2c[0].pd_gclk_b);
-  copy(slot.i2c0_pd_reset, i2c[0].pd_reset);
-  copy(slot.i2c1_pd_ctrl_reset, i2c[1].pd_ctrl_reset);
-  copy(slot.i2c1_pd_gclk_a, i2c[1].pd_gclk_a);
-  copy(slot.i2c1_pd_gclk_b, i2c[1].pd_gclk_b);
-  copy(slot.i2c1_pd_reset, i2c[1].pd_reset);
-  copy(slot.i2c0_i2int_set_pd, i2c[0].i2int_set_pd);
-  copy(slot.i2c1_i2int_set_pd, i2c[1].i2int_set_pd);
-  copy(slot.spi0_count_reset, spi[0].count_reset);
-  copy(slot.spi0_prog_reset, spi[0].prog_reset);
-  copy(slot.spi1_count_reset, spi[1].count_reset);
-  copy(slot.tim2_irq_req, tim2_irq_req);
-  copy(slot.tim2_sync_clr, tim2_sync_clr);
-  copy(slot.i2c0_int_set, i2c[0].int_set);
-  copy(slot.i2c1_int_set, i2c[1].int_set);
-  copy(slot.usart0_pin_ff_clr, usart[0].pin_ff_clr);
-  copy(slot.usart0_flag_reset, usart[0].flag_reset);
-  copy(slot.usart1_pin_ff_clr, usart[1].pin_ff_clr);
-  copy(slot.usart1_flag_reset, usart[1].flag_reset);
-  copy(slot.usart2_pin_ff_clr, usart[2].pin_ff_clr);
-  copy(slot.usart2_flag_reset, usart[2].flag_reset);
-  return diff | renew_rest<HeldNets>(kept, slot);
+  HeldUnitNetCopies slot;
+  uint8_t diff = renew_in_line(static_cast<HeldNets&>(kept), static_cast<const HeldNets&>(*this));
+  gather_run(slot.i2c0_pd_ctrl_reset, i2c[0].pd_ctrl_reset, i2c[0].pd_gclk_a, i2c[0].pd_gclk_b, i2c[0].pd_reset,
+             i2c[0].i2int_set_pd, i2c[0].int_set);
+  gather_run(slot.i2c1_pd_ctrl_reset, i2c[1].pd_ctrl_reset, i2c[1].pd_gclk_a, i2c[1].pd_gclk_b, i2c[1].pd_reset,
+             i2c[1].i2int_set_pd, i2c[1].int_set);
+  gather_run(slot.spi0_count_reset, spi[0].count_reset, spi[0].prog_reset);
+  gather_run(slot.spi1_count_reset, spi[1].count_reset);
+  gather_run(slot.tim2_irq_req, tim2_irq_req, tim2_sync_clr);
+  gather_run(slot.usart0_pin_ff_clr, usart[0].pin_ff_clr, usart[0].flag_reset);
+  gather_run(slot.usart1_pin_ff_clr, usart[1].pin_ff_clr, usart[1].flag_reset);
+  gather_run(slot.usart2_pin_ff_clr, usart[2].pin_ff_clr, usart[2].flag_reset);
+  return diff | renew_in_line(static_cast<HeldUnitNetCopies&>(kept), slot);
 }
 
 // The change set: every watched net (a direct net against its previous value, a held net against

@@ -45,18 +45,49 @@ static_assert(KELTO_B_NEXT_TO(Spi, in_bit, mosi_hold) && KELTO_B_NEXT_TO(Spi, mo
 static_assert(KELTO_B_NEXT_TO(I2c, irq, pd_int_now) && KELTO_B_NEXT_TO(I2c, pd_int_now, rst) &&
               KELTO_B_NEXT_TO(I2c, rst, scl_s) && KELTO_B_NEXT_TO(I2c, scl_s, sda_s));
 
+// The units' watched nets (edge_history.h): the held ones, then the direct ones.
+static_assert(KELTO_B_NEXT_TO(I2c, pd_ctrl_reset, pd_gclk_a) && KELTO_B_NEXT_TO(I2c, pd_gclk_a, pd_gclk_b) &&
+              KELTO_B_NEXT_TO(I2c, pd_gclk_b, pd_reset) && KELTO_B_NEXT_TO(I2c, pd_reset, i2int_set_pd) &&
+              KELTO_B_NEXT_TO(I2c, i2int_set_pd, int_set) && KELTO_B_NEXT_TO(I2c, sda_rst, scl_pin));
+static_assert(KELTO_B_NEXT_TO(Spi, count_reset, prog_reset));
+static_assert(KELTO_B_NEXT_TO(Timer2Signals, tim2_irq_req, tim2_sync_clr));
+static_assert(KELTO_B_NEXT_TO(Usart, pin_ff_clr, flag_reset));
+
 #undef KELTO_B_NEXT_TO
 
 namespace store_runs {
 
-// The bytes of a run from its first field on: the run's fields, checked above. The pointer is taken
-// through an empty statement so that the compiler does not bound the copy by the first field alone.
+// The bytes of a run from its first field on: the run's fields, checked above (one copy from the
+// first field's address, which the compiler folds into the copy's loads).
 template <class A, class... R>
 inline void copy_run(uint8_t* out, const A& first, const R&...) {
   constexpr size_t n = (sizeof(A) + ... + sizeof(R));
   const uint8_t* from = reinterpret_cast<const uint8_t*>(&first);
-  asm("" : "+r"(from));
   std::memcpy(out, from, n);
+}
+
+// The differing bits of the `N` bytes at `a` and `b` (0 when they are equal), by overlapping words in
+// line: the last word may overlap the one before it, and fewer than eight bytes are taken as two
+// overlapping halves. No byte outside the `N` is read.
+template <size_t N>
+inline uint64_t diff_bytes(const uint8_t* a, const uint8_t* b) {
+  const auto word = [a, b](size_t at, auto w) {
+    decltype(w) x, y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return static_cast<uint64_t>(x ^ y);
+  };
+  if constexpr (N >= 8) {
+    uint64_t d = word(N - 8, uint64_t{});
+    for (size_t k = 0; k + 8 < N; k += 8) d |= word(k, uint64_t{});
+    return d;
+  } else if constexpr (N >= 4) {
+    return word(0, uint32_t{}) | word(N - 4, uint32_t{});
+  } else if constexpr (N >= 2) {
+    return word(0, uint16_t{}) | word(N - 2, uint16_t{});
+  } else {
+    return a[0] ^ b[0];
+  }
 }
 
 template <class A, class... R>

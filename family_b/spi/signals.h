@@ -20,7 +20,6 @@ struct Spi {
   chip::store_t<1> client_sel;
   chip::store_t<1> count_full;
   chip::store_t<5> count_next;  // the bit count staged before the edge's other rows
-  chip::store_t<1> count_reset;
   chip::store_t<8> ctrl;
   chip::store_t<8> data;
   chip::store_t<1> done_evt;
@@ -49,6 +48,8 @@ struct Spi {
   chip::store_t<1> pgm_rx_b;
   chip::store_t<1> por_hold;
   chip::store_t<6> presc_count;
+  // The watched nets side by side (edge_history.h): the held resets, then the direct one.
+  chip::store_t<1> count_reset;
   chip::store_t<1> prog_reset;
   chip::store_t<1> reset;
   chip::store_t<1> rest;  // at rest at the last clock edge: the edge's rows leave the unit as it is

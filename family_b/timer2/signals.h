@@ -37,6 +37,7 @@ struct Timer2Signals {
   chip::store_t<1> tim2_count_up;
   chip::store_t<1> tim2_ext_clk;
   chip::store_t<1> tim2_irq_req;
+  chip::store_t<1> tim2_sync_clr;  // with the request: the held nets side by side (edge_history.h)
   chip::store_t<1> tim2_match_a;
   chip::store_t<2> tim2_match_a_pair;
   chip::store_t<1> tim2_match_a_prev;
@@ -72,7 +73,6 @@ struct Timer2Signals {
   chip::store_t<1> tim2_run;
   chip::store_t<3> tim2_sync_a;
   chip::store_t<3> tim2_sync_b;
-  chip::store_t<1> tim2_sync_clr;
   chip::store_t<3> tim2_sync_ovf;
   chip::store_t<2> tim2_tccra_fsm_state;
   chip::store_t<8> tim2_tccra_hold;

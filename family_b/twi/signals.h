@@ -63,7 +63,6 @@ struct I2c {
   chip::store_t<1> pin_en;
   chip::store_t<1> pd_next;
   chip::store_t<1> pd_arm;
-  chip::store_t<1> pd_ctrl_reset;  // NOT pd_arm: clears the power-down receiver's state
   chip::store_t<1> pd_int_q1;
   chip::store_t<1> pd_int_q2;
   chip::store_t<1> pd_int;   // the power-down set condition, registered from its latch
@@ -114,28 +113,32 @@ struct I2c {
   chip::store_t<1> start_reset_tmp;
   chip::store_t<1> init_counter_pd_bar;
   chip::store_t<1> sda_out_pd;
-  chip::store_t<1> i2int_set_pd;
   chip::store_t<8> pd_shift_inv;  // the received byte, stored inverted
   chip::store_t<8> pd_shift_next_inv;
   chip::store_t<1> pd_start;
   chip::store_t<1> pd_stop;
-  chip::store_t<1> pd_reset;  // NOT init_counter_pd_bar: clears the receiver's bit counter
-  chip::store_t<1> pd_gclk_a;
-  chip::store_t<1> pd_gclk_b;
 
   // Nets of every pass.
-  chip::store_t<1> sda_rst;    // rst OR the data pin: the power-down receiver's start/stop clock
-  chip::store_t<1> pd_int_s;   // its latch
+  chip::store_t<1> pd_int_s;   // the power-down set condition's latch
   chip::store_t<1> pd_idle_s;  // the receiver idle, latched
   chip::store_t<1> sda_next;   // the data level for the block to register
   chip::store_t<7> state_next;
-  chip::store_t<1> int_set;    // sets the interrupt flag
 
   // At rest (disabled and settled); the last module edge returned at once (so do its rows).
   chip::store_t<1> rest;
   chip::store_t<1> rest_edge;
 
-  // Bus inputs of the model (nothing in the chip drives them; a test bus does).
+  // The interface's watched nets side by side, in the order of their copies (edge_history.h): the
+  // end of a pass takes the held ones, then the direct ones, each by one copy.
+  chip::store_t<1> pd_ctrl_reset;  // NOT pd_arm: clears the power-down receiver's state
+  chip::store_t<1> pd_gclk_a;
+  chip::store_t<1> pd_gclk_b;
+  chip::store_t<1> pd_reset;  // NOT init_counter_pd_bar: clears the receiver's bit counter
+  chip::store_t<1> i2int_set_pd;
+  chip::store_t<1> int_set;   // sets the interrupt flag
+  chip::store_t<1> sda_rst;   // rst OR the data pin: the power-down receiver's start/stop clock
+  // Bus inputs of the model (nothing in the chip drives them; a test bus does); the clock line is
+  // a watched net, after the data line's start/stop clock.
   chip::store_t<1> scl_pin;
   chip::store_t<1> sda_pin;
   // Read early in the pass and formed later in it: side by side for the repeat test's start list.

@@ -653,8 +653,8 @@ TEST_F(FamilyBPass, AChangeOfAnyOneWatchedNetIsCopiedAndAsksForAPass) {
   auto* const held_copy = reinterpret_cast<uint8_t*>(static_cast<HeldNets*>(&m.held));
   for (size_t k = 0; k < sizeof(HeldNets); ++k)
     nets.push_back({"held net byte " + std::to_string(k), held + k, held_copy + k});
-  // Every unit's net: the units' nets are compared with their copies word by word, the last word
-  // overlapping the one before it.
+  // Every unit's net: each unit's run of nets is taken by one copy, and the units' nets are compared
+  // with their copies word by word, the last word overlapping the one before it.
   const std::vector<Net> units = {
       {"i2c[0].scl_pin", &m.i2c[0].scl_pin, &m.prev.i2c0_scl_pin},
       {"i2c[1].scl_pin", &m.i2c[1].scl_pin, &m.prev.i2c1_scl_pin},
