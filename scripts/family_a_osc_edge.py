@@ -357,7 +357,9 @@ def edge_fanout(units, osc, compared):
 REST_MODULES = ('wave_timer', 'timcapt', 'event_sys', 'analog_cmp', 'ccl', 'adc', 'wdt', 'twi', 'spi', 'usart', 'rtc')
 # Members with their own rest bit (rest_gate_members.inc), by the predicate their call sites stand
 # under: the rest instance runs their entries unless the bit says they rest too.
-REST_OWN_BITS = {'usart': 'usart_runs', 'rtc': 'rtc_runs'}
+# The waveform timer, the capture timers and the event system share one bit.
+REST_OWN_BITS = {'usart': 'usart_runs', 'rtc': 'rtc_runs', 'wave_timer': 'timers_runs', 'timcapt': 'timers_runs',
+                 'event_sys': 'timers_runs'}
 
 
 def unit_module(uid, u):
@@ -1602,20 +1604,23 @@ def rest_wake_after_osc_edge(wake, reached, osc, compared):
     # After each rest pass nothing is tested again (rest_after_osc_rest_pass): the halt tests'
     # fields must not move either, so they count with the whole test's and only the reduced test at
     # the next start covers them.
-    for full, reduced, own in (('rest_inputs_hold', ('rest_osc_edge_inputs_hold',), None),
-                               ('usart_rest_inputs_hold', ('usart_rest_latches_shut',), 'usart'),
-                               ('rtc_rest_inputs_hold', ('rtc_rest_osc_edge_inputs_hold',), 'rtc')):
+    for full, reduced, own in (('rest_inputs_hold', ('rest_osc_edge_inputs_hold',), ()),
+                               ('usart_rest_inputs_hold', ('usart_rest_latches_shut',), ('usart',)),
+                               ('rtc_rest_inputs_hold', ('rtc_rest_osc_edge_inputs_hold',), ('rtc',)),
+                               ('timers_rest_inputs_hold', ('timers_rest_osc_edge_inputs_hold',),
+                                ('wave_timer', 'timcapt', 'event_sys'))):
         # A member with its own bit rests through those passes: its own entries did not run.
         writes = set()
         for module, u in modules:
-            if module == own or (module in REST_MODULES and module not in REST_OWN_BITS):
+            if module in own or (module in REST_MODULES and module not in REST_OWN_BITS):
                 continue
             writes |= {w for w in u['writes'] if not po.bookkeeping(w)}
         covered = set()
         for r in reduced:
             covered |= set(wake[r])
         halt_tests = {'rest_inputs_hold': ('rest_holds_on_osc_edge',), 'usart_rest_inputs_hold': ('usart_rest_halt_holds',),
-                      'rtc_rest_inputs_hold': ('rtc_rest_halt_holds',)}[full]
+                      'rtc_rest_inputs_hold': ('rtc_rest_halt_holds',),
+                      'timers_rest_inputs_hold': ('timers_rest_halt_holds',)}[full]
         read = set(wake[full]).union(*(wake[h] for h in halt_tests))
         moved = sorted({r for r in read if not po.bookkeeping(r) and not watched(r)
                         and any(po.conflict(r, w) for w in writes if not watched(w))})

@@ -862,10 +862,10 @@ def steps_of_stmt(s, params, u, label, t, edge_vars, depth):
 
 
 # The rest group's members with their own runtime rest bit (family_a/model/rest_gate_members.inc).
-REST_BITS = ('m_restUsart', 'm_restRtc')
+REST_BITS = ('m_restUsart', 'm_restRtc', 'm_restTimers')
 # The named predicates their call sites stand under (`if (usart_runs<kRest>())`), which read only a
 # bit of REST_BITS.
-REST_PREDICATES = ('usart_runs', 'rtc_runs')
+REST_PREDICATES = ('usart_runs', 'rtc_runs', 'timers_runs')
 
 
 def steps_of_stmt_at(s, params, u, label, t, edge_vars, depth):
@@ -1113,6 +1113,7 @@ def function_access(name):
 REST_WAKE_TESTS = ('rest_inputs_hold', 'rest_osc_edge_inputs_hold', 'rest_holds_on_osc_edge',
                    'usart_rest_inputs_hold', 'usart_rest_latches_shut', 'usart_rest_halt_holds',
                    'rtc_rest_inputs_hold', 'rtc_rest_osc_edge_inputs_hold', 'rtc_rest_halt_holds',
+                   'timers_rest_inputs_hold', 'timers_rest_osc_edge_inputs_hold', 'timers_rest_halt_holds',
                    'rest_outside_inputs_stand', 'rest_wake_inputs')
 
 

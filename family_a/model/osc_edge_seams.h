@@ -29,6 +29,10 @@ inline constexpr bool stands_seam(uint8_t drop) {
   return drop == kStandsDropNets || drop == kStandsDropFields || drop == kStandsFirstPassEmpty;
 }
 
+// The timers' own rest bit is kept after a pass where they rested, without their wake test
+// (Vsim_top::kTimersBitKeptSeam).
+inline constexpr uint8_t kTimersBitKept = 230;
+
 // Port D's pin clocks take their short form (the enables as the last run stored them) even after
 // its registers or the request sources changed.
 inline constexpr uint8_t kPortdClocksOnStaleEnables = 205;

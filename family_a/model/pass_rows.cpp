@@ -62,7 +62,7 @@ void Vsim_top::pass_ccl_clk() {
 // after its register and domain blocks.
 template <bool kRest, bool kLogged>
 void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestWaveTimer);
     wave_timer_presc_tap();
   }
@@ -99,7 +99,7 @@ void Vsim_top::pass_adc_irq() { analog_cmp_edge_catchers(); }
 template <bool kRest, bool kLogged>
 void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
   port_input_stages<3>();
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     timcapt_event_catchers<0>();
     timcapt_event_catchers<1>();
@@ -121,7 +121,7 @@ void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
 // Timer 3: edge select and interrupt request after its multi-clock block, and its output pins.
 template <bool kRest, bool kLogged>
 void Vsim_top::pass_timcapt_pmux_irq() {
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     timcapt_edge_select<3>();
   }
@@ -132,7 +132,7 @@ void Vsim_top::pass_timcapt_pmux_irq() {
 // next state; reset-cause masks and register 0x0042.
 template <bool kRest, bool kLogged>
 void Vsim_top::pass_timcapt_clk_rst_irq() {
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     timcapt_edge_select<2>();
   }
@@ -146,7 +146,7 @@ void Vsim_top::pass_timcapt_clk_rst_irq() {
 // and ADC items still to come).
 template <bool kRest, bool kLogged>
 void Vsim_top::pass_pins_timcapt_twi_adc_clk_glue() {
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     timcapt_main_syncs();
   }
@@ -223,7 +223,7 @@ void Vsim_top::pass_pins_irq_2() {
 template <bool kRest, bool kLogged>
 void Vsim_top::pass_pins_pmux_nvm_irq_dbg_glue() {
   port_input_stages<5>();
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestEventSys);
     event_sys_channel_syncs();
   }

@@ -45,37 +45,11 @@
 
 namespace kelto_a {
 
-namespace {
-
-// The group's nets in the tested-net order: the waveform timer's with the capture timers', and the
-// event system's.
-constexpr unsigned kTimerNetFirst = net_base::clk_wave_timer;
-constexpr unsigned kTimerNetEnd = net_base::clk_timcapt + 20;
-constexpr unsigned kEventNetFirst = net_base::clk_event_sys;
-constexpr unsigned kEventNetEnd = net_base::clk_adc;
-static_assert(net_base::clk_timcapt == net_base::clk_wave_timer + 1 && kTimerNetEnd <= net_base::clk_usart &&
-                  net_base::clk_adc == net_base::clk_event_sys + 9,
-              "the rest group's nets");
-
-}  // namespace
-
+// The timers (the waveform timer, the capture timers, the event system) rest on a bit of their own:
+// their wake conditions are theirs (wave_timer/rest.cpp), outside the group's test.
 bool Vsim_top::rest_inputs_hold() const {
-  // No edge pending on the group's clock nets or on the system reset its filters and catchers test.
-  if ((rest_nets_diff<kTimerNetFirst, kTimerNetEnd>(clk_net_prev, clk_net_prev2) |
-       rest_nets_diff<kEventNetFirst, kEventNetEnd>(clk_net_prev, clk_net_prev2) |
-       static_cast<uint64_t>(clk_net_prev[net_base::rst_sys] ^ clk_net_prev2[net_base::rst_sys])) != 0)
-    return false;
-  // The clock gating's enable latches of the capture timers and the event system shut.
-  static_assert(offsetof(ClockGatingSignals, clk_timcapt3_reg_en) == offsetof(ClockGatingSignals, clk_timcapt0_main_en) + 7,
-                "the capture timers' latches lie together");
-  uint64_t latches;
-  std::memcpy(&latches, &clk_timcapt0_main_en, 8);
-  if ((latches & 0x0101010101010101ull) != 0 || (clk_event_sys_en & 1u)) return false;
-  // No access addressing one of the group's blocks (every slot of the bus word carries the same
-  // address, io_decode.cpp).
-  const PeriphSlot s = periph_slot(bus_periph_word, blk::wave_timer);
-  const bool wave_addressed = m_restWakeDrop != kRestDropWaveTimerAddressed && slot_addressed(s, blk::wave_timer);
-  if (wave_addressed || slot_addressed(s, blk::timcapt0, 4) || slot_addressed(s, blk::event_sys)) return false;
+  // No edge pending on the system reset the members' filters and catchers test.
+  if (clk_net_prev[net_base::rst_sys] != clk_net_prev2[net_base::rst_sys]) return false;
   if (!analog_cmp_rest_inputs_hold()) return false;
   if (!ccl_rest_inputs_hold()) return false;
   if (!adc_rest_inputs_hold()) return false;
@@ -85,15 +59,11 @@ bool Vsim_top::rest_inputs_hold() const {
   return rest_holds_on_osc_edge(*this);
 }
 
-// The debug halt as the bus sides' markers took it (bit 1 of the waveform timer's, bit 2 of the
-// capture timers'; the watchdog's as its halted synchroniser took it; the SPI's as its main-clock
-// block's bit took it); no reset hold; no peripheral reset (it asks for the waveform timer's clock).
-// The serial ports, which have their own bit, test theirs apart (usart_rest_halt_holds).
+// The debug halt as the watchdog's halted synchroniser and the SPI's main-clock block's bit took
+// it; no reset hold; no peripheral reset. The members with their own bits test theirs apart
+// (usart_rest_halt_holds, rtc_rest_halt_holds, timers_rest_halt_holds).
 bool rest_holds_on_osc_edge(const Vsim_top& m) {
-  const unsigned halted = m.ocd_cpu_halted & 1u;
-  return ((m.wave_timer_idle_mark >> 1) & 1u) == halted && ((m.timcapt_idle_mark >> 2) & 1u) == halted &&
-         !(m.sys_reset_hold & 1u) && !(m.rst_status & 0x80u) &&
-         m.wdt_rest_halt_holds() && m.spi_rest_halt_holds();
+  return !(m.sys_reset_hold & 1u) && !(m.rst_status & 0x80u) && m.wdt_rest_halt_holds() && m.spi_rest_halt_holds();
 }
 
 // What of the group's outside inputs (rest_inputs_hold) a rest pass of the oscillator-edge list may
@@ -104,10 +74,8 @@ bool rest_holds_on_osc_edge(const Vsim_top& m) {
 // members' own fields are written by their entries alone, which a rest pass leaves out. So after an
 // oscillator-edge evaluation that rested to its end (kRestOscEdge) the next one tests these alone.
 bool Vsim_top::rest_osc_edge_inputs_hold() const {
-  uint64_t latches;
-  std::memcpy(&latches, &clk_timcapt0_main_en, 8);
-  const unsigned shut = (clk_event_sys_en | clk_analog_cmp_en | clk_ccl_main_en | clk_port_mux_en) & 1u;
-  return ((latches & 0x0101010101010101ull) | shut) == 0 && adc_rest_clk_req_holds();
+  const unsigned shut = (clk_analog_cmp_en | clk_ccl_main_en | clk_port_mux_en) & 1u;
+  return shut == 0 && adc_rest_clk_req_holds();
 }
 
 // After a rest pass of the oscillator-edge list the group rests on: what the halt tests read (the
@@ -119,6 +87,7 @@ bool Vsim_top::rest_osc_edge_inputs_hold() const {
 bool Vsim_top::rest_after_osc_rest_pass() {
   if (!m_restUsart) m_restUsart = usart_rest_after_pass(false);
   if (!m_restRtc) m_restRtc = rtc_rest_after_pass(false);
+  if (!m_restTimers) m_restTimers = timers_rest_after_pass(false);
   return true;
 }
 
@@ -145,8 +114,6 @@ constexpr RestNetMask rest_group_net_mask() {
   const auto range = [&m](unsigned first, unsigned end) {
     for (unsigned i = first; i < end; ++i) m.b[i] = 0xFF;
   };
-  range(kTimerNetFirst, kTimerNetEnd);
-  range(kEventNetFirst, kEventNetEnd);
   range(net_base::rst_sys, net_base::rst_sys + 1);
   // the comparator's (analog_cmp_rest_inputs_hold)
   range(net_base::clk_analog_cmp + net::clk_analog_cmp_regs, net_base::clk_ccl + net::clk_analog_cmp_b + 1);
@@ -231,9 +198,8 @@ struct RestAddresses {
 };
 constexpr RestAddresses rest_group_addresses() {
   RestAddresses s{};
-  const unsigned blocks[][2] = {{blk::wave_timer, 1}, {blk::timcapt0, 4}, {blk::event_sys, 1}, {blk::analog_cmp, 1},
-                                {blk::ccl, 1},        {blk::adc, 1},      {blk::wdt, 1},       {blk::twi, 1},
-                                {blk::spi, 1}};
+  const unsigned blocks[][2] = {{blk::analog_cmp, 1}, {blk::ccl, 1}, {blk::adc, 1},
+                                {blk::wdt, 1},        {blk::twi, 1}, {blk::spi, 1}};
   for (const auto& b : blocks) {
     const io_decode::SlotRange r = io_decode::kSlotRanges[b[0]];
     for (unsigned a = r.base; a < r.base + unsigned{r.size} * b[1]; ++a) s.w[a >> 6] |= uint64_t{1} << (a & 63);
@@ -273,18 +239,16 @@ bool Vsim_top::rest_outside_inputs_stand() const {
                              std::make_integer_sequence<unsigned, sizeof kRestGroupNets.b / 16>{}))
     return false;
   // The clock gating's enable latches of the group's clocks shut.
-  uint64_t latches;
-  std::memcpy(&latches, &clk_timcapt0_main_en, 8);
-  const unsigned shut = (clk_event_sys_en | clk_analog_cmp_en | clk_ccl_main_en | clk_port_mux_en) & 1u;
+  const unsigned shut = (clk_analog_cmp_en | clk_ccl_main_en | clk_port_mux_en) & 1u;
   // No access addressing one of the group's blocks, the comparator's slot not selected.
-  const unsigned addr = periph_slot(bus_periph_word, blk::wave_timer).addr();
+  const unsigned addr = periph_slot(bus_periph_word, blk::analog_cmp).addr();
   const uint64_t addressed = (kRestGroupAddresses.w[addr >> 6] >> (addr & 63)) & 1u;
   const unsigned cmp_sel = periph_slot(bus_periph_word, blk::analog_cmp).sel();
   // The resets, the restart instruction, the watchdog's domain reset against reset bit 0, the
   // peripheral reset released, the SPI's pin side standing with the halt its block took.
   const unsigned resets = (sys_reset_hold & 1u) | (rst_status & 0x180u) | (rst_sys & 1u) | (cpu_special_strobe & 1u) |
                           ((clk_wdt[net::rst_wdt] ^ rst_status) & 1u) | ((rst_n_periph & 1u) ^ 1u);
-  return ((latches & 0x0101010101010101ull) | shut | addressed | cmp_sel | resets) == 0 &&
+  return (shut | addressed | cmp_sel | resets) == 0 &&
          (spi0_idle_mark & kSpiIdleMain) && spi_rest_halt_holds();
 }
 

@@ -254,7 +254,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_adc_ccl_rst<kRest, kLogged>();
   // waveform timer
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if (rise<tn::clk_wave_timer>()) {
       log_block(38);
       _sequent__TOP__38(symsp);
@@ -351,7 +351,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     _sequent__TOP__77(symsp);
   }
   // event-system channel generators and user multiplexers
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if (rise<tn::clk_event_sys_main>()) {
       log_block(78);
       _sequent__TOP__78(symsp);
@@ -416,46 +416,32 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   // capture timer 3 counter
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if (rise<tn::timcapt3_count_clk>()) {
       log_block(94);
       _sequent__TOP__94(symsp);
     }
-  }
-  if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     pass_timcapt_1();
-  }
-  // capture timer 0 counter
-  if constexpr (!kRest) {
+    // capture timer 0 counter
     if (rise<tn::timcapt0_count_clk>()) {
       log_block(96);
       _sequent__TOP__96(symsp);
     }
-  }
-  if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     pass_timcapt_2();
-  }
-  // capture timer 1 counter
-  if constexpr (!kRest) {
+    // capture timer 1 counter
     if (rise<tn::timcapt1_count_clk>()) {
       log_block(98);
       _sequent__TOP__98(symsp);
     }
-  }
-  if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     pass_timcapt_3();
-  }
-  // capture timer 2 counter
-  if constexpr (!kRest) {
+    // capture timer 2 counter
     if (rise<tn::timcapt2_count_clk>()) {
       log_block(100);
       _sequent__TOP__100(symsp);
     }
-  }
-  if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     pass_timcapt_4();
   }
@@ -537,32 +523,24 @@ void Vsim_top::eval_pass(Syms* symsp) {
     }
   }
   // capture timer 3 registers
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if (rise<tn::timcapt3_reg_clk>()) {
       log_block(171);
       _sequent__TOP__171(symsp);
     }
-  }
-  if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     pass_timcapt_5();
-  }
-  // capture timer 0 registers
-  if constexpr (!kRest) {
+    // capture timer 0 registers
     if (rise<tn::timcapt0_reg_clk>()) {
       log_block(173);
       _sequent__TOP__173(symsp);
     }
-  }
-  // capture timer 1 registers
-  if constexpr (!kRest) {
+    // capture timer 1 registers
     if (rise<tn::timcapt1_reg_clk>()) {
       log_block(174);
       _sequent__TOP__174(symsp);
     }
-  }
-  // capture timer 2 registers
-  if constexpr (!kRest) {
+    // capture timer 2 registers
     if (rise<tn::timcapt2_reg_clk>()) {
       log_block(175);
       _sequent__TOP__175(symsp);
@@ -607,7 +585,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     pass_adc_2();
   }
   // capture timer 3 input synchroniser and filter
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if (rise<tn::timcapt3_reg_clk>() | rise<tn::timcapt3_count_clk>() | rise<tn::rst_sys>()) {
       log_block(274);
       _multiclk__TOP__274(symsp);
@@ -615,29 +593,21 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   pass_timcapt_pmux_irq<kRest, kLogged>();
   // capture timer 0 input synchroniser and filter
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if (rise<tn::timcapt0_reg_clk>() | rise<tn::timcapt0_count_clk>() | rise<tn::rst_sys>()) {
       log_block(277);
       _multiclk__TOP__277(symsp);
     }
-  }
-  if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     pass_timcapt_irq_1();
-  }
-  // capture timer 1 input synchroniser and filter
-  if constexpr (!kRest) {
+    // capture timer 1 input synchroniser and filter
     if (rise<tn::timcapt1_reg_clk>() | rise<tn::timcapt1_count_clk>() | rise<tn::rst_sys>()) {
       log_block(279);
       _multiclk__TOP__279(symsp);
     }
-  }
-  if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     pass_timcapt_irq_2();
-  }
-  // capture timer 2 input synchroniser and filter
-  if constexpr (!kRest) {
+    // capture timer 2 input synchroniser and filter
     if (rise<tn::timcapt2_reg_clk>() | rise<tn::timcapt2_count_clk>() | rise<tn::rst_sys>()) {
       log_block(281);
       _multiclk__TOP__281(symsp);

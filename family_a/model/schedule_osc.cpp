@@ -868,7 +868,8 @@ struct FullSettleCopy {
 #define FULL_SETTLE_EACH(array, member) STORE_MEMBER_TYPE(array, member) array##__##member[STORE_ELEMENTS(array)];
 #include "family_a/model/full_pass_settle.inc"
 };
-// What the list adds where the serial ports or the counter run their call sites.
+// What the list adds where a member with its own rest bit (the serial ports, the counter, the
+// timers) runs its call sites.
 struct FullSettleOwnCopy {
 #define FULL_SETTLE_OWN(field) decltype(SignalStore::field) field;
 #define FULL_SETTLE_OWN_EACH(array, member) STORE_MEMBER_TYPE(array, member) array##__##member[STORE_ELEMENTS(array)];
@@ -890,7 +891,7 @@ struct FullNetMasks {
   uint8_t stand[kClockNetCount + 8], rise[kClockNetCount + 8], fall[kClockNetCount + 8];
   uint8_t quiet_rise[kClockNetCount + 8], quiet_fall[kClockNetCount + 8], none[kClockNetCount + 8];
 };
-// `own`: with the masks of the nets the list adds where the serial ports or the counter run.
+// `own`: with the masks of the nets the list adds where a member with its own rest bit runs.
 constexpr FullNetMasks full_net_masks(bool own) {
   FullNetMasks m{};
   for (unsigned n = 0; n < kClockNetCount; ++n) {
@@ -1125,7 +1126,7 @@ bool Vsim_top::eval_osc_edge() {
   // The pieces the passes may write, kept before the first: those only the rest group's entries
   // write as well where its entries run in it, else at the first pass that runs them (a rest pass
   // leaves them as they were).
-  OscKept kept = rest && m_restUsart && m_restRtc ? kOscKeptRest : kOscKeptBoth;
+  OscKept kept = rest && own_bits_rest() ? kOscKeptRest : kOscKeptBoth;
   osc_keep_writes(kept);
   // The pass that would only confirm is left out where the last one left the settle list standing:
   // then each function of the list would read in it what it read in the last (what a function reads
@@ -1136,10 +1137,12 @@ bool Vsim_top::eval_osc_edge() {
   SettleCopy settle;
   bool settled = false, settle_from_kept = false;
   for (int passes = 0;;) {
-    const bool rest_before = rest, usart_rest_before = m_restUsart, rtc_rest_before = m_restRtc;
-    // The rest list's settle entries hold only where the serial ports rest with the group (their
-    // entries, guarded by their own bit, run in the rest instance otherwise: their entries then).
-    const SettleMode mode = !rest ? kSettleAwake : m_restUsart && m_restRtc ? kSettleRest : kSettleOwn;
+    const bool rest_before = rest, usart_rest_before = m_restUsart, rtc_rest_before = m_restRtc,
+               timers_rest_before = m_restTimers;
+    // The rest list's settle entries hold only where the members with their own bits rest with the
+    // group (their entries, guarded by their own bit, run in the rest instance otherwise: their
+    // entries then).
+    const SettleMode mode = !rest ? kSettleAwake : own_bits_rest() ? kSettleRest : kSettleOwn;
     const bool may_settle = mode == kSettleRest || (mode == kSettleOwn ? kSettleOwnProven : kSettleAwakeProven);
     if (settled) {
       // The end copies, of which only the older moves: the last pass's left the nets' copy equal to
@@ -1147,7 +1150,7 @@ bool Vsim_top::eval_osc_edge() {
       osc_end_copies(*this, false);
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
     } else {
-      if (kept == kOscKeptRest && !(rest && m_restUsart && m_restRtc)) {
+      if (kept == kOscKeptRest && !(rest && own_bits_rest())) {
         osc_keep_writes(kOscKeptAwake);
         kept = kOscKeptRestThenAwake;
       }
@@ -1194,13 +1197,17 @@ bool Vsim_top::eval_osc_edge() {
       m_restCarry = rest_on && rest ? kRestOscEdge : kRestUnknown;
       m_restUsartCarry = rest_on && rest && m_restUsart ? kRestOscEdge : kRestUnknown;
       m_restRtcCarry = !rest_on || !rest ? kRestUnknown : m_restRtc ? kRestOscEdge : m_restRtcAwake ? kRestAwake : kRestUnknown;
+      m_restTimersCarry = !rest_on || !rest       ? kRestUnknown
+                          : m_restTimers          ? kRestOscEdge
+                          : m_restTimersAwake     ? kRestAwake
+                                                  : kRestUnknown;
       return true;
     }
     // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
     // one changed nothing the next would read differently.
     const int drop = VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1;
     settled = !settled && rest == rest_before && m_restUsart == usart_rest_before && m_restRtc == rtc_rest_before &&
-              may_settle &&
+              m_restTimers == timers_rest_before && may_settle &&
               (!settle_from_kept    ? settle_holds<false>(*this, &settle, nullptr, mode, drop)
                : drop != -1         ? settle_holds<true>(*this, nullptr, m_osc.writes, mode, drop)
                : mode == kSettleRest ? settle_holds_kept<kSettleRest>(*this, m_osc.writes)
@@ -1244,6 +1251,7 @@ bool Vsim_top::eval_passes() {
     m_restCarry = kRestUnknown;
     m_restUsartCarry = kRestUnknown;
     m_restRtcCarry = kRestUnknown;
+    m_restTimersCarry = kRestUnknown;
     return false;
   }
   const bool allowed = osc_allowed();
@@ -1302,8 +1310,9 @@ bool Vsim_top::eval_passes() {
   // (the main clock's falling edge; other kinds only under the test seam), outside the checking
   // mode's full evaluation. The list is worked out on kelto_a2's pass, with every member of the
   // rest group asleep (kelto_a1's pass gives the same list: the script run on it finds the
-  // generated lists current); where the serial ports or the counter (which rest on bits of their
-  // own) run their call sites in either pass, the list's own entries are taken and compared too.
+  // generated lists current); where the serial ports, the counter or the timers (which rest on bits
+  // of their own) run their call sites in either pass, the list's own entries are taken and compared
+  // too.
   const bool confirm_rule =
       allowed && rest_on && !m_activityFull &&
       (kind == 3u || (VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> kind & 1u)));
@@ -1328,7 +1337,7 @@ bool Vsim_top::eval_passes() {
       if (m_osc.recording && passes >= copy_from) osc_take_logic();
       // The nets of the quiet list a sampled copy tests must not have shown their edge at the
       // start of this pass either.
-      const bool members_run = !m_restUsart || !m_restRtc;
+      const bool members_run = !own_bits_rest();
       const FullNetMasks& masks = members_run && settle_drop != -3 ? kFullOwnNetMasks : kFullNetMasks;
       settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
                      !full_nets_moved(clk_net_prev, clk_net_prev2, masks.none, masks.quiet_rise, masks.quiet_fall);
@@ -1363,10 +1372,10 @@ bool Vsim_top::eval_passes() {
     // The next pass runs the same instance without the group leave-out, and this one changed
     // nothing the next would read otherwise, showed no edge the next would see and none to a step
     // that writes after a combinational writer (whose value the next pass would leave).
-    // Where the serial ports or the counter run in the next pass, the own entries must have been
+    // Where a member with its own bit runs in the next pass, the own entries must have been
     // taken before this one.
     const FullNetMasks& masks = own_taken && settle_drop != -3 ? kFullOwnNetMasks : kFullNetMasks;
-    confirmed = !confirmed && settle_taken && (own_taken || (m_restUsart && m_restRtc)) && !fast_before && !fast &&
+    confirmed = !confirmed && settle_taken && (own_taken || own_bits_rest()) && !fast_before && !fast &&
                 rest && rest_before && !full_nets_moved(clk_net_prev, clk_net_prev2, masks.stand, masks.rise, masks.fall) &&
                 (VL_UNLIKELY(settle_drop != -1)
                      ? full_settle_holds(*this, settle, settle_drop) &&
@@ -1381,6 +1390,7 @@ bool Vsim_top::eval_passes() {
   m_restCarry = rest_on && rest ? kRestAll : kRestUnknown;
   m_restUsartCarry = rest_on && rest && m_restUsart ? kRestAll : kRestUnknown;
   m_restRtcCarry = rest_on && rest && m_restRtc ? kRestAll : kRestUnknown;
+  m_restTimersCarry = rest_on && rest && m_restTimers ? kRestAll : kRestUnknown;
   // The guess was right when the groups could not be left out to the end (a net outside the
   // oscillator's or a compared signal moved, as in the evaluations that fell back); a wrong guess
   // leaves the rhythm to the next fallback.
@@ -1401,7 +1411,8 @@ void Vsim_top::eval_checked() {
   static_assert(sizeof c.before == storeSize(), "the check holds whole stores");
   std::memcpy(c.before, storeBytes(), storeSize());
   const OscEdgeState state = m_osc;
-  const RestCarry carry = m_restCarry, usart_carry = m_restUsartCarry, rtc_carry = m_restRtcCarry;
+  const RestCarry carry = m_restCarry, usart_carry = m_restUsartCarry, rtc_carry = m_restRtcCarry,
+                  timers_carry = m_restTimersCarry;
   uint64_t skips_before = 0, skips_after = 0;
   for (const uint64_t s : m_activity.skips) skips_before += s;
   const bool to_end = eval_passes();
@@ -1410,12 +1421,14 @@ void Vsim_top::eval_checked() {
   if (to_end) ++c.left_out;
   std::memcpy(c.fast, storeBytes(), storeSize());
   const OscEdgeState left = m_osc;
-  const RestCarry carry_left = m_restCarry, usart_carry_left = m_restUsartCarry, rtc_carry_left = m_restRtcCarry;
+  const RestCarry carry_left = m_restCarry, usart_carry_left = m_restUsartCarry, rtc_carry_left = m_restRtcCarry,
+                  timers_carry_left = m_restTimersCarry;
   std::memcpy(storeBytes(), c.before, storeSize());
   m_osc = state;
   m_restCarry = carry;
   m_restUsartCarry = usart_carry;
   m_restRtcCarry = rtc_carry;
+  m_restTimersCarry = timers_carry;
   m_osc.settled = false;  // the full evaluation
   m_activityFull = true;
   eval_passes();
@@ -1432,6 +1445,7 @@ void Vsim_top::eval_checked() {
   m_restCarry = carry_left;
   m_restUsartCarry = usart_carry_left;
   m_restRtcCarry = rtc_carry_left;
+  m_restTimersCarry = timers_carry_left;
 }
 
 }  // namespace kelto_a

@@ -165,7 +165,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
     reset_ctrl_hold_flop();
   }
   cpu_main_clock_counters();
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestWaveTimer);
     wave_timer_prescaler();
     if constexpr (kLogged) rest_log(kRestTimcapt);
@@ -233,7 +233,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     wdt_write_selects();
   }
   sm_write_select();
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestWaveTimer);
     wave_timer_bus_side_if_due();
     if constexpr (kLogged) rest_log(kRestTimcapt);
@@ -247,7 +247,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
     if constexpr (kLogged) rest_log(kRestTwi);
     twi_selects_and_terms();
   }
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestEventSys);
     event_sys_user_inputs_if_due();
     if (!clock_nets_driven) {
@@ -299,7 +299,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
     bod_monitor_clear_nets();
     portd_async_clocks();
   }
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestWaveTimer);
     wave_timer_next_state_if_due();
     if constexpr (kLogged) rest_log(kRestTimcapt);
@@ -333,7 +333,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
     clkctrl_osc_requests();
     clkctrl_aux_divider();
   }
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     timcapt_mode_logic_if_due();
   }
@@ -487,9 +487,11 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   }
   cpu_data_address_wires();
   sram_front_end();
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestEventSys);
     event_sys_selects();
+  }
+  if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTwi);
     twi_pin_routing();
   }
@@ -540,7 +542,7 @@ template <bool kRest, bool kLogged>
 void Vsim_top::_combo__TOP__655(Syms*) {
   if (!clock_nets_driven) portf_pin_inputs();
   ports_wake_vector();
-  if constexpr (!kRest) {
+  if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestEventSys);
     event_sys_routing();
   }

@@ -470,7 +470,9 @@ Vsim_top::UsartNetInputs Vsim_top::usart_net_inputs() const {
   in.ccl_in0 = ccl_insel8_in0, in.ccl_in1 = ccl_insel8_in1, in.ccl_in2 = ccl_insel8_in2;
   in.hold = sys_reset_hold, in.sleep = sleepctrl_out_b, in.clk = clk_main, in.pin_cfg = sys_cfg_pin_cfg;
   in.rst = rst_status;
-  in.events = event_sys_user_in;
+  // Of the users' inputs the network reads the four ports' infrared bits alone: the other users'
+  // lines (a capture timer's, moving with a counting timer) leave the ports at their fixpoint.
+  in.events = event_sys_user_in & (0xFu << kIrEventBit);
   return in;
 }
 

@@ -924,6 +924,7 @@ TEST(KeltoA2RestGate, EveryMemberRestsOnTheIdleLoop) {
   EXPECT_TRUE(chip.twi_rest_inputs_hold());
   EXPECT_TRUE(chip.spi_rest_inputs_hold());
   EXPECT_TRUE(chip.usart_rest_inputs_hold());
+  EXPECT_TRUE(chip.timers_rest_inputs_hold());
   EXPECT_TRUE(chip.rest_inputs_hold());
   EXPECT_EQ(chip.clk_req_vec & (3u << 17), 0u) << "neither the watchdog nor the counter asks for its clock";
   const uint64_t rest = run.check.rest_passes;
@@ -998,44 +999,60 @@ TEST(KeltoA2RestGate, IdlePeripheralsRunNoCallUntilAProgramEnablesOne) {
   }
 }
 
-// The serial ports have their own rest bit: with port 0's receiver on, 1,000 cycles run the ports'
-// calls and no call of the other members, which rest beside them; the checking mode beside the same
-// program finds the rest passes exact.
-TEST(KeltoA2RestGate, APortInUseLeavesTheOtherMembersAtRest) {
-  const OscCase c{"port 0 receiving", "        loadk r16, 0x80\n        store [0x0806], r16\nidle:   rjump idle\n",
-                  1500};
-  {
-    ChipRun run;
-    Model_device::m_timeStamp = 0;
-    start(run, c, false);
-    run.device->cycle(kOscillatorTwoStopped);
-    auto log = std::make_unique<Vsim_top::BlockLog>();
-    RestCalls calls;
-    log->rest_gate = true;
-    log->user = &calls;
-    log->on_block = [](Vsim_top&, uint16_t block, void* user) {
-      RestCalls& r = *static_cast<RestCalls*>(user);
-      if (block == 0) ++r.passes;
-      const int m = restModuleOfBlock(block);
-      if (m >= 0) ++r.calls[m];
-    };
-    run.chip->m_blockLog = log.get();
-    run.device->cycle(1000);
-    run.chip->m_blockLog = nullptr;
-    EXPECT_TRUE(run.chip->usart[0].rx_en & 1u);
-    EXPECT_GT(calls.calls[Vsim_top::kRestUsart], calls.passes) << "the ports' calls run in every pass";
-    for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) {
-      if (m != Vsim_top::kRestUsart) {
-        EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
+// The serial ports have their own rest bit, and so have the timers (the waveform timer, the capture
+// timers and the event system, on one bit): with port 0's receiver on, or the waveform timer counting
+// with its overflow routed to a capture timer, 1,000 cycles run that member's calls and no call of
+// the other members, which rest beside it; the checking mode beside the same program finds the rest
+// passes exact.
+TEST(KeltoA2RestGate, AMemberInUseLeavesTheOtherMembersAtRest) {
+  struct Row {
+    OscCase c;
+    std::vector<int> members;  // the member's modules, whose calls run
+    std::function<bool(const Vsim_top&)> in_use;
+  };
+  const Row rows[] = {
+      {{"port 0 receiving", "        loadk r16, 0x80\n        store [0x0806], r16\nidle:   rjump idle\n", 1500},
+       {Vsim_top::kRestUsart},
+       [](const Vsim_top& chip) { return (chip.usart[0].rx_en & 1u) != 0; }},
+      {{"timer routed", kelto_a_programs::kTimerRoutedProgram, 1500},
+       {Vsim_top::kRestWaveTimer, Vsim_top::kRestTimcapt, Vsim_top::kRestEventSys},
+       [](const Vsim_top& chip) { return chip.wave_timer_count != 0 && chip.event_sys_chan[2].gen != 0; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.c.name);
+    {
+      ChipRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, row.c, false);
+      run.device->cycle(kOscillatorTwoStopped);
+      auto log = std::make_unique<Vsim_top::BlockLog>();
+      RestCalls calls;
+      log->rest_gate = true;
+      log->user = &calls;
+      log->on_block = [](Vsim_top&, uint16_t block, void* user) {
+        RestCalls& r = *static_cast<RestCalls*>(user);
+        if (block == 0) ++r.passes;
+        const int m = restModuleOfBlock(block);
+        if (m >= 0) ++r.calls[m];
+      };
+      run.chip->m_blockLog = log.get();
+      run.device->cycle(1000);
+      run.chip->m_blockLog = nullptr;
+      EXPECT_TRUE(row.in_use(*run.chip));
+      EXPECT_GT(calls.calls[row.members[0]], calls.passes) << "the member's calls run in every pass";
+      for (unsigned m = 0; m < Vsim_top::kRestModules; ++m) {
+        if (std::find(row.members.begin(), row.members.end(), static_cast<int>(m)) == row.members.end()) {
+          EXPECT_EQ(calls.calls[m], 0u) << "module " << m;
+        }
       }
     }
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, row.c, true);
+    runCycles(run, row.c);
+    EXPECT_GT(run.check.rest_passes, 1000u * 10);
+    EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
   }
-  ChipRun run;
-  Model_device::m_timeStamp = 0;
-  start(run, c, true);
-  runCycles(run, c);
-  EXPECT_GT(run.check.rest_passes, 1000u * 10);
-  EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
 }
 
 // The checking mode runs the rest path: a program that wakes a module of the group by writing and
@@ -1061,6 +1078,7 @@ wait:   dec   r17
     const char* what;
     Vsim_top::RestWakeDrop drop;
     std::string source;
+    uint8_t seam = 0;  // a seam of osc_edge_seams.h taken with (or instead of) `drop`
   };
   const Row rows[] = {
       {"the timer's block access", Vsim_top::kRestDropWaveTimerAddressed, program("0x0A00", "1", "0x0A20")},
@@ -1075,6 +1093,10 @@ wait:   dec   r17
       // The ports' own bit kept once they rested: the rest of the group stays at rest through the
       // accesses, so only the ports' own wake test can see them.
       {"the serial ports' own rest bit", Vsim_top::kRestDropUsartBitWake, program("0x0808", "0x5A", "0x0808")},
+      // The timers' own bit the same way: only their own wake test sees the waveform timer's block
+      // addressed.
+      {"the timers' own rest bit", Vsim_top::kRestDropNone, program("0x0A00", "1", "0x0A20"),
+       kelto_a::osc_seams::kTimersBitKept},
       // The disabled SPI's pin side follows the pins of its three groups (port E pins 0-3, outputs
       // here: no serial port's pins, whose moves would wake the group by themselves) in every pass,
       // the rest passes too; its main-clock block must take the moved clock and select pins at its
@@ -1103,6 +1125,7 @@ stop:   rjump stop
       Model_device::m_timeStamp = 0;
       start(run, c, true);
       if (drop) run.chip->m_restWakeDrop = row.drop;
+      if (drop && row.seam != 0) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(row.seam);
       runCycles(run, c);
       EXPECT_GT(run.check.rest_passes, 0u);
       if (drop)
