@@ -218,8 +218,10 @@ void Vsim_top::ports_take_sources() {
 // Port D's pins: the input enables (1 under the reset hold, else 1 unless the sense code is 4) and
 // the pin clocks, which equal the main clock.
 void Vsim_top::portd_pin_clocks() {
-  const uint8_t h = sys_reset_hold & 1u, clk = clk_main & 1u;
-  if (clk == ports_sense_clk[kPortD] && !(ports_cfg_dirty >> kPortD & 1u)) return;
+  const uint8_t clk = clk_main & 1u;
+  // Most calls find the clock as the last one left it: the test alone, nothing formed before it.
+  if (VL_LIKELY(clk == ports_sense_clk[kPortD] && !(ports_cfg_dirty >> kPortD & 1u))) return;
+  const uint8_t h = sys_reset_hold & 1u;
   ports_sense_clk[kPortD] = clk;
   const unsigned first = kLayout.port_first_bit[kPortD];
   // Each clock is the main clock whatever its enable; while the registers and the request sources
