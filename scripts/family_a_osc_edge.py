@@ -775,7 +775,7 @@ CHANGE_KEYS = {
     'clkctrl_osc_req_key': (('clkctrl_osc_requests',),
                             (r'clkgate_due\(clkctrl_osc_req_key, clkctrl_osc_requests_inputs\(\)\)',)),
     'ports_sense_clk': (('ports_sense_clocks', 'ports_sense_select', 'portd_pin_clocks', 'sense_clocks_due'),
-                        (r'if \(clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\) return;',
+                        (r'if \((VL_LIKELY\()?clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\)?\) return;',
                          r'ports_sense_clk\[(p|kPortD)\] = clk;',
                          r'\(clk_main & 1u\) != ports_sense_clk\[p\];')),
 }

@@ -1049,8 +1049,11 @@ template <const auto& W, size_t... I>
 void full_runs_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
   (std::memcpy(c.run + W.run_copy[I], store + W.run_at[I], W.run_size[I]), ...);
 }
+// The take and the compare stand out of line: inlined, their straight-line copies of a few hundred
+// words pressed the registers of eval_passes' loop, and a word more or less in the list moved its
+// spills (one 8-byte field cost about 100 host instructions a cycle, in the loop's per-pass blocks).
 template <const auto& W>
-void full_settle_take_words(const Vsim_top& m, FullSettleWordsOf<W>& c) {
+[[gnu::noinline]] void full_settle_take_words(const Vsim_top& m, FullSettleWordsOf<W>& c) {
   full_words_take<W>(m.storeBytes(), c, std::make_index_sequence<W.words>{});
   full_runs_take<W>(m.storeBytes(), c, std::make_index_sequence<W.runs>{});
 }
@@ -1065,7 +1068,7 @@ bool full_runs_same([[maybe_unused]] const uint8_t* store, const FullSettleWords
   return ((std::memcmp(store + W.run_at[I], c.run + W.run_copy[I], W.run_size[I]) == 0) && ...);
 }
 template <const auto& W>
-bool full_settle_holds_words(const Vsim_top& m, const FullSettleWordsOf<W>& c) {
+[[gnu::noinline]] bool full_settle_holds_words(const Vsim_top& m, const FullSettleWordsOf<W>& c) {
   return full_words_same<W>(m.storeBytes(), c, std::make_index_sequence<W.words>{}) &&
          full_runs_same<W>(m.storeBytes(), c, std::make_index_sequence<W.runs>{});
 }

@@ -60,12 +60,14 @@ uint8_t any_count_clk(const Vsim_top& m, std::integer_sequence<unsigned, K...>) 
 
 }  // namespace
 
-// Most passes raise no sense clock: one test over every port's first, then a test per port.
+// Most passes raise no sense clock: one test over every port's first, then a test per port. While
+// the pin nets' marks are in use each port's test reads its words only where its port's mark is set,
+// and the first test would only read them again: it is left out (the answer is the same).
 inline constexpr pins::EdgeWords kAllSenseWords = pins::edge_words(pins::all_sense_nets());
 
 uint8_t Vsim_top::port_sense_edges() const {
   const uint8_t clr = rise<kSyncClr>() ? 0x3F : 0;
-  if (!pins::any_rise<kAllSenseWords>(*this)) return clr;
+  if (!m_activity.on && !pins::any_rise<kAllSenseWords>(*this)) return clr;
   return static_cast<uint8_t>(clr | port_sense_edge<0>(*this) | port_sense_edge<1>(*this) << 1 |
                               port_sense_edge<2>(*this) << 2 | port_sense_edge<3>(*this) << 3 |
                               port_sense_edge<4>(*this) << 4 | port_sense_edge<5>(*this) << 5);

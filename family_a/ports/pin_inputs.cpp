@@ -218,8 +218,10 @@ void Vsim_top::ports_take_sources() {
 // Port D's pins: the input enables (1 under the reset hold, else 1 unless the sense code is 4) and
 // the pin clocks, which equal the main clock.
 void Vsim_top::portd_pin_clocks() {
-  const uint8_t h = sys_reset_hold & 1u, clk = clk_main & 1u;
-  if (clk == ports_sense_clk[kPortD] && !(ports_cfg_dirty >> kPortD & 1u)) return;
+  const uint8_t clk = clk_main & 1u;
+  // Most calls find the clock as the last one left it: the test alone, nothing formed before it.
+  if (VL_LIKELY(clk == ports_sense_clk[kPortD] && !(ports_cfg_dirty >> kPortD & 1u))) return;
+  const uint8_t h = sys_reset_hold & 1u;
   ports_sense_clk[kPortD] = clk;
   const unsigned first = kLayout.port_first_bit[kPortD];
   // Each clock is the main clock whatever its enable; while the registers and the request sources
@@ -243,31 +245,42 @@ void Vsim_top::portd_pin_clocks() {
   portd_pin_evt_en = en;
 }
 
+namespace {
+
+// The invert bits, the test strap and the clear words formed anew (out of line: the key's test
+// before it saves no registers for it).
+[[gnu::noinline]] void invert_and_clears_run(Vsim_top& m, uint32_t key) {
+  m.ports_clear_key = key;
+  m.ports_clear_dirty = 0;
+  m.ports_pin_dirty[0] = m.ports_pin_dirty[1] = 0x3F;
+  m.ports_source_store(m.reset_pin_a7, (m.sys_reset_hold & 1u) & (m.sim_wide_41 >> 7 & 1u));
+  const uint8_t strap = m.reset_pin_a7;
+  for (unsigned k = 0; k < kLayout.port_first_bit[kPortF]; ++k)
+    m.port_pin_invert_eff[k] = strap ? 0 : static_cast<uint8_t>(m.port_pin_invert_q[k] >> 1 & 1u);
+  const uint8_t r = static_cast<uint8_t>((m.rst_sys & 1u) << 1);
+  for (unsigned p = 0; p < pins::kPorts; ++p) {
+    const uint8_t f = m.port[p].flag_bits;
+    const uint8_t c2 = static_cast<uint8_t>(r | bit(f, 2)), c6 = static_cast<uint8_t>(r | bit(f, 6));
+    if (p == kPortD) {
+      m.port_sense_clr_a = c2;
+      m.port_sense_clr_b = c6;
+    } else {
+      m.port[p].sense_clr2 = c2;
+      m.port[p].sense_clr6 = kPortWidth[p] > 6 ? c6 : 0;
+    }
+  }
+}
+
+}  // namespace
+
 // Effective invert bits of ports A to E (off while pin A7 is sampled high under the reset hold), the
-// test strap, and the sense-clear words of pins 2 and 6: {rst_sys, the pin's flag}.
+// test strap, and the sense-clear words of pins 2 and 6: {rst_sys, the pin's flag}. Formed again only
+// where the key (the reset hold, rst_sys, pin A7's level) moved or the registers marked a change.
 void Vsim_top::ports_invert_and_clears() {
   ports_update_sources();
   const uint32_t key = (sys_reset_hold & 1u) | (rst_sys & 1u) << 1 | static_cast<uint32_t>(sim_wide_41 >> 7 & 1u) << 2 | 1u << 3;
   if (key == ports_clear_key && !ports_clear_dirty) return;
-  ports_clear_key = key;
-  ports_clear_dirty = 0;
-  ports_pin_dirty[0] = ports_pin_dirty[1] = 0x3F;
-  ports_source_store(reset_pin_a7, (sys_reset_hold & 1u) & (sim_wide_41 >> 7 & 1u));
-  const uint8_t strap = reset_pin_a7;
-  for (unsigned k = 0; k < kLayout.port_first_bit[kPortF]; ++k)
-    port_pin_invert_eff[k] = strap ? 0 : static_cast<uint8_t>(port_pin_invert_q[k] >> 1 & 1u);
-  const uint8_t r = static_cast<uint8_t>((rst_sys & 1u) << 1);
-  for (unsigned p = 0; p < pins::kPorts; ++p) {
-    const uint8_t f = port[p].flag_bits;
-    const uint8_t c2 = static_cast<uint8_t>(r | bit(f, 2)), c6 = static_cast<uint8_t>(r | bit(f, 6));
-    if (p == kPortD) {
-      port_sense_clr_a = c2;
-      port_sense_clr_b = c6;
-    } else {
-      port[p].sense_clr2 = c2;
-      port[p].sense_clr6 = kPortWidth[p] > 6 ? c6 : 0;
-    }
-  }
+  invert_and_clears_run(*this, key);
 }
 
 // Value of pin k: its level XOR its invert bit (port F: its selected invert bit).
