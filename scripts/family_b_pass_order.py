@@ -420,13 +420,11 @@ VALUE_MEMOS = {'device_config_lookup': ('DeviceConfigMemo', 'device_config_looku
                'spm_nets': ('SpmNetsMemo', 'spm_nets_memo', 'spm_nets',
                             {'core_op_attr', 'core_busy', 'iflshifrww_exec_in_boot', 'spm_lock', 'spm_rd_arm',
                              'core_regs', 'flash_size_fill', 'io__DOT__iflshifrww__DOT__pcmaxmask', 'all_boot',
-                             'io_addr', 'io_wr_data'}),
-               'clock_select_nets': ('ClockSelectMemo', 'clock_select_nets_memo', 'clock_select_nets', set())}
+                             'io_addr', 'io_wr_data'})}
 VALUE_MEMO_WRAPPERS = {wrapper: fn for fn, (memo, wrapper, step, nq) in VALUE_MEMOS.items()}
 # The members that hold the memos and their test seams (schedule_members.inc): outside the store.
 VALUE_MEMO_MEMBERS = ('m_deviceConfigMemo', 'm_deviceConfigSigDropped', 'm_lockGroupMemo', 'm_lockGroupCoreTestDropped',
                       'm_spmNetsMemo', 'm_spmStrobeDropped',
-                      'm_clockSelectMemo', 'm_clockSelectTouchDropped',
                       'm_stageClockMemo', 'm_stageClockCountDropped', 'm_stageClockChecking')
 # Fixed-point memos (activity.md, section 11): function -> (its memo struct in schedule_members.inc,
 # the outputs its wrapper compares after a run). The memo keeps every field the function reads or
@@ -744,6 +742,20 @@ MARKED_CALLS = {
         ('fuse_decode',), ('kMarkFuseInputs',),
         # always quiet; the values formed in every pass or on a running clock it compares itself
         {'all_boot', 'fuse_ext_latch', 'moncom_off', 'mcu_ctrl_b6', 'sleep_tim2_sync_run', 'lock_both0'}),
+
+    'clock_select_nets_marked': (
+        ('clock_select_nets',), ('kMarkClockSelectInputs', 'kMarkReset'),
+        # always quiet; the values formed in every pass it compares itself
+        {'fuse_low_latch', 'fuse_high_latch', 'cfd', 'nvm_reset', 'tim2_async'}),
+    'pin_takeover_marked': (
+        ('pin_takeover',), ('kMarkPinInputs', 'kMarkReset'),
+        # quiet without the clock output and the serial programming output: not the main clock nor SPI
+        # 0's data output; the values formed in every pass, the pin-change masks and the ports it reads
+        # (their bytes whole: pins, pin samples and the override values it reads after storing them) it
+        # compares itself
+        {'clk_main', 'spi.sdo', 'fuse_low_latch', 'ext_reset_disable', 'nvm_busy', 'ext_irq_pc_mask0',
+         'ext_irq_pc_mask1', 'ext_irq_pc_mask2', 'ext_irq_pc_mask3', 'ext_irq_pc_mask4', 'port.pins', 'port.pin_prev',
+         'port.ovr2_val', 'port.ovr2_val_en'}),
 }
 MARK_WRITERS = {
     'kMarkIoWriteSelects': ('io_write_side',),
@@ -774,7 +786,7 @@ MARK_WRITERS = {
                       'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage', 'kSpi0FrontEnd', 'kSpi1FrontEnd', 'kSpi0StatusCtrl',
                       'kSpi1StatusCtrl', 'kSpi0PhaseDecode', 'kSpi1PhaseDecode', 'kTwi0CtrlFlags', 'kTwi1CtrlFlags',
                       'kTim2IrqBits', 'kWdtCtrlReg', 'usart_nets_marked', 'kAdcInterface'),
-    'kMarkClockInputs': ('clock_select_nets_memo', 'kClkCtrlSyncCUpdate', 'kClkCtrlSyncAUpdate', 'kClkCtrlSyncBUpdate',
+    'kMarkClockInputs': ('clock_select_nets_marked', 'kClkCtrlSyncCUpdate', 'kClkCtrlSyncAUpdate', 'kClkCtrlSyncBUpdate',
                          'kClkCtrlSyncB2Update', 'kNvmBusyHold', 'kStartDoneUpdate', 'kNvmPagewriteDecodes',
                          'kNvmStateDecodes', 'kPowerReductionRegs', 'kNvmStateMachines', 'kRstSyncDUpdate',
                          'kXoscEdgeDetect', 'kNvmBusyDecode', 'kUsart0StartEnable', 'kUsart1StartEnable',
@@ -791,6 +803,11 @@ MARK_WRITERS = {
                      'kNvmStateMachines', 'kNvmWaitCounter', 'kNvmRowLatchLoad', 'kSpmEepromCtrl', 'kNvmCtrlLatches',
                      'kNvmTmoFlagsCommit'),
     'kMarkFuseInputs': ('kNvmArrayOp2End', 'kNvmStateMachines', 'kNvmStartupUnlock'),
+
+    'kMarkClockSelectInputs': ('kNvmPagewriteDecodes', 'kClkPrescaleWrite', 'kNvmCommandDecode', 'kNvmStateDecodes',
+                               'kTim2RegInterface', 'kXoscEdgeDetect', 'kNvmResetRequest', 'kLockCodeDecode',
+                               'kUsartRequestOr', 'reset_control_marked', 'power_sequencer_marked'),
+    'kMarkPinInputs': ('clock_select_nets_marked',),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
                         'kUsart0ClkOutDecode', 'kUsart1ClkOutDecode', 'kUsart2ClkOutDecode',

@@ -86,22 +86,26 @@ void Vsim_top::clock_select_nets() {
   clk_ctl_req = static_cast<uint8_t>(tc_par_prog | (~por & (sleep_bod_gate | clk_ctl_hold | seq_ptc_clk_req) & 1u));
 }
 
-// The select nets are a function of the fields the memo keeps, and no other step writes them: while
-// those stand as the last run read them, the outputs hold what a run would store. They stand from
-// the start-up on until the fuses, the clock keep requests, the sleep sequencer or a prescale write
-// move one. A run that moves what the clock controller reads of them advances its mark.
-void Vsim_top::clock_select_nets_memo() {
-  ClockSelectMemo& m = m_clockSelectMemo;
-  const bool settled = m.ran && KELTO_B_CLOCK_SELECT_MEMO(KELTO_B_MEMO_SAME)
-                       (m.ptc_reg_e0 == ptc_reg_e0 || VL_UNLIKELY(m_clockSelectTouchDropped));
-  if (settled && unitMemoSkips()) return;
-  KELTO_B_CLOCK_SELECT_MEMO(KELTO_B_MEMO_TAKE)
-  m.ptc_reg_e0 = ptc_reg_e0;
-  m.ran = true;
-  const uint64_t seen = clockSelectView();
+// The select nets behind their marks (kClockSelectMarks): no other step writes them, and every field
+// they read is written by a step that advances a mark of theirs when it stores a different value, by
+// a marked call that advances one whenever it runs, by the host (which forgets every mark), or is one
+// of the fields formed in every pass that the call compares itself. While those stand the outputs
+// hold what a run would store. A run that moves what the clock controller reads of them advances the
+// clock inputs' mark; every run advances the pin takeover's.
+void Vsim_top::clock_select_nets_marked() {
+  const auto& kMarks = kClockSelectMarks;
+  const bool stand = marksStand(m_markedClockSelect, kMarks) && clockSelectInputs() == m_markedClockSelectInputs;
+  if (stand && unitMemoSkips()) return;
+  const uint64_t clock_seen = clockSelectView();
   clock_select_nets();
-  if (clockSelectView() != seen) advance(kMarkClockInputs);  // the clock controller's inputs moved
-  if (VL_UNLIKELY(settled)) unitMemoChecked();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  if (clockSelectView() != clock_seen) advance(kMarkClockInputs);  // the clock controller's inputs moved
+  advance(kMarkPinInputs);  // the pin takeover reads the oscillator mode and the monitor's enable
+  marksSeen(m_markedClockSelect, kMarks, /*quiet=*/true);
+  m_markedClockSelectInputs = clockSelectInputs();
 }
 
 // Every pass: the select nets (left out while their inputs stand), then the nets that read what moves
@@ -109,7 +113,7 @@ void Vsim_top::clock_select_nets_memo() {
 // the prescale write data, the fast source's enable bit, the crystal monitor's sync clock from the
 // pin and its gated slow clock.
 void Vsim_top::clock_control() {
-  clock_select_nets_memo();
+  clock_select_nets_marked();
   const uint8_t x = clk_div_fuse ? kDivFuseXor : 0;
   clk_prescale_wdata = static_cast<uint8_t>((io_wr_data & 0xFu) ^ x);
 

@@ -466,7 +466,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kNvmPagewriteDecodes);
     const auto was = nvm_pagewrite_b;
     nvm_pagewrite_decodes();
-    if (nvm_pagewrite_b != was) advance(kMarkClockInputs);
+    if (nvm_pagewrite_b != was) {
+      advance(kMarkClockInputs);
+      advance(kMarkClockSelectInputs);
+    }
   }
   if (rise(clk_main, prev.clk_main)) {
     step(PassStep::kPcRegister);
@@ -491,8 +494,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
   if (rise(clk_presc, prev.clk_presc) || rise_held_clk_presc_rst) {
     step(PassStep::kClkPrescaleWrite);
     const uint8_t power_was = clk_presc_loaded;
+    const unsigned select_was = clk_prescale_ps_wr | unsigned{clk_prescale_ps_prev} << 8;
     clk_prescale_write();
     if (clk_presc_loaded != power_was) advance(kMarkPowerInputs);
+    if ((clk_prescale_ps_wr | unsigned{clk_prescale_ps_prev} << 8) != select_was) advance(kMarkClockSelectInputs);
   }
   if (fall(clk_presc, prev.clk_presc) || rise_held_clk_presc_rst) {
     step(PassStep::kClkPrescaleFallCopy);
@@ -507,18 +512,22 @@ void Vsim_top::eval_pass(Syms* symsp) {
     if constexpr (kConfig.has_misc_io_regs) misc_io_startup_load();
     const uint64_t reset_was = resetViewSleepDecodes();
     const uint64_t power_was = powerViewSleepState();
+    const uint8_t select_was = nvm_in_prog;
     nvm_command_decode();
     if (resetViewSleepDecodes() != reset_was) advance(kMarkResetInputs);
     if (powerViewSleepState() != power_was) advance(kMarkPowerInputs);
+    if (nvm_in_prog != select_was) advance(kMarkClockSelectInputs);
   }
   if (rise_held_nvm_reset || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kNvmStateDecodes);
     const auto was = (nvm_q16 | nvm_q18 << 1);
+    const uint8_t select_was = nvm_q20;
     nvm_state_decodes();
     if ((nvm_q16 | nvm_q18 << 1) != was) {
       advance(kMarkClockInputs);
       advance(kMarkResetInputs);
     }
+    if (nvm_q20 != select_was) advance(kMarkClockSelectInputs);
   }
   if (rise(clk_presc, prev.clk_presc) || rise_held_nvm_flag_reset) {
     step(PassStep::kNvmStartedFlag);
@@ -771,7 +780,11 @@ void Vsim_top::eval_pass(Syms* symsp) {
   }
   if (timers_awake && (rise_held_tim2_sync_clr || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2RegInterface);
-    if (!timers::timer2_interface_at_rest(*this)) tim2_reg_interface();
+    if (!timers::timer2_interface_at_rest(*this)) {
+      const uint8_t select_was = tim2_ext_clk;
+      tim2_reg_interface();
+      if (tim2_ext_clk != select_was) advance(kMarkClockSelectInputs);
+    }
   }
   if (timers_awake && (rise_held_tim2_irq_req || rise(clk_tim2, prev.clk_tim2))) {
     step(PassStep::kTim2ReqSeenUpdate);
@@ -949,6 +962,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     if (xosc_fail_flag != was) {
       advance(kMarkClockInputs);
       advance(kMarkResetInputs);
+      advance(kMarkClockSelectInputs);
     }
   }
   step(PassStep::kCombo181);
@@ -1031,6 +1045,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     if (nvm_reset_req != reset_was) {
       advance(kMarkResetInputs);
       advance(kMarkPowerInputs);
+      advance(kMarkClockSelectInputs);
     }
   }
   if (kMonitorsAwake && (rise_held_xosc_mon_reset || rise(clk_main, prev.clk_main))) {
@@ -1631,7 +1646,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kLockCodeDecode);
     const uint8_t power_was = lock_prog_bits;
     lock_code_decode();
-    if (lock_prog_bits != power_was) advance(kMarkPowerInputs);
+    if (lock_prog_bits != power_was) {
+      advance(kMarkPowerInputs);
+      advance(kMarkClockSelectInputs);
+    }
   }
   if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise(clk_sertest, prev.clk_sertest)) {
     step(PassStep::kSertestDataReg);
@@ -1795,7 +1813,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
       rise_held_usart1_flag_reset ||
       rise(clk_usart2, prev.clk_usart2) || rise(clk_usart2_sfd, prev.clk_usart2_sfd) || rise_held_usart2_flag_reset)) {
     step(PassStep::kUsartRequestOr);
+    const uint8_t select_was = usart_req_any;
     usart_request_or();
+    if (usart_req_any != select_was) advance(kMarkClockSelectInputs);
   }
   if (kMonitorsAwake && (rise_held_rst_chain_c || rise(clk_wdt, prev.clk_wdt))) {
     step(PassStep::kPrescResetUpdate);
@@ -2042,7 +2062,6 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   const DeviceConfigMemo device_config = m_deviceConfigMemo;
   const LockGroupMemo lock_group = m_lockGroupMemo;
   const SpmNetsMemo spm_nets = m_spmNetsMemo;
-  const ClockSelectMemo clock_select = m_clockSelectMemo;
   const StageClockMemos stage_clocks = m_stageClockMemo;
   const ClockNetImages clock_nets = m_markedClockNets;
   // The rest pass forms the clock controller's nets (the full pass checks its images): a wrong image
@@ -2068,7 +2087,6 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   m_deviceConfigMemo = device_config;
   m_lockGroupMemo = lock_group;
   m_spmNetsMemo = spm_nets;
-  m_clockSelectMemo = clock_select;
   m_stageClockMemo = stage_clocks;
   m_markedClockNets = clock_nets;
   restoreCheckedMarks(marks);

@@ -142,7 +142,8 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   clock_control();
   xosc_mon_enables();
   power_sequencer_marked();
-  pin_takeover();
+  pin_takeover_marked();
+  pin_latches();
   boot_section_marked();
   lock_group_decode_memo();
   spm_nets_memo();

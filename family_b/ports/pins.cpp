@@ -404,8 +404,18 @@ unsigned Vsim_top::pc_group_mask(unsigned g) const {
   }
 }
 
-// Second override level of ports B, C and D by the chip's modes, and the pin values the peripherals
-// see. The factory test modes, which need the test-enable pin that nothing drives, are not built.
+// Whether the main clock is on its output pin: the low fuse's clock-output bit, outside the core-test
+// and the parallel programming modes.
+inline bool clock_out_on(const Vsim_top& m) {
+  return !m.coretest_act && bit(m.fuse_low_latch, kClockOutFuse) && !m.prog_par_mode;
+}
+
+// A port's pins as the chip's own logic sees them: the second override level's values over the pins.
+inline unsigned pins_seen(const Port& p, unsigned mask) { return seen(p.ovr2_val_en, p.ovr2_val, p.pins) & mask; }
+
+// Second override level of ports B, C and D by the chip's modes, and the pin nets that follow from it
+// (the pin-change terms, the external interrupt pins, port B's pin net). The factory test modes, which
+// need the test-enable pin that nothing drives, are not built.
 void Vsim_top::pin_takeover() {
   unsigned b_en = 0, b_dir = 0, b_val_en = 0, b_val = 0;
   unsigned c_en = 0, c_dir = 0, c_val_en = 0, c_val = 0;
@@ -435,7 +445,7 @@ void Vsim_top::pin_takeover() {
     b_en |= 1u << kExtClockPin;
     b_dir &= ~(1u << kExtClockPin);
   }
-  if (!coretest_act && bit(fuse_low_latch, kClockOutFuse) && !prog_par_mode) {  // clock output
+  if (clock_out_on(*this)) {  // clock output
     const unsigned p = 1u << kClockOutPin;
     b_en |= p;
     b_dir |= p;
@@ -481,20 +491,33 @@ void Vsim_top::pin_takeover() {
   port[kPortD].ovr2_val = static_cast<uint8_t>(d_val);
 
   // Pin nets.
-  const unsigned seen_c = seen(c_val_en, c_val, port[kPortC].pins) & kMaskC;
-  const unsigned seen_d = seen(d_val_en, d_val, port[kPortD].pins) & 0xFFu;
-  const unsigned seen_b = seen(b_val_en, b_val, port[kPortB].pins) & 0xFFu;
+  const unsigned seen_c = pins_seen(port[kPortC], kMaskC);
+  const unsigned seen_d = pins_seen(port[kPortD], 0xFFu);
+  const unsigned seen_b = pins_seen(port[kPortB], 0xFFu);
   port_b_pin_net = osc_mode == 1 ? static_cast<uint8_t>(port[kPortB].pins & ~(1u << kExtClockPin)) : port[kPortB].pins;
-  if (clk_io) {
-    if constexpr (kConfig.has_port_a) port[kPortA].pin_latch = port[kPortA].pins;
-    port[kPortB].pin_latch = port_b_pin_net;
-    port[kPortC].pin_latch = static_cast<uint8_t>(seen_c);
-    port[kPortD].pin_latch = static_cast<uint8_t>(seen_d);
-  }
   ext_irq0_pin = bit(seen_d, 2);
   ext_irq1_pin = bit(seen_d, 3);
   if constexpr (kConfig.ext_irq_inputs > 2) ext_irq2_pin = bit(port[kPortE].pins, kConfig.ext_irq2_port_e_bit);
+  // Ports B, C and D serve three consecutive pin-change groups (from group 1 where port A takes 0).
+  constexpr unsigned g = kPcGroupOfPortB;
+  if constexpr (kConfig.has_port_a)
+    pc_irq_change_a = static_cast<uint8_t>((pc_group_mask(0) & (port[kPortA].pin_prev ^ port[kPortA].pins)) != 0);
+  pc_irq_change_b = static_cast<uint8_t>((pc_group_mask(g) & (port[kPortB].pin_prev ^ seen_b)) != 0);
+  pc_irq_change_c = static_cast<uint8_t>((pc_group_mask(g + 1) & (port[kPortC].pin_prev ^ seen_c)) != 0);
+  pc_irq_change_d = static_cast<uint8_t>((pc_group_mask(g + 2) & (port[kPortD].pin_prev ^ seen_d)) != 0);
+}
+
+// Every pass: the I/O clock's pin latches and the serial ports' pin inputs, which follow their clocks,
+// from the pins as the takeover's override level shows them.
+void Vsim_top::pin_latches() {
+  if (clk_io) {
+    if constexpr (kConfig.has_port_a) port[kPortA].pin_latch = port[kPortA].pins;
+    port[kPortB].pin_latch = port_b_pin_net;
+    port[kPortC].pin_latch = static_cast<uint8_t>(pins_seen(port[kPortC], kMaskC));
+    port[kPortD].pin_latch = static_cast<uint8_t>(pins_seen(port[kPortD], 0xFFu));
+  }
   if (clk_usart0) {
+    const unsigned seen_d = pins_seen(port[kPortD], 0xFFu);
     usart[0].rx_pin_in = bit(seen_d, 0);
     usart[0].clkpin_in = bit(seen_d, 4);
   }
@@ -510,13 +533,51 @@ void Vsim_top::pin_takeover() {
       usart[2].clkpin_in = bit(seen_a, kConfig.usart2_clock_pin);
     }
   }
-  // Ports B, C and D serve three consecutive pin-change groups (from group 1 where port A takes 0).
-  constexpr unsigned g = kPcGroupOfPortB;
-  if constexpr (kConfig.has_port_a)
-    pc_irq_change_a = static_cast<uint8_t>((pc_group_mask(0) & (port[kPortA].pin_prev ^ port[kPortA].pins)) != 0);
-  pc_irq_change_b = static_cast<uint8_t>((pc_group_mask(g) & (port[kPortB].pin_prev ^ seen_b)) != 0);
-  pc_irq_change_c = static_cast<uint8_t>((pc_group_mask(g + 1) & (port[kPortC].pin_prev ^ seen_c)) != 0);
-  pc_irq_change_d = static_cast<uint8_t>((pc_group_mask(g + 2) & (port[kPortD].pin_prev ^ seen_d)) != 0);
+}
+
+// What the pin takeover compares itself: the fields formed in every pass (the low fuse latch, the reset
+// pin's disable, the NVM's busy flag) and the pin-change masks (stored on every I/O clock edge) a byte
+// each, and each port it reads as two words (bytes 0 to 7 and 7 to 14: its pins and pin samples among
+// them), read from the store's bytes at the ports' place.
+static_assert(sizeof(Port) == 15 && offsetof(Port, pins) < 8 && offsetof(Port, pin_prev) == 14,
+              "the bytes of a port the pin takeover compares");
+void Vsim_top::pinTakeoverInputs(uint64_t (&w)[kPinTakeoverWords]) const {
+  const auto b = [](uint64_t v, unsigned lane) { return v << (8 * lane); };
+  static_assert(kConfig.pc_groups <= 5, "the pin-change masks fill bytes 3 to 7");
+  uint64_t masks = 0;
+  for (unsigned g = 0; g < kConfig.pc_groups; ++g) masks |= b(pc_group_mask(g), 3 + g);
+  w[0] = b(fuse_low_latch, 0) | b(ext_reset_disable, 1) | b(nvm_busy, 2) | masks;
+  const uint8_t* const ports = ports_bytes(*this);
+  for (unsigned k = kPinTakeoverFirstPort; k <= kPinTakeoverLastPort; ++k) {
+    const uint8_t* p = ports + k * sizeof(Port);
+    w[1 + 2 * (k - kPinTakeoverFirstPort)] = chip::load_word(p);
+    w[2 + 2 * (k - kPinTakeoverFirstPort)] = chip::load_word(p + 7);
+  }
+}
+
+// The pin takeover behind its marks (kPinTakeoverMarks): left out while its last run was quiet (no
+// clock or programming output on a pin), neither mark moved and what it compares stands. Every other
+// field it reads is written by the select nets, which advance the pin inputs' mark when they move it,
+// by the reset's step, or by the host alone, which forgets every mark.
+void Vsim_top::pin_takeover_marked() {
+  const auto& kMarks = kPinTakeoverMarks;
+  const auto inputs_stand = [&] {
+    uint64_t w[kPinTakeoverWords];
+    pinTakeoverInputs(w);
+    uint64_t moved = 0;
+    for (unsigned k = 0; k < kPinTakeoverWords; ++k) moved |= w[k] ^ m_markedPinTakeoverInputs[k];
+    return moved == 0;
+  };
+  const bool stand = marksStand(m_markedPinTakeover, kMarks) && inputs_stand();
+  if (stand && unitMemoSkips()) return;
+  pin_takeover();
+  if (VL_UNLIKELY(stand)) {
+    unitMemoChecked();
+    return;
+  }
+  const bool quiet = !clock_out_on(*this) && !spi[0].pgm_enabled;
+  marksSeen(m_markedPinTakeover, kMarks, quiet);
+  if (quiet) pinTakeoverInputs(m_markedPinTakeoverInputs);
 }
 
 // A reset starts: the pin registers clear.

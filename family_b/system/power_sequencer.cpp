@@ -127,6 +127,7 @@ void Vsim_top::power_sequencer_marked() {
   }
   marksSeen(m_markedPowerSequencer, kMarks, /*quiet=*/true);
   m_markedPowerSequencerInputs = powerSequencerInputs();
+  advance(kMarkClockSelectInputs);  // the select nets read its state, requests and programming mode
 }
 
 // Main-clock registers of the sleep controller.

@@ -125,6 +125,7 @@ void Vsim_top::reset_control_marked() {
   marksSeen(m_markedResetControl, kMarks, /*quiet=*/true);
   m_markedResetControlInputs = resetControlInputs();
   advance(kMarkPowerInputs);  // the power sequencer reads its flags and clears
+  advance(kMarkClockSelectInputs);  // the select nets read its sleep request
 }
 
 // Delay B done: at once, or when its tap is reached (the short tap while a wake-up delay is

@@ -525,19 +525,6 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAStrobeTheSelfProgrammingMemoDoesNotCo
   }
 }
 
-// The clock controller's select nets are left out while the fields their memo keeps stand. Bit 1 of
-// the touch controller's register e0 asks for the touch clock; with it no longer compared
-// (`m_clockSelectTouchDropped`) the memo leaves that run out.
-TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheClockSelectMemoDoesNotCompare) {
-  forEachIdleMemoSeamRun(
-      &Vsim_top::m_clockSelectTouchDropped, "touch",
-      [](Vsim_top& chip) {
-        ASSERT_EQ(chip.ptc_clk_req_b, 0u);
-        chip.ptc_reg_e0 = static_cast<uint8_t>(chip.ptc_reg_e0 | 2u);
-      },
-      [](Vsim_top& chip, bool leftOut) { EXPECT_EQ(chip.ptc_clk_req_b, leftOut ? 0u : 1u); });
-}
-
 // The ripple counters' stage clocks above stage 0 are formed only when their count moved. Start-up
 // delay counter A's stage flip-flops, moved while the counter is held in its clear (no stage clock
 // edge then moves them back), move the counter's view: with the count compared its stage clocks are
@@ -960,6 +947,38 @@ idle:   sleep
     expectMarkedCallsLeftOutAndRight(c.run, c.check);
     expectDroppedMarkCaught(c.run, Vsim_top::kMarkResetInputs, "the reset inputs' mark");
     expectDroppedMarkCaught(c.run, Vsim_top::kMarkPowerInputs, "the power inputs' mark");
+  }
+}
+
+// The pin takeover and the clock select nets behind their marks, on two programs of the repeat cases:
+// timer 2 switched to its asynchronous clock makes the select nets put the crystal on B6 and B7 (the
+// oscillator mode the pins follow), and a power-down sleep moves the power sequencer's state, which
+// the select nets read. Under the checking mode both calls are left out with nothing wrong; with the
+// pin inputs' or the select inputs' mark no longer advanced by its writers, the checking mode catches
+// the call left out.
+TEST(KeltoB2ChangeMarks, ThePinTakeoverAndTheClockSelectNetsFollowTheirMarksAndADroppedMarkIsCaught) {
+  struct MarkRow {
+    const char* program;
+    Vsim_top::ChangeMark mark;
+    const char* what;
+    std::function<void(const Vsim_top&)> check;
+  };
+  const MarkRow rows[] = {
+      {"timer 2 asynchronous overflow", Vsim_top::kMarkPinInputs, "the pin inputs' mark",
+       [](const Vsim_top& m) {
+         EXPECT_EQ(m.osc_mode, 2u) << "the low-frequency crystal is selected";
+         EXPECT_EQ(m.port[kelto_b::kPortB].ovr2_en & 0xC0u, 0xC0u) << "its pins are taken";
+       }},
+      {"power-down sleep", Vsim_top::kMarkClockSelectInputs, "the clock select inputs' mark",
+       [](const Vsim_top& m) { EXPECT_EQ(m.core_regs[10] & 0xFFu, 0u) << "r20: the core still sleeps"; }},
+  };
+  const std::vector<RepeatCase> all = cases();
+  for (const MarkRow& row : rows) {
+    SCOPED_TRACE(row.program);
+    const auto c = std::find_if(all.begin(), all.end(), [&](const RepeatCase& r) { return std::string(r.name) == row.program; });
+    ASSERT_NE(c, all.end());
+    expectMarkedCallsLeftOutAndRight(*c, row.check);
+    expectDroppedMarkCaught(*c, row.mark, row.what);
   }
 }
 

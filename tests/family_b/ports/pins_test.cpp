@@ -21,6 +21,7 @@ class Pins : public ::testing::Test {
   void TearDown() override { sim_test::set_sim_time(0.0); }
   void settle() {
     m->pin_takeover();
+    m->pin_latches();
     m->port_pads();
     m->port_e_input_path();
   }
