@@ -201,6 +201,8 @@ TEST_F(WdtRegsTest, BusyShowsTheControlHandshakeAndHoldsOffASecondWrite) {
   write(0x0100, 0x07, 0, true);
   EXPECT_EQ(m->wdt_period_ctrl, 0x07);
   EXPECT_EQ(m->wdt_clk_req, 1);
+  // The module request word takes the watchdog's bit where the oscillator requests gather it.
+  m->clkctrl_osc_requests();
   EXPECT_EQ(m->clk_req_vec >> 17 & 1u, 1) << "the clock request bit";
 }
 
