@@ -385,6 +385,24 @@ void expectDroppedMarkCaught(const RepeatCase& c, Vsim_top::ChangeMark mark, con
   run.chip->m_repeatCheck = nullptr;
 }
 
+// Each write stores a field after the run by a writer that does not advance the mark its readers
+// follow; within 20 cycles the checking mode must find the call its mark left out.
+using UnmarkedWrite = std::pair<const char*, void (*)(Vsim_top&)>;
+template <size_t N>
+void expectUnmarkedWritesCaught(const RepeatCase& c, const UnmarkedWrite (&writes)[N]) {
+  for (const auto& [what, write] : writes) {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    runCycles(run, c);
+    const uint64_t wrong = run.check.gates_wrong;
+    write(*run.chip);
+    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+    EXPECT_GT(run.check.gates_wrong, wrong) << what << " written without its mark, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+}
+
 class KeltoB2Repeat : public ::testing::TestWithParam<RepeatCase> {};
 
 TEST_P(KeltoB2Repeat, PassesLeftOutChangeNothingAndTheRunEndsAsWithThem) {
@@ -660,25 +678,14 @@ idle:   rjump idle
   // reaches (a register write moves both), so each is shown with a field stored, after the run, by a
   // writer that does not advance its mark. (A pin or reset stored so is still seen: port B's pin net
   // and the write strobe follow them and their writers advance the pins' and the selects' marks.)
-  using Write = void (*)(Vsim_top&);
-  const std::pair<const char*, Write> writes[] = {
+  const UnmarkedWrite writes[] = {
       {"a 16-bit timer's clock select", [](Vsim_top& m) { m.tim16[kelto_b::kTimer1].clk_sel = 2; }},
       {"a stopped SPI unit's shift register", [](Vsim_top& m) { m.spi[0].data = 0x80; }},
       {"a serial port's bit count, the port off", [](Vsim_top& m) { m.usart[0].rx_bitcnt = 5; }},
       {"timer 2's registered compare match", [](Vsim_top& m) { m.tim2_match_a_prev = 1; }},
       {"timer 0's overflow flag", [](Vsim_top& m) { m.tim0_ovf_flag = 1; }},
   };
-  for (const auto& [what, write] : writes) {
-    DeviceRun run;
-    Model_device::m_timeStamp = 0;
-    start(run, c, true);
-    runCycles(run, c);
-    const uint64_t wrong = run.check.gates_wrong;
-    write(*run.chip);
-    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
-    EXPECT_GT(run.check.gates_wrong, wrong) << what << " written without its mark, and nothing was caught";
-    run.chip->m_repeatCheck = nullptr;
-  }
+  expectUnmarkedWritesCaught(c, writes);
 }
 
 // The timers' flag summary behind the marks of timer 0's unit and the 16-bit timers' units: timer 0,
@@ -1095,25 +1102,14 @@ idle:   rjump idle
   });
   expectDroppedMarkCaught(c, Vsim_top::kMarkNvmNets, "the NVM nets' mark");
   const RepeatCase idle{"idle loop", "idle: rjump idle\n", 1500, {}};
-  using Write = void (*)(Vsim_top&);
-  const std::pair<const char*, Write> writes[] = {
+  const UnmarkedWrite writes[] = {
       {"the row latch's write enable (the glue alone reads it)", [](Vsim_top& m) { m.nvm_row_wr_en = 1; }},
       {"the start-up sequence's state", [](Vsim_top& m) { m.nvm_tmo_flags = 32; }},
       {"the low fuse latch (the latches alone store it)", [](Vsim_top& m) { m.fuse_low_latch = 0; }},
       {"the clock-failure decode (the fuse decode alone stores it)",
        [](Vsim_top& m) { m.cfd = static_cast<uint8_t>(m.cfd ^ 1u); }},
   };
-  for (const auto& [what, write] : writes) {
-    DeviceRun run;
-    Model_device::m_timeStamp = 0;
-    start(run, idle, true);
-    runCycles(run, idle);
-    const uint64_t wrong = run.check.gates_wrong;
-    write(*run.chip);
-    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
-    EXPECT_GT(run.check.gates_wrong, wrong) << what << " written without its mark, and nothing was caught";
-    run.chip->m_repeatCheck = nullptr;
-  }
+  expectUnmarkedWritesCaught(idle, writes);
 }
 
 // The repeat lists are written into fixed-size snapshots with no bound check in the pass; the model
