@@ -2,6 +2,7 @@
 // clock with their combinational tail, and the comparator's register on the I/O clock. The analog
 // half is not modelled: the comparator decision of every step is the model input adc_cmp_in.
 #include "family_b/model/Vsim_top.h"
+#include "family_b/adc/adc_bus.h"
 #include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/lookup_tables.h"
 
@@ -18,8 +19,8 @@ constexpr unsigned kCtrlAWritten = 0xAFu;  // enable, auto-trigger, interrupt en
 constexpr unsigned kRestrictBit = kConfig.adc_ctrl_b_bits == 8 ? 6 : 3;
 constexpr unsigned kTrialStart = 0x200;
 constexpr unsigned kCountReload = 11;
-constexpr uint8_t kAdcVector = irq_sources::vector_of(irq_sources::kAdc);
-constexpr uint8_t kCtrlAAddr = 0x7A, kDataLowAddr = 0x78, kDataHighAddr = 0x79;
+constexpr uint8_t kAdcVector = irq_sources::vector_of(adcs::kSource);
+using adcs::kCtrlAAddr, adcs::kDataLowAddr, adcs::kDataHighAddr;
 
 // The prescaler bit that clocks the converter's steps, for each prescaler select.
 constexpr uint8_t kTapBit[8] = {0, 0, 1, 2, 3, 4, 5, 6};
@@ -237,6 +238,21 @@ void Vsim_top::_sequent__TOP__73(Syms*) {
   adc_ana_ctl_a_q = adc_ana_ctl_a;
   adc_ana_ctl_b_q = adc_ana_ctl_b;
   adc_ana_zero_a = adc_ana_zero_b = adc_ana_zero_c = 0;
+}
+
+// The ADC with its clock running (a unit at rest, schedule_rest.cpp): whether anything keeps it awake.
+// With neither enable nor auto-trigger its step and tail read nothing of other modules but the bus,
+// the acknowledge, the reset and the sleep start (its trigger source is then 0 whatever the timers,
+// the comparator and the external interrupts do), and the fields the unit's test compares stand over
+// two edges only where they are the step's own answer to themselves. What the next edge takes apart
+// from that: an access of its registers (a read of the result word moves the read lock), an
+// acknowledge of its vector, the reset, and a sleep start other than the one its step last took.
+bool Vsim_top::adcUnitAwake() const {
+  if ((adc_ctrl_a & adcs::kOnBits) != 0 || (sys_reset & 1u) != 0) return true;
+  const unsigned a = io_addr & 0xFFu;
+  if (((watch_io_k1 | watch_io_k2) & 1u) != 0 && a >= adcs::kFirstRegister && a <= adcs::kLastRegister) return true;
+  if ((irq_ack & 1u) != 0 && irq_ack_vector == kAdcVector) return true;
+  return adcOutside() != (adc_sleep_start_q & 1u);
 }
 
 // Rising I/O clock: the analog comparator's control register (0x50) and its output path. The flag

@@ -10,6 +10,7 @@
 #include "chip_common/model_object.h"
 #include "family_b/model/signal_store.h"
 #include "family_b/interrupts/irq_sources.h"  // the units at rest: their vectors
+#include "family_b/adc/adc_bus.h"             // the units at rest: their addresses and sources
 #include "family_b/timers/timer_decode.h"     // the timers at rest: their addresses and vectors
 #include "family_b/spi/spi_bus.h"             // the units at rest: their addresses and sources
 #include "family_b/twi/twi_bus.h"

@@ -189,6 +189,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   [[maybe_unused]] const bool spi1_awake = kAwake && (units_out & 1u << kUnitSpi1) == 0;
   // Timers 0 to 4, their prescaler and timer 2: their steps, and their nets on m_rest.timers_pass.
   const bool timers_awake = kAwake && (units_out & kTimerUnits) == 0;
+  // The ADC is not of the rest group: a pass that leaves the group out runs its steps.
+  const bool adc_awake = kRest || (units_out & kAdcUnits) == 0;
   m_rest.pass = kRest;
   m_rest.timers_pass = !timers_awake;
   m_rest.monitors_pass = kMonitorsRest;
@@ -535,7 +537,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
     nvm_started_flag();
     if (nvm_started != reset_was) advance(kMarkResetInputs);
   }
-  if (rise(clk_adc, prev.clk_adc)) {
+  if (adc_awake && (rise(clk_adc, prev.clk_adc))) {
     step(PassStep::kAdcInterface);
     const uint8_t irq_was = adc_ctrl_a & 0x18u;  // the ADC's interrupt flag and enable
     _sequent__TOP__73(symsp);
@@ -1448,9 +1450,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
       twi_addr_match(i2c[1], 1);
     }
   }
-  if (rise(clk_io, prev.clk_io) || rise(clk_adc, prev.clk_adc) || rise(clk_tim0, prev.clk_tim0) ||
+  if (adc_awake && (rise(clk_io, prev.clk_io) || rise(clk_adc, prev.clk_adc) || rise(clk_tim0, prev.clk_tim0) ||
       rise(clk_tim1, prev.clk_tim1) || rise(clk_tim3, prev.clk_tim3) ||
-      rise(clk_tim4, prev.clk_tim4)) {
+      rise(clk_tim4, prev.clk_tim4))) {
     step(PassStep::kAdcTriggerDecode);
     adc_trigger_decode();
   }
@@ -2092,7 +2094,7 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   restoreCheckedMarks(marks);
   // The full pass runs every unit's steps; the units' test after it takes the pass as the one that left
   // them out (the store kept is the full pass's, which must be the same).
-  const uint8_t units = m_units.pass;
+  const uint16_t units = m_units.pass;
   m_units.pass = 0;
   eval_pass<false, false>(symsp);
   m_units.pass = units;

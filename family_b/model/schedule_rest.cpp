@@ -355,10 +355,12 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 //   interface disabled and at rest as its module edge and rows find it (twi_unit_at_rest); an SPI unit
 //   at rest as its clock side found it (`rest`: disabled, idle, every step of its clock returns at
 //   once) and that its next edge would not wake (spi_rest_woken);
-//   the timers stopped, each of their steps at rest and their nets standing (timersUnitAwake);
+//   the timers stopped, each of their steps at rest and their nets standing (timersUnitAwake); the
+//   ADC with neither enable nor auto-trigger, no access of its registers, no acknowledge of its
+//   vector, no reset and its step's copy of the sleep start as it stands (adcUnitAwake);
 // - what its steps read from outside it stood (unitInputs: the port's line and clock pins, its clock
 //   pin's direction bit, the resync line; the interface's lines and the sleep start; the SPI unit's
-//   clock pin as its nets leave it, and the I/O reset);
+//   clock pin as its nets leave it, and the I/O reset; the ADC's sleep start);
 // - and its fields stood over two rising edges of the CPU clock and of its own clock, in passes that
 //   ran its steps: each step on those clocks ran on its present inputs and stored nothing new.
 // While it rests its fields stand (its steps are its only writers, but for its nets and the pads,
@@ -369,6 +371,7 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 uint64_t Vsim_top::unitInputs(unsigned unit) const {
   // The timers: their pins, capture input and run enable (restTimerInputs), the monitor's enable that
   // keeps the run enable at 1, and the inputs of timer 2's asynchronous permit.
+  if (unit == kUnitAdc) return adcOutside();
   if (unit == kUnitTimers)
     return uint64_t{restTimerInputs()} | uint64_t{moncom_off & 1u} << 8 |
            uint64_t{(osc_sel_a | osc_sel_d | sertest_req_e) & 1u} << 9;
@@ -387,6 +390,7 @@ uint64_t Vsim_top::unitInputs(unsigned unit) const {
 bool Vsim_top::unitWakeTerms(unsigned unit) const {
   if (VL_UNLIKELY(static_cast<int>(unit) == m_units.dropped)) return false;
   if (unit == kUnitTimers) return timersUnitAwake();
+  if (unit == kUnitAdc) return adcUnitAwake();
   if (unit >= kUnitSpi0) {
     const Spi& s = spi[unit - kUnitSpi0];
     return !s.rest || spi_rest_woken(s, unit - kUnitSpi0);
@@ -444,6 +448,9 @@ bool Vsim_top::timersUnitAwake() const {
 }
 
 bool Vsim_top::unitFieldsMoved(unsigned unit) {
+  // The ADC's interface and converter with the comparator's register beside them: one copy (a moving
+  // comparator keeps the ADC awake).
+  if (unit == kUnitAdc) return unitBytesMoved(unit, {{static_cast<const AdcSignals*>(this), sizeof(AdcSignals)}});
   // Timers 0, 1, 3 and 4 with their prescaler, then timer 2: one copy.
   if (unit == kUnitTimers)
     return unitBytesMoved(unit, {{static_cast<const TimersSignals*>(this), sizeof(TimersSignals)},
@@ -480,13 +487,13 @@ void Vsim_top::unitsTest() {
     if ((r.resting & b) != 0) {
       if ((out & b) != 0) {
         if (VL_LIKELY(!unitStirred(n))) continue;
-        r.resting = static_cast<uint8_t>(r.resting & ~b);
+        r.resting = static_cast<uint16_t>(r.resting & ~b);
         u.quiet.restart(clk_cpu, clk);
         m_rest.woke = true;
         continue;
       }
       // Its steps ran (a held edge, or the checking mode's full pass): asked as an awake unit's.
-      r.resting = static_cast<uint8_t>(r.resting & ~b);
+      r.resting = static_cast<uint16_t>(r.resting & ~b);
     }
     // A unit the inline case found on since the last full test counts its edges from here.
     if ((r.on & b) != 0 || unitWakeTerms(n)) {
@@ -501,7 +508,7 @@ void Vsim_top::unitsTest() {
     if (unitFieldsMoved(n) || moved)
       u.quiet.restart();
     else if (u.quiet.count(clk_cpu, clk))
-      r.resting = static_cast<uint8_t>(r.resting | b);
+      r.resting = static_cast<uint16_t>(r.resting | b);
     u.quiet.take(clk_cpu, clk);
   }
   r.outside = unitsOutside();
@@ -515,7 +522,7 @@ void Vsim_top::wakeTwiUnitsOnLines() {
   for (unsigned n = kUnitTwi0; n <= kUnitTwi1; ++n) {
     const unsigned b = 1u << n;
     if ((r.resting & b) == 0 || static_cast<int>(n) == r.dropped) continue;
-    r.resting = static_cast<uint8_t>(r.resting & ~b);
+    r.resting = static_cast<uint16_t>(r.resting & ~b);
     r.unit[n].quiet.restart(clk_cpu, unitClock(n));
   }
 }

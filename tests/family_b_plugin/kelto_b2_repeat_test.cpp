@@ -2198,6 +2198,122 @@ TEST(KeltoB2UnitRest, StoppedTimersRestWithTheirClocksRunningAndAWriteOrAMovedCl
   }
 }
 
+// Programs in which the ADC stands disabled with its clock running (no power-reduction bit set): it
+// rests through a first idle stretch. Then the program either starts a conversion with its interrupt
+// (a write of control A wakes it; the handler reads the result word and disables the converter), or,
+// with the converter left off, goes to sleep in idle mode until timer 0's overflow wakes the core:
+// the sleep start reaches the ADC's step (it keeps the level it took) with no access of its registers.
+// Then it is left alone again.
+namespace units {
+
+std::vector<UnitCase> adcCases() {
+  return {
+      {"a write starts a conversion with its interrupt", {"idle, one conversion, idle",
+       "        rjump main" + at(irq::kAdc) + R"(        rjump isr
+        .org 0x40
+main:
+)" + waitLoop("wait1", 200) + R"(
+        loadk r16, 0xCA
+        sset  I
+        store [0x7A], r16
+idle:   rjump idle
+isr:    load  r20, [0x78]
+        load  r22, [0x79]
+        inc   r21
+        loadk r16, 0
+        store [0x7A], r16
+        ireturn
+)", 1500, {}}, Vsim_top::kUnitAdc, UnitCase::kNothingSent},
+      {"a sleep in idle mode with the converter off", {"idle, asleep until timer 0 overflows, idle",
+       "        rjump main" + at(irq::kTim0Ovf) + R"(        rjump isr
+        .org 0x40
+main:
+)" + waitLoop("wait1", 200) + R"(
+        loadk r16, 1
+        iowrite 0x33, r16
+        store [0x6E], r16
+        sset  I
+        iowrite 0x25, r16
+        sleep
+        inc   r21
+        loadk r16, 0
+        iowrite 0x33, r16
+idle:   rjump idle
+isr:    loadk r16, 0
+        iowrite 0x25, r16
+        ireturn
+)", 1500, {}}, Vsim_top::kUnitAdc, UnitCase::kNothingSent},
+  };
+}
+
+// Runs `cycles` cycles; whether the ADC's step ever took a sleep start.
+bool runWatchingSleepStart(DeviceRun& run, unsigned cycles) {
+  bool seen = false;
+  for (unsigned n = 0; n < cycles; ++n) {
+    run.device->cycle(1);
+    seen = seen || run.chip->adc_sleep_start_q != 0;
+  }
+  return seen;
+}
+
+}  // namespace units
+
+// An ADC that is off rests with its clock running: its step and its combinational tail are left out of
+// the passes until an access of its registers, an acknowledge of its vector, the reset or a sleep start
+// wakes it. Under the checking mode every such pass runs beside the full pass with no difference; the
+// conversion's handler runs once and reads the result (0: the comparator input stands at 0), or the
+// step takes the sleep start and the core wakes from the sleep; the ADC rests again once left alone,
+// and the run ends as the plug-in's does. With its wake dropped it rests through the write or the
+// sleep, and the checking mode catches the passes that left it out.
+TEST(KeltoB2UnitRest, AnIdleAdcRestsWithItsClockRunningAndAWriteOrASleepStartWakesIt) {
+  constexpr unsigned kAdc = 1u << Vsim_top::kUnitAdc;
+  for (const units::UnitCase& u : units::adcCases()) {
+    SCOPED_TRACE(u.name);
+    const RepeatCase& c = u.program;
+    const bool sleeps = c.source.find("sleep") != std::string::npos;
+    DeviceRun checked, plain, dropped;
+    Model_device::m_timeStamp = 0;
+    start(checked, c, true);
+    checked.device->cycle(150);
+    EXPECT_NE(checked.chip->unitsResting() & kAdc, 0u) << "the idle ADC rests";
+    const bool took_sleep = units::runWatchingSleepStart(checked, c.cycles);
+    checked.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(checked.check.rest_passes, 100u);
+    EXPECT_EQ(checked.check.rest_wrong, 0u);
+    EXPECT_EQ(checked.check.wrong, 0u);
+    EXPECT_EQ(checked.check.gates_wrong, 0u);
+    EXPECT_NE(checked.chip->unitsResting() & kAdc, 0u) << "the ADC rests again once left alone";
+    EXPECT_EQ(checked.chip->adc_ctrl_a, 0u) << "off, its flag cleared by the acknowledge";
+    unsigned long r20 = 1, r21 = 0, r22 = 1;
+    checked.device->getCore(0)->peekReg(20, &r20);
+    checked.device->getCore(0)->peekReg(21, &r21);
+    checked.device->getCore(0)->peekReg(22, &r22);
+    EXPECT_EQ(r21, 1u) << (sleeps ? "the core woke from the sleep once" : "the conversion's handler ran once");
+    if (sleeps) {
+      EXPECT_TRUE(took_sleep) << "the ADC's step took the sleep start";
+      EXPECT_EQ(checked.chip->adc_sleep_start_q, 0u) << "and the wake-up";
+    } else {
+      EXPECT_EQ(r20, 0u);
+      EXPECT_EQ(r22, 0u);
+    }
+
+    Model_device::m_timeStamp = 0;
+    start(plain, c, false);
+    plain.device->cycle(150);
+    EXPECT_EQ(units::runWatchingSleepStart(plain, c.cycles), took_sleep);
+    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+        << "the runs with and without the resting ADC's steps end in different stores";
+
+    Model_device::m_timeStamp = 0;
+    start(dropped, c, true);
+    dropped.chip->dropUnitWake(Vsim_top::kUnitAdc);
+    dropped.device->cycle(150);
+    runCycles(dropped, c);
+    dropped.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the ADC rested through its wake, and nothing was caught";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<RepeatCase>& info) {
                            std::string name;
