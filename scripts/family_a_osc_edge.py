@@ -778,6 +778,12 @@ CHANGE_KEYS = {
                         (r'if \((VL_LIKELY\()?clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\)?\) return;',
                          r'ports_sense_clk\[(p|kPortD)\] = clk;',
                          r'\(clk_main & 1u\) != ports_sense_clk\[p\];')),
+    # The crossbar's packed master words: read only to tell whether a master's word changed since
+    # they were packed (its per-slave copies, a function of that word alone, are packed with it).
+    'dbusif_master_words': (('dbusif_crossbar', 'dbusif_pack_master'),
+                            (r'if \(chip::get_field\(dbusif_master_words, kBits \* m, kBits\) != mw\[m\]\) \{',
+                             r'chip::set_field\(dbusif_master_words, kBits \* m, kBits, word\);',
+                             r'uint32_t dbusif_master_words\[5\];')),
 }
 KEY_FORGET = r'(\w+ = )*clk(gate|ctrl)_\w+_key = 0;|uint\w+ (clk(gate|ctrl)_\w+_key|ports_sense_clk\[6\]);'
 
