@@ -778,6 +778,12 @@ CHANGE_KEYS = {
                         (r'if \((VL_LIKELY\()?clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\)?\) return;',
                          r'ports_sense_clk\[(p|kPortD)\] = clk;',
                          r'\(clk_main & 1u\) != ports_sense_clk\[p\];')),
+    # The crossbar's packed master words: read only to tell whether a master's word changed since
+    # they were packed (its per-slave copies, a function of that word alone, are packed with it).
+    'dbusif_master_words': (('dbusif_crossbar', 'dbusif_pack_master'),
+                            (r'if \(chip::get_field\(dbusif_master_words, kBits \* m, kBits\) != mw\[m\]\) \{',
+                             r'chip::set_field\(dbusif_master_words, kBits \* m, kBits, word\);',
+                             r'uint32_t dbusif_master_words\[5\];')),
 }
 KEY_FORGET = r'(\w+ = )*clk(gate|ctrl)_\w+_key = 0;|uint\w+ (clk(gate|ctrl)_\w+_key|ports_sense_clk\[6\]);'
 
@@ -833,6 +839,9 @@ BIT_OWNERS = {
     # The NVM read-word hold: the flop's word (bits 17:2, the bits above always 0), the fetch port's
     # wait (bits 1:0).
     'nvmctrl_rword_hold': {'dbusif_pack_words': 0x00000003, 'nvmctrl_rword_hold_flop': 0xFFFFFFFC},
+    # The CPU's program-flow events: the CPU-clock registers' bits (3, 4, 7-9), the call flag of the
+    # operand wires (2), the flow network's jump, skip and return terms (0, 1, 5, 6).
+    'cpu_flow_events': {'cpu_clock_regs': 0x0398, 'cpu_operand_d_wires': 0x0004, 'cpu_flow_line_wires': 0x0063},
 }
 BIT_OWNER_WIDTH = {'nvmctrl_rword_hold': 32}
 
@@ -875,10 +884,19 @@ def bit_owner_write(label, field):
         bodies = member_body(g.group(1))
         if len(bodies) != 1:
             return None
-        stmts = re.findall(r'(?<![\w.>])%s = [^;]*;' % field, bodies[0])
-        if not stmts or len(re.findall(r'\b%s\b' % field, bodies[0])) != 2 * len(stmts):
+        # A clocked function that hands its edge to member functions without arguments: their
+        # statements are its own.
+        texts = [(bodies[0], definition_file(g.group(1)))]
+        for name in sorted(set(re.findall(r'\b(\w+)\(\);', bodies[0]))):
+            inner = member_body(name)
+            if len(inner) > 1:
+                return None
+            texts += [(b, definition_file(name)) for b in inner]
+        stmts = [(st, rel) for body, rel in texts for st in re.findall(r'(?<![\w.>])%s = [^;]*;' % field, body)]
+        named = sum(len(re.findall(r'\b%s\b' % field, body)) for body, _ in texts)
+        if not stmts or named != 2 * len(stmts):
             return None
-        bits = {owned_bits(definition_file(g.group(1)), st, field) for st in stmts}
+        bits = {owned_bits(rel, st, field) for st, rel in stmts}
         return bits.pop() if len(bits) == 1 else None
     st = step_statement(label)
     if st is None:
@@ -927,12 +945,19 @@ def bits_read(label, field):
         consts = file_constants(text(where))
         for m in re.finditer(r'\b' + field + r'\b', body):
             before, after = body[max(0, m.start() - 6):m.start()], body[m.end():m.end() + 40]
-            one = re.match(r', (\w+)\)', after) if re.search(r'\bb(it)?\($', before) else re.match(r' >> (\w+) & ', after)
+            one = re.match(r', (\w+)\)', after) if re.search(r'\bb(it)?\($', before) else None
+            shifted = None if one else re.match(r' >> (\w+) & (\w+)\b', after)
             but = re.match(r' & ~\(1u << (\w+) \|', after)
-            v = mask_value((one or but).group(1), consts) if (one or but) else None
+            v = mask_value((one or shifted or but).group(1), consts) if (one or shifted or but) else None
             if v is None:
                 return None
-            bits |= (1 << v) if one else 0xFFFF & ~(1 << v)
+            if shifted:  # `field >> K & M`: the bits of M from K on
+                m_ = mask_value(shifted.group(2), consts)
+                if m_ is None:
+                    return None
+                bits |= m_ << v
+            else:
+                bits |= (1 << v) if one else 0xFFFF & ~(1 << v)
     return bits
 
 

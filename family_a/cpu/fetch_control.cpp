@@ -96,10 +96,12 @@ void Vsim_top::cpu_flow_line_wires() {
   const bool not_skipping =
       !cpu_io_bit && first &&
       ((dbit(D, kSkipIoBit) && !cpu_skip_reg) || dbit(D, kSkipRegBit) || dbit(D, kCompareSkipEq));
-  uint16_t ev = cpu_flow_events & ~(1u << 0 | 1u << 1 | 1u << 5 | 1u << 6);
-  ev |= static_cast<uint16_t>(cpu_io_bit << 6 | not_skipping << 5 | cpu_jump_taken << 1 |
-                              (cpu_ret || cpu_call_taken || dbg_cpu_stall || cpu_jump_taken));
-  cpu_flow_events = ev;
+  // Bits 0, 1, 5 and 6 are this network's; the others stay as the registers and the operand wires
+  // left them.
+  cpu_flow_events = static_cast<uint16_t>((cpu_flow_events & ~(1u << 0 | 1u << 1 | 1u << 5 | 1u << 6)) |
+                                          (cpu_io_bit << 6 | not_skipping << 5 | cpu_jump_taken << 1 |
+                                           (cpu_ret || cpu_call_taken || dbg_cpu_stall || cpu_jump_taken)));
+  const uint16_t ev = cpu_flow_events;
 
   const unsigned step = cpu_pc_step & 0xFFFu, pos = cpu_table16_slot;
   const unsigned sum = (pos + 0xFE0u + step) & 0xFFFu;

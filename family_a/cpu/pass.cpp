@@ -40,8 +40,8 @@ void Vsim_top::cpu_clock_regs_edge() {
     own |= static_cast<uint16_t>(
         chip::get_bit(cpu_decode_state, cpu::dec::kIndirect) << 4 |
         (chip::get_bit(cpu_decode_state, cpu::dec::kBranch) && !cpu_branch_taken) << 7);
-  cpu_flow_events =
-      static_cast<uint16_t>((cpu_flow_events & ~kFlowRegisteredBits) | (own & kFlowRegisteredBits));
+  cpu_flow_events = static_cast<uint16_t>((cpu_flow_events & ~(1u << 3 | 1u << 4 | 1u << 7 | 1u << 8 | 1u << 9)) |
+                                          (own & kFlowRegisteredBits));
   if (bit(rst_status, 5)) {
     dbg_cpu_stall = 0;
     dbg_cpu_resume = reset_ctrl_0042 ^ 1u;

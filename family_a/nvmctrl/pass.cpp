@@ -103,6 +103,11 @@ void Vsim_top::nvmctrl_rword_hold_flop() {
 // --- Command-clock registers ---------------------------------------------------------------------
 
 void Vsim_top::nvmctrl_cmd_registers() {
+  // Every register below takes the command clock's edge or one of its resets' rising edges; a pass
+  // without any of them writes none, and the port word and strobes are read only after this test.
+  if (!(rise<kClkNvmCmd>() | rise<net_base::rst_sys>() | rise<net_base::rst_dbg_status>() |
+        rise<kRstNvmCmd>() | rise<kPortSyncClr>() | rise<kRstNvmSync>() | rise<net_base::clk_twi_sys>()))
+    return;
   const uint8_t cmd = rise<kClkNvmCmd>();
   const uint8_t rst = rst_sys;
   const uint64_t word = dbusif_nvm_port;
