@@ -1471,7 +1471,7 @@ def run(build, keep, tmp):
             if re.search(r'(?<!\d)%d%s[EI]' % (len(helper), helper), key or ''):
                 summ[key] = {a for a in summary(key) if not (a[0] == 'this' and a[1] == (mark,))}
     memos = check_memos(units, part_fields([objs for objs, _ in units]))
-    key = [k for k in funcs if 'eval_passILb0ELb0E' in k][0]
+    key = [k for k in funcs if 'eval_passILb0ELj0E' in k][0]
     params, body, u = funcs[key][0]
     S = steps_of(body.get('inner', []), params, u, 'pass', None, set())
     if os.environ.get('PASS_ORDER_DUMP'):

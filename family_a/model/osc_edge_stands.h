@@ -150,8 +150,9 @@ bool entry_stands_as(const Vsim_top& m, bool fields, bool net_test) {
          (!net_test ||
           nets_moved<E, kFirst>(nets, m.clk_net_prev, kept + nets_at, std::make_index_sequence<W::v.net_words>{}) == 0);
 }
+// Inline in the pass's instances whatever their number (a test of a few words each).
 template <int E, bool kSeam>
-bool entry_stands(const Vsim_top& m, bool first) {
+[[gnu::always_inline]] inline bool entry_stands(const Vsim_top& m, bool first) {
   if constexpr (!StandsOf<E, false>::v.tested) {
     return false;
   } else {

@@ -10,7 +10,7 @@ namespace kelto_a {
 
 // Custom-logic input filters; the reset-source synchronisers of the main clock and of oscillator 0,
 // software reset and brown-out registers; the clock controller's main-clock registers.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_twi_ccl_clk_rst() {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestCcl);
@@ -24,7 +24,7 @@ void Vsim_top::pass_twi_ccl_clk_rst() {
 
 // Custom-logic registered unit outputs; brown-out event flops. (The comparator's result is taken
 // by its register block, from the values that edge stores.)
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_adc_ccl_rst() {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestCcl);
@@ -37,7 +37,7 @@ void Vsim_top::pass_adc_ccl_rst() {
 void Vsim_top::pass_clk_rst() { bod_event_sync(); }
 
 // ADC start request, after the conversion-side block that reads it; the clock-source switch.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_adc_clk() {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAdc);
@@ -48,7 +48,7 @@ void Vsim_top::pass_adc_clk() {
 
 // Custom-logic sequential-unit outputs; oscillator start-up clock synchronisers, after the start-up
 // counter.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_ccl_clk() {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestCcl);
@@ -60,7 +60,7 @@ void Vsim_top::pass_ccl_clk() {
 // Waveform-timer prescaler tap; ADC reference-pending flag; reference levels, after the configuration registers; the debug interface's
 // main-clock stages; the real-time counter's main-clock registers and synchronisation status,
 // after its register and domain blocks.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
   if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestWaveTimer);
@@ -80,7 +80,7 @@ void Vsim_top::pass_timcapt_adc_clk_rst_rtc_dbg() {
 
 // ADC core-state decodes, after every block that moves the core state; oscillator calibration
 // register.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_adc_clk_irq() {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAdc);
@@ -96,7 +96,7 @@ void Vsim_top::pass_adc_irq() { analog_cmp_edge_catchers(); }
 // timers 0 to 2, after their register blocks; two-wire bus-line inputs, after the port
 // multiplexer's registers; capture-timer output pins; custom-logic edge catchers; the clock
 // controller's ripple counter a.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
   port_input_stages<3>();
   if (timers_runs<kRest>()) {
@@ -119,7 +119,7 @@ void Vsim_top::pass_pins_timcapt_twi_pmux_adc_ccl_nvm_clk() {
 }
 
 // Timer 3: edge select and interrupt request after its multi-clock block, and its output pins.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_timcapt_pmux_irq() {
   if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
@@ -130,7 +130,7 @@ void Vsim_top::pass_timcapt_pmux_irq() {
 
 // Timer 2: edge select and interrupt request; sleep controller, after the wiring that computes its
 // next state; reset-cause masks and register 0x0042.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_timcapt_clk_rst_irq() {
   if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
@@ -144,7 +144,7 @@ void Vsim_top::pass_timcapt_clk_rst_irq() {
 // registers they read; ripple counter c after the block that computes its next-value word, and
 // after the time-out bit, which samples the counter from before the counter's edges (pin, two-wire
 // and ADC items still to come).
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_pins_timcapt_twi_adc_clk_glue() {
   if (timers_runs<kRest>()) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
@@ -170,7 +170,7 @@ void Vsim_top::pass_twi_pmux_ccl_clk_irq() {
 // reset-source synchronisers on the bundle clocks; the watchdog stages (after the fan-out that
 // computes the watchdog clock and its prescaler's stage clocks, before the watchdog block) and the
 // watchdog-run bit, which reads them (ADC items still to come).
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_twi_adc_rst() {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestTwi);
@@ -220,7 +220,7 @@ void Vsim_top::pass_pins_irq_2() {
 
 // Port F pin stages; event-channel synchronisers; the debug/interrupt status mix, after the
 // debug-port status blocks.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_pins_pmux_nvm_irq_dbg_glue() {
   port_input_stages<5>();
   if (timers_runs<kRest>()) {
@@ -299,7 +299,7 @@ void Vsim_top::pass_nvm_dbg_glue() { dbg_phase_captures(); }
 
 // Run-control decodes and CPU stall terms, after the run-state block; real-time counter
 // synchronisers.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::pass_rtc_dbg() {
   dbg_cpu_derived();
   if (rtc_runs<kRest>()) {
@@ -341,12 +341,14 @@ void Vsim_top::pass_nvm_clk_dbg_glue() {
 // NVM wires of the configuration clocks, after the configuration registers.
 void Vsim_top::pass_nvm_3() { nvmctrl_sys_cfg_derived(); }
 
-// The instances the pass calls: plain and logged, full and at rest (rest_gate.cpp).
-#define KELTO_A_REST_INSTANCES(row)         \
-  template void Vsim_top::row<false, false>(); \
-  template void Vsim_top::row<false, true>();  \
-  template void Vsim_top::row<true, false>();  \
-  template void Vsim_top::row<true, true>();
+// The instances the pass calls: plain and logged, full and at rest, and at rest with the timers
+// resting too (rest_gate.cpp).
+#define KELTO_A_REST_INSTANCES(row)                                   \
+  template void Vsim_top::row<Vsim_top::kPassFull, false>();          \
+  template void Vsim_top::row<Vsim_top::kPassFull, true>();           \
+  template void Vsim_top::row<Vsim_top::kPassRest, false>();          \
+  template void Vsim_top::row<Vsim_top::kPassRest, true>();           \
+  template void Vsim_top::row<Vsim_top::kPassRestTimers, false>();
 KELTO_A_REST_INSTANCES(pass_twi_ccl_clk_rst)
 KELTO_A_REST_INSTANCES(pass_adc_ccl_rst)
 KELTO_A_REST_INSTANCES(pass_ccl_clk)

@@ -190,20 +190,22 @@ void Vsim_top::_eval(Syms* symsp) { eval_pass_chosen(symsp, false); }
 void Vsim_top::eval_pass_chosen(Syms* symsp, bool rest) {
   if (VL_UNLIKELY(m_blockLog != nullptr)) {
     if (rest)
-      eval_pass<true, true>(symsp);
+      eval_pass<true, kPassRest>(symsp);
     else
-      eval_pass<true, false>(symsp);
+      eval_pass<true, kPassFull>(symsp);
+  } else if (rest && m_restTimers) {
+    eval_pass<false, kPassRestTimers>(symsp);
   } else if (rest) {
-    eval_pass<false, true>(symsp);
+    eval_pass<false, kPassRest>(symsp);
   } else {
-    eval_pass<false, false>(symsp);
+    eval_pass<false, kPassFull>(symsp);
   }
 }
 
 // With kRest, every call site of the rest group's modules is compiled out: their clocked blocks'
 // edge tests, the rows that hold only their functions, and (through the shared blocks' and rows'
 // own kRest) their functions among other modules' (rest_gate.cpp says when a pass may be one).
-template <bool kLogged, bool kRest>
+template <bool kLogged, unsigned kRest>
 void Vsim_top::eval_pass(Syms* symsp) {
   // Records the block while a log is set (an on_block callback may take the log away).
   const auto log_block = [this]([[maybe_unused]] uint16_t block) {
@@ -903,7 +905,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
 // or 1 reaches. The instance with kDrop leaves out the entry m_oscDropEntry (a test seam: the checking
 // mode must see the loss); the deliverables run the other. The instance with kRest leaves out the
 // entries of the rest group's modules, as the generated list marks them.
-template <bool kDrop, bool kRest>
+template <bool kDrop, unsigned kRest>
 void Vsim_top::eval_osc_pass(bool first) {
   Syms* const symsp = m_symsp;
   (void)symsp;
@@ -923,9 +925,10 @@ void Vsim_top::eval_osc_pass(bool first) {
   static_assert(kOscEdgePassEntries > 0, "an oscillator edge reaches the oscillator's nets at least");
   // The end copies are the caller's (eval_osc_edge: the oscillator's nets alone, osc_end_copies).
 }
-template void Vsim_top::eval_osc_pass<false, false>(bool);
-template void Vsim_top::eval_osc_pass<false, true>(bool);
-template void Vsim_top::eval_osc_pass<true, false>(bool);
-template void Vsim_top::eval_osc_pass<true, true>(bool);
+template void Vsim_top::eval_osc_pass<false, Vsim_top::kPassFull>(bool);
+template void Vsim_top::eval_osc_pass<false, Vsim_top::kPassRest>(bool);
+template void Vsim_top::eval_osc_pass<false, Vsim_top::kPassRestTimers>(bool);
+template void Vsim_top::eval_osc_pass<true, Vsim_top::kPassFull>(bool);
+template void Vsim_top::eval_osc_pass<true, Vsim_top::kPassRest>(bool);
 
 }  // namespace kelto_a

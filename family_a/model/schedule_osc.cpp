@@ -1162,13 +1162,15 @@ bool Vsim_top::eval_osc_edge() {
       if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
       if (VL_UNLIKELY(m_oscDropEntry >= 0 || osc_seams::stands_seam(static_cast<uint8_t>(m_memoKeyDrop)))) {
         if (rest)
-          eval_osc_pass<true, true>(passes == 0);
+          eval_osc_pass<true, kPassRest>(passes == 0);
         else
-          eval_osc_pass<true, false>(passes == 0);
+          eval_osc_pass<true, kPassFull>(passes == 0);
+      } else if (rest && m_restTimers) {
+        eval_osc_pass<false, kPassRestTimers>(passes == 0);
       } else if (rest) {
-        eval_osc_pass<false, true>(passes == 0);
+        eval_osc_pass<false, kPassRest>(passes == 0);
       } else {
-        eval_osc_pass<false, false>(passes == 0);
+        eval_osc_pass<false, kPassFull>(passes == 0);
       }
       osc_end_copies(*this, true);
     }

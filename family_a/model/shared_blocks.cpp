@@ -134,7 +134,7 @@ void Vsim_top::_settle__TOP__149(Syms* symsp) {
 // Main-clock registers with asynchronous system reset: watchdog and real-time-counter handshakes,
 // oscillator registers, brown-out control bits, debug-port synchronisers of 0x0F00, port control
 // bits, system-management flops, the sleep controller's wake synchroniser.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_sequent__TOP__2(Syms*) {
   if (clock_nets_driven) return;
   if constexpr (!kRest) {
@@ -157,7 +157,7 @@ void Vsim_top::_sequent__TOP__2(Syms*) {
 // delays, the reset controller's hold flop, the cycle and lifetime counters, the system
 // configuration flop; the ports' fast-window and the general-purpose registers; the interrupt
 // controller's main-clock registers.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_sequent__TOP__6(Syms*) {
   if (!clock_nets_driven) {
     bod_monitor_registers();
@@ -190,7 +190,7 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
 
 // The comparator's analog decision, which the clock gating reads; clock gating; the ADC's select of
 // its result-high byte.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__3(Syms*) {
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestAnalogCmp);
@@ -217,7 +217,7 @@ void Vsim_top::_combo__TOP__3(Syms*) {
 // Oscillator enables and resets, the system-reset source, the selector's gated sources, the
 // brown-out reference clock, the sleep requests, the SRAM bank clocks; the ADC's early register
 // selects, debug block and start-event clear.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__150(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_osc_enables();
@@ -288,7 +288,7 @@ void Vsim_top::_combo__TOP__150(Syms*) {
 // Oscillator 3 and prescaler terms, peripheral reset nets, the sleep state machine, oscillator
 // activity, the oscillator control word, the brown-out monitor's clear nets; the ADC's start,
 // activity, event request and late register selects, and its read word.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__268(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_osc3_and_prescaler_terms();
@@ -323,7 +323,7 @@ void Vsim_top::_combo__TOP__268(Syms*) {
 
 // Main-clock source and prescaler clocks, oscillator-3 timer reset, clock fan-out; the ADC's tick,
 // main-state step, window compare, completion, clock requests and enable latches.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__319(Syms*) {
   if (!clock_nets_driven) {
     clkctrl_main_source_clock();
@@ -361,7 +361,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
 // freeze vector; the CPU's register-slot wiring, the NVM address
 // sequencer's register block, the peripherals' read responses, the SRAM write data and the data-bus
 // words formed ahead of the crossbar's readers.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__396(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_powerup_request();
@@ -389,7 +389,7 @@ void Vsim_top::_combo__TOP__396(Syms*) {
 
 // Reset nets; the main clock; the page-buffer write clock; the debug bit and bus-interface clocks
 // and the two-wire system clocks; the comparator's wake request; the CPU's D operand.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__449(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_a();
@@ -419,7 +419,7 @@ void Vsim_top::_combo__TOP__449(Syms*) {
 }
 
 // Reset nets; source hold; sleep level decode; the debug run clock; the debug window's CPU write word, the CPU's R operand, then the window's read response.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__479(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_b();
@@ -450,7 +450,7 @@ void Vsim_top::_combo__TOP__479(Syms*) {
 
 // Debug-port reset net; clock-controller request wiring; the NVM command domain's reset net; the
 // CPU's bus request; the non-maskable interrupt request.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__497(Syms*) {
   if (!clock_nets_driven) {
     reset_nets_c();
@@ -476,7 +476,7 @@ void Vsim_top::_combo__TOP__504(Syms*) {
 
 // Reset controller (requests, latches, cause flags, clock-input enables); CPU data address and
 // SRAM front end.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__539(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_requests();
@@ -538,7 +538,7 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 // the CPU's fetch request, then the crossbar, the slave ports' requests, the NVM controller's bus
 // side, the slave ports' responses, then the stalls that read them; then the interrupt
 // controller's next executing levels, take terms and wake terms.
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__655(Syms*) {
   if (!clock_nets_driven) portf_pin_inputs();
   ports_wake_vector();
@@ -604,7 +604,7 @@ void Vsim_top::_combo__TOP__658(Syms*) {
 // The on-chip debug run-control machine's next state and CPU hold terms; the pin drive of ports A,
 // B, C and F with the level feedback of every port (the serial pin logic and the custom-logic
 // outputs still to come).
-template <bool kRest, bool kLogged>
+template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__661(Syms*) {
   ocd_next_state_wires();
   usart_pin_word_levels_if_due();
@@ -621,12 +621,14 @@ void Vsim_top::_combo__TOP__661(Syms*) {
   ports_drive_abcf();
 }
 
-// The instances the pass calls: plain and logged, full and at rest (rest_gate.cpp).
-#define KELTO_A_REST_INSTANCES(block)                  \
-  template void Vsim_top::block<false, false>(Syms*); \
-  template void Vsim_top::block<false, true>(Syms*);  \
-  template void Vsim_top::block<true, false>(Syms*);  \
-  template void Vsim_top::block<true, true>(Syms*);
+// The instances the pass calls: plain and logged, full and at rest, and at rest with the timers
+// resting too (rest_gate.cpp).
+#define KELTO_A_REST_INSTANCES(block)                                      \
+  template void Vsim_top::block<Vsim_top::kPassFull, false>(Syms*);        \
+  template void Vsim_top::block<Vsim_top::kPassFull, true>(Syms*);         \
+  template void Vsim_top::block<Vsim_top::kPassRest, false>(Syms*);        \
+  template void Vsim_top::block<Vsim_top::kPassRest, true>(Syms*);         \
+  template void Vsim_top::block<Vsim_top::kPassRestTimers, false>(Syms*);
 KELTO_A_REST_INSTANCES(_combo__TOP__3)
 KELTO_A_REST_INSTANCES(_sequent__TOP__2)
 KELTO_A_REST_INSTANCES(_sequent__TOP__6)
