@@ -42,6 +42,12 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
      form or a writer of an owned word outside its owners' masked form is a KEY or OWNER line (exit
      status 1). With --full-settle the lists are printed.
 
+  7. a compared signal the list writes is tested against the evaluation's start after each pass: it
+     has one writer in the list and no step of the pass writes it after that one (a step left out
+     that reads it between two writers could see a value the end does not show). Otherwise a
+     WRITERS line (exit status 1); a writer the sets take whole where it writes a part by a loop is
+     named with its bits in PART_WRITERS (its statement checked in its body).
+
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
 With --write family_a/model/generated_lists.inputs records the sha256 of every input the run read,
