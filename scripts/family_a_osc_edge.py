@@ -42,6 +42,12 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
      form or a writer of an owned word outside its owners' masked form is a KEY or OWNER line (exit
      status 1). With --full-settle the lists are printed.
 
+  7. a compared signal the list writes is tested against the evaluation's start after each pass: it
+     has one writer in the list and no step of the pass writes it after that one (a step left out
+     that reads it between two writers could see a value the end does not show). Otherwise a
+     WRITERS line (exit status 1); a writer the sets take whole where it writes a part by a loop is
+     named with its bits in PART_WRITERS (its statement checked in its body).
+
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
 With --write family_a/model/generated_lists.inputs records the sha256 of every input the run read,
@@ -100,12 +106,13 @@ def compared_signals():
 def compared_table_holes(compared):
     """The test after each pass of an oscillator-edge evaluation takes the compared signals from
     OSC_GROUP_INPUT_FIELDS in schedule_osc.cpp (of each, the bytes the list's entries may write): it
-    must name the fields of OscGroupInputs, a member of each element as EACH(array, member). A field
-    on one side only is a COMPARED TABLE line (exit status 1)."""
+    must name the fields of OscGroupInputs, a member of each element as EACH(array, member), the pins'
+    terms of the memo sites as PIN(field) (a test seam leaves those out). A field on one side only is
+    a COMPARED TABLE line (exit status 1)."""
     src = text('family_a/model/schedule_osc.cpp')
-    block = src[src.index('#define OSC_GROUP_INPUT_FIELDS(F, EACH)'):]
+    block = src[src.index('#define OSC_GROUP_INPUT_FIELDS(F, EACH, PIN)'):]
     block = block[:block.index('\nnamespace {')]
-    table = set(re.findall(r'\bF\((\w+)\)', block))
+    table = set(re.findall(r'\b(?:F|PIN)\((\w+)\)', block))
     for a, m in re.findall(r'\bEACH\((\w+), (\w+)\)', block):
         table |= {a + '.' + m, a + '_' + m}
     return sorted(table ^ compared)
@@ -319,6 +326,59 @@ def row_call_for_local(row, rel, st):
         if rest.split() != st.split():
             return None
     return '%s();' % row if member_body(row) else None
+
+
+# Writers that the sets take as writing a whole field where they write a part named by a loop: the
+# function, the field, the bits it writes and the statement that writes them (checked in its body).
+# The serial ports' read words go to the data bytes of slots 34 to 37 of the response vector.
+PART_WRITERS = {
+    'dbusif_copy_usart_responses': ('bus_periph_resp', (9 * 34 + 1, 9 * 37 + 9),
+                                    'for (unsigned k = 0; k < 4; ++k) chip::set_field(bus_periph_resp, '
+                                    'kBits * (34 + k) + 1, 8, usart[k].rdata);'),
+}
+
+
+def part_writer_holes():
+    """PART lines: a writer of PART_WRITERS whose body no longer holds its statement."""
+    holes = []
+    for name, (field, _bits, stmt) in sorted(PART_WRITERS.items()):
+        if not any(' '.join(stmt.split()) in ' '.join(b.split()) for b in member_body(name)):
+            holes.append('%s: its body no longer writes %s as `%s`' % (name, field, stmt))
+    return holes
+
+
+def unit_writes(u):
+    """A unit's writes, with the parts PART_WRITERS names for the whole fields the sets give."""
+    out = set(u['writes'])
+    for name, (field, (lo, hi), _stmt) in PART_WRITERS.items():
+        if re.search(r'/%s(?:@|/|$)' % name, u['label']) and field in out:
+            out = (out - {field}) | {'%s.[%d:%d]' % (field, lo, hi)}
+    return out
+
+
+def compared_writer_holes(units, reached, cut_written):
+    """A compared signal the list may write is tested after each pass against the evaluation's
+    start: exact where a step left out that reads it reads what it read in the settled pass. So it
+    has one writer in the list, and no step of the pass writes it after that writer (a reader between
+    the two would see a value the end does not show); steps before it write what they wrote in the
+    settled pass (they are left out: what they read stands). Clocked steps under nets outside the
+    oscillator's do not count (edge_units); a part of a field counts by its bits where the sets or
+    PART_WRITERS name them. A compared signal against that rule is a WRITERS line (exit status 1)."""
+    listed = {uid for uid, _u in reached}
+    holes = []
+    for c in sorted(cut_written):
+        if c.startswith('net:'):
+            continue
+        at = [(i, uid, u) for i, (uid, u) in enumerate(units)
+              if any(not po.bookkeeping(w) and po.conflict(w, c) for w in unit_writes(u))]
+        mine = [i for i, uid, _u in at if uid in listed]
+        if not mine:
+            continue
+        later = [u['label'] for i, uid, u in at if i > mine[0]]
+        if later:
+            holes.append('%s: written by %s in the list and after it by %s'
+                         % (c, units[mine[0]][1]['label'], ', '.join(later[:4])))
+    return holes
 
 
 def edge_fanout(units, osc, compared):
@@ -1599,12 +1659,16 @@ def main():
     full_holes = full_settle_holes(steps, tables)
     form_holes = osc_edge_form_holes(steps, _may, osc)
     table_holes = compared_table_holes(compared)
+    writer_holes = compared_writer_holes(units, reached, cut_written) + part_writer_holes()
+    for h in writer_holes:
+        print('WRITERS %s' % h)
     for h in table_holes:
         print('COMPARED TABLE %s: OscGroupInputs and OSC_GROUP_INPUT_FIELDS (schedule_osc.cpp) differ' % h)
     print('forms of the list: %s' % ', '.join('%s as %s (%s left out)' % (n, f, st) for n, (f, st) in sorted(OSC_EDGE_FORMS.items())))
     for h in form_holes:
         print('FORM %s' % h)
-    return 1 if missing or stale or dump_stale or empty or last_clocked or wake_holes or full_holes or form_holes or table_holes else 0
+    return 1 if (missing or stale or dump_stale or empty or last_clocked or wake_holes or full_holes or form_holes or
+                 table_holes or writer_holes) else 0
 
 
 def rest_wake_after_osc_edge(wake, reached, osc, compared):

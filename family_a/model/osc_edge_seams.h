@@ -48,6 +48,9 @@ inline constexpr uint8_t kPinNetWritesUnmarked = 214;
 // The test after each pass of an oscillator-edge evaluation leaves the compared signals out (only
 // the nets outside the oscillator's make it fall back).
 inline constexpr uint8_t kComparedSignalsLeftOut = 220;
+// The same tests (and the one before each left-out group) leave out the pins' terms of the memo
+// sites (the SPI pin side's pin-control bits, the custom logic's pin values) alone.
+inline constexpr uint8_t kPinTermsLeftOut = 232;
 // A fallback puts the kept pieces back but for the clock nets, which stay as the edge pass left them.
 inline constexpr uint8_t kPutBackWithoutNets = 221;
 // The change test after an oscillator-edge pass leaves out the word of the nets that holds

@@ -154,7 +154,12 @@ constexpr NetMask kOscNets = [] {
 // the port multiplexer's inputs that such an edge reaches only through writers the sets take whole
 // (the clock gating's break-write pulses, the two-wire interface's pin use, the event system's user
 // events, the custom logic's output enables), so that its routes, its two-wire terms and the debug
-// pin's handshake leave the edge pass too.
+// pin's handshake leave the edge pass too; and the pins' terms that the memo sites of the SPI pin
+// side and the custom logic write (the pin-control bits, the values offered to the pins), so that
+// the ports' pin inputs, drives, stages and edge catchers, which read nothing else such an edge
+// changes, leave it as well. A compared signal the list writes has one writer in the list, and no
+// step of the pass writes it after that one (scripts/family_a_osc_edge.py fails otherwise): a step
+// left out that reads it then reads what it read in the settled pass, before that writer and after.
 void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
   std::memcpy(in.bus_periph_resp, bus_periph_resp, sizeof in.bus_periph_resp);
@@ -183,6 +188,8 @@ void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   in.twi0_pins_used = twi0_pins_used;
   in.ocd_ext_break_b1_wr = ocd_ext_break_b1_wr;
   in.ocd_ext_break_b2_wr = ocd_ext_break_b2_wr;
+  in.pin_func_vec = pin_func_vec;
+  in.ccl_pin_out = ccl_pin_out;
 }
 
 bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
@@ -206,6 +213,10 @@ bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
                   (in.twi0_pins_used ^ twi0_pins_used) | (in.ocd_ext_break_b1_wr ^ ocd_ext_break_b1_wr) |
                   (in.ocd_ext_break_b2_wr ^ ocd_ext_break_b2_wr);
   for (unsigned k = 0; k < 4; ++k) diff |= in.usart_pin_ovr[k] ^ usart[k].pin_ovr;
+  // The pins' terms of the memo sites (the test seam kPinTermsLeftOut leaves them out here and in the
+  // test after each pass).
+  if (VL_LIKELY(static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kPinTermsLeftOut))
+    diff |= (in.pin_func_vec ^ pin_func_vec) | (in.ccl_pin_out ^ ccl_pin_out);
   return diff == 0;
 }
 
@@ -529,23 +540,27 @@ constexpr bool kSettleKept = [] {
 // stands (were it to move, the put-back would not restore it either: the written fields are what
 // the whole pass rests on, and the checking mode covers them). scripts/family_a_osc_edge.py fails
 // while this list and OscGroupInputs differ.
-#define OSC_GROUP_INPUT_FIELDS(F, EACH)                                                                             \
+#define OSC_GROUP_INPUT_FIELDS(F, EACH, PIN)                                                                           \
   F(bus_periph_word) F(bus_periph_resp) F(irq_wake_vec) F(rst_status) F(blk41_wr_qual) F(irq_wake_extra) F(slpbus_cpuwait)           \
   EACH(port, sync_bits) F(ccl_rdata) F(spi0_rdata) F(twi0_rdata) F(event_sys_user_in) F(sim_rst_status) EACH(usart, pin_ovr)    \
   F(ccl_out_pins_a) F(ccl_out_pins_b) F(clkctrl_clkout) F(pin_oe_ovr_c23_a) F(pin_oe_ovr_f23)                      \
   F(port_mux_event_out_alt_pins) F(twi0_pins_used_q2) F(twi0_pins_used_alt_q2) F(event_sys_user_events)           \
-  F(ccl_lut_oe_on) F(twi0_pins_used) F(ocd_ext_break_b1_wr) F(ocd_ext_break_b2_wr)
+  F(ccl_lut_oe_on) F(twi0_pins_used) F(ocd_ext_break_b1_wr) F(ocd_ext_break_b2_wr) PIN(pin_func_vec) PIN(ccl_pin_out)
 namespace {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
+// (`awake` marks the pins' terms of the memo sites here, which the test seam kPinTermsLeftOut leaves
+// out.)
 constexpr WriteField kComparedFields[] = {
 #define COMPARED_FIELD(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0, false},
 #define COMPARED_EACH(array, member)                                                                     \
   {offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), STORE_ELEMENTS(array), \
    sizeof(SignalStore::array[0]), false},
-    OSC_GROUP_INPUT_FIELDS(COMPARED_FIELD, COMPARED_EACH)
+#define COMPARED_PIN_TERM(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0, true},
+    OSC_GROUP_INPUT_FIELDS(COMPARED_FIELD, COMPARED_EACH, COMPARED_PIN_TERM)
 #undef COMPARED_FIELD
 #undef COMPARED_EACH
+#undef COMPARED_PIN_TERM
 };
 #pragma GCC diagnostic pop
 static_assert(STORE_ELEMENTS(port) == 6 && STORE_ELEMENTS(usart) == 4, "the elements osc_take_group_inputs takes");
@@ -564,32 +579,46 @@ struct ComparedWords {
   uint64_t mask[64] = {};
   bool over = false;  // a byte found no word left
 };
-constexpr ComparedWords compared_words(bool awake) {
+constexpr ComparedWords compared_words(bool awake, bool without_pin_terms) {
   ComparedWords w{};
-  for (const WriteField& f : kComparedFields)
+  for (const WriteField& f : kComparedFields) {
+    if (f.awake && without_pin_terms) continue;
     for (size_t e = 0; e < f.count; ++e)
       for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b) {
         if (written_in_pass(b, awake)) w.over |= !add_masked_byte(w.at, w.mask, w.n, 64, b);
       }
+  }
   return w;
 }
-template <bool kAwake>
+template <bool kAwake, bool kWithoutPinTerms = false>
 struct ComparedWordsOf {
-  static constexpr ComparedWords v = compared_words(kAwake);
+  static constexpr ComparedWords v = compared_words(kAwake, kWithoutPinTerms);
   static_assert(!v.over, "the compared signals need more words than ComparedWords holds");
 };
-template <bool kAwake, size_t... I>
+template <bool kAwake, bool kWithoutPinTerms, size_t... I>
 bool compared_stand_words(const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
-  constexpr const ComparedWords& w = ComparedWordsOf<kAwake>::v;
+  constexpr const ComparedWords& w = ComparedWordsOf<kAwake, kWithoutPinTerms>::v;
   uint64_t diff = 0;
   ((diff |= (chip::load_word(store + w.at[I]) ^ chip::load_word(kept + w.at[I])) & w.mask[I]), ...);
   return diff == 0;
 }
 // The compared signals stand as the evaluation found them; with kAwake the group's entries may have
-// run (their pieces are kept).
-template <bool kAwake>
+// run (their pieces are kept). kWithoutPinTerms: the test seam's form, without the pins' terms.
+template <bool kAwake, bool kWithoutPinTerms = false>
 bool compared_stand(const uint8_t* store, const uint8_t* kept) {
-  return compared_stand_words<kAwake>(store, kept, std::make_index_sequence<ComparedWordsOf<kAwake>::v.n>{});
+  return compared_stand_words<kAwake, kWithoutPinTerms>(
+      store, kept, std::make_index_sequence<ComparedWordsOf<kAwake, kWithoutPinTerms>::v.n>{});
+}
+// The test after a pass, for the pieces the evaluation kept. The test seams leave every compared
+// signal out (kComparedSignalsLeftOut) or the pins' terms alone (kPinTermsLeftOut).
+bool osc_compared_stand(const Vsim_top& m, Vsim_top::OscKept kept) {
+  const uint8_t seam = static_cast<uint8_t>(m.m_memoKeyDrop);
+  if (VL_LIKELY(seam != osc_seams::kComparedSignalsLeftOut && seam != osc_seams::kPinTermsLeftOut))
+    return kept == Vsim_top::kOscKeptRest ? compared_stand<false>(m.storeBytes(), m.m_osc.writes)
+                                : compared_stand<true>(m.storeBytes(), m.m_osc.writes);
+  if (seam == osc_seams::kComparedSignalsLeftOut) return true;
+  return kept == Vsim_top::kOscKeptRest ? compared_stand<false, true>(m.storeBytes(), m.m_osc.writes)
+                              : compared_stand<true, true>(m.storeBytes(), m.m_osc.writes);
 }
 }  // namespace
 
@@ -1185,10 +1214,7 @@ bool Vsim_top::eval_osc_edge() {
     // copies equal to the nets and the change test's copy, so none of the three tests can fire.
     // The nets outside the oscillator's are tested against the newer copy, which the end copies
     // leave holding them as the evaluation found them (osc_end_copies).
-    if (!settled && (other_nets_differ(clock_net_bytes(), clk_net_prev) ||
-                     (!(kept == kOscKeptRest ? compared_stand<false>(storeBytes(), m_osc.writes)
-                                             : compared_stand<true>(storeBytes(), m_osc.writes)) &&
-                      static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kComparedSignalsLeftOut))) {
+    if (!settled && (other_nets_differ(clock_net_bytes(), clk_net_prev) || !osc_compared_stand(*this, kept))) {
       osc_put_back_writes(kept);
       m_restTaken = taken;
       return false;

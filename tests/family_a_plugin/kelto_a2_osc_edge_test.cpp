@@ -549,6 +549,46 @@ TEST(KeltoA2OscEdgeHost, TheComparedSignalsLeftOutOfTheTestAfterAPassAreCaught) 
   EXPECT_GT(run.check.wrong, 0u) << "an evaluation whose pass moved a compared signal";
 }
 
+// The pins' terms that memo sites outside the ports write (the SPI pin side's pin-control bits, the
+// custom logic's pin values) are compared after each pass, so that the ports' inputs and drives stay
+// out of the edge pass. No program tried moves one on an oscillator-only edge, so the test moves the
+// SPI's data-out latch between evaluations (the SPI enabled as host in mode 1 on port A, idle: the
+// latch holds while the clock is low, and the data line's pin-control bit follows it); the pin side's
+// memo, on the edge pass's list, sees its part moved and moves the bit. With the pins' terms left out
+// of the test (the seam) such an evaluation keeps its pass, without the ports' drives that read the
+// bit, and ends in another store than the full one; with the test every evaluation falls back and
+// ends as the full one.
+TEST(KeltoA2OscEdgeHost, ThePinTermsLeftOutOfTheTestAfterAPassAreCaught) {
+  const char* const spi_host_idle = R"(
+        loadk   r16, 0xD0
+        store   [0x0401], r16   ; A4, A6, A7 outputs
+        loadk   r16, 0x01
+        store   [0x08C1], r16   ; mode 1
+        loadk   r16, 0x21
+        store   [0x08C0], r16   ; enabled, host
+idle:   rjump   idle
+  )";
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "pins' terms left out" : "pins' terms compared");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"spi host idle", spi_host_idle, 0}, true);
+    run.device->cycle(300);
+    ASSERT_EQ(run.chip->spi0_enable & 1u, 1u) << "the SPI on";
+    if (drop) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinTermsLeftOut);
+    const uint64_t edge_pass = run.check.edge_pass;
+    for (unsigned k = 0; k < 20; ++k) {
+      run.chip->spi0_dout_latch ^= 1u;
+      run.device->cycle(1);
+    }
+    EXPECT_GT(run.check.edge_pass, edge_pass) << "oscillator-only edges ran the list alone";
+    if (drop)
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation whose pass moved a pin-control bit";
+    else
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+}
+
 // An oscillator-edge evaluation keeps the runs its passes may write, but not the nets' three copies:
 // it starts where they equal the nets, and a fallback rebuilds them from the nets it put back. The
 // checking mode tests that equality at every start: a copy changed behind the model's back counts
