@@ -149,7 +149,7 @@ constexpr NetMask kOscNets = [] {
 // the bus addresses the block, which the crossbar's response copy reads; the SPI's select step
 // follows its pin side's marker, which the pins move); and what the pin logic reads of
 // other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
-// clock output, the event and serial-port override terms, the reset status the host sees), so
+// custom logic's pin outputs, the clock output, the event and serial-port override terms, the reset status the host sees), so
 // that the pin logic, which reads nothing else such an edge changes, is not in the edge pass; and
 // the port multiplexer's inputs that such an edge reaches only through writers the sets take whole
 // (the clock gating's break-write pulses, the two-wire interface's pin use, the event system's user
@@ -183,6 +183,7 @@ void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
   in.twi0_pins_used = twi0_pins_used;
   in.ocd_ext_break_b1_wr = ocd_ext_break_b1_wr;
   in.ocd_ext_break_b2_wr = ocd_ext_break_b2_wr;
+  in.ccl_pin_out = ccl_pin_out;
 }
 
 bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
@@ -204,7 +205,7 @@ bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
                   (in.twi0_pins_used_q2 ^ twi0_pins_used_q2) | (in.twi0_pins_used_alt_q2 ^ twi0_pins_used_alt_q2) |
                   (in.event_sys_user_events ^ event_sys_user_events) | (in.ccl_lut_oe_on ^ ccl_lut_oe_on) |
                   (in.twi0_pins_used ^ twi0_pins_used) | (in.ocd_ext_break_b1_wr ^ ocd_ext_break_b1_wr) |
-                  (in.ocd_ext_break_b2_wr ^ ocd_ext_break_b2_wr);
+                  (in.ocd_ext_break_b2_wr ^ ocd_ext_break_b2_wr) | (in.ccl_pin_out ^ ccl_pin_out);
   for (unsigned k = 0; k < 4; ++k) diff |= in.usart_pin_ovr[k] ^ usart[k].pin_ovr;
   return diff == 0;
 }
@@ -534,7 +535,7 @@ constexpr bool kSettleKept = [] {
   EACH(port, sync_bits) F(ccl_rdata) F(spi0_rdata) F(twi0_rdata) F(event_sys_user_in) F(sim_rst_status) EACH(usart, pin_ovr)    \
   F(ccl_out_pins_a) F(ccl_out_pins_b) F(clkctrl_clkout) F(pin_oe_ovr_c23_a) F(pin_oe_ovr_f23)                      \
   F(port_mux_event_out_alt_pins) F(twi0_pins_used_q2) F(twi0_pins_used_alt_q2) F(event_sys_user_events)           \
-  F(ccl_lut_oe_on) F(twi0_pins_used) F(ocd_ext_break_b1_wr) F(ocd_ext_break_b2_wr)
+  F(ccl_lut_oe_on) F(twi0_pins_used) F(ocd_ext_break_b1_wr) F(ocd_ext_break_b2_wr) F(ccl_pin_out)
 namespace {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
