@@ -1053,7 +1053,10 @@ PIN_NET_FORMS = (r'(m\.)?clk_ports_pin\[kLayout\.pin\[(first \+ [nN]|k)\]\.clk_n
                  r'uint8_t\* nets = clk_ports_pin \+ q\.async_net;',
                  r'clk_ports_pin\[(q\.clk_net|req_clr|p\.async_net \+ pins::k\w+)\](?!\s*=[^=])',
                  r'net_base::clk_ports_pin\b', r'KELTO_A_NET_AT\(clk_ports_pin\)', r'uint8_t clk_ports_pin\[\d+\];',
-                 r'^\s*clk_ports_pin = \d+,', r'//.*clk_ports_pin')
+                 r'^\s*clk_ports_pin = \d+,', r'//.*clk_ports_pin',
+                 # reads: the edge tests' words of the pins' nets (ports/pin_edges.h)
+                 r'load_nets\(m\.clk_ports_pin \+ \(at - net_base::clk_ports_pin\)\)',
+                 r'offsetof\(ClockNetSignals, clk_ports_pin\) == net_base::clk_ports_pin')
 
 
 @functools.lru_cache(maxsize=None)

@@ -149,8 +149,8 @@ constexpr NetMask kOscNets = [] {
 // the bus addresses the block, which the crossbar's response copy reads; the SPI's select step
 // follows its pin side's marker, which the pins move); and what the pin logic reads of
 // other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
-// clock output, the event and serial-port override terms, the reset status the host sees), so
-// that the pin logic, which reads nothing else such an edge changes, is not in the edge pass; and
+// custom logic's pin outputs, the clock output, the event and serial-port override terms, the
+// reset status the host sees), so that the pin logic, which reads nothing else such an edge changes, is not in the edge pass; and
 // the port multiplexer's inputs that such an edge reaches only through writers the sets take whole
 // (the clock gating's break-write pulses, the two-wire interface's pin use, the event system's user
 // events, the custom logic's output enables), so that its routes, its two-wire terms and the debug

@@ -6,6 +6,7 @@
 // value at the end of the previous pass; a sampled net: that value against the one of the pass
 // before). The words of a set are ORed and compared with 0 once.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -92,6 +93,10 @@ constexpr NetSet all_sense_nets() {
 
 inline __m128i load_nets(const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 
+// The present values load from the pins' own net group (every net of a set is a pin net,
+// pin_nets_only), at its place among the tested nets: the read names that group alone.
+static_assert(offsetof(ClockNetSignals, clk_ports_pin) == net_base::clk_ports_pin, "the pins' nets in tested-net order");
+
 // Bytes of word I of W whose net rose in this pass (0x01 each).
 template <const EdgeWords& W, unsigned I, class M>
 inline __m128i word_rises(const M& m) {
@@ -102,7 +107,7 @@ inline __m128i word_rises(const M& m) {
   __m128i r = _mm_setzero_si128();
   if constexpr (direct) {
     const __m128i mask = _mm_set_epi64x(static_cast<long long>(W.direct[I][1]), static_cast<long long>(W.direct[I][0]));
-    r = _mm_and_si128(_mm_andnot_si128(prev, load_nets(m.clock_net_bytes() + at)), mask);
+    r = _mm_and_si128(_mm_andnot_si128(prev, load_nets(m.clk_ports_pin + (at - net_base::clk_ports_pin))), mask);
   }
   if constexpr (sampled) {
     const __m128i mask =
