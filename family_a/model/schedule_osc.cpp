@@ -594,20 +594,14 @@ template <bool kAwake, bool kWithoutPinTerms = false>
 struct ComparedWordsOf {
   static constexpr ComparedWords v = compared_words(kAwake, kWithoutPinTerms);
   static_assert(!v.over, "the compared signals need more words than ComparedWords holds");
+  static constexpr MaskedChunks<64> chunks = masked_chunks<64>(v.at, v.mask, v.n);  // the compare's form
 };
-template <bool kAwake, bool kWithoutPinTerms, size_t... I>
-bool compared_stand_words(const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
-  constexpr const ComparedWords& w = ComparedWordsOf<kAwake, kWithoutPinTerms>::v;
-  uint64_t diff = 0;
-  ((diff |= (chip::load_word(store + w.at[I]) ^ chip::load_word(kept + w.at[I])) & w.mask[I]), ...);
-  return diff == 0;
-}
 // The compared signals stand as the evaluation found them; with kAwake the group's entries may have
 // run (their pieces are kept). kWithoutPinTerms: the test seam's form, without the pins' terms.
 template <bool kAwake, bool kWithoutPinTerms = false>
 bool compared_stand(const uint8_t* store, const uint8_t* kept) {
-  return compared_stand_words<kAwake, kWithoutPinTerms>(
-      store, kept, std::make_index_sequence<ComparedWordsOf<kAwake, kWithoutPinTerms>::v.n>{});
+  using W = ComparedWordsOf<kAwake, kWithoutPinTerms>;
+  return !masked_chunks_differ<W::chunks>(store, kept, std::make_index_sequence<W::chunks.n>{});
 }
 // The test after a pass, for the pieces the evaluation kept. The test seams leave every compared
 // signal out (kComparedSignalsLeftOut) or the pins' terms alone (kPinTermsLeftOut).
@@ -855,15 +849,16 @@ template <unsigned kMode>
 struct SettleWordsOf {
   static constexpr SettleWords v = settle_words(kMode);
   static_assert(!v.over, "the settle list needs more words than SettleWords holds");
+  // The words as 16-byte chunks (the compare's form).
+  static constexpr MaskedChunks<kSettleCap> chunks = masked_chunks<kSettleCap>(v.at, v.mask, v.words);
 };
 
 using chip::load_word;
-template <unsigned kMode, size_t... I>
-bool settle_words_same([[maybe_unused]] const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
-  constexpr const SettleWords& w = SettleWordsOf<kMode>::v;
-  uint64_t diff = 0;
-  ((diff |= (load_word(store + w.at[I]) ^ load_word(kept + w.at[I])) & w.mask[I]), ...);
-  return diff == 0;
+// Out of line: inlined, its chunks pressed the registers of eval_osc_edge's loop.
+template <unsigned kMode>
+[[gnu::noinline]] bool settle_words_same(const uint8_t* store, const uint8_t* kept) {
+  return !masked_chunks_differ<SettleWordsOf<kMode>::chunks>(
+      store, kept, std::make_index_sequence<SettleWordsOf<kMode>::chunks.n>{});
 }
 template <unsigned kMode, size_t... I>
 bool settle_runs_same([[maybe_unused]] const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
@@ -875,7 +870,7 @@ template <unsigned kMode>
 bool settle_holds_kept(const Vsim_top& m, const uint8_t* kept) {
   using W = SettleWordsOf<kMode>;
   const uint8_t* const store = m.storeBytes();
-  bool same = settle_words_same<kMode>(store, kept, std::make_index_sequence<W::v.words>{}) &&
+  bool same = settle_words_same<kMode>(store, kept) &&
               settle_runs_same<kMode>(store, kept, std::make_index_sequence<W::v.runs>{});
   [[maybe_unused]] constexpr bool own = kMode != kSettleRest, awake = kMode == kSettleAwake;
 #define OSC_EDGE_SETTLE(field)
