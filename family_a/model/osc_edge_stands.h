@@ -110,6 +110,9 @@ constexpr StandsWords stands_words(int entry, bool first) {
 template <int E, bool kFirst>
 struct StandsOf {
   static constexpr StandsWords v = stands_words(E, kFirst);
+  // The fields' words as 16-byte chunks: the compare's form where at least two words share a chunk.
+  static constexpr MaskedChunks<kStandsWordCap> chunks = masked_chunks<kStandsWordCap>(v.at, v.mask, v.words);
+  static constexpr bool by_chunks = chunks.n < v.words;
 };
 
 using chip::load_word;
@@ -146,7 +149,14 @@ bool entry_stands_as(const Vsim_top& m, bool fields, bool net_test) {
   const uint8_t* const kept = m.m_osc.writes;
   const uint8_t* const nets = m.clock_net_bytes();
   const size_t nets_at = static_cast<size_t>(nets - store);
-  return (!fields || fields_moved<E, kFirst>(store, kept, std::make_index_sequence<W::v.words>{}) == 0) &&
+  bool moved = false;
+  if (fields) {
+    if constexpr (W::by_chunks)
+      moved = masked_chunks_differ<W::chunks>(store, kept, std::make_index_sequence<W::chunks.n>{});
+    else
+      moved = fields_moved<E, kFirst>(store, kept, std::make_index_sequence<W::v.words>{}) != 0;
+  }
+  return !moved &&
          (!net_test ||
           nets_moved<E, kFirst>(nets, m.clk_net_prev, kept + nets_at, std::make_index_sequence<W::v.net_words>{}) == 0);
 }
