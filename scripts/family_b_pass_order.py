@@ -58,9 +58,16 @@ FUNC_KINDS = {'FunctionDecl', 'CXXMethodDecl', 'CXXConstructorDecl'}
 
 funcs = {}  # name -> list of (params, body)
 templ_eval_pass = None
+# The arrays of change marks a marked call names (`static constexpr ChangeMark kFuseMarks[] = {...}`):
+# name -> the marks, in order.
+mark_arrays = {}
 
 def walk_decls(node, cls=None):
     k = node.get('kind')
+    if k == 'VarDecl' and 'ChangeMark' in node.get('type', {}).get('qualType', '') and node.get('inner'):
+        mark_arrays[node.get('name')] = tuple(re.findall(r'"kind": "EnumConstantDecl", "name": "(kMark[A-Za-z0-9]*)"',
+                                                         json.dumps(node['inner'])))
+        return
     if k in FUNC_KINDS:
         inner = node.get('inner', [])
         body = [c for c in inner if c.get('kind') == 'CompoundStmt']
@@ -225,6 +232,9 @@ def param_modes_from_type(fqt):
     return modes
 
 IGNORED_CALLEES = {'step', 'combinational', 'probeStep', 'operator()'}
+# The template every marked call goes through (schedule_members.inc): markedCall(state, marks,
+# inputs, run, ran), the last three lambdas written at the call.
+MARKED_CALL = 'markedCall'
 
 def callee_info(node):
     k = node['kind']
@@ -333,6 +343,13 @@ def visit(node, mode, cx):
                     visit(a, 'R', cx)
                 visit(lbody, 'R', cx)
                 return
+        if name == MARKED_CALL:
+            # The marked-call template runs the lambdas it is handed (the compared inputs, the
+            # functions, what a run advances) in this frame; its own state and marks are bookkeeping.
+            for a in args:
+                lam = lambda_of(a)
+                visit(lam[1] if lam is not None else a, 'R', cx)
+            return
         if name in IGNORED_CALLEES:
             # lambdas of the schedule's probe; a local lambda's body is visited where it is defined
             for a in args:
@@ -580,6 +597,16 @@ def flatten(node, params, label, depth=0, lambdas=None):
         for c in node['inner'][1:]:
             res += flatten(c, params, label, depth, lambdas)
         return res
+    if k == 'CXXMemberCallExpr' and callee_info(node)[0] == MARKED_CALL:
+        # A marked call: its compare of the inputs, then the functions (each call under its own label,
+        # as a plain call in the wrapper), then what a run advances, in the order the template runs them.
+        lams = [lambda_of(a) for a in callee_info(node)[3]]
+        if len(lams) != 5 or None in lams[2:]:
+            raise SystemExit('a markedCall whose inputs, run and ran are not lambdas written at the call (%s)' % label)
+        res = [(label, acc_of(lams[2][1], params, lambdas))]
+        res += flatten(lams[3][1], params, label, depth, lambdas)
+        res.append((label, acc_of(lams[4][1], params, lambdas)))
+        return res
     if k in ('CallExpr', 'CXXMemberCallExpr') and depth < 8:
         name, obj, fqt, args, me = callee_info(node)
         # A fixed-point memo's call stands for its function (it runs it or leaves the store as it is).
@@ -684,16 +711,15 @@ MARKED_CALLS = {
         {'core_ctrl_vec', 'core_seq_flags'}),
     'boot_section_marked': (
         ('boot_section_decode',), ('kMarkCorePaths',),
-        # always quiet; the high fuse byte, formed in every pass, it compares itself
-        {'fuse_high_latch'}),
+        # always quiet; the high fuse byte's writer (the fuse latches' call) advances its mark
+        set()),
     'cpu_stage_marked': (
         ('cpu_result_stage', 'cpu_fetch_word', 'cpu_sequencing'),
         ('kMarkCorePaths', 'kMarkCoreDecode', 'kMarkReset', 'kMarkIoWriteSelects'),
-        # always quiet; the values formed in every pass outside the core and the flags of clocked steps
-        # elsewhere it compares itself
-        {'io_rd_data', 'power_state_next', 'nvm_read_word', 'io_rsel_51', 'irq_global_en', 'irq_req_vec',
-         'irq_vec_change_block', 'moncom_en', 'moncom_off', 'nvm_cpu_hold', 'seq_pc_step', 'spm_lock_wr',
-         'xosc_fail_flag', 'blbit02', 'blbit12'}),
+        # always quiet; the values formed in every pass outside the core it compares itself (the rarer
+        # ones' writers advance the decode mark when they move them)
+        {'io_rd_data', 'nvm_read_word', 'io_rsel_51', 'irq_global_en', 'irq_req_vec', 'irq_vec_change_block',
+         'moncom_off'}),
     'port_pads_marked': (
         ('port_pads_memo',), ('kMarkPads', 'kMarkReset'),
         # quiet while every port stands at its memo's fixed point; the ports' registers, pins and
@@ -720,10 +746,10 @@ MARKED_CALLS = {
          'wdt_int_en'}),
     'power_sequencer_marked': (
         ('power_sequencer',), ('kMarkPowerInputs',),
-        # always quiet; the values formed in every pass it compares itself
-        {'fuse_high_latch', 'boden_fuse', 'startup_time_code', 'nvm_pend_d', 'tim2_sync_run', 'nvm_reset',
-         'reset_flag_b3', 'wdt_reset_req', 'sleep_req16', 'sleep_req17', 'sleep_req18', 'sleep_req19',
-         'sleep_req20', 'sleep_req21'}),
+        # always quiet; the values formed in every pass it compares itself (the high fuse latch, the
+        # brown-out enable, the start-up time code and the sleep requests: their marked calls advance
+        # its mark when a run moves them)
+        {'nvm_pend_d', 'tim2_sync_run', 'nvm_reset', 'reset_flag_b3', 'wdt_reset_req'}),
     'nvm_command_glue_marked': (
         ('nvm_command_glue',), ('kMarkNvmNets',),
         # quiet while its run leaves the toggle bit as it found it; the controller's reset, the lock
@@ -741,12 +767,14 @@ MARKED_CALLS = {
     'fuse_decode_marked': (
         ('fuse_decode',), ('kMarkFuseInputs',),
         # always quiet; the values formed in every pass or on a running clock it compares itself
-        {'all_boot', 'fuse_ext_latch', 'moncom_off', 'mcu_ctrl_b6', 'sleep_tim2_sync_run', 'lock_both0'}),
+        # (the extended-fuse latch: the latches' call advances the mark when a run moves it)
+        {'all_boot', 'moncom_off', 'mcu_ctrl_b6', 'sleep_tim2_sync_run', 'lock_both0'}),
 
     'clock_select_nets_marked': (
         ('clock_select_nets',), ('kMarkClockSelectInputs', 'kMarkReset'),
-        # always quiet; the values formed in every pass it compares itself
-        {'fuse_low_latch', 'fuse_high_latch', 'cfd', 'nvm_reset', 'tim2_async'}),
+        # always quiet; the values formed in every pass it compares itself (the fuse latches and the
+        # clock failure detector's enable: their calls advance its mark when a run moves them)
+        {'nvm_reset', 'tim2_async'}),
     'pin_takeover_marked': (
         ('pin_takeover',), ('kMarkPinInputs', 'kMarkReset'),
         # quiet without the clock output and the serial programming output: not the main clock nor SPI
@@ -770,9 +798,11 @@ MARK_WRITERS = {
     'kMarkTimer2Unit': ('kTimer2Async', 'kTim2RegInterface', 'kTim2AsyncTickUpdate'),
     'kMarkTimer0Unit': ('kTimer0',),
     'kMarkCorePaths': ('kCpuClockRegisters', 'cpu_predecode_marked', 'kRegfileWritePort', 'kSramBankPorts', 'kHwMultiplier',
-                       'kDeviceConfigLookup', 'kCpuStagingRegs', 'kIrqVectorCrcEnd'),
+                       'kDeviceConfigLookup', 'kCpuStagingRegs', 'kIrqVectorCrcEnd', 'fuse_latches_marked'),
     'kMarkCoreRegs': ('kCpuClockRegisters',),
-    'kMarkCoreDecode': ('cpu_predecode_marked', 'cpu_paths_marked', 'boot_section_marked', 'kHwMultiplier'),
+    'kMarkCoreDecode': ('cpu_predecode_marked', 'cpu_paths_marked', 'boot_section_marked', 'kHwMultiplier',
+                        'power_sequencer_marked', 'clock_select_nets_marked', 'kNvmStateMachines', 'kNvmCommandDecode',
+                        'kXoscEdgeDetect', 'lock_group_decode_memo', 'spm_nets_memo'),
     # The timers' 8-bit edge (timer 0, timer 2's domain block) stores its compare outputs through a
     # record of references, which this script does not follow: kTimer0 and kTimer2Async are listed
     # for what they do there.
@@ -796,17 +826,19 @@ MARK_WRITERS = {
                          'kNvmStateDecodes', 'kXoscEdgeDetect', 'kSysResetUpdate'),
     'kMarkPowerInputs': ('kClkPrescaleWrite', 'kNvmCommandDecode', 'kPowerReductionRegs', 'kNvmResetRequest',
                          'kNvmCtrlLatches', 'kLockCodeDecode', 'kFuseConfigOutputs', 'kSysResetUpdate',
-                         'reset_control_marked'),
+                         'reset_control_marked', 'fuse_latches_marked', 'fuse_decode_marked',
+                         'clock_select_nets_marked', 'cpu_predecode_marked'),
     'kMarkNvmNets': ('kNvmArrayOp0End', 'kNvmArrayOp1End', 'kNvmArrayOp2End', 'kNvmArrayOp3End', 'kNvmArrayOp4End',
                      'kNvmArrayOp5End', 'kNvmStrobe0Start', 'kNvmStrobe1Start', 'kNvmStrobe2Start', 'kNvmStrobe3Start',
                      'kNvmStrobe4Start', 'kNvmStrobe5Start', 'kNvmTmoFlagStage', 'kNvmClockRegisters',
                      'kNvmStateMachines', 'kNvmWaitCounter', 'kNvmRowLatchLoad', 'kSpmEepromCtrl', 'kNvmCtrlLatches',
                      'kNvmTmoFlagsCommit'),
-    'kMarkFuseInputs': ('kNvmArrayOp2End', 'kNvmStateMachines', 'kNvmStartupUnlock'),
+    'kMarkFuseInputs': ('kNvmArrayOp2End', 'kNvmStateMachines', 'kNvmStartupUnlock', 'fuse_latches_marked'),
 
     'kMarkClockSelectInputs': ('kNvmPagewriteDecodes', 'kClkPrescaleWrite', 'kNvmCommandDecode', 'kNvmStateDecodes',
                                'kTim2RegInterface', 'kXoscEdgeDetect', 'kNvmResetRequest', 'kLockCodeDecode',
-                               'kUsartRequestOr', 'reset_control_marked', 'power_sequencer_marked'),
+                               'kUsartRequestOr', 'reset_control_marked', 'power_sequencer_marked',
+                               'fuse_latches_marked', 'fuse_decode_marked'),
     'kMarkPinInputs': ('clock_select_nets_marked',),
     'kMarkUsartUnits': ('kUsart0', 'kUsart1', 'kUsart2', 'kUsart0PinDir', 'kUsart1PinDir', 'kUsart2PinDir',
                         'kUsart0CtrlBTxStage', 'kUsart1CtrlBTxStage', 'kUsart2CtrlBTxStage',
@@ -826,6 +858,11 @@ def marked_call_gaps(S):
         if call not in raw:
             gaps.append('%s: no body in the pass sources' % call)
             continue
+        named = marks_named(call)
+        if named is None:
+            gaps.append('%s names no array of change marks (nor do the functions it calls)' % call)
+        elif sorted(named) != sorted(marks):
+            gaps.append('%s depends on %s, listed here as %s' % (call, ', '.join(sorted(named)), ', '.join(sorted(marks))))
         for fn in fns:
             if fn not in raw:
                 gaps.append('%s: %s has no body in the pass sources' % (call, fn))
@@ -869,6 +906,36 @@ def marked_call_gaps(S):
             elif not any(w.startswith('m_mark') for w in (through[writer] if writer != last else writes)):
                 gaps.append('%s: %s writes %s but advances no mark' % (call, label, ', '.join(hit)))
     return gaps
+
+
+def marks_named(call):
+    """The change marks a marked call depends on: those of the arrays its body names (the marks handed
+    to markedCall), or where it names none, those its direct callees name (the clock controller's
+    images test their marks in functions of their own). None where none is named."""
+    def named_in(fn):
+        found = set()
+        for (_p, body, _n) in funcs.get(fn, []):
+            for name in re.findall(r'"kind": "VarDecl", "name": "(k[A-Za-z0-9]*Marks)"', json.dumps(body)):
+                if name in mark_arrays:
+                    found |= set(mark_arrays[name])
+        return found
+    own = named_in(call)
+    if own:
+        return own
+    callees = set()
+
+    def members(n):
+        if isinstance(n, dict):
+            if n.get('kind') == 'MemberExpr':
+                callees.add(n.get('name'))
+            for c in n.get('inner', []) or []:
+                members(c)
+    for (_p, body, _n) in funcs.get(call, []):
+        members(body)
+    found = set()
+    for fn in sorted(callees):
+        found |= named_in(fn)
+    return found or None
 
 
 def conflict(a, b):

@@ -93,19 +93,23 @@ void Vsim_top::clock_select_nets() {
 // hold what a run would store. A run that moves what the clock controller reads of them advances the
 // clock inputs' mark; every run advances the pin takeover's.
 void Vsim_top::clock_select_nets_marked() {
-  const auto& kMarks = kClockSelectMarks;
-  const bool stand = marksStand(m_markedClockSelect, kMarks) && clockSelectInputs() == m_markedClockSelectInputs;
-  if (stand && unitMemoSkips()) return;
-  const uint64_t clock_seen = clockSelectView();
-  clock_select_nets();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  if (clockSelectView() != clock_seen) advance(kMarkClockInputs);  // the clock controller's inputs moved
-  advance(kMarkPinInputs);  // the pin takeover reads the oscillator mode and the monitor's enable
-  marksSeen(m_markedClockSelect, kMarks, /*quiet=*/true);
-  m_markedClockSelectInputs = clockSelectInputs();
+  uint64_t clock_seen = 0;
+  markedCall<MarkedTaken::kAsLeft>(
+      m_marked.clock_select, kClockSelectMarks, [&] { return clockSelectInputs(); },
+      [&] {
+        clock_seen = clockSelectView();
+        clock_select_nets();
+      },
+      [&] {
+        if (clockSelectView() != clock_seen) advance(kMarkClockInputs);  // the clock controller's inputs moved
+        advance(kMarkPinInputs);  // the pin takeover reads the oscillator mode and the monitor's enable
+        // The core's stage reads the monitor's enable, the power sequencer the start-up time code.
+        if (outputsMoved(kKeptClockSelect, uint64_t{moncom_en} | uint64_t{startup_time_code} << 8)) {
+          advance(kMarkCoreDecode);
+          advance(kMarkPowerInputs);
+        }
+        return true;
+      });
 }
 
 // Every pass: the select nets (left out while their inputs stand), then the nets that read what moves

@@ -8,21 +8,16 @@ namespace kelto_b {
 
 // The boot-section decode behind its inputs' mark: the device configuration's lookup, the staging
 // registers and the vector step advance the core paths' mark (the lookup and the staging registers when
-// they run, the vector step when it moves what the core reads); the high fuse byte, which the fuse latches form in every pass, it
-// compares itself, and the start of the flash check only the host writes. When it runs, the result
+// they run, the vector step when it moves what the core reads) and the fuse latches' call (when its
+// run moves the high fuse byte); the start of the flash check only the host writes. When it runs, the result
 // stage and the sequencing, which read its outputs, run too.
 void Vsim_top::boot_section_marked() {
-  const auto& kMarks = kBootSectionMarks;
-  const bool stand = marksStand(m_markedBootSection, kMarks) && fuse_high_latch == m_markedBootSectionFuse;
-  if (stand && unitMemoSkips()) return;
-  boot_section_decode();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedBootSection, kMarks, /*quiet=*/true);
-  m_markedBootSectionFuse = fuse_high_latch;
-  advance(kMarkCoreDecode);
+  markedCall(
+      m_marked.boot_section, kBootSectionMarks, [] { return NoInputs{}; }, [&] { boot_section_decode(); },
+      [&] {
+        advance(kMarkCoreDecode);
+        return true;
+      });
 }
 
 void Vsim_top::boot_section_decode() {

@@ -21,19 +21,16 @@ constexpr bool bit(uint64_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
 // and the paths are left out. No other step writes their outputs. When they run, the result stage and
 // the sequencing, which read their outputs, run too.
 void Vsim_top::cpu_paths_marked() {
-  const auto& kMarks = kCorePathsMarks;
-  const uint8_t push = core_push_req;
-  const bool stand = marksStand(m_markedCorePaths, kMarks) && push == m_markedCorePathsPush;
-  if (stand && unitMemoSkips()) return;
-  cpu_memory_path();
-  cpu_operand_path();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedCorePaths, kMarks, /*quiet=*/true);
-  m_markedCorePathsPush = push;
-  advance(kMarkCoreDecode);  // the result stage and the sequencing read the paths' outputs
+  markedCall(
+      m_marked.core_paths, kCorePathsMarks, [&] { return core_push_req; },
+      [&] {
+        cpu_memory_path();
+        cpu_operand_path();
+      },
+      [&] {
+        advance(kMarkCoreDecode);  // the result stage and the sequencing read the paths' outputs
+        return true;
+      });
 }
 
 void Vsim_top::cpu_memory_path() {

@@ -29,18 +29,15 @@ uint8_t Vsim_top::predecode_kept_seq_bits() const { return core_busy != 0 ? 0x8 
 // moves. When it runs, the memory and operand paths, the result stage and the sequencing, which read
 // its outputs, run too.
 void Vsim_top::cpu_predecode_marked() {
-  const auto& kMarks = kCorePredecodeMarks;
-  const bool stand = marksStand(m_markedCorePredecode, kMarks) && corePredecodeKept() == m_markedCorePredecodeKept;
-  if (stand && unitMemoSkips()) return;
-  cpu_predecode();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedCorePredecode, kMarks, /*quiet=*/true);
-  m_markedCorePredecodeKept = corePredecodeKept();
-  advance(kMarkCorePaths);
-  advance(kMarkCoreDecode);
+  markedCall<MarkedTaken::kAsLeft>(
+      m_marked.core_predecode, kCorePredecodeMarks, [&] { return corePredecodeKept(); }, [&] { cpu_predecode(); },
+      [&] {
+        advance(kMarkCorePaths);
+        advance(kMarkCoreDecode);
+        // The power sequencer reads the sleep requests.
+        if (outputsMoved(kKeptSleepRequests, predecodeSleepRequests())) advance(kMarkPowerInputs);
+        return true;
+      });
 }
 
 void Vsim_top::cpu_predecode() {

@@ -26,19 +26,14 @@ constexpr uint16_t sext(unsigned v, unsigned bits) {
 // stand, a run would store what the last one stored: in a pass of the CPU clock's falling edge nothing
 // they read moves.
 void Vsim_top::cpu_stage_marked() {
-  const auto& kMarks = kCoreStageMarks;
-  const CoreStageInputs now = coreStageInputs();
-  const bool stand = marksStand(m_markedCoreStage, kMarks) && now == m_markedCoreStageInputs;
-  if (stand && unitMemoSkips()) return;
-  cpu_result_stage();
-  cpu_fetch_word();
-  cpu_sequencing();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedCoreStage, kMarks, /*quiet=*/true);
-  m_markedCoreStageInputs = now;
+  markedCall(
+      m_marked.core_stage, kCoreStageMarks, [&] { return coreStageInputs(); },
+      [&] {
+        cpu_result_stage();
+        cpu_fetch_word();
+        cpu_sequencing();
+      },
+      [] { return true; });
 }
 
 // The NVM read word at the program counter: the one a fetch edge loads into the instruction register

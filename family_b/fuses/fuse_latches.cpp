@@ -46,19 +46,20 @@ uint64_t Vsim_top::fuseLatchesInputs() const {
 
 // The latches behind the fuse inputs' mark (schedule_members.inc, kFuseMarks). Besides the compared
 // values they read the configuration lock (the NVM controller's state block and its start-up unlock
-// advance the mark) and the programming and test modes, which only the host writes.
+// advance the mark) and the programming and test modes, which only the host writes. A run that moves
+// the latches advances the marks of the marked calls that read them.
 void Vsim_top::fuse_latches_marked() {
-  const auto& kMarks = kFuseMarks;
-  const uint64_t in = fuseLatchesInputs();
-  const bool stand = marksStand(m_markedFuseLatches, kMarks) && in == m_markedFuseLatchesInputs;
-  if (stand && unitMemoSkips()) return;
-  fuse_latches();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedFuseLatches, kMarks, /*quiet=*/true);
-  m_markedFuseLatchesInputs = in;
+  markedCall(
+      m_marked.fuse_latches, kFuseMarks, [&] { return fuseLatchesInputs(); }, [&] { fuse_latches(); },
+      [&] {
+        if (outputsMoved(kKeptFuseLatches, fuseLatchOutputs())) {
+          advance(kMarkCorePaths);          // the boot-section decode reads the high latch
+          advance(kMarkClockSelectInputs);  // the select nets read the low and the high latch
+          advance(kMarkPowerInputs);        // the power sequencer reads the high latch
+          advance(kMarkFuseInputs);         // the decode reads the extended latch
+        }
+        return true;
+      });
 }
 
 // Extended-fuse decode and brown-out enable, every pass (after the monitor's enable).
@@ -75,28 +76,26 @@ void Vsim_top::fuse_decode() {
 }
 
 // What the decode reads that is formed in every pass or on a clock that runs all the time: the device
-// configuration's all-boot flag, the extended-fuse latch, the monitor's off state, the control
-// register's brown-out bit, timer 2's synchronous run in sleep and the lock-bit decode, one byte each.
+// configuration's all-boot flag, the monitor's off state, the control register's brown-out bit, timer
+// 2's synchronous run in sleep and the lock-bit decode, one byte each. The extended-fuse latch it does
+// not compare: the latches' run advances the fuse inputs' mark when it moves it.
 uint64_t Vsim_top::fuseDecodeInputs() const {
   const auto b = [](uint64_t v, unsigned lane) { return v << (8 * lane); };
-  return b(all_boot, 0) | b(fuse_ext_latch, 1) | b(moncom_off, 2) | b(mcu_ctrl_b6, 3) | b(sleep_tim2_sync_run, 4) |
-         b(lock_both0, 5);
+  return b(all_boot, 0) | b(moncom_off, 1) | b(mcu_ctrl_b6, 2) | b(sleep_tim2_sync_run, 3) | b(lock_both0, 4);
 }
 
 // The decode behind the fuse inputs' mark. The rest of what it reads (the reset request lines, the
 // brown-out gate, the test modes, the programming mode) only the host writes.
 void Vsim_top::fuse_decode_marked() {
-  const auto& kMarks = kFuseMarks;
-  const uint64_t in = fuseDecodeInputs();
-  const bool stand = marksStand(m_markedFuseDecode, kMarks) && in == m_markedFuseDecodeInputs;
-  if (stand && unitMemoSkips()) return;
-  fuse_decode();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedFuseDecode, kMarks, /*quiet=*/true);
-  m_markedFuseDecodeInputs = in;
+  markedCall(
+      m_marked.fuse_decode, kFuseMarks, [&] { return fuseDecodeInputs(); }, [&] { fuse_decode(); },
+      [&] {
+        if (outputsMoved(kKeptFuseDecode, fuseDecodeOutputs())) {
+          advance(kMarkClockSelectInputs);  // the select nets read the clock failure detector's enable
+          advance(kMarkPowerInputs);        // the power sequencer reads the brown-out enable
+        }
+        return true;
+      });
 }
 
 // Option registers loaded from the configuration rows (a blank row loads fixed defaults); bits 4..3

@@ -89,7 +89,12 @@ void Vsim_top::lock_group_decode_memo() {
   m.coretest_act = coretest_act;
   m.ran = true;
   lock_group_decode();
-  if (VL_UNLIKELY(settled)) unitMemoChecked();
+  if (VL_UNLIKELY(settled)) {
+    unitMemoChecked();
+    return;
+  }
+  // The core's stage reads the boot lock bits: a run that moves them advances its mark.
+  if (outputsMoved(kKeptLockBits, uint64_t{blbit02} | uint64_t{blbit12} << 8)) advance(kMarkCoreDecode);
 }
 
 }  // namespace kelto_b

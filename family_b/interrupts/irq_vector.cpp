@@ -102,17 +102,9 @@ void Vsim_top::irq_request_vector() {
 // advanced the flags' mark, or the external inputs' requests moved: their trigger nets, formed
 // later in the pass behind an activity gate, the call compares itself.
 void Vsim_top::irq_request_marked() {
-  const auto& kMarks = kIrqRequestMarks;
-  const uint8_t ext = ext_irq_req;
-  const bool stand = marksStand(m_markedIrqRequest, kMarks) && ext == m_markedIrqExtReq;
-  if (stand && unitMemoSkips()) return;
-  irq_request_select();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedIrqRequest, kMarks, /*quiet=*/true);
-  m_markedIrqExtReq = ext;
+  markedCall(
+      m_marked.irq_request, kIrqRequestMarks, [&] { return ext_irq_req; }, [&] { irq_request_select(); },
+      [] { return true; });
 }
 
 }  // namespace kelto_b

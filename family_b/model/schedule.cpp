@@ -515,10 +515,12 @@ void Vsim_top::eval_pass(Syms* symsp) {
     const uint64_t reset_was = resetViewSleepDecodes();
     const uint64_t power_was = powerViewSleepState();
     const uint8_t select_was = nvm_in_prog;
+    const uint8_t pc_step_was = seq_pc_step;
     nvm_command_decode();
     if (resetViewSleepDecodes() != reset_was) advance(kMarkResetInputs);
     if (powerViewSleepState() != power_was) advance(kMarkPowerInputs);
     if (nvm_in_prog != select_was) advance(kMarkClockSelectInputs);
+    if (seq_pc_step != pc_step_was) advance(kMarkCoreDecode);  // the core's sequencing reads the step
   }
   if (rise_held_nvm_reset || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kNvmStateDecodes);
@@ -688,7 +690,10 @@ void Vsim_top::eval_pass(Syms* symsp) {
         if (check.on_wrong != nullptr) check.on_wrong("the NVM state block changed the store on an edge found quiet");
       }
     }
-    if (nvm_cpu_hold != was_cpu_hold) advance(kMarkClockInputs);
+    if (nvm_cpu_hold != was_cpu_hold) {
+      advance(kMarkClockInputs);
+      advance(kMarkCoreDecode);  // the core's stage reads the hold
+    }
   }
   if (fall(clk_nvm, prev.clk_nvm)) {
     step(PassStep::kNvmFallLatch);
@@ -965,6 +970,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
       advance(kMarkClockInputs);
       advance(kMarkResetInputs);
       advance(kMarkClockSelectInputs);
+      advance(kMarkCoreDecode);
     }
   }
   step(PassStep::kCombo181);

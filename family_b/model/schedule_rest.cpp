@@ -115,10 +115,10 @@ bool Vsim_top::restWakeTerms() const {
     enabled |= tim_any_clock | static_cast<unsigned>(tim_presc_carry != 0) |
                static_cast<unsigned>(tim_presc_prev != tim_presc_count && !tim_presc_rst_sync_req);
   if (enabled != 0) return true;
-  bool usarts = !marksStand(m_markedUsartNets, kUsartNetsMarks) || usart_nets_pins() != m_markedUsartPins;
-  bool spis = !marksStand(m_markedSpiNets, kSpiNetsMarks) || spi_nets_pins() != m_markedSpiPins;
-  bool timers = !marksStand(m_markedTimer16Events, kTimer16EventsMarks) ||
-                !marksStand(m_markedTimer16Count, kTimer16CountMarks);
+  bool usarts = !marksStand(m_marked.usart_nets, kUsartNetsMarks) || usart_nets_pins() != m_marked.usart_nets.inputs;
+  bool spis = !marksStand(m_marked.spi_nets, kSpiNetsMarks) || spi_nets_pins() != m_marked.spi_nets.inputs;
+  bool timers = !marksStand(m_marked.timer16_events, kTimer16EventsMarks) ||
+                !marksStand(m_marked.timer16_count, kTimer16CountMarks);
   if (VL_UNLIKELY(dropped >= 0)) {
     if (dropped <= static_cast<int>(kRestUsart2))
       usarts = false;
@@ -441,10 +441,10 @@ bool Vsim_top::timersUnitAwake() const {
   rest = rest && timers::timer2_interface_at_rest(*this) && timers::timer2_flags_at_rest(*this) &&
          timers::timer2_domain_at_rest(*this);
   if (!rest) return true;
-  return !marksStand(m_markedTimer16Events, kTimer16EventsMarks) ||
-         !marksStand(m_markedTimer16Count, kTimer16CountMarks) ||
-         !marksStand(m_markedTimerFlagSummary, kTimerFlagSummaryMarks) || !m_markedTim2Events.quiet ||
-         !marksStand(m_markedTim2Events, kTim2EventsMarks);
+  return !marksStand(m_marked.timer16_events, kTimer16EventsMarks) ||
+         !marksStand(m_marked.timer16_count, kTimer16CountMarks) ||
+         !marksStand(m_marked.timer_flag_summary, kTimerFlagSummaryMarks) || !m_marked.tim2_events.quiet ||
+         !marksStand(m_marked.tim2_events, kTim2EventsMarks);
 }
 
 bool Vsim_top::unitFieldsMoved(unsigned unit) {

@@ -88,18 +88,14 @@ uint64_t Vsim_top::nvmGlueInputs() const {
 // left the bit as it found it is quiet (a second run would leave it so too). The buffer's write
 // enables, the strobe and the programming mode it also reads only the host writes.
 void Vsim_top::nvm_command_glue_marked() {
-  const auto& kMarks = kNvmNetsMarks;
-  const uint64_t in = nvmGlueInputs();
-  const bool stand = marksStand(m_markedNvmGlue, kMarks) && in == m_markedNvmGlueInputs;
-  if (stand && unitMemoSkips()) return;
-  const uint8_t toggle_was = nvm_toggle;
-  nvm_command_glue();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedNvmGlue, kMarks, /*quiet=*/nvm_toggle == toggle_was);
-  m_markedNvmGlueInputs = in;
+  uint8_t toggle_was = 0;
+  markedCall(
+      m_marked.nvm_glue, kNvmNetsMarks, [&] { return nvmGlueInputs(); },
+      [&] {
+        toggle_was = nvm_toggle;
+        nvm_command_glue();
+      },
+      [&] { return nvm_toggle == toggle_was; });
 }
 
 // NVM clock: the EEPROM target from the write request to the end of the operation, the step of an

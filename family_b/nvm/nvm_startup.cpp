@@ -98,19 +98,15 @@ uint64_t Vsim_top::nvmStartupInputs() const { return uint64_t{rst_req_por} | uin
 // the sequence moves the state they read: a run is quiet only with the request low and the sequence
 // and its toggle left as it found them. The power-down request it reads only the host writes.
 void Vsim_top::nvm_startup_nets_marked() {
-  const auto& kMarks = kNvmNetsMarks;
-  const uint64_t in = nvmStartupInputs();
-  const bool stand = marksStand(m_markedNvmStartup, kMarks) && in == m_markedNvmStartupInputs;
-  if (stand && unitMemoSkips()) return;
-  const uint8_t flags_was = nvm_tmo_flags, toggle_was = nvm_tmo_toggle;
-  nvm_startup_nets();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedNvmStartup, kMarks,
-            /*quiet=*/!rst_req_por && nvm_tmo_flags == flags_was && nvm_tmo_toggle == toggle_was);
-  m_markedNvmStartupInputs = in;
+  uint8_t flags_was = 0, toggle_was = 0;
+  markedCall(
+      m_marked.nvm_startup, kNvmNetsMarks, [&] { return nvmStartupInputs(); },
+      [&] {
+        flags_was = nvm_tmo_flags;
+        toggle_was = nvm_tmo_toggle;
+        nvm_startup_nets();
+      },
+      [&] { return !rst_req_por && nvm_tmo_flags == flags_was && nvm_tmo_toggle == toggle_was; });
 }
 
 // On the rise of the power-on request or of the power-down request: the sequence restarts in its

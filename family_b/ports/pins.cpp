@@ -303,34 +303,32 @@ inline const uint8_t* ports_bytes(const PortsSignals& s) {
 // when they store a different value (or by the reset, or the host, which forgets every mark).
 // Otherwise the ports' memos run as before; their fixed points are the call's quiet condition.
 void Vsim_top::port_pads_marked() {
-  const auto& kMarks = kPadsMarks;
-  const uint8_t* const ports = ports_bytes(*this);
-  const auto ports_stand = [&] {
-    uint64_t moved = 0;
-    for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) {
-      const uint8_t* p = ports + k * sizeof(Port);
-      moved |= (chip::load_word(p) ^ m_markedPadsPorts[2 * k]) | (chip::load_word(p + 3) ^ m_markedPadsPorts[2 * k + 1]);
-    }
-    return moved == 0;
-  };
-  const bool stand = marksStand(m_markedPads, kMarks) && ports_stand();
-  if (stand && unitMemoSkips()) return;
-  if (VL_UNLIKELY(stand)) {
-    // The checking mode runs the pads themselves: a port memo's own check would end this one.
-    port_pads();
-    unitMemoChecked();
-    return;
-  }
-  port_pads_memo();
-  bool quiet = m_padsMemo.b.fixpoint && m_padsMemo.c.fixpoint && m_padsMemo.d.fixpoint && m_padsMemo.e.fixpoint;
-  if constexpr (kConfig.has_port_a || kConfig.usart_ports > 2) quiet = quiet && m_padsMemo.a.fixpoint;
-  marksSeen(m_markedPads, kMarks, quiet);
-  if (!quiet) return;  // the next call runs the memos whatever the ports hold
-  for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) {
-    const uint8_t* p = ports + k * sizeof(Port);
-    m_markedPadsPorts[2 * k] = chip::load_word(p);
-    m_markedPadsPorts[2 * k + 1] = chip::load_word(p + 3);
-  }
+  markedCall<MarkedTaken::kAsLeftWhenQuiet>(
+      m_marked.pads, kPadsMarks,
+      [&] {
+        const uint8_t* const ports = ports_bytes(*this);
+        Words<kPadsWords> in;
+        for (unsigned k = kPadsFirstPort; k <= kPortE; ++k) {
+          const uint8_t* p = ports + k * sizeof(Port);
+          in.w[2 * (k - kPadsFirstPort)] = chip::load_word(p);
+          in.w[2 * (k - kPadsFirstPort) + 1] = chip::load_word(p + 3);
+        }
+        return in;
+      },
+      [&](bool checking) {
+        // The checking mode runs the pads themselves: a port memo's own check would end this one.
+        if (VL_UNLIKELY(checking)) {
+          port_pads();
+          return;
+        }
+        port_pads_memo();
+      },
+      [&] {
+        // Quiet: every port at its memo's fixed point (the next call runs the memos whatever the ports hold).
+        bool quiet = m_padsMemo.b.fixpoint && m_padsMemo.c.fixpoint && m_padsMemo.d.fixpoint && m_padsMemo.e.fixpoint;
+        if constexpr (kConfig.has_port_a || kConfig.usart_ports > 2) quiet = quiet && m_padsMemo.a.fixpoint;
+        return quiet;
+      });
 }
 
 #define KELTO_B_PADS_SAME(LIST) LIST(KELTO_B_MEMO_SAME, KELTO_B_MEMO_SAME_UNIT_FIELD, KELTO_B_MEMO_SAME_UNIT_WHOLE)
@@ -560,24 +558,14 @@ void Vsim_top::pinTakeoverInputs(uint64_t (&w)[kPinTakeoverWords]) const {
 // field it reads is written by the select nets, which advance the pin inputs' mark when they move it,
 // by the reset's step, or by the host alone, which forgets every mark.
 void Vsim_top::pin_takeover_marked() {
-  const auto& kMarks = kPinTakeoverMarks;
-  const auto inputs_stand = [&] {
-    uint64_t w[kPinTakeoverWords];
-    pinTakeoverInputs(w);
-    uint64_t moved = 0;
-    for (unsigned k = 0; k < kPinTakeoverWords; ++k) moved |= w[k] ^ m_markedPinTakeoverInputs[k];
-    return moved == 0;
-  };
-  const bool stand = marksStand(m_markedPinTakeover, kMarks) && inputs_stand();
-  if (stand && unitMemoSkips()) return;
-  pin_takeover();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  const bool quiet = !clock_out_on(*this) && !spi[0].pgm_enabled;
-  marksSeen(m_markedPinTakeover, kMarks, quiet);
-  if (quiet) pinTakeoverInputs(m_markedPinTakeoverInputs);
+  markedCall<MarkedTaken::kAsLeftWhenQuiet>(
+      m_marked.pin_takeover, kPinTakeoverMarks,
+      [&] {
+        Words<kPinTakeoverWords> in;
+        pinTakeoverInputs(in.w);
+        return in;
+      },
+      [&] { pin_takeover(); }, [&] { return !clock_out_on(*this) && !spi[0].pgm_enabled; });
 }
 
 // A reset starts: the pin registers clear.

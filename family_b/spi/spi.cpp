@@ -304,28 +304,27 @@ uint32_t Vsim_top::spi_pad_outputs() const {
 }
 
 void Vsim_top::spi_nets_marked() {
-  const auto& kMarks = kSpiNetsMarks;
   const unsigned pins = spi_nets_pins();
   if (m_rest.pass) {
     // A pass that leaves the rest group out runs the nets only on a write strobe (they take this
     // pass's) or a clock pin moved within it.
-    if (((watch_io_k1 & 1u) | (pins ^ m_markedSpiPins)) == 0) return;
+    if (((watch_io_k1 & 1u) | (pins ^ m_marked.spi_nets.inputs)) == 0) return;
     m_rest.stirred = true;
   }
-  const bool stand = marksStand(m_markedSpiNets, kMarks) && pins == m_markedSpiPins;
-  if (stand && unitMemoSkips()) return;
-  m_markedSpiPins = static_cast<uint8_t>(pins);
-  const uint32_t was_outputs = spi_pad_outputs();
-  spi_nets(spi[0], 0);
-  if constexpr (kConfig.spi_ports > 1) spi_nets(spi[1], 1);
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  if (spi_pad_outputs() != was_outputs) advance(kMarkPads);
-  bool quiet = spi[0].rest && !sys_reset && !watch_io_k1;
-  if constexpr (kConfig.spi_ports > 1) quiet = quiet && spi[1].rest;
-  marksSeen(m_markedSpiNets, kMarks, quiet);
+  uint32_t was_outputs = 0;
+  markedCall(
+      m_marked.spi_nets, kSpiNetsMarks, [&] { return static_cast<uint8_t>(pins); },
+      [&] {
+        was_outputs = spi_pad_outputs();
+        spi_nets(spi[0], 0);
+        if constexpr (kConfig.spi_ports > 1) spi_nets(spi[1], 1);
+      },
+      [&] {
+        if (spi_pad_outputs() != was_outputs) advance(kMarkPads);
+        bool quiet = spi[0].rest && !sys_reset && !watch_io_k1;
+        if constexpr (kConfig.spi_ports > 1) quiet = quiet && spi[1].rest;
+        return quiet;
+      });
 }
 
 void Vsim_top::spi_nets(Spi& s, unsigned k) {

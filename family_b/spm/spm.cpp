@@ -132,7 +132,12 @@ void Vsim_top::spm_nets_memo() {
                      spm_op_b2 | spm_op_b3 | (watch_io_k1 && !m_spmStrobeDropped)) == 0;
   m.ran = idle;
   spm_nets();
-  if (VL_UNLIKELY(settled)) unitMemoChecked();
+  if (VL_UNLIKELY(settled)) {
+    unitMemoChecked();
+    return;
+  }
+  // The core's stage reads the self-programming lock: a run that moves it advances its mark.
+  if (outputsMoved(kKeptSpmLock, spm_lock_wr)) advance(kMarkCoreDecode);
 }
 
 }  // namespace kelto_b

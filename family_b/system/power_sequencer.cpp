@@ -116,18 +116,15 @@ void Vsim_top::power_sequencer() {
 // (powerSequencerInputs, as its last run read them). While both stand, a run would store what the
 // last run stored (the reset flags hold or take what their inputs give): it is left out.
 void Vsim_top::power_sequencer_marked() {
-  const auto& kMarks = kPowerSequencerMarks;
-  const bool stand =
-      marksStand(m_markedPowerSequencer, kMarks) && powerSequencerInputs() == m_markedPowerSequencerInputs;
-  if (stand && unitMemoSkips()) return;
-  power_sequencer();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedPowerSequencer, kMarks, /*quiet=*/true);
-  m_markedPowerSequencerInputs = powerSequencerInputs();
-  advance(kMarkClockSelectInputs);  // the select nets read its state, requests and programming mode
+  markedCall<MarkedTaken::kAsLeft>(
+      m_marked.power_sequencer, kPowerSequencerMarks, [&] { return powerSequencerInputs(); },
+      [&] { power_sequencer(); },
+      [&] {
+        advance(kMarkClockSelectInputs);  // the select nets read its state, requests and programming mode
+        // The core's result stage and sequencing read its next state.
+        if (outputsMoved(kKeptPowerState, power_state_next)) advance(kMarkCoreDecode);
+        return true;
+      });
 }
 
 // Main-clock registers of the sleep controller.

@@ -112,20 +112,18 @@ void Vsim_top::reset_delay_a_clock() {
 // delay B, which the call compares itself (resetControlInputs, as its last run left them). While
 // both stand, a run would store what the last run stored: it is left out.
 void Vsim_top::reset_control_marked() {
-  const auto& kMarks = kResetControlMarks;
-  const bool stand = marksStand(m_markedResetControl, kMarks) && resetControlInputs() == m_markedResetControlInputs;
-  if (stand && unitMemoSkips()) return;
-  // The checking mode forms delay B's stage clocks whole: their memo makes no check inside this one.
-  if (VL_UNLIKELY(stand)) m_stageClockMemo.delay_b.ran = false;
-  reset_control();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedResetControl, kMarks, /*quiet=*/true);
-  m_markedResetControlInputs = resetControlInputs();
-  advance(kMarkPowerInputs);  // the power sequencer reads its flags and clears
-  advance(kMarkClockSelectInputs);  // the select nets read its sleep request
+  markedCall<MarkedTaken::kAsLeft>(
+      m_marked.reset_control, kResetControlMarks, [&] { return resetControlInputs(); },
+      [&](bool checking) {
+        // The checking mode forms delay B's stage clocks whole: their memo makes no check inside this one.
+        if (VL_UNLIKELY(checking)) m_stageClockMemo.delay_b.ran = false;
+        reset_control();
+      },
+      [&] {
+        advance(kMarkPowerInputs);        // the power sequencer reads its flags and clears
+        advance(kMarkClockSelectInputs);  // the select nets read its sleep request
+        return true;
+      });
 }
 
 // Delay B done: at once, or when its tap is reached (the short tap while a wake-up delay is

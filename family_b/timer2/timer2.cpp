@@ -147,21 +147,17 @@ void Vsim_top::tim2_events() {
 // the call quiet) runs it only when a write starts or an input of the timers moved (the block tests
 // it at the call).
 void Vsim_top::tim2_events_marked() {
-  const auto& kMarks = kTim2EventsMarks;
-  const unsigned inputs = (tim2_async & 1u) | (tim2_presc_rst_async_req & 1u) << 1;
-  // A counting timer is never quiet: it runs without comparing its marks.
-  const bool stand = m_markedTim2Events.quiet && inputs == m_markedTim2Inputs && marksStand(m_markedTim2Events, kMarks);
-  if (stand && unitMemoSkips()) return;
-  m_markedTim2Inputs = static_cast<uint8_t>(inputs);
-  tim2_events();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  const unsigned states = tim2_tccra_fsm_state | tim2_tccrb_fsm_state | tim2_tcnt_fsm_state | tim2_ocra_fsm_state |
-                          tim2_ocrb_fsm_state | tim2_prescale_reset_fsm_state;
-  marksSeen(m_markedTim2Events, kMarks,
-            !tim2_async && !tim2_async_edge && !states && !watch_io_k1 && !tim2_presc_rst_async_req && !tim2_clk_sel);
+  // A counting timer is never quiet: it runs on the quiet flag's test alone.
+  markedCall(
+      m_marked.tim2_events, kTim2EventsMarks,
+      [&] { return static_cast<uint8_t>((tim2_async & 1u) | (tim2_presc_rst_async_req & 1u) << 1); },
+      [&] { tim2_events(); },
+      [&] {
+        const unsigned states = tim2_tccra_fsm_state | tim2_tccrb_fsm_state | tim2_tcnt_fsm_state |
+                                tim2_ocra_fsm_state | tim2_ocrb_fsm_state | tim2_prescale_reset_fsm_state;
+        return !tim2_async && !tim2_async_edge && !states && !watch_io_k1 && !tim2_presc_rst_async_req &&
+               !tim2_clk_sel;
+      });
 }
 
 // Rising clk_tim2 (or the rise of the synchroniser clear): the synchronisers of the timer clock and

@@ -342,36 +342,32 @@ void Vsim_top::timer16_block(Timer16& t, unsigned k) {
 // A pass that leaves the rest group out runs them only when an input of the timers moved (their steps
 // on the I/O clock ran) or a write starts (the block tests it at the call).
 void Vsim_top::timer16_events_marked() {
-  const auto& kMarks = kTimer16EventsMarks;
-  const bool stand = marksStand(m_markedTimer16Events, kMarks);
-  if (stand && unitMemoSkips()) return;
-  timer16_events(tim16[kTimer1], kTimer1);
-  if constexpr (kConfig.has_timer3) timer16_events(tim16[kTimer3], kTimer3);
-  if constexpr (kConfig.has_timer4) timer16_events(tim16[kTimer4], kTimer4);
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  unsigned clocked = tim16[kTimer1].clk_sel;
-  if constexpr (kConfig.has_timer3) clocked |= tim16[kTimer3].clk_sel;
-  if constexpr (kConfig.has_timer4) clocked |= tim16[kTimer4].clk_sel;
-  marksSeen(m_markedTimer16Events, kMarks, clocked == 0);
-  advance(kMarkTimer16Events);
+  markedCall(
+      m_marked.timer16_events, kTimer16EventsMarks, [] { return NoInputs{}; },
+      [&] {
+        timer16_events(tim16[kTimer1], kTimer1);
+        if constexpr (kConfig.has_timer3) timer16_events(tim16[kTimer3], kTimer3);
+        if constexpr (kConfig.has_timer4) timer16_events(tim16[kTimer4], kTimer4);
+      },
+      [&] {
+        advance(kMarkTimer16Events);
+        unsigned clocked = tim16[kTimer1].clk_sel;
+        if constexpr (kConfig.has_timer3) clocked |= tim16[kTimer3].clk_sel;
+        if constexpr (kConfig.has_timer4) clocked |= tim16[kTimer4].clk_sel;
+        return clocked == 0;
+      });
 }
 
 void Vsim_top::timer16_count_next_marked() {
   // After timer 0's events; a pass that leaves the rest group out calls it on the block's test.
-  const auto& kMarks = kTimer16CountMarks;
-  const bool stand = marksStand(m_markedTimer16Count, kMarks);
-  if (stand && unitMemoSkips()) return;
-  timer16_count_next(tim16[kTimer1], kTimer1);
-  if constexpr (kConfig.has_timer3) timer16_count_next(tim16[kTimer3], kTimer3);
-  if constexpr (kConfig.has_timer4) timer16_count_next(tim16[kTimer4], kTimer4);
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedTimer16Count, kMarks, !watch_io_k1);
+  markedCall(
+      m_marked.timer16_count, kTimer16CountMarks, [] { return NoInputs{}; },
+      [&] {
+        timer16_count_next(tim16[kTimer1], kTimer1);
+        if constexpr (kConfig.has_timer3) timer16_count_next(tim16[kTimer3], kTimer3);
+        if constexpr (kConfig.has_timer4) timer16_count_next(tim16[kTimer4], kTimer4);
+      },
+      [&] { return !watch_io_k1; });
 }
 
 void Vsim_top::_sequent__TOP__117(Syms*) { timer16_block(tim16[kTimer1], kTimer1); }

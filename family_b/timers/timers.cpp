@@ -150,15 +150,9 @@ void Vsim_top::timer_flag_summary() {
 // would store what the last one stored. A timer at rest, its block left out at its call site, leaves
 // the summary out with it.
 void Vsim_top::timer_flag_summary_marked() {
-  const auto& kMarks = kTimerFlagSummaryMarks;
-  const bool stand = marksStand(m_markedTimerFlagSummary, kMarks);
-  if (stand && unitMemoSkips()) return;
-  timer_flag_summary();
-  if (VL_UNLIKELY(stand)) {
-    unitMemoChecked();
-    return;
-  }
-  marksSeen(m_markedTimerFlagSummary, kMarks, /*quiet=*/true);
+  markedCall(
+      m_marked.timer_flag_summary, kTimerFlagSummaryMarks, [] { return NoInputs{}; }, [&] { timer_flag_summary(); },
+      [] { return true; });
 }
 
 }  // namespace kelto_b

@@ -499,49 +499,51 @@ uint64_t Vsim_top::usart_nets_pins() const {
 // its wake request, and the line and clock pins, which the pads drive in every pass, the call
 // compares itself.
 void Vsim_top::usart_nets_marked() {
-  const auto& kMarks = kUsartNetsMarks;
   const uint64_t pins = usart_nets_pins();
   if (m_rest.pass) {
     // A pass that leaves the rest group out runs the nets only when the pins they compare moved
     // within it (another module's output may move them).
-    if (pins == m_markedUsartPins) return;
+    if (pins == m_marked.usart_nets.inputs) return;
     m_rest.stirred = true;
   }
-  const bool stand = marksStand(m_markedUsartNets, kMarks) && pins == m_markedUsartPins;
-  if (stand && unitMemoSkips()) return;
-  m_markedUsartPins = pins;
-  if (VL_UNLIKELY(stand)) {
-    // The checking mode runs the nets themselves: a unit memo's own check would end this one.
-    for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
-      usart_seq_nets(usart[k]);
-      usart_rx_nets(usart[k], k);
-    }
-    unitMemoChecked();
-    return;
-  }
-  const uint64_t was_outputs = usart_pad_outputs();
-  usart_seq_nets_memo(0);
-  usart_rx_nets(usart[0], 0);
-  if constexpr (kConfig.usart_ports > 1) {
-    usart_seq_nets_memo(1);
-    usart_rx_nets(usart[1], 1);
-  }
-  if constexpr (kConfig.usart_ports > 2) {
-    usart_seq_nets_memo(2);
-    usart_rx_nets(usart[2], 2);
-  }
-  // The interrupt request reads the data-register-empty nets: the flags' mark moves when they moved
-  // since the last run (they are written here alone).
-  const uint32_t dre = usartDre();
-  if (dre != m_markedUsartDre) {
-    m_markedUsartDre = dre;
-    advance(kMarkIrqFlags);
-  }
-  bool quiet = usart[0].sfd_latch == usart[0].wake_req;
-  if constexpr (kConfig.usart_ports > 1) quiet = quiet && usart[1].sfd_latch == usart[1].wake_req;
-  if constexpr (kConfig.usart_ports > 2) quiet = quiet && usart[2].sfd_latch == usart[2].wake_req;
-  marksSeen(m_markedUsartNets, kMarks, quiet);
-  if (usart_pad_outputs() != was_outputs) advance(kMarkPads);
+  uint64_t was_outputs = 0;
+  markedCall(
+      m_marked.usart_nets, kUsartNetsMarks, [&] { return pins; },
+      [&](bool checking) {
+        if (VL_UNLIKELY(checking)) {
+          // The checking mode runs the nets themselves: a unit memo's own check would end this one.
+          for (unsigned k = 0; k < kConfig.usart_ports; ++k) {
+            usart_seq_nets(usart[k]);
+            usart_rx_nets(usart[k], k);
+          }
+          return;
+        }
+        was_outputs = usart_pad_outputs();
+        usart_seq_nets_memo(0);
+        usart_rx_nets(usart[0], 0);
+        if constexpr (kConfig.usart_ports > 1) {
+          usart_seq_nets_memo(1);
+          usart_rx_nets(usart[1], 1);
+        }
+        if constexpr (kConfig.usart_ports > 2) {
+          usart_seq_nets_memo(2);
+          usart_rx_nets(usart[2], 2);
+        }
+      },
+      [&] {
+        // The interrupt request reads the data-register-empty nets: the flags' mark moves when they
+        // moved since the last run (they are written here alone).
+        const uint32_t dre = usartDre();
+        if (dre != m_marked.usart_dre) {
+          m_marked.usart_dre = dre;
+          advance(kMarkIrqFlags);
+        }
+        if (usart_pad_outputs() != was_outputs) advance(kMarkPads);
+        bool quiet = usart[0].sfd_latch == usart[0].wake_req;
+        if constexpr (kConfig.usart_ports > 1) quiet = quiet && usart[1].sfd_latch == usart[1].wake_req;
+        if constexpr (kConfig.usart_ports > 2) quiet = quiet && usart[2].sfd_latch == usart[2].wake_req;
+        return quiet;
+      });
 }
 
 // The transmitters' busy flags and line bits, which the pads read, two bytes a port.

@@ -777,13 +777,13 @@ idle:   sleep
     Vsim_top::CoreStageInputs dropped;  // the byte lanes left out of the compare
   };
   const Lane lanes[] = {
-      {"the interrupt request", {uint64_t{0xFF} << 48, 0}},
+      {"the interrupt request", uint64_t{0xFF} << 48},
   };
   for (const Lane& lane : lanes) {
     DeviceRun run;
     Model_device::m_timeStamp = 0;
     start(run, c, true);
-    run.chip->m_coreStageCompared = {~lane.dropped.lo, ~lane.dropped.hi};
+    run.chip->m_coreStageCompared = ~lane.dropped;
     runCycles(run, c);
     EXPECT_GT(run.check.gates_wrong, 0u) << lane.what << " left out of the compare, and nothing was caught";
     run.chip->m_repeatCheck = nullptr;
@@ -1110,6 +1110,56 @@ idle:   rjump idle
        [](Vsim_top& m) { m.cfd = static_cast<uint8_t>(m.cfd ^ 1u); }},
   };
   expectUnmarkedWritesCaught(idle, writes);
+}
+
+// Outputs of marked calls and memos that other marked calls read are not compared by the readers:
+// the writer's run advances its readers' marks when it moves them (the kept outputs). A row runs a
+// program under the checking mode; where only the start-up moves the writer's inputs, it then stores
+// an input the writer compares itself, so that the writer runs and moves its outputs. With the
+// writer's advance nothing is wrong; with that output's advance dropped (m_markedOutputDropped) the
+// checking mode catches a reader left out. (The other kept outputs move, in the programs here, only
+// with the start-up or on passes in which a mark of their readers moves too; the pass-order script
+// checks their writers.)
+TEST(KeltoB2ChangeMarks, AWriterThatMovesAKeptOutputAdvancesItsReadersAndADroppedOneIsCaught) {
+  struct Row {
+    const char* what;
+    Vsim_top::KeptOutput output;
+    const char* program;        // one of the repeat programs, or the idle loop
+    void (*write)(Vsim_top&);   // after the run, an input the writer compares (nullptr: the run alone)
+  };
+  const Row rows[] = {
+      // The low fuse moves the low fuse latch, which the clock controller's select nets read.
+      {"the fuse latches", Vsim_top::kKeptFuseLatches, "idle loop",
+       [](Vsim_top& m) { m.fuse_low = static_cast<uint8_t>(m.fuse_low ^ 0x0Fu); }},
+      // Sleep entry: the pre-decode's sleep requests move the power sequencer's state.
+      {"the pre-decode's sleep requests", Vsim_top::kKeptSleepRequests, "power-down sleep", nullptr},
+  };
+  std::vector<RepeatCase> all = cases();
+  all.push_back({"idle loop", "idle: rjump idle\n", 1500, {}});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto c = std::find_if(all.begin(), all.end(), [&](const RepeatCase& r) { return std::string(r.name) == row.program; });
+    ASSERT_NE(c, all.end());
+    for (const bool dropped : {false, true}) {
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, *c, true);
+      if (dropped && row.write == nullptr) run.chip->m_markedOutputDropped = static_cast<int>(row.output);
+      runCycles(run, *c);
+      uint64_t wrong = row.write == nullptr ? 0 : run.check.gates_wrong;
+      if (row.write != nullptr) {
+        if (dropped) run.chip->m_markedOutputDropped = static_cast<int>(row.output);
+        row.write(*run.chip);
+        checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+      }
+      wrong = run.check.gates_wrong - wrong;
+      if (dropped)
+        EXPECT_GT(wrong, 0u) << row.what << ": its readers' marks not advanced, and nothing was caught";
+      else
+        EXPECT_EQ(wrong, 0u) << row.what << ": a reader was left out with its marks advanced";
+      run.chip->m_repeatCheck = nullptr;
+    }
+  }
 }
 
 // The repeat lists are written into fixed-size snapshots with no bound check in the pass; the model
