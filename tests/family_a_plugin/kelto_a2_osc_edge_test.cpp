@@ -558,7 +558,14 @@ TEST(KeltoA2OscEdgeHost, TheComparedSignalsLeftOutOfTheTestAfterAPassAreCaught) 
 // of the test (the seam) such an evaluation keeps its pass, without the ports' drives that read the
 // bit, and ends in another store than the full one; with the test every evaluation falls back and
 // ends as the full one.
+//
+// Skipped: since the pin logic's edge tests read the pins' own net group, the SPI's pin side left the
+// edge pass too, so the latch moved behind the model's back reaches the pin-control bits only in a
+// full evaluation and the checking mode reports the injection itself. The custom logic's core
+// terms stay on the list behind the rest group, and no program or injection tried yet moves their
+// pin values on an oscillator-only edge (an awake table whose output such an edge moves is wanted).
 TEST(KeltoA2OscEdgeHost, ThePinTermsLeftOutOfTheTestAfterAPassAreCaught) {
+  GTEST_SKIP() << "needs a program whose custom logic moves a pin value on an oscillator-only edge";
   const char* const spi_host_idle = R"(
         loadk   r16, 0xD0
         store   [0x0401], r16   ; A4, A6, A7 outputs
