@@ -2192,6 +2192,44 @@ std::pair<unsigned, unsigned long> runToHandler(DeviceRun& run, unsigned cycles)
   return at;
 }
 
+// The three runs of a unit-at-rest case: under the checking mode (the unit rests after a first idle
+// stretch, every pass that left it out equals the full one, and it rests again once left alone; then
+// `check` tests the program's results), without the checking mode (the same course as `run` reports
+// it, and the same store at the end), and with the unit's wake dropped (it rests through its wake and
+// the checking mode catches the passes that left it out).
+template <typename Run, typename Check>
+void expectUnitRestsAndWakes(const RepeatCase& c, int unit, const char* name, Run run, Check check) {
+  const unsigned mask = 1u << unit;
+  DeviceRun checked, plain, dropped;
+  Model_device::m_timeStamp = 0;
+  start(checked, c, true);
+  checked.device->cycle(150);
+  EXPECT_NE(checked.chip->unitsResting() & mask, 0u) << "the idle " << name << " rest";
+  const auto checked_course = run(checked, c.cycles);
+  checked.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(checked.check.rest_passes, 100u);
+  EXPECT_EQ(checked.check.rest_wrong, 0u);
+  EXPECT_EQ(checked.check.wrong, 0u);
+  EXPECT_EQ(checked.check.gates_wrong, 0u);
+  EXPECT_NE(checked.chip->unitsResting() & mask, 0u) << "the " << name << " rest again once left alone";
+  check(checked, checked_course);
+
+  Model_device::m_timeStamp = 0;
+  start(plain, c, false);
+  plain.device->cycle(150);
+  EXPECT_EQ(run(plain, c.cycles), checked_course) << "the run without the checking mode took another course";
+  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+      << "the runs with and without the resting " << name << "' steps end in different stores";
+
+  Model_device::m_timeStamp = 0;
+  start(dropped, c, true);
+  dropped.chip->dropUnitWake(unit);
+  dropped.device->cycle(150);
+  runCycles(dropped, c);
+  dropped.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(dropped.check.rest_wrong, 0u) << "the " << name << " rested through the wake, and nothing was caught";
+}
+
 }  // namespace units
 
 // Timers that stand with no clock selected rest with their clocks running: their steps, the
@@ -2202,49 +2240,23 @@ std::pair<unsigned, unsigned long> runToHandler(DeviceRun& run, unsigned cycles)
 // alone, and the run ends as the plug-in's does. With their wake dropped they rest through the write
 // or the pin's moves, and the checking mode catches the passes that left them out.
 TEST(KeltoB2UnitRest, StoppedTimersRestWithTheirClocksRunningAndAWriteOrAMovedClockPinWakesThem) {
-  constexpr unsigned kTimers = 1u << Vsim_top::kUnitTimers;
   for (const units::UnitCase& u : units::timerCases()) {
     SCOPED_TRACE(u.name);
     const RepeatCase& c = u.program;
     const bool interrupt = c.source.find("isr:") != std::string::npos;
-    DeviceRun checked, plain, dropped;
-    Model_device::m_timeStamp = 0;
-    start(checked, c, true);
-    checked.device->cycle(150);
-    EXPECT_NE(checked.chip->unitsResting() & kTimers, 0u) << "the stopped timers rest";
-    const auto checked_at = units::runToHandler(checked, c.cycles);
-    checked.chip->m_repeatCheck = nullptr;
-    EXPECT_GT(checked.check.rest_passes, 100u);
-    EXPECT_EQ(checked.check.rest_wrong, 0u);
-    EXPECT_EQ(checked.check.wrong, 0u);
-    EXPECT_EQ(checked.check.gates_wrong, 0u);
-    EXPECT_NE(checked.chip->unitsResting() & kTimers, 0u) << "the timers rest again once left alone";
-    unsigned long r20 = 0, r21 = 0;
-    checked.device->getCore(0)->peekReg(20, &r20);
-    checked.device->getCore(0)->peekReg(21, &r21);
-    if (interrupt) {
-      EXPECT_EQ(r21, 1u) << "the overflow handler ran once";
-      EXPECT_NE(checked_at.first, 0u);
-      EXPECT_LT(checked_at.second, 8u) << "the handler read the count just past the overflow";
-    } else {
-      EXPECT_EQ(r20, 3u) << "timer 0 counted the pin's three falling edges";
-    }
-
-    Model_device::m_timeStamp = 0;
-    start(plain, c, false);
-    plain.device->cycle(150);
-    const auto plain_at = units::runToHandler(plain, c.cycles);
-    EXPECT_EQ(plain_at, checked_at) << "the handler entered at another cycle, or read another count";
-    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
-        << "the runs with and without the resting timers' steps end in different stores";
-
-    Model_device::m_timeStamp = 0;
-    start(dropped, c, true);
-    dropped.chip->dropUnitWake(Vsim_top::kUnitTimers);
-    dropped.device->cycle(150);
-    runCycles(dropped, c);
-    dropped.chip->m_repeatCheck = nullptr;
-    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the timers rested through their wake, and nothing was caught";
+    units::expectUnitRestsAndWakes(c, Vsim_top::kUnitTimers, "timers", units::runToHandler,
+                                   [&](DeviceRun& checked, const std::pair<unsigned, unsigned long>& at) {
+                                     unsigned long r20 = 0, r21 = 0;
+                                     checked.device->getCore(0)->peekReg(20, &r20);
+                                     checked.device->getCore(0)->peekReg(21, &r21);
+                                     if (interrupt) {
+                                       EXPECT_EQ(r21, 1u) << "the overflow handler ran once";
+                                       EXPECT_NE(at.first, 0u);
+                                       EXPECT_LT(at.second, 8u) << "the handler read the count just past the overflow";
+                                     } else {
+                                       EXPECT_EQ(r20, 3u) << "timer 0 counted the pin's three falling edges";
+                                     }
+                                   });
   }
 }
 
@@ -2316,51 +2328,27 @@ bool runWatchingSleepStart(DeviceRun& run, unsigned cycles) {
 // and the run ends as the plug-in's does. With its wake dropped it rests through the write or the
 // sleep, and the checking mode catches the passes that left it out.
 TEST(KeltoB2UnitRest, AnIdleAdcRestsWithItsClockRunningAndAWriteOrASleepStartWakesIt) {
-  constexpr unsigned kAdc = 1u << Vsim_top::kUnitAdc;
   for (const units::UnitCase& u : units::adcCases()) {
     SCOPED_TRACE(u.name);
     const RepeatCase& c = u.program;
     const bool sleeps = c.source.find("sleep") != std::string::npos;
-    DeviceRun checked, plain, dropped;
-    Model_device::m_timeStamp = 0;
-    start(checked, c, true);
-    checked.device->cycle(150);
-    EXPECT_NE(checked.chip->unitsResting() & kAdc, 0u) << "the idle ADC rests";
-    const bool took_sleep = units::runWatchingSleepStart(checked, c.cycles);
-    checked.chip->m_repeatCheck = nullptr;
-    EXPECT_GT(checked.check.rest_passes, 100u);
-    EXPECT_EQ(checked.check.rest_wrong, 0u);
-    EXPECT_EQ(checked.check.wrong, 0u);
-    EXPECT_EQ(checked.check.gates_wrong, 0u);
-    EXPECT_NE(checked.chip->unitsResting() & kAdc, 0u) << "the ADC rests again once left alone";
-    EXPECT_EQ(checked.chip->adc_ctrl_a, 0u) << "off, its flag cleared by the acknowledge";
-    unsigned long r20 = 1, r21 = 0, r22 = 1;
-    checked.device->getCore(0)->peekReg(20, &r20);
-    checked.device->getCore(0)->peekReg(21, &r21);
-    checked.device->getCore(0)->peekReg(22, &r22);
-    EXPECT_EQ(r21, 1u) << (sleeps ? "the core woke from the sleep once" : "the conversion's handler ran once");
-    if (sleeps) {
-      EXPECT_TRUE(took_sleep) << "the ADC's step took the sleep start";
-      EXPECT_EQ(checked.chip->adc_sleep_start_q, 0u) << "and the wake-up";
-    } else {
-      EXPECT_EQ(r20, 0u);
-      EXPECT_EQ(r22, 0u);
-    }
-
-    Model_device::m_timeStamp = 0;
-    start(plain, c, false);
-    plain.device->cycle(150);
-    EXPECT_EQ(units::runWatchingSleepStart(plain, c.cycles), took_sleep);
-    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
-        << "the runs with and without the resting ADC's steps end in different stores";
-
-    Model_device::m_timeStamp = 0;
-    start(dropped, c, true);
-    dropped.chip->dropUnitWake(Vsim_top::kUnitAdc);
-    dropped.device->cycle(150);
-    runCycles(dropped, c);
-    dropped.chip->m_repeatCheck = nullptr;
-    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the ADC rested through its wake, and nothing was caught";
+    units::expectUnitRestsAndWakes(c, Vsim_top::kUnitAdc, "ADC", units::runWatchingSleepStart,
+                                   [&](DeviceRun& checked, bool took_sleep) {
+                                     EXPECT_EQ(checked.chip->adc_ctrl_a, 0u) << "off, its flag cleared by the acknowledge";
+                                     unsigned long r20 = 1, r21 = 0, r22 = 1;
+                                     checked.device->getCore(0)->peekReg(20, &r20);
+                                     checked.device->getCore(0)->peekReg(21, &r21);
+                                     checked.device->getCore(0)->peekReg(22, &r22);
+                                     EXPECT_EQ(r21, 1u) << (sleeps ? "the core woke from the sleep once"
+                                                                   : "the conversion's handler ran once");
+                                     if (sleeps) {
+                                       EXPECT_TRUE(took_sleep) << "the ADC's step took the sleep start";
+                                       EXPECT_EQ(checked.chip->adc_sleep_start_q, 0u) << "and the wake-up";
+                                     } else {
+                                       EXPECT_EQ(r20, 0u);
+                                       EXPECT_EQ(r22, 0u);
+                                     }
+                                   });
   }
 }
 
