@@ -562,8 +562,10 @@ TEST(KeltoA2OscEdgeHost, TheComparedSignalsLeftOutOfTheTestAfterAPassAreCaught) 
 // Skipped: since the pin logic's edge tests read the pins' own net group, the SPI's pin side left the
 // edge pass too, so the latch moved behind the model's back reaches the pin-control bits only in a
 // full evaluation and the checking mode reports the injection itself. The custom logic's core
-// terms stay on the list behind the rest group, and no program or injection tried yet moves their
-// pin values on an oscillator-only edge (an awake table whose output such an edge moves is wanted).
+// terms stay on the list behind the rest group. A table clocked by an oscillator moves its own
+// clock net, so each of its edges runs the full evaluation; a table's output enables or pair output
+// moved behind the model's back (constant table, table on the comparator) changed nothing on the
+// list's path. An injection that reaches the core terms while the group is awake is still wanted.
 TEST(KeltoA2OscEdgeHost, ThePinTermsLeftOutOfTheTestAfterAPassAreCaught) {
   GTEST_SKIP() << "needs a program whose custom logic moves a pin value on an oscillator-only edge";
   const char* const spi_host_idle = R"(
