@@ -319,13 +319,30 @@ template <size_t... I>
 void osc_net_bytes_copy(uint8_t* to, const uint8_t* from, bool seam, std::index_sequence<I...>) {
   ((I == kOsc0NetAt && seam ? void() : void(to[kOscNetList.at[I]] = from[kOscNetList.at[I]])), ...);
 }
+// The older copy takes the newer's words that hold an oscillator net whole: the two copies hold
+// every other net alike (as the evaluation found it), so a word's other bytes move nothing.
 void osc_end_copies(Vsim_top& m, bool newer) {
   const bool seam = VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kOscEndCopiesWithoutOsc0);
   constexpr auto nets = std::make_index_sequence<kOscNetList.n>{};
-  osc_net_bytes_copy(m.clk_net_prev2, m.clk_net_prev, seam, nets);
+  if (seam)
+    osc_net_bytes_copy(m.clk_net_prev2, m.clk_net_prev, seam, nets);
+  else
+    osc_net_words_copy(m.clk_net_prev2, m.clk_net_prev, false, std::make_index_sequence<kOscNetWords.n>{});
   if (!newer) return;
   osc_net_bytes_copy(m.clk_net_prev, m.clock_net_bytes(), seam, nets);
   m.pin_nets_copied();
+}
+
+// After the end copies of a working pass: a net outside the oscillator's moved in the pass. The newer
+// copy holds those nets as the evaluation found them and, from the end copies, the oscillator's as
+// the nets hold them now; so the whole nets differ from it exactly where another net moved, and one
+// library compare of the whole nets (a few wide steps) answers what a compare per run between the
+// oscillator's nets did at about twice the cost. Under the test seam that leaves oscillator 0's net
+// out of the copies, the runs are compared as before.
+bool osc_nets_moved_after_end_copies(const Vsim_top& m) {
+  if (VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kOscEndCopiesWithoutOsc0))
+    return other_nets_differ(m.clock_net_bytes(), m.clk_net_prev);
+  return std::memcmp(m.clock_net_bytes(), m.clk_net_prev, kClockNetCount) != 0;
 }
 }  // namespace
 
@@ -1208,8 +1225,10 @@ bool Vsim_top::eval_osc_edge() {
     // compared signals standing, nothing moved them since, and the end copies leave both kept
     // copies equal to the nets and the change test's copy, so none of the three tests can fire.
     // The nets outside the oscillator's are tested against the newer copy, which the end copies
-    // leave holding them as the evaluation found them (osc_end_copies).
-    if (!settled && (other_nets_differ(clock_net_bytes(), clk_net_prev) || !osc_compared_stand(*this, kept))) {
+    // leave holding them as the evaluation found them (osc_end_copies); those copies have just made
+    // it equal to the nets in the oscillator's own, so one compare of the whole nets tests the others
+    // (osc_nets_moved_after_end_copies).
+    if (!settled && (osc_nets_moved_after_end_copies(*this) || !osc_compared_stand(*this, kept))) {
       osc_put_back_writes(kept);
       m_restTaken = taken;
       return false;
