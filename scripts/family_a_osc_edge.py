@@ -902,14 +902,44 @@ BIT_OWNERS = {
     # The CPU's program-flow events: the CPU-clock registers' bits (3, 4, 7-9), the call flag of the
     # operand wires (2), the flow network's jump, skip and return terms (0, 1, 5, 6).
     'cpu_flow_events': {'cpu_clock_regs': 0x0398, 'cpu_operand_d_wires': 0x0004, 'cpu_flow_line_wires': 0x0063},
+    # The ALU and sequencing controls: the fetch/decode registers' decoded bits (reached through the
+    # pass's own edge statement of block 409), the D operand wires' datapath bits (0, 1, 8).
+    'cpu_alu_ctrl': {'cpu_fetch_decode_clock': 0xFFFFFEFC, 'cpu_operand_d_wires': 0x00000103},
+    # The CPU's data-bus word: the request wires' read and write strobes (9:8), the address wires'
+    # address (33:18), the bus-word wires' attributes and write data (7:0, 17:10).
+    'bus_data_word': {'cpu_bus_request_wires': 0x300, 'cpu_data_address_wires': 0x3FFFC0000,
+                      'cpu_bus_word_wires': 0x3FCFF},
 }
-BIT_OWNER_WIDTH = {'nvmctrl_rword_hold': 32}
+BIT_OWNER_WIDTH = {'nvmctrl_rword_hold': 32, 'cpu_alu_ctrl': 32, 'bus_data_word': 64}
+
+
+@functools.lru_cache(maxsize=None)
+def pass_edge_owner(label):
+    """The member function a statement of the pass itself (`pass/if@line`) guards by its edge tests
+    alone: `if (<edge tests>) { log_block(N); _sequent__TOP__N(symsp); }` where that block's body is
+    one call of a member without arguments; None otherwise."""
+    if not re.fullmatch(r'pass/if@\d+', label):
+        return None
+    st = step_statement(label)
+    if st is None:
+        return None
+    m = re.fullmatch(r'if \((?:(?:rise|fall)<tn::\w+>\(\)(?: \| )?)+\) \{\s*log_block\((\d+)\);\s*'
+                     r'_sequent__TOP__(\d+)\(symsp\);\s*\}', st[1])
+    if not m or m.group(1) != m.group(2):
+        return None
+    bodies = member_body('_sequent__TOP__' + m.group(2))
+    one = re.fullmatch(r'\{\s*(\w+)\(\);\s*\}', bodies[0]) if len(bodies) == 1 else None
+    return one.group(1) if one else None
 
 
 def bit_owner_of(label, owners):
     """The owner function a step's label names: `.../function@line`, or `.../function/if@line` for
-    a clocked function's edge test and what it guards."""
-    return next((f for f in owners if '/' + f + '@' in label or re.search(r'/%s/if@\d+$' % f, label)), None)
+    a clocked function's edge test and what it guards, or the function a pass statement's edge test
+    guards alone (pass_edge_owner)."""
+    fn = next((f for f in owners if '/' + f + '@' in label or re.search(r'/%s/if@\d+$' % f, label)), None)
+    if fn is None and pass_edge_owner(label) in owners:
+        fn = pass_edge_owner(label)
+    return fn
 
 
 def file_constants(src):
@@ -921,8 +951,10 @@ def file_constants(src):
 
 def mask_value(expr, consts, width=16):
     """The value of a mask expression of literals and the source's constants; None if it has others."""
-    e = re.sub(r'(\d+)u\b', r'\1', expr)
+    e = re.sub(r'\b0[xX]([0-9A-Fa-f]+)u?\b', lambda h: str(int(h.group(1), 16)), expr)
+    e = re.sub(r'(\d+)u\b', r'\1', e)
     e = re.sub(r'static_cast<\w+>', '', e)
+    e = re.sub(r'\buint\d+_t\{(\w+)\}', r'(\1)', e)
     names = set(re.findall(r'[A-Za-z_]\w*', e))
     if names - set(consts):
         return None
@@ -938,15 +970,16 @@ def bit_owner_write(label, field):
     """The bits a writer statement of an owned word writes (~KEEP), or None where it is not of the
     checked form."""
     g = re.search(r'/(\w+)/if@\d+$', label)
-    if g:
+    clocked = g.group(1) if g else pass_edge_owner(label)
+    if clocked:
         # A clocked function: every statement of it that names the word is one checked write, and
         # they write the same bits.
-        bodies = member_body(g.group(1))
+        bodies = member_body(clocked)
         if len(bodies) != 1:
             return None
         # A clocked function that hands its edge to member functions without arguments: their
         # statements are its own.
-        texts = [(bodies[0], definition_file(g.group(1)))]
+        texts = [(bodies[0], definition_file(clocked))]
         for name in sorted(set(re.findall(r'\b(\w+)\(\);', bodies[0]))):
             inner = member_body(name)
             if len(inner) > 1:
@@ -982,14 +1015,41 @@ def owned_bits(rel, stmt, field):
     return None if v is None else ~v & ((1 << width) - 1)
 
 
+@functools.lru_cache(maxsize=None)
+def response_accessors():
+    """The response-word accessors of dbus/bus_word.h whose bodies hold their checked forms: name ->
+    the bits of the word each returns (resp_data: the 16 bits from kRespDataLsb; resp_wait: bit
+    kRespWait)."""
+    src = text('family_a/dbus/bus_word.h')
+    consts = file_constants(src)
+    out = {}
+    if re.search(r'inline uint16_t resp_data\(uint32_t r\) \{ return static_cast<uint16_t>\(r >> kRespDataLsb\); \}', src):
+        out['resp_data'] = 0xFFFF << consts['kRespDataLsb']
+    if re.search(r'inline bool resp_wait\(uint32_t r\) \{ return \(r >> kRespWait\) & 1u; \}', src):
+        out['resp_wait'] = 1 << consts['kRespWait']
+    return out
+
+
 def bits_read(label, field):
     """The bits of an owned word a statement reads, in it and in the functions it calls (to four
-    levels): from `bit(field, K)`, `b(field, K)`, `field >> K &` forms and `field & ~(1u << K | ...)`
-    (every bit but K); None (every bit) where it names the word in another form."""
+    levels): from `bit(field, K)`, `b(field, K)`, `field >> K &` forms, `field & M` (M of literals and
+    the file's constants, nothing binding tighter around it), `field & ~(1u << K | ...)` (every bit
+    but K) and the response accessors (response_accessors); None (every bit) where it names the word
+    in another form. Where neither the statement nor its callees name the word (a statement cut short
+    of its else branch), the step's whole function is read."""
     st = step_statement(label)
     if st is None:
         return None
-    rel, stmt = st
+    bits = bits_read_in(st[0], st[1], field)
+    if bits == 0:
+        fn = re.search(r'/(\w+)@\d+$', label)
+        bodies = member_body(fn.group(1)) if fn and fn.group(1) != 'if' else ()
+        bits = bits_read_in(definition_file(fn.group(1)), bodies[0], field) if len(bodies) == 1 else None
+    return bits if bits != 0 else None
+
+
+def bits_read_in(rel, stmt, field):
+    """bits_read over a statement or body: 0 where nothing names the word."""
     sources, todo, seen = [(stmt, rel)], [stmt], set()
     for _ in range(4):
         nxt = []
@@ -1000,13 +1060,30 @@ def bits_read(label, field):
                     sources.append((b, definition_file(name)))
                     nxt.append(b)
         todo = nxt
+    width = BIT_OWNER_WIDTH.get(field, 16)
     bits = 0
     for body, where in sources:
         consts = file_constants(text(where))
         for m in re.finditer(r'\b' + field + r'\b', body):
-            before, after = body[max(0, m.start() - 6):m.start()], body[m.end():m.end() + 40]
+            before, after = body[max(0, m.start() - 6):m.start()], body[m.end():m.end() + 80]
             one = re.match(r', (\w+)\)', after) if re.search(r'\bb(it)?\($', before) else None
             shifted = None if one else re.match(r' >> (\w+) & (\w+)\b', after)
+            lead = body[max(0, m.start() - 12):m.start()]
+            # A response-word accessor handed the word alone: the bits it returns.
+            acc = re.search(r'\b(\w+)\($', lead)
+            if acc and acc.group(1) in response_accessors() and after.startswith(')'):
+                bits |= response_accessors()[acc.group(1)]
+                continue
+            # `field & M` with no operator binding tighter than `&` before the field or after M: the
+            # bits of M.
+            alone = re.search(r'(?:^|[(,?:{|&^]|(?<![=!<>])=|\breturn)\s*$', lead)
+            masked = None if one or shifted or not alone else re.match(
+                r' & (~?\([^()]*\)|~?\w+)(?=\s*(?:[;),}?]|\^|\|\|?|&&?(?!=)))', after)
+            if masked:
+                mv = mask_value(masked.group(1), consts, width)
+                if mv is not None:
+                    bits |= mv
+                    continue
             but = re.match(r' & ~\(1u << (\w+) \|', after)
             v = mask_value((one or shifted or but).group(1), consts) if (one or shifted or but) else None
             if v is None:
@@ -1017,7 +1094,7 @@ def bits_read(label, field):
                     return None
                 bits |= m_ << v
             else:
-                bits |= (1 << v) if one else 0xFFFF & ~(1 << v)
+                bits |= (1 << v) if one else ((1 << width) - 1) & ~(1 << v)
     return bits
 
 

@@ -75,6 +75,12 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiGetSupportedAccessType_TOP(Syms*, uint
   }
 }
 
+// The data bus's address and access kind, from the CPU's data-bus word.
+void Vsim_top::watch_data_bus() {
+  sim_watch_addr = static_cast<uint32_t>(bus_data_word >> 18 & 0xFFFFu);
+  sim_watch_kind = static_cast<uint8_t>((bus_data_word >> 8 & 1u) << 1 | (bus_data_word >> 9 & 1u) << 2);
+}
+
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiCheckWatchHit_TOP(Syms* symsp, uint32_t address, uint32_t size,
                                                             uint32_t& kinds, uint32_t type, int,
                                                             uint32_t& result) {
@@ -83,12 +89,9 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiCheckWatchHit_TOP(Syms* symsp, uint32_
   top.sim_watch_kind = 0;
   switch (type) {
     case 1:
-    case 2: {  // the data bus: EEPROM watches compare data-space addresses too
-      const uint64_t word = top.bus_data_word;
-      top.sim_watch_addr = static_cast<uint32_t>((word >> 18) & 0xFFFFu);
-      top.sim_watch_kind = static_cast<uint8_t>((((word >> 8) & 1u) << 1) | (((word >> 9) & 1u) << 2));
+    case 2:  // the data bus: EEPROM watches compare data-space addresses too
+      top.watch_data_bus();
       break;
-    }
     case 3:
       top.sim_watch_addr = top.cpu_watch_reg_addr & 0x1Fu;
       top.sim_watch_kind = static_cast<uint8_t>((top.cpu_watch_reg_kind & 1u) << 1);

@@ -72,7 +72,7 @@ void Vsim_top::cpu_bus_request_wires() {
                   cpu_pop_rd;
   const bool wr = (dbit(D, kStoreDirect) && g1) || (dbit(D, kStore) && g0) || (dbit(D, kPush) && g0) ||
                   cpu_push_step != 0 || (g1 && dbit(D, kUnused39));
-  bus_data_word = (bus_data_word & ~(uint64_t{3} << 8)) | uint64_t{rd} << 9 | uint64_t{wr} << 8;
+  bus_data_word = static_cast<uint64_t>((bus_data_word & ~(uint64_t{3} << 8)) | uint64_t{rd} << 9 | uint64_t{wr} << 8);
 
   const bool run_hold = run_state >= 1 && run_state <= 4;
   const bool reset = rst_status >> 5 & 1u;
@@ -110,8 +110,8 @@ void Vsim_top::cpu_bus_word_wires() {
                  uint32_t{rd || wr} << 8 | uint32_t{attr} << 2;
 
   const uint8_t byte = cpu_push_step != 0 ? cpu_push_byte : static_cast<uint8_t>(cpu_opnd_d);
-  bus_data_word = (bus_data_word & ~(uint64_t{0xFF} << 10 | uint64_t{0xFF})) | uint64_t{byte} << 10 |
-                  uint64_t{attr} << 2;
+  bus_data_word = static_cast<uint64_t>((bus_data_word & ~(uint64_t{0xFF} << 10 | uint64_t{0xFF})) |
+                                       uint64_t{byte} << 10 | uint64_t{attr} << 2);
 
   const bool z = ((cpu_sp_lo_wr || cpu_unlock_wr) && !(rst_status >> 5 & 1u)) ||
                  (dbg_halt_req && cpu_wait_cond);

@@ -54,7 +54,7 @@ void Vsim_top::cpu_data_address_wires() {
   const bool prog = dbit(D, kUnused39) | dbit(D, kUnused40) | dbit(D, kProgLoad) |
                     dbit(D, kProgLoadInc) | dbit(D, kProgLoadR0);
   const uint16_t addr = static_cast<uint16_t>(prog ? base + 0x4000u : base);
-  chip::set_field(reinterpret_cast<uint32_t*>(&bus_data_word), 18, 16, addr);
+  bus_data_word = static_cast<uint64_t>((bus_data_word & ~(uint64_t{0xFFFF} << 18)) | uint64_t{addr} << 18);
 
   uint16_t sp = cpu_ptr_next;
   if (cpu_sp_hi_wr || cpu_sp_lo_wr || (ocd_run_state & 7u) == kRunStateHalted) {

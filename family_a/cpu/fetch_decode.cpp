@@ -142,8 +142,8 @@ void Vsim_top::cpu_decode_wires() {
   put(21, (dbit(D, kFracMulS) | dbit(D, kFracMulSU) | dbit(D, kMulS) | dbit(D, kMulSU)) && p0);
   put(22, (dbit(D, kFracMulS) | dbit(D, kMulS)) && p0);
   put(23, dbit(D, kFracMulU) | dbit(D, kFracMulS) | dbit(D, kFracMulSU));
-  constexpr uint32_t kDatapathBits = 1u << 0 | 1u << 1 | 1u << 8;
-  cpu_alu_ctrl = (cpu_alu_ctrl & kDatapathBits) | c;
+  // Bits 0, 1 and 8 are the D operand wires' (datapath classes), kept as found.
+  cpu_alu_ctrl = static_cast<uint32_t>((cpu_alu_ctrl & (1u << 0 | 1u << 1 | 1u << 8)) | c);
 
   cpu_ptr_sel = dbit(D, kModX) ? 26 : dbit(D, kModY) ? 28 : 30;
   cpu_ptr_update = p0 && (dbit(D, kPreDec) | dbit(D, kPostInc));

@@ -27,12 +27,14 @@ void Vsim_top::cpu_operand_d_wires() {
   const uint16_t w = cpu_instr;
   const unsigned p = cpu_exec_phase;
   const bool q = p <= 1;
-  uint32_t x = cpu_alu_ctrl;
+  // The decoded bits (the fetch/decode registers' own); these wires form bits 0, 1 and 8 beside them.
+  const uint32_t decoded = cpu_alu_ctrl & ~(1u << 0 | 1u << 1 | 1u << 8);
   const bool x1 = dbit(D, kSubImm) | dbit(D, kSubReg) | (dbit(D, kSubPairImm) && q);
   const bool x0 = dbit(D, kIncrement) | dbit(D, kNegate) | x1;
-  const bool x8 = dbit(D, kAdd) | dbit(D, kDecrement) | (dbit(D, kAddPairImm) && q) | x0 | xbit(x, 4);
-  x = (x & ~(1u << 0 | 1u << 1 | 1u << 8)) | static_cast<uint32_t>(x0) | x1 << 1 | x8 << 8;
-  cpu_alu_ctrl = x;
+  const bool x8 = dbit(D, kAdd) | dbit(D, kDecrement) | (dbit(D, kAddPairImm) && q) | x0 | xbit(decoded, 4);
+  const uint32_t datapath = static_cast<uint32_t>(x0) | x1 << 1 | x8 << 8;
+  cpu_alu_ctrl = static_cast<uint32_t>((cpu_alu_ctrl & ~(1u << 0 | 1u << 1 | 1u << 8)) | datapath);
+  const uint32_t x = decoded | datapath;
 
   cpu_call_taken = xbit(x, 11) | xbit(x, 15) | xbit(x, 17);
   cpu_flow_events = static_cast<uint16_t>((cpu_flow_events & ~(1u << 2)) | cpu_call_taken << 2);

@@ -52,8 +52,7 @@ void Vsim_top::dbusif_pack_words() {
   const uint16_t sram = sys_reset_hold ? sram_hold_rdata
                                        : static_cast<uint16_t>(sram_rdata_bus >> (16 * (sram_rd_sel_q & 3u)));
   dbusif_slave0_resp = (dbusif_slave0_resp & 3u) | uint32_t{sram} << kRespDataLsb;
-  const bool fetch_wait = ((nvm_seq_mode >> 3) & 1u) || nvmctrl_fetch_busy || nvmctrl_flash_busy;
-  nvmctrl_rword_hold = static_cast<uint32_t>((nvmctrl_rword_hold & ~3u) | uint32_t{fetch_wait} << kRespWait);
+  nvmctrl_rword_hold = static_cast<uint32_t>((nvmctrl_rword_hold & ~3u) | uint32_t{dbusif_fetch_wait()} << kRespWait);
 }
 
 }  // namespace kelto_a

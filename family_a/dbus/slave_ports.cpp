@@ -91,8 +91,9 @@ void Vsim_top::dbusif_slave_responses() {
   const uint32_t io_resp = io_data << 10 | io_data << 2 | io_wait << 1;
   const uint32_t nvm_data =
       (dbusif_flash_rd_sel ? dbusif_flash_port_resp : dbusif_nvm_port_resp) & ~3u;
-  const bool nvm_side_wait =
-      m3 == 1 ? resp_wait(nvmctrl_rword_hold) : (flash_wait | nvm_wait) != 0;
+  // The fetch port's wait formed from its terms, which the NVM controller's strobes have just
+  // formed (the packs store it in the read-word hold too, for the readers outside the pass).
+  const bool nvm_side_wait = m3 == 1 ? dbusif_fetch_wait() : (flash_wait | nvm_wait) != 0;
   const uint32_t resp[kSlaves] = {dbusif_slave0_resp & 0x3FFFFu, dbusif_slave1_resp & 0x3FFFFu,
                                   io_resp, nvm_data | uint32_t{nvm_side_wait} << kRespWait};
   for (unsigned s = 0; s < kSlaves; ++s) chip::set_field(dbusif_slave_resp, kRespBits * s, kRespBits, resp[s]);
