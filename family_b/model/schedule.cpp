@@ -9,6 +9,7 @@
 
 #include "chip_common/byte_offset.h"
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/store_runs.h"
 #include "family_b/timers/timer_rest.h"
 #include "family_b/usart/usart_rest.h"
 
@@ -152,20 +153,11 @@ void Vsim_top::_eval(Syms* symsp) {
   }
 }
 
-// Whether any held copy differs from its previous value, word by word over the two copies.
+// Whether any held copy differs from its previous value, by 16-byte chunks over the two copies.
 bool Vsim_top::heldCopiesMoved() const {
   const auto* now = reinterpret_cast<const uint8_t*>(static_cast<const HeldNetCopies*>(&held));
   const auto* before = reinterpret_cast<const uint8_t*>(static_cast<const HeldNetCopies*>(&prev));
-  constexpr size_t kWords = sizeof(HeldNetCopies) / 8;
-  uint64_t diff = 0;
-  for (size_t k = 0; k < kWords; ++k) {
-    uint64_t a, b;
-    std::memcpy(&a, now + 8 * k, 8);
-    std::memcpy(&b, before + 8 * k, 8);
-    diff |= a ^ b;
-  }
-  for (size_t k = 8 * kWords; k < sizeof(HeldNetCopies); ++k) diff |= now[k] ^ before[k];
-  return diff != 0;
+  return store_runs::bytes_differ<sizeof(HeldNetCopies)>(now, before);
 }
 
 template <bool kProbed, bool kHeldEdges, bool kRest, bool kMonitorsRest>
@@ -191,6 +183,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const bool timers_awake = kAwake && (units_out & kTimerUnits) == 0;
   // The ADC is not of the rest group: a pass that leaves the group out runs its steps.
   const bool adc_awake = kRest || (units_out & kAdcUnits) == 0;
+  m_plainPass = !kProbed && m_passProbe == nullptr && m_repeatCheck == nullptr;
   m_rest.pass = kRest;
   m_rest.timers_pass = !timers_awake;
   m_rest.monitors_pass = kMonitorsRest;
@@ -2052,6 +2045,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   m_passChanged |= changed_nets | changed_held;
   m_heldChanged |= changed_held;
   m_repeat.complete = !kProbed;
+  m_plainPass = false;
 }
 
 void Vsim_top::clockEdgesWrong() {

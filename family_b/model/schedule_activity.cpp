@@ -140,9 +140,11 @@ void Vsim_top::settled(ActivityGate g) {
 
 #include "family_b/model/activity_lists.inc"
 
-// unitMemoSkips with a probe or the checking mode attached: the call runs. In the checking mode it
-// runs from this store and must leave it as it is.
+// unitMemoSkips outside a pass, or with a probe or the checking mode attached: with neither the call
+// is left out; with either it runs. In the checking mode it runs from this store and must leave it as
+// it is.
 bool Vsim_top::unitMemoSkipsAttached() {
+  if (m_passProbe == nullptr && m_repeatCheck == nullptr) return true;
   if (VL_UNLIKELY(m_passProbe != nullptr)) return false;
   ++m_repeatCheck->gates_settled;
   m_repeatCheck->gate_before.assign(storeBytes(), storeBytes() + storeSize());

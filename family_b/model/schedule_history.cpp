@@ -1,6 +1,7 @@
 // End-of-pass bookkeeping of the evaluation schedule: the copies of the watched nets that the next
 // pass's edge tests compare against, and the change test that decides whether another pass must
 // run.
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -31,13 +32,21 @@ uint8_t renew_in_line(P& slots, const P& gathered) {
 }
 
 // Copies a run of single-byte nets `nets` into `slots` and answers 1 when any byte differed: one
-// compare (libc's vector memcmp, which stops at the first difference) and, on a difference, one copy.
+// compare in line by 16-byte chunks and, on a difference, one copy.
 template <class T>
 uint8_t renew(T& slots, const T& nets) {
   static_assert(alignof(T) == 1 && std::is_trivially_copyable_v<T>, "a run of single bytes");
-  if (std::memcmp(&slots, &nets, sizeof(T)) == 0) return 0;
+  if (!store_runs::bytes_differ<sizeof(T)>(reinterpret_cast<const uint8_t*>(&slots), reinterpret_cast<const uint8_t*>(&nets)))
+    return 0;
   std::memcpy(&slots, &nets, sizeof(T));
   return 1;
+}
+
+// Whether an array of the change set differs from its copy, compared in line.
+template <class A>
+inline bool arrayMoved(const A& now, const A& copy) {
+  static_assert(std::is_trivially_copyable_v<A>, "an array of plain words");
+  return store_runs::bytes_differ<sizeof(A)>(reinterpret_cast<const uint8_t*>(&now), reinterpret_cast<const uint8_t*>(&copy));
 }
 
 }  // namespace
@@ -110,7 +119,7 @@ uint64_t Vsim_top::_change_request(Syms*) {
     changed = 1;
     repeat_may_differ = true;
   }
-  if (nvm_row_latch != m_chgRowLatch) {
+  if (arrayMoved(nvm_row_latch, m_chgRowLatch)) {
     m_chgRowLatch = nvm_row_latch;
     changed = 1;
     repeat_may_differ = true;
@@ -153,6 +162,14 @@ void Vsim_top::checkRepeat(uint64_t changed, bool skippable) {
 // the sequencer's next state, the reset request). Their bytes are laid side by side and compared with
 // their copy from the previous change test. They matter only where the blocks run.
 uint8_t Vsim_top::clock_reset_inputs_changed() {
+  // The list's length is fixed by the build (the gather below is checked against it): it is compared
+  // and copied in line.
+  constexpr size_t kSize = LateInputRuns::kChangeTo - LateInputRuns::kChangeFrom + sizeof ext_irq_req +
+                           sizeof wdt_presc_count + sizeof wdt_clk_stopped + sizeof xosc_fail_flag +
+                           sizeof xosc_switch_delay +
+                           3 * (sizeof port[0].ovr2_dir + sizeof port[0].ovr2_en + sizeof port[0].ovr2_val +
+                                sizeof port[0].ovr2_val_en);
+  static_assert(kSize <= sizeof m_chgClockReset, "the clock and reset inputs fit their copy");
   uint8_t now[sizeof m_chgClockReset];
   uint8_t* out = now;
   // A run of fields side by side in the store (store_runs.h), by one copy.
@@ -168,11 +185,9 @@ uint8_t Vsim_top::clock_reset_inputs_changed() {
   run(wdt_presc_count, wdt_clk_stopped), run(xosc_fail_flag, xosc_switch_delay);
   for (const unsigned k : {kPortB, kPortC, kPortD})
     run(port[k].ovr2_dir, port[k].ovr2_en, port[k].ovr2_val, port[k].ovr2_val_en);
-  static_assert(LateInputRuns::kChangeTo - LateInputRuns::kChangeFrom + 1 + 3 + 5 + 3 * 4 <= sizeof m_chgClockReset,
-                "the clock and reset inputs fit their copy");
-  const size_t size = static_cast<size_t>(out - now);
-  if (std::memcmp(now, m_chgClockReset, size) == 0) return 0;
-  std::memcpy(m_chgClockReset, now, size);
+  if (VL_UNLIKELY(static_cast<size_t>(out - now) != kSize)) std::abort();
+  if (!store_runs::bytes_differ<kSize>(now, m_chgClockReset)) return 0;
+  std::memcpy(m_chgClockReset, now, kSize);
   return 1;
 }
 

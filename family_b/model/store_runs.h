@@ -90,6 +90,28 @@ inline uint64_t diff_bytes(const uint8_t* a, const uint8_t* b) {
   }
 }
 
+// Whether the `N` bytes at `a` and `b` differ, in line: from 16 bytes on by 16-byte chunks (the last
+// chunk may overlap the one before it), below that by `diff_bytes`. No byte outside the `N` is read.
+// For the compares of a fixed length that run once a pass, where a call of libc's memcmp costs more
+// than the compare itself.
+template <size_t N>
+inline bool bytes_differ(const uint8_t* a, const uint8_t* b) {
+  if constexpr (N >= 16) {
+    using Chunk = uint64_t __attribute__((vector_size(16)));
+    const auto chunk = [a, b](size_t at) {
+      Chunk x, y;
+      std::memcpy(&x, a + at, sizeof x);
+      std::memcpy(&y, b + at, sizeof y);
+      return x ^ y;
+    };
+    Chunk d = chunk(N - 16);
+    for (size_t k = 0; k + 16 < N; k += 16) d |= chunk(k);
+    return (d[0] | d[1]) != 0;
+  } else {
+    return diff_bytes<N>(a, b) != 0;
+  }
+}
+
 template <class A, class... R>
 constexpr size_t run_size() {
   return (sizeof(A) + ... + sizeof(R));

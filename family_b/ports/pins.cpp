@@ -113,9 +113,7 @@ inline unsigned seen(unsigned val_en, unsigned val, unsigned pins) { return (val
 template <class Memo, class Same, class Run, class OutputsSame, class Take>
 inline void on_fixpoint_memo(Vsim_top& top, Memo& m, Same same, Run run, OutputsSame outputs_same, Take take) {
   const bool stand = m.kept && same();
-  // (unitMemoSkips, called only while a probe or the checking mode is attached, would answer true)
-  const bool plain = top.m_passProbe == nullptr && top.m_repeatCheck == nullptr;
-  if (stand && m.fixpoint && (VL_LIKELY(plain) || top.unitMemoSkips())) return;
+  if (stand && m.fixpoint && top.unitMemoSkips()) return;
   const bool settled = stand && m.fixpoint;
   run();
   if (stand) {
