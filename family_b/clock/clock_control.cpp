@@ -24,6 +24,26 @@ constexpr uint8_t kStartupCode[16][4] = {
 // One-hot tap of the prescaler chain by bits 2..0 of the active select.
 constexpr uint8_t kPrescTap[8] = {0x40, 0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20};
 
+// The prescaler chain over the next value of the toggle stages, by the tap's bits 0..5 and the
+// next value's bits 0..6: stage k takes the next value's bit k + 1 where bit k of the tap is set,
+// else stage k - 1 (stage 0 the next value's bit 0).
+constexpr uint8_t presc_chain(unsigned tap, unsigned next) {
+  unsigned chain = ((tap & 1u) ? (next >> 1) : next) & 1u;
+  for (unsigned k = 1; k < 6; ++k) {
+    const unsigned stage = ((tap >> k) & 1u) ? (next >> (k + 1)) & 1u : (chain >> (k - 1)) & 1u;
+    chain |= stage << k;
+  }
+  return static_cast<uint8_t>(chain);
+}
+// Every chain, one byte for each tap (64) and next value (128): index tap << 7 | next.
+struct PrescChainTable {
+  uint8_t chain[64 * 128];
+  constexpr PrescChainTable() : chain{} {
+    for (unsigned i = 0; i < 64 * 128; ++i) chain[i] = presc_chain(i >> 7, i & 0x7Fu);
+  }
+};
+constexpr PrescChainTable kPrescChain{};
+
 }  // namespace
 
 void Vsim_top::clock_select_nets() {
@@ -125,12 +145,7 @@ void Vsim_top::clock_control() {
   if (tc_test4_act && (clk_prescale_act & 7u) == 0) {
     clk_presc_chain = static_cast<uint8_t>((clk_presc_chain & 0x3Eu) | bit(src_div_next, 0));
   } else {
-    unsigned chain = bit(clk_presc_tap, 0) ? bit(src_div_next, 1) : bit(src_div_next, 0);
-    for (unsigned k = 1; k < 6; ++k) {
-      const unsigned stage = bit(clk_presc_tap, k) ? bit(src_div_next, k + 1) : bit(chain, k - 1);
-      chain |= stage << k;
-    }
-    clk_presc_chain = static_cast<uint8_t>(chain);
+    clk_presc_chain = kPrescChain.chain[(clk_presc_tap & 0x3Fu) << 7 | (src_div_next & 0x7Fu)];
   }
 
   clk_src_en = static_cast<uint8_t>((clk_src_en & 6u) | osc_req_a);

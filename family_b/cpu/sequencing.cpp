@@ -8,6 +8,11 @@ namespace kelto_b {
 
 namespace {
 constexpr bool bit(uint64_t v, unsigned n) { return ((v >> n) & 1u) != 0; }
+// The bits `n...` of a word as a mask: a term that ORs several bits of one word tests them at once.
+template <class... N>
+constexpr uint32_t bits(N... n) {
+  return ((uint32_t{1} << n) | ...);
+}
 constexpr uint16_t sext(unsigned v, unsigned bits) {
   const unsigned sign = 1u << (bits - 1);
   return static_cast<uint16_t>((v ^ sign) - sign);
@@ -61,12 +66,12 @@ void Vsim_top::cpu_sequencing() {
   // 2. The fetched word is discarded.
   const bool skip_second = (bit(a, 21) || core_two_word) && core_skip_eq_q;
   const bool flush_term = nvm_flush_term && bit(nvm_ctl_word, 2);
-  core_flush = bit(c, 9) || bit(c, 13) || bit(c, 15) || bit(c, 16) || bit(c, 18) || bit(c, 22) || core_branch_taken ||
-               core_cmp_eq || (bit(a, 25) && core_busy <= 2) || (bit(a, 3) && core_busy <= 1) || (bit(a, 6) && b0) ||
-               (bit(a, 7) && b0) || skip_second || flush_term;
+  core_flush = (c & bits(9, 13, 15, 16, 18, 22)) != 0 || core_branch_taken || core_cmp_eq ||
+               (bit(a, 25) && core_busy <= 2) || (bit(a, 3) && core_busy <= 1) || ((a & bits(6, 7)) != 0 && b0) ||
+               skip_second || flush_term;
 
   // 3. The instruction register keeps its word (a program-memory write stalls only the counter).
-  moncom_cycle_ev = irq_ack || bit(c, 17) || bit(c, 15) || bit(c, 12);
+  moncom_cycle_ev = irq_ack || (c & bits(12, 15, 17)) != 0;
   core_ir_hold = reset || moncom_cycle_ev || core_flush || core_wait_ext || apc_rmst_active || (bit(k, 9) && b0);
 
   // 4. Interrupt acceptance at an instruction boundary.
@@ -82,14 +87,14 @@ void Vsim_top::cpu_sequencing() {
   pc_seq_force = (tc_test4_act && moncom_dec_b_q) || seq_pc_step || (crc_on && icrcgen_bitcnt == 0);
   const uint8_t pcldram = core__DOT__apc__DOT__pcldram;
   core_pc_hold = !pc_seq_force &&
-                 (irq_ack || reset || nvm_prog_mode || bit(c, 9) || bit(c, 14) || bit(c, 15) || bit(c, 16) ||
-                  bit(c, 22) || pcldram != 0 || (bit(k, 28) && b0) || core_stall || (bit(a, 25) && core_busy <= 2) ||
-                  (bit(a, 3) && core_busy <= 1) || ((bit(a, 6) || bit(a, 7)) && b0) || core_irq_accept);
+                 (irq_ack || reset || nvm_prog_mode || (c & bits(9, 14, 15, 16, 22)) != 0 || pcldram != 0 ||
+                  (bit(k, 28) && b0) || core_stall || (bit(a, 25) && core_busy <= 2) || (bit(a, 3) && core_busy <= 1) ||
+                  ((a & bits(6, 7)) != 0 && b0) || core_irq_accept);
 
   // 6. Sequencing flags.
   uint8_t seq = core_seq_flags & 0xC;
   seq |= (core_cmp_eq || core_branch_taken || bit(c, 18) || irq_ack) << 0;
-  seq |= (core_cmp_eq || core_branch_taken || bit(c, 16) || ((bit(k, 28) || bit(k, 30)) && b0)) << 1;
+  seq |= (core_cmp_eq || core_branch_taken || bit(c, 16) || ((k & bits(28, 30)) != 0 && b0)) << 1;
   core_seq_flags = seq;
 
   // 7. Program-counter byte writes of the debug monitor.

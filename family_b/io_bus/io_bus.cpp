@@ -1,6 +1,8 @@
 // The core's I/O bus: the bus address of the cycle, the read ports of the modules with their
 // enables, the merged read data, and the write side: strobe, write data, register write selects
 // and the strobes of registers whose access has an effect.
+#include <cstring>
+
 #include "family_b/model/Vsim_top.h"
 #include "family_b/io_bus/io_read_ports.h"
 #include "family_b/access/io_map.h"
@@ -146,11 +148,24 @@ void Vsim_top::io_read_ports_early() {
   io_read_port(24, 29);
 }
 
+// The merge: the OR of every read port's data, taken as overlapping words (a byte counted twice
+// changes no OR), then folded to a byte.
 void Vsim_top::io_read_ports_late() {
   io_read_port(17, 23);
-  uint8_t v = 0;
-  for (unsigned i = 0; i < io_read_ports::kPorts; ++i) v |= io_port_data[i];
-  io_rd_data = v;
+  constexpr size_t kBytes = sizeof io_port_data;
+  static_assert(kBytes == io_read_ports::kPorts && kBytes >= 8);
+  const auto* data = reinterpret_cast<const uint8_t*>(io_port_data);
+  uint64_t v = 0;
+  for (size_t at = 0;; at += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + (at + 8 <= kBytes ? at : kBytes - 8), sizeof w);
+    v |= w;
+    if (at + 8 >= kBytes) break;
+  }
+  v |= v >> 32;
+  v |= v >> 16;
+  v |= v >> 8;
+  io_rd_data = static_cast<uint8_t>(v);
 }
 
 void Vsim_top::io_write_side() {

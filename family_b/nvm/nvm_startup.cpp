@@ -118,15 +118,15 @@ void Vsim_top::nvm_tmo_flag_stage() {
 
 void Vsim_top::nvm_tmo_flags_commit() { nvm_tmo_flags = nvm_tmo_flags_next; }
 
-// Time-outs, on the rise of the fast source clock.
+// Time-outs, on the rise of the fast source clock. Each counts only in its state of the sequence: the
+// state is asked first, and the time (the same within the step) only in a state that counts.
 void Vsim_top::nvm_timeouts() {
-  nvm_tmo_mid = static_cast<uint8_t>(now_u64() - nvm_time_start > kConfig.nvm_tmo_mid_after &&
-                                     bit(nvm_tmo_flags, 4));
-  nvm_tmo_long = static_cast<uint8_t>(now_u64() - nvm_time_start > kConfig.nvm_tmo_long_after &&
-                                      bit(nvm_tmo_flags, 1));
+  const auto elapsed = [this] { return now_u64() - nvm_time_start; };
+  nvm_tmo_mid = static_cast<uint8_t>(bit(nvm_tmo_flags, 4) && elapsed() > kConfig.nvm_tmo_mid_after);
+  nvm_tmo_long = static_cast<uint8_t>(bit(nvm_tmo_flags, 1) && elapsed() > kConfig.nvm_tmo_long_after);
   nvm_rows_loaded_d = nvm_rows_loaded;
-  nvm_tmo_short = static_cast<uint8_t>(now_u64() - nvm_time_start > kConfig.nvm_tmo_short_after &&
-                                       (bit(nvm_tmo_flags, 2) || bit(nvm_tmo_flags, 5)) && nvm_tmo_qual);
+  nvm_tmo_short = static_cast<uint8_t>((bit(nvm_tmo_flags, 2) || bit(nvm_tmo_flags, 5)) && nvm_tmo_qual &&
+                                       elapsed() > kConfig.nvm_tmo_short_after);
 }
 
 // End of the start-up: the configuration rows 0..3 and the configuration cell (row byte 11) are loaded

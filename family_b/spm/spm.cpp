@@ -2,6 +2,7 @@
 // control register (data 0x57) with the interface's time-out, and the operation bits it latches.
 #include "family_b/model/Vsim_top.h"
 #include "family_b/model/lookup_tables.h"
+#include "family_b/model/store_runs.h"
 
 namespace kelto_b {
 namespace {
@@ -20,6 +21,13 @@ constexpr bool spm_command(unsigned v) {
     case 0x01: case 0x03: case 0x05: case 0x09: case 0x11: case 0x21: return true;
     default: return false;
   }
+}
+
+
+// The control register's bits 0 to 6 as the memo kept them (side by side in the store and in the
+// memo: one compare).
+inline bool spm_ctrl_stands(const Vsim_top::SpmNetsMemo& memo, const Vsim_top& m) {
+  return store_runs::diff_bytes<7>(&memo.spm_ctrl_b0, &m.spm_ctrl_b0) == 0;
 }
 
 }  // namespace
@@ -121,7 +129,16 @@ void Vsim_top::spm_nets() {
 // stand, the outputs hold what a run would store.
 void Vsim_top::spm_nets_memo() {
   SpmNetsMemo& m = m_spmNetsMemo;
-  const bool settled = m.ran && KELTO_B_SPM_NETS_MEMO(KELTO_B_MEMO_SAME)
+  // The kept fields one by one, but the control register's bits 0 to 6, which lie side by side in the
+  // store and in the memo: one compare. (A field added to the memo's list changes its size: compare
+  // it here too.)
+  static_assert(offsetof(SpmNetsMemo, spm_ctrl_b6) == offsetof(SpmNetsMemo, spm_ctrl_b0) + 6 &&
+                offsetof(SpmSignals, spm_ctrl_b6) == offsetof(SpmSignals, spm_ctrl_b0) + 6);
+  static_assert(sizeof(SpmNetsMemo) == 16, "a kept field the compare below does not name");
+  const bool settled = m.ran && m.spm_fsm_state == spm_fsm_state &&
+                       spm_ctrl_stands(m, *this) && m.spm_op_b1 == spm_op_b1 &&
+                       m.spm_op_b2 == spm_op_b2 && m.spm_op_b3 == spm_op_b3 && m.sys_reset == sys_reset &&
+                       m.nvm_busy == nvm_busy && m.spm_tmo_state == spm_tmo_state &&
                        (m.watch_io_k1 == watch_io_k1 || VL_UNLIKELY(m_spmStrobeDropped));
   if (settled && unitMemoSkips()) return;
   KELTO_B_SPM_NETS_MEMO(KELTO_B_MEMO_TAKE)

@@ -94,6 +94,24 @@ void Vsim_top::system_regs_next(SystemRegsNext& n) const {
   n.icrcgen_bitcnt = icrcgen__DOT__crcen ? static_cast<uint8_t>((icrcgen_bitcnt - 1u) & 0xFu) : 0xF;
 }
 
+// The registers at rest: the next edge would commit every one of them as it stands. Without a write
+// strobe or a reset, the MCU control's timed windows closed (their counts then stand; the running-cycle
+// count at 0 or no running cycle), the watchdog's interrupt off with its flag and the flag's copy clear,
+// the CRC generator off with its bit counter at its idle value and its check register as the serial
+// test request leaves it; the commit's copies (the sleep-mode byte, the debug flag's clear, the change
+// window) as the next values would make them. Reads only what system_regs_next reads, and the
+// registers themselves.
+bool Vsim_top::system_regs_quiet() const {
+  const bool strobe = watch_io_k1 && VL_LIKELY(!m_systemRegsStrobeDropped);
+  if (strobe || sys_reset) return false;
+  if ((mcu_ctrl_b5 | mcu_ctrl_b6 | mcu_ctrl_b0) != 0 || (nvm_tick && mcu_ctrl_cnt_b != 0)) return false;
+  if ((wdt_int_en | wdt_int_flag | wdt_int_flag_q) != 0) return false;
+  if (icrcgen__DOT__crcen || icrcgen_bitcnt != 0xF || (!sertest_req_b && icrcgen_crc != 0)) return false;
+  return sleep_mode_copy == (sleep_mode_sm << 1 | sleep_mode_se) &&
+         reset_flag_clr == (reset_flag4_clr ? kDebugResetFlag : 0) && wdt_ce_next == bit(wdt_ctrl, kWdtChangeEnable) &&
+         wdt_ce_count_next == wdt_ce_count;
+}
+
 void Vsim_top::system_regs_commit(const SystemRegsNext& n) {
   sleep_mode_se = n.sleep_mode_se;
   sleep_mode_sm = n.sleep_mode_sm;

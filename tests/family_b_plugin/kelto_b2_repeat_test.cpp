@@ -543,6 +543,45 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAStrobeTheSelfProgrammingMemoDoesNotCo
   }
 }
 
+// The CPU clock's system registers are left out on an edge that would commit each of them as it
+// stands. A program waits, then writes the sleep-mode register (mode 6, sleep not enabled) and the
+// MCU control register's bit 4: with the write strobe no longer asked (`m_systemRegsStrobeDropped`)
+// the edge that takes the write is left out, so without the checking mode the registers keep their
+// reset values; with it that edge is caught (once: the run it makes commits the write, and the
+// registers then stand again).
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAWriteTheSystemRegistersRestTestDoesNotAskFor) {
+  const RepeatCase c{"sleep-mode write", R"(
+        loadk r17, 40
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x0C
+        iowrite 0x33, r16
+        loadk r16, 0x10
+        iowrite 0x35, r16
+idle:   rjump idle
+)", 300, {}};
+  for (const bool dropped : {false, true}) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", strobe dropped" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, checked);
+      Vsim_top& chip = *run.chip;
+      chip.m_systemRegsStrobeDropped = dropped;
+      runCycles(run, c);
+      const bool lost = dropped && !checked;
+      EXPECT_EQ(chip.sleep_mode_sm, lost ? 0u : 6u);
+      EXPECT_EQ(chip.sleep_mode_copy, lost ? 0u : 12u);
+      EXPECT_EQ(chip.mcu_ctrl_b4, lost ? 0u : 1u);
+      if (checked) {
+        EXPECT_GT(run.check.gates_settled, 0u) << "edges were left out";
+        EXPECT_EQ(run.check.gates_wrong, dropped ? 2u : 0u) << "caught once a write";
+      }
+      chip.m_repeatCheck = nullptr;
+    }
+  }
+}
+
 // The ripple counters' stage clocks above stage 0 are formed only when their count moved. Start-up
 // delay counter A's stage flip-flops, moved while the counter is held in its clear (no stage clock
 // edge then moves them back), move the counter's view: with the count compared its stage clocks are
