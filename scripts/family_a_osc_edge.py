@@ -844,6 +844,19 @@ CHANGE_KEYS = {
                             (r'if \(chip::get_field\(dbusif_master_words, kBits \* m, kBits\) != mw\[m\]\) \{',
                              r'chip::set_field\(dbusif_master_words, kBits \* m, kBits, word\);',
                              r'uint32_t dbusif_master_words\[5\];')),
+    # The crossbar's inputs as its last run took them: read only by its compare-and-store.
+    'dbusif_xbar_key': (('dbusif_crossbar',),
+                        (r'if \(!wires_due\(dbusif_xbar_key, dbusif_crossbar_inputs\(\)\)\) return;',
+                         r'uint64_t dbusif_xbar_key\[4\];',
+                         r'std::memset\(dbusif_xbar_key, 0, sizeof dbusif_xbar_key\);')),
+    'cpu_sio_key': (('cpu_sio_path',),
+                    (r'if \(!wires_due\(cpu_sio_key, cpu_sio_inputs\(\)\)\) return;',
+                     r'uint64_t cpu_sio_key\[2\];',
+                     r'std::memset\(cpu_sio_key, 0, sizeof cpu_sio_key\);')),
+    'cpu_result_key': (('cpu_result_wires',),
+                       (r'if \(!wires_due\(cpu_result_key, cpu_result_inputs\(\)\)\) return;',
+                        r'uint64_t cpu_result_key\[6\];',
+                        r'std::memset\(cpu_result_key, 0, sizeof cpu_result_key\);')),
 }
 KEY_FORGET = r'(\w+ = )*clk(gate|ctrl)_\w+_key = 0;|uint\w+ (clk(gate|ctrl)_\w+_key|ports_sense_clk\[6\]);'
 

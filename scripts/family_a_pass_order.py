@@ -739,12 +739,12 @@ def summary(key, stack=()):
     return res
 
 
-def resolve(cx, stack):
+def resolve(cx, stack, sumfn=None):
     res = set(cx.acc)
     for (key, objpath, pend, fqt) in cx.calls:
         argmap = {m[2]: r for (m, r) in pend}
         if key in raw:
-            for (root, path, mode) in summary(key, stack):
+            for (root, path, mode) in (sumfn or summary)(key, stack):
                 if root == 'this':
                     if objpath is None or objpath == 'op':
                         continue
@@ -1179,6 +1179,83 @@ def check_memos(units, parts):
     return report
 
 
+# ---- wide change keys: a function left out while its inputs, packed in a key of the store, stand
+# A function guarded by `wires_due(key, inputs())` (family_a/model/activity_members.inc) is left out
+# while the words its inputs function packs equal the ones its last run stored. That is exact only if
+# (1) every field it reads is read by its inputs function, but for the fields it reads of its own
+# outputs (OWN READS: written before they are read in its run, or read to leave alone a word that
+# already holds what it would write), and (2) no other function writes what it writes (its own
+# helpers, which only it calls, aside; the key field is its compare-and-store, CHANGE_KEYS of
+# family_a_osc_edge.py). A read missing from the inputs is a WIDE line, so is a second writer.
+# function -> (key field, inputs function, its helpers, its own reads).
+WIDE_KEYS = {
+    # The slave words and the decoders' next grants it writes through pointer tables (which the sets
+    # take as reads too).
+    'dbusif_crossbar': ('dbusif_xbar_key', 'dbusif_crossbar_inputs', ('dbusif_pack_master',),
+                        ('dbusif_master_words', 'dbusif_slave0_word', 'dbusif_slave1_word', 'dbusif_slave2_word',
+                         'dbusif_slave3_word') + tuple('i_dbusif__DOT__pridec__BRA__%d__KET____DOT__i_sbus__DOT__'
+                                                       'master_next' % s for s in range(4))),
+    'cpu_sio_path': ('cpu_sio_key', 'cpu_sio_inputs', (), ('cpu_sio_slot_resp', 'cpu_sio_wdata')),
+    'cpu_result_wires': ('cpu_result_key', 'cpu_result_inputs', (),
+                         ('cpu_bit_result', 'cpu_result_word', 'cpu_flag_c', 'cpu_flag_z', 'cpu_flag_h',
+                          'cpu_flag_v', 'cpu_flags_add', 'cpu_flags_arith', 'cpu_flag_mask')),
+}
+
+
+def name_matches(name, key):
+    return key == name or re.search(r'(?<!\d)%d%s[EI]' % (len(name), name), key or '') is not None
+
+
+def summary_without(skip, cache):
+    """A summary function that leaves out the calls of the functions `skip` names (their callers'
+    own accesses stay)."""
+    def sumfn(key, stack=()):
+        if key in cache:
+            return cache[key]
+        if key in stack or any(name_matches(n, key) for n in skip):
+            return set()
+        res = set()
+        for cx in raw.get(key, []):
+            res |= resolve(cx, stack + (key,), sumfn)
+        cache[key] = res
+        return res
+    return sumfn
+
+
+def check_wide_keys():
+    """(function, holes) for every wide change key: reads its inputs miss, writes another writer shares."""
+    report = []
+    for fn, (key_field, inputs_fn, helpers, own_reads) in sorted(WIDE_KEYS.items()):
+        run_acc, r_ok = function_access(fn)
+        key_acc, k_ok = function_access(inputs_fn)
+        if not (r_ok and k_ok):
+            report.append((fn, ['function or inputs function not found']))
+            continue
+        covered = [f for f in fields(key_acc, 'R') if not bookkeeping(f)]
+        writes = [f for f in fields(run_acc, 'W') if not bookkeeping(f) and f.split('.')[0] != key_field]
+        holes = []
+        for f in fields(run_acc, 'R'):
+            head = f.split('.')[0]
+            if bookkeeping(f) or head == key_field:
+                continue
+            if head in own_reads:
+                if not any(conflict(f, w) for w in writes):
+                    holes.append('%s (an own read it does not write)' % f)
+                continue
+            if not any(conflict(f, c) for c in covered):
+                holes.append('%s (read, not in its inputs)' % f)
+        sumfn = summary_without((fn,) + tuple(helpers), {})
+        for k in sorted(raw, key=str):
+            if any(name_matches(n, k) for n in (fn,) + tuple(helpers)):
+                continue
+            other = fields(sumfn(k), 'W')
+            for w in writes:
+                if any(conflict(w, o) for o in other):
+                    holes.append('%s (written by %s too)' % (w, short_name(k)))
+        report.append((fn, sorted(set(holes))))
+    return report
+
+
 # ---- writer marks: every writer of an input of a gather tells the gather when it stores a change
 # A gather that is left out while its mark bit stands (the ports' request sources: bit
 # kPortsIdleSources of ports_idle_mark) is exact only if each function that writes one of its inputs
@@ -1506,6 +1583,12 @@ def run(build, keep, tmp):
             print('MEMO %s: read or written, in neither its part nor its key: %s' % (site, ', '.join(missing)))
         else:
             print('memo %s: complete' % site)
+    for fn, gaps in check_wide_keys():
+        if gaps:
+            holes += 1
+            print('WIDE %s: %s' % (fn, '; '.join(gaps)))
+        else:
+            print('wide key %s: its inputs hold every read, and it alone writes its outputs' % fn)
     for gather, gaps in check_writer_marks():
         if gaps:
             holes += 1

@@ -24,8 +24,21 @@ constexpr unsigned kSioBlockLimit = 7;  // I/O-bus slots 0..7 are the same block
 
 }  // namespace
 
+// What the single-cycle path reads: the CPU's slot word, the I/O bus register's hold of the first
+// eight slots (its write bits and whether its slot is one of them), the read-modify-write select and
+// the slots' three response sources. No other function writes what the path writes (its slot
+// responses it packs before it reads them).
+Vsim_top::WideKey<2> Vsim_top::cpu_sio_inputs() const {
+  const uint64_t ports = VL_UNLIKELY(m_memoKeyDrop == kDropSioPortsWord) ? 0 : cpu_sio_resp_ports;
+  return {{uint64_t{cpu_sio_word & 0x7FFFFFFFu} | uint64_t{(bus_io_write >> 9) & 3u} << 31 |
+               uint64_t{bus_io_slot_sel <= kSioBlockLimit} << 33 | uint64_t{cpu_instr_done_wire & 3u} << 34 |
+               uint64_t{gp_rdata2 & 0x1FFu} << 36 | uint64_t{cpu_sio_resp_cpu & 0x1FFu} << 45 | uint64_t{1} << 63,
+           ports & ((uint64_t{1} << 54) - 1)}};
+}
+
 // Single-cycle I/O path: slot words, response and read-modify-write data.
 void Vsim_top::cpu_sio_path() {
+  if (!wires_due(cpu_sio_key, cpu_sio_inputs())) return;
   const bool blocked = bus_io_slot_sel <= kSioBlockLimit && (bus_io_write >> 9 & 3u) != 0;
   const uint32_t word = cpu_sio_word;
   const unsigned addr = word >> 19 & 0xFFFu;

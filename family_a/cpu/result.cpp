@@ -34,7 +34,30 @@ void Vsim_top::cpu_iflag_wire() {
   cpu_iflag_next = sregbit ? !(cpu_instr >> 7 & 1u) : (cpu_sreg >> 7 & 1u);
 }
 
+// What the result wires read: the decoded instruction and its phase, the operands, the adder and the
+// multiplier, the status register and its write, the responses a load takes, the debugger's write
+// and the run state. The flag wires they read they form first; no other function writes what they
+// write.
+Vsim_top::WideKey<6> Vsim_top::cpu_result_inputs() const {
+  const uint16_t data = VL_UNLIKELY(m_memoKeyDrop == kDropResultDataResp) ? 0 : cpu_data_resp & 0x3FFu;
+  return {{uint64_t{cpu_decode_state[0]} | uint64_t{cpu_decode_state[1]} << 32,
+           uint64_t{cpu_decode_state[2]} | uint64_t{cpu_alu_ctrl & 0xFFFFFFu} << 32 |
+               uint64_t{cpu_exec_phase & 0xFu} << 56 | uint64_t{1} << 63,
+           uint64_t{cpu_instr} | uint64_t{cpu_sreg} << 16 | uint64_t{cpu_alu_a} << 24 | uint64_t{cpu_alu_b} << 32 |
+               uint64_t{cpu_alu_sum} << 40 | uint64_t{cpu_opnd_d} << 48,
+           uint64_t{cpu_bit_operand} | uint64_t{cpu_bit_value} << 8 | uint64_t{cpu_mul_result} << 16 |
+               uint64_t{cpu_reg_wr_data} << 32 | uint64_t{cpu_bit_onehot} << 40 |
+               uint64_t{data} << 48 | uint64_t{ocd_run_state & 7u} << 58,
+           (ocd_cpu_write & ((uint64_t{1} << 38) - 1)) | uint64_t{cpu_mul_a & 0x1FFu} << 38 |
+               uint64_t{cpu_mul_b & 0x1FFu} << 47,
+           uint64_t{cpu_mul_carry} | uint64_t{cpu_alu_cin} << 8 | uint64_t{cpu_sio_resp & 0x1FFu} << 16 |
+               uint64_t{cpu_sreg_wr != 0} << 25 | uint64_t{cpu_iflag_next != 0} << 26 |
+               uint64_t{cpu_seq_next_reg != 0} << 27 | uint64_t{cpu_io_bit != 0} << 28 |
+               uint64_t{cpu_flush != 0} << 29}};
+}
+
 void Vsim_top::cpu_result_wires() {
+  if (!wires_due(cpu_result_key, cpu_result_inputs())) return;
   const uint32_t* D = cpu_decode_state;
   const uint16_t w = cpu_instr;
   const uint32_t x = cpu_alu_ctrl;

@@ -194,6 +194,13 @@ struct CpuSignals {
   uint8_t cpu_win_keep;
   uint8_t cpu_wr_high;
   uint8_t sm_req_a;
+
+  // Not a signal: the single-cycle path's inputs as its last run took them (cpu_sio_inputs), 0 once
+  // forgotten. The path is the only writer of its outputs, so while they stand it is left out.
+  uint64_t cpu_sio_key[2];
+  // Not a signal: the result wires' inputs as their last run took them (cpu_result_inputs), 0 once
+  // forgotten. They are the only writer of their outputs, so while those stand they are left out.
+  uint64_t cpu_result_key[6];
 };
 
 }  // namespace kelto_a

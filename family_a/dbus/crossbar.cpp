@@ -5,6 +5,7 @@
 #include "family_a/dbus/bus_word.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/lookup_tables.h"
+#include "family_a/model/osc_edge_seams.h"
 
 namespace kelto_a {
 
@@ -53,7 +54,26 @@ Decode decode(unsigned m, uint16_t a, uint8_t present, uint64_t masks, bool fetc
 
 }  // namespace
 
+// What the crossbar reads: the three masters' words, the decoders' registered grants and holds,
+// the peripheral reset, the fetch routing bit and the slaves' build constants. It reads its packed
+// master words too, but only to leave alone those that equal what it would pack (it alone writes
+// them), and no other function writes what it writes: a run on these inputs writes what its last
+// run on them wrote, which the store still holds.
+Vsim_top::WideKey<4> Vsim_top::dbusif_crossbar_inputs() const {
+  const uint64_t decoders = uint64_t{dbusif_grant0 & 7u} | uint64_t{dbusif_pend0 & 1u} << 3 |
+                            uint64_t{dbusif_grant1 & 7u} << 4 | uint64_t{dbusif_pend1 & 1u} << 7 |
+                            uint64_t{dbusif_grant2 & 7u} << 8 | uint64_t{dbusif_pend2 & 1u} << 11 |
+                            uint64_t{dbusif_grant3 & 7u} << 12 | uint64_t{dbusif_pend3 & 1u} << 15;
+  const uint64_t data = VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kCrossbarKeyWithoutDataWord)
+                            ? 0
+                            : bus_data_word & ((uint64_t{1} << 34) - 1);
+  return {{data | uint64_t{(rst_status >> 7) & 1u} << 34 | uint64_t{sys_cfg_timer_cfg_bit != 0} << 35 |
+               uint64_t{dbusif_const4 & 0xFu} << 36 | decoders << 40 | uint64_t{1} << 63,
+           dbusif_fetch_req & kMask, dbg_bus_req_word & kMask, dbusif_const64}};
+}
+
 void Vsim_top::dbusif_crossbar() {
+  if (!wires_due(dbusif_xbar_key, dbusif_crossbar_inputs())) return;
   const bool periph_rst = (rst_status >> 7) & 1u;
 
   // Master words.

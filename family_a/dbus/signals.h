@@ -86,6 +86,9 @@ struct DbusSignals {
   // (or 63 for none) plus one, 0 while the slots were never built.
   uint32_t bus_periph_common;
   uint8_t bus_periph_sel_slot;
+  // Not a signal: the crossbar's inputs as its last run took them (dbusif_crossbar_inputs), 0 once
+  // forgotten. The crossbar is the only writer of its outputs, so while they stand it is left out.
+  uint64_t dbusif_xbar_key[4];
 };
 
 }  // namespace kelto_a

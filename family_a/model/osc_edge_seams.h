@@ -72,4 +72,7 @@ inline constexpr uint8_t kPortsMinorUnmarked = 240;
 // last write (Vsim_top::kPortdCandOnDriveBitSeam).
 inline constexpr uint8_t kPortdCandOnDriveBit = 241;
 
+// The crossbar's change key leaves out the CPU's data-access word (Vsim_top::dbusif_crossbar_inputs).
+inline constexpr uint8_t kCrossbarKeyWithoutDataWord = 245;
+
 }  // namespace kelto_a::osc_seams

@@ -32,6 +32,9 @@ void Vsim_top::periph_idle_forget() {
   twi0_idle_mark = 0;
   spi0_idle_mark = 0;
   ports_idle_mark = 0;
+  std::memset(dbusif_xbar_key, 0, sizeof dbusif_xbar_key);
+  std::memset(cpu_sio_key, 0, sizeof cpu_sio_key);
+  std::memset(cpu_result_key, 0, sizeof cpu_result_key);
 }
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields

@@ -682,13 +682,28 @@ loop:   load  r20, [0x0804]
   }
 }
 
+// Port A's output bit 0 toggled, then read back by the same single-cycle read again and again.
+constexpr const char* kSingleCycleReads = R"(
+        loadk r16, 0xFF
+        iowrite 0x00, r16     ; port A outputs
+loop:   ioset 0x02, 0         ; toggles output bit 0
+        ioread r17, 0x02
+        ioread r17, 0x02
+        ioread r17, 0x02
+        ioread r17, 0x02
+        ioread r17, 0x02
+        ioread r17, 0x02
+        rjump loop
+  )";
+
 // Change keys and marks taken in the store: the clock network's oscillator nets, prescaler stage
 // clocks and fan-out run only when their packed inputs differ from those of their
 // last run, the serial ports' debug, standby and busy terms only after a block of a port ran or the
 // sleep state or halt moved, and the reset controller's requests take their resting values while
-// nothing asks for a reset. Each row leaves one input out on purpose (the test seam): a skip on the
-// short key, a mark left set or a quiet test that misses an input ends in another store than the full
-// evaluation beside it; the whole key runs clean.
+// nothing asks for a reset; the crossbar, the CPU's single-cycle path and its result wires run
+// only when the inputs packed beside their outputs moved. Each row leaves one input out on purpose
+// (the test seam): a skip on the short key, a mark left set or a quiet test that misses an input ends
+// in another store than the full evaluation beside it; the whole key runs clean.
 TEST(KeltoA2ChangeKeys, ASkipOnAKeyWithoutAnInputIsCaught) {
   struct Row {
     const char* what;
@@ -736,6 +751,38 @@ wait:   load  r17, [0x0804]
         rjump wait
         rjump send
   )", 2500}},
+      // Stores of a moving byte, one after another to two banks, and a load between: the CPU's data
+      // word moves while the fetch and the grants may stand.
+      {"the crossbar's key without the CPU's data word",
+       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kCrossbarKeyWithoutDataWord),
+       {"stores", R"(
+loop:   inc   r16
+        store [0x3950], r16
+        store [0x3150], r16
+        load  r17, [0x3950]
+        store [0x3951], r17
+        rjump loop
+  )", 300}},
+      // Port A's output bit 0 toggled through its input address, then read back through the
+      // single-cycle path by the same instruction again and again: the pin's level reaches the
+      // input register while the CPU's slot word stands.
+      {"the single-cycle path's key without the ports' response word", Vsim_top::kDropSioPortsWord,
+       {"single-cycle reads", kSingleCycleReads, 300}},
+      // The same through the data space: the loads' responses move while the instruction stands.
+      {"the result wires' key without the data-access response", Vsim_top::kDropResultDataResp,
+       {"data-space reads", R"(
+        loadk r16, 0xFF
+        store [0x0000], r16   ; port A outputs
+        loadk r16, 0x01
+loop:   store [0x0002], r16   ; toggles output bit 0
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        rjump loop
+  )", 300}},
       // The power-up flag is set: the program clears it by writing ones to the cause register. A
       // quiet pass that ignores the clear mask leaves it set.
       {"the reset controller's quiet test without the cause register's clear mask", Vsim_top::kDropResetQuietClear,
