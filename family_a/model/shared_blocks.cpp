@@ -523,7 +523,7 @@ void Vsim_top::_combo__TOP__642(Syms*) {
   bus_io_decode();
   ports_fast_bus_responses();
   ports_block_words();
-  ports_block_responses();
+  ports_block_responses_if_due();
   sys_cfg_read_mux();
   dbg_port_read_mux();
   irq_read_mux();
