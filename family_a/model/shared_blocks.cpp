@@ -32,6 +32,7 @@ void Vsim_top::periph_idle_forget() {
   twi0_idle_mark = 0;
   spi0_idle_mark = 0;
   ports_idle_mark = 0;
+  ports_resp_addr = 0;
 }
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields

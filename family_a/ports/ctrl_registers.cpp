@@ -24,7 +24,7 @@ void Vsim_top::ports_ctrl_registers() {
     moved |= static_cast<uint8_t>(*ctrl[p] ^ before);
   }
   // The block responses read these registers.
-  if (moved) ports_idle_mark &= static_cast<uint8_t>(~ports_resp_mark());
+  if (moved) ports_resp_forget();
 }
 
 }  // namespace kelto_a

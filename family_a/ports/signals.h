@@ -163,8 +163,9 @@ struct PortSignals {
   // drive is bit 0 of the debug port's dbg_port_pin_hs_state (pin_ovr_f26_val).
 
   // The address bits of the blocks' bus word (kPortsRespAddrBits) the register blocks' read responses
-  // last took; their bit of ports_idle_mark says they hold what the registers give for it. Last, in
-  // the four bytes the structure's alignment leaves after the fields above.
+  // last took, and in bit 0 their mark: they hold what the registers give for that address (the
+  // writers of those registers and the host's writes clear it). Last, in the four bytes the
+  // structure's alignment leaves after the fields above.
   uint32_t ports_resp_addr;
 };
 

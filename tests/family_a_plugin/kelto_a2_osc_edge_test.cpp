@@ -1234,8 +1234,8 @@ idle:   rjump idle
 //   register step sees the write (left out, taking them on the drive group's bit alone: they keep
 //   the old output bit until that step);
 // - the program writes port B's output register through its block twice, the bus word keeping the
-//   address between the stores: the second write must clear the block responses' bit (left set, the
-//   responses keep the first value).
+//   address between the stores: the second write must clear the block responses' mark (left
+//   standing, the responses keep the first value).
 // The full evaluation beside the run shows each loss.
 TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
   const OscCase idle{"idle", "idle: rjump idle\n", 0};
@@ -1327,10 +1327,10 @@ idle:   rjump idle
         run.device->cycle(300);
         EXPECT_EQ(run.chip->ports_idle_mark,
                   Vsim_top::kPortsIdleRegs | Vsim_top::kPortsIdleFeedback | Vsim_top::kPortsIdleSources |
-                      Vsim_top::kPortsIdleTerms | Vsim_top::kPortsIdleMinor | Vsim_top::kPortsIdleDCand |
-                      Vsim_top::kPortsIdleResp)
-            << "the registers' step, the feedback, the request sources' and the terms' takes, the minor terms, "
-               "port D's candidates and the block responses left out on the idle loop";
+                      Vsim_top::kPortsIdleTerms | Vsim_top::kPortsIdleMinor | Vsim_top::kPortsIdleDCand)
+            << "the registers' step, the feedback, the request sources' and the terms' takes, the minor terms "
+               "and port D's candidates left out on the idle loop";
+        EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and the block responses";
         ASSERT_EQ(run.check.wrong, 0u);
         run.chip->m_idleMarksKept = drop && row.drop == Vsim_top::kDropNoKeyEntry;
         if (drop) run.chip->m_memoKeyDrop = row.drop;
@@ -1350,7 +1350,7 @@ idle:   rjump idle
         }
         if (row.program == &rewrite) {
           EXPECT_EQ(run.chip->port[1].reg_resp, 0x22u << 1) << "the responses took the second write";
-          EXPECT_TRUE(run.chip->ports_idle_mark & Vsim_top::kPortsIdleResp) << "and are left out after it";
+          EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and are left out after it";
         }
       }
     }
