@@ -71,6 +71,9 @@ inline constexpr uint8_t kPortsMinorUnmarked = 240;
 // Port D's output candidates are left out on drive group 0's bit alone, as if formed since the host's
 // last write (Vsim_top::kPortdCandOnDriveBitSeam).
 inline constexpr uint8_t kPortdCandOnDriveBit = 241;
+// The registers' step leaves the register blocks' read responses' mark (bit 0 of ports_resp_addr)
+// standing when it moves a register (Vsim_top::kPortsRespUnmarkedSeam).
+inline constexpr uint8_t kPortsRespUnmarked = 242;
 
 // The crossbar's change key leaves out the CPU's data-access word (Vsim_top::dbusif_crossbar_inputs).
 inline constexpr uint8_t kCrossbarKeyWithoutDataWord = 245;

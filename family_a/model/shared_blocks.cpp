@@ -35,6 +35,7 @@ void Vsim_top::periph_idle_forget() {
   std::memset(dbusif_xbar_key, 0, sizeof dbusif_xbar_key);
   std::memset(cpu_sio_key, 0, sizeof cpu_sio_key);
   std::memset(cpu_result_key, 0, sizeof cpu_result_key);
+  ports_resp_addr = 0;
 }
 
 // Settle evaluation, in two halves: the build constants and the geometry the configuration fields
@@ -526,7 +527,7 @@ void Vsim_top::_combo__TOP__642(Syms*) {
   bus_io_decode();
   ports_fast_bus_responses();
   ports_block_words();
-  ports_block_responses();
+  ports_block_responses_if_due();
   sys_cfg_read_mux();
   dbg_port_read_mux();
   irq_read_mux();

@@ -14,12 +14,17 @@ void Vsim_top::ports_ctrl_registers() {
                             &port[3].port_ctrl, &port[4].port_ctrl, &port[5].port_ctrl};
   constexpr uint16_t kFirstCtrl = 0x040A, kPortStride = 0x20;
   const PeriphSlot s = periph_slot(bus_periph_word, blk::ports);
+  uint8_t moved = 0;
   for (unsigned p = 0; p < 6; ++p) {
+    const uint8_t before = *ctrl[p];
     if (rst_sys)
       *ctrl[p] = 0;
     else if (s.write_to(static_cast<uint16_t>(kFirstCtrl + kPortStride * p)))
       *ctrl[p] = bit(s.data(), 0);
+    moved |= static_cast<uint8_t>(*ctrl[p] ^ before);
   }
+  // The block responses read these registers.
+  if (moved) ports_resp_forget();
 }
 
 }  // namespace kelto_a

@@ -206,6 +206,8 @@ void Vsim_top::ports_registers() {
   if (cfg | flags | levels) ports_touch();
   quiet &= !(cfg | flags | levels);
   ports_idle_mark = static_cast<uint8_t>((ports_idle_mark & ~kPortsIdleRegs) | (quiet ? kPortsIdleRegs : 0u));
+  // A step that moved anything may have moved a register the block responses read.
+  if (!quiet) ports_resp_forget();
 }
 
 // The registers' step may be left out: its last run found nothing to do (the marker; the host's
@@ -338,10 +340,18 @@ uint8_t Vsim_top::port_block_value(unsigned p, unsigned a) const {
 
 // Read responses of the six register blocks, each from its copy's address whatever the select; the
 // response of slot 20 is the one of the port the address names (0 for addresses 0x04C0-0x04FF).
-// Port F's response at 0x04AA is 0 on the bus although the register holds its bit.
+// Port F's response at 0x04AA is 0 on the bus although the register holds its bit. The address they
+// took is kept with their mark (ports_resp_addr; the pass leaves them out while it stands and the
+// address holds); at the input registers' offset they read the synchronised levels, which move with
+// no register step, and leave the mark clear.
 void Vsim_top::ports_block_responses() {
+  const uint32_t addr = ports_blk_word[0] & kPortsRespAddrBits;
   // Taken only by an access addressing the blocks: otherwise they keep their last values.
-  if (!slot_addressed(PeriphSlot{ports_blk_word[0]}, blk::ports)) return;
+  if (!slot_addressed(PeriphSlot{ports_blk_word[0]}, blk::ports)) {
+    ports_resp_addr = addr | kPortsRespHeld;
+    return;
+  }
+  ports_resp_addr = (addr >> 19 & 0x1Fu) == 0x08 ? addr : addr | kPortsRespHeld;
   uint64_t vec = 0;
   for (unsigned p = 0; p < kPorts; ++p) {
     const unsigned a = ports_blk_word[p] >> 19 & 0x1Fu;

@@ -161,6 +161,12 @@ struct PortSignals {
   // The debug break's pin requests are the port multiplexer's ocd_ext_break_pin_a (pin_ovr_f6_req,
   // ocd_ext_break_pin) and ocd_ext_break_pin_b (pin_ovr_f2_req, ocd_ext_break_alt_pin); the value they
   // drive is bit 0 of the debug port's dbg_port_pin_hs_state (pin_ovr_f26_val).
+
+  // The address bits of the blocks' bus word (kPortsRespAddrBits) the register blocks' read responses
+  // last took, and in bit 0 their mark: they hold what the registers give for that address (the
+  // writers of those registers and the host's writes clear it). Last, in the four bytes the
+  // structure's alignment leaves after the fields above.
+  uint32_t ports_resp_addr;
 };
 
 }  // namespace kelto_a

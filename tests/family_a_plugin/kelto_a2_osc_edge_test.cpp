@@ -1279,7 +1279,10 @@ idle:   rjump idle
 //   minor terms' bit (left out: the terms keep the pins free);
 // - the host writes port D's output register: its candidates must be formed again before the next
 //   register step sees the write (left out, taking them on the drive group's bit alone: they keep
-//   the old output bit until that step).
+//   the old output bit until that step);
+// - the program writes port B's output register through its block twice, the bus word keeping the
+//   address between the stores: the second write must clear the block responses' mark (left
+//   standing, the responses keep the first value).
 // The full evaluation beside the run shows each loss.
 TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
   const OscCase idle{"idle", "idle: rjump idle\n", 0};
@@ -1321,6 +1324,19 @@ wait:   dec   r17
 idle:   rjump idle
   )",
                        300};
+  // Port B's output register written at 0x0424 twice, then the idle loop: no access between the
+  // stores and after them, so the blocks' bus word keeps that address.
+  const OscCase rewrite{"port B's output written twice", R"(
+        loadk r16, 0x05
+        store [0x0424], r16
+        loadk r17, 20
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x22
+        store [0x0424], r16
+idle:   rjump idle
+  )",
+                        300};
   const auto seam = [](uint8_t s) { return static_cast<Vsim_top::MemoKeyDrop>(s); };
   struct Row {
     const char* what;
@@ -1345,7 +1361,9 @@ idle:   rjump idle
                       {"A6 toggled, the pin nets' marks", &a6, 0,
                        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinNetWritesUnmarked)},
                       {"A0 high through a software reset, the clears' mark", &a0_reset, 0,
-                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinClearsRoseUnmarked)}};
+                       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinClearsRoseUnmarked)},
+                      {"port B's output written twice, the block responses' mark", &rewrite, 0,
+                       seam(kelto_a::osc_seams::kPortsRespUnmarked)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -1359,6 +1377,7 @@ idle:   rjump idle
                       Vsim_top::kPortsIdleTerms | Vsim_top::kPortsIdleMinor | Vsim_top::kPortsIdleDCand)
             << "the registers' step, the feedback, the request sources' and the terms' takes, the minor terms "
                "and port D's candidates left out on the idle loop";
+        EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and the block responses";
         ASSERT_EQ(run.check.wrong, 0u);
         run.chip->m_idleMarksKept = drop && row.drop == Vsim_top::kDropNoKeyEntry;
         if (drop) run.chip->m_memoKeyDrop = row.drop;
@@ -1375,6 +1394,10 @@ idle:   rjump idle
         EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
         if (row.host_write == 0x0400) {
           EXPECT_EQ(run.chip->ports_dir_vec & 1u, 1u) << "the host's direction reached the pin logic";
+        }
+        if (row.program == &rewrite) {
+          EXPECT_EQ(run.chip->port[1].reg_resp, 0x22u << 1) << "the responses took the second write";
+          EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and are left out after it";
         }
       }
     }
