@@ -911,9 +911,11 @@ constexpr int kFullSettleEntries = 0
 // writing after a combinational writer saw in this pass (a direct net, tested after its writers);
 // `quiet_rise` and `quiet_fall`, for such a step's sampled nets, the edge this pass showed (the one
 // between the copies as the pass found them).
+// The masks reach to a whole 16-byte chunk past the last net (0 there).
+constexpr unsigned kNetChunkBytes = (kClockNetCount + 15) / 16 * 16;
 struct FullNetMasks {
-  uint8_t stand[kClockNetCount + 8], rise[kClockNetCount + 8], fall[kClockNetCount + 8];
-  uint8_t quiet_rise[kClockNetCount + 8], quiet_fall[kClockNetCount + 8], none[kClockNetCount + 8];
+  uint8_t stand[kNetChunkBytes], rise[kNetChunkBytes], fall[kNetChunkBytes];
+  uint8_t quiet_rise[kNetChunkBytes], quiet_fall[kNetChunkBytes], none[kNetChunkBytes];
 };
 // `own`: with the masks of the nets the list adds where a member with its own rest bit runs.
 constexpr FullNetMasks full_net_masks(bool own) {
@@ -948,24 +950,74 @@ constexpr FullNetMasks full_net_masks(bool own) {
 constexpr FullNetMasks kFullNetMasks = full_net_masks(false);
 constexpr FullNetMasks kFullOwnNetMasks = full_net_masks(true);
 
-inline uint64_t net_word(const uint8_t* p, unsigned at) {
-  uint64_t w;
-  std::memcpy(&w, p + at, sizeof w);
+// The 16-byte chunks of the nets in which a test's masks (the pass's moves, kEnd: stand, rise and
+// fall; or the edges the pass found, quiet_rise and quiet_fall) name a net, each mask as two words,
+// known when compiling: a chunk no mask names is not loaded, a mask that names no net of a chunk is
+// not applied.
+struct NetChunkMasks {
+  unsigned n = 0;
+  uint32_t at[kNetChunkBytes / 16] = {};
+  uint64_t stand[kNetChunkBytes / 16][2] = {}, rise[kNetChunkBytes / 16][2] = {}, fall[kNetChunkBytes / 16][2] = {};
+};
+constexpr uint64_t mask_word(const uint8_t* m, unsigned at) {
+  uint64_t w = 0;
+  for (unsigned b = 0; b < 8; ++b) w |= uint64_t{m[at + b]} << (8 * b);
   return w;
 }
-
-// Over two copies of the nets, `now` and `before`: a net of `stand` changed, or one of `rise` rose,
-// or one of `fall` fell. (The last word reaches past the nets into the next copy: the masks are 0
-// there.)
-bool full_nets_moved(const uint8_t* now, const uint8_t* before, const uint8_t* stand, const uint8_t* rise,
-                     const uint8_t* fall) {
-  uint64_t bad = 0;
-  for (unsigned at = 0; at < kClockNetCount; at += 8) {
-    const uint64_t a = net_word(now, at), b = net_word(before, at);
-    bad |= ((a ^ b) & net_word(stand, at)) | (a & ~b & net_word(rise, at)) | (~a & b & net_word(fall, at));
+constexpr NetChunkMasks net_chunk_masks(const FullNetMasks& m, bool end) {
+  const uint8_t* stand = end ? m.stand : m.none;
+  const uint8_t* rise = end ? m.rise : m.quiet_rise;
+  const uint8_t* fall = end ? m.fall : m.quiet_fall;
+  NetChunkMasks c{};
+  for (unsigned at = 0; at < kNetChunkBytes; at += 16) {
+    const uint64_t s[2] = {mask_word(stand, at), mask_word(stand, at + 8)};
+    const uint64_t r[2] = {mask_word(rise, at), mask_word(rise, at + 8)};
+    const uint64_t f[2] = {mask_word(fall, at), mask_word(fall, at + 8)};
+    if ((s[0] | s[1] | r[0] | r[1] | f[0] | f[1]) == 0) continue;
+    c.at[c.n] = at;
+    for (unsigned h = 0; h < 2; ++h) {
+      c.stand[c.n][h] = s[h];
+      c.rise[c.n][h] = r[h];
+      c.fall[c.n][h] = f[h];
+    }
+    ++c.n;
   }
-  return bad != 0;
+  return c;
 }
+template <const FullNetMasks& M, bool kEnd>
+struct NetChunksOf {
+  static constexpr NetChunkMasks v = net_chunk_masks(M, kEnd);
+};
+template <const NetChunkMasks& C, size_t I>
+inline Chunk16 net_chunk_moved(const uint8_t* now, const uint8_t* before) {
+  const Chunk16 a = load_chunk(now + C.at[I]), b = load_chunk(before + C.at[I]);
+  Chunk16 bad = {0, 0};
+  if constexpr ((C.stand[I][0] | C.stand[I][1]) != 0) bad |= (a ^ b) & Chunk16{C.stand[I][0], C.stand[I][1]};
+  if constexpr ((C.rise[I][0] | C.rise[I][1]) != 0) bad |= a & ~b & Chunk16{C.rise[I][0], C.rise[I][1]};
+  if constexpr ((C.fall[I][0] | C.fall[I][1]) != 0) bad |= ~a & b & Chunk16{C.fall[I][0], C.fall[I][1]};
+  return bad;
+}
+template <const NetChunkMasks& C, size_t... I>
+bool net_chunks_moved(const uint8_t* now, const uint8_t* before, std::index_sequence<I...>) {
+  const Chunk16 bad = (Chunk16{0, 0} | ... | net_chunk_moved<C, I>(now, before));
+  return (bad[0] | bad[1]) != 0;
+}
+template <const FullNetMasks& M, bool kEnd>
+bool nets_moved_by(const uint8_t* now, const uint8_t* before) {
+  using C = NetChunksOf<M, kEnd>;
+  return net_chunks_moved<C::v>(now, before, std::make_index_sequence<C::v.n>{});
+}
+
+// Over two copies of the nets, `now` and `before` (each followed by at least a chunk's bytes of the
+// store: the last chunk reaches past the nets, where the masks are 0), with the masks of the list
+// or, `own`, of the list with its own entries: with kEnd, a net of `stand` changed, or one of `rise`
+// rose, or one of `fall` fell; without, one of `quiet_rise` rose or one of `quiet_fall` fell.
+template <bool kEnd>
+bool full_nets_moved(const uint8_t* now, const uint8_t* before, bool own) {
+  return own ? nets_moved_by<kFullOwnNetMasks, kEnd>(now, before) : nets_moved_by<kFullNetMasks, kEnd>(now, before);
+}
+static_assert(offsetof(ClockNetSignals, clk_net_prev2) + kNetChunkBytes <= sizeof(ClockNetSignals),
+              "the last chunk of the nets' older copy stays inside the clock-net part");
 
 void full_settle_take(const Vsim_top& m, FullSettleCopy& c) {
 #define FULL_SETTLE(field) std::memcpy(&c.field, &m.field, sizeof c.field);
@@ -1364,9 +1416,8 @@ bool Vsim_top::eval_passes() {
       // The nets of the quiet list a sampled copy tests must not have shown their edge at the
       // start of this pass either.
       const bool members_run = !own_bits_rest();
-      const FullNetMasks& masks = members_run && settle_drop != -3 ? kFullOwnNetMasks : kFullNetMasks;
       settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
-                     !full_nets_moved(clk_net_prev, clk_net_prev2, masks.none, masks.quiet_rise, masks.quiet_fall);
+                     !full_nets_moved<false>(clk_net_prev, clk_net_prev2, members_run && settle_drop != -3);
       own_taken = settle_taken && members_run;
       if (settle_taken) {
         if (VL_UNLIKELY(settle_drop != -1)) {
@@ -1400,9 +1451,9 @@ bool Vsim_top::eval_passes() {
     // that writes after a combinational writer (whose value the next pass would leave).
     // Where a member with its own bit runs in the next pass, the own entries must have been
     // taken before this one.
-    const FullNetMasks& masks = own_taken && settle_drop != -3 ? kFullOwnNetMasks : kFullNetMasks;
     confirmed = !confirmed && settle_taken && (own_taken || own_bits_rest()) && !fast_before && !fast &&
-                rest && rest_before && !full_nets_moved(clk_net_prev, clk_net_prev2, masks.stand, masks.rise, masks.fall) &&
+                rest && rest_before &&
+                !full_nets_moved<true>(clk_net_prev, clk_net_prev2, own_taken && settle_drop != -3) &&
                 (VL_UNLIKELY(settle_drop != -1)
                      ? full_settle_holds(*this, settle, settle_drop) &&
                            (!own_taken || full_settle_own_holds(*this, settle_own, settle_drop))
