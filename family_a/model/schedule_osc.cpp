@@ -1109,9 +1109,16 @@ constexpr FullWords<kFullCap> full_words(const FullField (&fields)[N]) {
 }
 constexpr auto kFullWords = full_words<full_cap(kFullFields)>(kFullFields);
 constexpr auto kFullOwnWords = full_words<full_cap(kFullOwnFields)>(kFullOwnFields);
+// The words paired into 16-byte chunks (the take and the compare load a chunk where they loaded a
+// word).
+template <const auto& W>
+struct FullChunksOf {
+  static constexpr auto v = masked_chunks<W.words + 1>(W.at, W.mask, W.words);
+  static_assert(!v.over, "every word has a chunk");
+};
 template <const auto& W>
 struct FullSettleWordsOf {
-  uint64_t word[W.words + 1];
+  Chunk16 chunk[FullChunksOf<W>::v.n + 1];
   uint8_t run[W.run_bytes + 1];
 };
 using FullSettleWords = FullSettleWordsOf<kFullWords>;
@@ -1119,7 +1126,7 @@ using FullSettleOwnWords = FullSettleWordsOf<kFullOwnWords>;
 
 template <const auto& W, size_t... I>
 void full_words_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
-  ((c.word[I] = load_word(store + W.at[I])), ...);
+  ((c.chunk[I] = load_chunk(store + FullChunksOf<W>::v.at[I])), ...);
 }
 template <const auto& W, size_t... I>
 void full_runs_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
@@ -1130,14 +1137,15 @@ void full_runs_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>&
 // spills (one 8-byte field cost about 100 host instructions a cycle, in the loop's per-pass blocks).
 template <const auto& W>
 [[gnu::noinline]] void full_settle_take_words(const Vsim_top& m, FullSettleWordsOf<W>& c) {
-  full_words_take<W>(m.storeBytes(), c, std::make_index_sequence<W.words>{});
+  full_words_take<W>(m.storeBytes(), c, std::make_index_sequence<FullChunksOf<W>::v.n>{});
   full_runs_take<W>(m.storeBytes(), c, std::make_index_sequence<W.runs>{});
 }
 template <const auto& W, size_t... I>
 bool full_words_same([[maybe_unused]] const uint8_t* store, const FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
-  uint64_t diff = 0;
-  ((diff |= (load_word(store + W.at[I]) ^ c.word[I]) & W.mask[I]), ...);
-  return diff == 0;
+  using C = FullChunksOf<W>;
+  Chunk16 diff = {0, 0};
+  ((diff |= (load_chunk(store + C::v.at[I]) ^ c.chunk[I]) & Chunk16{C::v.lo[I], C::v.hi[I]}), ...);
+  return (diff[0] | diff[1]) == 0;
 }
 template <const auto& W, size_t... I>
 bool full_runs_same([[maybe_unused]] const uint8_t* store, const FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
@@ -1145,7 +1153,7 @@ bool full_runs_same([[maybe_unused]] const uint8_t* store, const FullSettleWords
 }
 template <const auto& W>
 [[gnu::noinline]] bool full_settle_holds_words(const Vsim_top& m, const FullSettleWordsOf<W>& c) {
-  return full_words_same<W>(m.storeBytes(), c, std::make_index_sequence<W.words>{}) &&
+  return full_words_same<W>(m.storeBytes(), c, std::make_index_sequence<FullChunksOf<W>::v.n>{}) &&
          full_runs_same<W>(m.storeBytes(), c, std::make_index_sequence<W.runs>{});
 }
 
