@@ -375,22 +375,35 @@ struct Span {
 struct LogicSpans {
   Span span[6];
 };
-LogicSpans logic_spans(const Vsim_top& m) {
-  const uint8_t* base = m.storeBytes();
-  const auto at = [base](const void* p) { return static_cast<size_t>(static_cast<const uint8_t*>(p) - base); };
-  const auto end = [&at](const auto& field) { return at(&field) + sizeof field; };
-  const size_t copies = at(m.clk_net_prev), after_copies = end(m.clk_net_chg);
-  const size_t image = at(m.boot_rom_image), after_image = end(m.boot_rom_image);
-  const size_t masks = at(m.boot_rom_mask), after_masks = end(m.boot_rom_mask_image);
-  const size_t window = at(m.boot_rom_window), after_window = end(m.boot_rom_window);
-  const size_t flash = at(m.flash_words.data());
-  const size_t tail = at(m.boot_rom_word_valid.data() + m.boot_rom_word_valid.size());
-  return {{{0, copies},
-           {after_copies, image - after_copies},
-           {after_image, masks - after_image},
-           {after_masks, window - after_masks},
-           {after_window, flash - after_window},
-           {tail, Vsim_top::storeSize() - tail}}};
+// The spans at offsets known when compiling (the store's fields by offset, as the lists take them).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#define STORE_AT(field) offsetof(SignalStore, field)
+#define STORE_END(field) (offsetof(SignalStore, field) + sizeof(SignalStore::field))
+constexpr LogicSpans kLogicSpans = [] {
+  const size_t copies = STORE_AT(clk_net_prev), after_copies = STORE_END(clk_net_chg);
+  const size_t image = STORE_AT(boot_rom_image), after_image = STORE_END(boot_rom_image);
+  const size_t masks = STORE_AT(boot_rom_mask), after_masks = STORE_END(boot_rom_mask_image);
+  const size_t window = STORE_AT(boot_rom_window), after_window = STORE_END(boot_rom_window);
+  const size_t flash = STORE_AT(flash_words);
+  const size_t tail = STORE_END(boot_rom_word_valid);
+  return LogicSpans{{{0, copies},
+                     {after_copies, image - after_copies},
+                     {after_image, masks - after_image},
+                     {after_masks, window - after_masks},
+                     {after_window, flash - after_window},
+                     {tail, Vsim_top::storeSize() - tail}}};
+}();
+static_assert(sizeof(SignalStore::boot_rom_word_valid) ==
+                  sizeof(SignalStore::boot_rom_word_valid[0]) * kConfig.boot_rom_words,
+              "the valid bits end where their array does");
+#undef STORE_AT
+#undef STORE_END
+#pragma GCC diagnostic pop
+constexpr size_t logic_total() {
+  size_t total = 0;
+  for (const Span& p : kLogicSpans.span) total += p.size;
+  return total;
 }
 // The images lie before the flash array in this order (the nets' copies are in a base before the
 // memories').
@@ -403,13 +416,10 @@ static_assert(offsetof(MemorySignals, boot_rom_image) < offsetof(MemorySignals, 
 }  // namespace
 
 void Vsim_top::osc_take_logic() {
-  const LogicSpans s = logic_spans(*this);
-  size_t total = 0;
-  for (const Span& p : s.span) total += p.size;
-  m_osc.logic_taken = total <= OscEdgeState::kLogicCapacity;
+  m_osc.logic_taken = logic_total() <= OscEdgeState::kLogicCapacity;
   if (!m_osc.logic_taken) return;
   uint8_t* out = m_osc.logic;
-  for (const Span& p : s.span) {
+  for (const Span& p : kLogicSpans.span) {
     std::memcpy(out, storeBytes() + p.at, p.size);
     out += p.size;
   }
@@ -417,9 +427,8 @@ void Vsim_top::osc_take_logic() {
 
 bool Vsim_top::osc_logic_unchanged() const {
   if (!m_osc.logic_taken) return false;
-  const LogicSpans s = logic_spans(*this);
   const uint8_t* in = m_osc.logic;
-  for (const Span& p : s.span) {
+  for (const Span& p : kLogicSpans.span) {
     if (std::memcmp(in, storeBytes() + p.at, p.size) != 0) return false;
     in += p.size;
   }
