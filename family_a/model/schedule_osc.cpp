@@ -1385,14 +1385,6 @@ bool Vsim_top::eval_passes() {
       osc_fell_back();
     }
   }
-  return eval_full_passes(fast, foreseen, allowed);
-}
-
-// The evaluation's passes of the whole pass (the oscillator-edge pass not tried or fallen back):
-// `fast` while the groups may be left out, `foreseen` where the rhythm put a fallback. Out of line:
-// its copies and lists would otherwise weigh on the oscillator-edge evaluations' entry and exit.
-bool Vsim_top::eval_full_passes(bool fast, bool foreseen, bool allowed) {
-  Syms* const symsp = m_symsp;
   m_osc.settled = false;
   // The rest gate (rest_gate.cpp): each pass that finds the group at rest runs the rest instance;
   // the answer is carried from pass to pass and from the last evaluation.
