@@ -392,22 +392,35 @@ struct Span {
 struct LogicSpans {
   Span span[6];
 };
-LogicSpans logic_spans(const Vsim_top& m) {
-  const uint8_t* base = m.storeBytes();
-  const auto at = [base](const void* p) { return static_cast<size_t>(static_cast<const uint8_t*>(p) - base); };
-  const auto end = [&at](const auto& field) { return at(&field) + sizeof field; };
-  const size_t copies = at(m.clk_net_prev), after_copies = end(m.clk_net_chg);
-  const size_t image = at(m.boot_rom_image), after_image = end(m.boot_rom_image);
-  const size_t masks = at(m.boot_rom_mask), after_masks = end(m.boot_rom_mask_image);
-  const size_t window = at(m.boot_rom_window), after_window = end(m.boot_rom_window);
-  const size_t flash = at(m.flash_words.data());
-  const size_t tail = at(m.boot_rom_word_valid.data() + m.boot_rom_word_valid.size());
-  return {{{0, copies},
-           {after_copies, image - after_copies},
-           {after_image, masks - after_image},
-           {after_masks, window - after_masks},
-           {after_window, flash - after_window},
-           {tail, Vsim_top::storeSize() - tail}}};
+// The spans at offsets known when compiling (the store's fields by offset, as the lists take them).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#define STORE_AT(field) offsetof(SignalStore, field)
+#define STORE_END(field) (offsetof(SignalStore, field) + sizeof(SignalStore::field))
+constexpr LogicSpans kLogicSpans = [] {
+  const size_t copies = STORE_AT(clk_net_prev), after_copies = STORE_END(clk_net_chg);
+  const size_t image = STORE_AT(boot_rom_image), after_image = STORE_END(boot_rom_image);
+  const size_t masks = STORE_AT(boot_rom_mask), after_masks = STORE_END(boot_rom_mask_image);
+  const size_t window = STORE_AT(boot_rom_window), after_window = STORE_END(boot_rom_window);
+  const size_t flash = STORE_AT(flash_words);
+  const size_t tail = STORE_END(boot_rom_word_valid);
+  return LogicSpans{{{0, copies},
+                     {after_copies, image - after_copies},
+                     {after_image, masks - after_image},
+                     {after_masks, window - after_masks},
+                     {after_window, flash - after_window},
+                     {tail, Vsim_top::storeSize() - tail}}};
+}();
+static_assert(sizeof(SignalStore::boot_rom_word_valid) ==
+                  sizeof(SignalStore::boot_rom_word_valid[0]) * kConfig.boot_rom_words,
+              "the valid bits end where their array does");
+#undef STORE_AT
+#undef STORE_END
+#pragma GCC diagnostic pop
+constexpr size_t logic_total() {
+  size_t total = 0;
+  for (const Span& p : kLogicSpans.span) total += p.size;
+  return total;
 }
 // The images lie before the flash array in this order (the nets' copies are in a base before the
 // memories').
@@ -420,13 +433,10 @@ static_assert(offsetof(MemorySignals, boot_rom_image) < offsetof(MemorySignals, 
 }  // namespace
 
 void Vsim_top::osc_take_logic() {
-  const LogicSpans s = logic_spans(*this);
-  size_t total = 0;
-  for (const Span& p : s.span) total += p.size;
-  m_osc.logic_taken = total <= OscEdgeState::kLogicCapacity;
+  m_osc.logic_taken = logic_total() <= OscEdgeState::kLogicCapacity;
   if (!m_osc.logic_taken) return;
   uint8_t* out = m_osc.logic;
-  for (const Span& p : s.span) {
+  for (const Span& p : kLogicSpans.span) {
     std::memcpy(out, storeBytes() + p.at, p.size);
     out += p.size;
   }
@@ -434,9 +444,8 @@ void Vsim_top::osc_take_logic() {
 
 bool Vsim_top::osc_logic_unchanged() const {
   if (!m_osc.logic_taken) return false;
-  const LogicSpans s = logic_spans(*this);
   const uint8_t* in = m_osc.logic;
-  for (const Span& p : s.span) {
+  for (const Span& p : kLogicSpans.span) {
     if (std::memcmp(in, storeBytes() + p.at, p.size) != 0) return false;
     in += p.size;
   }
@@ -928,9 +937,11 @@ constexpr int kFullSettleEntries = 0
 // writing after a combinational writer saw in this pass (a direct net, tested after its writers);
 // `quiet_rise` and `quiet_fall`, for such a step's sampled nets, the edge this pass showed (the one
 // between the copies as the pass found them).
+// The masks reach to a whole 16-byte chunk past the last net (0 there).
+constexpr unsigned kNetChunkBytes = (kClockNetCount + 15) / 16 * 16;
 struct FullNetMasks {
-  uint8_t stand[kClockNetCount + 8], rise[kClockNetCount + 8], fall[kClockNetCount + 8];
-  uint8_t quiet_rise[kClockNetCount + 8], quiet_fall[kClockNetCount + 8], none[kClockNetCount + 8];
+  uint8_t stand[kNetChunkBytes], rise[kNetChunkBytes], fall[kNetChunkBytes];
+  uint8_t quiet_rise[kNetChunkBytes], quiet_fall[kNetChunkBytes], none[kNetChunkBytes];
 };
 // `own`: with the masks of the nets the list adds where a member with its own rest bit runs.
 constexpr FullNetMasks full_net_masks(bool own) {
@@ -965,24 +976,74 @@ constexpr FullNetMasks full_net_masks(bool own) {
 constexpr FullNetMasks kFullNetMasks = full_net_masks(false);
 constexpr FullNetMasks kFullOwnNetMasks = full_net_masks(true);
 
-inline uint64_t net_word(const uint8_t* p, unsigned at) {
-  uint64_t w;
-  std::memcpy(&w, p + at, sizeof w);
+// The 16-byte chunks of the nets in which a test's masks (the pass's moves, kEnd: stand, rise and
+// fall; or the edges the pass found, quiet_rise and quiet_fall) name a net, each mask as two words,
+// known when compiling: a chunk no mask names is not loaded, a mask that names no net of a chunk is
+// not applied.
+struct NetChunkMasks {
+  unsigned n = 0;
+  uint32_t at[kNetChunkBytes / 16] = {};
+  uint64_t stand[kNetChunkBytes / 16][2] = {}, rise[kNetChunkBytes / 16][2] = {}, fall[kNetChunkBytes / 16][2] = {};
+};
+constexpr uint64_t mask_word(const uint8_t* m, unsigned at) {
+  uint64_t w = 0;
+  for (unsigned b = 0; b < 8; ++b) w |= uint64_t{m[at + b]} << (8 * b);
   return w;
 }
-
-// Over two copies of the nets, `now` and `before`: a net of `stand` changed, or one of `rise` rose,
-// or one of `fall` fell. (The last word reaches past the nets into the next copy: the masks are 0
-// there.)
-bool full_nets_moved(const uint8_t* now, const uint8_t* before, const uint8_t* stand, const uint8_t* rise,
-                     const uint8_t* fall) {
-  uint64_t bad = 0;
-  for (unsigned at = 0; at < kClockNetCount; at += 8) {
-    const uint64_t a = net_word(now, at), b = net_word(before, at);
-    bad |= ((a ^ b) & net_word(stand, at)) | (a & ~b & net_word(rise, at)) | (~a & b & net_word(fall, at));
+constexpr NetChunkMasks net_chunk_masks(const FullNetMasks& m, bool end) {
+  const uint8_t* stand = end ? m.stand : m.none;
+  const uint8_t* rise = end ? m.rise : m.quiet_rise;
+  const uint8_t* fall = end ? m.fall : m.quiet_fall;
+  NetChunkMasks c{};
+  for (unsigned at = 0; at < kNetChunkBytes; at += 16) {
+    const uint64_t s[2] = {mask_word(stand, at), mask_word(stand, at + 8)};
+    const uint64_t r[2] = {mask_word(rise, at), mask_word(rise, at + 8)};
+    const uint64_t f[2] = {mask_word(fall, at), mask_word(fall, at + 8)};
+    if ((s[0] | s[1] | r[0] | r[1] | f[0] | f[1]) == 0) continue;
+    c.at[c.n] = at;
+    for (unsigned h = 0; h < 2; ++h) {
+      c.stand[c.n][h] = s[h];
+      c.rise[c.n][h] = r[h];
+      c.fall[c.n][h] = f[h];
+    }
+    ++c.n;
   }
-  return bad != 0;
+  return c;
 }
+template <const FullNetMasks& M, bool kEnd>
+struct NetChunksOf {
+  static constexpr NetChunkMasks v = net_chunk_masks(M, kEnd);
+};
+template <const NetChunkMasks& C, size_t I>
+inline Chunk16 net_chunk_moved(const uint8_t* now, const uint8_t* before) {
+  const Chunk16 a = load_chunk(now + C.at[I]), b = load_chunk(before + C.at[I]);
+  Chunk16 bad = {0, 0};
+  if constexpr ((C.stand[I][0] | C.stand[I][1]) != 0) bad |= (a ^ b) & Chunk16{C.stand[I][0], C.stand[I][1]};
+  if constexpr ((C.rise[I][0] | C.rise[I][1]) != 0) bad |= a & ~b & Chunk16{C.rise[I][0], C.rise[I][1]};
+  if constexpr ((C.fall[I][0] | C.fall[I][1]) != 0) bad |= ~a & b & Chunk16{C.fall[I][0], C.fall[I][1]};
+  return bad;
+}
+template <const NetChunkMasks& C, size_t... I>
+bool net_chunks_moved(const uint8_t* now, const uint8_t* before, std::index_sequence<I...>) {
+  const Chunk16 bad = (Chunk16{0, 0} | ... | net_chunk_moved<C, I>(now, before));
+  return (bad[0] | bad[1]) != 0;
+}
+template <const FullNetMasks& M, bool kEnd>
+bool nets_moved_by(const uint8_t* now, const uint8_t* before) {
+  using C = NetChunksOf<M, kEnd>;
+  return net_chunks_moved<C::v>(now, before, std::make_index_sequence<C::v.n>{});
+}
+
+// Over two copies of the nets, `now` and `before` (each followed by at least a chunk's bytes of the
+// store: the last chunk reaches past the nets, where the masks are 0), with the masks of the list
+// or, `own`, of the list with its own entries: with kEnd, a net of `stand` changed, or one of `rise`
+// rose, or one of `fall` fell; without, one of `quiet_rise` rose or one of `quiet_fall` fell.
+template <bool kEnd>
+bool full_nets_moved(const uint8_t* now, const uint8_t* before, bool own) {
+  return own ? nets_moved_by<kFullOwnNetMasks, kEnd>(now, before) : nets_moved_by<kFullNetMasks, kEnd>(now, before);
+}
+static_assert(offsetof(ClockNetSignals, clk_net_prev2) + kNetChunkBytes <= sizeof(ClockNetSignals),
+              "the last chunk of the nets' older copy stays inside the clock-net part");
 
 void full_settle_take(const Vsim_top& m, FullSettleCopy& c) {
 #define FULL_SETTLE(field) std::memcpy(&c.field, &m.field, sizeof c.field);
@@ -1074,9 +1135,16 @@ constexpr FullWords<kFullCap> full_words(const FullField (&fields)[N]) {
 }
 constexpr auto kFullWords = full_words<full_cap(kFullFields)>(kFullFields);
 constexpr auto kFullOwnWords = full_words<full_cap(kFullOwnFields)>(kFullOwnFields);
+// The words paired into 16-byte chunks (the take and the compare load a chunk where they loaded a
+// word).
+template <const auto& W>
+struct FullChunksOf {
+  static constexpr auto v = masked_chunks<W.words + 1>(W.at, W.mask, W.words);
+  static_assert(!v.over, "every word has a chunk");
+};
 template <const auto& W>
 struct FullSettleWordsOf {
-  uint64_t word[W.words + 1];
+  Chunk16 chunk[FullChunksOf<W>::v.n + 1];
   uint8_t run[W.run_bytes + 1];
 };
 using FullSettleWords = FullSettleWordsOf<kFullWords>;
@@ -1084,7 +1152,7 @@ using FullSettleOwnWords = FullSettleWordsOf<kFullOwnWords>;
 
 template <const auto& W, size_t... I>
 void full_words_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
-  ((c.word[I] = load_word(store + W.at[I])), ...);
+  ((c.chunk[I] = load_chunk(store + FullChunksOf<W>::v.at[I])), ...);
 }
 template <const auto& W, size_t... I>
 void full_runs_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
@@ -1095,14 +1163,15 @@ void full_runs_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>&
 // spills (one 8-byte field cost about 100 host instructions a cycle, in the loop's per-pass blocks).
 template <const auto& W>
 [[gnu::noinline]] void full_settle_take_words(const Vsim_top& m, FullSettleWordsOf<W>& c) {
-  full_words_take<W>(m.storeBytes(), c, std::make_index_sequence<W.words>{});
+  full_words_take<W>(m.storeBytes(), c, std::make_index_sequence<FullChunksOf<W>::v.n>{});
   full_runs_take<W>(m.storeBytes(), c, std::make_index_sequence<W.runs>{});
 }
 template <const auto& W, size_t... I>
 bool full_words_same([[maybe_unused]] const uint8_t* store, const FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
-  uint64_t diff = 0;
-  ((diff |= (load_word(store + W.at[I]) ^ c.word[I]) & W.mask[I]), ...);
-  return diff == 0;
+  using C = FullChunksOf<W>;
+  Chunk16 diff = {0, 0};
+  ((diff |= (load_chunk(store + C::v.at[I]) ^ c.chunk[I]) & Chunk16{C::v.lo[I], C::v.hi[I]}), ...);
+  return (diff[0] | diff[1]) == 0;
 }
 template <const auto& W, size_t... I>
 bool full_runs_same([[maybe_unused]] const uint8_t* store, const FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
@@ -1110,7 +1179,7 @@ bool full_runs_same([[maybe_unused]] const uint8_t* store, const FullSettleWords
 }
 template <const auto& W>
 [[gnu::noinline]] bool full_settle_holds_words(const Vsim_top& m, const FullSettleWordsOf<W>& c) {
-  return full_words_same<W>(m.storeBytes(), c, std::make_index_sequence<W.words>{}) &&
+  return full_words_same<W>(m.storeBytes(), c, std::make_index_sequence<FullChunksOf<W>::v.n>{}) &&
          full_runs_same<W>(m.storeBytes(), c, std::make_index_sequence<W.runs>{});
 }
 
@@ -1383,9 +1452,8 @@ bool Vsim_top::eval_passes() {
       // The nets of the quiet list a sampled copy tests must not have shown their edge at the
       // start of this pass either.
       const bool members_run = !own_bits_rest();
-      const FullNetMasks& masks = members_run && settle_drop != -3 ? kFullOwnNetMasks : kFullNetMasks;
       settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
-                     !full_nets_moved(clk_net_prev, clk_net_prev2, masks.none, masks.quiet_rise, masks.quiet_fall);
+                     !full_nets_moved<false>(clk_net_prev, clk_net_prev2, members_run && settle_drop != -3);
       own_taken = settle_taken && members_run;
       if (settle_taken) {
         if (VL_UNLIKELY(settle_drop != -1)) {
@@ -1419,9 +1487,9 @@ bool Vsim_top::eval_passes() {
     // that writes after a combinational writer (whose value the next pass would leave).
     // Where a member with its own bit runs in the next pass, the own entries must have been
     // taken before this one.
-    const FullNetMasks& masks = own_taken && settle_drop != -3 ? kFullOwnNetMasks : kFullNetMasks;
     confirmed = !confirmed && settle_taken && (own_taken || own_bits_rest()) && !fast_before && !fast &&
-                rest && rest_before && !full_nets_moved(clk_net_prev, clk_net_prev2, masks.stand, masks.rise, masks.fall) &&
+                rest && rest_before &&
+                !full_nets_moved<true>(clk_net_prev, clk_net_prev2, own_taken && settle_drop != -3) &&
                 (VL_UNLIKELY(settle_drop != -1)
                      ? full_settle_holds(*this, settle, settle_drop) &&
                            (!own_taken || full_settle_own_holds(*this, settle_own, settle_drop))
