@@ -170,6 +170,14 @@ bool nets_without_edge(const Vsim_top& m) {
   return moved == 0;
 }
 
+// A rise of any net of N... or a fall of the net Falling among them (their words first: on most
+// passes none of them moved).
+template <unsigned Falling, unsigned... N>
+uint8_t rise_or_fall(const Vsim_top& m) {
+  static_assert(((N == Falling) || ...), "the falling net is one of the nets");
+  return nets_without_edge<N...>(m) ? 0 : (m.template fall<Falling>() | (m.template rise<N>() | ...));
+}
+
 // The chains of kOscChains that oscillator 0 clocks, and the others (each in table order).
 using Osc0Chains = std::index_sequence<0, 5, 7>;
 using OtherOscChains = std::index_sequence<1, 2, 3, 4, 6, 8, 9, 10, 11, 12>;
@@ -486,18 +494,12 @@ void Vsim_top::clkctrl_osc_chains() {
   // Clocks and asynchronous nets of the start-up gate and of oscillator 0's chains.
   const uint8_t osc0 = rise<kClkOscA>() | fall<kClkOscA>() | rise<kRstOscA>() | rise<kRstReq>() |
                        rise<kClk + net::clk_clkctrl_grp0>();
-  // Those of the other chains; on most passes none of them moved, which their words tell at once.
+  // Those of the other chains, oscillator 3's clock for both edges.
   const uint8_t others =
-      nets_without_edge<kClk + net::clk_osc3, kClk + net::clk_osc_sync_d, kClk + net::clk_clkctrl_sync,
-                        kClk + net::clk_osc4, kClk + net::clk_osc_c, kRstReq, kClk + net::clkctrl_osc3_timer_rst,
-                        kClk + net::rst_periph_b8, kClk + net::clk_clkctrl_grp3, kClk + net::rst_osc_b,
-                        kClk + net::clkctrl_osc3_rst, net_base::rst_dbg_status, net_base::rst_sys>(*this)
-          ? 0
-          : rise<kClk + net::clk_osc3>() | fall<kClk + net::clk_osc3>() | rise<kClk + net::clk_osc_sync_d>() |
-      rise<kClk + net::clk_clkctrl_sync>() | rise<kClk + net::clk_osc4>() | rise<kClk + net::clk_osc_c>() |
-      rise<kRstReq>() | rise<kClk + net::clkctrl_osc3_timer_rst>() | rise<kClk + net::rst_periph_b8>() |
-      rise<kClk + net::clk_clkctrl_grp3>() | rise<kClk + net::rst_osc_b>() | rise<kClk + net::clkctrl_osc3_rst>() |
-      rise<net_base::rst_dbg_status>() | rise<net_base::rst_sys>();
+      rise_or_fall<kClkOscB, kClkOscB, kClk + net::clk_osc_sync_d, kClk + net::clk_clkctrl_sync,
+                   kClk + net::clk_osc4, kClk + net::clk_osc_c, kRstReq, kClk + net::clkctrl_osc3_timer_rst,
+                   kClk + net::rst_periph_b8, kClk + net::clk_clkctrl_grp3, kClk + net::rst_osc_b,
+                   kClk + net::clkctrl_osc3_rst, net_base::rst_dbg_status, net_base::rst_sys>(*this);
   if (!(osc0 | others)) return;
   // Start-up gate of clk_osc0, before the release chain it reads moves.
   if (rise<kClkOscA>() | rise<kRstOscA>()) {
