@@ -455,7 +455,9 @@ STANDS_NOT = ('clkgate_side_outputs', 'clock_fanout', 'clkctrl_aux_divider', 'cl
 # forms the part it leaves out). That part may name no field a function of the list writes, besides
 # the compared signals and the nets outside the oscillator's (a pass that moves one falls back): a
 # field it names that the list may write is a FORM line (exit status 1).
-OSC_EDGE_FORMS = {'clkgate_side_outputs': ('clkgate_side_outputs_on_osc_edge', 'clkgate_side_slow_inputs')}
+OSC_EDGE_FORMS = {'clkgate_side_outputs': ('clkgate_side_outputs_on_osc_edge', 'clkgate_side_slow_inputs'),
+                  'clock_fanout': ('clock_fanout_on_osc_edge', 'clock_fanout_slow_inputs'),
+                  'clkctrl_aux_divider': ('clkctrl_aux_divider_on_osc_edge', 'clkctrl_divider_slow_inputs')}
 
 
 def osc_edge_form(t):
@@ -826,12 +828,17 @@ def is_leave_out_check(label):
 # key's contract), and the key they store is a function of those inputs: so a moved key cannot make
 # the next pass differ. key -> (its functions, the forms in which the sources may name it).
 CHANGE_KEYS = {
-    'clkgate_fanout_key': (('clock_fanout',), (r'clkgate_due\(clkgate_fanout_key, clock_fanout_inputs\(\)\)',)),
+    'clkgate_fanout_key': (('clock_fanout', 'clock_fanout_on_osc_edge'),
+                           (r'clkgate_due\(clkgate_fanout_key, clock_fanout_inputs\(\)\)',
+                            r'edge = \(edge & ~kFanoutOscBits\) \| \(clkgate_fanout_key & kFanoutOscBits\);',
+                            r'if \(m_activity\.on && \(clkgate_fanout_key & kFanoutEdgeBits\) == edge\) return;')),
     'clkgate_gates_key': (('clkgate_main_clock_gates',),
                           (r'clkgate_gates_key == clkgate_gates_high_inputs\(\)\) return;',
                            r'clkgate_gates_key = m \? clkgate_gates_high_inputs\(\) : 0;')),
-    'clkctrl_divider_key': (('clkctrl_aux_divider',),
-                            (r'clkgate_due\(clkctrl_divider_key, clkctrl_divider_inputs\(\)\)',)),
+    'clkctrl_divider_key': (('clkctrl_aux_divider', 'clkctrl_aux_divider_on_osc_edge'),
+                            (r'clkgate_due\(clkctrl_divider_key, clkctrl_divider_inputs\(\)\)',
+                             r'edge = clkctrl_divider_key & kDividerEdgeBits;',
+                             r'if \(m_activity\.on && \(clkctrl_divider_key & kDividerEdgeBits\) == edge\) return;')),
     'clkctrl_osc_req_key': (('clkctrl_osc_requests',),
                             (r'clkgate_due\(clkctrl_osc_req_key, clkctrl_osc_requests_inputs\(\)\)',)),
     'ports_sense_clk': (('ports_sense_clocks', 'ports_sense_select', 'portd_pin_clocks', 'sense_clocks_due'),

@@ -27,16 +27,44 @@ uint8_t Vsim_top::clkctrl_divider_source() const {
   return kOscOfCode[code] != kNoOsc ? bit(clkctrl_osc_on, kOscOfCode[code]) : 0;
 }
 
-// What the divider reads: the register, the source, the count, the hold, the peripheral reset and,
-// while the hold stands, the main clock.
-uint64_t Vsim_top::clkctrl_divider_inputs() const {
-  const uint8_t hold = sys_reset_hold & 1u;
+// What the divider reads, in two parts of one key word (disjoint bits): the edge part, what an edge
+// of an oscillator may move while the main clock holds (the count and the source), and the slow
+// part, what only the main clock's edges, the register, the resets and the host move (the register,
+// the hold, the peripheral reset and, while the hold stands, the main clock).
+// (scripts/family_a_osc_edge.py checks that no field the slow part names is written by a function
+// of the oscillator-edge pass, other than the signals that pass compares.)
+uint64_t Vsim_top::clkctrl_divider_edge_inputs() const {
   // The test seam leaves the count out.
   const uint8_t count =
       VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kDropDividerCount) ? 0 : clkctrl_ripple_b;
-  return uint64_t{1} << 63 | uint64_t{clkctrl_osc_cal} | uint64_t{count} << 8 |
-         uint64_t{clkctrl_divider_source()} << 16 | uint64_t{hold} << 17 | uint64_t{hold & clk_main & 1u} << 18 |
+  return uint64_t{1} << 63 | uint64_t{count} << 8 | uint64_t{clkctrl_divider_source()} << 16;
+}
+
+uint64_t Vsim_top::clkctrl_divider_slow_inputs() const {
+  const uint8_t hold = sys_reset_hold & 1u;
+  return uint64_t{clkctrl_osc_cal} | uint64_t{hold} << 17 | uint64_t{hold & clk_main & 1u} << 18 |
          uint64_t{bit(rst_status, 8)} << 19;
+}
+
+uint64_t Vsim_top::clkctrl_divider_inputs() const {
+  return clkctrl_divider_edge_inputs() | clkctrl_divider_slow_inputs();
+}
+
+namespace {
+// The bits of the key the edge part fills.
+constexpr uint64_t kDividerEdgeBits = uint64_t{1} << 63 | uint64_t{0x1FF} << 8;
+}  // namespace
+
+// The divider as the oscillator-edge pass calls it. Such an evaluation starts from a settled store,
+// where the key holds the slow part's inputs as they stand, and none of its passes moves them: the
+// edge part alone tells a change.
+void Vsim_top::clkctrl_aux_divider_on_osc_edge() {
+  uint64_t edge = clkctrl_divider_edge_inputs();
+  // The test seam takes the count and the source from the key, as if no such edge moved them.
+  if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kEdgeFormsWithoutOscTerms))
+    edge = clkctrl_divider_key & kDividerEdgeBits;
+  if (m_activity.on && (clkctrl_divider_key & kDividerEdgeBits) == edge) return;
+  clkctrl_aux_divider();
 }
 
 // Source, next-value word and reset of the counter, its stage clocks (stage 0 the source, stage k

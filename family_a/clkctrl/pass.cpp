@@ -1,5 +1,6 @@
 // Clock controller: main-clock selection with the glitch-free source switch, lock, prescaler,
 // oscillator settings and oscillator-domain synchronisers, the three ripple counters.
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -120,6 +121,79 @@ constexpr OscChain kOscChains[] = {
     {Chain::data, kClk + net::clk_osc_sync_d, false, kClk + net::clkctrl_osc3_rst,
      &S::clkctrl_osc_ready_d, 0, &S::clkctrl_osc_d_sync_s1, &S::clkctrl_osc_d_sync},
 };
+
+// No net of N... differs from the copy its edge test compares it with (its value at the end of
+// the last pass, or for a net tested through its sampled copy that copy and the one before): then
+// none of them rose or fell. Tested as 8-byte words of the nets and their copies, masked to the
+// nets' bytes, where a rise test per net loads and combines two bytes.
+template <unsigned... N>
+struct NetWords {
+  static constexpr unsigned kMax = sizeof...(N);
+  struct Word {
+    unsigned at;               // first net of the word
+    uint64_t present, sampled;  // the bytes tested on their present value, through their copies
+  };
+  Word w[kMax] = {};
+  unsigned count = 0;
+  constexpr NetWords() {
+    for (const unsigned n : {N...}) {
+      const unsigned at = n / 8 * 8;
+      unsigned k = 0;
+      while (k < count && w[k].at != at) ++k;
+      if (k == count) w[count++].at = at;
+      (kSampledSlot[n] < 0 ? w[k].present : w[k].sampled) |= uint64_t{0xFF} << (8 * (n % 8));
+    }
+  }
+};
+
+inline uint64_t net_word(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <unsigned... N>
+bool nets_without_edge(const Vsim_top& m) {
+  static constexpr NetWords<N...> kWords{};
+  static_assert([] {
+    for (unsigned k = 0; k < kWords.count; ++k)
+      if (kWords.w[k].at + 8 > kClockNetCount) return false;
+    return true;
+  }(), "every word of the nets lies within the nets");
+  uint64_t moved = 0;
+  for (unsigned k = 0; k < kWords.count; ++k) {
+    const auto& w = kWords.w[k];
+    const uint64_t prev = net_word(m.clk_net_prev + w.at);
+    if (w.present) moved |= (net_word(m.clock_net_bytes() + w.at) ^ prev) & w.present;
+    if (w.sampled) moved |= (prev ^ net_word(m.clk_net_prev2 + w.at)) & w.sampled;
+  }
+  return moved == 0;
+}
+
+// A rise of any net of N... or a fall of the net Falling among them (their words first: on most
+// passes none of them moved).
+template <unsigned Falling, unsigned... N>
+uint8_t rise_or_fall(const Vsim_top& m) {
+  static_assert(((N == Falling) || ...), "the falling net is one of the nets");
+  return nets_without_edge<N...>(m) ? 0 : (m.template fall<Falling>() | (m.template rise<N>() | ...));
+}
+
+// The chains of kOscChains that oscillator 0 clocks, and the others (each in table order).
+using Osc0Chains = std::index_sequence<0, 5, 7>;
+using OtherOscChains = std::index_sequence<1, 2, 3, 4, 6, 8, 9, 10, 11, 12>;
+template <std::size_t... A, std::size_t... B>
+constexpr bool osc0_split(std::index_sequence<A...>, std::index_sequence<B...>) {
+  bool seen[std::size(kOscChains)] = {};
+  for (const std::size_t k : {A..., B...}) {
+    if (seen[k]) return false;
+    seen[k] = true;
+  }
+  for (const bool s : seen)
+    if (!s) return false;
+  return ((kOscChains[A].clk == kClk + net::clk_osc0) && ...) && ((kOscChains[B].clk != kClk + net::clk_osc0) && ...);
+}
+static_assert(osc0_split(Osc0Chains{}, OtherOscChains{}),
+              "every chain of kOscChains once, oscillator 0's apart from the others");
 
 template <const auto& Table, std::size_t K>
 void osc_chain(Vsim_top& m) {
@@ -411,20 +485,22 @@ void Vsim_top::clkctrl_osc_startup_chains() {
   osc_chains<kStartupChains>(*this, std::make_index_sequence<std::size(kStartupChains)>{});
 }
 
+// Oscillator 0 clocks the main clock on most programs, so its edges come in nearly every pass: its
+// start-up gate and chains (kOscChains 0, 5 and 7) run on their own test, and the other chains
+// (which read nothing of oscillator 0's) only on an edge of theirs.
 void Vsim_top::clkctrl_osc_chains() {
-  // Clocks and asynchronous nets of the start-up gate and of every chain of kOscChains.
-  const uint8_t any =
-      rise<kClk + net::clk_osc0>() | rise<kClk + net::clk_osc3>() |
-      fall<kClk + net::clk_osc0>() | fall<kClk + net::clk_osc3>() |
-      rise<kClk + net::clk_osc_sync_d>() | rise<kClk + net::clk_clkctrl_sync>() |
-      rise<kClk + net::clk_osc4>() | rise<kClk + net::clk_osc_c>() |
-      rise<kClk + net::clkctrl_osc_rst_req>() | rise<kClk + net::clkctrl_osc3_timer_rst>() |
-      rise<kClk + net::rst_periph_b8>() | rise<kClk + net::clk_clkctrl_grp0>() |
-      rise<kClk + net::clk_clkctrl_grp3>() | rise<kClk + net::clkctrl_osc0_rst>() |
-      rise<kClk + net::rst_osc_b>() | rise<kClk + net::clkctrl_osc3_rst>() |
-      rise<net_base::rst_dbg_status>() | rise<net_base::rst_sys>();
-  if (!any) return;
   constexpr unsigned kClkOscA = kClk + net::clk_osc0, kRstOscA = kClk + net::clkctrl_osc0_rst;
+  constexpr unsigned kRstReq = kClk + net::clkctrl_osc_rst_req;
+  // Clocks and asynchronous nets of the start-up gate and of oscillator 0's chains.
+  const uint8_t osc0 = rise<kClkOscA>() | fall<kClkOscA>() | rise<kRstOscA>() | rise<kRstReq>() |
+                       rise<kClk + net::clk_clkctrl_grp0>();
+  // Those of the other chains, oscillator 3's clock for both edges.
+  const uint8_t others =
+      rise_or_fall<kClkOscB, kClkOscB, kClk + net::clk_osc_sync_d, kClk + net::clk_clkctrl_sync,
+                   kClk + net::clk_osc4, kClk + net::clk_osc_c, kRstReq, kClk + net::clkctrl_osc3_timer_rst,
+                   kClk + net::rst_periph_b8, kClk + net::clk_clkctrl_grp3, kClk + net::rst_osc_b,
+                   kClk + net::clkctrl_osc3_rst, net_base::rst_dbg_status, net_base::rst_sys>(*this);
+  if (!(osc0 | others)) return;
   // Start-up gate of clk_osc0, before the release chain it reads moves.
   if (rise<kClkOscA>() | rise<kRstOscA>()) {
     if (clk_clkctrl[net::clkctrl_osc0_rst]) {
@@ -440,7 +516,9 @@ void Vsim_top::clkctrl_osc_chains() {
     }
   }
   clkctrl_osc_ready_d = clkctrl_osc_gate & clkctrl_osc3_started & (clkctrl_osc7d_b0 ^ 1u);
-  osc_chains<kOscChains>(*this, std::make_index_sequence<std::size(kOscChains)>{});
+  // The e chains (reading d's output) still stand before the d chain.
+  if (osc0) osc_chains<kOscChains>(*this, Osc0Chains{});
+  if (others) osc_chains<kOscChains>(*this, OtherOscChains{});
 }
 
 // Register 0x006E: a write of its own block with the protected-write qualifier q6, to the even

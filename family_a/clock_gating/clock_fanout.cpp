@@ -4,6 +4,7 @@
 // and the stage clocks of the watchdog prescaler.
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 
 namespace kelto_a {
 
@@ -24,22 +25,52 @@ constexpr unsigned kWdtStageNet0 = 2;
 
 }  // namespace
 
-// What the fan-out reads besides its own enable latches: the bundle (bit 10 is its own), the reset
-// hold, the main clock, the NVM clock's request, the clock sources' selects and prescaler bits, the
-// debug clocks' requests, oscillator 1's prescaler and phase pair, and the watchdog prescaler.
-uint64_t Vsim_top::clock_fanout_inputs() const {
-  // The test seam leaves the main clock out: the clock itself and its gated copies in the bundle.
+// What the fan-out reads besides its own enable latches, in two parts of one key word (disjoint
+// bits). The edge part holds what an edge of an oscillator may move while the main clock holds: the
+// bundle (bit 10 is its own), the NVM clock's and the debug clocks' requests, the clock sources'
+// prescaler bits, oscillator 1's prescaler and phase pair, the gated oscillator clocks and the
+// watchdog prescaler. The slow part holds what only the main clock's edges, the registers, the
+// resets and the host move: the reset hold, the main clock, the clock sources' selects, the NVM
+// sequence mode's state-clock bit, the debug clock's enable and the debug status reset.
+// (scripts/family_a_osc_edge.py checks that no field the slow part names is written by a function
+// of the oscillator-edge pass, other than the signals that pass compares.)
+uint64_t Vsim_top::clock_fanout_edge_inputs() const {
+  // The test seam leaves the main clock's gated copies in the bundle out.
   const bool drop = VL_UNLIKELY(m_memoKeyDrop == kDropFanoutMainClock);
-  const uint8_t m = drop ? 0 : clk_main & 1u;
   const uint16_t vec = clkctrl_clk_vec & ~(1u << kVecNvm | (drop ? 1u << kVecCpu | 1u << kVecBootLoad : 0u));
-  return uint64_t{wdt_presc} | uint64_t{vec} << 16 |
-         uint64_t{clkctrl_ripple_a & 0x58u} << 32 | uint64_t{clkctrl_osc_on & 0x1Eu} << 40 |
-         uint64_t{sys_reset_hold & 1u} << 45 | uint64_t{m} << 46 | uint64_t{clk_per_req != 0} << 47 |
-         uint64_t{bod_sample_freq != 0} << 48 | uint64_t{rtc_clk_sel & 3u} << 49 |
+  return uint64_t{wdt_presc} | uint64_t{vec} << 16 | uint64_t{clkctrl_ripple_a & 0x58u} << 32 |
+         uint64_t{clkctrl_osc_on & 0x1Eu} << 40 | uint64_t{clk_per_req != 0} << 47 |
          uint64_t{halt_or_dbg != 0} << 51 | uint64_t{blk41_req != 0} << 52 |
-         uint64_t{bit(nvm_seq_mode, kSeqModeStateClock)} << 53 | uint64_t{dbg_clk_en & 1u} << 54 |
          uint64_t{clkctrl_div1_cnt & 7u} << 55 | uint64_t{clk_osc_pair & 3u} << 58 |
-         uint64_t{rst_dbg_status != 0} << 60 | uint64_t{1} << 63;
+         uint64_t{1} << 63;
+}
+
+uint64_t Vsim_top::clock_fanout_slow_inputs() const {
+  // The test seam leaves the main clock out.
+  const uint8_t m = VL_UNLIKELY(m_memoKeyDrop == kDropFanoutMainClock) ? 0 : clk_main & 1u;
+  return uint64_t{sys_reset_hold & 1u} << 45 | uint64_t{m} << 46 | uint64_t{bod_sample_freq != 0} << 48 |
+         uint64_t{rtc_clk_sel & 3u} << 49 | uint64_t{bit(nvm_seq_mode, kSeqModeStateClock)} << 53 |
+         uint64_t{dbg_clk_en & 1u} << 54 | uint64_t{rst_dbg_status != 0} << 60;
+}
+
+// The bits of the key the edge part fills, and of those the oscillators' terms (their gated clocks,
+// oscillator 1's prescaler and phase pair).
+constexpr uint64_t kFanoutOscBits = uint64_t{0x1E} << 40 | uint64_t{7} << 55 | uint64_t{3} << 58;
+constexpr uint64_t kFanoutEdgeBits = uint64_t{0xFFFFFFFF} | uint64_t{0x58} << 32 | kFanoutOscBits |
+                                     uint64_t{1} << 47 | uint64_t{3} << 51 | uint64_t{1} << 63;
+
+uint64_t Vsim_top::clock_fanout_inputs() const { return clock_fanout_edge_inputs() | clock_fanout_slow_inputs(); }
+
+// The fan-out as the oscillator-edge pass calls it. Such an evaluation starts from a settled store,
+// where the key holds the slow part's inputs as they stand, and none of its passes moves them (a
+// pass that moves a signal it compares falls back): the edge part alone tells a change.
+void Vsim_top::clock_fanout_on_osc_edge() {
+  uint64_t edge = clock_fanout_edge_inputs();
+  // The test seam takes the oscillators' terms from the key, as if no such edge moved them.
+  if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kEdgeFormsWithoutOscTerms))
+    edge = (edge & ~kFanoutOscBits) | (clkgate_fanout_key & kFanoutOscBits);
+  if (m_activity.on && (clkgate_fanout_key & kFanoutEdgeBits) == edge) return;
+  clock_fanout();
 }
 
 void Vsim_top::clock_fanout() {

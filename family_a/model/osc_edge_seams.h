@@ -41,6 +41,11 @@ inline constexpr uint8_t kPortdClocksOnStaleEnables = 205;
 // without the clock-source bits (as if those were inputs no such edge moves).
 inline constexpr uint8_t kSideEdgeWithoutClocks = 210;
 
+// The forms of the clock fan-out and the clock divider that the oscillator-edge pass calls test
+// their edge parts without the oscillators' terms (the gated oscillator clocks, oscillator 1's
+// prescaler and phase pair, the divider's count and source), as if no such edge moved them.
+inline constexpr uint8_t kEdgeFormsWithoutOscTerms = 244;
+
 // The writers of the pins' nets leave out their mark (m_pinNetMoves), so the edge tests over those
 // nets see only the moves the evaluation's start marks.
 inline constexpr uint8_t kPinNetWritesUnmarked = 214;

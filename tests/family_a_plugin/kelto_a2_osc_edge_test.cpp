@@ -711,18 +711,19 @@ TEST(KeltoA2ChangeKeys, ASkipOnAKeyWithoutAnInputIsCaught) {
     OscCase program;
     bool oscillatorOne = false;  // asked for once started, as the debugger's write of 0x0076 would
   };
-  const Row rows[] = {
-      {"the fan-out's key without the main clock and its copies in the bundle", Vsim_top::kDropFanoutMainClock,
-       {"idle", "idle: rjump idle\n", 300}},
-      // The divider on oscillator 0 over 2^7: its count moves on the oscillator's edges alone.
-      {"the clock divider's key without the count", static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kDropDividerCount),
-       {"divider", R"(
+  // The divider on oscillator 0 over 2^7: its count moves on the oscillator's edges alone.
+  const OscCase divider{"divider", R"(
         loadk r16, 0x3C
         store [0x0034], r16
         loadk r16, 0x74
         store [0x006E], r16
 idle:   rjump idle
-  )", 300}},
+  )", 300};
+  const Row rows[] = {
+      {"the fan-out's key without the main clock and its copies in the bundle", Vsim_top::kDropFanoutMainClock,
+       {"idle", "idle: rjump idle\n", 300}},
+      {"the clock divider's key without the count", static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kDropDividerCount),
+       divider},
       // The counter asks for its clock through the module request word.
       {"the oscillator requests' key without the module request word",
        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kDropOscRequestWord),
@@ -731,6 +732,15 @@ idle:   rjump idle
       // own edges, whose passes test only the side outputs' edge word.
       {"the side outputs' edge word without the clock sources",
        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kSideEdgeWithoutClocks),
+       {"idle", "idle: rjump idle\n", 200}, true},
+      // The forms of the fan-out and the divider that the oscillator-edge pass calls, with the
+      // oscillators' terms taken from their keys: the divider's count stands on oscillator 0's
+      // edges, and the fan-out misses oscillator 1's gated clock (a clock source of the bundle).
+      {"the divider's edge form without its count and source",
+       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kEdgeFormsWithoutOscTerms),
+       divider},
+      {"the fan-out's edge form without the gated oscillator clocks",
+       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kEdgeFormsWithoutOscTerms),
        {"idle", "idle: rjump idle\n", 200}, true},
       {"the serial terms' mark kept by the port's clock edges", Vsim_top::kDropUsartTermsClear,
        {"loopback", R"(
