@@ -456,34 +456,43 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
-// The idle memos' seams: an idle stretch lets each memo stand; `move` then moves one field the memo
-// reads, as a writer that forgets no mark would, and `left` checks what the memo's call forms after 20
-// more cycles (left out: the old value, only when the compare is dropped and no checking mode runs
-// it). Every checked run must have left calls out and caught the dropped compare exactly once (the
-// run that forms the moved value; it is kept after that).
-template <class Move, class Left>
-void forEachIdleMemoSeamRun(bool Vsim_top::*seam, const char* what, Move move, Left left) {
-  const RepeatCase idle{"idle", "idle: rjump idle\n", 200, {}};
+// One seam's four runs: the program `c` with the seam off and on (`dropped`), each plainly and in the
+// checking mode. `body` runs the program and checks what it formed; every checked run must have left
+// calls out and caught the dropped compare `caught` times (none with the seam off).
+template <class Body>
+void forEachSeamRun(const RepeatCase& c, bool Vsim_top::*seam, const char* what, unsigned caught, Body body) {
   for (const bool dropped : {false, true}) {
     for (const bool checked : {false, true}) {
       SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", dropped: " : "")
                                       << (dropped ? what : ""));
       DeviceRun run;
       Model_device::m_timeStamp = 0;
-      start(run, idle, checked);
-      runCycles(run, idle);
-      Vsim_top& chip = *run.chip;
-      chip.*seam = dropped;
-      move(chip);
-      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
-      left(chip, dropped && !checked);
+      start(run, c, checked);
+      body(run, [&] { run.chip->*seam = dropped; }, dropped && !checked);
       if (checked) {
         EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
-        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run forms the moved value";
+        EXPECT_EQ(run.check.gates_wrong, dropped ? caught : 0u) << "caught where the dropped compare mattered";
       }
-      chip.m_repeatCheck = nullptr;
+      run.chip->m_repeatCheck = nullptr;
     }
   }
+}
+
+// The idle memos' seams: an idle stretch lets each memo stand; `move` then moves one field the memo
+// reads, as a writer that forgets no mark would, and `left` checks what the memo's call forms after 20
+// more cycles (left out: the old value, only when the compare is dropped and no checking mode runs
+// it). The dropped compare is caught exactly once (the run that forms the moved value; it is kept
+// after that).
+template <class Move, class Left>
+void forEachIdleMemoSeamRun(bool Vsim_top::*seam, const char* what, Move move, Left left) {
+  const RepeatCase idle{"idle", "idle: rjump idle\n", 200, {}};
+  forEachSeamRun(idle, seam, what, 1, [&](DeviceRun& run, auto setSeam, bool leftOut) {
+    runCycles(run, idle);
+    setSeam();
+    move(*run.chip);
+    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+    left(*run.chip, leftOut);
+  });
 }
 
 // The device configuration's lookup is left out while the five fields it reads stand. The erase
@@ -520,27 +529,15 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAFieldTheLockGroupsMemoDoesNotCompare)
 // is caught.
 TEST(KeltoB2ValueMemo, CheckingModeCatchesAStrobeTheSelfProgrammingMemoDoesNotCompare) {
   const RepeatCase c{"lock-bit write", lockCommandProgram(), 400, {}};
-  for (const bool dropped : {false, true}) {
-    for (const bool checked : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", strobe dropped" : ""));
-      DeviceRun run;
-      Model_device::m_timeStamp = 0;
-      start(run, c, checked);
-      Vsim_top& chip = *run.chip;
-      chip.m_spmStrobeDropped = dropped;
-      bool armed = false;
-      for (unsigned k = 0; k < c.cycles; ++k) {
-        checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 1);
-        armed = armed || chip.spm_ctrl_b3 != 0;
-      }
-      EXPECT_EQ(armed, checked || !dropped);
-      if (checked) {
-        EXPECT_GT(run.check.gates_settled, 0u) << "calls were left out";
-        EXPECT_EQ(run.check.gates_wrong, dropped ? 1u : 0u) << "caught once: the run arms the command";
-      }
-      chip.m_repeatCheck = nullptr;
+  forEachSeamRun(c, &Vsim_top::m_spmStrobeDropped, "strobe", 1, [&](DeviceRun& run, auto setSeam, bool lost) {
+    setSeam();
+    bool armed = false;
+    for (unsigned k = 0; k < c.cycles; ++k) {
+      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 1);
+      armed = armed || run.chip->spm_ctrl_b3 != 0;
     }
-  }
+    EXPECT_EQ(armed, !lost) << "the run arms the command";
+  });
 }
 
 // The CPU clock's system registers are left out on an edge that would commit each of them as it
@@ -560,26 +557,14 @@ wait:   dec   r17
         iowrite 0x35, r16
 idle:   rjump idle
 )", 300, {}};
-  for (const bool dropped : {false, true}) {
-    for (const bool checked : {false, true}) {
-      SCOPED_TRACE(testing::Message() << (checked ? "checked" : "plain") << (dropped ? ", strobe dropped" : ""));
-      DeviceRun run;
-      Model_device::m_timeStamp = 0;
-      start(run, c, checked);
-      Vsim_top& chip = *run.chip;
-      chip.m_systemRegsStrobeDropped = dropped;
-      runCycles(run, c);
-      const bool lost = dropped && !checked;
-      EXPECT_EQ(chip.sleep_mode_sm, lost ? 0u : 6u);
-      EXPECT_EQ(chip.sleep_mode_copy, lost ? 0u : 12u);
-      EXPECT_EQ(chip.mcu_ctrl_b4, lost ? 0u : 1u);
-      if (checked) {
-        EXPECT_GT(run.check.gates_settled, 0u) << "edges were left out";
-        EXPECT_EQ(run.check.gates_wrong, dropped ? 2u : 0u) << "caught once a write";
-      }
-      chip.m_repeatCheck = nullptr;
-    }
-  }
+  forEachSeamRun(c, &Vsim_top::m_systemRegsStrobeDropped, "strobe", 2, [&](DeviceRun& run, auto setSeam, bool lost) {
+    setSeam();
+    runCycles(run, c);
+    const Vsim_top& chip = *run.chip;
+    EXPECT_EQ(chip.sleep_mode_sm, lost ? 0u : 6u);
+    EXPECT_EQ(chip.sleep_mode_copy, lost ? 0u : 12u);
+    EXPECT_EQ(chip.mcu_ctrl_b4, lost ? 0u : 1u);
+  });
 }
 
 // The ripple counters' stage clocks above stage 0 are formed only when their count moved. Start-up
