@@ -73,13 +73,43 @@ void Vsim_top::clock_fanout_on_osc_edge() {
   clock_fanout();
 }
 
+// The bits of the key that only the main clock's gated copies below read: the main clock, the
+// CPU's and the boot loader's copies in the bundle, the NVM clock's request and the debug clocks'
+// requests, sequence mode and enable. Where only these moved since the last run, the clock sources,
+// the plain copies of the bundle's other bits, the phase clocks and the watchdog's stage clocks
+// read what they read then and still hold what it wrote (nothing else writes them): the run takes
+// the main clock's copies alone.
+constexpr uint64_t kFanoutMainClockBits = uint64_t{1} << 46 | uint64_t{1} << 47 | uint64_t{0xF} << 51 |
+                                          uint64_t{3} << (16 + kVecCpu);
+
 void Vsim_top::clock_fanout() {
-  if (!clkgate_due(clkgate_fanout_key, clock_fanout_inputs())) return;
+  const uint64_t key = clock_fanout_inputs();
+  const uint64_t moved = key ^ clkgate_fanout_key;
+  if (m_activity.on && moved == 0) return;
+  clkgate_fanout_key = key;
   const uint8_t hold = sys_reset_hold & 1u, m = clk_main & 1u;
   const uint8_t nvm = gate_clock(m, clk_nvm_en, clk_per_req, hold);
   clkctrl_clk_vec = static_cast<uint16_t>((clkctrl_clk_vec & ~(1u << kVecNvm)) | nvm << kVecNvm);
   const uint16_t vec = clkctrl_clk_vec;
   sim_clk_out = static_cast<uint16_t>((sim_clk_out & 1u) | (vec & 0x7FEu));
+
+  // Gated and plain copies of the main clock.
+  clk_cpu = bit(vec, kVecCpu);
+  clk_boot_rom_load = bit(vec, kVecBootLoad);
+  clk_nvm[net::clk_nvm_cmd] = nvm;
+
+  // Latch-gated debug clocks.
+  clk_ocd = gate_clock(bit(vec, kVecCpu), clk_ocd_en, halt_or_dbg, hold);
+  clk_dbg_regs[net::clk_dbg_regs0] = gate_clock(nvm, clk_dbg_regs0_en, blk41_req, hold);
+  clk_dbg_regs[net::clk_dbg_regs1] =
+      gate_clock(nvm, clk_dbg_regs1_en, blk41_req | bit(nvm_seq_mode, kSeqModeStateClock), hold);
+  clk_dbg = hold ? bit(vec, kVecHoldPin) : m & dbg_clk_en & 1u;
+
+  // The test seam takes the oscillators' terms for the main clock's too.
+  const uint64_t main_only =
+      VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kFanoutRestOnOscTerms)
+          ? kFanoutMainClockBits | kFanoutOscBits : kFanoutMainClockBits;
+  if (m_activity.on && (moved & ~main_only) == 0) return;
 
   // Clock sources copied into bundle bits 1, 2, 3 and 5 by the gating block in the next pass.
   if (hold) {
@@ -94,23 +124,13 @@ void Vsim_top::clock_fanout() {
     clk_rtc_src = sel == 1 ? clk_slow_src : bit(clkctrl_osc_on, kRtcSource[sel]);
   }
 
-  // Plain copies of bundle bits.
+  // Plain copies of the bundle's other bits.
   for (unsigned k = 1; k <= 5; ++k) clk_reset_ctrl[net::clk_rst_b0 + k - 1] = bit(vec, k);
   clk_wdt[net::clk_wdt_count] = bit(vec, kVecSlow);
   clk_nvm[net::clk_nvm_stat] = bit(vec, kVecOsc1);
   clk_isynt_misc[net::clk_dbg_sync] = bit(vec, kVecDbgStatus);
   clk_analog_cmp[net::clk_rtc_raw] = bit(vec, kVecRtc);
   clk_isynt_misc[net::clk_sram_mix] = bit(vec, kVecHoldPin);
-  clk_cpu = bit(vec, kVecCpu);
-  clk_boot_rom_load = bit(vec, kVecBootLoad);
-  clk_nvm[net::clk_nvm_cmd] = nvm;
-
-  // Latch-gated debug clocks.
-  clk_ocd = gate_clock(bit(vec, kVecCpu), clk_ocd_en, halt_or_dbg, hold);
-  clk_dbg_regs[net::clk_dbg_regs0] = gate_clock(nvm, clk_dbg_regs0_en, blk41_req, hold);
-  clk_dbg_regs[net::clk_dbg_regs1] =
-      gate_clock(nvm, clk_dbg_regs1_en, blk41_req | bit(nvm_seq_mode, kSeqModeStateClock), hold);
-  clk_dbg = hold ? bit(vec, kVecHoldPin) : m & dbg_clk_en & 1u;
 
   // Debug-port phase clocks: the ungated member of pair k clocks the phase status on its falling
   // edge; the other is held low while the debug status is in reset.

@@ -146,8 +146,10 @@ uint64_t Vsim_top::clkgate_gates_high_inputs() const {
 void Vsim_top::clkgate_main_clock_gates() {
   const uint8_t m = clk_main & 1u, hold = sys_reset_hold & 1u;
   // A run at a high main clock on the inputs of the last one (also at a high clock) writes what
-  // that one wrote. At a low clock the latches follow their enables: every run counts.
-  if (m && m_activity.on && clkgate_gates_key == clkgate_gates_high_inputs()) return;
+  // that one wrote. At a low clock the latches follow their enables: every run counts. The run
+  // writes none of the inputs, so the key taken here is the one it leaves.
+  const uint64_t high_key = m ? clkgate_gates_high_inputs() : 0;
+  if (m && m_activity.on && clkgate_gates_key == high_key) return;
   const uint8_t rst7 = bit(rst_status, 7);
   const uint8_t asleep = bit(sleepctrl_out_a, 0);
   const auto write = [this](unsigned block) { return periph_slot(bus_periph_word, block).write(); };
@@ -224,7 +226,7 @@ void Vsim_top::clkgate_main_clock_gates() {
   clk_adc[net::clk_adc_conv] = m & adc0_conv_clk_en & 1u;
   clk_adc[net::clk_adc_fsm] = m & adc0_conv_clk_en & adc0_fsm_clk_en & 1u;
   clk_reset_ctrl[net::clk_reset_ctrl_main] = m & reset_ctrl_clk_en & 1u;
-  clkgate_gates_key = m ? clkgate_gates_high_inputs() : 0;
+  clkgate_gates_key = high_key;
 }
 
 // What the side outputs read, and their bits of the request and reset-source words that other

@@ -83,4 +83,9 @@ inline constexpr uint8_t kPortsRespUnmarked = 242;
 // The crossbar's change key leaves out the CPU's data-access word (Vsim_top::dbusif_crossbar_inputs).
 inline constexpr uint8_t kCrossbarKeyWithoutDataWord = 245;
 
+// The clock fan-out takes its main-clock run (the gated copies alone) also where the oscillators'
+// terms of its key moved (the gated oscillator clocks, oscillator 1's prescaler and phase pair), so
+// the clock sources and the phase clocks keep what an earlier run wrote.
+inline constexpr uint8_t kFanoutRestOnOscTerms = 248;
+
 }  // namespace kelto_a::osc_seams

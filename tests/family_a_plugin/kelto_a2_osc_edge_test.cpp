@@ -742,6 +742,12 @@ idle:   rjump idle
       {"the fan-out's edge form without the gated oscillator clocks",
        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kEdgeFormsWithoutOscTerms),
        {"idle", "idle: rjump idle\n", 200}, true},
+      // The fan-out's run that takes the main clock's copies alone, where only the main clock's
+      // terms of its key moved, taken also on a move of oscillator 1's terms: its clock source keeps
+      // the value of an earlier run.
+      {"the fan-out's main-clock run on the oscillators' terms too",
+       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kFanoutRestOnOscTerms),
+       {"idle", "idle: rjump idle\n", 200}, true},
       {"the serial terms' mark kept by the port's clock edges", Vsim_top::kDropUsartTermsClear,
        {"loopback", R"(
         loadk r16, 0x01
