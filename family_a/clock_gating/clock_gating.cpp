@@ -3,6 +3,8 @@
 // register blocks, the CPU and the sleep controller, and the side outputs computed with them. Every
 // gate is one clock-gating cell whose enable is forced on while the debug port holds the chip in
 // reset.
+#include <cstring>
+
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
@@ -69,25 +71,29 @@ void Vsim_top::clkgate_oscillator_nets() {
   clk_clkctrl[net::clk_osc_sync_d] = osc3_src;
   clk_clkctrl[net::clk_osc4] = bit(in, kOsc4);
 
-  const uint8_t on = static_cast<uint8_t>(
-      (bit(in, kOsc0) & clkctrl_osc0_en) | (bit(in, kOsc1) & clkctrl_osc1_en) << 1 |
-      (bit(in, kOsc2) & clkctrl_osc2_en) << 2 | (osc3_src & clkctrl_osc3_en) << 3 |
-      (bit(in, kOsc4) & clkctrl_osc4_en) << 4);
+  // The five gated clocks, bit k oscillator k's (oscillator 3's from the source selected above);
+  // the enables are one-bit fields.
+  const uint8_t src = static_cast<uint8_t>((in & 0x17u) | osc3_src << kOsc3);
+  const uint8_t en = static_cast<uint8_t>(clkctrl_osc0_en | clkctrl_osc1_en << 1 | clkctrl_osc2_en << 2 |
+                                          clkctrl_osc3_en << 3 | clkctrl_osc4_en << 4);
+  const uint8_t on = src & en;
   clkctrl_osc_on = on;
-  clkctrl_osc_on4 = static_cast<uint8_t>(bit(on, 0) | bit(on, 2) << 1 | bit(on, 3) << 2 | bit(on, 4) << 3);
+  // Oscillators 0, 2, 3 and 4 in bits 0 to 3.
+  const uint8_t on4 = static_cast<uint8_t>((on & 1u) | (on >> 1 & 0xEu));
+  clkctrl_osc_on4 = on4;
   clk_reset_ctrl[net::clk_rst_a] = bit(on, 0);
   clk_clkctrl[net::clk_osc_c] = bit(on, 2);
-  clk_osc_pair = static_cast<uint8_t>(bit(on, 1) | bit(on, 4) << 1);
-  clk_osc_trio = static_cast<uint8_t>(bit(on, 0) | bit(on, 2) << 1 | bit(clkctrl_ripple_a, 4) << 2);
+  clk_osc_pair = static_cast<uint8_t>((on >> 1 & 1u) | (on >> 3 & 2u));
+  clk_osc_trio = static_cast<uint8_t>((on & 1u) | (on >> 1 & 2u) | bit(clkctrl_ripple_a, 4) << 2);
 
   // Main-clock selector inputs: oscillators 0, 2, 3 and 4. Each net clocks its source's enable
-  // synchroniser on its falling edge and the re-sampling flop on its rising edge.
-  const uint8_t pass = clkctrl_src_hold ^ 1u;
-  for (unsigned k = 0; k < 4; ++k) {
-    const uint8_t v = bit(clkctrl_osc_on4, k) & pass;
-    clk_clkctrl[net::clk_src0 + k] = v;
-    clk_clkctrl[net::clk_src0_pos + k] = v;
-  }
+  // synchroniser on its falling edge and the re-sampling flop on its rising edge. Bit k of the four
+  // spread to byte k (the multiply places copies of the nibble 7 bits apart; the mask keeps bit k
+  // of copy k).
+  const uint32_t pass = clkctrl_src_hold ? 0u : on4;
+  const uint32_t bytes = (pass * 0x00204081u) & 0x01010101u;
+  std::memcpy(&clk_clkctrl[net::clk_src0], &bytes, sizeof bytes);
+  std::memcpy(&clk_clkctrl[net::clk_src0_pos], &bytes, sizeof bytes);
 
   const uint8_t hold = sys_reset_hold & 1u;
   clk_bod_vref[net::clk_bod_vref_p] = hold ? clk_main : bod_clk_in & 1u;
