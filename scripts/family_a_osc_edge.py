@@ -829,12 +829,13 @@ def is_leave_out_check(label):
 # the next pass differ. key -> (its functions, the forms in which the sources may name it).
 CHANGE_KEYS = {
     'clkgate_fanout_key': (('clock_fanout', 'clock_fanout_on_osc_edge'),
-                           (r'clkgate_due\(clkgate_fanout_key, clock_fanout_inputs\(\)\)',
+                           (r'const uint64_t moved = key \^ clkgate_fanout_key;',
+                            r'clkgate_fanout_key = key;',
                             r'edge = \(edge & ~kFanoutOscBits\) \| \(clkgate_fanout_key & kFanoutOscBits\);',
                             r'if \(m_activity\.on && \(clkgate_fanout_key & kFanoutEdgeBits\) == edge\) return;')),
     'clkgate_gates_key': (('clkgate_main_clock_gates',),
-                          (r'clkgate_gates_key == clkgate_gates_high_inputs\(\)\) return;',
-                           r'clkgate_gates_key = m \? clkgate_gates_high_inputs\(\) : 0;')),
+                          (r'if \(m && m_activity\.on && clkgate_gates_key == high_key\) return;',
+                           r'clkgate_gates_key = high_key;')),
     'clkctrl_divider_key': (('clkctrl_aux_divider', 'clkctrl_aux_divider_on_osc_edge'),
                             (r'clkgate_due\(clkctrl_divider_key, clkctrl_divider_inputs\(\)\)',
                              r'edge = clkctrl_divider_key & kDividerEdgeBits;',

@@ -3,8 +3,6 @@
 // register blocks, the CPU and the sleep controller, and the side outputs computed with them. Every
 // gate is one clock-gating cell whose enable is forced on while the debug port holds the chip in
 // reset.
-#include <cstring>
-
 #include "family_a/clock_gating/gate_cell.h"
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/model/Vsim_top.h"
@@ -92,8 +90,11 @@ void Vsim_top::clkgate_oscillator_nets() {
   // of copy k).
   const uint32_t pass = clkctrl_src_hold ? 0u : on4;
   const uint32_t bytes = (pass * 0x00204081u) & 0x01010101u;
-  std::memcpy(&clk_clkctrl[net::clk_src0], &bytes, sizeof bytes);
-  std::memcpy(&clk_clkctrl[net::clk_src0_pos], &bytes, sizeof bytes);
+  for (unsigned k = 0; k < 4; ++k) {
+    const uint8_t v = static_cast<uint8_t>(bytes >> (8 * k));
+    clk_clkctrl[net::clk_src0 + k] = v;
+    clk_clkctrl[net::clk_src0_pos + k] = v;
+  }
 
   const uint8_t hold = sys_reset_hold & 1u;
   clk_bod_vref[net::clk_bod_vref_p] = hold ? clk_main : bod_clk_in & 1u;
