@@ -45,23 +45,22 @@ void Vsim_top::cpu_core_next(CpuCoreNext& n) const {
   if (reset) {
     n.core_sreg = 0;
   } else {
-    uint8_t s = 0;
-    for (unsigned i = 0; i < 7; ++i) {
-      const unsigned sel = (bit(core_mem_sel, i) << 3) | (io_wsel_5f << 2) |
-                           ((core_dec(7) && bit(core_op_gate, i)) << 1) | (i == 6 && core_dec(8));
-      bool v;
-      switch (sel) {
-        case 8: v = bit(core_flags_next, i); break;
-        case 4: v = bit(io_wr_data, i); break;
-        case 2: v = !bit(core_instr_dec, 7); break;
-        case 1: v = bit(core_opa, core_instr_dec & 7); break;
-        case 0: v = bit(core_sreg, i); break;
-        default: v = false; break;
-      }
-      s |= v << i;
-    }
+    // The four sources of bits 0..6 as masks, a bit per status bit: the result's flags, a write of
+    // the register, a set/clear instruction, the bit store into T (bit 6 alone). A bit takes the one
+    // source that selects it, keeps its value with none, and is 0 with two or more.
+    constexpr unsigned kLow = 0x7F;
+    const unsigned flags = core_mem_sel & kLow;
+    const unsigned write = io_wsel_5f ? kLow : 0u;
+    const unsigned gate = core_dec(7) ? (core_op_gate & kLow) : 0u;
+    const unsigned store_t = core_dec(8) ? 0x40u : 0u;
+    const unsigned any = flags | write | gate | store_t;
+    const unsigned two = (flags & (write | gate | store_t)) | (write & (gate | store_t)) | (gate & store_t);
+    const unsigned set_clear = bit(core_instr_dec, 7) ? 0u : kLow;
+    const unsigned t_bit = bit(core_opa, core_instr_dec & 7) ? kLow : 0u;
+    unsigned s = (flags & core_flags_next) | (write & io_wr_data) | (gate & set_clear) | (store_t & t_bit);
+    s = (s & ~two) | (core_sreg & ~any & kLow);
     s |= ((irq_i_next || i_restore) && !irq_ack) << 7;
-    n.core_sreg = s;
+    n.core_sreg = static_cast<uint8_t>(s);
   }
 
   // Stack pointer: it resets to the top of the SRAM of the configured size (a half or a quarter of

@@ -117,6 +117,13 @@ TEST_F(CoreBlocks, StatusRegisterSelectCodes) {
   decode(0x9468);  // set T
   m->cpu_core_next(n);
   EXPECT_EQ(n.core_sreg, 0x40);
+  m->core_sreg = 0x61;  // and the result's flags select T too: T is 0, the bits no source selects kept
+  m->core_mem_sel = 0x40;
+  m->core_flags_next = 0x7F;
+  m->cpu_core_next(n);
+  EXPECT_EQ(n.core_sreg, 0x21);
+  m->core_sreg = 0x00;
+  m->core_mem_sel = 0;
   decode(0xFA03);  // bit store: T := bit 3 of r0
   m->core_opa = 0x08;
   m->cpu_core_next(n);
