@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/stage_chain_seams.h"
 #include "frame/dbg_vars.h"
 #include "tests/support/sim_time.h"
 
@@ -592,6 +593,47 @@ TEST_F(FamilyBPass, CheckingModeCatchesAClockNetWrittenAfterItsEdgeBitsWereForme
   EXPECT_EQ(check.edges_wrong, 1u);
   probe->hook = nullptr;
   model->m_repeatCheck = nullptr;
+}
+
+// The start-up delays' stage steps are asked only where one test of their chain's stage clocks finds
+// a rise. A rise of a chain's first or last stage clock (the ends of the test's two words) runs its
+// step alone. With the test leaving the first stage out (the seam), that stage's step is lost, and
+// the checking mode counts it and runs it; a rise of another stage is still found.
+TEST_F(FamilyBPass, AStartUpDelayStageRiseRunsItsStepAndTheCheckingModeCatchesAChainTestThatMissesIt) {
+  struct Case {
+    const char* name;
+    size_t chain;               // 0: delay A's stage clocks, 1: delay B's
+    size_t stage;
+    Step step;
+  };
+  const Case cases[] = {
+      {"A first", 0, 0, Step::kResetDelayABit1},
+      {"A last", 0, 14, Step::kResetDelayABit15},
+      {"B first", 1, 0, Step::kResetDelayBBit1},
+      {"B last", 1, 12, Step::kResetDelayBBit13},
+  };
+  for (const Case& c : cases) {
+    for (const bool seam : {false, true}) {
+      for (const bool checking : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (seam ? " seam" : "") + (checking ? " checking" : ""));
+        fresh();
+        settle();
+        uint8_t* now = c.chain == 0 ? model->clk_rstdly : model->reset_delay_b_clk;
+        uint8_t* before = c.chain == 0 ? model->prev.clk_rstdly : model->prev.reset_delay_b_clk;
+        now[c.stage] = 1;
+        before[c.stage] = 0;
+        Vsim_top::RepeatCheck check;
+        if (checking) model->m_repeatCheck = &check;
+        if (seam) model->m_markDropped = chain_seams::kChainTestDropsFirstStage;
+        const std::vector<Step> log = pass();
+        model->m_repeatCheck = nullptr;
+        model->m_markDropped = -1;
+        const bool missed = seam && c.stage == 0;
+        EXPECT_EQ(runs(log, c.step), missed && !checking ? 0u : 1u);
+        EXPECT_EQ(check.edges_wrong, missed && checking ? 1u : 0u);
+      }
+    }
+  }
 }
 
 // sys_reset written near the end of a pass reaches its steps in the next pass through the held copy,
