@@ -86,15 +86,24 @@ class RunEdges {
       if (rise_[w] != o.rise_[w] || fall_[w] != o.fall_[w]) return false;
     return true;
   }
-  // A rise on any of the n nets from k on.
+  // A rise on any of the n nets from k on: one masked test per word of the map (with k and n known
+  // when compiling, the masks are constants and a word outside the span drops out).
   bool rises_in(size_t k, size_t n) const {
-    bool any = false;
-    for (size_t i = k; i < k + n; ++i) any |= rises(i);
-    return any;
+    uint64_t any = 0;
+    for (size_t w = 0; w < kWords; ++w) any |= rise_[w] & span_mask(w, k, n);
+    return any != 0;
   }
 
  private:
   static constexpr size_t kWords = (kChunks + 3) / 4;
+  // The bits of nets [k, k + n) in word w of the map.
+  static constexpr uint64_t span_mask(size_t w, size_t k, size_t n) {
+    const size_t lo = k > 64 * w ? k : 64 * w;
+    const size_t hi = k + n < 64 * (w + 1) ? k + n : 64 * (w + 1);
+    if (lo >= hi) return 0;
+    const uint64_t bits = hi - lo == 64 ? ~uint64_t{0} : (uint64_t{1} << (hi - lo)) - 1;
+    return bits << (lo - 64 * w);
+  }
   uint64_t rise_[kWords], fall_[kWords];
 };
 
@@ -103,7 +112,7 @@ class RunEdges {
 void chainTestWrong(Vsim_top::RepeatCheck* check) {
   if (check == nullptr) return;
   ++check->edges_wrong;
-  if (check->on_wrong != nullptr) check->on_wrong("a start-up delay's stage step had an edge its chain's test did not find");
+  if (check->on_wrong != nullptr) check->on_wrong("a ripple chain's stage step had an edge its chain's test did not find");
 }
 
 constexpr size_t kClockControllerNets = sizeof(ClockControllerNets);
@@ -331,10 +340,15 @@ void Vsim_top::eval_pass(Syms* symsp) {
     return inClockNets(k) ? clock_edges.rises(static_cast<size_t>(k)) || clock_edges.falls(static_cast<size_t>(k))
                           : kelto_b::changed(now, before);
   };
-  // The test of the start-up delays' stage clocks, and a step guard within one of their groups (in the
-  // checking mode the groups are entered whatever their test found).
-  const uint64_t chain_first =
-      VL_UNLIKELY(m_markDropped == chain_seams::kChainTestDropsFirstStage) ? ~uint64_t{0xFF} : ~uint64_t{0};
+  // The tests of the ripple chains' stage clocks (the start-up delays' by bytes, the clock controller's
+  // by their bits of the map), and a step guard within one of their groups (in the checking mode the
+  // groups are entered whatever their test found). The test seam leaves each chain's first stage out.
+  const bool chain_drops_first = VL_UNLIKELY(m_markDropped == chain_seams::kChainTestDropsFirstStage);
+  const uint64_t chain_first = chain_drops_first ? ~uint64_t{0xFF} : ~uint64_t{0};
+  const auto run_chain_rises = [this, &clock_edges, chain_drops_first](const auto& now) {
+    const auto k = static_cast<size_t>(clockNetIndex(*this, now[0]));
+    return chain_drops_first ? clock_edges.rises_in(k + 1, sizeof now - 1) : clock_edges.rises_in(k, sizeof now);
+  };
   const auto chain_step = [this](bool guard, bool chain_due) {
     if (VL_UNLIKELY(guard && !chain_due)) chainTestWrong(m_repeatCheck);
     return guard;
@@ -954,37 +968,41 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kFastDivCountBit0);
     fast_div_count_bit(0);
   }
-  if (rise(src_div_stage[0], prev.src_div_stage[0]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit0);
-    src_div_count_bit(0);
-  }
-  if (rise(src_div_stage[1], prev.src_div_stage[1]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit1);
-    src_div_count_bit(1);
-  }
-  if (rise(src_div_stage[2], prev.src_div_stage[2]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit2);
-    src_div_count_bit(2);
-  }
-  if (rise(src_div_stage[3], prev.src_div_stage[3]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit3);
-    src_div_count_bit(3);
-  }
-  if (rise(src_div_stage[4], prev.src_div_stage[4]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit4);
-    src_div_count_bit(4);
-  }
-  if (rise(src_div_stage[5], prev.src_div_stage[5]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit5);
-    src_div_count_bit(5);
-  }
-  if (rise(src_div_stage[6], prev.src_div_stage[6]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit6);
-    src_div_count_bit(6);
-  }
-  if (rise(src_div_stage[7], prev.src_div_stage[7]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit7);
-    src_div_count_bit(7);
+  // The source divider's stage steps (bits 0 to 7), on one test of their stage clocks' bits.
+  const bool src_div_due = rise_held_clk_div_hold || run_chain_rises(src_div_stage);
+  if (src_div_due || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if (chain_step(rise(src_div_stage[0], prev.src_div_stage[0]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit0);
+      src_div_count_bit(0);
+    }
+    if (chain_step(rise(src_div_stage[1], prev.src_div_stage[1]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit1);
+      src_div_count_bit(1);
+    }
+    if (chain_step(rise(src_div_stage[2], prev.src_div_stage[2]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit2);
+      src_div_count_bit(2);
+    }
+    if (chain_step(rise(src_div_stage[3], prev.src_div_stage[3]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit3);
+      src_div_count_bit(3);
+    }
+    if (chain_step(rise(src_div_stage[4], prev.src_div_stage[4]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit4);
+      src_div_count_bit(4);
+    }
+    if (chain_step(rise(src_div_stage[5], prev.src_div_stage[5]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit5);
+      src_div_count_bit(5);
+    }
+    if (chain_step(rise(src_div_stage[6], prev.src_div_stage[6]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit6);
+      src_div_count_bit(6);
+    }
+    if (chain_step(rise(src_div_stage[7], prev.src_div_stage[7]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit7);
+      src_div_count_bit(7);
+    }
   }
   if (kMonitorsAwake && (rise_held_xosc_mon_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscEdgeDetect);
@@ -1319,41 +1337,46 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kMoncomPhyB);
     _sequent__TOP__234(symsp);
   }
-  if (rise(clk_presc_stage[0], prev.clk_presc_stage[0]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit0);
-    clk_presc_count_bit(0);
-  }
-  if (rise(clk_presc_stage[1], prev.clk_presc_stage[1]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit1);
-    clk_presc_count_bit(1);
-  }
-  if (rise(clk_presc_stage[2], prev.clk_presc_stage[2]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit2);
-    clk_presc_count_bit(2);
-  }
-  if (rise(clk_presc_stage[3], prev.clk_presc_stage[3]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit3);
-    clk_presc_count_bit(3);
-  }
-  if (rise(clk_presc_stage[4], prev.clk_presc_stage[4]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit4);
-    clk_presc_count_bit(4);
-  }
-  if (rise(clk_presc_stage[5], prev.clk_presc_stage[5]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit5);
-    clk_presc_count_bit(5);
-  }
-  if (rise(clk_presc_stage[6], prev.clk_presc_stage[6]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit6);
-    clk_presc_count_bit(6);
-  }
-  if (rise(clk_presc_stage[7], prev.clk_presc_stage[7]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit7);
-    clk_presc_count_bit(7);
-  }
-  if (rise(clk_presc_stage[8], prev.clk_presc_stage[8]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit8);
-    clk_presc_count_bit(8);
+  // The prescaler's stage steps (bits 0 to 8), on one test of their stage clocks' bits (the clock
+  // controller alone writes them, before the map is formed).
+  const bool presc_stages_due = rise_held_presc_reset || run_chain_rises(clk_presc_stage);
+  if (presc_stages_due || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if (chain_step(rise(clk_presc_stage[0], prev.clk_presc_stage[0]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit0);
+      clk_presc_count_bit(0);
+    }
+    if (chain_step(rise(clk_presc_stage[1], prev.clk_presc_stage[1]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit1);
+      clk_presc_count_bit(1);
+    }
+    if (chain_step(rise(clk_presc_stage[2], prev.clk_presc_stage[2]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit2);
+      clk_presc_count_bit(2);
+    }
+    if (chain_step(rise(clk_presc_stage[3], prev.clk_presc_stage[3]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit3);
+      clk_presc_count_bit(3);
+    }
+    if (chain_step(rise(clk_presc_stage[4], prev.clk_presc_stage[4]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit4);
+      clk_presc_count_bit(4);
+    }
+    if (chain_step(rise(clk_presc_stage[5], prev.clk_presc_stage[5]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit5);
+      clk_presc_count_bit(5);
+    }
+    if (chain_step(rise(clk_presc_stage[6], prev.clk_presc_stage[6]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit6);
+      clk_presc_count_bit(6);
+    }
+    if (chain_step(rise(clk_presc_stage[7], prev.clk_presc_stage[7]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit7);
+      clk_presc_count_bit(7);
+    }
+    if (chain_step(rise(clk_presc_stage[8], prev.clk_presc_stage[8]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit8);
+      clk_presc_count_bit(8);
+    }
   }
   if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
     step(PassStep::kNvmTmoFlagsCommit);

@@ -4,8 +4,9 @@
 
 namespace kelto_b::chain_seams {
 
-// The test of a start-up delay's stage clocks leaves out the first stage clock (the guard of the
-// chain's second bit then runs only where another stage rose).
+// The test of a ripple chain's stage clocks (the start-up delays', the prescaler's, the source
+// divider's) leaves out the first stage clock (the guard of that stage's step then holds only where
+// another stage rose).
 inline constexpr int kChainTestDropsFirstStage = 1000;
 
 }  // namespace kelto_b::chain_seams

@@ -595,22 +595,40 @@ TEST_F(FamilyBPass, CheckingModeCatchesAClockNetWrittenAfterItsEdgeBitsWereForme
   model->m_repeatCheck = nullptr;
 }
 
-// The start-up delays' stage steps are asked only where one test of their chain's stage clocks finds
-// a rise. A rise of a chain's first or last stage clock (the ends of the test's two words) runs its
-// step alone. With the test leaving the first stage out (the seam), that stage's step is lost, and
-// the checking mode counts it and runs it; a rise of another stage is still found.
-TEST_F(FamilyBPass, AStartUpDelayStageRiseRunsItsStepAndTheCheckingModeCatchesAChainTestThatMissesIt) {
+// The stage steps of the ripple chains (the start-up delays', whose stage clocks a combinational block
+// forms, and the prescaler's and the source divider's, which the clock controller forms) are asked
+// only where one test of their chain's stage clocks finds a rise. A rise of a chain's first or last
+// stage clock (the ends of the test's words or span) runs its step. With the tests leaving the first
+// stage out (the seam), that stage's step is lost, and the checking mode counts it and runs it; a rise
+// of another stage is still found.
+TEST_F(FamilyBPass, AChainStageRiseRunsItsStepAndTheCheckingModeCatchesAChainTestThatMissesIt) {
+  enum Chain { kDelayA, kDelayB, kPrescaler, kSourceDivider };
   struct Case {
     const char* name;
-    size_t chain;               // 0: delay A's stage clocks, 1: delay B's
+    Chain chain;
     size_t stage;
     Step step;
   };
   const Case cases[] = {
-      {"A first", 0, 0, Step::kResetDelayABit1},
-      {"A last", 0, 14, Step::kResetDelayABit15},
-      {"B first", 1, 0, Step::kResetDelayBBit1},
-      {"B last", 1, 12, Step::kResetDelayBBit13},
+      {"delay A first", kDelayA, 0, Step::kResetDelayABit1},
+      {"delay A last", kDelayA, 14, Step::kResetDelayABit15},
+      {"delay B first", kDelayB, 0, Step::kResetDelayBBit1},
+      {"delay B last", kDelayB, 12, Step::kResetDelayBBit13},
+      {"prescaler first", kPrescaler, 0, Step::kClkPrescCountBit0},
+      {"prescaler last", kPrescaler, 8, Step::kClkPrescCountBit8},
+      {"source divider first", kSourceDivider, 0, Step::kSrcDivCountBit0},
+      {"source divider last", kSourceDivider, 7, Step::kSrcDivCountBit7},
+  };
+  // The chain's stage clocks in the store and their previous values.
+  const auto stages = [this](Chain chain, bool previous) -> uint8_t* {
+    Vsim_top& m = *model;
+    switch (chain) {
+      case kDelayA: return previous ? m.prev.clk_rstdly : m.clk_rstdly;
+      case kDelayB: return previous ? m.prev.reset_delay_b_clk : m.reset_delay_b_clk;
+      case kPrescaler: return previous ? m.prev.clk_presc_stage : m.clk_presc_stage;
+      case kSourceDivider: return previous ? m.prev.src_div_stage : m.src_div_stage;
+    }
+    return nullptr;
   };
   for (const Case& c : cases) {
     for (const bool seam : {false, true}) {
@@ -618,10 +636,8 @@ TEST_F(FamilyBPass, AStartUpDelayStageRiseRunsItsStepAndTheCheckingModeCatchesAC
         SCOPED_TRACE(std::string(c.name) + (seam ? " seam" : "") + (checking ? " checking" : ""));
         fresh();
         settle();
-        uint8_t* now = c.chain == 0 ? model->clk_rstdly : model->reset_delay_b_clk;
-        uint8_t* before = c.chain == 0 ? model->prev.clk_rstdly : model->prev.reset_delay_b_clk;
-        now[c.stage] = 1;
-        before[c.stage] = 0;
+        stages(c.chain, false)[c.stage] = 1;
+        stages(c.chain, true)[c.stage] = 0;
         Vsim_top::RepeatCheck check;
         if (checking) model->m_repeatCheck = &check;
         if (seam) model->m_markDropped = chain_seams::kChainTestDropsFirstStage;
