@@ -620,11 +620,35 @@ def flatten(node, params, label, depth=0, lambdas=None):
 def fields(a, mode):
     return sorted(set('.'.join(p) for (r, p, m) in a if m == mode and r == 'this'))
 
+def step_group(s):
+    """A group of steps behind one test (the start-up delays' ripple chains): a plain `if` without an
+    `else` whose body is two or more guarded steps and nothing else."""
+    if s.get('kind') != 'IfStmt' or s.get('isConstexpr') or s.get('hasElse') or len(s.get('inner', [])) != 2:
+        return None
+    body = s['inner'][1]
+    kids = body.get('inner', []) if body.get('kind') == 'CompoundStmt' else []
+    if len(kids) < 2 or any(c.get('kind') != 'IfStmt' or not c.get('inner') for c in kids):
+        return None
+    if not all(re.search(r'"name": "k[A-Z]', json.dumps(c['inner'][1:])) for c in kids):
+        return None
+    return kids
+
+
 def pass_statements(params, stmts):
     out = []
     for idx, s in enumerate(stmts):
         k = s.get('kind')
         label = stmt_label(s)
+        group = step_group(s)
+        if group is not None:
+            # Each step of the group as if it stood alone, its guard reading the group's test as well.
+            outer = fields(acc_of(s['inner'][0], params), 'R')
+            for st in pass_statements(params, group):
+                st['idx'] = idx
+                st['cond'] = sorted(set(st['cond']) | set(outer))
+                st['reads'] = sorted(set(st['reads']) | set(outer))
+                out.append(st)
+            continue
         if k == 'IfStmt':
             cond = s['inner'][0]
             condtxt = json.dumps(cond)

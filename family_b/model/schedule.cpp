@@ -9,6 +9,7 @@
 
 #include "chip_common/byte_offset.h"
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/stage_chain_seams.h"
 #include "family_b/model/store_runs.h"
 #include "family_b/timers/timer_rest.h"
 #include "family_b/usart/usart_rest.h"
@@ -28,6 +29,20 @@ inline bool any_rise(const uint8_t (&now)[N], const uint8_t (&before)[N]) {
   return (edges & 1u) != 0;
 }
 inline bool changed(uint8_t now, uint8_t before) { return ((now ^ before) & 1u) != 0; }
+
+// A rising edge on any stage clock of a ripple chain of 8 to 16 stages, by two overlapping words
+// (bit 0 of each byte is a net). `first` masks the first word: all ones, or a test seam's mask that
+// leaves the first stage out.
+template <size_t N>
+inline bool chain_rises(const uint8_t (&now)[N], const uint8_t (&before)[N], uint64_t first) {
+  static_assert(N >= 8 && N <= 16, "two words cover the chain");
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, now, 8);
+  std::memcpy(&a1, now + N - 8, 8);
+  std::memcpy(&b0, before, 8);
+  std::memcpy(&b1, before + N - 8, 8);
+  return (((a0 & ~b0 & first) | (a1 & ~b1)) & 0x0101010101010101u) != 0;
+}
 
 // Rise and fall bits of a run of N one-bit nets held in bytes against their previous values: bit k
 // of the map for byte k of the run, formed 16 bytes at a time. The run's bytes and its previous
@@ -71,17 +86,34 @@ class RunEdges {
       if (rise_[w] != o.rise_[w] || fall_[w] != o.fall_[w]) return false;
     return true;
   }
-  // A rise on any of the n nets from k on.
+  // A rise on any of the n nets from k on: one masked test per word of the map (with k and n known
+  // when compiling, the masks are constants and a word outside the span drops out).
   bool rises_in(size_t k, size_t n) const {
-    bool any = false;
-    for (size_t i = k; i < k + n; ++i) any |= rises(i);
-    return any;
+    uint64_t any = 0;
+    for (size_t w = 0; w < kWords; ++w) any |= rise_[w] & span_mask(w, k, n);
+    return any != 0;
   }
 
  private:
   static constexpr size_t kWords = (kChunks + 3) / 4;
+  // The bits of nets [k, k + n) in word w of the map.
+  static constexpr uint64_t span_mask(size_t w, size_t k, size_t n) {
+    const size_t lo = k > 64 * w ? k : 64 * w;
+    const size_t hi = k + n < 64 * (w + 1) ? k + n : 64 * (w + 1);
+    if (lo >= hi) return 0;
+    const uint64_t bits = hi - lo == 64 ? ~uint64_t{0} : (uint64_t{1} << (hi - lo)) - 1;
+    return bits << (lo - 64 * w);
+  }
   uint64_t rise_[kWords], fall_[kWords];
 };
+
+// Checking mode: a step of a ripple chain's group whose guard held where the chain's test found no
+// edge (outside the checking mode such a group is not entered).
+void chainTestWrong(Vsim_top::RepeatCheck* check) {
+  if (check == nullptr) return;
+  ++check->edges_wrong;
+  if (check->on_wrong != nullptr) check->on_wrong("a ripple chain's stage step had an edge its chain's test did not find");
+}
 
 constexpr size_t kClockControllerNets = sizeof(ClockControllerNets);
 inline const uint8_t* clockNetBytes(const ClockControllerNets& nets) { return reinterpret_cast<const uint8_t*>(&nets); }
@@ -307,6 +339,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
     const std::ptrdiff_t k = clockNetIndex(*this, now);
     return inClockNets(k) ? clock_edges.rises(static_cast<size_t>(k)) || clock_edges.falls(static_cast<size_t>(k))
                           : kelto_b::changed(now, before);
+  };
+  // The tests of the ripple chains' stage clocks (the start-up delays' by bytes, the clock controller's
+  // by their bits of the map), and a step guard within one of their groups (in the checking mode the
+  // groups are entered whatever their test found). The test seam leaves each chain's first stage out.
+  const bool chain_drops_first = VL_UNLIKELY(m_markDropped == chain_seams::kChainTestDropsFirstStage);
+  const uint64_t chain_first = chain_drops_first ? ~uint64_t{0xFF} : ~uint64_t{0};
+  const auto run_chain_rises = [this, &clock_edges, chain_drops_first](const auto& now) {
+    const auto k = static_cast<size_t>(clockNetIndex(*this, now[0]));
+    return chain_drops_first ? clock_edges.rises_in(k + 1, sizeof now - 1) : clock_edges.rises_in(k, sizeof now);
+  };
+  const auto chain_step = [this](bool guard, bool chain_due) {
+    if (VL_UNLIKELY(guard && !chain_due)) chainTestWrong(m_repeatCheck);
+    return guard;
   };
   const auto any_rise = [this, &clock_edges](const auto& now, const auto& before) {
     const std::ptrdiff_t k = clockNetIndex(*this, now[0]);
@@ -923,37 +968,41 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kFastDivCountBit0);
     fast_div_count_bit(0);
   }
-  if (rise(src_div_stage[0], prev.src_div_stage[0]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit0);
-    src_div_count_bit(0);
-  }
-  if (rise(src_div_stage[1], prev.src_div_stage[1]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit1);
-    src_div_count_bit(1);
-  }
-  if (rise(src_div_stage[2], prev.src_div_stage[2]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit2);
-    src_div_count_bit(2);
-  }
-  if (rise(src_div_stage[3], prev.src_div_stage[3]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit3);
-    src_div_count_bit(3);
-  }
-  if (rise(src_div_stage[4], prev.src_div_stage[4]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit4);
-    src_div_count_bit(4);
-  }
-  if (rise(src_div_stage[5], prev.src_div_stage[5]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit5);
-    src_div_count_bit(5);
-  }
-  if (rise(src_div_stage[6], prev.src_div_stage[6]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit6);
-    src_div_count_bit(6);
-  }
-  if (rise(src_div_stage[7], prev.src_div_stage[7]) || rise_held_clk_div_hold) {
-    step(PassStep::kSrcDivCountBit7);
-    src_div_count_bit(7);
+  // The source divider's stage steps (bits 0 to 7), on one test of their stage clocks' bits.
+  const bool src_div_due = rise_held_clk_div_hold || run_chain_rises(src_div_stage);
+  if (src_div_due || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if (chain_step(rise(src_div_stage[0], prev.src_div_stage[0]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit0);
+      src_div_count_bit(0);
+    }
+    if (chain_step(rise(src_div_stage[1], prev.src_div_stage[1]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit1);
+      src_div_count_bit(1);
+    }
+    if (chain_step(rise(src_div_stage[2], prev.src_div_stage[2]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit2);
+      src_div_count_bit(2);
+    }
+    if (chain_step(rise(src_div_stage[3], prev.src_div_stage[3]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit3);
+      src_div_count_bit(3);
+    }
+    if (chain_step(rise(src_div_stage[4], prev.src_div_stage[4]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit4);
+      src_div_count_bit(4);
+    }
+    if (chain_step(rise(src_div_stage[5], prev.src_div_stage[5]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit5);
+      src_div_count_bit(5);
+    }
+    if (chain_step(rise(src_div_stage[6], prev.src_div_stage[6]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit6);
+      src_div_count_bit(6);
+    }
+    if (chain_step(rise(src_div_stage[7], prev.src_div_stage[7]) || rise_held_clk_div_hold, src_div_due)) {
+      step(PassStep::kSrcDivCountBit7);
+      src_div_count_bit(7);
+    }
   }
   if (kMonitorsAwake && (rise_held_xosc_mon_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscEdgeDetect);
@@ -1288,41 +1337,46 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kMoncomPhyB);
     _sequent__TOP__234(symsp);
   }
-  if (rise(clk_presc_stage[0], prev.clk_presc_stage[0]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit0);
-    clk_presc_count_bit(0);
-  }
-  if (rise(clk_presc_stage[1], prev.clk_presc_stage[1]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit1);
-    clk_presc_count_bit(1);
-  }
-  if (rise(clk_presc_stage[2], prev.clk_presc_stage[2]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit2);
-    clk_presc_count_bit(2);
-  }
-  if (rise(clk_presc_stage[3], prev.clk_presc_stage[3]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit3);
-    clk_presc_count_bit(3);
-  }
-  if (rise(clk_presc_stage[4], prev.clk_presc_stage[4]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit4);
-    clk_presc_count_bit(4);
-  }
-  if (rise(clk_presc_stage[5], prev.clk_presc_stage[5]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit5);
-    clk_presc_count_bit(5);
-  }
-  if (rise(clk_presc_stage[6], prev.clk_presc_stage[6]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit6);
-    clk_presc_count_bit(6);
-  }
-  if (rise(clk_presc_stage[7], prev.clk_presc_stage[7]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit7);
-    clk_presc_count_bit(7);
-  }
-  if (rise(clk_presc_stage[8], prev.clk_presc_stage[8]) || rise_held_presc_reset) {
-    step(PassStep::kClkPrescCountBit8);
-    clk_presc_count_bit(8);
+  // The prescaler's stage steps (bits 0 to 8), on one test of their stage clocks' bits (the clock
+  // controller alone writes them, before the map is formed).
+  const bool presc_stages_due = rise_held_presc_reset || run_chain_rises(clk_presc_stage);
+  if (presc_stages_due || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if (chain_step(rise(clk_presc_stage[0], prev.clk_presc_stage[0]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit0);
+      clk_presc_count_bit(0);
+    }
+    if (chain_step(rise(clk_presc_stage[1], prev.clk_presc_stage[1]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit1);
+      clk_presc_count_bit(1);
+    }
+    if (chain_step(rise(clk_presc_stage[2], prev.clk_presc_stage[2]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit2);
+      clk_presc_count_bit(2);
+    }
+    if (chain_step(rise(clk_presc_stage[3], prev.clk_presc_stage[3]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit3);
+      clk_presc_count_bit(3);
+    }
+    if (chain_step(rise(clk_presc_stage[4], prev.clk_presc_stage[4]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit4);
+      clk_presc_count_bit(4);
+    }
+    if (chain_step(rise(clk_presc_stage[5], prev.clk_presc_stage[5]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit5);
+      clk_presc_count_bit(5);
+    }
+    if (chain_step(rise(clk_presc_stage[6], prev.clk_presc_stage[6]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit6);
+      clk_presc_count_bit(6);
+    }
+    if (chain_step(rise(clk_presc_stage[7], prev.clk_presc_stage[7]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit7);
+      clk_presc_count_bit(7);
+    }
+    if (chain_step(rise(clk_presc_stage[8], prev.clk_presc_stage[8]) || rise_held_presc_reset, presc_stages_due)) {
+      step(PassStep::kClkPrescCountBit8);
+      clk_presc_count_bit(8);
+    }
   }
   if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
     step(PassStep::kNvmTmoFlagsCommit);
@@ -1724,65 +1778,72 @@ void Vsim_top::eval_pass(Syms* symsp) {
     tim2_irq_bits();
     if (irqViewTimer2() != irq_was) advance(kMarkIrqFlags);
   }
-  if (rise(clk_rstdly[0], prev.clk_rstdly[0]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit1);
-    reset_delay_a_bit(1);
-  }
-  if (rise(clk_rstdly[1], prev.clk_rstdly[1]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit2);
-    reset_delay_a_bit(2);
-  }
-  if (rise(clk_rstdly[2], prev.clk_rstdly[2]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit3);
-    reset_delay_a_bit(3);
-  }
-  if (rise(clk_rstdly[3], prev.clk_rstdly[3]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit4);
-    reset_delay_a_bit(4);
-  }
-  if (rise(clk_rstdly[4], prev.clk_rstdly[4]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit5);
-    reset_delay_a_bit(5);
-  }
-  if (rise(clk_rstdly[5], prev.clk_rstdly[5]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit6);
-    reset_delay_a_bit(6);
-  }
-  if (rise(clk_rstdly[6], prev.clk_rstdly[6]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit7);
-    reset_delay_a_bit(7);
-  }
-  if (rise(clk_rstdly[7], prev.clk_rstdly[7]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit8);
-    reset_delay_a_bit(8);
-  }
-  if (rise(clk_rstdly[8], prev.clk_rstdly[8]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit9);
-    reset_delay_a_bit(9);
-  }
-  if (rise(clk_rstdly[9], prev.clk_rstdly[9]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit10);
-    reset_delay_a_bit(10);
-  }
-  if (rise(clk_rstdly[10], prev.clk_rstdly[10]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit11);
-    reset_delay_a_bit(11);
-  }
-  if (rise(clk_rstdly[11], prev.clk_rstdly[11]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit12);
-    reset_delay_a_bit(12);
-  }
-  if (rise(clk_rstdly[12], prev.clk_rstdly[12]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit13);
-    reset_delay_a_bit(13);
-  }
-  if (rise(clk_rstdly[13], prev.clk_rstdly[13]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit14);
-    reset_delay_a_bit(14);
-  }
-  if (rise(clk_rstdly[14], prev.clk_rstdly[14]) || rise_held_reset_delay_a_clr) {
-    step(PassStep::kResetDelayABit15);
-    reset_delay_a_bit(15);
+  // Start-up delay A's stage steps (bits 1 to 15). Their stage clocks are formed by the reset
+  // controller's views before them and written by none of them, so the steps' guards are asked only
+  // where one test of all fifteen stage clocks (or the held clear) finds an edge. The checking mode
+  // asks every guard and counts one that holds where that test found none.
+  const bool delay_a_due = rise_held_reset_delay_a_clr || chain_rises(clk_rstdly, prev.clk_rstdly, chain_first);
+  if (delay_a_due || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if (chain_step(rise(clk_rstdly[0], prev.clk_rstdly[0]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit1);
+      reset_delay_a_bit(1);
+    }
+    if (chain_step(rise(clk_rstdly[1], prev.clk_rstdly[1]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit2);
+      reset_delay_a_bit(2);
+    }
+    if (chain_step(rise(clk_rstdly[2], prev.clk_rstdly[2]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit3);
+      reset_delay_a_bit(3);
+    }
+    if (chain_step(rise(clk_rstdly[3], prev.clk_rstdly[3]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit4);
+      reset_delay_a_bit(4);
+    }
+    if (chain_step(rise(clk_rstdly[4], prev.clk_rstdly[4]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit5);
+      reset_delay_a_bit(5);
+    }
+    if (chain_step(rise(clk_rstdly[5], prev.clk_rstdly[5]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit6);
+      reset_delay_a_bit(6);
+    }
+    if (chain_step(rise(clk_rstdly[6], prev.clk_rstdly[6]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit7);
+      reset_delay_a_bit(7);
+    }
+    if (chain_step(rise(clk_rstdly[7], prev.clk_rstdly[7]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit8);
+      reset_delay_a_bit(8);
+    }
+    if (chain_step(rise(clk_rstdly[8], prev.clk_rstdly[8]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit9);
+      reset_delay_a_bit(9);
+    }
+    if (chain_step(rise(clk_rstdly[9], prev.clk_rstdly[9]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit10);
+      reset_delay_a_bit(10);
+    }
+    if (chain_step(rise(clk_rstdly[10], prev.clk_rstdly[10]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit11);
+      reset_delay_a_bit(11);
+    }
+    if (chain_step(rise(clk_rstdly[11], prev.clk_rstdly[11]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit12);
+      reset_delay_a_bit(12);
+    }
+    if (chain_step(rise(clk_rstdly[12], prev.clk_rstdly[12]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit13);
+      reset_delay_a_bit(13);
+    }
+    if (chain_step(rise(clk_rstdly[13], prev.clk_rstdly[13]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit14);
+      reset_delay_a_bit(14);
+    }
+    if (chain_step(rise(clk_rstdly[14], prev.clk_rstdly[14]) || rise_held_reset_delay_a_clr, delay_a_due)) {
+      step(PassStep::kResetDelayABit15);
+      reset_delay_a_bit(15);
+    }
   }
   if constexpr (kConfig.spi_ports > 1) {
     if (spi1_awake && (rise(clk_io, prev.clk_io) || rise(clk_cpu, prev.clk_cpu) || rise(clk_spi1, prev.clk_spi1) ||
@@ -1946,57 +2007,62 @@ void Vsim_top::eval_pass(Syms* symsp) {
     step(PassStep::kExtIrqClearUpdate);
     ext_irq_clear_update();
   }
-  if (rise(reset_delay_b_clk[0], prev.reset_delay_b_clk[0]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit1);
-    reset_delay_b_bit(1);
-  }
-  if (rise(reset_delay_b_clk[1], prev.reset_delay_b_clk[1]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit2);
-    reset_delay_b_bit(2);
-  }
-  if (rise(reset_delay_b_clk[2], prev.reset_delay_b_clk[2]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit3);
-    reset_delay_b_bit(3);
-  }
-  if (rise(reset_delay_b_clk[3], prev.reset_delay_b_clk[3]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit4);
-    reset_delay_b_bit(4);
-  }
-  if (rise(reset_delay_b_clk[4], prev.reset_delay_b_clk[4]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit5);
-    reset_delay_b_bit(5);
-  }
-  if (rise(reset_delay_b_clk[5], prev.reset_delay_b_clk[5]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit6);
-    reset_delay_b_bit(6);
-  }
-  if (rise(reset_delay_b_clk[6], prev.reset_delay_b_clk[6]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit7);
-    reset_delay_b_bit(7);
-  }
-  if (rise(reset_delay_b_clk[7], prev.reset_delay_b_clk[7]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit8);
-    reset_delay_b_bit(8);
-  }
-  if (rise(reset_delay_b_clk[8], prev.reset_delay_b_clk[8]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit9);
-    reset_delay_b_bit(9);
-  }
-  if (rise(reset_delay_b_clk[9], prev.reset_delay_b_clk[9]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit10);
-    reset_delay_b_bit(10);
-  }
-  if (rise(reset_delay_b_clk[10], prev.reset_delay_b_clk[10]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit11);
-    reset_delay_b_bit(11);
-  }
-  if (rise(reset_delay_b_clk[11], prev.reset_delay_b_clk[11]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit12);
-    reset_delay_b_bit(12);
-  }
-  if (rise(reset_delay_b_clk[12], prev.reset_delay_b_clk[12]) || rise_held_reset_delay_b_reset) {
-    step(PassStep::kResetDelayBBit13);
-    reset_delay_b_bit(13);
+  // Start-up delay B's stage steps (bits 1 to 13), on one test of their stage clocks as delay A's.
+  const bool delay_b_due =
+      rise_held_reset_delay_b_reset || chain_rises(reset_delay_b_clk, prev.reset_delay_b_clk, chain_first);
+  if (delay_b_due || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if (chain_step(rise(reset_delay_b_clk[0], prev.reset_delay_b_clk[0]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit1);
+      reset_delay_b_bit(1);
+    }
+    if (chain_step(rise(reset_delay_b_clk[1], prev.reset_delay_b_clk[1]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit2);
+      reset_delay_b_bit(2);
+    }
+    if (chain_step(rise(reset_delay_b_clk[2], prev.reset_delay_b_clk[2]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit3);
+      reset_delay_b_bit(3);
+    }
+    if (chain_step(rise(reset_delay_b_clk[3], prev.reset_delay_b_clk[3]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit4);
+      reset_delay_b_bit(4);
+    }
+    if (chain_step(rise(reset_delay_b_clk[4], prev.reset_delay_b_clk[4]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit5);
+      reset_delay_b_bit(5);
+    }
+    if (chain_step(rise(reset_delay_b_clk[5], prev.reset_delay_b_clk[5]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit6);
+      reset_delay_b_bit(6);
+    }
+    if (chain_step(rise(reset_delay_b_clk[6], prev.reset_delay_b_clk[6]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit7);
+      reset_delay_b_bit(7);
+    }
+    if (chain_step(rise(reset_delay_b_clk[7], prev.reset_delay_b_clk[7]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit8);
+      reset_delay_b_bit(8);
+    }
+    if (chain_step(rise(reset_delay_b_clk[8], prev.reset_delay_b_clk[8]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit9);
+      reset_delay_b_bit(9);
+    }
+    if (chain_step(rise(reset_delay_b_clk[9], prev.reset_delay_b_clk[9]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit10);
+      reset_delay_b_bit(10);
+    }
+    if (chain_step(rise(reset_delay_b_clk[10], prev.reset_delay_b_clk[10]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit11);
+      reset_delay_b_bit(11);
+    }
+    if (chain_step(rise(reset_delay_b_clk[11], prev.reset_delay_b_clk[11]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit12);
+      reset_delay_b_bit(12);
+    }
+    if (chain_step(rise(reset_delay_b_clk[12], prev.reset_delay_b_clk[12]) || rise_held_reset_delay_b_reset, delay_b_due)) {
+      step(PassStep::kResetDelayBBit13);
+      reset_delay_b_bit(13);
+    }
   }
   if (kMonitorsAwake) {
     step(PassStep::kResetClockMonitorOutputs);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/stage_chain_seams.h"
 #include "frame/dbg_vars.h"
 #include "tests/support/sim_time.h"
 
@@ -592,6 +593,63 @@ TEST_F(FamilyBPass, CheckingModeCatchesAClockNetWrittenAfterItsEdgeBitsWereForme
   EXPECT_EQ(check.edges_wrong, 1u);
   probe->hook = nullptr;
   model->m_repeatCheck = nullptr;
+}
+
+// The stage steps of the ripple chains (the start-up delays', whose stage clocks a combinational block
+// forms, and the prescaler's and the source divider's, which the clock controller forms) are asked
+// only where one test of their chain's stage clocks finds a rise. A rise of a chain's first or last
+// stage clock (the ends of the test's words or span) runs its step. With the tests leaving the first
+// stage out (the seam), that stage's step is lost, and the checking mode counts it and runs it; a rise
+// of another stage is still found.
+TEST_F(FamilyBPass, AChainStageRiseRunsItsStepAndTheCheckingModeCatchesAChainTestThatMissesIt) {
+  enum Chain { kDelayA, kDelayB, kPrescaler, kSourceDivider };
+  struct Case {
+    const char* name;
+    Chain chain;
+    size_t stage;
+    Step step;
+  };
+  const Case cases[] = {
+      {"delay A first", kDelayA, 0, Step::kResetDelayABit1},
+      {"delay A last", kDelayA, 14, Step::kResetDelayABit15},
+      {"delay B first", kDelayB, 0, Step::kResetDelayBBit1},
+      {"delay B last", kDelayB, 12, Step::kResetDelayBBit13},
+      {"prescaler first", kPrescaler, 0, Step::kClkPrescCountBit0},
+      {"prescaler last", kPrescaler, 8, Step::kClkPrescCountBit8},
+      {"source divider first", kSourceDivider, 0, Step::kSrcDivCountBit0},
+      {"source divider last", kSourceDivider, 7, Step::kSrcDivCountBit7},
+  };
+  // The chain's stage clocks in the store and their previous values.
+  const auto stages = [this](Chain chain, bool previous) -> uint8_t* {
+    Vsim_top& m = *model;
+    switch (chain) {
+      case kDelayA: return previous ? m.prev.clk_rstdly : m.clk_rstdly;
+      case kDelayB: return previous ? m.prev.reset_delay_b_clk : m.reset_delay_b_clk;
+      case kPrescaler: return previous ? m.prev.clk_presc_stage : m.clk_presc_stage;
+      case kSourceDivider: return previous ? m.prev.src_div_stage : m.src_div_stage;
+    }
+    return nullptr;
+  };
+  for (const Case& c : cases) {
+    for (const bool seam : {false, true}) {
+      for (const bool checking : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (seam ? " seam" : "") + (checking ? " checking" : ""));
+        fresh();
+        settle();
+        stages(c.chain, false)[c.stage] = 1;
+        stages(c.chain, true)[c.stage] = 0;
+        Vsim_top::RepeatCheck check;
+        if (checking) model->m_repeatCheck = &check;
+        if (seam) model->m_markDropped = chain_seams::kChainTestDropsFirstStage;
+        const std::vector<Step> log = pass();
+        model->m_repeatCheck = nullptr;
+        model->m_markDropped = -1;
+        const bool missed = seam && c.stage == 0;
+        EXPECT_EQ(runs(log, c.step), missed && !checking ? 0u : 1u);
+        EXPECT_EQ(check.edges_wrong, missed && checking ? 1u : 0u);
+      }
+    }
+  }
 }
 
 // sys_reset written near the end of a pass reaches its steps in the next pass through the held copy,
