@@ -110,23 +110,26 @@ struct ClockControllerNets {
 };
 
 // The direct nets that are plain fields of the store, side by side and in the order of their
-// previous values: the clock controller's, then the others.
+// previous values: the clock controller's, then the others. The three nets after the clock
+// controller's share its last word; the next eight, which stand for long stretches (the external
+// inputs' pins among them), fill one word of their own, so that the external interrupts' gate, which
+// compares whole words, finds its pins' word standing while they do (a test asks for it).
 struct DirectNets : ClockControllerNets {
+  chip::store_t<1> reset_delay_a_clk;
+  chip::store_t<1> nvm_tmo_long;
+  chip::store_t<1> nvm_tmo_short;
   chip::store_t<1> clk_tim2_async;
   chip::store_t<1> ext_irq0_pin;
   chip::store_t<1> ext_irq1_pin;
   chip::store_t<1> ext_irq2_pin;
   chip::store_t<1> model_state0;
+  chip::store_t<1> xosc_sync_clk;
   chip::store_t<1> nvm_strobe0;
   chip::store_t<1> nvm_strobe1;
   chip::store_t<1> nvm_strobe2;
   chip::store_t<1> nvm_strobe3;
   chip::store_t<1> nvm_strobe4;
   chip::store_t<1> nvm_strobe5;
-  chip::store_t<1> nvm_tmo_long;
-  chip::store_t<1> nvm_tmo_short;
-  chip::store_t<1> xosc_sync_clk;
-  chip::store_t<1> reset_delay_a_clk;
   chip::store_t<1> clk_rstdly[15];  // stage clocks of reset_delay_a bits 1..15 (element k clocks bit k + 1)
   chip::store_t<1> reset_delay_b_clk[13];  // stage clocks of reset_delay_b bits 1..13 (element k clocks bit k + 1)
 };

@@ -113,8 +113,11 @@ bool Vsim_top::stale(ActivityGate g) {
   if (moved != 0 || VL_UNLIKELY(m_passProbe != nullptr)) return true;
   if (VL_UNLIKELY(m_repeatCheck != nullptr)) {
     // Checking mode: the function runs anyway, from this store, and must leave it as it is.
-    ++m_repeatCheck->gates_settled;
-    m_repeatCheck->gate_before.assign(store, store + storeSize());
+    RepeatCheck& check = *m_repeatCheck;
+    ++check.gates_settled;
+    if (check.settled_by_gate.size() <= g) check.settled_by_gate.resize(g + 1);
+    ++check.settled_by_gate[g];
+    check.gate_before.assign(store, store + storeSize());
     m_activity.checking = g + 1;
     return true;
   }

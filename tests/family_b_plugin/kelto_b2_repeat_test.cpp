@@ -456,6 +456,22 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
   EXPECT_GT(caught, 0) << "no list with a word left out was caught, of " << words;
 }
 
+// On an idle loop the external inputs' pins, sense and flags stand, and so does every other byte of
+// the gate's words: the gate finds them standing in most passes and leaves the triggers out, with
+// nothing wrong (a pin laid beside a net that moves in every pass would make it run in every pass).
+TEST(KeltoB2ActivityGates, TheExternalInterruptsGateSettlesOnAnIdleLoop) {
+  const RepeatCase c{"idle loop", "idle:   rjump idle\n", 400, {}};
+  DeviceRun run;
+  Model_device::m_timeStamp = 0;
+  start(run, c, true);
+  runCycles(run, c);
+  const std::vector<uint64_t>& by_gate = run.check.settled_by_gate;
+  const uint64_t settled = by_gate.size() > Vsim_top::kGateExtIrqTriggers ? by_gate[Vsim_top::kGateExtIrqTriggers] : 0;
+  EXPECT_GT(settled, c.cycles) << "the external interrupts' gate ran in most passes of an idle loop";
+  EXPECT_EQ(run.check.gates_wrong, 0u);
+  run.chip->m_repeatCheck = nullptr;
+}
+
 // One seam's four runs: the program `c` with the seam off and on (`dropped`), each plainly and in the
 // checking mode. `body` runs the program and checks what it formed; every checked run must have left
 // calls out and caught the dropped compare `caught` times (none with the seam off).
