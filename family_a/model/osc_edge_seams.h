@@ -82,5 +82,7 @@ inline constexpr uint8_t kPortsRespUnmarked = 242;
 
 // The crossbar's change key leaves out the CPU's data-access word (Vsim_top::dbusif_crossbar_inputs).
 inline constexpr uint8_t kCrossbarKeyWithoutDataWord = 245;
+// The CPU's R operand wires' change key leaves out the execution phase (Vsim_top::cpu_operand_r_inputs).
+inline constexpr uint8_t kOperandKeyWithoutPhase = 247;
 
 }  // namespace kelto_a::osc_seams
