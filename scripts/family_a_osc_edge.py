@@ -865,6 +865,10 @@ CHANGE_KEYS = {
                        (r'if \(!wires_due\(cpu_result_key, cpu_result_inputs\(\)\)\) return;',
                         r'uint64_t cpu_result_key\[6\];',
                         r'std::memset\(cpu_result_key, 0, sizeof cpu_result_key\);')),
+    'cpu_operand_r_key': (('cpu_operand_r_wires',),
+                          (r'if \(!wires_due\(cpu_operand_r_key, cpu_operand_r_inputs\(\)\)\) return;',
+                           r'uint64_t cpu_operand_r_key\[8\];',
+                           r'std::memset\(cpu_operand_r_key, 0, sizeof cpu_operand_r_key\);')),
 }
 KEY_FORGET = r'(\w+ = )*clk(gate|ctrl)_\w+_key = 0;|uint\w+ (clk(gate|ctrl)_\w+_key|ports_sense_clk\[6\]);'
 

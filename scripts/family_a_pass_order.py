@@ -1199,6 +1199,9 @@ WIDE_KEYS = {
     'cpu_result_wires': ('cpu_result_key', 'cpu_result_inputs', (),
                          ('cpu_bit_result', 'cpu_result_word', 'cpu_flag_c', 'cpu_flag_z', 'cpu_flag_h',
                           'cpu_flag_v', 'cpu_flags_add', 'cpu_flags_arith', 'cpu_flag_mask')),
+    'cpu_operand_r_wires': ('cpu_operand_r_key', 'cpu_operand_r_inputs', (),
+                            ('cpu_reg_wr_req', 'cpu_watch_reg_kind', 'cpu_wr_high', 'cpu_opnd_r', 'cpu_alu_a',
+                             'cpu_alu_b')),
 }
 
 

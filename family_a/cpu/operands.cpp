@@ -3,6 +3,9 @@
 #include "family_a/model/Vsim_top.h"
 #include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
+#include "family_a/model/osc_edge_seams.h"
+
+#include <cstring>
 
 namespace kelto_a {
 
@@ -70,8 +73,29 @@ void Vsim_top::cpu_operand_d_wires() {
   cpu_opnd_d = pair(cpu_regs, a);
 }
 
+// What the R operand's wires read: the decoded instruction, its class bits and phase, the first
+// operand and the carry into the adder, the run state and the debugger's write, and the register
+// file whole (the second operand's pair is one of its words). The write enables, the flags of the
+// written register and the adder's operands they read they form first; no other function writes
+// what they write.
+Vsim_top::WideKey<8> Vsim_top::cpu_operand_r_inputs() const {
+  uint64_t regs[4];
+  std::memcpy(regs, cpu_regs, sizeof regs);
+  const unsigned phase =
+      VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kOperandKeyWithoutPhase)
+          ? 0
+          : cpu_exec_phase & 0xFu;
+  return {{uint64_t{cpu_decode_state[0]} | uint64_t{cpu_decode_state[1]} << 32,
+           uint64_t{cpu_decode_state[2]} | uint64_t{cpu_alu_ctrl & 0xFFFFFFu} << 32 | uint64_t{phase} << 56 |
+               uint64_t{1} << 63,
+           uint64_t{cpu_instr} | uint64_t{cpu_opnd_d} << 16 | uint64_t{cpu_alu_cin} << 32 |
+               uint64_t{ocd_run_state} << 40,
+           ocd_cpu_write, regs[0], regs[1], regs[2], regs[3]}};
+}
+
 // The written register and the write enables, the second operand and the adder.
 void Vsim_top::cpu_operand_r_wires() {
+  if (!wires_due(cpu_operand_r_key, cpu_operand_r_inputs())) return;
   const uint32_t* D = cpu_decode_state;
   const uint16_t w = cpu_instr;
   const unsigned p = cpu_exec_phase;

@@ -201,6 +201,10 @@ struct CpuSignals {
   // Not a signal: the result wires' inputs as their last run took them (cpu_result_inputs), 0 once
   // forgotten. They are the only writer of their outputs, so while those stand they are left out.
   uint64_t cpu_result_key[6];
+  // Not a signal: the R operand's wires' inputs as their last run took them (cpu_operand_r_inputs),
+  // 0 once forgotten. They are the only writer of their outputs, so while those stand they are
+  // left out.
+  uint64_t cpu_operand_r_key[8];
 };
 
 }  // namespace kelto_a

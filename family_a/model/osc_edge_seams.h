@@ -82,6 +82,8 @@ inline constexpr uint8_t kPortsRespUnmarked = 242;
 
 // The crossbar's change key leaves out the CPU's data-access word (Vsim_top::dbusif_crossbar_inputs).
 inline constexpr uint8_t kCrossbarKeyWithoutDataWord = 245;
+// The CPU's R operand wires' change key leaves out the execution phase (Vsim_top::cpu_operand_r_inputs).
+inline constexpr uint8_t kOperandKeyWithoutPhase = 247;
 
 // The clock fan-out takes its main-clock run (the gated copies alone) also where the oscillators'
 // terms of its key moved (the gated oscillator clocks, oscillator 1's prescaler and phase pair), so

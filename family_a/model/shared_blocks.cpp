@@ -35,6 +35,7 @@ void Vsim_top::periph_idle_forget() {
   std::memset(dbusif_xbar_key, 0, sizeof dbusif_xbar_key);
   std::memset(cpu_sio_key, 0, sizeof cpu_sio_key);
   std::memset(cpu_result_key, 0, sizeof cpu_result_key);
+  std::memset(cpu_operand_r_key, 0, sizeof cpu_operand_r_key);
   ports_resp_addr = 0;
 }
 

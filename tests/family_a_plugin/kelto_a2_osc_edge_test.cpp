@@ -696,12 +696,28 @@ loop:   ioset 0x02, 0         ; toggles output bit 0
         rjump loop
   )";
 
+// Port A's output bit 0 toggled through the data space, then read back by the same load again and
+// again.
+constexpr const char* kDataSpaceReads = R"(
+        loadk r16, 0xFF
+        store [0x0000], r16   ; port A outputs
+        loadk r16, 0x01
+loop:   store [0x0002], r16   ; toggles output bit 0
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        load  r17, [0x0002]
+        rjump loop
+  )";
+
 // Change keys and marks taken in the store: the clock network's oscillator nets, prescaler stage
 // clocks and fan-out run only when their packed inputs differ from those of their
 // last run, the serial ports' debug, standby and busy terms only after a block of a port ran or the
 // sleep state or halt moved, and the reset controller's requests take their resting values while
-// nothing asks for a reset; the crossbar, the CPU's single-cycle path and its result wires run
-// only when the inputs packed beside their outputs moved. Each row leaves one input out on purpose
+// nothing asks for a reset; the crossbar, the CPU's single-cycle path, its result wires and its R
+// operand wires run only when the inputs packed beside their outputs moved. Each row leaves one input out on purpose
 // (the test seam): a skip on the short key, a mark left set or a quiet test that misses an input ends
 // in another store than the full evaluation beside it; the whole key runs clean.
 TEST(KeltoA2ChangeKeys, ASkipOnAKeyWithoutAnInputIsCaught) {
@@ -786,19 +802,12 @@ loop:   inc   r16
        {"single-cycle reads", kSingleCycleReads, 300}},
       // The same through the data space: the loads' responses move while the instruction stands.
       {"the result wires' key without the data-access response", Vsim_top::kDropResultDataResp,
-       {"data-space reads", R"(
-        loadk r16, 0xFF
-        store [0x0000], r16   ; port A outputs
-        loadk r16, 0x01
-loop:   store [0x0002], r16   ; toggles output bit 0
-        load  r17, [0x0002]
-        load  r17, [0x0002]
-        load  r17, [0x0002]
-        load  r17, [0x0002]
-        load  r17, [0x0002]
-        load  r17, [0x0002]
-        rjump loop
-  )", 300}},
+       {"data-space reads", kDataSpaceReads, 300}},
+      // The loads' phases move while their instruction word and registers stand: the write
+      // request of the loaded register follows the phase.
+      {"the R operand's key without the execution phase",
+       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kOperandKeyWithoutPhase),
+       {"data-space reads", kDataSpaceReads, 300}},
       // The power-up flag is set: the program clears it by writing ones to the cause register. A
       // quiet pass that ignores the clear mask leaves it set.
       {"the reset controller's quiet test without the cause register's clear mask", Vsim_top::kDropResetQuietClear,
