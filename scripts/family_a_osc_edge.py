@@ -934,8 +934,13 @@ BIT_OWNERS = {
     # address (33:18), the bus-word wires' attributes and write data (7:0, 17:10).
     'bus_data_word': {'cpu_bus_request_wires': 0x300, 'cpu_data_address_wires': 0x3FFFC0000,
                       'cpu_bus_word_wires': 0x3FCFF},
+    # The NVM controller's two port responses: the controller's registers' data (bits 17:2, through
+    # the port data their edge step calls; the bits above always 0), the slave ports' wait (1:0).
+    'dbusif_flash_port_resp': {'nvmctrl_registers': 0xFFFFFFFC, 'dbusif_slave_responses': 0x00000003},
+    'dbusif_nvm_port_resp': {'nvmctrl_registers': 0xFFFFFFFC, 'dbusif_slave_responses': 0x00000003},
 }
-BIT_OWNER_WIDTH = {'nvmctrl_rword_hold': 32, 'cpu_alu_ctrl': 32, 'bus_data_word': 64}
+BIT_OWNER_WIDTH = {'nvmctrl_rword_hold': 32, 'cpu_alu_ctrl': 32, 'bus_data_word': 64, 'dbusif_flash_port_resp': 32,
+                   'dbusif_nvm_port_resp': 32}
 
 
 @functools.lru_cache(maxsize=None)

@@ -1189,12 +1189,9 @@ def check_memos(units, parts):
 # family_a_osc_edge.py). A read missing from the inputs is a WIDE line, so is a second writer.
 # function -> (key field, inputs function, its helpers, its own reads).
 WIDE_KEYS = {
-    # The slave words and the decoders' next grants it writes through pointer tables (which the sets
-    # take as reads too).
+    # Its packed master words it reads only to leave alone those that hold what it would pack.
     'dbusif_crossbar': ('dbusif_xbar_key', 'dbusif_crossbar_inputs', ('dbusif_pack_master',),
-                        ('dbusif_master_words', 'dbusif_slave0_word', 'dbusif_slave1_word', 'dbusif_slave2_word',
-                         'dbusif_slave3_word') + tuple('i_dbusif__DOT__pridec__BRA__%d__KET____DOT__i_sbus__DOT__'
-                                                       'master_next' % s for s in range(4))),
+                        ('dbusif_master_words',)),
     'cpu_sio_path': ('cpu_sio_key', 'cpu_sio_inputs', (), ('cpu_sio_slot_resp', 'cpu_sio_wdata')),
     'cpu_result_wires': ('cpu_result_key', 'cpu_result_inputs', (),
                          ('cpu_bit_result', 'cpu_result_word', 'cpu_flag_c', 'cpu_flag_z', 'cpu_flag_h',

@@ -1,6 +1,7 @@
-// The peripherals' read responses in the I/O bus's response vector; data-bus interface words formed
-// ahead of the crossbar's readers: the four slave words packed in one vector, the debug port's and
-// the CPU's views of their responses, the SRAM side's and the fetch port's responses.
+// The peripherals' read responses in the I/O bus's response vector; the SRAM side's response; the
+// data-bus interface words packed once the crossbar and the responses have formed them: the four
+// slave words in one vector, the debug port's and the CPU's views of their responses, the fetch
+// port's wait.
 #include "family_a/dbus/bus_word.h"
 #include "family_a/model/Vsim_top.h"
 
@@ -40,6 +41,15 @@ void Vsim_top::dbusif_copy_usart_responses() {
   for (unsigned k = 0; k < 4; ++k) chip::set_field(bus_periph_resp, kBits * (34 + k) + 1, 8, usart[k].rdata);
 }
 
+// Slave 0's read data: the bank word the last access selected, or the word held while the chip is
+// held in reset. Its inputs are registers, formed before the slave responses read it.
+void Vsim_top::dbusif_sram_response() {
+  using namespace bus_word;
+  const uint16_t sram = sys_reset_hold ? sram_hold_rdata
+                                       : static_cast<uint16_t>(sram_rdata_bus >> (16 * (sram_rd_sel_q & 3u)));
+  dbusif_slave0_resp = (dbusif_slave0_resp & 3u) | uint32_t{sram} << kRespDataLsb;
+}
+
 void Vsim_top::dbusif_pack_words() {
   using namespace bus_word;
   chip::set_field(dbusif_slave_words, 0 * kBits, kBits, dbusif_slave0_word);
@@ -49,9 +59,6 @@ void Vsim_top::dbusif_pack_words() {
   const uint32_t r2 = static_cast<uint32_t>(dbusif_master_resp >> (2 * kRespBits)) & 0x3FFFFu;
   dbg_bus_resp = (r2 & ~3u) | (((r2 >> 1) | r2) & 1u) << 1;
   cpu_data_resp = static_cast<uint16_t>(dbusif_master_resp & 0x3FFu);
-  const uint16_t sram = sys_reset_hold ? sram_hold_rdata
-                                       : static_cast<uint16_t>(sram_rdata_bus >> (16 * (sram_rd_sel_q & 3u)));
-  dbusif_slave0_resp = (dbusif_slave0_resp & 3u) | uint32_t{sram} << kRespDataLsb;
   nvmctrl_rword_hold = static_cast<uint32_t>((nvmctrl_rword_hold & ~3u) | uint32_t{dbusif_fetch_wait()} << kRespWait);
 }
 

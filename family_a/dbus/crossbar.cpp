@@ -121,12 +121,10 @@ void Vsim_top::dbusif_crossbar() {
   dbusif_sel_by_master = by_master;
   dbusif_sel_by_slave = by_slave;
 
-  // Requests, priority decoders, matrices and slave words.
-  uint8_t* const next_of[kSlaves] = {
-      i_dbusif__DOT__pridec__BRA__0__KET____DOT__i_sbus__DOT__master_next,
-      i_dbusif__DOT__pridec__BRA__1__KET____DOT__i_sbus__DOT__master_next,
-      i_dbusif__DOT__pridec__BRA__2__KET____DOT__i_sbus__DOT__master_next,
-      i_dbusif__DOT__pridec__BRA__3__KET____DOT__i_sbus__DOT__master_next};
+  // Requests, priority decoders, matrices and slave words. The next grants and the slave words are
+  // stored by name after the loop: a store through a table of pointers would read as a read of them.
+  uint8_t next_of[kSlaves];
+  uint64_t word_of[kSlaves];
   const std::array<uint8_t, 128>* const table[kSlaves] = {
       &__Vtable1_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__0__KET____DOT__i_sbus__DOT__master_next,
       &__Vtable2_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__1__KET____DOT__i_sbus__DOT__master_next,
@@ -134,8 +132,6 @@ void Vsim_top::dbusif_crossbar() {
       &__Vtable4_sim_top__DOT__ISYNT__DOT__i_dbusif__DOT__pridec__BRA__3__KET____DOT__i_sbus__DOT__master_next};
   const uint8_t grant[kSlaves] = {dbusif_grant0, dbusif_grant1, dbusif_grant2, dbusif_grant3};
   const uint8_t hold[kSlaves] = {dbusif_pend0, dbusif_pend1, dbusif_pend2, dbusif_pend3};
-  uint64_t* const slave_word[kSlaves] = {&dbusif_slave0_word, &dbusif_slave1_word,
-                                         &dbusif_slave2_word, &dbusif_slave3_word};
   uint16_t grant_next = 0, wait_by_slave = 0, wait_by_master = 0;
   for (unsigned s = 0; s < kSlaves; ++s) {
     uint8_t req = 0;
@@ -145,7 +141,7 @@ void Vsim_top::dbusif_crossbar() {
     dbusif_slave_m2_active[s] = active(copy[s][kDebug]);
     const unsigned index = (req << 4 | (grant[s] & 7u) << 1 | (hold[s] & 1u)) & 0x7Fu;
     const uint8_t next = (*table[s])[index] & 7u;
-    next_of[s][0] = next;
+    next_of[s] = next;
     const uint8_t wait = req & ~next & 7u;
     dbusif_slave_wait[s] = wait;
     grant_next |= static_cast<uint16_t>(next) << (3 * s);
@@ -154,8 +150,16 @@ void Vsim_top::dbusif_crossbar() {
     uint64_t word = 0;
     for (unsigned m = 0; m < kMasters; ++m)
       if ((next >> m) & 1u) word |= copy[s][m];
-    *slave_word[s] = word;
+    word_of[s] = word;
   }
+  i_dbusif__DOT__pridec__BRA__0__KET____DOT__i_sbus__DOT__master_next[0] = next_of[0];
+  i_dbusif__DOT__pridec__BRA__1__KET____DOT__i_sbus__DOT__master_next[0] = next_of[1];
+  i_dbusif__DOT__pridec__BRA__2__KET____DOT__i_sbus__DOT__master_next[0] = next_of[2];
+  i_dbusif__DOT__pridec__BRA__3__KET____DOT__i_sbus__DOT__master_next[0] = next_of[3];
+  dbusif_slave0_word = word_of[0];
+  dbusif_slave1_word = word_of[1];
+  dbusif_slave2_word = word_of[2];
+  dbusif_slave3_word = word_of[3];
   dbusif_grant_next = grant_next;
   dbusif_wait_by_slave = wait_by_slave;
   dbusif_wait_by_master = wait_by_master;

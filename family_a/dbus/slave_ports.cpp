@@ -83,8 +83,8 @@ void Vsim_top::dbusif_slave_responses() {
   // NVM ports' wait bits.
   const uint32_t flash_wait = (nvmctrl_flash_port_rdy | nvmctrl_flash_rdy_reg) & 1u;
   const uint32_t nvm_wait = (nvmctrl_nvm_port_rdy | nvmctrl_nvm_rdy_reg) & 1u;
-  dbusif_flash_port_resp = (dbusif_flash_port_resp & ~3u) | flash_wait << kRespWait;
-  dbusif_nvm_port_resp = (dbusif_nvm_port_resp & ~3u) | nvm_wait << kRespWait;
+  dbusif_flash_port_resp = static_cast<uint32_t>((dbusif_flash_port_resp & ~3u) | flash_wait << kRespWait);
+  dbusif_nvm_port_resp = static_cast<uint32_t>((dbusif_nvm_port_resp & ~3u) | nvm_wait << kRespWait);
 
   // Slave responses; the I/O port's as the request side formed it.
   const uint32_t io_data = (dbusif_io_resp >> 1) & 0xFFu, io_wait = dbusif_io_resp & 1u;

@@ -53,9 +53,11 @@ void write_port(MemorySignals& m) {
 }  // namespace
 
 // Front end of the current access, from the slave-0 request word: the bank lane, the enables
-// (none while the chip is held in reset), the word address and the masks.
+// (none while the chip is held in reset), the word address and the masks. It reads slave 0's word
+// before the crossbar forms it in the pass: the banks' write ports, clocked a pass after the main
+// clock, take the access the word carried before the edge.
 void Vsim_top::sram_front_end() {
-  const uint64_t w = chip::get_field(dbusif_slave_words, 0, 43);
+  const uint64_t w = dbusif_slave0_word;
   const bool hold = sys_reset_hold;
   const bool rd = w >> 10 & 1u, wr_hi = w >> 9 & 1u, wr_lo = w >> 8 & 1u;
   sram_addr = static_cast<uint16_t>(((w >> 27) | sys_cfg_ram_start_off) & kConfig.sram_region_offset_mask);

@@ -59,7 +59,6 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   cpu_register_slot_wires();
   nvm_seq_bus_regs();
   sram_write_data();
-  dbusif_pack_words();
   cpu_operand_d_wires();
 }
 void Vsim_top::_settle__TOP__149(Syms* symsp) {
@@ -364,8 +363,7 @@ void Vsim_top::_combo__TOP__319(Syms*) {
 // word, the NVM memory-port clock, the debug clock switch's output, the CRC scan and debug control
 // clocks, the gated copies of bundle bit 5; the debug port's pointer word and the run control's
 // freeze vector; the CPU's register-slot wiring, the NVM address
-// sequencer's register block, the peripherals' read responses, the SRAM write data and the data-bus
-// words formed ahead of the crossbar's readers.
+// sequencer's register block, the peripherals' read responses, the SRAM write data.
 template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__396(Syms*) {
   if (!clock_nets_driven) {
@@ -389,7 +387,6 @@ void Vsim_top::_combo__TOP__396(Syms*) {
   nvm_seq_bus_regs();
   dbusif_copy_responses();
   sram_write_data();
-  dbusif_pack_words();
 }
 
 // Reset nets; the main clock; the page-buffer write clock; the debug bit and bus-interface clocks
@@ -540,9 +537,9 @@ void Vsim_top::_combo__TOP__642(Syms*) {
 // The read words and write strobes that the peripheral bus word selects, formed right after the I/O
 // bus decode; the data-bus interface with four masters and priority decode, and the CPU wiring
 // around it: the single-cycle responses of the ports and general-purpose registers, the CPU's single-cycle path,
-// the CPU's fetch request, then the crossbar, the slave ports' requests, the NVM controller's bus
-// side, the slave ports' responses, then the stalls that read them; then the interrupt
-// controller's next executing levels, take terms and wake terms.
+// the CPU's fetch request, then the crossbar, the slave ports' requests, the NVM controller's bus side, the SRAM's response, the slave ports'
+// responses, the packed words, then the stalls that read them; then the interrupt controller's next
+// executing levels, take terms and wake terms.
 template <unsigned kRest, bool kLogged>
 void Vsim_top::_combo__TOP__655(Syms*) {
   if (!clock_nets_driven) portf_pin_inputs();
@@ -584,12 +581,12 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   nvmctrl_bus_access();
   nvmctrl_array_if();
   nvmctrl_port_strobes();
+  dbusif_sram_response();
   dbusif_slave_responses();
   dbusif_busy_matrix();
   dbusif_master_responses();
-  // The slave words and the masters' responses packed again where they have just been formed, so
-  // that a pass that changes them leaves the packed copies settled too (the earlier packing, for
-  // the readers before the crossbar, then finds them as it leaves them).
+  // The slave words and the masters' responses packed where they have just been formed: every
+  // reader of the packed words before this point in the pass is a clocked step.
   dbusif_pack_words();
   cpu_fetch_stall_wires();
   cpu_result_wires();

@@ -226,8 +226,8 @@ void Vsim_top::nvmctrl_port_data() {
   const uint16_t a = nvm_odd_a ? hi : d;
   nvm_port_b_word = !r && nvm_port_b_word_in;
   const uint16_t b = nvm_port_b_word ? (nvm_odd_b ? hi : d) : lo;
-  dbusif_flash_port_resp = (dbusif_flash_port_resp & 3u) | uint32_t{a} << 2;
-  dbusif_nvm_port_resp = (dbusif_nvm_port_resp & 3u) | uint32_t{b} << 2;
+  dbusif_flash_port_resp = static_cast<uint32_t>((dbusif_flash_port_resp & 3u) | uint32_t{a} << 2);
+  dbusif_nvm_port_resp = static_cast<uint32_t>((dbusif_nvm_port_resp & 3u) | uint32_t{b} << 2);
 }
 
 // The register block on the command clock.

@@ -24,12 +24,9 @@ constexpr uint64_t break_field(unsigned lsb) {
 constexpr uint64_t kBreakMask = break_field(kConfig.break_word_lsb_a) | break_field(kConfig.break_word_lsb_b);
 constexpr unsigned kBreakBLsb = 17;  // register B: bits 33:17, register A: bits 16:0
 
-// The debug window's slave word (slave 1) inside the packed slave words, and its fields.
-constexpr unsigned kS1Lsb = 43;
+// The fields of the debug window's slave word (slave 1).
 constexpr unsigned kS1Mid = 0, kS1WrLo = 8, kS1WrHi = 9, kS1Wdata = 11, kS1Addr = 27;
 constexpr unsigned kDebugMaster = 2;
-
-uint64_t slave1_word(const uint32_t* words) { return chip::get_field(words, kS1Lsb, 43); }
 
 }  // namespace
 
@@ -125,7 +122,7 @@ void Vsim_top::ocd_window_write() {
   ocd_enabled = ((dbg_halted_b | dbg_key4_b2) & 1u) && !boot;
   dbg_halt_req = ((dbg_stop_req_a | dbg_stop_req_b) & 1u) && !boot;
 
-  const uint64_t s1 = slave1_word(dbusif_slave_words);
+  const uint64_t s1 = dbusif_slave1_word;
   const unsigned addr = (s1 >> kS1Addr) & 0x3Fu;
   const uint64_t st = (s1 >> kS1WrLo) & 3u;
   uint64_t w = ((s1 >> kS1Wdata) & 0xFFFFu) << 12 | uint64_t{addr & 0x1Fu} << 7 |

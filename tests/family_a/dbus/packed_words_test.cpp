@@ -64,7 +64,6 @@ class PackedWordsTest : public PassLogicTest {
   // responses of the first).
   static void blocks(Vsim_top& t) {
     for (int i = 0; i < 2; ++i) {
-      t.dbusif_pack_words();
       t._combo__TOP__642(t.m_symsp);
       t._combo__TOP__655(t.m_symsp);
     }

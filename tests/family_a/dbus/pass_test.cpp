@@ -11,12 +11,13 @@ const unsigned kBus = net_base::clk_isynt_bus;
 class BusPassTest : public PassLogicTest {
  protected:
   void bus() {
-    m->dbusif_pack_words();
     m->dbusif_crossbar();
     m->dbusif_slave_requests();
+    m->dbusif_sram_response();
     m->dbusif_slave_responses();
     m->dbusif_busy_matrix();
     m->dbusif_master_responses();
+    m->dbusif_pack_words();
     m->bus_io_decode();
   }
 };

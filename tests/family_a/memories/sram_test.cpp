@@ -34,7 +34,6 @@ class SramTest : public ::testing::TestWithParam<unsigned> {
   void access(uint16_t off, bool rd, bool wr_lo, bool wr_hi, uint16_t data = 0) {
     const uint64_t w = uint64_t{off} << 27 | uint64_t{data} << 11 | uint64_t{rd} << 10 |
                        uint64_t{wr_hi} << 9 | uint64_t{wr_lo} << 8;
-    chip::set_field(m->dbusif_slave_words, 0, 43, w);
     m->dbusif_slave0_word = w;
     m->sram_front_end();
     m->sram_write_data();
@@ -108,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Banks, SramTest, ::testing::Values(0u, 1u, 2u));
 TEST(SramFrontEnd, LanesHoldAndLowOffsets) {
   auto m = std::make_unique<Vsim_top>("TOP");
   const uint64_t read_at_0x100 = uint64_t{0x100} << 27 | 1u << 10;
-  chip::set_field(m->dbusif_slave_words, 0, 43, read_at_0x100);
+  m->dbusif_slave0_word = read_at_0x100;
   m->sram_front_end();
   EXPECT_EQ(m->sram_bank_sel, 3) << "offsets below one bank use lane 3";
   EXPECT_EQ(m->sram_bank[0].addr, 0x080);

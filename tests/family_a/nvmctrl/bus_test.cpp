@@ -40,6 +40,7 @@ class NvmBusTest : public PassLogicTest {
       m->nvmctrl_bus_access();
       m->nvmctrl_array_if();
       m->nvmctrl_port_strobes();
+      m->dbusif_sram_response();
       m->dbusif_slave_responses();
       m->dbusif_busy_matrix();
       m->dbusif_master_responses();

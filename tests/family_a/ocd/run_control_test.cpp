@@ -40,7 +40,7 @@ class RunControlTest : public PassLogicTest {
   // The debug window's slave word: address, write data, strobes, master.
   void window(unsigned addr, unsigned wdata, unsigned strobes, unsigned master = 2) {
     const uint64_t s1 = uint64_t{addr} << 27 | uint64_t{wdata} << 11 | uint64_t{strobes} << 8 | master;
-    chip::set_field(m->dbusif_slave_words, 43, 43, s1);
+    m->dbusif_slave1_word = s1;
   }
 };
 
