@@ -845,7 +845,8 @@ CHANGE_KEYS = {
     'ports_sense_clk': (('ports_sense_clocks', 'ports_sense_select', 'portd_pin_clocks', 'sense_clocks_due'),
                         (r'if \((VL_LIKELY\()?clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\)?\) return;',
                          r'ports_sense_clk\[(p|kPortD)\] = clk;',
-                         r'\(clk_main & 1u\) != ports_sense_clk\[p\];')),
+                         r'm\.ports_sense_clk\[P\] = Vsim_top::kSenseShut;',
+                         r'\(\(clk_main & 1u\) \^ ports_sense_clk\[p\]\) == 1u;')),
     # The crossbar's packed master words: read only to tell whether a master's word changed since
     # they were packed (its per-slave copies, a function of that word alone, are packed with it).
     'dbusif_master_words': (('dbusif_crossbar', 'dbusif_pack_master'),

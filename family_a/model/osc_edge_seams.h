@@ -79,6 +79,9 @@ inline constexpr uint8_t kPortdCandOnDriveBit = 241;
 // The registers' step leaves the register blocks' read responses' mark (bit 0 of ports_resp_addr)
 // standing when it moves a register (Vsim_top::kPortsRespUnmarkedSeam).
 inline constexpr uint8_t kPortsRespUnmarked = 242;
+// A port's sense clocks are taken as shut while its enables are off, whatever their clock-enable
+// latches hold (the latches left out of the follow's test).
+inline constexpr uint8_t kSenseShutWithoutLatches = 234;
 
 // The crossbar's change key leaves out the CPU's data-access word (Vsim_top::dbusif_crossbar_inputs).
 inline constexpr uint8_t kCrossbarKeyWithoutDataWord = 245;

@@ -1369,7 +1369,7 @@ bool Vsim_top::eval_passes() {
     return false;
   }
   const bool allowed = osc_allowed();
-  m_activity.on = allowed && !m_activityFull;
+  m_activity.on = (allowed || log_keeps_activity()) && !m_activityFull;
   if (m_activity.on) {
     // Every evaluation ends on a pass whose change test found every net as the pass before left
     // it, so its end copies left both copies equal to the nets; the frame's ticks move only the

@@ -93,6 +93,7 @@ void Vsim_top::ports_serial_strobes(Port& x, unsigned p) const {
 // everything and takes no write.
 void Vsim_top::ports_registers() {
   if (ports_registers_quiet()) return;
+  ports_log_registers();
   // Whether this step finds nothing to do: no reset, no write on any path, no strobe (a change of
   // the registers, the flags or the levels shows below).
   bool quiet = !(rst_status >> 7 & 1u) && (usart_pin_strobe_a | usart_pin_strobe_b) == 0;

@@ -62,12 +62,21 @@ void sense_clock_nets_of(Vsim_top& m, uint64_t clocks, std::integer_sequence<uns
 // is the clock AND its latch. Every input of the port disabled (sense code 4, no reset hold): each
 // latch holds 0 and each clock stays 0. Eight pins a word (byte n is pin n's), with the port's
 // offsets known when compiling. It reads and writes only what the select in ports_sense_clocks
-// names itself (the enables, the latches, the reset hold, the port's sense clocks).
+// names itself (the enables, the latches, the reset hold, the port's sense clocks). Every input off
+// with every latch at 0 and no reset hold, the port's clocks are shut: only the select or a change of
+// the request sources (the hold among them) can end that, and the follow stores kSenseShut as the
+// clock it followed, so that the pass stops asking (Vsim_top::sense_clocks_due).
 template <unsigned P>
 void sense_clocks_follow(Vsim_top& m, uint8_t clk) {
   Port& x = m.port[P];
   const uint8_t h = m.sys_reset_hold & 1u;
-  if (!h && all_zero(x.sense_en) && all_zero(x.sense_clk_en)) return;
+  const bool latches_off =
+      all_zero(x.sense_clk_en) ||
+      (static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kSenseShutWithoutLatches && m.m_activity.on);
+  if (!h && all_zero(x.sense_en) && latches_off) {
+    m.ports_sense_clk[P] = Vsim_top::kSenseShut;
+    return;
+  }
   if (clk) mark_sense_nets(m, P);
   constexpr uint64_t pins_of_port = kPinBytes[P];
   uint64_t latch;
@@ -80,7 +89,8 @@ void sense_clocks_follow(Vsim_top& m, uint8_t clk) {
   }
   sense_clock_nets_of<P>(m, clk ? latch & pins_of_port : 0, std::make_integer_sequence<unsigned, kPortWidth[P]>{});
 }
-void sense_clocks_follow_port(Vsim_top& m, unsigned p, uint8_t clk) {
+// Out of line: the pass's blocks keep the key's test in line and jump here.
+[[gnu::noinline]] void sense_clocks_follow_port(Vsim_top& m, unsigned p, uint8_t clk) {
   switch (p) {
     case 0: return sense_clocks_follow<0>(m, clk);
     case 1: return sense_clocks_follow<1>(m, clk);

@@ -1429,6 +1429,102 @@ idle:   rjump idle
   }
 }
 
+// Every pin's input off (sense code 4 into all 41 pin-control registers), then an idle stretch, then
+// pin B2's code set to 1 (both edges) by the program. Returns the program.
+std::string inputsOffThenB2On(unsigned rounds) {
+  std::string program = "        loadk r16, 4\n";
+  const struct {
+    unsigned base, pins;
+  } ports[] = {{0x0410, 8}, {0x0430, 6}, {0x0450, 8}, {0x0470, 8}, {0x0490, 4}, {0x04B0, 7}};
+  char line[64];
+  for (const auto& port : ports) {
+    for (unsigned n = 0; n < port.pins; ++n) {
+      std::snprintf(line, sizeof line, "        store [0x%04X], r16\n", port.base + n);
+      program += line;
+    }
+  }
+  return program + R"(
+        loadk r17, 0
+        loadk r18, )" + std::to_string(rounds) + R"(
+wait:   dec   r17
+        brclr Z, wait
+        dec   r18
+        brclr Z, wait
+        loadk r16, 1
+        store [0x0432], r16
+idle:   rjump idle
+  )";
+}
+
+// The ports' idle cost, seen on a block log that keeps the activity gates on: with every input off
+// (the sense clocks of ports A, B, C, E and F gated: their enables and clock-enable latches at 0),
+// 1,000 cycles of the idle loop run no sense-clock work of those ports (and so no input stage, which
+// runs on their edges), no edge catcher and no registers' step. The
+// program then turns pin B2's input on: port B's sense clocks run again on every main-clock edge;
+// the other ports' run their select on the store (which marks every port) and are shut again. The checking mode beside the same program finds every evaluation
+// exact, and with the latches left out of the shut test (a port taken as shut while a latch still
+// holds 1, its clocks then frozen high) it sees the difference.
+TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn) {
+  struct PortsCalls {
+    uint64_t passes = 0;
+    uint64_t sense[6] = {}, registers = 0;
+    uint8_t followed[6] = {};
+  };
+  constexpr unsigned kRounds = 7;  // the store of B2's control comes after about 5,400 cycles
+  const OscCase program{"inputs off, then B2 on", inputsOffThenB2On(kRounds), 0};
+  {
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, program, false);
+    run.device->cycle(kOscillatorTwoStopped);
+    auto log = std::make_unique<Vsim_top::BlockLog>();
+    PortsCalls calls;
+    for (unsigned p = 0; p < 6; ++p) calls.followed[p] = run.chip->ports_sense_clk[p];
+    log->activity = true;
+    log->rest_gate = true;
+    log->user = &calls;
+    log->on_block = [](Vsim_top& chip, uint16_t block, void* user) {
+      PortsCalls& c = *static_cast<PortsCalls*>(user);
+      if (block == Vsim_top::kPortsLogRegisters) ++c.registers;
+      if (block != 0) return;
+      // At each pass's start: a port's sense clocks worked where the clock they last followed moved.
+      ++c.passes;
+      for (unsigned p = 0; p < 6; ++p) {
+        c.sense[p] += chip.ports_sense_clk[p] != c.followed[p];
+        c.followed[p] = chip.ports_sense_clk[p];
+      }
+    };
+    run.chip->m_blockLog = log.get();
+    run.device->cycle(1000);
+    EXPECT_GT(calls.passes, 1000u * 3) << "the passes of 1,000 cycles";
+    for (const unsigned p : {0u, 1u, 2u, 4u, 5u}) {
+      EXPECT_EQ(calls.sense[p], 0u) << "port " << p << "'s sense clocks";
+    }
+    EXPECT_EQ(calls.registers, 0u) << "the registers' step";
+    const PortsCalls idle = calls;
+    run.device->cycle(2000);  // past the store of B2's control
+    run.chip->m_blockLog = nullptr;
+    EXPECT_GT(calls.sense[1], 1000u) << "port B's sense clocks follow the main clock again";
+    EXPECT_GT(calls.registers, idle.registers) << "the store ran the registers' step";
+    for (const unsigned p : {0u, 2u, 4u, 5u}) {
+      EXPECT_LE(calls.sense[p] - idle.sense[p], 4u) << "port " << p << ": a select on the store, then shut again";
+    }
+  }
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "latches left out of the shut test" : "whole test");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, program, true);
+    if (drop) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kSenseShutWithoutLatches);
+    run.device->cycle(1500);
+    if (drop) {
+      EXPECT_GT(run.check.wrong, 0u) << "a port taken as shut with a latch still open ends in another store";
+    } else {
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
