@@ -842,8 +842,11 @@ CHANGE_KEYS = {
                              r'if \(m_activity\.on && \(clkctrl_divider_key & kDividerEdgeBits\) == edge\) return;')),
     'clkctrl_osc_req_key': (('clkctrl_osc_requests',),
                             (r'clkgate_due\(clkctrl_osc_req_key, clkctrl_osc_requests_inputs\(\)\)',)),
-    'ports_sense_clk': (('ports_sense_clocks', 'ports_sense_select', 'portd_pin_clocks', 'sense_clocks_due'),
+    'ports_sense_clk': (('ports_sense_clocks', 'ports_sense_select', 'portd_pin_clocks', 'portd_pin_clocks_run',
+                         'sense_clocks_due'),
                         (r'if \((VL_LIKELY\()?clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\)?\) return;',
+                         r'if \(VL_LIKELY\(\(clk_main & 1u\) == ports_sense_clk\[kPortIndexD\] && '
+                         r'!\(ports_cfg_dirty >> kPortIndexD & 1u\)\)\) return;',
                          r'ports_sense_clk\[(p|kPortD)\] = clk;',
                          r'm\.ports_sense_clk\[P\] = Vsim_top::kSenseShut;',
                          r'\(\(clk_main & 1u\) \^ ports_sense_clk\[p\]\) == 1u;')),
@@ -1156,7 +1159,7 @@ def pin_layout():
 # q.async_net`, indexed by the five offsets of pin_layout.h), and reads. A form outside this list
 # leaves the whole group standing (pin_net_forms_hold).
 PIN_NET_SENSE_WRITERS = ('ports_sense_clocks', 'ports_sense_select', 'sense_clocks_follow_port',
-                         'sense_clocks_follow', 'sense_clock_nets_of', 'portd_pin_clocks')
+                         'sense_clocks_follow', 'sense_clock_nets_of', 'portd_pin_clocks', 'portd_pin_clocks_run')
 PIN_NET_FORMS = (r'(m\.)?clk_ports_pin\[kLayout\.pin\[(first \+ [nN]|k)\]\.clk_net\] = ',
                  r'uint8_t\* nets = clk_ports_pin \+ q\.async_net;',
                  r'clk_ports_pin\[(q\.clk_net|req_clr|p\.async_net \+ pins::k\w+)\](?!\s*=[^=])',
@@ -1179,18 +1182,18 @@ def pin_net_forms_hold():
 
 def pin_nets_written(label):
     """The clk_ports_pin positions a writer statement writes, or None (the whole group): a port's
-    sense clocks (`ports_sense_clocks(N)`, `portd_pin_clocks`, whose writes are of that port's first
-    bit on), or, where nothing it calls writes sense clocks, only catcher nets."""
+    sense clocks (`ports_sense_clocks(N)`, `portd_pin_clocks` with its run, whose writes are of that
+    port's first bit on), or, where nothing it calls writes sense clocks, only catcher nets."""
     st = step_statement(label)
     if st is None or not pin_net_forms_hold():
         return None
     clk, anet = pin_layout()
     stmt = st[1]
     m = re.search(r'\bports_sense_clocks\((\d)\);', stmt)
-    port = int(m.group(1)) if m else (3 if '/portd_pin_clocks@' in label else None)
+    port = int(m.group(1)) if m else (3 if re.search(r'/portd_pin_clocks(_run)?[@/]', label) else None)
     if port is not None:
         body = ''.join(member_body('ports_sense_clocks') + member_body('ports_sense_select') if m
-                       else member_body('portd_pin_clocks'))
+                       else member_body('portd_pin_clocks_run'))
         first = re.search(r'const unsigned first = kLayout\.port_first_bit\[(p|kPortD)\];', body)
         return set(clk[port]) if first else None
     names = set()

@@ -73,8 +73,7 @@ uint8_t Vsim_top::port_sense_edges() const {
                               port_sense_edge<4>(*this) << 4 | port_sense_edge<5>(*this) << 5);
 }
 
-void Vsim_top::port_mux_spi_routes() {
-  if (!(m_pmuxEdges & (kPmuxMainEdge | kPmuxOwnEdge))) return;
+void Vsim_top::port_mux_spi_routes_run() {
   const unsigned route = port_mux_twi_spi_route & 3u;
   port_mux_spi_pins0 = route == 0 && spi0_enable;
   port_mux_spi_pins1 = route == 1 && spi0_enable;
@@ -88,15 +87,14 @@ void Vsim_top::port_mux_spi_routes() {
   ports_term_store(pin_func_vec, v);
 }
 
-void Vsim_top::port_mux_spi_set2_route() {
-  if (!m_pmuxEdges) return;
+void Vsim_top::port_mux_spi_set2_route_run() {
   port_mux_spi_pins2 = (port_mux_twi_spi_route & 3u) == 2 && spi0_enable && !restricted(sys_cfg_pin_cfg);
   ports_term_store(pin_func_vec, (pin_func_vec & ~(1u << kSpiHostBit[2] | 1u << kSpiClientBit[2])) |
                                      static_cast<uint32_t>(port_mux_spi_pins2 & spi0_host) << kSpiHostBit[2] |
                                      static_cast<uint32_t>(port_mux_spi_pins2 & (spi0_host ^ 1u)) << kSpiClientBit[2]);
 }
 
-void Vsim_top::port_mux_timcapt_routes() {
+void Vsim_top::port_mux_timcapt_routes_run() {
   const uint8_t cfg_edge = (m_pmuxEdges & (kPmuxOwnEdge | kPmuxCfgEdge)) != 0;
   const uint8_t route = port_mux_timcapt_route;
   if (cfg_edge) {
@@ -117,8 +115,7 @@ void Vsim_top::port_mux_timcapt_routes() {
 }
 
 // Timer 3's alternate pin follows its route bit in every pin configuration.
-void Vsim_top::port_mux_timcapt3_route() {
-  if (!((m_pmuxEdges & kPmuxOwnEdge) | rise<net_base::clk_timcapt + net::timcapt3_reg_clk>())) return;
+void Vsim_top::port_mux_timcapt3_route_run() {
   const uint8_t alt = (port_mux_timcapt_route >> 3) & 1u;
   ports_term_store(timcapt[3].out_pin_b, alt & timcapt[3].out_en);
   ports_term_store(timcapt[3].out_pin_a, (alt ^ 1u) & timcapt[3].out_en);

@@ -45,7 +45,7 @@ PeriphSlot sio_slot(const uint32_t* slots, unsigned k) {
 
 // The fast windows and the general-purpose registers take the I/O addresses below this one (both
 // paths).
-constexpr unsigned kFastEnd = 0x20;
+constexpr unsigned kFastEnd = Vsim_top::kPortsFastEnd;
 static_assert(io_decode::kSlotRanges[blk::gpio_regs].base + io_decode::kSlotRanges[blk::gpio_regs].size == kFastEnd,
               "the general-purpose registers close the fast range");
 
@@ -286,9 +286,9 @@ void Vsim_top::ports_register_tail() {
 // Read responses of the single-cycle path (value in bits 8:1, no wait). Every slot carries the
 // access word's address unchanged, so the responses are formed from that address before the slots
 // are: the slots' write data of a bit set or clear depends on the response.
-void Vsim_top::ports_fast_sio_responses() {
-  // Taken only by a single-cycle access in the fast range: otherwise they keep their last values.
-  if (!(cpu_sio_word >> 8 & 1u) || (cpu_sio_word >> 19 & 0xFFFu) >= kFastEnd) return;
+// The pass calls this for a single-cycle access in the fast range (the test stands inline in
+// ports_fast_sio_responses).
+void Vsim_top::ports_fast_sio_take() {
   const unsigned a = cpu_sio_word >> 19 & 3u;
   uint64_t vec = 0;
   for (unsigned p = 0; p < kPorts; ++p) {

@@ -201,11 +201,9 @@ void Vsim_top::portf_oe_candidates() {
 }
 
 // Port A's output-enable override values and candidates: the hold-mode word, the direction bit above
-// each pin's field.
-void Vsim_top::porta_oe_values() {
-  const uint8_t hold_val = static_cast<uint8_t>((pin_hold_mode & 3u) == 3 && !(reset_pin_a7 & 1u));
-  if (hold_val == pin_hold_oe_val && !(ports_drive_dirty & 4u)) return;
-  pin_hold_oe_val = hold_val;
+// each pin's field (the test stands inline in porta_oe_values).
+void Vsim_top::porta_oe_values_run() {
+  pin_hold_oe_val = porta_hold_oe();
   const uint64_t v = pin_hold_oe_val ? pins::kPortAOeHold : pins::kPortAOeNoHold;
   porta_oe_ovr_val = v;
   Port& x = port[kPortA];

@@ -16,8 +16,7 @@ namespace {
 
 using pins::kLayout;
 using pins::kPortWidth;
-constexpr unsigned kPortA = 0, kPortD = 3, kPortF = 5;
-constexpr unsigned kSyncClrNet = net::port_sync_clr;
+constexpr unsigned kPortA = 0, kPortD = Vsim_top::kPortIndexD, kPortF = Vsim_top::kPortIndexF;
 
 uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>(v >> b & 1u); }
 
@@ -228,10 +227,10 @@ void Vsim_top::ports_take_sources() {
 
 // Port D's pins: the input enables (1 under the reset hold, else 1 unless the sense code is 4) and
 // the pin clocks, which equal the main clock.
-void Vsim_top::portd_pin_clocks() {
+// The pass calls this where the clock moved or the registers or sources changed (the test stands
+// inline in portd_pin_clocks).
+void Vsim_top::portd_pin_clocks_run() {
   const uint8_t clk = clk_main & 1u;
-  // Most calls find the clock as the last one left it: the test alone, nothing formed before it.
-  if (VL_LIKELY(clk == ports_sense_clk[kPortD] && !(ports_cfg_dirty >> kPortD & 1u))) return;
   const uint8_t h = sys_reset_hold & 1u;
   ports_sense_clk[kPortD] = clk;
   const unsigned first = kLayout.port_first_bit[kPortD];
@@ -466,8 +465,9 @@ void Vsim_top::portd_pin_inputs() {
   port_pin_in_vec = (port_pin_in_vec & ~(uint64_t{0xFF} << first)) | uint64_t{port[kPortD].val_vec} << first;
 }
 
-void Vsim_top::portf_pin_inputs() {
-  clk_misc_1329[kSyncClrNet] = static_cast<uint8_t>((rst_sys & 1u) & ~sys_reset_hold & 1u);
+// The pass calls this after the synchronisers' clear, where the pins may have work (the test stands
+// inline in portf_pin_inputs).
+void Vsim_top::portf_pin_inputs_run() {
   if (!ports_input_work(kPortF)) return;
   const unsigned first = kLayout.port_first_bit[kPortF];
   ports_sync_pins(kPortF);

@@ -1459,8 +1459,9 @@ idle:   rjump idle
 // The ports' idle cost, seen on a block log that keeps the activity gates on: with every input off
 // (the sense clocks of ports A, B, C, E and F gated: their enables and clock-enable latches at 0),
 // 1,000 cycles of the idle loop run no sense-clock work of those ports (and so no input stage, which
-// runs on their edges), no edge catcher and no registers' step. The
-// program then turns pin B2's input on: port B's sense clocks run again on every main-clock edge;
+// runs on their edges), no edge catcher and no registers' step; nor does any pass start with work for
+// port F's pin values, port A's output-enable values or port D's pin-clock enables, which the pass
+// leaves to their inline tests. The program then turns pin B2's input on: port B's sense clocks run again on every main-clock edge;
 // the other ports' run their select on the store (which marks every port) and are shut again. The checking mode beside the same program finds every evaluation
 // exact, and with the latches left out of the shut test (a port taken as shut while a latch still
 // holds 1, its clocks then frozen high) it sees the difference.
@@ -1469,6 +1470,9 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
     uint64_t passes = 0;
     uint64_t sense[6] = {}, registers = 0;
     uint8_t followed[6] = {};
+    // Passes that start with work for port F's pin values, port A's output-enable values or port D's
+    // pin clocks (beyond following the main clock): each is left to its inline test on the idle loop.
+    uint64_t portf_inputs = 0, porta_oe = 0, portd_clocks = 0;
   };
   constexpr unsigned kRounds = 7;  // the store of B2's control comes after about 5,400 cycles
   const OscCase program{"inputs off, then B2 on", inputsOffThenB2On(kRounds), 0};
@@ -1493,6 +1497,9 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
         c.sense[p] += chip.ports_sense_clk[p] != c.followed[p];
         c.followed[p] = chip.ports_sense_clk[p];
       }
+      c.portf_inputs += !chip.ports_input_stands(Vsim_top::kPortIndexF);
+      c.porta_oe += chip.porta_hold_oe() != chip.pin_hold_oe_val || (chip.ports_drive_dirty & 4u) != 0;
+      c.portd_clocks += (chip.ports_cfg_dirty >> Vsim_top::kPortIndexD & 1u) != 0;
     };
     run.chip->m_blockLog = log.get();
     run.device->cycle(1000);
@@ -1501,6 +1508,9 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
       EXPECT_EQ(calls.sense[p], 0u) << "port " << p << "'s sense clocks";
     }
     EXPECT_EQ(calls.registers, 0u) << "the registers' step";
+    EXPECT_EQ(calls.portf_inputs, 0u) << "port F's pin values and terms";
+    EXPECT_EQ(calls.porta_oe, 0u) << "port A's output-enable values";
+    EXPECT_EQ(calls.portd_clocks, 0u) << "port D's pin clocks, beyond the main clock";
     const PortsCalls idle = calls;
     run.device->cycle(2000);  // past the store of B2's control
     run.chip->m_blockLog = nullptr;
