@@ -252,7 +252,7 @@ bool Vsim_top::adcUnitAwake() const {
   const unsigned a = io_addr & 0xFFu;
   if (((watch_io_k1 | watch_io_k2) & 1u) != 0 && a >= adcs::kFirstRegister && a <= adcs::kLastRegister) return true;
   if ((irq_ack & 1u) != 0 && irq_ack_vector == kAdcVector) return true;
-  return adcOutside() != (adc_sleep_start_q & 1u);
+  return (adcOutside() & 1u) != (adc_sleep_start_q & 1u);
 }
 
 // Rising I/O clock: the analog comparator's control register (0x50) and its output path. The flag

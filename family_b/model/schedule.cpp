@@ -213,8 +213,9 @@ void Vsim_top::eval_pass(Syms* symsp) {
   [[maybe_unused]] const bool spi1_awake = kAwake && (units_out & 1u << kUnitSpi1) == 0;
   // Timers 0 to 4, their prescaler and timer 2: their steps, and their nets on m_rest.timers_pass.
   const bool timers_awake = kAwake && (units_out & kTimerUnits) == 0;
-  // The ADC is not of the rest group: a pass that leaves the group out runs its steps.
-  const bool adc_awake = kRest || (units_out & kAdcUnits) == 0;
+  // The ADC is not of the rest group: a pass that leaves the group out runs its steps unless it rests
+  // as a unit.
+  const bool adc_awake = (units_out & kAdcUnits) == 0;
   m_plainPass = !kProbed && m_passProbe == nullptr && m_repeatCheck == nullptr;
   m_rest.pass = kRest;
   m_rest.timers_pass = !timers_awake;

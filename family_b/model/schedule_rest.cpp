@@ -478,41 +478,53 @@ bool Vsim_top::unitBytesMoved(unsigned unit, std::initializer_list<UnitPart> par
 
 void Vsim_top::unitsTest() {
   UnitsRest& r = m_units;
-  const unsigned out = r.pass;  // the units whose steps the pass left out
-  for (unsigned n = 0; n < kRestUnits; ++n) {
-    const unsigned b = 1u << n;
-    if ((kBuildUnits & b) == 0) continue;
-    UnitRest& u = r.unit[n];
-    const uint8_t clk = unitClock(n);
-    if ((r.resting & b) != 0) {
-      if ((out & b) != 0) {
-        if (VL_LIKELY(!unitStirred(n))) continue;
-        r.resting = static_cast<uint16_t>(r.resting & ~b);
-        u.quiet.restart(clk_cpu, clk);
-        m_rest.woke = true;
-        continue;
-      }
-      // Its steps ran (a held edge, or the checking mode's full pass): asked as an awake unit's.
-      r.resting = static_cast<uint16_t>(r.resting & ~b);
-    }
-    // A unit the inline case found on since the last full test counts its edges from here.
-    if ((r.on & b) != 0 || unitWakeTerms(n)) {
-      u.quiet.restart(clk_cpu, clk);
-      continue;
-    }
-    const uint64_t in = unitInputs(n);
-    const bool moved = in != u.inputs;
-    u.inputs = in;
-    // A pass that leaves the timers out compares their inputs with these (restTimersStirred).
-    if (n == kUnitTimers) m_rest.timer_inputs = restTimerInputs();
-    if (unitFieldsMoved(n) || moved)
-      u.quiet.restart();
-    else if (u.quiet.count(clk_cpu, clk))
-      r.resting = static_cast<uint16_t>(r.resting | b);
-    u.quiet.take(clk_cpu, clk);
-  }
+  for (unsigned n = 0; n < kRestUnits; ++n)
+    if ((kBuildUnits & 1u << n) != 0) unitTest(n);
   r.outside = unitsOutside();
   r.on = 0;
+}
+
+// One unit's test after a pass (`m_units.pass`: the units whose steps the pass left out).
+void Vsim_top::unitTest(unsigned n) {
+  UnitsRest& r = m_units;
+  const unsigned b = 1u << n;
+  UnitRest& u = r.unit[n];
+  const uint8_t clk = unitClock(n);
+  if ((r.resting & b) != 0) {
+    if ((r.pass & b) != 0) {
+      if (VL_LIKELY(!unitStirred(n))) return;
+      r.resting = static_cast<uint16_t>(r.resting & ~b);
+      u.quiet.restart(clk_cpu, clk);
+      m_rest.woke = true;
+      return;
+    }
+    // Its steps ran (a held edge, or the checking mode's full pass): asked as an awake unit's.
+    r.resting = static_cast<uint16_t>(r.resting & ~b);
+  }
+  // A unit the inline case found on since the last full test counts its edges from here.
+  if ((r.on & b) != 0 || unitWakeTerms(n)) {
+    u.quiet.restart(clk_cpu, clk);
+    return;
+  }
+  const uint64_t in = unitInputs(n);
+  const bool moved = in != u.inputs;
+  u.inputs = in;
+  // A pass that leaves the timers out compares their inputs with these (restTimersStirred).
+  if (n == kUnitTimers) m_rest.timer_inputs = restTimerInputs();
+  if (unitFieldsMoved(n) || moved)
+    u.quiet.restart();
+  else if (u.quiet.count(clk_cpu, clk))
+    r.resting = static_cast<uint16_t>(r.resting | b);
+  u.quiet.take(clk_cpu, clk);
+}
+
+// After a pass that left the rest group out and ran the ADC's steps (it was awake, and off): the ADC
+// counts toward its rest as after a full pass, so it comes to rest while the group rests too.
+void Vsim_top::adcUnitTestAfterRestPass() {
+  UnitsRest& r = m_units;
+  unitTest(kUnitAdc);
+  r.outside = (r.outside & ~kUnitTables.outside[kAdcUnits]) | uint64_t{adcOutside()} << kUnitsAdcAt;
+  r.on = static_cast<uint16_t>(r.on & ~kAdcUnits);
 }
 
 // A two-wire interface's lines moved between passes while it rested (unitsBeforePass): it is woken,

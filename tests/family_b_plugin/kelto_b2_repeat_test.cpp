@@ -2305,7 +2305,9 @@ TEST(KeltoB2UnitRest, StoppedTimersRestWithTheirClocksRunningAndAWriteOrAMovedCl
 // (a write of control A wakes it; the handler reads the result word and disables the converter), or,
 // with the converter left off, goes to sleep in idle mode until timer 0's overflow wakes the core:
 // the sleep start reaches the ADC's step (it keeps the level it took) with no access of its registers.
-// Then it is left alone again.
+// Then it is left alone again. A third program sets every power-reduction bit first: the ADC rests
+// with its clock stopped through the passes that leave the rest group out, until the program clears
+// its bit (its clock starts: that wakes it) and starts a conversion; the handler stops it again.
 namespace units {
 
 std::vector<UnitCase> adcCases() {
@@ -2343,6 +2345,28 @@ main:
 idle:   rjump idle
 isr:    loadk r16, 0
         iowrite 0x25, r16
+        ireturn
+)", 1500, {}}, Vsim_top::kUnitAdc, UnitCase::kNothingSent},
+      {"every clock stopped, then the ADC's clock started and a conversion", {"stopped, one conversion, stopped",
+       "        rjump main" + at(irq::kAdc) + R"(        rjump isr
+        .org 0x40
+main:   loadk r16, 0xFF
+        store [0x64], r16
+        store [0x65], r16
+)" + waitLoop("wait1", 200) + R"(
+        loadk r16, 0xFE
+        store [0x64], r16
+        loadk r16, 0xCA
+        sset  I
+        store [0x7A], r16
+idle:   rjump idle
+isr:    load  r20, [0x78]
+        load  r22, [0x79]
+        inc   r21
+        loadk r16, 0
+        store [0x7A], r16
+        loadk r16, 0xFF
+        store [0x64], r16
         ireturn
 )", 1500, {}}, Vsim_top::kUnitAdc, UnitCase::kNothingSent},
   };
