@@ -159,6 +159,14 @@ void Vsim_top::cpu_flow_line_wires() {
                  !(dbg_write || step0 || cpu_line_inval);
 }
 
+// The word the fetch/decode block takes next: while a fetch is answered (cpu_fetch_aux_q) the fetch
+// response's data (dbusif_fetch_data, with the boot attribute the request carries: bit 5 of
+// cpu_bus_attr), else the held word. Formed ahead of the fetch request, whose skip step tests it for
+// a two-word instruction, so that the request reads the value the pass ends with.
+void Vsim_top::cpu_fetched_word_wire() {
+  cpu_instr_fetched = cpu_fetch_aux_q ? dbusif_fetch_data(cpu_bus_attr >> 5 & 1u) : cpu_instr_hold;
+}
+
 // Next fetch address, next program counter and the fetch request word.
 void Vsim_top::cpu_fetch_request_wires() {
   const uint32_t* D = cpu_decode_state;
@@ -220,9 +228,7 @@ void Vsim_top::cpu_fetch_stall_wires() {
   cpu_decode_en = (cpu_fetch_req && !b) || (first && dbit(D, kSleep) && !cpu_stall);
   cpu_exec_commit = ((cpu_ptr_update || cpu_reg_wr_req) && !cpu_hold) || !cpu_stall || state == kRunStateHalted;
 
-  const uint16_t fetched = cpu_fetch_aux_q ? static_cast<uint16_t>(cpu_fetch_resp >> 2) : cpu_instr_hold;
-  cpu_instr_fetched = fetched;
-  uint16_t next = state == kRunStateHalted ? cpu_instr : fetched;
+  uint16_t next = state == kRunStateHalted ? cpu_instr : cpu_instr_fetched;
   if (ocd_cpu_write >> 36 & 1u) next = static_cast<uint16_t>((next & 0xFF00u) | (ocd_cpu_write >> 12 & 0xFFu));
   if (ocd_cpu_write >> 37 & 1u) next = static_cast<uint16_t>((next & 0x00FFu) | (ocd_cpu_write >> 20 & 0xFFu) << 8);
   cpu_instr_next = next;

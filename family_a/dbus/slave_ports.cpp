@@ -118,16 +118,21 @@ void Vsim_top::dbusif_master_responses() {
   }
   dbusif_master_resp = master_resp;
 
-  // The fetch response: the boot ROM's for a fetch with the boot attribute, else the fetch port's
-  // or slave 0's.
-  if (boot_attr(f)) {
-    cpu_fetch_resp = boot_rom_rdata & 0x3FFFFu;
-  } else {
-    const uint32_t data = sys_cfg_timer_cfg_bit ? resp_data(dbusif_slave0_resp)
-                                                : resp_data(nvmctrl_rword_hold);
-    cpu_fetch_resp = data << kRespDataLsb |
-                     static_cast<uint32_t>((master_resp >> (kRespBits * 1)) & 3u);
-  }
+  // The fetch response: the boot ROM's for a fetch with the boot attribute (its data and wait),
+  // else the fetch data with the fetch master's stall bits.
+  const bool boot = boot_attr(f);
+  const uint32_t stall = boot ? boot_rom_rdata & 3u : static_cast<uint32_t>((master_resp >> (kRespBits * 1)) & 3u);
+  cpu_fetch_resp = uint32_t{dbusif_fetch_data(boot)} << kRespDataLsb | stall;
+}
+
+// The fetch response's data: the boot ROM's read word for a fetch with the boot attribute, else
+// slave 0's read word or the NVM read hold's as the configuration bit chooses. Every word it reads
+// stands before the CPU forms its fetch request, so the CPU takes its fetched word from here ahead of
+// the request (cpu_fetched_word_wire) and the master responses form the fetch response from it
+// after the crossbar.
+uint16_t Vsim_top::dbusif_fetch_data(bool boot) const {
+  if (boot) return resp_data(boot_rom_rdata);
+  return sys_cfg_timer_cfg_bit ? resp_data(dbusif_slave0_resp) : resp_data(nvmctrl_rword_hold);
 }
 
 }  // namespace kelto_a

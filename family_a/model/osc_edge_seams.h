@@ -93,4 +93,8 @@ inline constexpr uint8_t kOperandKeyWithoutPhase = 247;
 // the clock sources and the phase clocks keep what an earlier run wrote.
 inline constexpr uint8_t kFanoutRestOnOscTerms = 248;
 
+// The main clock's rising edge leaves out its confirming pass on the nets' test alone: the full
+// settle list's fields are taken as standing after the working pass without their compare.
+inline constexpr uint8_t kRiseSettleUncompared = 233;
+
 }  // namespace kelto_a::osc_seams

@@ -1024,7 +1024,8 @@ inline Chunk16 net_chunk_moved(const uint8_t* now, const uint8_t* before) {
   return bad;
 }
 template <const NetChunkMasks& C, size_t... I>
-bool net_chunks_moved(const uint8_t* now, const uint8_t* before, std::index_sequence<I...>) {
+bool net_chunks_moved([[maybe_unused]] const uint8_t* now, [[maybe_unused]] const uint8_t* before,
+                      std::index_sequence<I...>) {
   const Chunk16 bad = (Chunk16{0, 0} | ... | net_chunk_moved<C, I>(now, before));
   return (bad[0] | bad[1]) != 0;
 }
@@ -1421,18 +1422,27 @@ bool Vsim_top::eval_passes() {
   const int copy_from = m_lastPassGuessOff ? 1 : std::max(1, int{m_osc.last_pass[kind]});
   int passes = 0;
   // The confirming pass is left out where the pass before it left the full settle list standing
-  // (the main clock's falling edge; other kinds only under the test seam), outside the checking
-  // mode's full evaluation. The list is worked out on kelto_a2's pass, with every member of the
+  // (the main clock's edges, kinds 2 and 3: the rising edge's second pass is its working one, the
+  // falling edge's ends it; other kinds only under the test seam), outside the checking mode's full
+  // evaluation. The list is worked out on kelto_a2's pass, with every member of the
   // rest group asleep (kelto_a1's pass gives the same list: the script run on it finds the
   // generated lists current); where the serial ports, the counter or the timers (which rest on bits
   // of their own) run their call sites in either pass, the list's own entries are taken and compared
   // too.
   const bool confirm_rule =
       allowed && rest_on && !m_activityFull &&
-      (kind == 3u || (VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> kind & 1u)));
+      (kind >= 2u || (VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> kind & 1u)));
   const int settle_from = confirm_rule ? std::max(0, copy_from - 1) : copy_from;
   // The test seam's dropped entries take the compare per field.
   const int settle_drop = VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->full_settle_drop : -1;
+  // On the rising edge a member with its own rest bit that runs (a serial port sending, the counter
+  // or the timers counting) moves the list's own entries in the working pass: the list is taken
+  // there only while those members rest (under the test seam's kinds, wherever it may).
+  const bool rise_own_rest_only =
+      kind == 2u && !(VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> 2 & 1u));
+  // The test seam that takes the rising edge's list as standing without its compare.
+  const bool rise_uncompared =
+      kind == 2u && VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kRiseSettleUncompared);
   FullSettleCopy settle;
   FullSettleWords settle_words;
   FullSettleOwnCopy settle_own;
@@ -1443,7 +1453,10 @@ bool Vsim_top::eval_passes() {
     if (confirmed) {
       // Every step would read what it read in the last pass and see no edge: only the end copies.
       end_pass_copies();
-      if (VL_UNLIKELY(m_oscCheck != nullptr)) ++m_oscCheck->full_pass_confirmed;
+      if (VL_UNLIKELY(m_oscCheck != nullptr)) {
+        ++m_oscCheck->full_pass_confirmed;
+        if (kind == 2u) ++m_oscCheck->full_pass_confirmed_rise;
+      }
     } else {
       m_osc.leaving_out = fast;
       m_osc.recording = !fast && allowed && passes >= (rest ? settle_from : copy_from);
@@ -1452,7 +1465,7 @@ bool Vsim_top::eval_passes() {
       // The nets of the quiet list a sampled copy tests must not have shown their edge at the
       // start of this pass either.
       const bool members_run = !own_bits_rest();
-      settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
+      settle_taken = confirm_rule && rest && !fast && passes >= settle_from && !(rise_own_rest_only && members_run) &&
                      !full_nets_moved<false>(clk_net_prev, clk_net_prev2, members_run && settle_drop != -3);
       own_taken = settle_taken && members_run;
       if (settle_taken) {
@@ -1490,11 +1503,12 @@ bool Vsim_top::eval_passes() {
     confirmed = !confirmed && settle_taken && (own_taken || own_bits_rest()) && !fast_before && !fast &&
                 rest && rest_before &&
                 !full_nets_moved<true>(clk_net_prev, clk_net_prev2, own_taken && settle_drop != -3) &&
-                (VL_UNLIKELY(settle_drop != -1)
-                     ? full_settle_holds(*this, settle, settle_drop) &&
-                           (!own_taken || full_settle_own_holds(*this, settle_own, settle_drop))
-                     : full_settle_holds_words(*this, settle_words) &&
-                           (!own_taken || full_settle_holds_words(*this, settle_own_words)));
+                (rise_uncompared ||
+                 (VL_UNLIKELY(settle_drop != -1)
+                      ? full_settle_holds(*this, settle, settle_drop) &&
+                            (!own_taken || full_settle_own_holds(*this, settle_own, settle_drop))
+                      : full_settle_holds_words(*this, settle_words) &&
+                            (!own_taken || full_settle_holds_words(*this, settle_own_words))));
   }
   m_osc.recording = false;
   if (!fast && allowed) m_osc.last_pass[kind] = static_cast<uint8_t>(std::min(passes - 1, 255));

@@ -571,6 +571,7 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   cpu_iflag_wire();
   cpu_entry_wires();
   cpu_flow_line_wires();
+  cpu_fetched_word_wire();
   cpu_fetch_request_wires();
   dbusif_crossbar();
   cpu_slave_access_wires();

@@ -98,7 +98,8 @@ void Vsim_top::ports_registers() {
   // the registers, the flags or the levels shows below).
   bool quiet = !(rst_status >> 7 & 1u) && (usart_pin_strobe_a | usart_pin_strobe_b) == 0;
   if (rst_status >> 7 & 1u) {
-    for (Port& x : port) {
+    for (unsigned p = 0; p < kPorts; ++p) {
+      Port& x = port[p];
       x.dir_bits = x.out_bits = x.flag_bits = x.req_bits = 0;
       x.invert = x.pullup = 0;
       x.pin_sense = 0;
@@ -138,7 +139,7 @@ void Vsim_top::ports_registers() {
           case 0x08: x.out_bits = out ^ d; break;
           case 0x09: clear |= d; break;
           default:
-            if (a >= 0x10) ports_pin_control_write(x, a & 7u, d);
+            if (a >= 0x10) ports_pin_control_write(x, p, a & 7u, d);
             break;
         }
       }
@@ -243,11 +244,11 @@ void Vsim_top::ports_touch() {
   ports_clear_dirty = 1;
 }
 
-// A pin-control write: invert from d7, pull-up from d3 and the sense code from d2..0, together.
-// Port E's control registers of its missing pins 4 to 7 write the invert and pull-up bits of pins 0
-// to 3 and no sense code.
-void Vsim_top::ports_pin_control_write(Port& x, unsigned n, uint8_t d) {
-  const unsigned p = static_cast<unsigned>(&x - port);
+// A pin-control write to port p (x): invert from d7, pull-up from d3 and the sense code from d2..0,
+// together. Port E's control registers of its missing pins 4 to 7 write the invert and pull-up bits
+// of pins 0 to 3 and no sense code. The port comes by number, not from the element's address, so
+// that the step writes the members it names rather than the whole array.
+void Vsim_top::ports_pin_control_write(Port& x, unsigned p, unsigned n, uint8_t d) {
   const unsigned w = kPortWidth[p];
   const unsigned bit = n < w ? n : (p == 4 ? n - 4 : 8);
   if (bit >= 8) return;

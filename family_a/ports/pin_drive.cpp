@@ -172,7 +172,9 @@ bool Vsim_top::ports_late_terms_moved(bool serial) {
 }
 
 // Port F's tie-off word of its output-enable candidates and its seven fields, from the debug port's
-// three terms.
+// three terms. A clocked step (the debug clocks' statement): it tells drive group 2 of a new word by
+// advancing its count of moves (kPortFAltMoves), which the group takes, and leaves the group's bit
+// of ports_drive_dirty to the combinational writers, so that no field has writers of both kinds.
 void Vsim_top::portf_alt_fields() {
   uint32_t w = pins::kPortFAltWord;
   if (dbg_ext_12 & 1u) w |= pins::kPortFAltExt12;
@@ -188,7 +190,7 @@ void Vsim_top::portf_alt_fields() {
     off += m;
   }
   portf_oe_candidates();
-  ports_drive_dirty |= 4u;
+  ++ports_flop_moves[kPortFAltMoves];
 }
 
 // Port F's output-enable candidates: the direction bit above each pin's tie-off field.
@@ -299,10 +301,15 @@ void Vsim_top::ports_drive(unsigned p) {
 }
 
 // Whether drive group g (0 port D, 1 port E, 2 ports A, B, C and F) has work: its registers,
-// candidates or a chip-wide input changed since it last ran. Takes the work.
+// candidates or a chip-wide input changed since it last ran, or (group 2) port F's tie-off word
+// moved. Takes the work.
 bool Vsim_top::ports_drive_inputs_changed(unsigned g) {
-  const bool work = ports_drive_dirty >> g & 1u;
+  bool work = ports_drive_dirty >> g & 1u;
   ports_drive_dirty &= static_cast<uint8_t>(~(1u << g));
+  if (g == 2) {
+    work |= ports_flop_moves[kPortFAltMoves] != ports_flop_moves_seen[kPortFAltMoves];
+    ports_flop_moves_seen[kPortFAltMoves] = ports_flop_moves[kPortFAltMoves];
+  }
   return work;
 }
 

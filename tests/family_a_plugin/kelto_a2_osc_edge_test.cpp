@@ -370,6 +370,43 @@ TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettl
   }
 }
 
+// The main clock's rising edge takes its edges in the second pass (the clock rises late in the
+// first) and confirms in the third: that one is left out by the same rule where the working pass
+// left the full settle list standing and showed no edge the third would see. On the idle loop most
+// rising edges end so (the CPU's fetch of the loop's word moves nothing the list holds), on the CRC
+// example some (its single-cycle I/O words and data responses move in the working pass); with a
+// serial port sending or the counter counting none do, and the rule stays exact there. Every
+// evaluation ends as the full one. With the list's fields taken as standing there without their
+// compare (the seam), an evaluation leaves out a pass that would have changed the store, and the
+// checking mode sees it.
+TEST(KeltoA2OscEdgeHost, TheRisingEdgesConfirmingPassIsLeftOutWhereTheFullSettleListStands) {
+  const struct {
+    OscCase run;
+    uint64_t at_least;  // of 200 rising edges
+    bool uncompared;    // the seam: the list's fields not compared on the rising edge
+  } cases[] = {{{"idle", "idle: rjump idle\n", 0}, 160, false},
+               {{"crc16", example("crc16.s"), 0}, 25, false},
+               {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, 0, false},
+               {{"counter counting", kelto_a_programs::kCounterCountingProgram, 0}, 0, false},
+               {{"crc16", example("crc16.s"), 0}, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.run.name) + (c.uncompared ? ", fields uncompared" : ""));
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c.run, true);
+    if (c.uncompared)
+      run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kRiseSettleUncompared);
+    run.device->cycle(300);
+    const uint64_t confirmed = run.check.full_pass_confirmed_rise;
+    run.device->cycle(200);
+    EXPECT_GE(run.check.full_pass_confirmed_rise - confirmed, c.at_least) << "confirming passes left out in 200 cycles";
+    if (c.uncompared)
+      EXPECT_GT(run.check.wrong, 0u) << "a rising edge left out a pass that changed the store";
+    else
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+}
+
 // The rule is exact on every kind of full evaluation (the seam tries it on all of them), and the
 // list is what keeps it so: with the fields left out of the test (the nets' rule alone), an
 // evaluation leaves out a pass that would have changed the store, and the checking mode sees it.

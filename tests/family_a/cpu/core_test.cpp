@@ -83,8 +83,12 @@ class CoreTest : public ::testing::Test {
       m->cpu_iflag_wire();
       m->cpu_entry_wires();
       m->cpu_flow_line_wires();
+      // The program word arrives on the fetch port's read hold (the configuration bit and the boot
+      // attribute left clear), from which the CPU takes its fetched word and the bus its response.
+      m->nvmctrl_rword_hold = fetch_pending ? uint32_t{fetch_word} << 2 : 0;
+      m->cpu_fetched_word_wire();
       m->cpu_fetch_request_wires();
-      m->cpu_fetch_resp = fetch_pending ? uint32_t{fetch_word} << 2 : 0;
+      m->cpu_fetch_resp = uint32_t{m->dbusif_fetch_data(false)} << 2;
       m->cpu_data_resp = static_cast<uint16_t>(data_byte << 2);
       m->cpu_fetch_stall_wires();
       m->cpu_result_wires();
