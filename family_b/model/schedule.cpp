@@ -210,10 +210,10 @@ void Vsim_top::_eval(Syms* symsp) {
   }
 }
 
-// The main clock follows the clock source through the system clock and the prescaler, and every
-// module clock of the clock controller's run rises with it or after it: in the idle loop each pass
-// is an edge of the main clock, and in the one after a pass that left it high no net of the run
-// rises. That pass runs the falling-edge instance, in which a rising term of a net of the run is a
+// The main clock follows the clock source through the system clock and the prescaler, and the module
+// clocks of the clock controller's run rise with it: in the idle loop each pass is an edge of the
+// main clock, and in the one after a pass that left it high no net of the run rises (outside the
+// start-up). That pass runs the falling-edge instance, in which a rising term of a net of the run is a
 // constant false, so the guards of the steps on the rising edges drop out when compiled. The
 // instance tests, once the clock controller has formed the run's edge bits, that none rose; where
 // one did it stops there and the pass goes on in the full instance, which takes the start list as
