@@ -93,6 +93,12 @@ class RunEdges {
     for (size_t w = 0; w < kWords; ++w) any |= rise_[w] & span_mask(w, k, n);
     return any != 0;
   }
+  // A rise on any net of the run but net k.
+  bool rises_but(size_t k) const {
+    uint64_t any = 0;
+    for (size_t w = 0; w < kWords; ++w) any |= rise_[w] & ~(w == k / 64 ? uint64_t{1} << (k % 64) : uint64_t{0});
+    return any != 0;
+  }
 
  private:
   static constexpr size_t kWords = (kChunks + 3) / 4;
@@ -126,6 +132,21 @@ using ClockControllerEdges = RunEdges<kClockControllerNets>;
 static_assert(sizeof(DirectNets) >= ClockControllerEdges::kReadBytes,
               "the clock controller's edge bits read within the direct nets and their previous values");
 
+// Whether a pass begun in the falling-edge instance must go on in the full one: a net of the clock
+// controller's run rose. The test seam leaves the core's clock out of the test; the checking mode
+// tests every net, counts a rise the seam's test missed and goes on in the full instance.
+bool fallPassRose(const ClockControllerEdges& edges, int dropped, Vsim_top::RepeatCheck* check) {
+  const bool rose = edges.rises_in(0, kClockControllerNets);
+  if (VL_LIKELY(dropped != chain_seams::kFallTestDropsCoreClock)) return rose;
+  const bool seen = edges.rises_but(offsetof(ClockControllerNets, clk_cpu));
+  if (rose && !seen && check != nullptr) {
+    ++check->edges_wrong;
+    if (check->on_wrong != nullptr) check->on_wrong("a clock net rose in a pass the falling-edge instance ran");
+    return true;
+  }
+  return seen;
+}
+
 }  // namespace
 
 // One pass. A direct net is tested with its value when its step is reached, so a step sees what an
@@ -142,11 +163,13 @@ static_assert(sizeof(DirectNets) >= ClockControllerEdges::kReadBytes,
 //
 // While the rest group stands (schedule_rest.cpp) and the two-wire lines stand, a pass without held
 // edges runs the instance that leaves the group's steps out; a held edge runs the full instance. Every pass ends with the rest
-// gate's wake test.
+// gate's wake test. A pass without held edges after one that left the main clock high first runs
+// the falling-edge instance (eval_pass_on_clock).
 void Vsim_top::_eval(Syms* symsp) {
   if (VL_UNLIKELY(m_passProbe != nullptr)) {
     // A probe that keeps the rest instances logs the instance the pass would run (with the first
-    // group awake and the monitors resting, the full one).
+    // group awake and the monitors resting, the full one); one that keeps the falling-edge instance
+    // runs it (with held edges live) after a pass that left the main clock high.
     const bool held_edges = heldCopiesMoved();
     const bool rest = m_passProbe->keep_rest && restPassNext() && !held_edges;
     const bool monitors = m_passProbe->keep_rest && m_rest.monitors_resting && !held_edges;
@@ -155,8 +178,10 @@ void Vsim_top::_eval(Syms* symsp) {
       eval_pass<true, false, true, true>(symsp);
     else if (rest)
       eval_pass<true, false, true>(symsp);
-    else
+    else if (!(m_passProbe->keep_fall && (prev.clk_main & 1u) != 0))
       eval_pass<true, true>(symsp);
+    else if (!eval_pass<true, true, false, false, true>(symsp))
+      eval_pass<true, true>(symsp, true);
     restAfterPass(rest);
     monitorsAfterPass(rest && monitors);
     unitsAfterPass(rest);
@@ -172,16 +197,34 @@ void Vsim_top::_eval(Syms* symsp) {
     if (VL_UNLIKELY(m_repeatCheck != nullptr) && (rest || monitors || m_units.pass != 0))
       restCheckedPass(symsp, rest, monitors);
     else if (rest && monitors)
-      eval_pass<false, false, true, true>(symsp);
+      eval_pass_on_clock<true, true>(symsp);
     else if (rest)
-      eval_pass<false, false, true>(symsp);
+      eval_pass_on_clock<true, false>(symsp);
     else if (monitors)
-      eval_pass<false, false, false, true>(symsp);
+      eval_pass_on_clock<false, true>(symsp);
     else
-      eval_pass<false, false>(symsp);
+      eval_pass_on_clock<false, false>(symsp);
     restAfterPass(rest);
     monitorsAfterPass(monitors);
     unitsAfterPass(rest);
+  }
+}
+
+// The main clock follows the clock source through the system clock and the prescaler, and the module
+// clocks of the clock controller's run rise with it: in the idle loop each pass is an edge of the
+// main clock, and in the one after a pass that left it high no net of the run rises (outside the
+// start-up). That pass runs the falling-edge instance, in which a rising term of a net of the run is a
+// constant false, so the guards of the steps on the rising edges drop out when compiled. The
+// instance tests, once the clock controller has formed the run's edge bits, that none rose; where
+// one did it stops there and the pass goes on in the full instance, which takes the start list as
+// gathered and leaves the clock controller out (it ran on the same store).
+template <bool kRest, bool kMonitorsRest>
+void Vsim_top::eval_pass_on_clock(Syms* symsp) {
+  if ((prev.clk_main & 1u) == 0) {
+    eval_pass<false, false, kRest, kMonitorsRest>(symsp);
+  } else if (!eval_pass<false, false, kRest, kMonitorsRest, true>(symsp)) {
+    m_repeat.carried = true;  // the start snapshot holds the list as the pass began
+    eval_pass<false, false, kRest, kMonitorsRest>(symsp, true);
   }
 }
 
@@ -192,8 +235,8 @@ bool Vsim_top::heldCopiesMoved() const {
   return store_runs::bytes_differ<sizeof(HeldNetCopies)>(now, before);
 }
 
-template <bool kProbed, bool kHeldEdges, bool kRest, bool kMonitorsRest>
-void Vsim_top::eval_pass(Syms* symsp) {
+template <bool kProbed, bool kHeldEdges, bool kRest, bool kMonitorsRest, bool kFallPass>
+bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // The rest group's steps (serial ports, SPI units, timers 0 to 4, the two-wire interfaces) are left
   // out of the instance for passes in which the group stands; the combinational blocks leave its nets
   // out on m_rest.pass. The watchdog's and the crystal monitor's steps are left out of the instance
@@ -323,14 +366,19 @@ void Vsim_top::eval_pass(Syms* symsp) {
     clk_ctrl_flag = 0;
   }
   step(PassStep::kClockController);
-  if (combinational()) _combo__TOP__4(symsp);
+  if (combinational() && !resumed) _combo__TOP__4(symsp);
   // The clock controller is the only writer of its nets (ClockControllerNets) and no step before it
   // tests one: their edges, formed once here as a bitmap, are what a test at each step would find.
   // From here on the edge terms of those nets test their bit; other nets are compared as before.
+  // In the falling-edge instance no net of the run rises (tested here; else the pass goes on in the
+  // full instance), and the rising terms of the run's nets are constant false.
   const ClockControllerEdges clock_edges(clockNetBytes(*this), clockNetBytes(prev));
+  if constexpr (kFallPass) {
+    if (fallPassRose(clock_edges, m_markDropped, m_repeatCheck)) return false;
+  }
   const auto rise = [this, &clock_edges](const uint8_t& now, const uint8_t& before) {
     const std::ptrdiff_t k = clockNetIndex(*this, now);
-    return inClockNets(k) ? clock_edges.rises(static_cast<size_t>(k)) : kelto_b::rise(now, before);
+    return inClockNets(k) ? !kFallPass && clock_edges.rises(static_cast<size_t>(k)) : kelto_b::rise(now, before);
   };
   const auto fall = [this, &clock_edges](const uint8_t& now, const uint8_t& before) {
     const std::ptrdiff_t k = clockNetIndex(*this, now);
@@ -338,7 +386,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   };
   const auto changed = [this, &clock_edges](const uint8_t& now, const uint8_t& before) {
     const std::ptrdiff_t k = clockNetIndex(*this, now);
-    return inClockNets(k) ? clock_edges.rises(static_cast<size_t>(k)) || clock_edges.falls(static_cast<size_t>(k))
+    return inClockNets(k) ? (!kFallPass && clock_edges.rises(static_cast<size_t>(k))) || clock_edges.falls(static_cast<size_t>(k))
                           : kelto_b::changed(now, before);
   };
   // The tests of the ripple chains' stage clocks (the start-up delays' by bytes, the clock controller's
@@ -348,7 +396,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   const uint64_t chain_first = chain_drops_first ? ~uint64_t{0xFF} : ~uint64_t{0};
   const auto run_chain_rises = [this, &clock_edges, chain_drops_first](const auto& now) {
     const auto k = static_cast<size_t>(clockNetIndex(*this, now[0]));
-    return chain_drops_first ? clock_edges.rises_in(k + 1, sizeof now - 1) : clock_edges.rises_in(k, sizeof now);
+    return !kFallPass &&
+           (chain_drops_first ? clock_edges.rises_in(k + 1, sizeof now - 1) : clock_edges.rises_in(k, sizeof now));
   };
   const auto chain_step = [this](bool guard, bool chain_due) {
     if (VL_UNLIKELY(guard && !chain_due)) chainTestWrong(m_repeatCheck);
@@ -356,7 +405,8 @@ void Vsim_top::eval_pass(Syms* symsp) {
   };
   const auto any_rise = [this, &clock_edges](const auto& now, const auto& before) {
     const std::ptrdiff_t k = clockNetIndex(*this, now[0]);
-    return inClockNets(k) ? clock_edges.rises_in(static_cast<size_t>(k), sizeof now) : kelto_b::any_rise(now, before);
+    return inClockNets(k) ? !kFallPass && clock_edges.rises_in(static_cast<size_t>(k), sizeof now)
+                          : kelto_b::any_rise(now, before);
   };
   if (rise_held_nvm_ctl_reset_a || rise_held_nvm_ctl_reset_b) {
     step(PassStep::kNvmTmoFlagStage);
@@ -2113,6 +2163,7 @@ void Vsim_top::eval_pass(Syms* symsp) {
   m_heldChanged |= changed_held;
   m_repeat.complete = !kProbed;
   m_plainPass = false;
+  return true;
 }
 
 void Vsim_top::clockEdgesWrong() {
@@ -2141,15 +2192,17 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   const CheckedMarks marks = checkedMarks();
   // The rest pass runs without the mode's own checks: the full pass checks the calls it leaves out,
   // and any difference of the rest pass shows in the stores' compare.
+  // It runs as a plain pass does: after a pass that left the main clock high, the falling-edge
+  // instance first.
   m_repeatCheck = nullptr;
   if (group && monitors)
-    eval_pass<false, false, true, true>(symsp);
+    eval_pass_on_clock<true, true>(symsp);
   else if (group)
-    eval_pass<false, false, true>(symsp);
+    eval_pass_on_clock<true, false>(symsp);
   else if (monitors)
-    eval_pass<false, false, false, true>(symsp);
+    eval_pass_on_clock<false, true>(symsp);
   else
-    eval_pass<false, false>(symsp);  // resting units alone
+    eval_pass_on_clock<false, false>(symsp);  // resting units alone
   m_repeatCheck = &check;
   check.rest_after.assign(store, store + size);
   std::memcpy(store, check.rest_before.data(), size);

@@ -1,5 +1,6 @@
-// Test seam of the pass's ripple-chain tests that rides on the change marks' seam (m_markDropped)
-// with a value past every mark, so that adding it changes no shared header.
+// Test seams of the pass's ripple-chain tests and of its falling-edge instance, which ride on the
+// change marks' seam (m_markDropped) with values past every mark, so that adding them changes no
+// shared header.
 #pragma once
 
 namespace kelto_b::chain_seams {
@@ -8,5 +9,9 @@ namespace kelto_b::chain_seams {
 // divider's) leaves out the first stage clock (the guard of that stage's step then holds only where
 // another stage rose).
 inline constexpr int kChainTestDropsFirstStage = 1000;
+
+// The falling-edge instance's test for a rise on the clock controller's run leaves out the core's
+// clock (a rise of that clock alone then runs the instance that takes it as not rising).
+inline constexpr int kFallTestDropsCoreClock = 1001;
 
 }  // namespace kelto_b::chain_seams

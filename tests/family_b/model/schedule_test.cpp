@@ -652,6 +652,41 @@ TEST_F(FamilyBPass, AChainStageRiseRunsItsStepAndTheCheckingModeCatchesAChainTes
   }
 }
 
+// After a pass that left the main clock high, the pass runs the falling-edge instance, in which no
+// net of the clock controller's run rises. A rise of one all the same (here the core's clock) sends
+// the pass on in the full instance, which runs that clock's step once, and the main clock's fall
+// runs its step once either way. With the instance's test leaving the core's clock out (the seam)
+// the step is lost, and the checking mode counts it and runs it.
+TEST_F(FamilyBPass, ARiseInAFallingEdgePassRunsItsStepAndTheCheckingModeCatchesATestThatMissesIt) {
+  for (const bool rises : {false, true}) {
+    for (const bool seam : {false, true}) {
+      for (const bool checking : {false, true}) {
+        SCOPED_TRACE(std::string(rises ? "core clock rises" : "main clock falls alone") + (seam ? " seam" : "") +
+                     (checking ? " checking" : ""));
+        fresh();
+        settle();
+        probe->keep_fall = true;
+        model->clk_main = 0;
+        model->prev.clk_main = 1;
+        model->clk_cpu = rises ? 1 : 0;
+        model->prev.clk_cpu = 0;
+        Vsim_top::RepeatCheck check;
+        if (checking) model->m_repeatCheck = &check;
+        if (seam) model->m_markDropped = chain_seams::kFallTestDropsCoreClock;
+        const std::vector<Step> log = pass();
+        model->m_repeatCheck = nullptr;
+        model->m_markDropped = -1;
+        probe->keep_fall = false;
+        const bool missed = rises && seam && !checking;
+        EXPECT_EQ(runs(log, Step::kCpuClockRegisters), rises && !missed ? 1u : 0u);
+        EXPECT_EQ(runs(log, Step::kPcRegister), 0u);
+        EXPECT_EQ(runs(log, Step::kStartDelayTap), 1u);
+        EXPECT_EQ(check.edges_wrong, rises && seam && checking ? 1u : 0u);
+      }
+    }
+  }
+}
+
 // sys_reset written near the end of a pass reaches its steps in the next pass through the held copy,
 // and the change test asks for that pass.
 TEST_F(FamilyBPass, HeldNetWrittenInAPassIsSeenInTheNextOne) {
