@@ -57,11 +57,14 @@ void Vsim_top::cpu_core_next(CpuCoreNext& n) const {
     const unsigned gate = core_dec(7) ? (core_op_gate & kLow) : 0u;
     const unsigned store_t = core_dec(8) ? 0x40u : 0u;
     const unsigned any = flags | write | gate | store_t;
-    const unsigned two = (flags & (write | gate | store_t)) | (write & (gate | store_t)) | (gate & store_t);
-    const unsigned set_clear = bit(core_instr_dec, 7) ? 0u : kLow;
-    const unsigned t_bit = bit(core_opa, core_instr_dec & 7) ? kLow : 0u;
-    unsigned s = (flags & core_flags_next) | (write & io_wr_data) | (gate & set_clear) | (store_t & t_bit);
-    s = (s & ~two) | (core_sreg & ~any & kLow);
+    unsigned s = core_sreg & kLow;  // no source selects a bit: each keeps its value
+    if (any != 0) {
+      const unsigned two = (flags & (write | gate | store_t)) | (write & (gate | store_t)) | (gate & store_t);
+      const unsigned set_clear = bit(core_instr_dec, 7) ? 0u : kLow;
+      const unsigned t_bit = bit(core_opa, core_instr_dec & 7) ? kLow : 0u;
+      s = (flags & core_flags_next) | (write & io_wr_data) | (gate & set_clear) | (store_t & t_bit);
+      s = (s & ~two) | (core_sreg & ~any & kLow);
+    }
     s |= ((irq_i_next || i_restore) && !irq_ack) << 7;
     n.core_sreg = static_cast<uint8_t>(s);
   }
