@@ -604,8 +604,10 @@ def flatten(node, params, label, depth=0, lambdas=None):
         if len(lams) != 5 or None in lams[2:]:
             raise SystemExit('a markedCall whose inputs, run and ran are not lambdas written at the call (%s)' % label)
         res = [(label, acc_of(lams[2][1], params, lambdas))]
-        res += flatten(lams[3][1], params, label, depth, lambdas)
+        run = flatten(lams[3][1], params, label, depth, lambdas)
+        res += run
         res.append((label, acc_of(lams[4][1], params, lambdas)))
+        marked_taken_gaps(label.split('/')[-1], res[0][1], run + res[-1:])
         return res
     if k in ('CallExpr', 'CXXMemberCallExpr') and depth < 8:
         name, obj, fqt, args, me = callee_info(node)
@@ -616,6 +618,37 @@ def flatten(node, params, label, depth=0, lambdas=None):
             return flatten(b, p, label + '/' + name, depth + 1, lambdas_in(b))
     a = acc_of(node, params, lambdas)
     return [(label, a)]
+
+# A marked call takes the inputs it compares after its run (the template forms them only where its marks
+# stand). One taken as read (MarkedTaken's first value, the default) must write none of them, in its
+# functions or its advances: then they are what the run read. name -> the gaps found.
+TAKEN_GAPS = {}
+
+
+def marked_taken(wrapper):
+    """The MarkedTaken value of the wrapper's markedCall (0: as read), from the instances' mangled names."""
+    for (_p, _b, node) in funcs.get(MARKED_CALL, []):
+        mg = node.get('mangledName', '')
+        m = re.search(r'MarkedTakenE(\d+)E', mg)
+        if m and re.search(r'ZNS0_%d%sEv' % (len(wrapper), re.escape(wrapper)), mg):
+            return int(m.group(1))
+    return None
+
+
+def marked_taken_gaps(wrapper, inputs, run):
+    taken = marked_taken(wrapper)
+    if taken is None:
+        TAKEN_GAPS.setdefault(wrapper, set()).add('no instance of the template found for it')
+        return
+    if taken != 0:
+        return
+    reads = {'.'.join(str(x) for x in p) for (r, p, m) in inputs if r == 'this' and 'R' in m and p and not bookkeeping(str(p[0]))}
+    writes = {'.'.join(str(x) for x in p) for (_l, a) in run for (r, p, m) in a
+              if r == 'this' and 'W' in m and p and not bookkeeping(str(p[0]))}
+    hit = sorted({f for f in reads for w in writes if conflict(f, w)})
+    if hit:
+        TAKEN_GAPS.setdefault(wrapper, set()).add('taken as read, but its run writes what it compares: %s' % ', '.join(hit))
+
 
 def fields(a, mode):
     return sorted(set('.'.join(p) for (r, p, m) in a if m == mode and r == 'this'))
@@ -1585,6 +1618,10 @@ def main():
     for p in marked_call_gaps(S):
         print('  CHANGE MARK: %s' % p)
         status = 1
+    for w, ps in sorted(TAKEN_GAPS.items()):
+        for p in sorted(ps):
+            print('  CHANGE MARK: %s: %s' % (w, p))
+            status = 1
     text, problems = activity_text()
     for p in problems:
         print('  ACTIVITY GATE: %s' % p)

@@ -3,6 +3,9 @@
 // bookkeeping, the latches that carry an address or a byte into the next cycle, the I/O bit
 // set/clear latches and the cycle counters. Every next value is formed from the values before the
 // edge; the commit follows.
+#include <cstddef>
+
+#include "chip_common/store_words.h"
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
@@ -54,11 +57,14 @@ void Vsim_top::cpu_core_next(CpuCoreNext& n) const {
     const unsigned gate = core_dec(7) ? (core_op_gate & kLow) : 0u;
     const unsigned store_t = core_dec(8) ? 0x40u : 0u;
     const unsigned any = flags | write | gate | store_t;
-    const unsigned two = (flags & (write | gate | store_t)) | (write & (gate | store_t)) | (gate & store_t);
-    const unsigned set_clear = bit(core_instr_dec, 7) ? 0u : kLow;
-    const unsigned t_bit = bit(core_opa, core_instr_dec & 7) ? kLow : 0u;
-    unsigned s = (flags & core_flags_next) | (write & io_wr_data) | (gate & set_clear) | (store_t & t_bit);
-    s = (s & ~two) | (core_sreg & ~any & kLow);
+    unsigned s = core_sreg & kLow;  // no source selects a bit: each keeps its value
+    if (any != 0) {
+      const unsigned two = (flags & (write | gate | store_t)) | (write & (gate | store_t)) | (gate & store_t);
+      const unsigned set_clear = bit(core_instr_dec, 7) ? 0u : kLow;
+      const unsigned t_bit = bit(core_opa, core_instr_dec & 7) ? kLow : 0u;
+      s = (flags & core_flags_next) | (write & io_wr_data) | (gate & set_clear) | (store_t & t_bit);
+      s = (s & ~two) | (core_sreg & ~any & kLow);
+    }
     s |= ((irq_i_next || i_restore) && !irq_ack) << 7;
     n.core_sreg = static_cast<uint8_t>(s);
   }
@@ -204,6 +210,20 @@ void Vsim_top::port_regs_next(PortRegsNext& n) const {
     n.port[kPortD].out = (m & v) | (port[kPortD].out & ~m);
   else
     n.port[kPortD].out = port[kPortD].out;
+}
+
+// The registers at rest: no select of a direction or output register (data 0x20 to 0x2e, side by
+// side in the store), port D's second-level override off, and ports C's and E's outputs within their
+// pins (the commit masks them). Then port_regs_next forms every register as it stands. Reads only what
+// port_regs_next reads, and the registers themselves.
+bool Vsim_top::port_regs_quiet() const {
+  static_assert(offsetof(IoBusSignals, io_wsel_2e) == offsetof(IoBusSignals, io_wsel_20) + 14,
+                "the port registers' selects lie side by side");
+  constexpr uint8_t kC = static_cast<uint8_t>(chip::mask32(kConfig.port_c_bits));
+  constexpr uint8_t kE = static_cast<uint8_t>(chip::mask32(kConfig.port_e_bits));
+  const uint64_t selects = chip::load_word(&io_wsel_20) | chip::load_word(&io_wsel_27);
+  const bool written = selects != 0 && VL_LIKELY(!m_portRegsSelectsDropped);
+  return !written && port[kPortD].ovr2_val_en == 0 && (port[kPortC].out & ~kC) == 0 && (port[kPortE].out & ~kE) == 0;
 }
 
 void Vsim_top::port_regs_commit(const PortRegsNext& n) {

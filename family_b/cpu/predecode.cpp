@@ -8,16 +8,6 @@ namespace kelto_b {
 
 using cpu_decode::bit;
 
-// Bits 19..21 belong to the core block; bits 0 and 8 keep their value through a masked cycle (a
-// held cycle or reset).
-uint32_t Vsim_top::predecode_kept_ctrl_bits() const {
-  const bool masked = (core_busy != 0 && core_cycle_hold) || sys_reset;
-  return (0x7u << 19) | (masked ? (1u << 0) | (1u << 8) : 0u);
-}
-
-// Bit 3 (the return's step strobe) keeps its value while the core is busy.
-uint8_t Vsim_top::predecode_kept_seq_bits() const { return core_busy != 0 ? 0x8 : 0x0; }
-
 // The pre-decode behind its inputs' marks. Every store field it reads is written by the core's
 // CPU-clock registers (they advance the core registers' mark when they run) or by the reset's step, or only
 // by the host (the monitor's run state: a host write forgets every mark), apart from what it keeps of
@@ -126,12 +116,6 @@ void Vsim_top::cpu_predecode() {
   sleep_req20 = sleeping && mode == 6;
   sleep_req21 = sleeping && mode == 7;
   sleep_req_any = sleep_req16 | sleep_req17 | sleep_req18 | sleep_req19 | sleep_req20 | sleep_req21;
-}
-
-// The save request of the stack sequencer: a call in the cycle that starts its push, or an
-// interrupt acknowledge.
-void Vsim_top::cpu_save_request() {
-  core_push_req = ((core_ctrl_vec >> 12) & 1) | ((core_ctrl_vec >> 15) & 1) | ((core_ctrl_vec >> 17) & 1) | irq_ack;
 }
 
 }  // namespace kelto_b

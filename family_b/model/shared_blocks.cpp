@@ -46,20 +46,27 @@ void Vsim_top::_sequent__TOP__89(Syms*) {
 void Vsim_top::_combo__TOP__4(Syms*) { clock_nets_marked(); }
 
 // Rising CPU clock: the core's registers, the port registers and the system registers take their next
-// values together, all formed from the values before the edge. The system registers are left out on
-// an edge that would commit each of them as it stands (their rest test, from the same values before
-// the edge); the checking mode commits them anyway and compares the store the commit leaves.
+// values together, all formed from the values before the edge. The port registers and the system
+// registers are each left out on an edge that would commit each of them as it stands (their rest
+// tests, from the same values before the edge); the checking mode commits them anyway and compares
+// the store each commit leaves.
 void Vsim_top::_sequent__TOP__93(Syms*) {
   CpuCoreNext core;
   PortRegsNext ports;
   SystemRegsNext system;
+  const bool plain = VL_LIKELY(memoPlain());
+  const bool ports_quiet = port_regs_quiet();
+  const bool ports_out = ports_quiet && plain;
   const bool system_quiet = system_regs_quiet();
-  const bool system_out = system_quiet && VL_LIKELY(memoPlain());
+  const bool system_out = system_quiet && plain;
   cpu_core_next(core);
-  port_regs_next(ports);
+  if (!ports_out) port_regs_next(ports);
   if (!system_out) system_regs_next(system);
   cpu_core_commit(core);
-  port_regs_commit(ports);
+  if (!ports_out && !(ports_quiet && unitMemoSkips())) {
+    port_regs_commit(ports);
+    if (VL_UNLIKELY(ports_quiet)) unitMemoChecked();
+  }
   if (system_out || (system_quiet && unitMemoSkips())) return;
   system_regs_commit(system);
   if (VL_UNLIKELY(system_quiet)) unitMemoChecked();

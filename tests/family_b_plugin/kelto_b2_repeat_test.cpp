@@ -583,6 +583,35 @@ idle:   rjump idle
   });
 }
 
+// The port registers are left out on a CPU clock edge that would commit each of them as it stands
+// (no select of a direction, output or pin register, port D's override off). A program waits, then
+// writes port B's direction and output and toggles two of port C's outputs through its pin register:
+// with the selects no longer asked (`m_portRegsSelectsDropped`) the edges that take the writes are
+// left out, so without the checking mode the registers keep their reset values; with it each of the
+// three edges is caught (once: the run it makes commits the write).
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAPortRegisterWriteTheRestTestDoesNotAskFor) {
+  const RepeatCase c{"port register writes", R"(
+        loadk r17, 40
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x0F
+        iowrite 0x04, r16
+        loadk r16, 0x05
+        iowrite 0x05, r16
+        loadk r16, 0x03
+        iowrite 0x06, r16
+idle:   rjump idle
+)", 300, {}};
+  forEachSeamRun(c, &Vsim_top::m_portRegsSelectsDropped, "selects", 3, [&](DeviceRun& run, auto setSeam, bool lost) {
+    setSeam();
+    runCycles(run, c);
+    const Vsim_top& chip = *run.chip;
+    EXPECT_EQ(chip.port[kelto_b::kPortB].dir, lost ? 0u : 0x0Fu);
+    EXPECT_EQ(chip.port[kelto_b::kPortB].out, lost ? 0u : 0x05u);
+    EXPECT_EQ(chip.port[kelto_b::kPortC].out, lost ? 0u : 0x03u);
+  });
+}
+
 // The ripple counters' stage clocks above stage 0 are formed only when their count moved. Start-up
 // delay counter A's stage flip-flops, moved while the counter is held in its clear (no stage clock
 // edge then moves them back), move the counter's view: with the count compared its stage clocks are
