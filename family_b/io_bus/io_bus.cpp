@@ -139,18 +139,26 @@ void Vsim_top::io_read_port(unsigned first, unsigned last) {
   io_port_data[port] = v;
 }
 
+// Every port off, then the ones the core reads (none while no read is in flight: each port's enable
+// needs it).
 void Vsim_top::io_read_ports_early() {
   for (unsigned i = 0; i < io_read_ports::kPorts; ++i) {
     io_port_en[i] = 0;
     io_port_data[i] = 0;
   }
+  if (!watch_io_k2) return;
   io_read_port(0, 16);
   io_read_port(24, 29);
 }
 
 // The merge: the OR of every read port's data, taken as overlapping words (a byte counted twice
-// changes no OR), then folded to a byte.
+// changes no OR), then folded to a byte. While no read is in flight the early ports of this pass
+// were all cleared and no port is on: the merge is 0.
 void Vsim_top::io_read_ports_late() {
+  if (!watch_io_k2) {
+    io_rd_data = 0;
+    return;
+  }
   io_read_port(17, 23);
   constexpr size_t kBytes = sizeof io_port_data;
   static_assert(kBytes == io_read_ports::kPorts && kBytes >= 8);
