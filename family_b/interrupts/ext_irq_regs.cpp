@@ -37,24 +37,18 @@ uint8_t Vsim_top::ext_irq_pc_change() const {
 }
 
 // The registers at rest: the next rising I/O clock would commit every one of them as it stands. No
-// write strobe (every register write select needs it) and no reset; no external input whose sense
-// field selects an edge sees its trigger, and the synchronisers and edge flags are clear; the
-// pin-change synchroniser holds the detection's bits in all three stages, the flags take nothing the
-// set stage or an acknowledge would move, and the request and the active masks are as the flags,
-// enables and masks make them. Reads only what ext_irq_regs reads, and the registers themselves.
+// write strobe (every register write select needs it) and no reset; no external input's sense field
+// selecting an edge (then no synchroniser samples), the synchronisers and edge flags clear; no pin
+// change in the detection or in the groups' synchroniser and no acknowledge (the flags then stand);
+// the request and the active masks as the flags, enables and masks make them. Reads only what
+// ext_irq_regs reads, and the registers themselves.
 bool Vsim_top::ext_irq_regs_quiet() const {
   const bool strobe = watch_io_k1 && VL_LIKELY(!m_extIrqRegsStrobeDropped);
   if (strobe || sys_reset) return false;
-  const unsigned trig = ext_irq_trig0 | ext_irq_trig1 << 1 | ext_irq_trig2 << 2;
-  unsigned edges = 0;
-  for (unsigned k = 0; k < kConfig.ext_irq_inputs; ++k) edges |= (((ext_irq_sense >> (2 * k)) & 3u) != 0 ? 1u : 0u) << k;
-  const unsigned sync = ext_irq_sync0 | ext_irq_sync1 << 1 | ext_irq_sync2 << 2;
-  if ((trig & edges) != 0 || (sync | ext_irq_flags) != 0) return false;
-  const unsigned s1 = ext_irq_pc_sync1;
-  if (s1 != ext_irq_pc_change() || ext_irq_pc_set != s1 || ext_irq_pc_sync1_q != s1) return false;
-  const unsigned flags = ext_irq_pc_flags;
-  if (((flags | s1) & ~unsigned{irq_ack_dec}) != flags || ext_irq_pc_req != (flags & ext_irq_pc_enable)) return false;
-  return ext_irq_pc_active_mask0 == ext_irq_pc_active_mask0_of() && ext_irq_pc_active_mask3 == ext_irq_pc_active_mask3_of();
+  if ((ext_irq_sense | ext_irq_sync0 | ext_irq_sync1 | ext_irq_sync2 | ext_irq_flags) != 0) return false;
+  if ((ext_irq_pc_sync1 | ext_irq_pc_set | ext_irq_pc_sync1_q | irq_ack_dec | ext_irq_pc_change()) != 0) return false;
+  return ext_irq_pc_req == (ext_irq_pc_flags & ext_irq_pc_enable) && ext_irq_pc_active_mask0 == ext_irq_pc_active_mask0_of() &&
+         ext_irq_pc_active_mask3 == ext_irq_pc_active_mask3_of();
 }
 
 uint8_t Vsim_top::ext_irq_pc_active_mask0_of() const {

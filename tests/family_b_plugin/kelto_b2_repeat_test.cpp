@@ -590,19 +590,20 @@ idle:   rjump idle
 }
 
 // The external and pin-change interrupts' registers are left out on an I/O clock edge that would
-// commit each of them as it stands. A program waits, then writes external input 0's sense (falling
-// edge) and its mask bit: with the write strobe no longer asked (`m_extIrqRegsStrobeDropped`) the
-// edges that take the writes are left out, so without the checking mode the sense and the mask keep
-// their reset values; with it each of the two is caught once.
+// commit each of them as it stands. A program waits, then writes external input 0's mask bit and its
+// sense (falling edge; a sense that selects an edge keeps the registers out of the rest test): with
+// the write strobe no longer asked (`m_extIrqRegsStrobeDropped`) the edges that take the writes are
+// left out, so without the checking mode the mask and the sense keep their reset values; with it
+// each of the two is caught once.
 TEST(KeltoB2ValueMemo, CheckingModeCatchesAWriteTheExternalInterruptsRestTestDoesNotAskFor) {
   const RepeatCase c{"sense and mask write", R"(
         loadk r17, 40
 wait:   dec   r17
         brclr Z, wait
-        loadk r16, 2
-        store [0x0069], r16
         loadk r16, 1
         iowrite 0x1D, r16
+        loadk r16, 2
+        store [0x0069], r16
 idle:   rjump idle
 )", 300, {}};
   forEachSeamRun(c, &Vsim_top::m_extIrqRegsStrobeDropped, "strobe", 2, [&](DeviceRun& run, auto setSeam, bool lost) {
