@@ -130,11 +130,18 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiInstrFinished_TOP(Syms* symsp, int, ui
 
 // The base's form reads the thread's current scope twice (for the body, then for the symbol table),
 // and the frame's clock and state read after an evaluating tick twice more each; a tick now reads it
-// once. Without a current scope the runtime's fatal error, as before.
+// once. While this model's own scope is current (the frame makes it so before it ticks) the tick is
+// the clock sources' step on this model, without the export table's look-up and the call through
+// it; another model's scope current, its body from the table, as every operation does. Without a
+// current scope the runtime's fatal error, as before.
 void Vsim_top::dpiTick(uint32_t* evalDue) {
+  const VerilatedScope* const scope = Verilated::dpiScope();
+  if (VL_LIKELY(scope == m_dpiScope && scope != nullptr)) {
+    *evalDue = clockSourcesTick(sc_time_stamp());
+    return;
+  }
   static int number = -1;
   if (VL_UNLIKELY(number < 0)) number = Verilated::exportFuncNum("dpiTick");
-  const VerilatedScope* const scope = Verilated::dpiScope();
   const auto body = reinterpret_cast<chip::DpiBodies<Syms>::Tick>(VerilatedScope::exportFind(scope, number));
   uint32_t due = 0;
   body(static_cast<Syms*>(scope->symsp()), due);
@@ -147,19 +154,22 @@ uint32_t Vsim_top::mainClockAndState() {
 }
 
 // Toggles every enabled clock source whose half period has elapsed since its last toggle (the
-// stamp takes the time of this tick) and reports whether an evaluation is due. A NaN difference
+// stamp takes the time `t` of this tick) and answers 1 when an evaluation is due. A NaN difference
 // compares false and so counts as not elapsed.
-void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDue) {
-  Vsim_top& m = self(symsp);
-  const double t = sc_time_stamp();
-  evalDue = 0;
+uint32_t Vsim_top::clockSourcesTick(double t) {
+  uint32_t due = 0;
   for (unsigned i = 0; i < 3; ++i) {
-    if (((m.clk_src_en >> i) & 1u) && t - m.clk_src_stamp[i] >= kClockHalfPeriod[i]) {
-      m.clk_src = static_cast<uint8_t>(m.clk_src ^ (1u << i));
-      m.clk_src_stamp[i] = t;
-      evalDue = 1;
+    if (((clk_src_en >> i) & 1u) && t - clk_src_stamp[i] >= kClockHalfPeriod[i]) {
+      clk_src = static_cast<uint8_t>(clk_src ^ (1u << i));
+      clk_src_stamp[i] = t;
+      due = 1;
     }
   }
+  return due;
+}
+
+void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDue) {
+  evalDue = self(symsp).clockSourcesTick(sc_time_stamp());
 }
 
 }  // namespace kelto_b

@@ -28,6 +28,37 @@ uint8_t ext_irq_trigger(unsigned sense, unsigned level, unsigned fall, unsigned 
 
 }  // namespace
 
+// What the pin-change detection hands the groups' synchroniser: one bit per group.
+uint8_t Vsim_top::ext_irq_pc_change() const {
+  unsigned change =
+      (pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2 | port_e_pc_detect << 3) << kPcGroupOfPortB;
+  if constexpr (kConfig.has_port_a) change |= pc_irq_change_a;
+  return low_bits<uint8_t>(change, kConfig.pc_groups);
+}
+
+// The registers at rest: the next rising I/O clock would commit every one of them as it stands. No
+// write strobe (every register write select needs it) and no reset; no external input's sense field
+// selecting an edge (then no synchroniser samples), the synchronisers and edge flags clear; no pin
+// change in the detection or in the groups' synchroniser and no acknowledge (the flags then stand);
+// the request and the active masks as the flags, enables and masks make them. Reads only what
+// ext_irq_regs reads, and the registers themselves.
+bool Vsim_top::ext_irq_regs_quiet() const {
+  const bool strobe = watch_io_k1 && VL_LIKELY(!m_extIrqRegsStrobeDropped);
+  if (strobe || sys_reset) return false;
+  if ((ext_irq_sense | ext_irq_sync0 | ext_irq_sync1 | ext_irq_sync2 | ext_irq_flags) != 0) return false;
+  if ((ext_irq_pc_sync1 | ext_irq_pc_set | ext_irq_pc_sync1_q | irq_ack_dec | ext_irq_pc_change()) != 0) return false;
+  return ext_irq_pc_req == (ext_irq_pc_flags & ext_irq_pc_enable) && ext_irq_pc_active_mask0 == ext_irq_pc_active_mask0_of() &&
+         ext_irq_pc_active_mask3 == ext_irq_pc_active_mask3_of();
+}
+
+uint8_t Vsim_top::ext_irq_pc_active_mask0_of() const {
+  return bit(ext_irq_pc_enable, 0) ? static_cast<uint8_t>(ext_irq_pc_mask0) : uint8_t{0};
+}
+
+uint8_t Vsim_top::ext_irq_pc_active_mask3_of() const {
+  return bit(ext_irq_pc_enable, 3) ? static_cast<uint8_t>(ext_irq_pc_mask3 & 0xFu) : uint8_t{0};
+}
+
 // Triggers and requests of the external inputs (a third one where the build has it); the mask
 // register gates the request.
 void Vsim_top::ext_irq_triggers() {
@@ -40,8 +71,17 @@ void Vsim_top::ext_irq_triggers() {
   ext_irq_req = low_bits<decltype(ext_irq_req)>(trig & ext_irq_mask, kConfig.ext_irq_inputs);
 }
 
-// Rising I/O clock. Every register write strobe also fires in reset with write data 0.
+// Rising I/O clock. Every register write strobe also fires in reset with write data 0. Left out on
+// an edge that would commit every register as it stands (the rest test above, from the values
+// before the edge); the checking mode runs it anyway and compares the store it leaves.
 void Vsim_top::ext_irq_regs() {
+  const bool quiet = ext_irq_regs_quiet();
+  if (quiet && unitMemoSkips()) return;
+  ext_irq_regs_step();
+  if (VL_UNLIKELY(quiet)) unitMemoChecked();
+}
+
+void Vsim_top::ext_irq_regs_step() {
   const unsigned w = io_wr_data;
   const bool reset = sys_reset;
 
@@ -64,13 +104,11 @@ void Vsim_top::ext_irq_regs() {
   if (io_wsel_69) ext_irq_sense = low_bits<decltype(ext_irq_sense)>(w, 2 * kConfig.ext_irq_inputs);
 
   // Pin-change groups: a change seen by the detection sets the group's flag at the third edge.
-  unsigned change =
-      (pc_irq_change_b | pc_irq_change_c << 1 | pc_irq_change_d << 2 | port_e_pc_detect << 3) << kPcGroupOfPortB;
-  if constexpr (kConfig.has_port_a) change |= pc_irq_change_a;
+  const uint8_t change = ext_irq_pc_change();
   const unsigned set = ext_irq_pc_set;
   ext_irq_pc_sync1_q = ext_irq_pc_sync1;
   ext_irq_pc_set = ext_irq_pc_sync1;
-  ext_irq_pc_sync1 = low_bits<uint8_t>(change, kConfig.pc_groups);
+  ext_irq_pc_sync1 = change;
   unsigned pc_flags = ext_irq_pc_flags;
   if (reset) {
     pc_flags = 0;
@@ -92,9 +130,8 @@ void Vsim_top::ext_irq_regs() {
   if constexpr (kConfig.pc_mask_bits[4] != 0) {
     if (io_wsel_75) ext_irq_pc_mask4 = low_bits<decltype(ext_irq_pc_mask4)>(w, kConfig.pc_mask_bits[4]);
   }
-  ext_irq_pc_active_mask0 = bit(ext_irq_pc_enable, 0) ? static_cast<uint8_t>(ext_irq_pc_mask0) : uint8_t{0};
-  ext_irq_pc_active_mask3 = bit(ext_irq_pc_enable, 3) ? static_cast<uint8_t>(ext_irq_pc_mask3 & 0xFu) : uint8_t{0};
-
+  ext_irq_pc_active_mask0 = ext_irq_pc_active_mask0_of();
+  ext_irq_pc_active_mask3 = ext_irq_pc_active_mask3_of();
 }
 
 }  // namespace kelto_b

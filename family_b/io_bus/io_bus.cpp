@@ -139,18 +139,26 @@ void Vsim_top::io_read_port(unsigned first, unsigned last) {
   io_port_data[port] = v;
 }
 
+// Every port off, then the ones the core reads (none while no read is in flight: each port's enable
+// needs it).
 void Vsim_top::io_read_ports_early() {
   for (unsigned i = 0; i < io_read_ports::kPorts; ++i) {
     io_port_en[i] = 0;
     io_port_data[i] = 0;
   }
+  if (!watch_io_k2) return;
   io_read_port(0, 16);
   io_read_port(24, 29);
 }
 
 // The merge: the OR of every read port's data, taken as overlapping words (a byte counted twice
-// changes no OR), then folded to a byte.
+// changes no OR), then folded to a byte. While no read is in flight the early ports of this pass
+// were all cleared and no port is on: the merge is 0.
 void Vsim_top::io_read_ports_late() {
+  if (!watch_io_k2) {
+    io_rd_data = 0;
+    return;
+  }
   io_read_port(17, 23);
   constexpr size_t kBytes = sizeof io_port_data;
   static_assert(kBytes == io_read_ports::kPorts && kBytes >= 8);
@@ -200,12 +208,18 @@ void Vsim_top::io_write_side() {
     clk_prescale_wr_nce = k1 && io_addr == 0x61 && !bit(io_wr_data, 7);
     clk_prescale_load = clk_prescale_wr_nce && clk_prescale_ce;
   }
-  io_acc_4e = io_addr == 0x2E && (k1 || watch_io_k2);
-  io_acc_ae = io_addr == 0xAE && (k1 || watch_io_k2);
-  io_rsel_c6 = watch_io_k2 && io_addr == 0xC6;
-  io_rsel_ce = watch_io_k2 && io_addr == 0xCE;
-  io_rsel_ed = watch_io_k2 && (io_addr & 0xFD) == 0xED;
-  io_rsel_51 = moncom_data_en && watch_io_k2 && io_addr == 0x31;
+  // Accesses and read selects: each needs the strobe or a read in flight.
+  const bool k2 = watch_io_k2;
+  if (!(k1 || k2)) {
+    io_acc_4e = io_acc_ae = io_rsel_c6 = io_rsel_ce = io_rsel_ed = io_rsel_51 = 0;
+    return;
+  }
+  io_acc_4e = io_addr == 0x2E;
+  io_acc_ae = io_addr == 0xAE;
+  io_rsel_c6 = k2 && io_addr == 0xC6;
+  io_rsel_ce = k2 && io_addr == 0xCE;
+  io_rsel_ed = k2 && (io_addr & 0xFD) == 0xED;
+  io_rsel_51 = moncom_data_en && k2 && io_addr == 0x31;
 }
 
 }  // namespace kelto_b

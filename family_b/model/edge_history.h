@@ -113,12 +113,13 @@ struct ClockControllerNets {
 // previous values: the clock controller's, then the others. The three nets after the clock
 // controller's share its last word; the next eight, which stand for long stretches (the external
 // inputs' pins among them), fill one word of their own, so that the external interrupts' gate, which
-// compares whole words, finds its pins' word standing while they do (a test asks for it).
+// compares whole words, finds its pins' word standing while they do (a test asks for it). Timer 2's
+// asynchronous clock follows the main clock while the timer runs from the I/O clock: it opens the
+// word after them.
 struct DirectNets : ClockControllerNets {
   chip::store_t<1> reset_delay_a_clk;
   chip::store_t<1> nvm_tmo_long;
   chip::store_t<1> nvm_tmo_short;
-  chip::store_t<1> clk_tim2_async;
   chip::store_t<1> ext_irq0_pin;
   chip::store_t<1> ext_irq1_pin;
   chip::store_t<1> ext_irq2_pin;
@@ -127,6 +128,7 @@ struct DirectNets : ClockControllerNets {
   chip::store_t<1> nvm_strobe0;
   chip::store_t<1> nvm_strobe1;
   chip::store_t<1> nvm_strobe2;
+  chip::store_t<1> clk_tim2_async;
   chip::store_t<1> nvm_strobe3;
   chip::store_t<1> nvm_strobe4;
   chip::store_t<1> nvm_strobe5;

@@ -110,7 +110,15 @@ bool Vsim_top::stale(ActivityGate g) {
   }
   if (moved == 0)
     for (; k != a.out_end; ++k) moved |= load_word(store + words[k]) ^ saved[k];
-  if (moved != 0 || VL_UNLIKELY(m_passProbe != nullptr)) return true;
+  if (moved != 0) {
+    if (VL_UNLIKELY(m_repeatCheck != nullptr)) {
+      RepeatCheck& check = *m_repeatCheck;
+      if (check.moved_by_gate.size() <= g) check.moved_by_gate.resize(g + 1);
+      ++check.moved_by_gate[g];
+    }
+    return true;
+  }
+  if (VL_UNLIKELY(m_passProbe != nullptr)) return true;
   if (VL_UNLIKELY(m_repeatCheck != nullptr)) {
     // Checking mode: the function runs anyway, from this store, and must leave it as it is.
     RepeatCheck& check = *m_repeatCheck;

@@ -458,7 +458,8 @@ TEST(KeltoB2ActivityGates, CheckingModeCatchesAnInputLeftOutOfAList) {
 
 // On an idle loop the external inputs' pins, sense and flags stand, and so does every other byte of
 // the gate's words: the gate finds them standing in most passes and leaves the triggers out, with
-// nothing wrong (a pin laid beside a net that moves in every pass would make it run in every pass).
+// nothing wrong (a pin laid beside a net that moves in every pass, such as timer 2's clock while it
+// follows the main clock, would make it run in every pass).
 TEST(KeltoB2ActivityGates, TheExternalInterruptsGateSettlesOnAnIdleLoop) {
   const RepeatCase c{"idle loop", "idle:   rjump idle\n", 400, {}};
   DeviceRun run;
@@ -468,6 +469,11 @@ TEST(KeltoB2ActivityGates, TheExternalInterruptsGateSettlesOnAnIdleLoop) {
   const std::vector<uint64_t>& by_gate = run.check.settled_by_gate;
   const uint64_t settled = by_gate.size() > Vsim_top::kGateExtIrqTriggers ? by_gate[Vsim_top::kGateExtIrqTriggers] : 0;
   EXPECT_GT(settled, c.cycles) << "the external interrupts' gate ran in most passes of an idle loop";
+  // In the passes the loop makes (the checking mode's own included) the gate's words stand: a net
+  // that moves with the main clock in one of them would move them in every pass.
+  const std::vector<uint64_t>& moved_by = run.check.moved_by_gate;
+  const uint64_t moved = moved_by.size() > Vsim_top::kGateExtIrqTriggers ? moved_by[Vsim_top::kGateExtIrqTriggers] : 0;
+  EXPECT_LT(moved * 20, settled) << "moved in " << moved << " calls, settled in " << settled;
   EXPECT_EQ(run.check.gates_wrong, 0u);
   run.chip->m_repeatCheck = nullptr;
 }
@@ -609,6 +615,33 @@ idle:   rjump idle
     EXPECT_EQ(chip.port[kelto_b::kPortB].dir, lost ? 0u : 0x0Fu);
     EXPECT_EQ(chip.port[kelto_b::kPortB].out, lost ? 0u : 0x05u);
     EXPECT_EQ(chip.port[kelto_b::kPortC].out, lost ? 0u : 0x03u);
+  });
+}
+
+// The external and pin-change interrupts' registers are left out on an I/O clock edge that would
+// commit each of them as it stands. A program waits, then writes external input 0's mask bit and its
+// sense (falling edge; a sense that selects an edge keeps the registers out of the rest test): with
+// the write strobe no longer asked (`m_extIrqRegsStrobeDropped`) the edges that take the writes are
+// left out, so without the checking mode the mask and the sense keep their reset values; with it
+// each of the two is caught once.
+TEST(KeltoB2ValueMemo, CheckingModeCatchesAWriteTheExternalInterruptsRestTestDoesNotAskFor) {
+  const RepeatCase c{"sense and mask write", R"(
+        loadk r17, 40
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 1
+        iowrite 0x1D, r16
+        loadk r16, 2
+        store [0x0069], r16
+idle:   rjump idle
+)", 300, {}};
+  forEachSeamRun(c, &Vsim_top::m_extIrqRegsStrobeDropped, "strobe", 2, [&](DeviceRun& run, auto setSeam, bool lost) {
+    setSeam();
+    runCycles(run, c);
+    const Vsim_top& chip = *run.chip;
+    EXPECT_EQ(chip.ext_irq_sense, lost ? 0u : 2u);
+    EXPECT_EQ(chip.ext_irq_mask, lost ? 0u : 1u);
+    EXPECT_EQ(chip.ext_irq_req, 0u) << "no edge on the pin";
   });
 }
 
