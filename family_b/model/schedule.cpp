@@ -259,6 +259,9 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // The ADC is not of the rest group: a pass that leaves the group out runs its steps unless it rests
   // as a unit.
   const bool adc_awake = (units_out & kAdcUnits) == 0;
+  // The NVM controller's clocked steps (not of the rest group either).
+  // A moved input wakes it at the edge that would read it (nvmWokenAtRise, nvmWokenAtFall).
+  bool nvm_awake = kRest || (units_out & kNvmUnits) == 0;
   m_plainPass = !kProbed && m_passProbe == nullptr && m_repeatCheck == nullptr;
   m_rest.pass = kRest;
   m_rest.timers_pass = !timers_awake;
@@ -739,7 +742,8 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     if (mul_bit15 != was_mul_bit15) advance(kMarkCorePaths);
     if (mul_result != was_mul_result) advance(kMarkCoreDecode);
   }
-  if (rise(clk_nvm, prev.clk_nvm)) {
+  if (!nvm_awake && rise(clk_nvm, prev.clk_nvm)) nvm_awake = nvmWokenAtRise();
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm))) {
     step(PassStep::kNvmClockRegisters);
     const uint32_t irq_was = irqViewNvmClock();
     // What the NVM glue and start-up nets read of the block.
@@ -756,11 +760,11 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     step(PassStep::kEepromAccessTimer);
     eeprom_access_timer();
   }
-  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_d) {
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_d)) {
     step(PassStep::kSpmAddrCapture);
     spm_addr_capture();
   }
-  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset)) {
     step(PassStep::kNvmStateMachines);
     const uint8_t was_cpu_hold = nvm_cpu_hold;
     // An idle controller's edge would leave every register of the block as it is: the block is left
@@ -784,37 +788,38 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
       advance(kMarkCoreDecode);  // the core's stage reads the hold
     }
   }
-  if (fall(clk_nvm, prev.clk_nvm)) {
+  if (!nvm_awake && fall(clk_nvm, prev.clk_nvm)) nvm_awake = nvmWokenAtFall();
+  if (nvm_awake && (fall(clk_nvm, prev.clk_nvm))) {
     step(PassStep::kNvmFallLatch);
     nvm_fall_latch();
   }
-  if (rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_b) {
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_b)) {
     step(PassStep::kSpmModeFlags);
     spm_mode_flags();
   }
-  if (rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_a) {
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_a)) {
     step(PassStep::kBootLockViolation);
     boot_lock_violation();
   }
-  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_e) {
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_e)) {
     step(PassStep::kNvmInvDataLatch);
     nvm_inv_data_latch();
   }
-  if (rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_c) {
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_c)) {
     step(PassStep::kSpmOpRequest);
     spm_op_request();
   }
-  if (rise_held_nvm_reset || fall(clk_nvm, prev.clk_nvm)) {
+  if (nvm_awake && (rise_held_nvm_reset || fall(clk_nvm, prev.clk_nvm))) {
     step(PassStep::kNvmFallRequests);
     nvm_fall_requests();
   }
-  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_a) {
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_ctl_reset_a)) {
     step(PassStep::kNvmWaitCounter);
     const auto count_was = nvm_wait_count;
     nvm_wait_counter();
     if (nvm_wait_count != count_was) advance(kMarkNvmNets);
   }
-  if (rise_held_nvm_ctl_reset_b || rise_held_nvm_ctl_reset_a || fall(clk_nvm, prev.clk_nvm)) {
+  if (nvm_awake && (rise_held_nvm_ctl_reset_b || rise_held_nvm_ctl_reset_a || fall(clk_nvm, prev.clk_nvm))) {
     step(PassStep::kNvmReadyFlag);
     nvm_ready_flag();
   }
@@ -1183,11 +1188,11 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     _sequent__TOP__205(symsp);
     advance(kMarkNvmNets);
   }
-  if (rise_held_nvm_op_time5 || rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm)) {
+  if (nvm_awake && (rise_held_nvm_op_time5 || rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm))) {
     step(PassStep::kLockCodeSnapshot);
     lock_code_snapshot();
   }
-  if (rise(clk_nvm, prev.clk_nvm)) {
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm))) {
     step(PassStep::kSpmEepromCtrl);
     // What the NVM glue reads of the block.
     const auto nvm_view = [this] {
@@ -1218,7 +1223,7 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     step(PassStep::kFuseHighOption);
     fuse_high_option();
   }
-  if (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset) {
+  if (nvm_awake && (rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset)) {
     step(PassStep::kNvmCtrlLatches);
     const uint32_t irq_was = irqViewNvmLatches();
     const uint8_t power_was = nvm_busy;

@@ -28,6 +28,7 @@
 // steps out and ends with the group awake asks the change test for one full pass more; its clocked
 // steps had no edge in that pass (their clocks were stopped, and the CPU and I/O clock steps read
 // nothing the pass could move before them).
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
@@ -369,6 +370,8 @@ void Vsim_top::monitorsAfterPass(bool monitors_pass) {
 // inputs. The access and the acknowledge its steps take are those of the last pass, which woke it. A
 // pass that left it out and ends with it woken asks the change test for one full pass more.
 uint64_t Vsim_top::unitInputs(unsigned unit) const {
+  // The NVM controller's inputs are wider than a word: nvmInputs, kept beside the units.
+  if (unit == kUnitNvm) return 0;
   // The timers: their pins, capture input and run enable (restTimerInputs), the monitor's enable that
   // keeps the run enable at 1, and the inputs of timer 2's asynchronous permit.
   if (unit == kUnitAdc) return adcOutside();
@@ -391,6 +394,7 @@ bool Vsim_top::unitWakeTerms(unsigned unit) const {
   if (VL_UNLIKELY(static_cast<int>(unit) == m_units.dropped)) return false;
   if (unit == kUnitTimers) return timersUnitAwake();
   if (unit == kUnitAdc) return adcUnitAwake();
+  if (unit == kUnitNvm) return nvmUnitAwake();
   if (unit >= kUnitSpi0) {
     const Spi& s = spi[unit - kUnitSpi0];
     return !s.rest || spi_rest_woken(s, unit - kUnitSpi0);
@@ -409,7 +413,8 @@ bool Vsim_top::unitStirred(unsigned unit) const {
   const bool access = ((watch_io_k1 | watch_io_k2) & 1u) != 0 && (kUnitTables.address[io_addr & 0xFFu] & b) != 0;
   const bool ack = (irq_ack & 1u) != 0 && (kUnitTables.vector[irq_ack_vector & 63u] & b) != 0;
   const bool stirred = unit == kUnitTimers && m_rest.timers_stirred;
-  return access || ack || stirred || (sys_reset & 1u) != 0 || unitInputs(unit) != m_units.unit[unit].inputs;
+  return access || ack || stirred || (sys_reset & 1u) != 0 || unitInputs(unit) != m_units.unit[unit].inputs ||
+         (unit == kUnitNvm && nvmInputs() != m_units.nvm_inputs);
 }
 
 // Timers 0 to 4, their prescaler and timer 2 with their clocks running: whether anything keeps them
@@ -448,6 +453,33 @@ bool Vsim_top::timersUnitAwake() const {
 }
 
 bool Vsim_top::unitFieldsMoved(unsigned unit) {
+  if (unit == kUnitNvm) {
+    // The controller's and the self-programming interface's parts of the store, without the EEPROM
+    // access timer's count (its step runs on every edge of the NVM clock, resting or not, and nothing
+    // reads it) and the read word's nets, which follow the program counter (no step of the unit writes
+    // or reads them), and what the controller's steps store elsewhere.
+    const auto* nvm = reinterpret_cast<const uint8_t*>(static_cast<const NvmSignals*>(this));
+    const auto* spm = reinterpret_cast<const uint8_t*>(static_cast<const SpmSignals*>(this));
+    const auto at = [](const auto& field) { return reinterpret_cast<const uint8_t*>(&field); };
+    const auto past = [](const auto& field) { return reinterpret_cast<const uint8_t*>(&field) + sizeof field; };
+    const auto span = [](const uint8_t* from, const uint8_t* to) { return UnitPart{from, static_cast<size_t>(to - from)}; };
+    static_assert(offsetof(NvmSignals, flash_word_lo) == offsetof(NvmSignals, flash_word_hi) + 1 &&
+                      offsetof(NvmSignals, flash_word_lo) < offsetof(NvmSignals, nvm_rdata_word) &&
+                      offsetof(NvmSignals, nvm_rdata_word) < offsetof(NvmSignals, nvm_read_word) &&
+                      offsetof(NvmSignals, nvm_read_word) < offsetof(NvmSignals, nvm_step_count),
+                  "the parts of the controller's fields in the store's order");
+    const uint8_t nets[] = {aux_count11_reset, devcfg_idx2, fast_div_enable, nvm_cpu_hold,
+                            static_cast<uint8_t>(nvm_wait_count), static_cast<uint8_t>(nvm_wait_count >> 8),
+                            static_cast<uint8_t>(lock_code_snap), static_cast<uint8_t>(lock_code_snap >> 8),
+                            nvm_strobe0, nvm_strobe1, nvm_strobe2, nvm_strobe3, nvm_strobe4, nvm_strobe5,
+                            prog_if_active_d1, prog_if_active_d2, sertest_byte};
+    static_assert(sizeof nvm_step_count + sizeof nvm_step_nz == 3, "the access timer's count and flag lie side by side");
+    return unitBytesMoved(unit, {span(nvm, at(flash_word_hi)), span(past(flash_word_lo), at(nvm_rdata_word)),
+                                 span(past(nvm_rdata_word), at(nvm_read_word)),
+                                 span(past(nvm_read_word), at(nvm_step_count)),
+                                 span(past(nvm_step_nz), nvm + sizeof(NvmSignals)), span(spm, at(spm_sel_b1)),
+                                 span(past(spm_sel_b1), spm + sizeof(SpmSignals)), {nets, sizeof nets}});
+  }
   // The ADC's interface and converter with the comparator's register beside them: one copy (a moving
   // comparator keeps the ADC awake).
   if (unit == kUnitAdc) return unitBytesMoved(unit, {{static_cast<const AdcSignals*>(this), sizeof(AdcSignals)}});
@@ -507,8 +539,13 @@ void Vsim_top::unitTest(unsigned n) {
     return;
   }
   const uint64_t in = unitInputs(n);
-  const bool moved = in != u.inputs;
+  bool moved = in != u.inputs;
   u.inputs = in;
+  if (n == kUnitNvm) {
+    const NvmUnitInputs nvm = nvmInputs();
+    moved = moved || nvm != r.nvm_inputs;
+    r.nvm_inputs = nvm;
+  }
   // A pass that leaves the timers out compares their inputs with these (restTimersStirred).
   if (n == kUnitTimers) m_rest.timer_inputs = restTimerInputs();
   if (unitFieldsMoved(n) || moved)
@@ -537,6 +574,67 @@ void Vsim_top::wakeTwiUnitsOnLines() {
     r.resting = static_cast<uint16_t>(r.resting & ~b);
     r.unit[n].quiet.restart(clk_cpu, unitClock(n));
   }
+}
+
+}  // namespace kelto_b
+
+namespace kelto_b {
+
+// ---- The NVM controller at rest with its clock running ------------------------------------------------
+//
+// The NVM clock runs whenever the chip does, and the controller's clocked steps (its register block and
+// state block, the self-programming interface's registers, the request flags, the operation timer, the
+// latch bank) run on each of its edges and, with no operation under way, store nothing new. The
+// controller rests as a unit (kUnitNvm; nvm_awake in its steps' guards) when, at the end of a pass that
+// ran its steps:
+// - nothing is under way and nothing starts (nvmUnitAwake): no reset, the state block quiet, no
+//   operation busy, no EEPROM strobe, master write enable or access request, no self-programming
+//   command armed or instruction taken, the time-out state as its next value, no configuration load
+//   or erase read-back, and no access of its registers;
+// - what its steps read from outside it stood (nvmInputs: the command glue's, the operation
+//   sequencer's, the self-programming nets', the lock groups' and the boot-section decode's outputs,
+//   the EEPROM control's write terms, the start-up nets, the reset nets, the power sequencer's step);
+// - and its fields stood over two rising edges of the CPU clock and of the NVM clock.
+// Every input of the list is formed after its readers in the pass (or on a held edge, which runs the
+// full pass), so the test after a pass sees a moved input before the next edge's steps would read it.
+// The remaining inputs are read only where the terms above exclude them: the bus (an access of its
+// registers), the core's time-out tick (no master write enable, its count at 0, the time-out state as
+// its next value), the core's registers (the state block quiet), the flash and the device's sizes (no
+// configuration load or erase read-back, no unlock check). The EEPROM access timer's free-running count
+// stays out of the unit: its step runs on every edge, and nothing reads it.
+bool Vsim_top::nvmUnitAwake() const {
+  if (((nvm_reset | sys_reset | nvm_busy | ~nvm_idle | eeprom_access_req | eeprom_rd_start | eeprom_wr_start |
+        eeprom_ctrl_b2 | spm_exec | spm_cmd_valid | spm_op_req | nvm_verify_run | nvm_verify_clear | nvm_cfg_load |
+        nvm_tmo_qual | spm_ctrl_b0 | spm_ctrl_b1 | spm_ctrl_b2 | spm_ctrl_b3 | spm_ctrl_b4 | spm_ctrl_b5) &
+       1u) != 0)
+    return true;
+  if ((eeprom_ctrl_b01 | ee_ctrl_stage | eeprom_wen_count | spm_fsm_state) != 0 ||
+      spm_tmo_state != io__DOT__iflshifrww__DOT__ntstate)
+    return true;
+  if (((watch_io_k1 | watch_io_k2) & 1u) != 0 && (kUnitTables.address[io_addr & 0xFFu] & kNvmUnits) != 0) return true;
+  return !nvm_state_regs_quiet();
+}
+
+Vsim_top::NvmUnitInputs Vsim_top::nvmInputs() const {
+  const auto b = [](unsigned v, unsigned shift) { return uint64_t{v & 1u} << shift; };
+  NvmUnitInputs in;
+  in.w[0] = uint64_t{nvm_tmo_flags & 0x3Fu} | b(nvm_tmo_qual, 6) | b(nvm_ready, 7) | b(nvm_idle, 8) |
+            b(nvm_reset, 9) | b(sys_reset, 10) | b(rst_req_por, 11) | b(eeprom_access_req, 12) |
+            b(eeprom_rd_start, 13) | b(eeprom_wr_start, 14) | b(fle2_in_a, 15) | b(fle2_in_a_d, 16) |
+            b(fle2_in_b, 17) | b(spm_exec, 18) | b(spm_cmd_valid, 19) | b(spm_done, 20) | b(spm_b6_next, 21) |
+            b(io__DOT__iflshifrww__DOT__ioclrtmout, 22) | b(spm_op_b1_hold, 23) | b(spm_op_b2_hold, 24) |
+            b(spm_op_b3_hold, 25) | uint64_t{spm_state_next & 7u} << 26 |
+            uint64_t{io__DOT__iflshifrww__DOT__ntstate & 7u} << 29 | b(nvm_busy_clr_src, 32) |
+            b(nvm_busy_set_a_src, 33) | b(nvm_op_b_src, 34) | b(nvm_ee_avail, 35) | b(nvm_fl_avail, 36) |
+            b(blbit02, 37) | b(blbit12, 38) | b(iflshifrww_addr_in_app, 39) | b(iflshifrww_addr_in_boot, 40) |
+            b(iflshifrww_exec_in_app, 41) | b(iflshifrww_exec_in_boot, 42) |
+            uint64_t{power_state_step & 0x1Fu} << 43 | b(clk_presc_pending, 48) |
+            uint64_t{lock_grp_write & 0xFu} << 49 | uint64_t{nvm_seq_next_idx & 0xFu} << 53 |
+            b(nvm_busy_eeprom, 57) | b(nvm_busy_fuse, 58) | b(nvm_busy_page, 59);
+  in.w[1] = uint64_t{nvm_cmd & 0x1FFFu} | uint64_t{nvm_wait_count & 0x1FFFu} << 13 | uint64_t{nvm_rd_data} << 26 |
+            uint64_t{nvm_prog_wdata} << 34 | uint64_t{nvm_cfg19} << 50;
+  in.w[2] = uint64_t{nvm_seq_next};
+  return in;
 }
 
 }  // namespace kelto_b

@@ -2478,6 +2478,106 @@ TEST(KeltoB2UnitRest, AnIdleAdcRestsWithItsClockRunningAndAWriteOrASleepStartWak
   }
 }
 
+// Programs in which the NVM controller stands idle with its clock running: it rests through a first
+// idle stretch. Then the program writes a byte to the EEPROM and reads it back, or writes a word of
+// the flash from the boot section and reads it back, or reads the lock bits; each starts with a write
+// of the controller's registers, which wakes it. Then it is left alone again.
+namespace units {
+
+std::string bootRoutine(const std::string& body) {
+  return R"(
+        jump  routine
+        .org )" + std::to_string(kelto_b::kConfig.boot_reset_vector[1][3]) + R"(
+routine:
+)" + waitLoop("wait1", 200) + body + R"(
+        inc   r21
+idle:   rjump idle
+)";
+}
+
+std::vector<UnitCase> nvmCases() {
+  return {
+      {"an EEPROM write and its read-back", {"idle, EEPROM byte written and read, idle", bootRoutine(R"(
+        loadk r16, 0x01
+        iowrite 0x22, r16
+        loadk r16, 0x23
+        iowrite 0x21, r16
+        loadk r16, 0x5A
+        iowrite 0x20, r16
+        loadk r16, 0x04
+        iowrite 0x1F, r16
+        loadk r16, 0x02
+        iowrite 0x1F, r16
+poll:   skipioclr 0x1F, 1
+        rjump poll
+        loadk r16, 0x01
+        iowrite 0x1F, r16
+        ioread r20, 0x20
+)"), 6000, {}}, Vsim_top::kUnitNvm, UnitCase::kNothingSent},
+      {"a self-programming write of a flash word and its read-back", {"idle, flash word written and read, idle",
+       bootRoutine(R"(
+        loadk r31, 0x08
+        loadk r30, 0x00
+        loadk r16, 0xA5
+        copy  r0, r16
+        loadk r16, 0x12
+        copy  r1, r16
+        loadk r16, 0x01
+        iowrite 0x37, r16
+        storep
+        loadk r16, 0x05
+        iowrite 0x37, r16
+        storep
+poll:   ioread r18, 0x37
+        skipclr r18, 0
+        rjump poll
+        loadk r16, 0x11
+        iowrite 0x37, r16
+        storep
+        loadp r20, [Z]
+)"), 8000, {}}, Vsim_top::kUnitNvm, UnitCase::kNothingSent},
+      {"a read of the lock bits", {"idle, lock byte read, idle", bootRoutine(R"(
+        loadk r31, 0
+        loadk r30, 1
+        loadk r16, 0x09
+        iowrite 0x37, r16
+        loadp r20, [Z]
+)"), 1500, {}}, Vsim_top::kUnitNvm, UnitCase::kNothingSent},
+  };
+}
+
+}  // namespace units
+
+// An idle NVM controller rests with its clock running: its clocked steps (the register and state
+// blocks, the self-programming interface's registers, the request flags, the operation timer, the
+// latch bank) are left out of the passes until an access of its registers, the reset or a moved input
+// wakes it. Under the checking mode every such pass runs beside the full pass with no difference; the
+// program reads back the EEPROM byte (0x5A) or the flash word's low byte (0xA5, on KeltoB-03) it wrote,
+// or the lock byte (0xFF, nothing locked), at the same cycle in the run without the check; the controller rests
+// again once left alone, and the run ends as the plug-in's does. With its wake dropped it rests through
+// the program's first register write, and the checking mode catches the passes that left it out.
+TEST(KeltoB2UnitRest, AnIdleNvmControllerRestsAndAnEepromWriteASelfProgrammingWriteOrALockReadWakesIt) {
+  const unsigned long want[] = {0x5A, 0xA5, 0xFF};
+  const std::vector<units::UnitCase> cases = units::nvmCases();
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    units::expectUnitRestsAndWakes(cases[k].program, Vsim_top::kUnitNvm, "NVM controller", units::runToHandler,
+                                   [&](DeviceRun& checked, const std::pair<unsigned, unsigned long>& at) {
+                                     EXPECT_NE(at.first, 0u) << "the program finished";
+#ifndef KELTO_B_REPEAT_DEVICE
+                                     EXPECT_EQ(at.second, want[k]) << "the value read back";
+#else
+                                     // On the other builds' devices the routine's page write is not
+                                     // checked (the run without the check reads the same value).
+                                     if (k != 1) {
+                                       EXPECT_EQ(at.second, want[k]) << "the value read back";
+                                     }
+#endif
+                                     EXPECT_EQ(checked.chip->nvm_busy, 0u);
+                                   });
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<RepeatCase>& info) {
                            std::string name;
