@@ -242,41 +242,13 @@ void Vsim_top::restTest(bool rest_pass) {
 // not watched (test seam); with either dropped the slow oscillator is not asked (both run on it).
 namespace {
 constexpr unsigned kMonitorArmed = 1u << 4;  // monitorsInputs: the fuses arm the crystal monitor
-
-// A write strobe to the watchdog's control register (0x60) or the crystal monitor's (0x62): the only
-// writes their steps take (the others, and reads and acknowledges, leave them as they stand: with
-// the watchdog off its flag and the reset flag it sets stay 0).
-inline unsigned monitors_written(unsigned strobe, unsigned addr) {
-  return strobe & static_cast<unsigned>(addr == 0x60 || addr == 0x62);
-}
 }  // namespace
 
 bool Vsim_top::monitorsWakeTerms() const {
-  if ((monitors_written(watch_io_k1, io_addr) | sys_reset) & 1u) return true;
+  if ((monitorsWritten() | sys_reset) & 1u) return true;
   const bool watchdog = VL_LIKELY(m_rest.dropped != static_cast<int>(kRestWatchdog));
   if (watchdog && ((wdt_int_en | wdt_ctrl | wdt_ce_count) != 0)) return true;
   return !restMonitorsStopped();
-}
-
-// What the watchdog's and the crystal monitor's steps read from other modules that may move without
-// a write, packed: the NVM reset (the monitor's reset), the programming state (the time-out block),
-// the reset flag and fuse that force the watchdog on (the flag 0, its clear changes nothing), and
-// whether the fuses
-// arm the monitor (its detection fuse and a clock code it watches: it then runs whenever the clock
-// keep is up, which the clock control moves within a pass, so an armed monitor never rests). A
-// dropped monitor's arming is not watched (test seam). Each moves only in the start-up, which the
-// reset covers, or by a host write, which wakes both groups; the test after each pass is the
-// safety net for a change the next pass's steps would read.
-uint8_t Vsim_top::monitorsInputs() const {
-  unsigned in = (nvm_reset & 1u) | (nvm_prog_mode4_q & 1u) << 1 | ((reset_flag_vec >> 3 | fuse_high_latch >> 4) & 1u) << 3;
-  if constexpr (kConfig.has_xosc_monitor) {
-    const unsigned code = fuse_low_latch & 0xFu;
-    const unsigned watched = static_cast<unsigned>(code <= 9) | static_cast<unsigned>(code == 15);
-    unsigned armed = cfd & watched & 1u;
-    if (VL_UNLIKELY(m_rest.dropped == static_cast<int>(kRestXoscMonitor))) armed = 0;
-    in |= armed << 4;
-  }
-  return static_cast<uint8_t>(in);
 }
 
 // Whether the watchdog's and the crystal monitor's fields (their parts of the store and the nets they
@@ -304,25 +276,19 @@ bool Vsim_top::monitorsFieldsMoved() {
   return moved;
 }
 
-void Vsim_top::monitorsAfterPass(bool monitors_pass) {
+// A pass that left them out ended with something that wakes them (monitorsAfterPass).
+void Vsim_top::monitorsWokeInRestPass() {
   RestGate& r = m_rest;
-  if (monitors_pass) {
-    // Their own registers did not run: the watchdog stays off with its clock stopped and its prescaler
-    // standing. What may move: a write of their registers or the reset, the test clocks of the
-    // watchdog, the slow oscillator's enable (a sleep instruction starts it for start-up delay B) and
-    // the inputs.
-    unsigned slow = slow_osc_enable(slow_osc_request()) | clk_xosc_mon;
-    if (VL_UNLIKELY(m_rest.dropped >= static_cast<int>(kRestWatchdog))) slow = 0;
-    const unsigned wake =
-        (monitors_written(watch_io_k1, io_addr) | sys_reset | test_clk_mode | sertest_req_e | slow) & 1u;
-    if (VL_LIKELY(wake == 0 && monitorsInputs() == r.monitors_inputs)) return;
-    r.woke = true;
-    r.monitors_resting = false;
-    r.monitors_quiet.restart();
-    r.monitors_inputs = monitorsInputs();
-    r.wdt_count = wdt_presc_count;
-    return;
-  }
+  r.woke = true;
+  r.monitors_resting = false;
+  r.monitors_quiet.restart();
+  r.monitors_inputs = monitorsInputs();
+  r.wdt_count = wdt_presc_count;
+}
+
+// The test after a pass that ran their steps.
+void Vsim_top::monitorsTest() {
+  RestGate& r = m_rest;
   if (monitorsWakeTerms()) {
     r.monitors_resting = false;
     r.wdt_count = wdt_presc_count;
