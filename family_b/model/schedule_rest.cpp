@@ -380,7 +380,7 @@ bool Vsim_top::unitStirred(unsigned unit) const {
   const bool ack = (irq_ack & 1u) != 0 && (kUnitTables.vector[irq_ack_vector & 63u] & b) != 0;
   const bool stirred = unit == kUnitTimers && m_rest.timers_stirred;
   return access || ack || stirred || (sys_reset & 1u) != 0 || unitInputs(unit) != m_units.unit[unit].inputs ||
-         (unit == kUnitNvm && nvmInputs() != m_units.nvm_inputs);
+         (unit == kUnitNvm && nvmInputsMoved());
 }
 
 // Timers 0 to 4, their prescaler and timer 2 with their clocks running: whether anything keeps them
@@ -508,9 +508,8 @@ void Vsim_top::unitTest(unsigned n) {
   bool moved = in != u.inputs;
   u.inputs = in;
   if (n == kUnitNvm) {
-    const NvmUnitInputs nvm = nvmInputs();
-    moved = moved || nvm != r.nvm_inputs;
-    r.nvm_inputs = nvm;
+    moved = moved || nvmInputsMoved();
+    r.nvm_inputs = nvmInputs();
   }
   // A pass that leaves the timers out compares their inputs with these (restTimersStirred).
   if (n == kUnitTimers) m_rest.timer_inputs = restTimerInputs();
@@ -582,24 +581,10 @@ bool Vsim_top::nvmUnitAwake() const {
 }
 
 Vsim_top::NvmUnitInputs Vsim_top::nvmInputs() const {
-  const auto b = [](unsigned v, unsigned shift) { return uint64_t{v & 1u} << shift; };
   NvmUnitInputs in;
-  in.w[0] = uint64_t{nvm_tmo_flags & 0x3Fu} | b(nvm_tmo_qual, 6) | b(nvm_ready, 7) | b(nvm_idle, 8) |
-            b(nvm_reset, 9) | b(sys_reset, 10) | b(rst_req_por, 11) | b(eeprom_access_req, 12) |
-            b(eeprom_rd_start, 13) | b(eeprom_wr_start, 14) | b(fle2_in_a, 15) | b(fle2_in_a_d, 16) |
-            b(fle2_in_b, 17) | b(spm_exec, 18) | b(spm_cmd_valid, 19) | b(spm_done, 20) | b(spm_b6_next, 21) |
-            b(io__DOT__iflshifrww__DOT__ioclrtmout, 22) | b(spm_op_b1_hold, 23) | b(spm_op_b2_hold, 24) |
-            b(spm_op_b3_hold, 25) | uint64_t{spm_state_next & 7u} << 26 |
-            uint64_t{io__DOT__iflshifrww__DOT__ntstate & 7u} << 29 | b(nvm_busy_clr_src, 32) |
-            b(nvm_busy_set_a_src, 33) | b(nvm_op_b_src, 34) | b(nvm_ee_avail, 35) | b(nvm_fl_avail, 36) |
-            b(blbit02, 37) | b(blbit12, 38) | b(iflshifrww_addr_in_app, 39) | b(iflshifrww_addr_in_boot, 40) |
-            b(iflshifrww_exec_in_app, 41) | b(iflshifrww_exec_in_boot, 42) |
-            uint64_t{power_state_step & 0x1Fu} << 43 | b(clk_presc_pending, 48) |
-            uint64_t{lock_grp_write & 0xFu} << 49 | uint64_t{nvm_seq_next_idx & 0xFu} << 53 |
-            b(nvm_busy_eeprom, 57) | b(nvm_busy_fuse, 58) | b(nvm_busy_page, 59);
-  in.w[1] = uint64_t{nvm_cmd & 0x1FFFu} | uint64_t{nvm_wait_count & 0x1FFFu} << 13 | uint64_t{nvm_rd_data} << 26 |
-            uint64_t{nvm_prog_wdata} << 34 | uint64_t{nvm_cfg19} << 50;
-  in.w[2] = uint64_t{nvm_seq_next};
+#define KELTO_NVM_INPUT_TAKE(f) in.f = f;
+  KELTO_NVM_UNIT_INPUTS(KELTO_NVM_INPUT_TAKE)
+#undef KELTO_NVM_INPUT_TAKE
   return in;
 }
 
