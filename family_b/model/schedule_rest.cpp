@@ -491,9 +491,7 @@ void Vsim_top::unitTest(unsigned n) {
   if ((r.resting & b) != 0) {
     if ((r.pass & b) != 0) {
       if (VL_LIKELY(!unitStirred(n))) return;
-      r.resting = static_cast<uint16_t>(r.resting & ~b);
-      u.quiet.restart(clk_cpu, clk);
-      m_rest.woke = true;
+      wakeUnit(n);
       return;
     }
     // Its steps ran (a held edge, or the checking mode's full pass): asked as an awake unit's.
