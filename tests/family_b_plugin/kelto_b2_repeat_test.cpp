@@ -60,6 +60,11 @@ struct RepeatCase {
 
 void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
 
+// A count-down loop of `n` rounds under `label` (r17).
+std::string waitLoop(const char* label, unsigned n) {
+  return "        loadk r17, " + std::to_string(n) + "\n" + label + ":  dec   r17\n        brclr Z, " + label + "\n";
+}
+
 // From the boot section (the start of its smallest size, inside it with any boot fuses), after a
 // stretch in which the self-programming interface stands idle: the lock-bit command (0x09 to data
 // 0x57) and the instruction, which takes r0 (0xFB: boot lock 0 programmed) as the lock byte and starts
@@ -570,9 +575,7 @@ TEST(KeltoB2ValueMemo, CheckingModeCatchesAStrobeTheSelfProgrammingMemoDoesNotCo
 // registers then stand again).
 TEST(KeltoB2ValueMemo, CheckingModeCatchesAWriteTheSystemRegistersRestTestDoesNotAskFor) {
   const RepeatCase c{"sleep-mode write", R"(
-        loadk r17, 40
-wait:   dec   r17
-        brclr Z, wait
+)" + waitLoop("wait", 40) + R"(
         loadk r16, 0x0C
         iowrite 0x33, r16
         loadk r16, 0x10
@@ -597,9 +600,7 @@ idle:   rjump idle
 // three edges is caught (once: the run it makes commits the write).
 TEST(KeltoB2ValueMemo, CheckingModeCatchesAPortRegisterWriteTheRestTestDoesNotAskFor) {
   const RepeatCase c{"port register writes", R"(
-        loadk r17, 40
-wait:   dec   r17
-        brclr Z, wait
+)" + waitLoop("wait", 40) + R"(
         loadk r16, 0x0F
         iowrite 0x04, r16
         loadk r16, 0x05
@@ -626,9 +627,7 @@ idle:   rjump idle
 // each of the two is caught once.
 TEST(KeltoB2ValueMemo, CheckingModeCatchesAWriteTheExternalInterruptsRestTestDoesNotAskFor) {
   const RepeatCase c{"sense and mask write", R"(
-        loadk r17, 40
-wait:   dec   r17
-        brclr Z, wait
+)" + waitLoop("wait", 40) + R"(
         loadk r16, 1
         iowrite 0x1D, r16
         loadk r16, 2
@@ -2231,10 +2230,6 @@ TEST(KeltoB2UnitRest, AnIdleTwoWireInterfaceRestsWithItsClockRunningAndAnEnableW
 // them with no access of their registers, before it selects the pin's falling edge as timer 0's clock,
 // counts three edges and deselects it. Then they are left alone again.
 namespace units {
-
-std::string waitLoop(const char* label, unsigned n) {
-  return "        loadk r17, " + std::to_string(n) + "\n" + label + ":  dec   r17\n        brclr Z, " + label + "\n";
-}
 
 std::string pinD4(unsigned level) {
   return "        loadk r16, " + std::to_string(level << 4) + "\n        store [0x2B], r16\n";
