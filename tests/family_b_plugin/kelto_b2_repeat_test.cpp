@@ -65,6 +65,15 @@ std::string waitLoop(const char* label, unsigned n) {
   return "        loadk r17, " + std::to_string(n) + "\n" + label + ":  dec   r17\n        brclr Z, " + label + "\n";
 }
 
+// The first word of the build's smallest boot section (half size with the smallest code): it lies
+// inside the boot section whatever the boot fuses say, so a routine there may self-program.
+unsigned smallestBootStart() {
+  unsigned start = 0;
+  for (const auto& row : kelto_b::kConfig.boot_reset_vector)
+    for (const unsigned word : row) start = std::max(start, word);
+  return start;
+}
+
 // From the boot section (the start of its smallest size, inside it with any boot fuses), after a
 // stretch in which the self-programming interface stands idle: the lock-bit command (0x09 to data
 // 0x57) and the instruction, which takes r0 (0xFB: boot lock 0 programmed) as the lock byte and starts
@@ -72,7 +81,7 @@ std::string waitLoop(const char* label, unsigned n) {
 std::string lockCommandProgram() {
   return R"(
         jump  routine
-        .org )" + std::to_string(kelto_b::kConfig.boot_reset_vector[1][3]) + R"(
+        .org )" + std::to_string(smallestBootStart()) + R"(
 routine: loadk r16, 0xFB
         copy  r0, r16
         loadk r17, 40
@@ -2482,7 +2491,7 @@ namespace units {
 std::string bootRoutine(const std::string& body) {
   return R"(
         jump  routine
-        .org )" + std::to_string(kelto_b::kConfig.boot_reset_vector[1][3]) + R"(
+        .org )" + std::to_string(smallestBootStart()) + R"(
 routine:
 )" + waitLoop("wait1", 200) + body + R"(
         inc   r21
@@ -2547,7 +2556,7 @@ poll:   ioread r18, 0x37
 // blocks, the self-programming interface's registers, the request flags, the operation timer, the
 // latch bank) are left out of the passes until an access of its registers, the reset or a moved input
 // wakes it. Under the checking mode every such pass runs beside the full pass with no difference; the
-// program reads back the EEPROM byte (0x5A) or the flash word's low byte (0xA5, on KeltoB-03) it wrote,
+// program reads back the EEPROM byte (0x5A) or the flash word's low byte (0xA5) it wrote,
 // or the lock byte (0xFF, nothing locked), at the same cycle in the run without the check; the controller rests
 // again once left alone, and the run ends as the plug-in's does. With its wake dropped it rests through
 // the program's first register write, and the checking mode catches the passes that left it out.
@@ -2559,15 +2568,7 @@ TEST(KeltoB2UnitRest, AnIdleNvmControllerRestsAndAnEepromWriteASelfProgrammingWr
     units::expectUnitRestsAndWakes(cases[k].program, Vsim_top::kUnitNvm, "NVM controller", units::runToHandler,
                                    [&](DeviceRun& checked, const std::pair<unsigned, unsigned long>& at) {
                                      EXPECT_NE(at.first, 0u) << "the program finished";
-#ifndef KELTO_B_REPEAT_DEVICE
                                      EXPECT_EQ(at.second, want[k]) << "the value read back";
-#else
-                                     // On the other builds' devices the routine's page write is not
-                                     // checked (the run without the check reads the same value).
-                                     if (k != 1) {
-                                       EXPECT_EQ(at.second, want[k]) << "the value read back";
-                                     }
-#endif
                                      EXPECT_EQ(checked.chip->nvm_busy, 0u);
                                    });
   }
