@@ -259,9 +259,9 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // The ADC is not of the rest group: a pass that leaves the group out runs its steps unless it rests
   // as a unit.
   const bool adc_awake = (units_out & kAdcUnits) == 0;
-  // The NVM controller's clocked steps (not of the rest group either).
+  // The NVM controller's clocked steps (not of the rest group either): likewise, in every instance.
   // A moved input wakes it at the edge that would read it (nvmWokenAtRise, nvmWokenAtFall).
-  bool nvm_awake = kRest || (units_out & kNvmUnits) == 0;
+  bool nvm_awake = (units_out & kNvmUnits) == 0;
   m_plainPass = !kProbed && m_passProbe == nullptr && m_repeatCheck == nullptr;
   m_rest.pass = kRest;
   m_rest.timers_pass = !timers_awake;

@@ -527,6 +527,14 @@ void Vsim_top::adcUnitTestAfterRestPass() {
   r.on = static_cast<uint16_t>(r.on & ~kAdcUnits);
 }
 
+// After a pass that left the rest group out and ran the NVM controller's steps (it was awake, or woke
+// within the pass): it counts toward its rest as after a full pass, so it comes to rest while the group
+// rests too.
+void Vsim_top::nvmUnitTestAfterRestPass() {
+  unitTest(kUnitNvm);
+  m_units.on = static_cast<uint16_t>(m_units.on & ~kNvmUnits);
+}
+
 // A two-wire interface's lines moved between passes while it rested (unitsBeforePass): it is woken,
 // and its steps run in the pass (the test seam's dropped unit stays at rest).
 void Vsim_top::wakeTwiUnitsOnLines() {

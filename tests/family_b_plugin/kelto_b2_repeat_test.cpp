@@ -2485,23 +2485,24 @@ TEST(KeltoB2UnitRest, AnIdleAdcRestsWithItsClockRunningAndAWriteOrASleepStartWak
 // Programs in which the NVM controller stands idle with its clock running: it rests through a first
 // idle stretch. Then the program writes a byte to the EEPROM and reads it back, or writes a word of
 // the flash from the boot section and reads it back, or reads the lock bits; each starts with a write
-// of the controller's registers, which wakes it. Then it is left alone again.
+// of the controller's registers, which wakes it. Then it is left alone again. In the last program every
+// power-reduction bit is set first, so the rest group rests too and nearly every pass leaves the group
+// out: the controller rests through those passes, and the EEPROM write wakes it in one.
 namespace units {
 
-std::string bootRoutine(const std::string& body) {
+std::string bootRoutine(const std::string& body, const std::string& before_idle = "") {
   return R"(
         jump  routine
         .org )" + std::to_string(smallestBootStart()) + R"(
 routine:
-)" + waitLoop("wait1", 200) + body + R"(
+)" + before_idle + waitLoop("wait1", 200) + body + R"(
         inc   r21
 idle:   rjump idle
 )";
 }
 
-std::vector<UnitCase> nvmCases() {
-  return {
-      {"an EEPROM write and its read-back", {"idle, EEPROM byte written and read, idle", bootRoutine(R"(
+// Writes 0x5A to EEPROM byte 0x123, waits for the write's end and reads the byte back into r20.
+const char* const kEepromWriteAndRead = R"(
         loadk r16, 0x01
         iowrite 0x22, r16
         loadk r16, 0x23
@@ -2517,7 +2518,12 @@ poll:   skipioclr 0x1F, 1
         loadk r16, 0x01
         iowrite 0x1F, r16
         ioread r20, 0x20
-)"), 6000, {}}, Vsim_top::kUnitNvm, UnitCase::kNothingSent},
+)";
+
+std::vector<UnitCase> nvmCases() {
+  return {
+      {"an EEPROM write and its read-back", {"idle, EEPROM byte written and read, idle",
+       bootRoutine(kEepromWriteAndRead), 6000, {}}, Vsim_top::kUnitNvm, UnitCase::kNothingSent},
       {"a self-programming write of a flash word and its read-back", {"idle, flash word written and read, idle",
        bootRoutine(R"(
         loadk r31, 0x08
@@ -2547,6 +2553,10 @@ poll:   ioread r18, 0x37
         iowrite 0x37, r16
         loadp r20, [Z]
 )"), 1500, {}}, Vsim_top::kUnitNvm, UnitCase::kNothingSent},
+      {"every clock stopped, then an EEPROM write and its read-back",
+       {"stopped, EEPROM byte written and read, stopped",
+        bootRoutine(kEepromWriteAndRead, rest::powerReductionStores(rest::kNoBit)), 6000, {}},
+       Vsim_top::kUnitNvm, UnitCase::kNothingSent},
   };
 }
 
@@ -2559,9 +2569,11 @@ poll:   ioread r18, 0x37
 // program reads back the EEPROM byte (0x5A) or the flash word's low byte (0xA5) it wrote,
 // or the lock byte (0xFF, nothing locked), at the same cycle in the run without the check; the controller rests
 // again once left alone, and the run ends as the plug-in's does. With its wake dropped it rests through
-// the program's first register write, and the checking mode catches the passes that left it out.
+// the program's first register write, and the checking mode catches the passes that left it out. With
+// every power-reduction bit set it rests through the passes that leave the rest group out as well (the
+// first check finds it resting after such a pass).
 TEST(KeltoB2UnitRest, AnIdleNvmControllerRestsAndAnEepromWriteASelfProgrammingWriteOrALockReadWakesIt) {
-  const unsigned long want[] = {0x5A, 0xA5, 0xFF};
+  const unsigned long want[] = {0x5A, 0xA5, 0xFF, 0x5A};
   const std::vector<units::UnitCase> cases = units::nvmCases();
   for (size_t k = 0; k < cases.size(); ++k) {
     SCOPED_TRACE(cases[k].name);
@@ -2570,6 +2582,9 @@ TEST(KeltoB2UnitRest, AnIdleNvmControllerRestsAndAnEepromWriteASelfProgrammingWr
                                      EXPECT_NE(at.first, 0u) << "the program finished";
                                      EXPECT_EQ(at.second, want[k]) << "the value read back";
                                      EXPECT_EQ(checked.chip->nvm_busy, 0u);
+                                     if (k == 3) {
+                                       EXPECT_TRUE(checked.chip->resting()) << "the rest group rests beside it";
+                                     }
                                    });
   }
 }
