@@ -427,6 +427,7 @@ TEST_P(KeltoB2Repeat, PassesLeftOutChangeNothingAndTheRunEndsAsWithThem) {
   EXPECT_GT(checked.check.gates_settled, 0u) << "activity gates left calls out";
   EXPECT_EQ(checked.check.gates_wrong, 0u) << "a call an activity gate left out would have changed the store";
   EXPECT_EQ(checked.check.rest_wrong, 0u) << "a pass that left the rest group out differed from the full pass";
+  EXPECT_EQ(checked.check.edges_wrong, 0u) << "an edge the pass did not take";
   ASSERT_EQ(checked.chip->storeSize(), plain.chip->storeSize());
   EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
       << "the runs with and without the passes left out end in different stores";
@@ -1305,6 +1306,35 @@ TEST(KeltoB2RepeatSnapshot, ASignalLeftOutOfTheStartListsRunIsCaught) {
     });
     runCycles(run, *row.program);
     EXPECT_GT(run.check.wrong, 0u) << "left out of the compare, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+}
+
+// A pass takes held edges when the last pass's end renewed a held copy (m_heldCopiesMoved), without
+// comparing the copies. With the end of the pass made to drop that a copy moved (m_heldCopiesKept
+// 0), the checking mode finds at the change test a held copy that differs from its previous value
+// where the flag says none, and counts it (the start-up's and the interrupt's held nets move); kept,
+// it finds none.
+TEST(KeltoB2RepeatSnapshot, AHeldCopyMovedWhereThePassKeptNoneIsCaught) {
+  const std::vector<RepeatCase> all = cases();
+  const RepeatCase& program = *std::find_if(all.begin(), all.end(), [](const RepeatCase& c) {
+    return std::string(c.name) == "eeprom ready interrupt";
+  });
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped" : "kept");
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(program.source), [&](auto* model) {
+      run.chip = static_cast<Vsim_top*>(model);
+      run.chip->m_repeatCheck = &run.check;
+      run.chip->m_heldCopiesKept = dropped ? 0 : 1;
+    });
+    runCycles(run, program);
+    if (dropped)
+      EXPECT_GT(run.check.edges_wrong, 0u) << "a held copy's move dropped, and nothing was caught";
+    else
+      EXPECT_EQ(run.check.edges_wrong, 0u);
+    EXPECT_EQ(run.check.wrong, 0u);
     run.chip->m_repeatCheck = nullptr;
   }
 }
