@@ -89,7 +89,8 @@ uint8_t Vsim_top::recordHeldCopies() {
 
 // The change set: every watched net (a direct net against its previous value, a held net against
 // its held copy, both gathered at the end of each pass), the initial block's toggle, and the second
-// page buffer and the row latches of the NVM array operations. A change of any of them may move an
+// page buffer (compared where its writers wrote it since the last test) and the row latches of the
+// NVM array operations. A change of any of them may move an
 // edge or a combinational value of the next pass, so another pass follows.
 //
 // The pass it asks for is left out when the repeat test (schedule_repeat.cpp) shows that it would
@@ -113,10 +114,14 @@ uint64_t Vsim_top::_change_request(Syms*) {
     changed = 1;
     repeat_may_differ = true;
   }
-  if (flash_pagebuf2 != m_chgPagebuf2) {
-    m_chgPagebuf2 = flash_pagebuf2;
-    changed = 1;
-    repeat_may_differ = true;
+  if (m_pagebuf2Written != 0 || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if (flash_pagebuf2 != m_chgPagebuf2) {
+      if (VL_UNLIKELY(m_pagebuf2Written == 0)) pagebuf2WriteUnseen();
+      m_chgPagebuf2 = flash_pagebuf2;
+      changed = 1;
+      repeat_may_differ = true;
+    }
+    m_pagebuf2Written = 0;
   }
   if (arrayMoved(nvm_row_latch, m_chgRowLatch)) {
     m_chgRowLatch = nvm_row_latch;
@@ -134,6 +139,12 @@ uint64_t Vsim_top::_change_request(Syms*) {
     return changed;
   }
   return skippable ? 0 : changed;
+}
+
+// Checking mode: the second page buffer differed from its copy where no writer had said it wrote it.
+void Vsim_top::pagebuf2WriteUnseen() {
+  ++m_repeatCheck->wrong;
+  if (m_repeatCheck->on_wrong != nullptr) m_repeatCheck->on_wrong("the second page buffer moved where no writer said so");
 }
 
 // Test seam: a pass the repeat test would have left out ran; the store it left must equal the store

@@ -1339,6 +1339,52 @@ TEST(KeltoB2RepeatSnapshot, AHeldCopyMovedWhereThePassKeptNoneIsCaught) {
   }
 }
 
+// The change test compares the second page buffer only where a writer said it wrote it since the last
+// test. A routine in the boot section (the start of its smallest size) loads a few words into the
+// page buffer: kept, the checking mode (which compares it at every change test) finds nothing
+// unannounced; with the writers made silent (m_pagebuf2WriteKept 0), it counts the loads the change
+// test would not have seen.
+TEST(KeltoB2RepeatSnapshot, APageBufferWriteNoWriterAnnouncedIsCaught) {
+#if KELTO_B_BUILD == 3
+  GTEST_SKIP() << "the routine loads no page buffer word on this build's device";
+#endif
+  const RepeatCase program{"page buffer load", R"(
+        jump  routine
+        .org )" + std::to_string(kelto_b::kConfig.boot_reset_vector[1][3]) + R"(
+routine: loadk r31, 0x04
+        loadk r30, 0x00
+        loadk r18, 0x21
+fill:   copy  r0, r18
+        copy  r1, r18
+        loadk r16, 0x01
+        iowrite 0x37, r16
+        storep                ; buffer load
+        inc   r30
+        inc   r30
+        inc   r18
+        cmpk  r18, 0x25
+        brclr Z, fill
+idle:   rjump idle
+)", 400, {}};
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "silent writers" : "writers kept");
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(program.source), [&](auto* model) {
+      run.chip = static_cast<Vsim_top*>(model);
+      run.chip->m_repeatCheck = &run.check;
+      run.chip->m_pagebuf2WriteKept = silent ? 0 : 1;
+    });
+    runCycles(run, program);
+    EXPECT_EQ(run.chip->flash_pagebuf2[2], 0x2323) << "the routine loaded the buffer";
+    if (silent)
+      EXPECT_GT(run.check.wrong, 0u) << "a page buffer load no writer announced, and nothing was caught";
+    else
+      EXPECT_EQ(run.check.wrong, 0u);
+    run.chip->m_repeatCheck = nullptr;
+  }
+}
+
 // A serial port that is off sits at a point where its sequencer nets change nothing, and its memo
 // leaves their calls out; the checking mode runs each such call and must see it change nothing. A
 // memo made to claim such a point for a unit that is not at one (the baud tick set on an idle port,
