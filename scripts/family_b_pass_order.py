@@ -701,11 +701,14 @@ def pass_statements(params, stmts):
 
     return out
 
-# The schedule's own state (the activity gates' among it, and m_plainPass: whether the running pass
-# has neither a probe nor the checking mode attached), and m_decodeCache: a cache of the core's decode
-# functions (a pure function of the word it holds), outside the store.
+# The schedule's own state (the activity gates' among it, m_plainPass: whether the running pass has
+# neither a probe nor the checking mode attached, m_heldCopiesMoved: whether the last pass's end moved
+# a held copy, m_pagebuf2Written: whether a writer wrote the second page buffer since the last change
+# test, with their test seams), and m_decodeCache: a cache of the core's decode functions (a pure
+# function of the word it holds), outside the store.
 BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat', 'm_decodeCache',
-               'm_activity', 'm_repeatCheck', 'm_rest', 'm_plainPass')
+               'm_activity', 'm_repeatCheck', 'm_rest', 'm_plainPass', 'm_heldCopiesMoved', 'm_heldCopiesKept',
+               'm_pagebuf2Written', 'm_pagebuf2WriteKept')
 
 
 def bookkeeping(f):

@@ -159,7 +159,8 @@ bool fallPassRose(const ClockControllerEdges& edges, int dropped, Vsim_top::Repe
 //
 // A held net has an edge only where its held copy differs from the copy's previous value, and both
 // change only at the end of a pass: when no held copy moved (most passes), the instance without held
-// edges runs, in which every held term is false and the guards test their direct nets alone.
+// edges runs, in which every held term is false and the guards test their direct nets alone. Whether
+// one moved is what the last pass's end found (m_heldCopiesMoved), not a compare of the copies.
 //
 // While the rest group stands (schedule_rest.cpp) and the two-wire lines stand, a pass without held
 // edges runs the instance that leaves the group's steps out; a held edge runs the full instance. Every pass ends with the rest
@@ -185,7 +186,7 @@ void Vsim_top::_eval(Syms* symsp) {
     restAfterPass(rest);
     monitorsAfterPass(rest && monitors);
     unitsAfterPass(rest);
-  } else if (heldCopiesMoved()) {
+  } else if (m_heldCopiesMoved != 0) {
     m_units.pass = 0;
     eval_pass<false, true>(symsp);
     restAfterPass(false);
@@ -2166,6 +2167,7 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   const uint8_t changed_held = recordHeldCopies();
   m_passChanged |= changed_nets | changed_held;
   m_heldChanged |= changed_held;
+  m_heldCopiesMoved = changed_held & m_heldCopiesKept;
   m_repeat.complete = !kProbed;
   m_plainPass = false;
   return true;
@@ -2189,6 +2191,7 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   const SpmNetsMemo spm_nets = m_spmNetsMemo;
   const StageClockMemos stage_clocks = m_stageClockMemo;
   const ClockNetImages clock_nets = m_markedClockNets;
+  const uint8_t held_copies_moved = m_heldCopiesMoved;
   // The rest pass forms the clock controller's nets (the full pass checks its images): a wrong image
   // there would leave its previous values in the history and the passes would not settle.
   m_markedClockNets.held = 0;
@@ -2216,6 +2219,7 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   m_spmNetsMemo = spm_nets;
   m_stageClockMemo = stage_clocks;
   m_markedClockNets = clock_nets;
+  m_heldCopiesMoved = held_copies_moved;
   restoreCheckedMarks(marks);
   // The full pass runs every unit's steps; the units' test after it takes the pass as the one that left
   // them out (the store kept is the full pass's, which must be the same).

@@ -31,15 +31,13 @@ uint8_t renew_in_line(P& slots, const P& gathered) {
   return 1;
 }
 
-// Copies a run of single-byte nets `nets` into `slots` and answers 1 when any byte differed: one
-// compare in line by 16-byte chunks and, on a difference, one copy.
+// Copies a run of single-byte nets `nets` into `slots` and answers 1 when any byte differed: one pass
+// in line by 16-byte chunks that compares each chunk as it copies it (the direct nets differ in
+// nearly every pass, where a compare and then a copy would load each chunk twice).
 template <class T>
 uint8_t renew(T& slots, const T& nets) {
   static_assert(alignof(T) == 1 && std::is_trivially_copyable_v<T>, "a run of single bytes");
-  if (!store_runs::bytes_differ<sizeof(T)>(reinterpret_cast<const uint8_t*>(&slots), reinterpret_cast<const uint8_t*>(&nets)))
-    return 0;
-  std::memcpy(&slots, &nets, sizeof(T));
-  return 1;
+  return store_runs::copy_bytes_differ<sizeof(T)>(reinterpret_cast<uint8_t*>(&slots), reinterpret_cast<const uint8_t*>(&nets));
 }
 
 // Whether an array of the change set differs from its copy, compared in line.
@@ -52,11 +50,12 @@ inline bool arrayMoved(const A& now, const A& copy) {
 }  // namespace
 
 // Previous value := net for every direct net; for a held net the previous value of its held copy :=
-// the held copy (taken before the copies themselves are renewed). The store's run of direct nets is
-// compared and copied whole; the units' nets are gathered run by run into a local struct and
-// compared with their previous values as one more run.
+// the held copy (taken before the copies themselves are renewed), where the last pass's end moved a
+// held copy (otherwise both are equal already). The store's run of direct nets is compared and copied
+// whole; the units' nets are gathered run by run into a local struct and compared with their previous
+// values as one more run.
 uint8_t Vsim_top::recordPreviousValues() {
-  static_cast<HeldNetCopies&>(prev) = held;
+  if (m_heldCopiesMoved != 0) static_cast<HeldNetCopies&>(prev) = held;
   DirectNetHistory& kept = prev;
   DirectUnitNetHistory slot;
   uint8_t diff = renew(static_cast<DirectNets&>(kept), static_cast<const DirectNets&>(*this));
@@ -90,7 +89,8 @@ uint8_t Vsim_top::recordHeldCopies() {
 
 // The change set: every watched net (a direct net against its previous value, a held net against
 // its held copy, both gathered at the end of each pass), the initial block's toggle, and the second
-// page buffer and the row latches of the NVM array operations. A change of any of them may move an
+// page buffer (compared where its writers wrote it since the last test) and the row latches of the
+// NVM array operations. A change of any of them may move an
 // edge or a combinational value of the next pass, so another pass follows.
 //
 // The pass it asks for is left out when the repeat test (schedule_repeat.cpp) shows that it would
@@ -114,10 +114,14 @@ uint64_t Vsim_top::_change_request(Syms*) {
     changed = 1;
     repeat_may_differ = true;
   }
-  if (flash_pagebuf2 != m_chgPagebuf2) {
-    m_chgPagebuf2 = flash_pagebuf2;
-    changed = 1;
-    repeat_may_differ = true;
+  if (m_pagebuf2Written != 0 || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if (flash_pagebuf2 != m_chgPagebuf2) {
+      if (VL_UNLIKELY(m_pagebuf2Written == 0)) pagebuf2WriteUnseen();
+      m_chgPagebuf2 = flash_pagebuf2;
+      changed = 1;
+      repeat_may_differ = true;
+    }
+    m_pagebuf2Written = 0;
   }
   if (arrayMoved(nvm_row_latch, m_chgRowLatch)) {
     m_chgRowLatch = nvm_row_latch;
@@ -137,10 +141,23 @@ uint64_t Vsim_top::_change_request(Syms*) {
   return skippable ? 0 : changed;
 }
 
+// Checking mode: the second page buffer differed from its copy where no writer had said it wrote it.
+void Vsim_top::pagebuf2WriteUnseen() {
+  ++m_repeatCheck->wrong;
+  if (m_repeatCheck->on_wrong != nullptr) m_repeatCheck->on_wrong("the second page buffer moved where no writer said so");
+}
+
 // Test seam: a pass the repeat test would have left out ran; the store it left must equal the store
 // before it.
 void Vsim_top::checkRepeat(uint64_t changed, bool skippable) {
   RepeatCheck& check = *m_repeatCheck;
+  // The next pass takes held edges from the flag the last pass's end left: a held copy that differs
+  // from its previous value where the flag says none would go unseen.
+  if (heldCopiesMoved() && m_heldCopiesMoved == 0) {
+    ++check.edges_wrong;
+    if (check.on_wrong != nullptr) check.on_wrong("a held copy moved where the end of the pass kept none");
+    m_heldCopiesMoved = 1;
+  }
   const uint8_t* const store = storeBytes();
   const size_t size = storeSize();
   if (check.pending) {

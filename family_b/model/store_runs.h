@@ -112,6 +112,27 @@ inline bool bytes_differ(const uint8_t* a, const uint8_t* b) {
   }
 }
 
+// Copies the `N` bytes at `from` to `to` (N of at least 16) and answers whether any differed, by
+// 16-byte chunks in line: each chunk is loaded once, compared with the bytes it replaces and stored.
+// The last chunk may overlap the one before it: its overlap then compares the new bytes with
+// themselves, and the chunk before has compared them. No byte outside the `N` is read or written.
+template <size_t N>
+inline bool copy_bytes_differ(uint8_t* to, const uint8_t* from) {
+  static_assert(N >= 16, "a run of at least one chunk");
+  using Chunk = uint64_t __attribute__((vector_size(16)));
+  Chunk d{};
+  const auto chunk = [to, from, &d](size_t at) {
+    Chunk now, was;
+    std::memcpy(&now, from + at, sizeof now);
+    std::memcpy(&was, to + at, sizeof was);
+    d |= now ^ was;
+    std::memcpy(to + at, &now, sizeof now);
+  };
+  for (size_t k = 0; k + 16 < N; k += 16) chunk(k);
+  chunk(N - 16);
+  return (d[0] | d[1]) != 0;
+}
+
 template <class A, class... R>
 constexpr size_t run_size() {
   return (sizeof(A) + ... + sizeof(R));

@@ -289,6 +289,7 @@ void Vsim_top::nvm_chip_erase_cells(bool end_phase) {
   }
   if (devcfg_idx2 && nvm_fl_avail) {
     for (auto& w : flash_pagebuf2) w = vw;
+    pagebuf2Written();
     if (nvm_pagebuf_sel)
       for (auto& w : flash_pagebuf) w = vw;
     for (auto& w : flash_words) w = vw;

@@ -128,9 +128,12 @@ void Vsim_top::nvm_op_glue_regs() {
   const uint16_t word = static_cast<uint16_t>((core_regs[kZPair] >> 1) & kWordMask);
   nvm_word_addr = word;
   const bool load = !(spm_ctrl_b1 || spm_ctrl_b2 || spm_ctrl_b3 || spm_ctrl_b4 || spm_ctrl_b5);
-  if ((load || spm_ctrl_b2) && !nvm_fill_inhibit)
+  if ((load || spm_ctrl_b2) && !nvm_fill_inhibit) {
     for (auto& w : flash_pagebuf2) w = 0xFFFF;
+    pagebuf2Written();
+  }
   if (load) {
+    pagebuf2Written();
     auto& cell = flash_pagebuf2[word & (kConfig.page_words - 1)];
     cell = static_cast<uint16_t>(cell & core_regs[kR0Pair]);
     nvm_fill_inhibit = 1;

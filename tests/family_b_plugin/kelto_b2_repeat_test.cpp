@@ -436,6 +436,7 @@ TEST_P(KeltoB2Repeat, PassesLeftOutChangeNothingAndTheRunEndsAsWithThem) {
   EXPECT_GT(checked.check.gates_settled, 0u) << "activity gates left calls out";
   EXPECT_EQ(checked.check.gates_wrong, 0u) << "a call an activity gate left out would have changed the store";
   EXPECT_EQ(checked.check.rest_wrong, 0u) << "a pass that left the rest group out differed from the full pass";
+  EXPECT_EQ(checked.check.edges_wrong, 0u) << "an edge the pass did not take";
   ASSERT_EQ(checked.chip->storeSize(), plain.chip->storeSize());
   EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
       << "the runs with and without the passes left out end in different stores";
@@ -1314,6 +1315,81 @@ TEST(KeltoB2RepeatSnapshot, ASignalLeftOutOfTheStartListsRunIsCaught) {
     });
     runCycles(run, *row.program);
     EXPECT_GT(run.check.wrong, 0u) << "left out of the compare, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+}
+
+// A pass takes held edges when the last pass's end renewed a held copy (m_heldCopiesMoved), without
+// comparing the copies. With the end of the pass made to drop that a copy moved (m_heldCopiesKept
+// 0), the checking mode finds at the change test a held copy that differs from its previous value
+// where the flag says none, and counts it (the start-up's and the interrupt's held nets move); kept,
+// it finds none.
+TEST(KeltoB2RepeatSnapshot, AHeldCopyMovedWhereThePassKeptNoneIsCaught) {
+  const std::vector<RepeatCase> all = cases();
+  const RepeatCase& program = *std::find_if(all.begin(), all.end(), [](const RepeatCase& c) {
+    return std::string(c.name) == "eeprom ready interrupt";
+  });
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped" : "kept");
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(program.source), [&](auto* model) {
+      run.chip = static_cast<Vsim_top*>(model);
+      run.chip->m_repeatCheck = &run.check;
+      run.chip->m_heldCopiesKept = dropped ? 0 : 1;
+    });
+    runCycles(run, program);
+    if (dropped)
+      EXPECT_GT(run.check.edges_wrong, 0u) << "a held copy's move dropped, and nothing was caught";
+    else
+      EXPECT_EQ(run.check.edges_wrong, 0u);
+    EXPECT_EQ(run.check.wrong, 0u);
+    run.chip->m_repeatCheck = nullptr;
+  }
+}
+
+// The change test compares the second page buffer only where a writer said it wrote it since the last
+// test. A routine in the boot section (the start of its smallest size) loads a few words into the
+// page buffer: kept, the checking mode (which compares it at every change test) finds nothing
+// unannounced; with the writers made silent (m_pagebuf2WriteKept 0), it counts the loads the change
+// test would not have seen.
+TEST(KeltoB2RepeatSnapshot, APageBufferWriteNoWriterAnnouncedIsCaught) {
+#if KELTO_B_BUILD == 3
+  GTEST_SKIP() << "the routine loads no page buffer word on this build's device";
+#endif
+  const RepeatCase program{"page buffer load", R"(
+        jump  routine
+        .org )" + std::to_string(kelto_b::kConfig.boot_reset_vector[1][3]) + R"(
+routine: loadk r31, 0x04
+        loadk r30, 0x00
+        loadk r18, 0x21
+fill:   copy  r0, r18
+        copy  r1, r18
+        loadk r16, 0x01
+        iowrite 0x37, r16
+        storep                ; buffer load
+        inc   r30
+        inc   r30
+        inc   r18
+        cmpk  r18, 0x25
+        brclr Z, fill
+idle:   rjump idle
+)", 400, {}};
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "silent writers" : "writers kept");
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(program.source), [&](auto* model) {
+      run.chip = static_cast<Vsim_top*>(model);
+      run.chip->m_repeatCheck = &run.check;
+      run.chip->m_pagebuf2WriteKept = silent ? 0 : 1;
+    });
+    runCycles(run, program);
+    EXPECT_EQ(run.chip->flash_pagebuf2[2], 0x2323) << "the routine loaded the buffer";
+    if (silent)
+      EXPECT_GT(run.check.wrong, 0u) << "a page buffer load no writer announced, and nothing was caught";
+    else
+      EXPECT_EQ(run.check.wrong, 0u);
     run.chip->m_repeatCheck = nullptr;
   }
 }

@@ -833,7 +833,8 @@ TEST_F(FamilyBPass, ChangeTestAnswersEachChangeOnce) {
       {"stage clock", [](Vsim_top& m) { m.src_div_stage[7] = 1; }},
       {"falling net", [](Vsim_top& m) { m.reset_delay_b_clk[12] = 1; }},
       {"init_toggle", [](Vsim_top& m) { m.init_toggle ^= 1; }},
-      {"last page-buffer word", [](Vsim_top& m) { m.flash_pagebuf2.back() = 0x1234; }},
+      // (a write from outside a pass: it forgets the marks, which tells the change test too)
+      {"last page-buffer word", [](Vsim_top& m) { m.flash_pagebuf2.back() = 0x1234, m.forgetMarks(); }},
       {"row latch", [](Vsim_top& m) { m.nvm_row_latch[3] = 0x5A; }},
   };
   for (const ChangeCase& c : cases) {
