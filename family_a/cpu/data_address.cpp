@@ -2,9 +2,14 @@
 // pointer, the instruction word the fetch line or the program-word register holds, the program-
 // section flags, and the CPU's own I/O registers (unlock, stack pointer, status register) with
 // their write strobes, read responses and the stall of a write that needs one.
+#include <cstddef>
+#include <cstring>
+
 #include "family_a/model/Vsim_top.h"
 #include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
+#include "family_a/cpu/sio_slots.h"
+#include "family_a/model/osc_edge_seams.h"
 
 namespace kelto_a {
 
@@ -17,6 +22,14 @@ namespace {
 // 0x003F status register.
 constexpr unsigned kSlotUnlock = 4, kSlotSpLo = 13, kSlotSpHi = 14, kSlotSreg = 15;
 constexpr unsigned kCpuSlot = 7;
+// Where the single-cycle path's slot words lie in the store, for the test seam that reads them past
+// the step sets.
+constexpr size_t kSioSlotWords = 8;
+static_assert(sizeof(SignalStore::cpu_sio_slots) == kSioSlotWords * sizeof(uint32_t), "the slot words as the seam copies them");
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr size_t kSioSlotsAt = offsetof(SignalStore, cpu_sio_slots);
+#pragma GCC diagnostic pop
 // Data address of the unlock register: an I/O-bus write there does not close the window it opens.
 constexpr uint32_t kUnlockAddr = 0x0034;
 
@@ -75,19 +88,11 @@ void Vsim_top::cpu_data_address_wires() {
 }
 
 // Writes of the CPU register slot, its read responses on both paths, and the stall of a stack-
-// pointer or interrupt-enable write.
+// pointer or interrupt-enable write. The single-cycle path's word for this slot is formed here from
+// the access word, as the path forms it (the path reads the response formed here): its write data
+// matters only where the slot is selected, and a bit set or clear there applies its mask to this
+// slot's own read value.
 void Vsim_top::cpu_register_slot_wires() {
-  const SlotAccess b{static_cast<uint32_t>(chip::get_field(bus_periph_word, 31 * kCpuSlot, 31))};
-  const SlotAccess s{static_cast<uint32_t>(chip::get_field(cpu_sio_slots, 31 * kCpuSlot, 31))};
-  cpu_reg_wr_data = s.selected() ? s.data() : b.data();
-  cpu_sp_lo_wr = (s.addr() == kSlotSpLo && s.writes()) || (b.addr() == kSlotSpLo && b.writes());
-  cpu_sp_hi_wr = (s.addr() == kSlotSpHi && s.writes()) || (b.addr() == kSlotSpHi && b.writes());
-  cpu_sreg_wr = (s.addr() == kSlotSreg && s.writes()) || (b.addr() == kSlotSreg && b.writes());
-  cpu_unlock_wr = (s.addr() == kSlotUnlock && s.writes()) ||
-                  (b.addr() == kSlotUnlock && b.writes() && b.master() == 0);
-  cpu_spl_open_a = s.addr() == kSlotSpLo && s.writes();
-  cpu_spl_open_b = b.addr() == kSlotSpLo && b.writes() && b.master() == 0;
-  cpu_ie_change = (cpu_reg_wr_data ^ cpu_sreg) >> 7 & 1u;
   auto read = [this](unsigned a) -> uint8_t {
     switch (a) {
       case kSlotSpLo: return static_cast<uint8_t>(cpu_sp);
@@ -97,9 +102,29 @@ void Vsim_top::cpu_register_slot_wires() {
       default: return 0;
     }
   };
+  const SlotAccess b{static_cast<uint32_t>(chip::get_field(bus_periph_word, 31 * kCpuSlot, 31))};
+  const uint32_t word = cpu_sio_word;
+  const bool taken = cpu::sio::takes(word, bus_io_write, bus_io_slot_sel, kCpuSlot);
+  const uint8_t own = read(SlotAccess{word}.addr());
+  SlotAccess s{cpu::sio::slot_word(word, cpu::sio::write_data(word, own, cpu_instr_done_wire), taken)};
+  if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kRegisterSlotFromPathWords)) {
+    uint32_t slots[kSioSlotWords];
+    std::memcpy(slots, storeBytes() + kSioSlotsAt, sizeof slots);
+    s = SlotAccess{static_cast<uint32_t>(chip::get_field(slots, 31 * kCpuSlot, 31))};
+  }
+  cpu_reg_wr_data = s.selected() ? s.data() : b.data();
+  cpu_sp_lo_wr = (s.addr() == kSlotSpLo && s.writes()) || (b.addr() == kSlotSpLo && b.writes());
+  cpu_sp_hi_wr = (s.addr() == kSlotSpHi && s.writes()) || (b.addr() == kSlotSpHi && b.writes());
+  cpu_sreg_wr = (s.addr() == kSlotSreg && s.writes()) || (b.addr() == kSlotSreg && b.writes());
+  cpu_unlock_wr = (s.addr() == kSlotUnlock && s.writes()) ||
+                  (b.addr() == kSlotUnlock && b.writes() && b.master() == 0);
+  cpu_spl_open_a = s.addr() == kSlotSpLo && s.writes();
+  cpu_spl_open_b = b.addr() == kSlotSpLo && b.writes() && b.master() == 0;
+  cpu_ie_change = (cpu_reg_wr_data ^ cpu_sreg) >> 7 & 1u;
   const bool st = (cpu_sp_lo_wr || cpu_sp_hi_wr || (cpu_ie_change && cpu_sreg_wr)) && !cpu_reg_wr_ack;
   cpu_reg_resp = static_cast<uint16_t>(read(b.addr()) << 1 | (st && b.selected()));
-  cpu_sio_resp_cpu = static_cast<uint16_t>(read(s.addr()) << 1 | (st && s.selected()));
+  const uint8_t s_read = s.addr() == SlotAccess{word}.addr() ? own : read(s.addr());  // (other under the seam)
+  cpu_sio_resp_cpu = static_cast<uint16_t>(s_read << 1 | (st && s.selected()));
   cpu_win_keep = (bus_io_write >> 19 & 0xFFFu) == kUnlockAddr;
 }
 

@@ -5,24 +5,12 @@
 #include "family_a/model/Vsim_top.h"
 #include "family_a/cpu/wire_bits.h"
 #include "family_a/cpu/decode_table.h"
+#include "family_a/cpu/sio_slots.h"
 
 namespace kelto_a {
 
 using namespace cpu::dec;
 using namespace cpu::wires;
-
-namespace {
-
-// I/O address ranges of the eight single-cycle slots (four-byte port views, the general-purpose
-// registers and the CPU's own registers).
-struct SioRange {
-  uint16_t first, last;
-};
-constexpr SioRange kSioSlots[8] = {{0x000, 0x003}, {0x004, 0x007}, {0x008, 0x00B}, {0x00C, 0x00F},
-                                   {0x010, 0x013}, {0x014, 0x017}, {0x01C, 0x01F}, {0x030, 0x03F}};
-constexpr unsigned kSioBlockLimit = 7;  // I/O-bus slots 0..7 are the same blocks
-
-}  // namespace
 
 // What the single-cycle path reads: the CPU's slot word, the I/O bus register's hold of the first
 // eight slots (its write bits and whether its slot is one of them), the read-modify-write select and
@@ -31,7 +19,7 @@ constexpr unsigned kSioBlockLimit = 7;  // I/O-bus slots 0..7 are the same block
 Vsim_top::WideKey<2> Vsim_top::cpu_sio_inputs() const {
   const uint64_t ports = VL_UNLIKELY(m_memoKeyDrop == kDropSioPortsWord) ? 0 : cpu_sio_resp_ports;
   return {{uint64_t{cpu_sio_word & 0x7FFFFFFFu} | uint64_t{(bus_io_write >> 9) & 3u} << 31 |
-               uint64_t{bus_io_slot_sel <= kSioBlockLimit} << 33 | uint64_t{cpu_instr_done_wire & 3u} << 34 |
+               uint64_t{bus_io_slot_sel <= cpu::sio::kBlockLimit} << 33 | uint64_t{cpu_instr_done_wire & 3u} << 34 |
                uint64_t{gp_rdata2 & 0x1FFu} << 36 | uint64_t{cpu_sio_resp_cpu & 0x1FFu} << 45 | uint64_t{1} << 63,
            ports & ((uint64_t{1} << 54) - 1)}};
 }
@@ -39,28 +27,19 @@ Vsim_top::WideKey<2> Vsim_top::cpu_sio_inputs() const {
 // Single-cycle I/O path: slot words, response and read-modify-write data.
 void Vsim_top::cpu_sio_path() {
   if (!wires_due(cpu_sio_key, cpu_sio_inputs())) return;
-  const bool blocked = bus_io_slot_sel <= kSioBlockLimit && (bus_io_write >> 9 & 3u) != 0;
   const uint32_t word = cpu_sio_word;
-  const unsigned addr = word >> 19 & 0xFFFu;
-  unsigned hit = 8;
-  for (unsigned i = 0; i < 8; ++i)
-    if (addr >= kSioSlots[i].first && addr <= kSioSlots[i].last) hit = i;
-  const bool valid = (word >> 8 & 1u) && !blocked && hit < 8;
+  const cpu::sio::Select sel = cpu::sio::select(word, bus_io_write, bus_io_slot_sel);
 
   chip::set_field(cpu_sio_slot_resp, 0, 54, cpu_sio_resp_ports);
   chip::set_field(cpu_sio_slot_resp, 54, 9, gp_rdata2);
   chip::set_field(cpu_sio_slot_resp, 63, 9, cpu_sio_resp_cpu);
-  uint16_t resp = valid ? static_cast<uint16_t>(chip::get_field(cpu_sio_slot_resp, 9 * hit, 9)) : 0;
-  if (blocked && (word >> 9 & 3u)) resp |= 1u;
+  uint16_t resp = sel.valid ? static_cast<uint16_t>(chip::get_field(cpu_sio_slot_resp, 9 * sel.hit, 9)) : 0;
+  if (sel.blocked && (word >> 9 & 3u)) resp |= 1u;
   cpu_sio_resp = resp;
 
-  const uint8_t d = static_cast<uint8_t>(word >> 11), r = static_cast<uint8_t>(resp >> 1);
-  cpu_sio_wdata = (cpu_instr_done_wire & 1u)   ? static_cast<uint8_t>(r | d)
-                  : (cpu_instr_done_wire & 2u) ? static_cast<uint8_t>(r & ~d)
-                                               : d;
-  const uint32_t slot = (word & ~(0xFFu << 11 | 1u << 8)) | uint32_t{cpu_sio_wdata} << 11;
+  cpu_sio_wdata = cpu::sio::write_data(word, static_cast<uint8_t>(resp >> 1), cpu_instr_done_wire);
   for (unsigned i = 0; i < 8; ++i)
-    chip::set_field(cpu_sio_slots, 31 * i, 31, slot | uint32_t{valid && i == hit} << 8);
+    chip::set_field(cpu_sio_slots, 31 * i, 31, cpu::sio::slot_word(word, cpu_sio_wdata, sel.valid && i == sel.hit));
 }
 
 // Skip condition of the compare-and-skip and bit-test-and-skip classes.

@@ -96,5 +96,9 @@ inline constexpr uint8_t kFanoutRestOnOscTerms = 248;
 // The main clock's rising edge leaves out its confirming pass on the nets' test alone: the full
 // settle list's fields are taken as standing after the working pass without their compare.
 inline constexpr uint8_t kRiseSettleUncompared = 233;
+// The CPU's register slot takes its single-cycle word from the path's slot words as they stand (the
+// path forms them later in the pass), read through the store's bytes so that the step sets do not
+// see it: a read the full settle list misses (Vsim_top::cpu_register_slot_wires).
+inline constexpr uint8_t kRegisterSlotFromPathWords = 231;
 
 }  // namespace kelto_a::osc_seams

@@ -56,7 +56,6 @@ void Vsim_top::_settle__TOP__4(Syms*) {
   sram_bank_clocks();
   dbg_pointer_wires();
   ocd_freeze_vector();
-  cpu_register_slot_wires();
   nvm_seq_bus_regs();
   sram_write_data();
   cpu_operand_d_wires();
@@ -383,7 +382,6 @@ void Vsim_top::_combo__TOP__396(Syms*) {
     twi_read_and_client_if_due();
   }
   if (osc_leave_out(kOscGroup396)) return;
-  cpu_register_slot_wires();
   nvm_seq_bus_regs();
   dbusif_copy_responses();
   sram_write_data();
@@ -566,6 +564,7 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   }
   if (osc_leave_out(kOscGroup655)) return;
   ports_fast_sio_responses();
+  cpu_register_slot_wires();
   cpu_sio_path();
   cpu_skip_wires();
   cpu_iflag_wire();

@@ -374,33 +374,35 @@ TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettl
 // first) and confirms in the third: that one is left out by the same rule where the working pass
 // left the full settle list standing and showed no edge the third would see. On the idle loop most
 // rising edges end so (the CPU's fetch of the loop's word moves nothing the list holds), on the CRC
-// example some (its single-cycle I/O words and data responses move in the working pass); with a
-// serial port sending or the counter counting none do, and the rule stays exact there. Every
-// evaluation ends as the full one. With the list's fields taken as standing there without their
-// compare (the seam), an evaluation leaves out a pass that would have changed the store, and the
+// example most too (the CPU's register slot forms its single-cycle word from the access word, so
+// the path's slot words are off the list; its data responses still move in the working pass on
+// some); with a serial port sending or the counter counting none do, and the rule stays exact
+// there. Every evaluation ends as the full one. With the list's fields taken as standing there
+// without their compare, or with the register slot reading the path's slot words again past the
+// list (both seams), an evaluation leaves out a pass that would have changed the store, and the
 // checking mode sees it.
 TEST(KeltoA2OscEdgeHost, TheRisingEdgesConfirmingPassIsLeftOutWhereTheFullSettleListStands) {
   const struct {
     OscCase run;
     uint64_t at_least;  // of 200 rising edges
-    bool uncompared;    // the seam: the list's fields not compared on the rising edge
-  } cases[] = {{{"idle", "idle: rjump idle\n", 0}, 160, false},
-               {{"crc16", example("crc16.s"), 0}, 25, false},
-               {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, 0, false},
-               {{"counter counting", kelto_a_programs::kCounterCountingProgram, 0}, 0, false},
-               {{"crc16", example("crc16.s"), 0}, 0, true}};
+    uint8_t seam;       // 0: none
+  } cases[] = {{{"idle", "idle: rjump idle\n", 0}, 160, 0},
+               {{"crc16", example("crc16.s"), 0}, 140, 0},
+               {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, 0, 0},
+               {{"counter counting", kelto_a_programs::kCounterCountingProgram, 0}, 0, 0},
+               {{"crc16", example("crc16.s"), 0}, 0, kelto_a::osc_seams::kRiseSettleUncompared},
+               {{"crc16", example("crc16.s"), 0}, 0, kelto_a::osc_seams::kRegisterSlotFromPathWords}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.run.name) + (c.uncompared ? ", fields uncompared" : ""));
+    SCOPED_TRACE(std::string(c.run.name) + ", seam " + std::to_string(c.seam));
     ChipRun run;
     Model_device::m_timeStamp = 0;
     start(run, c.run, true);
-    if (c.uncompared)
-      run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kRiseSettleUncompared);
+    if (c.seam != 0) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(c.seam);
     run.device->cycle(300);
     const uint64_t confirmed = run.check.full_pass_confirmed_rise;
     run.device->cycle(200);
     EXPECT_GE(run.check.full_pass_confirmed_rise - confirmed, c.at_least) << "confirming passes left out in 200 cycles";
-    if (c.uncompared)
+    if (c.seam != 0)
       EXPECT_GT(run.check.wrong, 0u) << "a rising edge left out a pass that changed the store";
     else
       EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;

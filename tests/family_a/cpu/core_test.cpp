@@ -70,7 +70,6 @@ class CoreTest : public ::testing::Test {
   // their block computes them settle, as the passes between two CPU edges do).
   void settle() {
     for (int i = 0; i < 2; ++i) {
-      m->cpu_register_slot_wires();
       m->cpu_operand_d_wires();
       m->cpu_operand_r_wires();
       m->cpu_bus_request_wires();
@@ -78,6 +77,7 @@ class CoreTest : public ::testing::Test {
       m->cpu_bus_word_wires();
       slot7_from_data_bus();
       m->gp_rdata2 = gpio_response();
+      m->cpu_register_slot_wires();
       m->cpu_sio_path();
       m->cpu_skip_wires();
       m->cpu_iflag_wire();
