@@ -441,7 +441,7 @@ VALUE_MEMOS = {'device_config_lookup': ('DeviceConfigMemo', 'device_config_looku
 VALUE_MEMO_WRAPPERS = {wrapper: fn for fn, (memo, wrapper, step, nq) in VALUE_MEMOS.items()}
 # The members that hold the memos and their test seams (schedule_members.inc): outside the store.
 VALUE_MEMO_MEMBERS = ('m_deviceConfigMemo', 'm_deviceConfigSigDropped', 'm_lockGroupMemo', 'm_lockGroupCoreTestDropped',
-                      'm_spmNetsMemo', 'm_spmStrobeDropped',
+                      'm_spmNetsMemo', 'm_spmStrobeDropped', 'm_nvmMemosStirDropped',
                       'm_stageClockMemo', 'm_stageClockCountDropped', 'm_stageClockChecking')
 # Fixed-point memos (activity.md, section 11): function -> (its memo struct in schedule_members.inc,
 # the outputs its wrapper compares after a run). The memo keeps every field the function reads or
@@ -701,14 +701,14 @@ def pass_statements(params, stmts):
 
     return out
 
-# The schedule's own state (the activity gates' among it, m_plainPass: whether the running pass has
-# neither a probe nor the checking mode attached, m_heldCopiesMoved: whether the last pass's end moved
-# a held copy, m_pagebuf2Written: whether a writer wrote the second page buffer since the last change
-# test, with their test seams), and m_decodeCache: a cache of the core's decode functions (a pure
-# function of the word it holds), outside the store.
+# The schedule's own state (the activity gates' among it, the units' rest state, m_plainPass: whether
+# the running pass has neither a probe nor the checking mode attached, m_heldCopiesMoved: whether the
+# last pass's end moved a held copy, m_pagebuf2Written: whether a writer wrote the second page buffer
+# since the last change test, with their test seams), and m_decodeCache: a cache of the core's decode
+# functions (a pure function of the word it holds), outside the store.
 BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat', 'm_decodeCache',
-               'm_activity', 'm_repeatCheck', 'm_rest', 'm_plainPass', 'm_heldCopiesMoved', 'm_heldCopiesKept',
-               'm_pagebuf2Written', 'm_pagebuf2WriteKept')
+               'm_activity', 'm_repeatCheck', 'm_rest', 'm_units', 'm_plainPass', 'm_heldCopiesMoved',
+               'm_heldCopiesKept', 'm_pagebuf2Written', 'm_pagebuf2WriteKept')
 
 
 def bookkeeping(f):

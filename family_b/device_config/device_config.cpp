@@ -65,6 +65,7 @@ void Vsim_top::device_config_lookup_memo() {
   m.nvm_verify_sig = nvm_verify_sig;
   m.ran = true;
   device_config_lookup();
+  stirNvmMemos(false);  // the lock groups read the all-boot flag
   if (VL_UNLIKELY(settled)) unitMemoChecked();
 }
 

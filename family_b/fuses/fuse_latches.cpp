@@ -88,7 +88,11 @@ uint64_t Vsim_top::fuseDecodeInputs() const {
 // brown-out gate, the test modes, the programming mode) only the host writes.
 void Vsim_top::fuse_decode_marked() {
   markedCall(
-      m_marked.fuse_decode, kFuseMarks, [&] { return fuseDecodeInputs(); }, [&] { fuse_decode(); },
+      m_marked.fuse_decode, kFuseMarks, [&] { return fuseDecodeInputs(); },
+      [&] {
+        fuse_decode();
+        stirNvmMemos(false);  // the lock groups read its self-programming enable
+      },
       [&] {
         if (outputsMoved(kKeptFuseDecode, fuseDecodeOutputs())) {
           advance(kMarkClockSelectInputs);  // the select nets read the clock failure detector's enable

@@ -80,15 +80,23 @@ void Vsim_top::lock_group_decode() {
 // The outputs are a function of the fields the memo keeps, and no other step writes them: while those
 // stand as the last run read them, the outputs hold what a run would store. They stand from the end of
 // the start-up until a lock write, a chip erase or a self-programming command moves one.
+// While no writer of the kept fields but the host ran since the last run or compare found them
+// standing (`stirred`, schedule_members.inc), only the core-test enable, which the host alone writes,
+// is compared.
 void Vsim_top::lock_group_decode_memo() {
   LockGroupMemo& m = m_lockGroupMemo;
-  const bool settled = m.ran && KELTO_B_LOCK_GROUP_MEMO(KELTO_B_MEMO_SAME)
-                       (m.coretest_act == coretest_act || VL_UNLIKELY(m_lockGroupCoreTestDropped));
-  if (settled && unitMemoSkips()) return;
+  const bool core_test = m.coretest_act == coretest_act || VL_UNLIKELY(m_lockGroupCoreTestDropped);
+  const bool settled = m.ran && core_test && (!m.stirred || (KELTO_B_LOCK_GROUP_MEMO(KELTO_B_MEMO_SAME) true));
+  if (settled && unitMemoSkips()) {
+    m.stirred = false;
+    return;
+  }
   KELTO_B_LOCK_GROUP_MEMO(KELTO_B_MEMO_TAKE)
   m.coretest_act = coretest_act;
   m.ran = true;
+  m.stirred = false;
   lock_group_decode();
+  nvmInputsWritten(kNvmWriterLockGroups);
   if (VL_UNLIKELY(settled)) {
     unitMemoChecked();
     return;

@@ -260,7 +260,9 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // The ADC is not of the rest group: a pass that leaves the group out runs its steps unless it rests
   // as a unit.
   const bool adc_awake = (units_out & kAdcUnits) == 0;
-  // The NVM controller's clocked steps (not of the rest group either): likewise, in every instance.
+  // The NVM controller's clocked steps (not of the rest group either): likewise, in every instance,
+  // with the decodes of its own fields on its clock's rising edge (the option registers, the lock
+  // code decode, the self-programming busy flag: their held edges still run them).
   // A moved input wakes it at the edge that would read it (nvmWokenAtRise, nvmWokenAtFall).
   bool nvm_awake = (units_out & kNvmUnits) == 0;
   m_plainPass = !kProbed && m_passProbe == nullptr && m_repeatCheck == nullptr;
@@ -1215,7 +1217,8 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     nvm_startup_unlock();
     advance(kMarkFuseInputs);
   }
-  if (rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_reset || fall_held_nvm_reset) {
+  if (rise_held_nvm_op_time4 || (nvm_awake && rise(clk_nvm, prev.clk_nvm)) || rise_held_nvm_reset ||
+      fall_held_nvm_reset) {
     step(PassStep::kFuseOptionRegs);
     fuse_option_regs();
   }
@@ -1544,7 +1547,7 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     step(PassStep::kSpi0ProgHold);
     spi0_prog_hold();
   }
-  if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise_held_spm_reset_b) {
+  if (rise_held_nvm_reset || (nvm_awake && rise(clk_nvm, prev.clk_nvm)) || rise_held_spm_reset_b) {
     step(PassStep::kSpmBusyOrUpdate);
     spm_busy_or_update();
   }
@@ -1753,7 +1756,7 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     irq_vector_crc_end();
     if (irqVectorCoreView() != was_core_view) advance(kMarkCorePaths);
   }
-  if (rise_held_nvm_reset || rise(clk_nvm, prev.clk_nvm) || rise_held_nvm_op_time5 ||
+  if (rise_held_nvm_reset || (nvm_awake && rise(clk_nvm, prev.clk_nvm)) || rise_held_nvm_op_time5 ||
       rise_held_nvm_op_time4) {
     step(PassStep::kLockCodeDecode);
     const uint8_t power_was = lock_prog_bits;
@@ -1980,6 +1983,9 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   }
   step(PassStep::kCombo351);
   repeat_inputs(kRepeatAtFuseLatches);
+  // Every step of the NVM controller comes before this block: the memos in it that read the
+  // controller's fields compare them after a pass that ran its steps.
+  if (nvm_awake) stirNvmMemos(true);
   if (combinational()) _combo__TOP__351(symsp);
   if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit0);

@@ -508,6 +508,7 @@ void Vsim_top::unitTest(unsigned n) {
   if (n == kUnitNvm) {
     moved = moved || nvmInputsMoved();
     r.nvm_inputs = nvmInputs();
+    r.nvm_writers = 0;
   }
   // A pass that leaves the timers out compares their inputs with these (restTimersStirred).
   if (n == kUnitTimers) m_rest.timer_inputs = restTimerInputs();
@@ -555,16 +556,20 @@ namespace kelto_b {
 //
 // The NVM clock runs whenever the chip does, and the controller's clocked steps (its register block and
 // state block, the self-programming interface's registers, the request flags, the operation timer, the
-// latch bank) run on each of its edges and, with no operation under way, store nothing new. The
-// controller rests as a unit (kUnitNvm; nvm_awake in its steps' guards) when, at the end of a pass that
-// ran its steps:
+// latch bank) run on each of its edges and, with no operation under way, store nothing new; so do the
+// decodes of its fields on the rising edge (the option registers, the lock code decode, the
+// self-programming busy flag), which read the controller's registers, host-written fields and the
+// all-boot flag (compared with the inputs below). The controller rests as a unit (kUnitNvm; nvm_awake
+// in its steps' guards) when, at the end of a pass that ran its steps:
 // - nothing is under way and nothing starts (nvmUnitAwake): no reset, the state block quiet, no
 //   operation busy, no EEPROM strobe, master write enable or access request, no self-programming
 //   command armed or instruction taken, the time-out state as its next value, no configuration load
 //   or erase read-back, and no access of its registers;
 // - what its steps read from outside it stood (nvmInputs: the command glue's, the operation
 //   sequencer's, the self-programming nets', the lock groups' and the boot-section decode's outputs,
-//   the EEPROM control's write terms, the start-up nets, the reset nets, the power sequencer's step);
+//   the EEPROM control's write terms, the start-up nets, the reset nets, the power sequencer's step,
+//   the all-boot flag; the outputs of the marked calls and memos among them compared at the rising
+//   edge only after one of their runs, nvmInputsMovedAtRise);
 // - and its fields stood over two rising edges of the CPU clock and of the NVM clock.
 // Every input of the list is formed after its readers in the pass (or on a held edge, which runs the
 // full pass), so the test after a pass sees a moved input before the next edge's steps would read it.

@@ -94,6 +94,8 @@ void Vsim_top::nvm_command_glue_marked() {
       [&] {
         toggle_was = nvm_toggle;
         nvm_command_glue();
+        nvmInputsWritten(kNvmWriterGlue);
+        stirNvmMemos(false);  // the lock groups read its lock-write permit
       },
       [&] { return nvm_toggle == toggle_was; });
 }

@@ -134,21 +134,29 @@ void Vsim_top::spm_nets_memo() {
   // it here too.)
   static_assert(offsetof(SpmNetsMemo, spm_ctrl_b6) == offsetof(SpmNetsMemo, spm_ctrl_b0) + 6 &&
                 offsetof(SpmSignals, spm_ctrl_b6) == offsetof(SpmSignals, spm_ctrl_b0) + 6);
-  static_assert(sizeof(SpmNetsMemo) == 16, "a kept field the compare below does not name");
-  const bool settled = m.ran && m.spm_fsm_state == spm_fsm_state &&
-                       spm_ctrl_stands(m, *this) && m.spm_op_b1 == spm_op_b1 &&
-                       m.spm_op_b2 == spm_op_b2 && m.spm_op_b3 == spm_op_b3 && m.sys_reset == sys_reset &&
-                       m.nvm_busy == nvm_busy && m.spm_tmo_state == spm_tmo_state &&
-                       (m.watch_io_k1 == watch_io_k1 || VL_UNLIKELY(m_spmStrobeDropped));
-  if (settled && unitMemoSkips()) return;
+  static_assert(sizeof(SpmNetsMemo) == 17, "a kept field the compare below does not name");
+  // While the NVM controller's steps have not run since the last run or compare found the fields
+  // standing (`stirred`), only the reset and the write strobe, which move without them, are compared.
+  const bool settled = m.ran && m.sys_reset == sys_reset &&
+                       (m.watch_io_k1 == watch_io_k1 || VL_UNLIKELY(m_spmStrobeDropped)) &&
+                       (!m.stirred || (m.spm_fsm_state == spm_fsm_state && spm_ctrl_stands(m, *this) &&
+                                       m.spm_op_b1 == spm_op_b1 && m.spm_op_b2 == spm_op_b2 &&
+                                       m.spm_op_b3 == spm_op_b3 && m.nvm_busy == nvm_busy &&
+                                       m.spm_tmo_state == spm_tmo_state));
+  if (settled && unitMemoSkips()) {
+    m.stirred = false;
+    return;
+  }
   KELTO_B_SPM_NETS_MEMO(KELTO_B_MEMO_TAKE)
   m.watch_io_k1 = watch_io_k1;
+  m.stirred = false;
   // The idle condition is a function of the kept fields: while they stand it holds.
   const bool idle = spm_fsm_state == 0 &&
                     (spm_ctrl_b0 | spm_ctrl_b1 | spm_ctrl_b2 | spm_ctrl_b3 | spm_ctrl_b4 | spm_ctrl_b5 | spm_op_b1 |
                      spm_op_b2 | spm_op_b3 | (watch_io_k1 && !m_spmStrobeDropped)) == 0;
   m.ran = idle;
   spm_nets();
+  nvmInputsWritten(kNvmWriterSpmNets);
   if (VL_UNLIKELY(settled)) {
     unitMemoChecked();
     return;

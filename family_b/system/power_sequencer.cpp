@@ -118,7 +118,10 @@ void Vsim_top::power_sequencer() {
 void Vsim_top::power_sequencer_marked() {
   markedCall<MarkedTaken::kAsLeft>(
       m_marked.power_sequencer, kPowerSequencerMarks, [&] { return powerSequencerInputs(); },
-      [&] { power_sequencer(); },
+      [&] {
+        power_sequencer();
+        nvmInputsWritten(kNvmWriterPower);  // a resting NVM controller reads its step
+      },
       [&] {
         advance(kMarkClockSelectInputs);  // the select nets read its state, requests and programming mode
         // The core's result stage and sequencing read its next state.

@@ -2665,6 +2665,99 @@ TEST(KeltoB2UnitRest, AnIdleNvmControllerRestsAndAnEepromWriteASelfProgrammingWr
   }
 }
 
+// While the NVM controller rests, the decodes of its own fields on its clock's rising edge (the option
+// registers, the lock code decode, the self-programming busy flag) rest with it, and the rising edge
+// compares the outputs of the marked calls and memos that read mostly its fields (the command glue,
+// the self-programming nets, the lock-bit groups, the power sequencer's step) only after one of them
+// ran. In the programs those outputs move only while the controller is awake (its register accesses
+// and the reset wake it first), so the test stores one after an idle stretch in which the controller
+// rests, as a run of the command glue would store it (a busy-set source), with the glue's mark
+// standing: with the run's note made (`nvmInputsWritten`) the next rising edge compares it and wakes
+// the controller; with the glue's note dropped (`nvm_writers_dropped`) it rests through the edges. A
+// field a decode stores on every edge, stored by hand after an idle stretch (as a writer outside the
+// controller would), is caught by the checking mode: the decode was left out with the controller.
+TEST(KeltoB2UnitRest, TheNvmControllersOwnDecodesRestWithItAndAWriterOfItsInputsThatRanIsCompared) {
+  constexpr unsigned kNvm = 1u << Vsim_top::kUnitNvm;
+  const RepeatCase idle{"idle loop", "idle: rjump idle\n", 1500, {}};
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "the glue's note dropped" : "noted");
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, idle, false);
+    runCycles(run, idle);
+    ASSERT_NE(run.chip->unitsResting() & kNvm, 0u) << "the controller rests in the idle loop";
+    if (dropped) run.chip->m_units.nvm_writers_dropped = Vsim_top::kNvmWriterGlue;
+    run.chip->nvm_busy_set_a_src = 1;
+    run.chip->nvmInputsWritten(Vsim_top::kNvmWriterGlue);
+    run.device->cycle(2);
+    if (dropped) {
+      EXPECT_NE(run.chip->unitsResting() & kNvm, 0u) << "the moved input not compared: the controller rests";
+      EXPECT_EQ(run.chip->nvm_busy, 0u);
+    } else {
+      EXPECT_EQ(run.chip->unitsResting() & kNvm, 0u) << "the moved input compared at the edge: the controller woke";
+      EXPECT_EQ(run.chip->nvm_busy, 1u) << "and its latch took the busy-set source";
+    }
+  }
+
+  const UnmarkedWrite writes[] = {
+      {"an option register (the option registers store it on every edge)",
+       [](Vsim_top& m) { m.cfg_latch_a = static_cast<uint8_t>(m.cfg_latch_a ^ 0xFFu); }},
+      {"the lock bits' decode (the lock code decode stores it on every edge)",
+       [](Vsim_top& m) { m.lock_prog_bits = static_cast<uint8_t>(m.lock_prog_bits ^ 1u); }},
+  };
+  for (const auto& [what, write] : writes) {
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, idle, true);
+    runCycles(run, idle);
+    ASSERT_NE(run.chip->unitsResting() & kNvm, 0u) << "the controller rests in the idle loop";
+    EXPECT_EQ(run.check.rest_wrong, 0u);
+    write(*run.chip);
+    checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 20);
+    EXPECT_GT(run.check.rest_wrong, 0u) << what << " stored while the controller rests, and nothing was caught";
+    run.chip->m_repeatCheck = nullptr;
+  }
+}
+
+// The lock groups' and the self-programming nets' memos compare the NVM controller's fields only after
+// a pass that ran its steps (or a run of another writer of theirs); while the controller rests they
+// compare what moves without it. A lock-bit write from the boot section moves the lock groups' fields
+// through the controller's steps (the lock-bit command, the operation bit, the lock code): under the
+// checking mode nothing is wrong, and with the memos no longer stirred (`m_nvmMemosStirDropped`) the
+// checking mode catches the lock groups' memo left out. (The
+// self-programming nets' memo, which leaves its call out only while the interface is idle, then reads
+// besides its compared fields only its own outputs.)
+TEST(KeltoB2ValueMemo, TheNvmMemosCompareTheControllersFieldsAfterItsStepsRanAndADroppedStirIsCaught) {
+  const RepeatCase c{"lock-bit write", lockCommandProgram(), 2000, {}};
+  bool wrote = false;  // the lock groups let the write through (their write select moved)
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "the stir dropped" : "stirred");
+    DeviceRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, c, true);
+    run.chip->m_nvmMemosStirDropped = dropped;
+    for (unsigned k = 0; k < c.cycles; ++k) {
+      checked_run::cycleWithDataWrites(*run.device, std::vector<RepeatCase::Drive>{}, 1);
+      if (!dropped) wrote = wrote || run.chip->lock_grp_write != 0;
+    }
+    run.chip->m_repeatCheck = nullptr;
+    if (dropped) {
+      // On the other builds' devices the boot-section routine's lock write is not checked.
+      if (wrote) {
+        EXPECT_GT(run.check.gates_wrong, 0u) << "a memo left out over the controller's moved fields, and nothing was caught";
+      }
+    } else {
+      if (std::string(KELTO_B_REPEAT_DEVICE) == "KeltoB-03") {
+        EXPECT_TRUE(wrote) << "the lock groups let the write through";
+      }
+      EXPECT_GT(run.check.gates_settled, 0u);
+      EXPECT_EQ(run.check.gates_wrong, 0u);
+      EXPECT_EQ(run.check.rest_wrong, 0u);
+      EXPECT_EQ(run.check.wrong, 0u);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, KeltoB2Repeat, ::testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<RepeatCase>& info) {
                            std::string name;
