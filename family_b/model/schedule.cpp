@@ -201,9 +201,9 @@ void Vsim_top::_eval(Syms* symsp) {
     else if (rest)
       eval_pass_on_clock<true, false>(symsp);
     else if (monitors)
-      eval_pass_on_clock<false, true>(symsp);
+      eval_pass_on_units<true>(symsp);
     else
-      eval_pass_on_clock<false, false>(symsp);
+      eval_pass_on_units<false>(symsp);
     restAfterPass(rest);
     monitorsAfterPass(monitors);
     unitsAfterPass(rest);
@@ -218,14 +218,28 @@ void Vsim_top::_eval(Syms* symsp) {
 // instance tests, once the clock controller has formed the run's edge bits, that none rose; where
 // one did it stops there and the pass goes on in the full instance, which takes the start list as
 // gathered and leaves the clock controller out (it ran on the same store).
-template <bool kRest, bool kMonitorsRest>
+template <bool kRest, bool kMonitorsRest, bool kUnitsRest>
 void Vsim_top::eval_pass_on_clock(Syms* symsp) {
   if ((prev.clk_main & 1u) == 0) {
-    eval_pass<false, false, kRest, kMonitorsRest>(symsp);
-  } else if (!eval_pass<false, false, kRest, kMonitorsRest, true>(symsp)) {
+    eval_pass<false, false, kRest, kMonitorsRest, false, kUnitsRest>(symsp);
+  } else if (!eval_pass<false, false, kRest, kMonitorsRest, true, kUnitsRest>(symsp)) {
     m_repeat.carried = true;  // the start snapshot holds the list as the pass began
-    eval_pass<false, false, kRest, kMonitorsRest>(symsp, true);
+    eval_pass<false, false, kRest, kMonitorsRest, false, kUnitsRest>(symsp, true);
   }
+}
+
+// A pass without held edges outside the rest group's instance. Where it leaves every unit of the
+// build out (each rests on its own: the idle loop with the peripherals off but clocked), the instance
+// for that case has each unit's awake term as a constant false, so the guards of the units' steps
+// (some hundred of them, each a test of its unit's bit) drop out when compiled; the NVM controller's
+// wake at its clock's edges stays a test in the pass. The instance is the one the pass would run
+// with these bits of m_units.pass, which nothing in a pass writes.
+template <bool kMonitorsRest>
+void Vsim_top::eval_pass_on_units(Syms* symsp) {
+  if (m_units.pass == kBuildUnits)
+    eval_pass_on_clock<false, kMonitorsRest, true>(symsp);
+  else
+    eval_pass_on_clock<false, kMonitorsRest>(symsp);
 }
 
 // Whether any held copy differs from its previous value, by 16-byte chunks over the two copies.
@@ -235,7 +249,7 @@ bool Vsim_top::heldCopiesMoved() const {
   return store_runs::bytes_differ<sizeof(HeldNetCopies)>(now, before);
 }
 
-template <bool kProbed, bool kHeldEdges, bool kRest, bool kMonitorsRest, bool kFallPass>
+template <bool kProbed, bool kHeldEdges, bool kRest, bool kMonitorsRest, bool kFallPass, bool kUnitsRest>
 bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // The rest group's steps (serial ports, SPI units, timers 0 to 4, the two-wire interfaces) are left
   // out of the instance for passes in which the group stands; the combinational blocks leave its nets
@@ -244,8 +258,9 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   constexpr bool kAwake = !kRest;
   constexpr bool kMonitorsAwake = !kMonitorsRest;
   // Units resting with their module clocks running (unitsAfterPass, schedule_rest.cpp): their steps are
-  // left out of a pass without held edges.
-  const unsigned units_out = kHeldEdges ? 0u : m_units.pass;
+  // left out of a pass without held edges; in the instance for every unit resting, all of them.
+  static_assert(!kUnitsRest || (!kProbed && !kHeldEdges && !kRest), "a plain pass without held edges");
+  const unsigned units_out = kHeldEdges ? 0u : kUnitsRest ? unsigned{kBuildUnits} : unsigned{m_units.pass};
   const bool usart0_awake = kAwake && (units_out & 1u << kUnitUsart0) == 0;
   [[maybe_unused]] const bool usart1_awake = kAwake && (units_out & 1u << kUnitUsart1) == 0;
   [[maybe_unused]] const bool usart2_awake = kAwake && (units_out & 1u << kUnitUsart2) == 0;
@@ -2205,9 +2220,9 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   else if (group)
     eval_pass_on_clock<true, false>(symsp);
   else if (monitors)
-    eval_pass_on_clock<false, true>(symsp);
+    eval_pass_on_units<true>(symsp);
   else
-    eval_pass_on_clock<false, false>(symsp);  // resting units alone
+    eval_pass_on_units<false>(symsp);  // resting units alone
   m_repeatCheck = &check;
   check.rest_after.assign(store, store + size);
   std::memcpy(store, check.rest_before.data(), size);
