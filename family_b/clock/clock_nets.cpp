@@ -2,7 +2,11 @@
 // divided and switched system clock, the run gate that makes the main clock, every gated module
 // clock and the stage clocks of the ripple counters. The clock controller evaluates these first in
 // every pass, from the registers as the previous pass left them.
+#include <cstddef>
+
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/run_bits.h"
+#include "family_b/model/stage_chain_seams.h"
 
 namespace kelto_b {
 namespace {
@@ -17,6 +21,9 @@ inline uint64_t complement_bytes(unsigned count) {
   const unsigned v = ~count;
   return spread4(v) | spread4(v >> 4) << 32;
 }
+
+constexpr size_t kRunNets = sizeof(ClockControllerNets);
+static_assert(sizeof(DirectNets) >= 16 * ((kRunNets + 15) / 16), "the map reads within the direct nets");
 
 }  // namespace
 
@@ -166,12 +173,15 @@ bool Vsim_top::clockImageTaken() {
   const ClockNetImage& image = c.image[src];
   static_cast<ClockControllerNets&>(*this) = image.nets;
   putClockSideNets(image.side);
+  m_clockNetBits[0] = image.bits[0];
+  m_clockNetBits[1] = image.bits[1];
   if (VL_LIKELY(unitMemoSkips())) return true;
   m_stageClockMemo.clock.ran = false;
   c.checking = true;
   return false;
 }
 
+// The checking mode keeps the copied image's map, which the pass's check forms again from the nets.
 void Vsim_top::clockImageKept() {
   ClockNetImages& c = m_markedClockNets;
   if (VL_UNLIKELY(c.checking)) {
@@ -179,13 +189,22 @@ void Vsim_top::clockImageKept() {
     unitMemoChecked();
     return;
   }
+  static_assert(run_bits::kWords<kRunNets> == kClockNetBitWords, "the run's map fills the image's words");
+  run_bits::form<kRunNets>(reinterpret_cast<const uint8_t*>(static_cast<const ClockControllerNets*>(this)),
+                           m_clockNetBits);
   const bool quiet = clk_prescale_act == 0 && (osc_sel_b | sertest_clk_req) == 0;
   marksSeen(c.call, kClockNetsMarks, quiet);
   if (!quiet) return;
   const unsigned src = clk_src & 7u;
   c.held = static_cast<uint8_t>(c.held | 1u << src);
-  c.image[src].nets = static_cast<const ClockControllerNets&>(*this);
-  c.image[src].side = clockSideNets();
+  ClockNetImage& image = c.image[src];
+  image.nets = static_cast<const ClockControllerNets&>(*this);
+  image.side = clockSideNets();
+  image.bits[0] = m_clockNetBits[0];
+  image.bits[1] = m_clockNetBits[1];
+  // Test seam: the image's map without the core's clock (its rising edges are then not seen).
+  if (VL_UNLIKELY(m_markDropped == chain_seams::kImageBitsDropCoreClock))
+    image.bits[0] &= ~(uint64_t{1} << offsetof(ClockControllerNets, clk_cpu));
 }
 
 }  // namespace kelto_b

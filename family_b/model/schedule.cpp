@@ -2,6 +2,8 @@
 // for edges, runs the clocked blocks whose edge came and the combinational blocks in one fixed
 // order, and ends by recording every watched net for the edge tests of the next pass. The change
 // test and the end-of-pass copies are in schedule_history.cpp.
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,6 +11,7 @@
 
 #include "chip_common/byte_offset.h"
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/run_bits.h"
 #include "family_b/model/stage_chain_seams.h"
 #include "family_b/model/store_runs.h"
 #include "family_b/timers/timer_rest.h"
@@ -79,6 +82,17 @@ class RunEdges {
       fall_[kWords - 1] &= (uint64_t{1} << (N % 64)) - 1;
     }
   }
+  // From the map of the run's nets as they are (run_bits.h, formed where they were written) and their
+  // previous values' bytes: the same bits by the map's words.
+  RunEdges(const uint64_t (&now)[run_bits::kWords<N>], const uint8_t* before) {
+    static_assert(run_bits::kWords<N> == kWords, "one map word for each word of the edge bits");
+    uint64_t was[kWords];
+    run_bits::form<N>(before, was);
+    for (size_t w = 0; w < kWords; ++w) {
+      rise_[w] = now[w] & ~was[w];
+      fall_[w] = was[w] & ~now[w];
+    }
+  }
   bool rises(size_t k) const { return (rise_[k / 64] >> (k % 64) & 1u) != 0; }
   bool falls(size_t k) const { return (fall_[k / 64] >> (k % 64) & 1u) != 0; }
   bool operator==(const RunEdges& o) const {
@@ -121,6 +135,23 @@ void chainTestWrong(Vsim_top::RepeatCheck* check) {
   if (check->on_wrong != nullptr) check->on_wrong("a ripple chain's stage step had an edge its chain's test did not find");
 }
 
+// The same for the steps behind one test of a word of direct nets (the NVM strobes, the external
+// interrupts' pins).
+void wordTestWrong(Vsim_top::RepeatCheck* check) {
+  if (check == nullptr) return;
+  ++check->edges_wrong;
+  if (check->on_wrong != nullptr) check->on_wrong("a step had an edge its word's test did not find");
+}
+
+// Whether any of the one-bit nets that `mask` selects in the 8 bytes at `now` (bit 0 of each of
+// their bytes) differs from its previous value in the 8 bytes at `before`.
+inline bool word_moved(const uint8_t& now, const uint8_t& before, uint64_t mask) {
+  uint64_t a, b;
+  std::memcpy(&a, &now, sizeof a);
+  std::memcpy(&b, &before, sizeof b);
+  return ((a ^ b) & mask) != 0;
+}
+
 constexpr size_t kClockControllerNets = sizeof(ClockControllerNets);
 inline const uint8_t* clockNetBytes(const ClockControllerNets& nets) { return reinterpret_cast<const uint8_t*>(&nets); }
 // The place of a net in the clock controller's run (outside it for another net of the model).
@@ -128,6 +159,16 @@ inline std::ptrdiff_t clockNetIndex(const Vsim_top& m, const uint8_t& net) {
   return chip::offset_in(net, &m) - chip::offset_in(*clockNetBytes(m), &m);
 }
 inline bool inClockNets(std::ptrdiff_t k) { return k >= 0 && k < static_cast<std::ptrdiff_t>(kClockControllerNets); }
+// Bit 0 of `net`'s byte in the word of direct nets that starts at `first` (m's fields): a constant
+// where it is inlined. A net outside the word, or a word that reads past the direct nets, stops the
+// model (the check folds away as the layout stands: edge_history.h).
+inline uint64_t in_word(const Vsim_top& m, const uint8_t& first, const uint8_t& net) {
+  const std::ptrdiff_t k = chip::offset_in(net, &m) - chip::offset_in(first, &m);
+  const std::ptrdiff_t end = chip::offset_in(first, &m) + 8 - chip::offset_in(*clockNetBytes(m), &m);
+  if (k < 0 || k >= 8 || end > static_cast<std::ptrdiff_t>(sizeof(DirectNets))) std::abort();
+  return uint64_t{1} << (8 * k);
+}
+
 using ClockControllerEdges = RunEdges<kClockControllerNets>;
 static_assert(sizeof(DirectNets) >= ClockControllerEdges::kReadBytes,
               "the clock controller's edge bits read within the direct nets and their previous values");
@@ -202,9 +243,9 @@ void Vsim_top::_eval(Syms* symsp) {
     else if (rest)
       eval_pass_on_clock<true, false>(symsp);
     else if (monitors)
-      eval_pass_on_clock<false, true>(symsp);
+      eval_pass_on_units<true>(symsp);
     else
-      eval_pass_on_clock<false, false>(symsp);
+      eval_pass_on_units<false>(symsp);
     restAfterPass(rest);
     monitorsAfterPass(monitors);
     unitsAfterPass(rest);
@@ -219,14 +260,28 @@ void Vsim_top::_eval(Syms* symsp) {
 // instance tests, once the clock controller has formed the run's edge bits, that none rose; where
 // one did it stops there and the pass goes on in the full instance, which takes the start list as
 // gathered and leaves the clock controller out (it ran on the same store).
-template <bool kRest, bool kMonitorsRest>
+template <bool kRest, bool kMonitorsRest, bool kUnitsRest>
 void Vsim_top::eval_pass_on_clock(Syms* symsp) {
   if ((prev.clk_main & 1u) == 0) {
-    eval_pass<false, false, kRest, kMonitorsRest>(symsp);
-  } else if (!eval_pass<false, false, kRest, kMonitorsRest, true>(symsp)) {
+    eval_pass<false, false, kRest, kMonitorsRest, false, kUnitsRest>(symsp);
+  } else if (!eval_pass<false, false, kRest, kMonitorsRest, true, kUnitsRest>(symsp)) {
     m_repeat.carried = true;  // the start snapshot holds the list as the pass began
-    eval_pass<false, false, kRest, kMonitorsRest>(symsp, true);
+    eval_pass<false, false, kRest, kMonitorsRest, false, kUnitsRest>(symsp, true);
   }
+}
+
+// A pass without held edges outside the rest group's instance. Where it leaves every unit of the
+// build out (each rests on its own: the idle loop with the peripherals off but clocked), the instance
+// for that case has each unit's awake term as a constant false, so the guards of the units' steps
+// (some hundred of them, each a test of its unit's bit) drop out when compiled; the NVM controller's
+// wake at its clock's edges stays a test in the pass. The instance is the one the pass would run
+// with these bits of m_units.pass, which nothing in a pass writes.
+template <bool kMonitorsRest>
+void Vsim_top::eval_pass_on_units(Syms* symsp) {
+  if (m_units.pass == kBuildUnits)
+    eval_pass_on_clock<false, kMonitorsRest, true>(symsp);
+  else
+    eval_pass_on_clock<false, kMonitorsRest>(symsp);
 }
 
 // Whether any held copy differs from its previous value, by 16-byte chunks over the two copies.
@@ -236,7 +291,7 @@ bool Vsim_top::heldCopiesMoved() const {
   return store_runs::bytes_differ<sizeof(HeldNetCopies)>(now, before);
 }
 
-template <bool kProbed, bool kHeldEdges, bool kRest, bool kMonitorsRest, bool kFallPass>
+template <bool kProbed, bool kHeldEdges, bool kRest, bool kMonitorsRest, bool kFallPass, bool kUnitsRest>
 bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // The rest group's steps (serial ports, SPI units, timers 0 to 4, the two-wire interfaces) are left
   // out of the instance for passes in which the group stands; the combinational blocks leave its nets
@@ -245,8 +300,9 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   constexpr bool kAwake = !kRest;
   constexpr bool kMonitorsAwake = !kMonitorsRest;
   // Units resting with their module clocks running (unitsAfterPass, schedule_rest.cpp): their steps are
-  // left out of a pass without held edges.
-  const unsigned units_out = kHeldEdges ? 0u : m_units.pass;
+  // left out of a pass without held edges; in the instance for every unit resting, all of them.
+  static_assert(!kUnitsRest || (!kProbed && !kHeldEdges && !kRest), "a plain pass without held edges");
+  const unsigned units_out = kHeldEdges ? 0u : kUnitsRest ? unsigned{kBuildUnits} : unsigned{m_units.pass};
   const bool usart0_awake = kAwake && (units_out & 1u << kUnitUsart0) == 0;
   [[maybe_unused]] const bool usart1_awake = kAwake && (units_out & 1u << kUnitUsart1) == 0;
   [[maybe_unused]] const bool usart2_awake = kAwake && (units_out & 1u << kUnitUsart2) == 0;
@@ -265,7 +321,8 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // code decode, the self-programming busy flag: their held edges still run them).
   // A moved input wakes it at the edge that would read it (nvmWokenAtRise, nvmWokenAtFall).
   bool nvm_awake = (units_out & kNvmUnits) == 0;
-  m_plainPass = !kProbed && m_passProbe == nullptr && m_repeatCheck == nullptr;
+  // Without a probe the pass is one of the plain instances, which _eval runs only with none attached.
+  m_plainPass = !kProbed && m_repeatCheck == nullptr;
   m_rest.pass = kRest;
   m_rest.timers_pass = !timers_awake;
   m_rest.monitors_pass = kMonitorsRest;
@@ -377,8 +434,15 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // tests one: their edges, formed once here as a bitmap, are what a test at each step would find.
   // From here on the edge terms of those nets test their bit; other nets are compared as before.
   // In the falling-edge instance no net of the run rises (tested here; else the pass goes on in the
-  // full instance), and the rising terms of the run's nets are constant false.
-  const ClockControllerEdges clock_edges(clockNetBytes(*this), clockNetBytes(prev));
+  // full instance), and the rising terms of the run's nets are constant false. The nets' side is the
+  // map the clock controller left (a probed pass, which a probe may keep from running it, reads the
+  // nets); the checking mode forms the bits again from the nets at the end of the pass.
+  const ClockControllerEdges clock_edges = [this] {
+    if constexpr (kProbed)
+      return ClockControllerEdges(clockNetBytes(*this), clockNetBytes(prev));
+    else
+      return ClockControllerEdges(m_clockNetBits, clockNetBytes(prev));
+  }();
   if constexpr (kFallPass) {
     if (fallPassRose(clock_edges, m_markDropped, m_repeatCheck)) return false;
   }
@@ -407,6 +471,16 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   };
   const auto chain_step = [this](bool guard, bool chain_due) {
     if (VL_UNLIKELY(guard && !chain_due)) chainTestWrong(m_repeatCheck);
+    return guard;
+  };
+  // The words' tests (the NVM strobes, the external interrupts' pins) and a step guard within one of
+  // their groups, likewise. The test seam leaves each word's first net out.
+  const bool words_drop_first = VL_UNLIKELY(m_markDropped == chain_seams::kWordTestsDropFirstNet);
+  const auto word_due = [words_drop_first](const uint8_t& now, const uint8_t& before, uint64_t mask) {
+    return word_moved(now, before, words_drop_first ? mask & ~uint64_t{0xFF} : mask);
+  };
+  const auto word_step = [this](bool guard, bool due) {
+    if (VL_UNLIKELY(guard && !due)) wordTestWrong(m_repeatCheck);
     return guard;
   };
   const auto any_rise = [this, &clock_edges](const auto& now, const auto& before) {
@@ -1161,35 +1235,44 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     step(PassStep::kXoscToggleCompare);
     xosc_toggle_compare();
   }
-  if (changed(nvm_strobe0, prev.nvm_strobe0)) {
-    step(PassStep::kNvmStrobe0Start);
-    _sequent__TOP__200(symsp);
-    advance(kMarkNvmNets);
-  }
-  if (changed(nvm_strobe4, prev.nvm_strobe4)) {
-    step(PassStep::kNvmStrobe4Start);
-    _sequent__TOP__201(symsp);
-    advance(kMarkNvmNets);
-  }
-  if (changed(nvm_strobe2, prev.nvm_strobe2)) {
-    step(PassStep::kNvmStrobe2Start);
-    _sequent__TOP__202(symsp);
-    advance(kMarkNvmNets);
-  }
-  if (changed(nvm_strobe5, prev.nvm_strobe5)) {
-    step(PassStep::kNvmStrobe5Start);
-    _sequent__TOP__203(symsp);
-    advance(kMarkNvmNets);
-  }
-  if (changed(nvm_strobe1, prev.nvm_strobe1)) {
-    step(PassStep::kNvmStrobe1Start);
-    _sequent__TOP__204(symsp);
-    advance(kMarkNvmNets);
-  }
-  if (changed(nvm_strobe3, prev.nvm_strobe3)) {
-    step(PassStep::kNvmStrobe3Start);
-    _sequent__TOP__205(symsp);
-    advance(kMarkNvmNets);
+  // The NVM operations' start steps, on one test of their six strobes (one word of the direct nets,
+  // masked): where none moved, no step of the group runs and none of their guards could hold. In the
+  // checking mode the guards are asked whatever the test found.
+  const uint64_t strobes_mask = in_word(*this, nvm_strobe0, nvm_strobe0) | in_word(*this, nvm_strobe0, nvm_strobe1) |
+                                in_word(*this, nvm_strobe0, nvm_strobe2) | in_word(*this, nvm_strobe0, nvm_strobe3) |
+                                in_word(*this, nvm_strobe0, nvm_strobe4) | in_word(*this, nvm_strobe0, nvm_strobe5);
+  const bool strobes_due = word_due(nvm_strobe0, prev.nvm_strobe0, strobes_mask);
+  if (strobes_due || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if (word_step(changed(nvm_strobe0, prev.nvm_strobe0), strobes_due)) {
+      step(PassStep::kNvmStrobe0Start);
+      _sequent__TOP__200(symsp);
+      advance(kMarkNvmNets);
+    }
+    if (word_step(changed(nvm_strobe4, prev.nvm_strobe4), strobes_due)) {
+      step(PassStep::kNvmStrobe4Start);
+      _sequent__TOP__201(symsp);
+      advance(kMarkNvmNets);
+    }
+    if (word_step(changed(nvm_strobe2, prev.nvm_strobe2), strobes_due)) {
+      step(PassStep::kNvmStrobe2Start);
+      _sequent__TOP__202(symsp);
+      advance(kMarkNvmNets);
+    }
+    if (word_step(changed(nvm_strobe5, prev.nvm_strobe5), strobes_due)) {
+      step(PassStep::kNvmStrobe5Start);
+      _sequent__TOP__203(symsp);
+      advance(kMarkNvmNets);
+    }
+    if (word_step(changed(nvm_strobe1, prev.nvm_strobe1), strobes_due)) {
+      step(PassStep::kNvmStrobe1Start);
+      _sequent__TOP__204(symsp);
+      advance(kMarkNvmNets);
+    }
+    if (word_step(changed(nvm_strobe3, prev.nvm_strobe3), strobes_due)) {
+      step(PassStep::kNvmStrobe3Start);
+      _sequent__TOP__205(symsp);
+      advance(kMarkNvmNets);
+    }
   }
   if (nvm_awake && (rise_held_nvm_op_time5 || rise_held_nvm_op_time4 || rise(clk_nvm, prev.clk_nvm))) {
     step(PassStep::kLockCodeSnapshot);
@@ -2012,31 +2095,40 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
       usart_event_flag(usart[2]);
     }
   }
-  if constexpr (kConfig.ext_irq_inputs > 2) {
-    if (fall(ext_irq2_pin, prev.ext_irq2_pin) || rise_held_ext_irq2_clear) {
-      step(PassStep::kExtIrq2FallEdge);
-      ext_irq2_fall_edge();
+  // The external interrupts' edge steps, on one test of their pins (one word of the direct nets,
+  // masked) and of their clears' held terms, as the strobes' group.
+  const uint64_t ext_pins_mask = in_word(*this, ext_irq0_pin, ext_irq0_pin) |
+                                 in_word(*this, ext_irq0_pin, ext_irq1_pin) |
+                                 (kConfig.ext_irq_inputs > 2 ? in_word(*this, ext_irq0_pin, ext_irq2_pin) : 0);
+  const bool ext_pins_due = rise_held_ext_irq0_clear || rise_held_ext_irq1_clear || rise_held_ext_irq2_clear ||
+                            word_due(ext_irq0_pin, prev.ext_irq0_pin, ext_pins_mask);
+  if (ext_pins_due || VL_UNLIKELY(m_repeatCheck != nullptr)) {
+    if constexpr (kConfig.ext_irq_inputs > 2) {
+      if (word_step(fall(ext_irq2_pin, prev.ext_irq2_pin) || rise_held_ext_irq2_clear, ext_pins_due)) {
+        step(PassStep::kExtIrq2FallEdge);
+        ext_irq2_fall_edge();
+      }
+      if (word_step(rise(ext_irq2_pin, prev.ext_irq2_pin) || rise_held_ext_irq2_clear, ext_pins_due)) {
+        step(PassStep::kExtIrq2RiseEdge);
+        ext_irq2_rise_edge();
+      }
     }
-    if (rise(ext_irq2_pin, prev.ext_irq2_pin) || rise_held_ext_irq2_clear) {
-      step(PassStep::kExtIrq2RiseEdge);
-      ext_irq2_rise_edge();
+    if (word_step(fall(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear, ext_pins_due)) {
+      step(PassStep::kExtIrq1FallEdge);
+      ext_irq1_fall_edge();
     }
-  }
-  if (fall(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear) {
-    step(PassStep::kExtIrq1FallEdge);
-    ext_irq1_fall_edge();
-  }
-  if (rise(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear) {
-    step(PassStep::kExtIrq1RiseEdge);
-    ext_irq1_rise_edge();
-  }
-  if (fall(ext_irq0_pin, prev.ext_irq0_pin) || rise_held_ext_irq0_clear) {
-    step(PassStep::kExtIrq0FallEdge);
-    ext_irq0_fall_edge();
-  }
-  if (rise(ext_irq0_pin, prev.ext_irq0_pin) || rise_held_ext_irq0_clear) {
-    step(PassStep::kExtIrq0RiseEdge);
-    ext_irq0_rise_edge();
+    if (word_step(rise(ext_irq1_pin, prev.ext_irq1_pin) || rise_held_ext_irq1_clear, ext_pins_due)) {
+      step(PassStep::kExtIrq1RiseEdge);
+      ext_irq1_rise_edge();
+    }
+    if (word_step(fall(ext_irq0_pin, prev.ext_irq0_pin) || rise_held_ext_irq0_clear, ext_pins_due)) {
+      step(PassStep::kExtIrq0FallEdge);
+      ext_irq0_fall_edge();
+    }
+    if (word_step(rise(ext_irq0_pin, prev.ext_irq0_pin) || rise_held_ext_irq0_clear, ext_pins_due)) {
+      step(PassStep::kExtIrq0RiseEdge);
+      ext_irq0_rise_edge();
+    }
   }
   step(PassStep::kCombo360);
   if (combinational()) _combo__TOP__360(symsp);
@@ -2214,9 +2306,9 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   else if (group)
     eval_pass_on_clock<true, false>(symsp);
   else if (monitors)
-    eval_pass_on_clock<false, true>(symsp);
+    eval_pass_on_units<true>(symsp);
   else
-    eval_pass_on_clock<false, false>(symsp);  // resting units alone
+    eval_pass_on_units<false>(symsp);  // resting units alone
   m_repeatCheck = &check;
   check.rest_after.assign(store, store + size);
   std::memcpy(store, check.rest_before.data(), size);

@@ -169,12 +169,8 @@ Out Vsim_top::late_inputs_at_predecode(Out out) const {
   out = put_bits(out, core_seq_flags, predecode_kept_seq_bits());
   // The NVM start-up nets' time nets read the array operations' busy flags and the idle flag after
   // the end phases and before the start phases of the same pass.
-  out = put(out, nvm_busy_alt);
-  out = put(out, nvm_busy_chip_erase);
-  out = put(out, nvm_busy_eeprom);
-  out = put(out, nvm_busy_erase);
-  out = put(out, nvm_busy_fuse);
-  out = put(out, nvm_busy_page);
+  out = put_run(out, nvm_busy_alt, nvm_busy_chip_erase);
+  out = put_run(out, nvm_busy_eeprom, nvm_busy_erase, nvm_busy_fuse, nvm_busy_page);
   return put(out, nvm_idle);
 }
 

@@ -34,6 +34,10 @@ static_assert(KELTO_B_NEXT_TO(WatchdogSignals, wdt_presc_count, wdt_clk_stopped)
               KELTO_B_NEXT_TO(WatchdogSignals, wdt_ctrl, wdt_irq_req));
 static_assert(KELTO_B_NEXT_TO(XoscMonitorSignals, xosc_fail_flag, xosc_switch_delay) &&
               KELTO_B_NEXT_TO(XoscMonitorSignals, xosc_switch_delay, xosc_mon_active));
+static_assert(KELTO_B_NEXT_TO(NvmSignals, nvm_busy_alt, nvm_busy_chip_erase) &&
+              KELTO_B_NEXT_TO(NvmSignals, nvm_busy_eeprom, nvm_busy_erase) &&
+              KELTO_B_NEXT_TO(NvmSignals, nvm_busy_erase, nvm_busy_fuse) &&
+              KELTO_B_NEXT_TO(NvmSignals, nvm_busy_fuse, nvm_busy_page));
 static_assert(KELTO_B_NEXT_TO(Usart, clkpin_in, pin_ff) && KELTO_B_NEXT_TO(Usart, pin_ff, rx_pin_in) &&
               KELTO_B_NEXT_TO(Usart, rx_pin_in, rx_sample) && KELTO_B_NEXT_TO(Usart, rx_sample, rx_shift) &&
               KELTO_B_NEXT_TO(Usart, rx_shift, rxc_irq) && KELTO_B_NEXT_TO(Usart, rxc_irq, start_detect_en) &&

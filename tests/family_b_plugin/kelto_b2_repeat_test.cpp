@@ -18,6 +18,7 @@
 #include "assembler/tisk_asm.h"
 #include "family_b/interrupts/irq_sources.h"
 #include "family_b/model/Vsim_top.h"
+#include "family_b/model/stage_chain_seams.h"
 #include "frame/Model_device.h"
 #include "tests/support/checked_run.h"
 #include "tests/support/serial_agents.h"
@@ -1006,6 +1007,47 @@ idle:   rjump idle
     SCOPED_TRACE(c.run.name);
     expectMarkedCallsLeftOutAndRight(c.run, c.check);
     expectDroppedMarkCaught(c.run, Vsim_top::kMarkClockInputs, "the clock inputs' mark");
+  }
+}
+
+// The clock controller's images keep the bit map of their nets, from which the pass forms the edge
+// bits of the run. On a counting loop the images stand for the nets in part of the passes and their
+// maps are the nets: the checking mode, which forms the bits again from the nets after every pass,
+// finds nothing. With the images' maps missing the core's clock (the seam; the images are formed again
+// under it), the core's rising edges are lost wherever an image stands, so the loop goes wrong (it
+// counts differently), and the checking mode catches it.
+TEST(KeltoB2ChangeMarks, TheClockImagesMapsAreTheirNetsAndAMapMissingTheCoreClockIsCaught) {
+  const RepeatCase c{"a counting loop", R"(
+        rjump main
+        .org 0x40
+main:   inc   r20
+        rjump main
+  )", 400, {}};
+  unsigned whole = 0;  // what the loop counts with the maps whole and no checking mode
+  for (const bool seam : {false, true}) {
+    for (const bool checking : {false, true}) {
+      SCOPED_TRACE(std::string(seam ? "maps without the core's clock" : "maps whole") + (checking ? ", checking" : ""));
+      DeviceRun run;
+      Model_device::m_timeStamp = 0;
+      start(run, c, checking);
+      if (seam) {
+        run.chip->m_markDropped = kelto_b::chain_seams::kImageBitsDropCoreClock;
+        run.chip->forgetMarks();
+      }
+      runCycles(run, c);
+      const unsigned counted = run.chip->core_regs[10] & 0xFFu;  // r20
+      if (seam && checking) {
+        EXPECT_GT(run.check.edges_wrong, 0u);
+      } else if (seam) {
+        EXPECT_NE(counted, whole) << "the core's rising edges were lost";
+      } else {
+        if (!checking) whole = counted;
+        EXPECT_GE(counted, 100u) << "the loop counted";
+        EXPECT_EQ(counted, whole) << "the checking mode's run counts as the plain one";
+        EXPECT_EQ(run.check.edges_wrong, 0u);
+      }
+      run.chip->m_repeatCheck = nullptr;
+    }
   }
 }
 

@@ -652,6 +652,58 @@ TEST_F(FamilyBPass, AChainStageRiseRunsItsStepAndTheCheckingModeCatchesAChainTes
   }
 }
 
+// The NVM operations' start steps and the external interrupts' edge steps are asked only where one
+// test of their word of direct nets (the six strobes, the pins) finds a net moved. A net at either end
+// of its word runs its step (both edges of a strobe, either edge of a pin); timer 2's asynchronous
+// clock, which lies among the strobes, runs none of them. With the tests leaving each word's first net
+// out (the seam), that net's step is lost, and the checking mode counts it and runs it.
+TEST_F(FamilyBPass, AMovedStrobeOrPinRunsItsStepAndTheCheckingModeCatchesAWordTestThatMissesIt) {
+  struct Case {
+    const char* name;
+    uint8_t Vsim_top::*net;
+    uint8_t DirectNetHistory::*copy;
+    uint8_t now, before;
+    bool first;             // the net the seam leaves out
+    std::vector<Step> steps;  // the steps it runs
+  };
+  const Case cases[] = {
+      {"strobe 0 rises", &Vsim_top::nvm_strobe0, &DirectNetHistory::nvm_strobe0, 1, 0, true, {Step::kNvmStrobe0Start}},
+      {"strobe 0 falls", &Vsim_top::nvm_strobe0, &DirectNetHistory::nvm_strobe0, 0, 1, true, {Step::kNvmStrobe0Start}},
+      {"strobe 5 rises", &Vsim_top::nvm_strobe5, &DirectNetHistory::nvm_strobe5, 1, 0, false, {Step::kNvmStrobe5Start}},
+      {"timer 2's clock rises", &Vsim_top::clk_tim2_async, &DirectNetHistory::clk_tim2_async, 1, 0, false, {}},
+      {"pin 0 rises", &Vsim_top::ext_irq0_pin, &DirectNetHistory::ext_irq0_pin, 1, 0, true, {Step::kExtIrq0RiseEdge}},
+      {"pin 0 falls", &Vsim_top::ext_irq0_pin, &DirectNetHistory::ext_irq0_pin, 0, 1, true, {Step::kExtIrq0FallEdge}},
+      {"pin 1 falls", &Vsim_top::ext_irq1_pin, &DirectNetHistory::ext_irq1_pin, 0, 1, false, {Step::kExtIrq1FallEdge}},
+  };
+  const Step kWordSteps[] = {Step::kNvmStrobe0Start, Step::kNvmStrobe1Start, Step::kNvmStrobe2Start,
+                             Step::kNvmStrobe3Start, Step::kNvmStrobe4Start, Step::kNvmStrobe5Start,
+                             Step::kExtIrq0FallEdge, Step::kExtIrq0RiseEdge, Step::kExtIrq1FallEdge,
+                             Step::kExtIrq1RiseEdge};
+  for (const Case& c : cases) {
+    for (const bool seam : {false, true}) {
+      for (const bool checking : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (seam ? " seam" : "") + (checking ? " checking" : ""));
+        fresh();
+        settle();
+        model.get()->*c.net = c.now;
+        static_cast<DirectNetHistory&>(model->prev).*c.copy = c.before;
+        Vsim_top::RepeatCheck check;
+        if (checking) model->m_repeatCheck = &check;
+        if (seam) model->m_markDropped = chain_seams::kWordTestsDropFirstNet;
+        const std::vector<Step> log = pass();
+        model->m_repeatCheck = nullptr;
+        model->m_markDropped = -1;
+        const bool missed = seam && c.first;
+        for (const Step s : kWordSteps) {
+          const bool its = std::find(c.steps.begin(), c.steps.end(), s) != c.steps.end();
+          EXPECT_EQ(runs(log, s), its && !(missed && !checking) ? 1u : 0u) << static_cast<int>(s);
+        }
+        EXPECT_EQ(check.edges_wrong, missed && checking ? 1u : 0u);
+      }
+    }
+  }
+}
+
 // After a pass that left the main clock high, the pass runs the falling-edge instance, in which no
 // net of the clock controller's run rises. A rise of one all the same (here the core's clock) sends
 // the pass on in the full instance, which runs that clock's step once, and the main clock's fall
