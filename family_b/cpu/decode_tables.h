@@ -120,4 +120,126 @@ constexpr uint16_t pointer_offset(uint32_t a, uint16_t w) {
   return 0;
 }
 
+// The selects of the core's memory and operand paths that follow from the decoded word and its cycle
+// alone: the data path takes them as one word instead of testing the class and attribute lines term
+// by term in every run. `busy` is the cycle number (0, 1, 2, then 3 and later alike: some terms tell
+// cycle 2 from the later ones). Bit positions below; the power-up word 0 in cycle 0 gives 0.
+namespace path_sel {
+enum : unsigned {
+  kSpDec,       // the stack pointer steps down
+  kSpInc,       // the stack pointer steps up
+  kAddrInstr2,  // the data address comes from the second word
+  kStoreCycle,  // a store in its data cycle
+  kLoadCycle,   // a load in its data cycle
+  kSramRead,    // an SRAM read when the address lies in the SRAM
+  kSramWrite,   // an SRAM write when the address lies in the SRAM
+  kIoRead,      // the I/O read strobe beside a load's own
+  kRaZero,      // the first register address is 0 (the program-memory load's data cycle)
+  kRaRdLatch,   // the first register address is the destination latch
+  kRaPair,      // the first register address is the destination pair's high byte
+  kRegsWrite,   // the register-file write indication beside the dynamic terms
+  kStoreSrc,    // the store data comes from the second operand
+  kSpmCycle,    // the self-programming instruction's data cycles
+  kEaFull,      // the pointer offset carries into the high byte whatever the stack pointer's width
+  kAluAOpb,     // the adder's first input is the second operand
+  kAluAInv,     // the adder's first input is the first operand inverted
+  kImmConst,    // the immediate is the constant in kImm (else the second operand)
+  kAluBOnes,    // the adder's second input is 0xFF
+  kAluBZero,    // the adder's second input is 0
+  kAluBInv,     // the adder's second input is the immediate inverted
+  kCarryMul,    // the adder's carry is the product's bit 15
+  kRaConst = 24,  // 5 bits: the first register address when none of the terms above picks it
+  kRbConst = 32,  // 5 bits: the second register address likewise
+  kImm = 40,      // 8 bits: the constant immediate
+  kHalfCode = 48,  // 2 bits: the half-carry flag: 0 kept, 1 the inverted half carry, 2 the half carry
+};
+}  // namespace path_sel
+
+constexpr uint64_t path_selects(uint32_t k, uint32_t a, bool ext, unsigned busy, uint16_t w) {
+  const uint32_t c = control_word(k, a, ext, busy, w);
+  const auto dec = [&](unsigned n) { return n < 32 ? bit(k, n) : n < 64 ? bit(a, n - 32) : ext; };
+  const bool b0 = busy == 0, b1 = busy == 1, b2 = busy == 2;
+  const bool s1 = bit(c, 1), s4 = bit(c, 4), s9 = bit(c, 9), s10 = bit(c, 10), s23 = bit(c, 23);
+  const bool st = dec(32) || dec(34), ld = dec(31) || dec(33);
+  const bool pmload_done = dec(35) && b2;
+  const unsigned op = w;
+  uint64_t v = 0;
+  const auto set = [&v](unsigned n, bool on) { v |= uint64_t{on} << n; };
+  using namespace path_sel;
+  set(kSpDec, dec(39) && b0);
+  set(kSpInc, dec(38) && b0);
+  set(kAddrInstr2, b1 && (dec(33) || dec(34)));
+  set(kStoreCycle, b1 && st);
+  set(kLoadCycle, b1 && ld);
+  set(kSramRead, b1 && (ld || dec(38)));
+  set(kSramWrite, b1 && (st || dec(39)));
+  set(kIoRead, (b0 && (dec(9) || dec(24))) || dec(45));
+  set(kRaZero, dec(37) && pmload_done);
+  set(kRaRdLatch, (b1 && (dec(31) || dec(33) || dec(38))) || (pmload_done && dec(35)));
+  set(kRaPair, s10);
+  unsigned ra = 0;
+  if (((dec(35) || dec(57) || dec(28)) && b0) || ((b1 || b2) && dec(57)))
+    ra = 30;
+  else if (s23)
+    ra = 0;
+  else if (dec(52) && b0)
+    ra = 30;
+  else if (dec(51) && b0)
+    ra = 28;
+  else if (dec(50) && b0)
+    ra = 26;
+  else if ((dec(60) && b0) || dec(54))
+    ra = 0x10 | ((op >> 4) & 0xF);
+  else if (b0 && (dec(61) || dec(62) || dec(63) || dec(64)))
+    ra = 0x10 | ((op >> 4) & 7);
+  else if (b0 && (dec(1) || dec(25)))
+    ra = 0x18 | (((op >> 4) & 3) << 1);
+  else if (dec(19))
+    ra = ((op >> 4) & 0xF) << 1;
+  else
+    ra = (op >> 4) & 0x1F;
+  v |= uint64_t{ra} << kRaConst;
+  unsigned rb = 0;
+  if (b0 && (dec(32) || dec(34) || dec(39)))
+    rb = (op >> 4) & 0x1F;
+  else if (b1 && dec(57))
+    rb = 0;
+  else if (b2 && dec(57))
+    rb = 1;
+  else if (dec(60) && b0)
+    rb = 0x10 | (op & 0xF);
+  else if (b0 && (dec(61) || dec(62) || dec(63) || dec(64)))
+    rb = 0x10 | (op & 7);
+  else if (dec(19))
+    rb = (op & 0xF) << 1;
+  else
+    rb = (((op >> 9) & 1) << 4) | (op & 0xF);
+  v |= uint64_t{rb} << kRbConst;
+  set(kRegsWrite, dec(45) || dec(47) || (b0 && (dec(43) || dec(48) || dec(36) || dec(1) || dec(25))) ||
+                      (b1 && (dec(31) || dec(33) || dec(38))) || dec(19) || (b2 && dec(35) && pmload_done) || s10);
+  set(kStoreSrc, (b0 && (dec(39) || dec(32) || dec(34))) || (b1 && (dec(32) || dec(34))));
+  set(kSpmCycle, (b1 || b2) && dec(57));
+  set(kEaFull, dec(36));
+  const bool a_opb = dec(18) || dec(19);
+  set(kAluAOpb, a_opb);
+  set(kAluAInv, !a_opb && s4);
+  unsigned imm = 0;
+  if (s9)
+    imm = (((op >> 6) & 3) << 4) | (op & 0xF);
+  else if (s10)
+    imm = 0;
+  else if (dec(54))
+    imm = (((op >> 8) & 0xF) << 4) | (op & 0xF);
+  set(kImmConst, s9 || s10 || dec(54));
+  v |= uint64_t{imm} << kImm;
+  set(kAluBOnes, dec(14));
+  set(kAluBZero, !dec(14) && (dec(16) || s4));
+  set(kAluBInv, !dec(14) && !(dec(16) || s4) && s1);
+  set(kCarryMul, s23);
+  const unsigned code = (s1 << 1) | dec(20) | (dec(0) << 2) | ((s9 || s10) << 3);
+  const unsigned half = (code == 1 || code == 2) ? 1 : (code == 4) ? 2 : 0;
+  v |= uint64_t{half} << kHalfCode;
+  return v;
+}
+
 }  // namespace kelto_b::cpu_decode
