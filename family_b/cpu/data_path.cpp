@@ -36,7 +36,7 @@ void Vsim_top::cpu_paths_marked() {
 
 void Vsim_top::cpu_memory_path() {
   using namespace cpu_decode::path_sel;
-  const uint64_t sel = core_path_selects();
+  const uint64_t sel = core_path_sel;
   // Return-address sequencer: push wins over pop; requests count only in the idle state.
   const unsigned idx = (rmst_state & 7) | (core_push_req << 3) | (core_pop_req << 4) | (pc3bytes << 5);
   core__DOT__apc__DOT__rmst__DOT__nstate = __Vtable32_sim_top__DOT__IALO__DOT__ISYNT__DOT__core__DOT__apc__DOT__rmst__DOT__nstate[idx];
@@ -94,7 +94,7 @@ void Vsim_top::cpu_memory_path() {
 
 void Vsim_top::cpu_operand_path() {
   using namespace cpu_decode::path_sel;
-  const uint64_t sel = core_path_selects();
+  const uint64_t sel = core_path_sel;
 
   // Register address of the cycle.
   unsigned ra;

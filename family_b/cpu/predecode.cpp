@@ -30,7 +30,12 @@ void Vsim_top::cpu_predecode_marked() {
       });
 }
 
-Vsim_top::DecodeCache::Entry& Vsim_top::decode_entry(uint16_t w) {
+void Vsim_top::cpu_predecode() {
+  // A held cycle and reset present a word whose high byte is 0, which decodes as no operation.
+  const bool masked = (core_busy != 0 && core_cycle_hold) || sys_reset;
+  const uint16_t w = masked ? static_cast<uint16_t>(core_instr & 0x00FF) : core_instr;
+  // The class and attribute words are functions of the word alone (0 for the power-up word 0).
+  core_instr_dec = w;
   DecodeCache::Entry& entry = m_decodeCache.entry[DecodeCache::slot(w)];
   if (entry.word != w) {
     const uint64_t attr = cpu_decode::match_all(cpu_decode::kAttrPatterns, w);  // bit 32: the extra bit
@@ -40,29 +45,8 @@ Vsim_top::DecodeCache::Entry& Vsim_top::decode_entry(uint16_t w) {
     entry.op_ext = static_cast<uint8_t>(attr >> 32) != 0;
     entry.ptr_offset = cpu_decode::pointer_offset(entry.op_attr, w);
     entry.ctrl_taken = 0;
-    entry.paths_taken = 0;
+    entry.selects_taken = 0;
   }
-  return entry;
-}
-
-uint64_t Vsim_top::core_path_selects() {
-  const uint16_t w = core_instr_dec;
-  DecodeCache::Entry& entry = decode_entry(w);
-  const unsigned cycle = core_busy < 3 ? core_busy : 3u;
-  if ((entry.paths_taken >> cycle & 1u) == 0) {
-    entry.paths[cycle] = cpu_decode::path_selects(entry.op_class, entry.op_attr, entry.op_ext != 0, cycle, w);
-    entry.paths_taken = static_cast<uint8_t>(entry.paths_taken | 1u << cycle);
-  }
-  return entry.paths[cycle];
-}
-
-void Vsim_top::cpu_predecode() {
-  // A held cycle and reset present a word whose high byte is 0, which decodes as no operation.
-  const bool masked = (core_busy != 0 && core_cycle_hold) || sys_reset;
-  const uint16_t w = masked ? static_cast<uint16_t>(core_instr & 0x00FF) : core_instr;
-  // The class and attribute words are functions of the word alone (0 for the power-up word 0).
-  core_instr_dec = w;
-  DecodeCache::Entry& entry = decode_entry(w);
   core_op_class = entry.op_class;
   core_op_attr = entry.op_attr;
   core_op_ext = entry.op_ext;
@@ -82,6 +66,16 @@ void Vsim_top::cpu_predecode() {
   core_ctrl_vec = c;
 
   core_ptr_offset = entry.ptr_offset;
+  // The selects of the memory and operand paths and of the result stage: they tell cycle 2 from the
+  // cycles after it.
+  const unsigned select_cycle = core_busy < 3 ? core_busy : 3u;
+  if ((entry.selects_taken >> select_cycle & 1u) == 0) {
+    entry.paths[select_cycle] = cpu_decode::path_selects(k, a, ext, select_cycle, w);
+    entry.results[select_cycle] = cpu_decode::result_selects(k, a, ext, select_cycle, w);
+    entry.selects_taken = static_cast<uint8_t>(entry.selects_taken | 1u << select_cycle);
+  }
+  core_path_sel = entry.paths[select_cycle];
+  core_result_sel = entry.results[select_cycle];
   core_op_gate = static_cast<uint8_t>(1u << ((w >> 4) & 7));
   core_bit_val = bit(w, 14) ? ((core_sreg >> 6) & 1) : ((w >> 9) & 1);
   const bool busy0 = core_busy == 0;
