@@ -3,6 +3,7 @@
 // area decode and the four SRAM banks' enables and read multiplexer; then the register-file read
 // ports, the I/O write data, the pointer-plus-offset address and the 8-bit adder.
 #include "family_b/model/Vsim_top.h"
+#include "family_b/cpu/decode_tables.h"
 #include "family_b/model/lookup_tables.h"
 
 namespace kelto_b {
@@ -34,6 +35,8 @@ void Vsim_top::cpu_paths_marked() {
 }
 
 void Vsim_top::cpu_memory_path() {
+  using namespace cpu_decode::path_sel;
+  const uint64_t sel = core_path_sel;
   // Return-address sequencer: push wins over pop; requests count only in the idle state.
   const unsigned idx = (rmst_state & 7) | (core_push_req << 3) | (core_pop_req << 4) | (pc3bytes << 5);
   core__DOT__apc__DOT__rmst__DOT__nstate = __Vtable32_sim_top__DOT__IALO__DOT__ISYNT__DOT__core__DOT__apc__DOT__rmst__DOT__nstate[idx];
@@ -43,17 +46,14 @@ void Vsim_top::cpu_memory_path() {
   core__DOT__apc__DOT__rmst__DOT__inc1_fsm = __Vtable32_sim_top__DOT__IALO__DOT__ISYNT__DOT__core__DOT__apc__DOT__rmst__DOT__inc1_fsm[idx];
   core__DOT__ramrepc = __Vtable32_sim_top__DOT__IALO__DOT__ISYNT__DOT__core__DOT__ramrepc[idx];
 
-  const bool busy0 = core_busy == 0, one = core_busy == 1;
-  core_sp_dec = core__DOT__apc__DOT__rmst__DOT__dec1_fsm || (core_dec(39) && busy0);
-  core_sp_inc = core__DOT__apc__DOT__rmst__DOT__inc1_fsm || (core_dec(38) && busy0);
+  core_sp_dec = core__DOT__apc__DOT__rmst__DOT__dec1_fsm || bit(sel, kSpDec);
+  core_sp_inc = core__DOT__apc__DOT__rmst__DOT__inc1_fsm || bit(sel, kSpInc);
   constexpr uint32_t kSpBits = (uint32_t{1} << kConfig.sp_bits) - 1;
   core_stack_addr = core_sp_inc ? ((core_sp + 1) & kSpBits) : core_sp;
   core_stack_next = core_sp_dec ? ((core_sp - 1) & kSpBits) : core_stack_addr;
 
   // Data address of the cycle and its SRAM bank.
-  const uint16_t src = nvm_addr_own ? nvm_daddr
-                       : (one && (core_dec(33) || core_dec(34))) ? core_instr2
-                                                                 : core_addr_latch;
+  const uint16_t src = nvm_addr_own ? nvm_daddr : bit(sel, kAddrInstr2) ? core_instr2 : core_addr_latch;
   const uint16_t amask = static_cast<uint16_t>(0x3FF | (!quarter_ram << 10) | (!half_ram << 11));
   core_daddr = src & amask;
   const uint32_t x = static_cast<uint32_t>(core_daddr) - 0x100u;
@@ -62,17 +62,17 @@ void Vsim_top::cpu_memory_path() {
   sram_bank3_sel = bank == 3;
 
   // Area decode of a load or store in its data cycle.
-  const bool st = core_dec(32) || core_dec(34), ld = core_dec(31) || core_dec(33);
+  const bool st = bit(sel, kStoreCycle), ld = bit(sel, kLoadCycle);
   const bool in_regs = core_daddr < 0x20;
   const bool in_io = !in_regs && core_daddr < (smallio ? 0x60 : 0x100);
-  core_reg_wr = in_regs && one && st;
-  core_reg_rd = in_regs && one && ld;
-  core_reg_acc = in_regs && one && (st || ld);
-  core_io_wr = in_io && one && st;
-  core_io_rd = in_io && one && ld;
+  core_reg_wr = in_regs && st;
+  core_reg_rd = in_regs && ld;
+  core_reg_acc = in_regs && (st || ld);
+  core_io_wr = in_io && st;
+  core_io_rd = in_io && ld;
   const bool in_sram = !in_regs && !in_io;
-  core_sram_rd = (in_sram && one && (ld || core_dec(38))) || core_ramrepc_q;
-  core_sram_wr = (in_sram && one && (st || core_dec(39))) || core_pcdrv_q;
+  core_sram_rd = (in_sram && bit(sel, kSramRead)) || core_ramrepc_q;
+  core_sram_wr = (in_sram && bit(sel, kSramWrite)) || core_pcdrv_q;
 
   const bool r = core_sram_rd && !sys_reset;
   const bool w = (core_sram_wr && !sys_reset) || nvm_addr_own;
@@ -89,68 +89,35 @@ void Vsim_top::cpu_memory_path() {
   watch_data_k2 = r;
   watch_data_k1 = w;
 
-  watch_io_k2 = !sys_reset && (core_io_rd || (busy0 && (core_dec(9) || core_dec(24))) || core_dec(45));
+  watch_io_k2 = !sys_reset && (core_io_rd || bit(sel, kIoRead));
 }
 
 void Vsim_top::cpu_operand_path() {
-  const bool b0 = core_busy == 0, b1 = core_busy == 1, b2 = core_busy == 2;
-  const uint16_t op = core_instr_dec;
-  const uint32_t c = core_ctrl_vec;
-  const bool s1 = bit(c, 1), s4 = bit(c, 4), s9 = bit(c, 9), s10 = bit(c, 10), s23 = bit(c, 23);
-  const bool pmload_done = core_dec(35) && b2;  // the word of a program-memory load is in the second word
+  using namespace cpu_decode::path_sel;
+  const uint64_t sel = core_path_sel;
 
   // Register address of the cycle.
   unsigned ra;
-  if ((b1 && (core_dec(32) || core_dec(34))) || nvm_addr_own)
+  if (bit(sel, kStoreCycle) || nvm_addr_own)
     ra = core_daddr & 0x1F;
-  else if (core_dec(37) && pmload_done)
+  else if (bit(sel, kRaZero))
     ra = 0;
-  else if ((b1 && (core_dec(31) || core_dec(33) || core_dec(38))) || core_io_wr || (pmload_done && core_dec(35)))
+  else if (bit(sel, kRaRdLatch) || core_io_wr)
     ra = core_rd_latch;
-  else if (s10)
+  else if (bit(sel, kRaPair))
     ra = 0x19 | ((core_rd_latch << 1) & 6);
-  else if (((core_dec(35) || core_dec(57) || core_dec(28)) && b0) || ((b1 || b2) && core_dec(57)))
-    ra = 30;
-  else if (s23)
-    ra = 0;
-  else if (core_dec(52) && b0)
-    ra = 30;
-  else if (core_dec(51) && b0)
-    ra = 28;
-  else if (core_dec(50) && b0)
-    ra = 26;
-  else if ((core_dec(60) && b0) || core_dec(54))
-    ra = 0x10 | ((op >> 4) & 0xF);
-  else if (b0 && (core_dec(61) || core_dec(62) || core_dec(63) || core_dec(64)))
-    ra = 0x10 | ((op >> 4) & 7);
-  else if (b0 && (core_dec(1) || core_dec(25)))
-    ra = 0x18 | (((op >> 4) & 3) << 1);
-  else if (core_dec(19))
-    ra = ((op >> 4) & 0xF) << 1;
   else
-    ra = (op >> 4) & 0x1F;
+    ra = (sel >> kRaConst) & 0x1F;
   core_raddr = static_cast<uint8_t>(ra);
 
   // Second register address.
   unsigned rb;
-  if (b1 && (core_dec(32) || core_dec(34)))
+  if (bit(sel, kStoreCycle))
     rb = core_rd_latch;
   else if (core_reg_acc)
     rb = core_daddr & 0x1F;
-  else if (b0 && (core_dec(32) || core_dec(34) || core_dec(39)))
-    rb = (op >> 4) & 0x1F;
-  else if (b1 && core_dec(57))
-    rb = 0;
-  else if (b2 && core_dec(57))
-    rb = 1;
-  else if (core_dec(60) && b0)
-    rb = 0x10 | (op & 0xF);
-  else if (b0 && (core_dec(61) || core_dec(62) || core_dec(63) || core_dec(64)))
-    rb = 0x10 | (op & 7);
-  else if (core_dec(19))
-    rb = (op & 0xF) << 1;
   else
-    rb = (((op >> 9) & 1) << 4) | (op & 0xF);
+    rb = (sel >> kRbConst) & 0x1F;
 
   // Read ports: the pair holding the register, with the register's own byte in bits 7..0.
   const uint16_t pa = core_regs[ra >> 1], pb = core_regs[rb >> 1];
@@ -160,40 +127,36 @@ void Vsim_top::cpu_operand_path() {
 
   // Register-file write indication.
   core_reg_wr_req = core_alu_flag;
-  watch_regs_k1 = nvm_addr_own || core_reg_wr_req || core_dec(45) || core_dec(47) ||
-                  (b0 && (core_dec(43) || core_dec(48) || core_dec(36) || core_dec(1) || core_dec(25))) ||
-                  core_reg_acc || (core_sram_rd && !core_ramrepc_q) ||
-                  (b1 && (core_dec(31) || core_dec(33) || core_dec(38))) || core_dec(19) ||
-                  (b2 && core_dec(35) && pmload_done) || s10;
+  watch_regs_k1 = nvm_addr_own || core_reg_wr_req || core_reg_acc || (core_sram_rd && !core_ramrepc_q) ||
+                  bit(sel, kRegsWrite);
   core_reg_we = watch_regs_k1 && (!sys_reset || nvm_addr_own);
 
   // Store data and the byte the core drives on the I/O bus.
-  core_store_src = ((b0 && (core_dec(39) || core_dec(32) || core_dec(34))) || (b1 && (core_dec(32) || core_dec(34)))) &&
-                   !watch_io_k2;
-  core_spm_cyc = (b1 || b2) && core_dec(57) && !watch_io_k2;
+  core_store_src = bit(sel, kStoreSrc) && !watch_io_k2;
+  core_spm_cyc = bit(sel, kSpmCycle) && !watch_io_k2;
   core_wdata = sys_reset ? 0 : (core_store_src || core_spm_cyc) ? (core_opb & 0xFF) : (core_opa & 0xFF);
 
   // Pointer plus offset; without a two-byte stack pointer the offset does not carry into the high
   // byte (except for the program-memory load, whose pointer is a full word).
   uint16_t ea = static_cast<uint16_t>(core_ptr_offset + core_opa);
-  if (!sp2bytes && !core_dec(36)) ea = static_cast<uint16_t>((core_opa & 0xFF00) | (ea & 0xFF));
+  if (!sp2bytes && !bit(sel, kEaFull)) ea = static_cast<uint16_t>((core_opa & 0xFF00) | (ea & 0xFF));
   core_ea = ea;
 
   // The 8-bit adder.
   const uint8_t opa = core_opa & 0xFF, opb = core_opb & 0xFF;
-  alu_a = (core_dec(18) || core_dec(19)) ? opb : s4 ? static_cast<uint8_t>(~opa) : opa;
-  alu_imm = s9 ? static_cast<uint8_t>((((op >> 6) & 3) << 4) | (op & 0xF))
-            : s10 ? 0
-            : core_dec(54) ? static_cast<uint8_t>((((op >> 8) & 0xF) << 4) | (op & 0xF))
-                           : opb;
-  alu_b = core_dec(14) ? 0xFF : (core_dec(16) || s4) ? 0 : s1 ? static_cast<uint8_t>(~alu_imm) : alu_imm;
+  alu_a = bit(sel, kAluAOpb) ? opb : bit(sel, kAluAInv) ? static_cast<uint8_t>(~opa) : opa;
+  alu_imm = bit(sel, kImmConst) ? static_cast<uint8_t>(sel >> kImm) : opb;
+  alu_b = bit(sel, kAluBOnes)   ? 0xFF
+          : bit(sel, kAluBZero) ? 0
+          : bit(sel, kAluBInv)  ? static_cast<uint8_t>(~alu_imm)
+                                : alu_imm;
   const unsigned sum = alu_a + alu_b + core_carry_in;
   alu_sum = sum & 0xFF;
-  alu_carry = s23 ? mul_bit15 : ((sum >> 8) & 1);
+  alu_carry = bit(sel, kCarryMul) ? mul_bit15 : ((sum >> 8) & 1);
   const bool a3 = bit(alu_a, 3), bb3 = bit(alu_b, 3), s3 = bit(alu_sum, 3);
   alu_half = (a3 && bb3) || (!s3 && (a3 || bb3));
-  const unsigned code = (s1 << 1) | core_dec(20) | (core_dec(0) << 2) | ((s9 || s10) << 3);
-  alu_hflag = (code == 1 || code == 2) ? !alu_half : (code == 4) ? alu_half : bit(core_sreg, 5);
+  const unsigned half = (sel >> kHalfCode) & 3;
+  alu_hflag = half == 1 ? !alu_half : half == 2 ? alu_half : bit(core_sreg, 5);
 }
 
 }  // namespace kelto_b

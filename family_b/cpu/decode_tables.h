@@ -120,4 +120,227 @@ constexpr uint16_t pointer_offset(uint32_t a, uint16_t w) {
   return 0;
 }
 
+// The selects of the core's memory and operand paths that follow from the decoded word and its cycle
+// alone: the data path takes them as one word instead of testing the class and attribute lines term
+// by term in every run. `busy` is the cycle number (0, 1, 2, then 3 and later alike: some terms tell
+// cycle 2 from the later ones). Bit positions below.
+namespace path_sel {
+enum : unsigned {
+  kSpDec,       // the stack pointer steps down
+  kSpInc,       // the stack pointer steps up
+  kAddrInstr2,  // the data address comes from the second word
+  kStoreCycle,  // a store in its data cycle
+  kLoadCycle,   // a load in its data cycle
+  kSramRead,    // an SRAM read when the address lies in the SRAM
+  kSramWrite,   // an SRAM write when the address lies in the SRAM
+  kIoRead,      // the I/O read strobe beside a load's own
+  kRaZero,      // the first register address is 0 (the program-memory load's data cycle)
+  kRaRdLatch,   // the first register address is the destination latch
+  kRaPair,      // the first register address is the destination pair's high byte
+  kRegsWrite,   // the register-file write indication beside the dynamic terms
+  kStoreSrc,    // the store data comes from the second operand
+  kSpmCycle,    // the self-programming instruction's data cycles
+  kEaFull,      // the pointer offset carries into the high byte whatever the stack pointer's width
+  kAluAOpb,     // the adder's first input is the second operand
+  kAluAInv,     // the adder's first input is the first operand inverted
+  kImmConst,    // the immediate is the constant in kImm (else the second operand)
+  kAluBOnes,    // the adder's second input is 0xFF
+  kAluBZero,    // the adder's second input is 0
+  kAluBInv,     // the adder's second input is the immediate inverted
+  kCarryMul,    // the adder's carry is the product's bit 15
+  kRaConst = 24,  // 5 bits: the first register address when none of the terms above picks it
+  kRbConst = 32,  // 5 bits: the second register address likewise
+  kImm = 40,      // 8 bits: the constant immediate
+  kHalfCode = 48,  // 2 bits: the half-carry flag: 0 kept, 1 the inverted half carry, 2 the half carry
+};
+}  // namespace path_sel
+
+constexpr uint64_t path_selects(uint32_t k, uint32_t a, bool ext, unsigned busy, uint16_t w) {
+  const uint32_t c = control_word(k, a, ext, busy, w);
+  const auto dec = [&](unsigned n) { return n < 32 ? bit(k, n) : n < 64 ? bit(a, n - 32) : ext; };
+  const bool b0 = busy == 0, b1 = busy == 1, b2 = busy == 2;
+  const bool s1 = bit(c, 1), s4 = bit(c, 4), s9 = bit(c, 9), s10 = bit(c, 10), s23 = bit(c, 23);
+  const bool st = dec(32) || dec(34), ld = dec(31) || dec(33);
+  const bool pmload_done = dec(35) && b2;
+  const unsigned op = w;
+  uint64_t v = 0;
+  const auto set = [&v](unsigned n, bool on) { v |= uint64_t{on} << n; };
+  using namespace path_sel;
+  set(kSpDec, dec(39) && b0);
+  set(kSpInc, dec(38) && b0);
+  set(kAddrInstr2, b1 && (dec(33) || dec(34)));
+  set(kStoreCycle, b1 && st);
+  set(kLoadCycle, b1 && ld);
+  set(kSramRead, b1 && (ld || dec(38)));
+  set(kSramWrite, b1 && (st || dec(39)));
+  set(kIoRead, (b0 && (dec(9) || dec(24))) || dec(45));
+  set(kRaZero, dec(37) && pmload_done);
+  set(kRaRdLatch, (b1 && (dec(31) || dec(33) || dec(38))) || (pmload_done && dec(35)));
+  set(kRaPair, s10);
+  unsigned ra = 0;
+  if (((dec(35) || dec(57) || dec(28)) && b0) || ((b1 || b2) && dec(57)))
+    ra = 30;
+  else if (s23)
+    ra = 0;
+  else if (dec(52) && b0)
+    ra = 30;
+  else if (dec(51) && b0)
+    ra = 28;
+  else if (dec(50) && b0)
+    ra = 26;
+  else if ((dec(60) && b0) || dec(54))
+    ra = 0x10 | ((op >> 4) & 0xF);
+  else if (b0 && (dec(61) || dec(62) || dec(63) || dec(64)))
+    ra = 0x10 | ((op >> 4) & 7);
+  else if (b0 && (dec(1) || dec(25)))
+    ra = 0x18 | (((op >> 4) & 3) << 1);
+  else if (dec(19))
+    ra = ((op >> 4) & 0xF) << 1;
+  else
+    ra = (op >> 4) & 0x1F;
+  v |= uint64_t{ra} << kRaConst;
+  unsigned rb = 0;
+  if (b0 && (dec(32) || dec(34) || dec(39)))
+    rb = (op >> 4) & 0x1F;
+  else if (b1 && dec(57))
+    rb = 0;
+  else if (b2 && dec(57))
+    rb = 1;
+  else if (dec(60) && b0)
+    rb = 0x10 | (op & 0xF);
+  else if (b0 && (dec(61) || dec(62) || dec(63) || dec(64)))
+    rb = 0x10 | (op & 7);
+  else if (dec(19))
+    rb = (op & 0xF) << 1;
+  else
+    rb = (((op >> 9) & 1) << 4) | (op & 0xF);
+  v |= uint64_t{rb} << kRbConst;
+  set(kRegsWrite, dec(45) || dec(47) || (b0 && (dec(43) || dec(48) || dec(36) || dec(1) || dec(25))) ||
+                      (b1 && (dec(31) || dec(33) || dec(38))) || dec(19) || (b2 && dec(35) && pmload_done) || s10);
+  set(kStoreSrc, (b0 && (dec(39) || dec(32) || dec(34))) || (b1 && (dec(32) || dec(34))));
+  set(kSpmCycle, (b1 || b2) && dec(57));
+  set(kEaFull, dec(36));
+  const bool a_opb = dec(18) || dec(19);
+  set(kAluAOpb, a_opb);
+  set(kAluAInv, !a_opb && s4);
+  unsigned imm = 0;
+  if (s9)
+    imm = (((op >> 6) & 3) << 4) | (op & 0xF);
+  else if (s10)
+    imm = 0;
+  else if (dec(54))
+    imm = (((op >> 8) & 0xF) << 4) | (op & 0xF);
+  set(kImmConst, s9 || s10 || dec(54));
+  v |= uint64_t{imm} << kImm;
+  set(kAluBOnes, dec(14));
+  set(kAluBZero, !dec(14) && (dec(16) || s4));
+  set(kAluBInv, !dec(14) && !(dec(16) || s4) && s1);
+  set(kCarryMul, s23);
+  const unsigned code = (s1 << 1) | dec(20) | (dec(0) << 2) | ((s9 || s10) << 3);
+  const unsigned half = (code == 1 || code == 2) ? 1 : (code == 4) ? 2 : 0;
+  v |= uint64_t{half} << kHalfCode;
+  return v;
+}
+
+// The selects of the core's result stage that follow from the decoded word and its cycle alone (the
+// cycle as for the paths' selects). The result byte's first select, the sum (control bit 8), is kept
+// through a masked cycle and so is not among them; nor is the copy select of a register move.
+namespace result_sel {
+enum : unsigned {
+  kOut = 0,         // 4 bits: the result byte when the sum is not selected (Out)
+  kShiftSign = 4,   // a shift brings bit 7 back in
+  kShiftCarry = 5,  // a shift brings the carry in
+  kZeroWord = 6,    // the zero test is the product's
+  kCmp = 7,         // 2 bits: the skip condition: 0 none, 1 the tested bit, 2 the operands equal
+  kCarry = 9,       // 3 bits (Carry)
+  kOvf = 12,        // 3 bits (Ovf)
+  kZeroChain = 15,  // the zero flag also needs the previous one
+  kWb = 16,         // 3 bits: the write-back byte when neither the clear nor the copy picks it (Wb)
+  kHigh = 19,       // 2 bits: the write-back word's high byte: 0 the pointer's, 1 the product's, 2 the operand's
+  kWbPair = 21,     // the write-back is a pair whatever the byte's source
+};
+enum Out : unsigned { kOutPlain, kOutMulLow, kOutOr, kOutAnd, kOutXor, kOutShift, kOutBit, kOutSwap, kOutBitop };
+enum Carry : unsigned { kCarryNone, kCarryAlu, kCarryAluInv, kCarryBit0, kCarryNotZero, kCarryOne };
+enum Ovf : unsigned { kOvfNone, kOvfAdd, kOvfShift, kOvfNeg, kOvfDec };
+enum Wb : unsigned { kWbIo, kWbOut, kWbLoad, kWbPmByte, kWbPtr, kWbImm };
+}  // namespace result_sel
+
+constexpr uint32_t result_selects(uint32_t k, uint32_t a, bool ext, unsigned busy, uint16_t w) {
+  const uint32_t c = control_word(k, a, ext, busy, w);
+  const bool b0 = busy == 0, b1 = busy == 1, b2 = busy == 2;
+  using namespace result_sel;
+  unsigned out = kOutPlain;
+  if (bit(c, 23))
+    out = kOutMulLow;
+  else if (bit(c, 7))
+    out = kOutOr;
+  else if (bit(c, 6))
+    out = kOutAnd;
+  else if (bit(k, 15))
+    out = kOutXor;
+  else if (bit(c, 3))
+    out = kOutShift;
+  else if (bit(c, 5))
+    out = kOutBit;
+  else if (bit(k, 27))
+    out = kOutSwap;
+  else if (bit(a, 13))
+    out = kOutBitop;
+  uint32_t v = out << kOut;
+  const auto set = [&v](unsigned n, bool on) { v |= uint32_t{on} << n; };
+  set(kShiftSign, bit(k, 4));
+  set(kShiftCarry, bit(k, 23));
+  set(kZeroWord, bit(c, 23));
+  const unsigned cmp = !b0 ? 0u : (bit(k, 24) || bit(k, 26)) ? 1u : bit(k, 12) ? 2u : 0u;
+  v |= cmp << kCmp;
+
+  // The write-low select of the pre-decode (core_wr_lo) and the carry's four sources.
+  const bool wr_lo = ((bit(k, 0) || bit(k, 1)) && b0) || bit(c, 11);
+  const unsigned wsel = wr_lo + 2u * bit(c, 23);
+  const unsigned four = (bit(c, 1) << 3) | (bit(c, 3) << 2) | (bit(k, 20) << 1) | bit(k, 10);
+  unsigned carry = kCarryNone;
+  if ((wsel == 2 || wsel == 1) && four == 0)
+    carry = kCarryAlu;
+  else if (wsel == 0 && four == 8)
+    carry = kCarryAluInv;
+  else if (wsel == 0 && four == 4)
+    carry = kCarryBit0;
+  else if (wsel == 0 && four == 2)
+    carry = kCarryNotZero;
+  else if (wsel == 0 && four == 1)
+    carry = kCarryOne;
+  v |= carry << kCarry;
+  const unsigned vsel = ((bit(k, 0) || bit(k, 1) || bit(c, 1) || bit(c, 11)) << 4) | (bit(c, 3) << 3) |
+                        ((bit(k, 20) || bit(k, 14)) << 2) | (bit(k, 16) << 1) | (bit(k, 10) || bit(c, 2));
+  const unsigned ovf = vsel == 16 ? kOvfAdd : vsel == 8 ? kOvfShift : vsel == 4 ? kOvfNeg : vsel == 2 ? kOvfDec : kOvfNone;
+  v |= ovf << kOvf;
+  set(kZeroChain, bit(c, 5) || bit(c, 10));
+
+  // The write-back byte. The pre-decode's ALU write flag (core_alu_flag) is among the terms that
+  // select the result.
+  const bool alu_flag = (bit(a, 17) && b0) || bit(c, 23);
+  const bool ptr_line = b0 && (bit(a, 11) || bit(a, 4) || bit(a, 16));
+  unsigned wb = kWbIo;
+  if (bit(c, 10) || (b0 && (bit(k, 1) || bit(k, 25))) || alu_flag)
+    wb = kWbOut;
+  else if (bit(a, 13) || (b1 && (bit(k, 31) || bit(a, 1) || bit(a, 6))))
+    wb = kWbLoad;
+  else if (bit(a, 3) && b2)
+    wb = kWbPmByte;
+  else if (ptr_line)
+    wb = kWbPtr;
+  else if (bit(a, 15))
+    wb = kWbImm;
+  v |= wb << kWb;
+  const unsigned high = bit(c, 23) ? 1u : bit(k, 19) ? 2u : 0u;
+  v |= high << kHigh;
+  set(kWbPair, bit(k, 19) || bit(c, 23));
+  return v;
+}
+
+// The power-up store holds the word 0 in cycle 0 with all its selects 0; the selects fit their fields.
+static_assert(path_selects(op_class(0), op_attr(0), op_ext(0) != 0, 0, 0) == 0 &&
+              result_selects(op_class(0), op_attr(0), op_ext(0) != 0, 0, 0) == 0);
+static_assert(path_sel::kHalfCode + 2 <= 50 && result_sel::kWbPair < 22);
+
 }  // namespace kelto_b::cpu_decode

@@ -36,19 +36,20 @@ void Vsim_top::cpu_predecode() {
   const uint16_t w = masked ? static_cast<uint16_t>(core_instr & 0x00FF) : core_instr;
   // The class and attribute words are functions of the word alone (0 for the power-up word 0).
   core_instr_dec = w;
-  const unsigned e = DecodeCache::slot(w);
-  if (m_decodeCache.entry[e].word != w) {
+  DecodeCache::Entry& entry = m_decodeCache.entry[DecodeCache::slot(w)];
+  if (entry.word != w) {
     const uint64_t attr = cpu_decode::match_all(cpu_decode::kAttrPatterns, w);  // bit 32: the extra bit
-    m_decodeCache.entry[e].word = w;
-    m_decodeCache.entry[e].op_class = cpu_decode::op_class(w);
-    m_decodeCache.entry[e].op_attr = static_cast<uint32_t>(attr);
-    m_decodeCache.entry[e].op_ext = static_cast<uint8_t>(attr >> 32) != 0;
-    m_decodeCache.entry[e].ptr_offset = cpu_decode::pointer_offset(m_decodeCache.entry[e].op_attr, w);
-    m_decodeCache.entry[e].ctrl_taken = 0;
+    entry.word = w;
+    entry.op_class = cpu_decode::op_class(w);
+    entry.op_attr = static_cast<uint32_t>(attr);
+    entry.op_ext = static_cast<uint8_t>(attr >> 32) != 0;
+    entry.ptr_offset = cpu_decode::pointer_offset(entry.op_attr, w);
+    entry.ctrl_taken = 0;
+    entry.selects_taken = 0;
   }
-  core_op_class = m_decodeCache.entry[e].op_class;
-  core_op_attr = m_decodeCache.entry[e].op_attr;
-  core_op_ext = m_decodeCache.entry[e].op_ext;
+  core_op_class = entry.op_class;
+  core_op_attr = entry.op_attr;
+  core_op_ext = entry.op_ext;
   const uint32_t k = core_op_class;
   const uint32_t a = core_op_attr;
   const bool ext = core_op_ext;
@@ -56,15 +57,25 @@ void Vsim_top::cpu_predecode() {
   const uint32_t kept_bits = predecode_kept_ctrl_bits();
   // The control word depends on the cycle only through cycle 0, cycle 1 and the cycles after.
   const unsigned cycle_class = core_busy == 0 ? 0u : core_busy == 1 ? 1u : 2u;
-  if ((m_decodeCache.entry[e].ctrl_taken >> cycle_class & 1u) == 0) {
-    m_decodeCache.entry[e].ctrl[cycle_class] = cpu_decode::control_word(k, a, ext, core_busy, w);
-    m_decodeCache.entry[e].ctrl_taken = static_cast<uint8_t>(m_decodeCache.entry[e].ctrl_taken | 1u << cycle_class);
+  if ((entry.ctrl_taken >> cycle_class & 1u) == 0) {
+    entry.ctrl[cycle_class] = cpu_decode::control_word(k, a, ext, core_busy, w);
+    entry.ctrl_taken = static_cast<uint8_t>(entry.ctrl_taken | 1u << cycle_class);
   }
-  const uint32_t fresh = m_decodeCache.entry[e].ctrl[cycle_class];
+  const uint32_t fresh = entry.ctrl[cycle_class];
   const uint32_t c = (fresh & ~kept_bits) | (core_ctrl_vec & kept_bits);
   core_ctrl_vec = c;
 
-  core_ptr_offset = m_decodeCache.entry[e].ptr_offset;
+  core_ptr_offset = entry.ptr_offset;
+  // The selects of the memory and operand paths and of the result stage: they tell cycle 2 from the
+  // cycles after it.
+  const unsigned select_cycle = core_busy < 3 ? core_busy : 3u;
+  if ((entry.selects_taken >> select_cycle & 1u) == 0) {
+    entry.paths[select_cycle] = cpu_decode::path_selects(k, a, ext, select_cycle, w);
+    entry.results[select_cycle] = cpu_decode::result_selects(k, a, ext, select_cycle, w);
+    entry.selects_taken = static_cast<uint8_t>(entry.selects_taken | 1u << select_cycle);
+  }
+  core_path_sel = entry.paths[select_cycle];
+  core_result_sel = entry.results[select_cycle];
   core_op_gate = static_cast<uint8_t>(1u << ((w >> 4) & 7));
   core_bit_val = bit(w, 14) ? ((core_sreg >> 6) & 1) : ((w >> 9) & 1);
   const bool busy0 = core_busy == 0;

@@ -81,6 +81,7 @@ struct CpuSignals {
   chip::store_t<16> core_opb;
   chip::store_t<1> core_ovf_out;
   chip::store_t<16> core_pair_src;
+  chip::store_t<50> core_path_sel;  // the memory and operand paths' selects of the decoded word and cycle
   chip::store_t<kConfig.pc_bits> core_pc;
   chip::store_t<8> core_pc_data;
   chip::store_t<kConfig.pc_bits> core_pc_exec;
@@ -105,6 +106,7 @@ struct CpuSignals {
   chip::store_t<1> core_reg_we;
   chip::store_t<1> core_reg_wr;
   chip::store_t<1> core_reg_wr_req;
+  chip::store_t<22> core_result_sel;  // the result stage's selects of the decoded word and cycle
   chip::store_t<16> core_result_word;
   chip::store_t<1> core_reti;
   chip::store_t<16> core_rpair;

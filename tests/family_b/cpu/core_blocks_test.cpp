@@ -38,8 +38,9 @@ class CoreBlocks : public ::testing::Test {
 
 // The pre-decode keeps decoded words in slots chosen by the word: whatever words came before (a
 // slot's earlier word, the masked word of a held cycle), every word in every cycle class decodes as
-// the decode functions say. Each word is taken twice, in counting order and in a scattered order
-// that lands it in slots other words have filled.
+// the decode functions say, and the memory and operand paths and the result stage take the selects
+// the functions give. Each word is taken twice, in counting order and in a scattered order that
+// lands it in slots other words have filled.
 TEST_F(CoreBlocks, PreDecodeOfEveryWordEqualsTheDecodeFunctionsInAnyOrder) {
   using namespace cpu_decode;
   m->core_cycle_hold = 0;
@@ -53,7 +54,9 @@ TEST_F(CoreBlocks, PreDecodeOfEveryWordEqualsTheDecodeFunctionsInAnyOrder) {
         const bool ext = op_ext(w) != 0;
         const bool ok = m->core_op_class == k && m->core_op_attr == a && m->core_op_ext == ext &&
                         m->core_ptr_offset == pointer_offset(a, w) &&
-                        (m->core_ctrl_vec & ~(uint32_t{7} << 19)) == control_word(k, a, ext, busy, w);
+                        (m->core_ctrl_vec & ~(uint32_t{7} << 19)) == control_word(k, a, ext, busy, w) &&
+                        m->core_path_sel == path_selects(k, a, ext, busy, w) &&
+                        m->core_result_sel == result_selects(k, a, ext, busy, w);
         if (!ok && ++bad <= 5) ADD_FAILURE() << std::hex << "word 0x" << w << " cycle " << busy;
       }
     }
