@@ -20,7 +20,13 @@ using cpu_decode::bit;
 // its outputs, run too.
 void Vsim_top::cpu_predecode_marked() {
   markedCall<MarkedTaken::kAsLeft>(
-      m_marked.core_predecode, kCorePredecodeMarks, [&] { return corePredecodeKept(); }, [&] { cpu_predecode(); },
+      m_marked.core_predecode, kCorePredecodeMarks, [&] { return corePredecodeKept(); },
+      [&] {
+        cpu_predecode();
+        // The two-wire interfaces' sleep start: a function of the sleep requests alone, which only the
+        // pre-decode writes, so it stands while the pre-decode is left out.
+        twi_sleep_nets();
+      },
       [&] {
         advance(kMarkCorePaths);
         advance(kMarkCoreDecode);

@@ -72,7 +72,8 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
   if (VL_UNLIKELY(system_quiet)) unitMemoChecked();
 }
 
-// Instruction pre-decode (with the two-wire interfaces' sleep start); the reset controller (left out
+// Instruction pre-decode (with the two-wire interfaces' sleep start, which it forms from its sleep
+// requests); the reset controller (left out
 // while its inputs' marks and compared values stand) with its delay A clock net (formed in every
 // pass: it follows the main clock) and the NVM controller's power-on preset and operation-time nets
 // (left out likewise);
@@ -80,7 +81,6 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
 // and stop rows).
 void Vsim_top::_combo__TOP__181(Syms*) {
   cpu_predecode_marked();
-  twi_sleep_nets();
   reset_control_marked();
   reset_delay_a_clock();
   nvm_startup_nets_marked();
