@@ -79,6 +79,12 @@ inline constexpr uint8_t kPortdCandOnDriveBit = 241;
 // The registers' step leaves the register blocks' read responses' mark (bit 0 of ports_resp_addr)
 // standing when it moves a register (Vsim_top::kPortsRespUnmarkedSeam).
 inline constexpr uint8_t kPortsRespUnmarked = 242;
+// The port multiplexer's register decode is left out on its selects alone, whatever address the I/O
+// bus carries (port_mux/idle.h).
+inline constexpr uint8_t kPortMuxDecodeOnSelects = 243;
+// Port D's stage row is left out on its stand mark without comparing the pins' levels with the first
+// synchroniser flops (ports/stage_mark.h).
+inline constexpr uint8_t kPortdStagesLevelsUnread = 246;
 // A port's sense clocks are taken as shut while its enables are off, whatever their clock-enable
 // latches hold (the latches left out of the follow's test).
 inline constexpr uint8_t kSenseShutWithoutLatches = 234;

@@ -2,6 +2,7 @@
 // functions, every value computed before a later function of the same block reads it. The settle
 // evaluation of the first evaluation calls the same combinational functions.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/port_mux/idle.h"
 #include "family_a/spi/idle.h"
 #include "family_a/twi/idle.h"
 
@@ -174,7 +175,9 @@ void Vsim_top::_sequent__TOP__6(Syms*) {
     if constexpr (kLogged) rest_log(kRestTimcapt);
     timcapt_running_bits();
   }
-  ports_registers();
+  // The registers' quiet test here as well as in the step: a step left out saves no registers for
+  // its work.
+  if (!ports_registers_quiet()) ports_registers();
   if constexpr (!kRest) {
     if constexpr (kLogged) rest_log(kRestSpi);
     spi_main_block_if_due();
@@ -274,7 +277,10 @@ void Vsim_top::_combo__TOP__150(Syms*) {
   }
   ports_invert_and_clears();
   portd_out_candidates_if_due();
-  port_mux_decode();
+  // The register decode, left out where it would store nothing new (only while the gates are on).
+  if (!(m_activity.on &&
+        port_mux_decode_stands(port_mux_sel, bus_periph_word, static_cast<uint8_t>(m_memoKeyDrop))))
+    port_mux_decode();
   port_mux_minor_terms_if_due();
   port_mux_pin_clock();
   sram_bank_clocks();

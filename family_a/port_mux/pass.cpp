@@ -154,9 +154,28 @@ void Vsim_top::port_mux_event_alt_route() {
 
 namespace {
 
+// Whether the take would store what every field it writes holds, where the pin nets' marks say that
+// only port D's sense clocks may have risen (they are the main clock whatever its pins' codes, so with
+// every other port's inputs off they alone rise): port D's input-register bits are the vector's (the
+// vector and the serial ports' words stay), and the debug pin's level and its gated copy are what the
+// vector, the break route and the enable give (the level select re-forms the same bits, on a sense
+// edge or the enable's clock). A compare of every field the take stores; only while m_activity.on
+// (the full evaluation takes it, and writes the serial words whatever moved).
+bool portd_vector_stands(const Vsim_top& m) {
+  constexpr unsigned d = pins::kPortD;
+  constexpr uint32_t kOthers = (Vsim_top::kPinSenseNow & ~(1u << d)) | Vsim_top::kPinClearsRose;
+  if (!m.m_activity.on || (m.m_pinNetMoves & kOthers) != 0) return false;
+  const uint64_t vec = m.ports_sync_vec;
+  if ((vec >> kLayout.port_first_bit[d] & 0xFFu) != m.port[d].sync_bits) return false;
+  const unsigned pf_bit = ((m.port_mux_event_out_route >> 7) & 1u) ? kPortFPin2 : kPortFPin6;
+  return m.port_mux_pf_level == ((vec >> pf_bit) & 1u) &&
+         m.port_mux_pf_level_gated == (m.port_mux_pf_level & m.dbg_port_pin_en);
+}
+
 // The pin vector's work where a sense clock or the synchronisers' clear may have risen (out of line:
-// the test before it saves no registers for it).
+// the test before it saves no registers for it), left out where it would store what its fields hold.
 [[gnu::noinline]] void pin_vector_take(Vsim_top& m) {
+  if (portd_vector_stands(m)) return;
   const uint8_t ports = m.port_sense_edges();
   if (ports) {
     uint64_t vec = m.ports_sync_vec;
@@ -187,7 +206,8 @@ namespace {
 // The synchronised pin vector and the serial ports' pin words taken from it, on any sense clock edge
 // or port_sync_clr; then the port F level taken from the vector. Where the pin nets' marks and the
 // clears' mark say that neither may have risen (most passes, and every oscillator-edge pass), only
-// the debug pin enable's clock can re-gate the level.
+// the debug pin enable's clock can re-gate the level; where they say that only port D's may have, the
+// take is left out while it would store what its fields hold.
 void Vsim_top::port_mux_pin_vector() {
   if (pins::may_rise<kAllSenseWords, kPinClearsRose>(*this)) return pin_vector_take(*this);
   if (rise<net_base::clk_dbg>()) port_mux_pf_level_select(1, 0);

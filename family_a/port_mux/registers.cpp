@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "family_a/dbus/periph_slot.h"
+#include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
 
 namespace kelto_a {
@@ -31,11 +32,18 @@ bool restricted(unsigned pin_cfg) { return pin_cfg == 1 || pin_cfg == 2; }
 
 // The register selects and the read word, from the block's slot: select k while the address is
 // 0x05E0 + k (a read or a write), the read word the register the address names, whatever the select.
+// While the address lies outside the block's range every select is 0 and the read word, which no
+// access can take, keeps its last value (port_mux/idle.h leaves the call out where it would store
+// nothing new).
 void Vsim_top::port_mux_decode() {
   const PeriphSlot s = periph_slot(bus_periph_word, blk::port_mux);
+  static_assert(sizeof port_mux_sel == sizeof(uint64_t), "eight selects");
+  if (!slot_addressed(s, blk::port_mux)) {
+    std::memset(port_mux_sel, 0, sizeof port_mux_sel);
+    return;
+  }
   const unsigned a = s.addr() & 0xFu;
   // The eight selects as one word: byte k is select k.
-  static_assert(sizeof port_mux_sel == sizeof(uint64_t), "eight selects");
   const uint64_t sel = s.sel() && !(a & kNoRegister) ? uint64_t{1} << (8 * a) : 0;
   std::memcpy(port_mux_sel, &sel, sizeof sel);
   port_mux_rdata = a & kNoRegister ? 0 : static_cast<uint8_t>(this->*kReg[a] & kReadMask[a]);

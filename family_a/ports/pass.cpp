@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 #include "family_a/ports/pin_edges.h"
 #include "family_a/ports/pin_layout.h"
+#include "family_a/ports/stage_mark.h"
 
 namespace kelto_a {
 
@@ -160,14 +162,14 @@ unsigned quiet_async_pins(const Vsim_top& m) {
   return q;
 }
 
-// Whether every stage of the listed pins of a run (bit n of Pins: the run's pin n) would be left out
-// by the two tests above, asked at once: the level pins' and pins 2 and 6's flops agree with their
+// Whether every stage of the listed pins of a run (bit n of Pins: the run's pin n) would store what it
+// holds (the two tests above without their activity gate), asked at once: the level pins' and pins 2 and 6's flops agree with their
 // levels, the previous-value flops of the level pins and the port's input-register bits hold the
 // second flops, pins 2 and 6 have no request pending, and neither the synchronisers' clear nor rst_sys
 // is set. On a sense edge of a port whose pins stand (the idle loop) this is all a row does; where it
 // says no, each pin is asked as before.
 template <unsigned First, unsigned Count, uint8_t Pins = 0xFF>
-bool run_quiet(const Vsim_top& m) {
+bool run_stands(const Vsim_top& m) {
   constexpr unsigned port = kLayout.pin[First].port;
   constexpr unsigned pins_of_run = Pins & ((1u << Count) - 1u);
   constexpr uint64_t kOnes = 0x0101010101010101ull;
@@ -178,7 +180,7 @@ bool run_quiet(const Vsim_top& m) {
     return w;
   };
   constexpr unsigned level_pins = kLevelPins<First, Count> & pins_of_run, async_pins = pins_of_run & ~level_pins;
-  if (!m.m_activity.on || (m.rst_sys | m.clk_misc_1329[net::port_sync_clr])) return false;
+  if (m.rst_sys | m.clk_misc_1329[net::port_sync_clr]) return false;
   const uint64_t s1 = pin_bytes<First>(m.pin_sync1), s2 = pin_bytes<First>(m.pin_sync2);
   uint64_t d = (s1 ^ s2) | ((pin_bytes<First>(m.pin_prev) ^ (s2 & kOnes)) & bytes_of(level_pins));
   if (m.m_memoKeyDrop != Vsim_top::kDropPinStageLevels) d |= pin_bytes<First>(m.pin_level) ^ s1;
@@ -197,6 +199,11 @@ bool run_quiet(const Vsim_top& m) {
   }
   return true;
 }
+// The same, as the fast path asks it (the checking mode's full evaluation runs every stage).
+template <unsigned First, unsigned Count, uint8_t Pins = 0xFF>
+bool run_quiet(const Vsim_top& m) {
+  return m.m_activity.on && run_stands<First, Count, Pins>(m);
+}
 
 // The stages of a run of pins, pin by pin (out of line: the tests before it save no registers for it).
 template <unsigned First, std::size_t... I>
@@ -210,6 +217,33 @@ template <unsigned First, std::size_t... I>
 [[gnu::noinline]] void port_stages(Vsim_top& m, std::index_sequence<I...> seq) {
   if (!any_stage_edge<First, sizeof...(I)>(m) || run_quiet<First, sizeof...(I)>(m)) return;
   port_stages_each<First>(m, seq);
+}
+
+// Port D's stages where the row found that an edge may show, with their stand mark: where an edge
+// shows, the mark is 1 where every stage would store what it holds (the full evaluation runs them all
+// the same, the fast path leaves them out) and 0 where they ran and some may have stored a change.
+// The answer is the same in both evaluations, so both store the same mark. The mark is stored here,
+// beside the stages' own flop counts: like them, a store of the stages' edge, not of the row.
+template <unsigned First, std::size_t... I>
+[[gnu::noinline]] void portd_stages(Vsim_top& m, std::index_sequence<I...> seq) {
+  if (!any_stage_edge<First, sizeof...(I)>(m)) return;
+  const bool stood = run_stands<First, sizeof...(I)>(m);
+  m.ports_flop_moves[pins::kPortdStagesStand] = stood;
+  if (!stood || !m.m_activity.on) port_stages_each<First>(m, seq);
+}
+
+// What others write of port D's stand test, asked while its mark stands (ports/stage_mark.h): the
+// levels equal the first flops (the seam osc_seams::kPortdStagesLevelsUnread leaves them out), the
+// event bits of pins 2 and 6 and both event sources are 0, and neither clear is high. With the flops
+// as the mark's edge found them, this is what run_stands would answer.
+template <unsigned First>
+bool portd_inputs_stand(const Vsim_top& m) {
+  static_assert(kLayout.pin[First].port == pins::kPortD && pins::kPortWidth[pins::kPortD] == 8, "port D's eight pins");
+  if (m.rst_sys | m.clk_misc_1329[net::port_sync_clr] | m.portd_p2_evt_src | m.portd_p6_evt_src |
+      (m.port[pins::kPortD].event_bits & 0x44u))
+    return false;
+  return pin_bytes<First>(m.pin_level) == pin_bytes<First>(m.pin_sync1) ||
+         static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kPortdStagesLevelsUnread;
 }
 
 // Ports B, C and E stand in one row for their stages and in one for their catchers. Most passes
@@ -233,11 +267,19 @@ inline constexpr pins::EdgeWords kBceCatcherWords = pins::edge_words(bce_union(f
 // Each row first asks the pin nets' marks (and, for the stages, the clears' mark) whether any of its
 // nets may have risen in this pass: on most passes none did, and the row ends there. Only then does
 // it test the nets' words and run its stages or catchers, out of line.
+// Port D's row keeps its stand mark (ports/stage_mark.h): where the mark stands and the stages' other
+// inputs still stand, the row is left out (only while m_activity.on; the full evaluation runs the
+// stages and stores the same mark from the same test, so the checking mode compares it too).
 template <unsigned Port>
 void Vsim_top::port_input_stages() {
   constexpr unsigned first = kLayout.port_first_bit[Port], width = pins::kPortWidth[Port];
   if (!pins::may_rise<kStageWords<first, width>, kPinClearsRose>(*this)) return;
-  port_stages<first>(*this, std::make_index_sequence<width>{});
+  if constexpr (Port == pins::kPortD) {
+    if (m_activity.on && ports_flop_moves[pins::kPortdStagesStand] && portd_inputs_stand<first>(*this)) return;
+    portd_stages<first>(*this, std::make_index_sequence<width>{});
+  } else {
+    port_stages<first>(*this, std::make_index_sequence<width>{});
+  }
 }
 
 namespace {

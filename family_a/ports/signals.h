@@ -135,7 +135,7 @@ struct PortSignals {
   // terms take the count when they run (ports_input_work) and have work while it moved. One writer
   // kind each: the flops' side clocked, the taking side combinational. Eight bytes each, so that the
   // store stays a whole number of 16-byte pieces: entry 6 counts the moves of port F's tie-off word
-  // (advanced by its clocked step, taken by drive group 2; kPortFAltMoves), entry 7 is unused.
+  // (advanced by its clocked step, taken by drive group 2; kPortFAltMoves), entry 7 port D's stand.
   uint8_t ports_flop_moves[8];
   uint8_t ports_flop_moves_seen[8];
   uint8_t ports_drive_dirty;

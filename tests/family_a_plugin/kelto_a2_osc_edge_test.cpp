@@ -21,7 +21,9 @@
 #include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/osc_edge_seams.h"
+#include "family_a/port_mux/idle.h"
 #include "family_a/ports/pin_edges.h"
+#include "family_a/ports/stage_mark.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/counter_counting_program.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
@@ -1359,7 +1361,19 @@ TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) 
                    600};
   };
   const OscCase b2 = toggled("B2 toggled", "0x0420", "0x0427", "0x04"),
-                a6 = toggled("A6 toggled", "0x0400", "0x0407", "0x40");
+                a6 = toggled("A6 toggled", "0x0400", "0x0407", "0x40"),
+                d1 = toggled("D1 toggled", "0x0460", "0x0467", "0x02"),
+                d2 = toggled("D2 toggled", "0x0460", "0x0467", "0x04");
+  // A port multiplexer register written (the serial port 0 route), then the idle loop.
+  const OscCase pmux_write{"the serial ports' route written", R"(
+        loadk r17, 20
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0x01
+        store [0x05E2], r16
+idle:   rjump idle
+  )",
+                           300};
   // Port D's pin 0 input turned off (sense code 4): its enables change while its clocks follow the
   // main clock.
   const OscCase d0_off{"D0's input off", "        loadk r16, 4\n        store [0x0470], r16\nidle:   rjump idle\n", 300};
@@ -1427,7 +1441,11 @@ idle:   rjump idle
                       {"A0 high through a software reset, the clears' mark", &a0_reset, 0,
                        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kPinClearsRoseUnmarked)},
                       {"port B's output written twice, the block responses' mark", &rewrite, 0,
-                       seam(kelto_a::osc_seams::kPortsRespUnmarked)}};
+                       seam(kelto_a::osc_seams::kPortsRespUnmarked)},
+                      {"the serial ports' route written, the decode's address", &pmux_write, 0,
+                       seam(kelto_a::osc_seams::kPortMuxDecodeOnSelects)},
+                      {"D1 toggled, port D's stand mark", &d1, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)},
+                      {"D2 toggled, port D's stand mark", &d2, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -1441,6 +1459,7 @@ idle:   rjump idle
                       Vsim_top::kPortsIdleTerms | Vsim_top::kPortsIdleMinor | Vsim_top::kPortsIdleDCand)
             << "the registers' step, the feedback, the request sources' and the terms' takes, the minor terms "
                "and port D's candidates left out on the idle loop";
+        EXPECT_EQ(run.chip->ports_flop_moves[kelto_a::pins::kPortdStagesStand], 1u) << "and port D's stage row";
         EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and the block responses";
         ASSERT_EQ(run.check.wrong, 0u);
         run.chip->m_idleMarksKept = drop && row.drop == Vsim_top::kDropNoKeyEntry;
@@ -1462,6 +1481,10 @@ idle:   rjump idle
         if (row.program == &rewrite) {
           EXPECT_EQ(run.chip->port[1].reg_resp, 0x22u << 1) << "the responses took the second write";
           EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and are left out after it";
+        }
+        if (row.program == &pmux_write) {
+          EXPECT_EQ(run.chip->port_mux_usart_route, 0x01u) << "the write reached the register";
+          for (unsigned k = 0; k < 8; ++k) EXPECT_EQ(run.chip->port_mux_sel[k], 0u) << "select " << k << " after it";
         }
       }
     }
@@ -1500,7 +1523,8 @@ idle:   rjump idle
 // 1,000 cycles of the idle loop run no sense-clock work of those ports (and so no input stage, which
 // runs on their edges), no edge catcher and no registers' step; nor does any pass start with work for
 // port F's pin values, port A's output-enable values or port D's pin-clock enables, which the pass
-// leaves to their inline tests. The program then turns pin B2's input on: port B's sense clocks run again on every main-clock edge;
+// leaves to their inline tests, nor without port D's stages standing or with the port multiplexer's
+// register decode to do. The program then turns pin B2's input on: port B's sense clocks run again on every main-clock edge;
 // the other ports' run their select on the store (which marks every port) and are shut again. The checking mode beside the same program finds every evaluation
 // exact, and with the latches left out of the shut test (a port taken as shut while a latch still
 // holds 1, its clocks then frozen high) it sees the difference.
@@ -1512,6 +1536,10 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
     // Passes that start with work for port F's pin values, port A's output-enable values or port D's
     // pin clocks (beyond following the main clock): each is left to its inline test on the idle loop.
     uint64_t portf_inputs = 0, porta_oe = 0, portd_clocks = 0;
+    // Passes that start without port D's stages standing (its clocks follow the main clock, and its
+    // stage row is left out on their edges while the bit stands) or with the port multiplexer's
+    // decode to do.
+    uint64_t portd_stages = 0, pmux_decode = 0;
   };
   constexpr unsigned kRounds = 7;  // the store of B2's control comes after about 5,400 cycles
   const OscCase program{"inputs off, then B2 on", inputsOffThenB2On(kRounds), 0};
@@ -1539,6 +1567,8 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
       c.portf_inputs += !chip.ports_input_stands(Vsim_top::kPortIndexF);
       c.porta_oe += chip.porta_hold_oe() != chip.pin_hold_oe_val || (chip.ports_drive_dirty & 4u) != 0;
       c.portd_clocks += (chip.ports_cfg_dirty >> Vsim_top::kPortIndexD & 1u) != 0;
+      c.portd_stages += chip.ports_flop_moves[kelto_a::pins::kPortdStagesStand] == 0;
+      c.pmux_decode += !kelto_a::port_mux_decode_stands(chip.port_mux_sel, chip.bus_periph_word, 0);
     };
     run.chip->m_blockLog = log.get();
     run.device->cycle(1000);
@@ -1550,6 +1580,8 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
     EXPECT_EQ(calls.portf_inputs, 0u) << "port F's pin values and terms";
     EXPECT_EQ(calls.porta_oe, 0u) << "port A's output-enable values";
     EXPECT_EQ(calls.portd_clocks, 0u) << "port D's pin clocks, beyond the main clock";
+    EXPECT_EQ(calls.portd_stages, 0u) << "port D's stage row";
+    EXPECT_EQ(calls.pmux_decode, 0u) << "the port multiplexer's register decode";
     const PortsCalls idle = calls;
     run.device->cycle(2000);  // past the store of B2's control
     run.chip->m_blockLog = nullptr;

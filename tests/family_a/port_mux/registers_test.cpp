@@ -67,6 +67,22 @@ TEST_F(PortMuxBlocks, RegistersTakeWritesThroughTheirMasks) {
   for (unsigned k = 0; k < 7; ++k) EXPECT_EQ(read(static_cast<uint16_t>(0x05E0 + k)), 0) << k;
 }
 
+// An access outside the block's range (even one that carries the block's select and write strobe in
+// its slot) selects no register and writes none, and the read word keeps the last register it
+// showed: no access can take it there.
+TEST_F(PortMuxBlocks, OutsideItsRangeNoRegisterIsSelectedAndTheReadWordStays) {
+  write(0x05E2, 0x5A);
+  EXPECT_EQ(read(0x05E2), 0x5A);
+  for (const uint16_t a : {0x05DFu, 0x05F0u, 0x0400u}) {
+    SCOPED_TRACE(a);
+    write(a, 0xFF);
+    for (unsigned j = 0; j < 8; ++j) EXPECT_EQ(m->port_mux_sel[j], 0);
+    EXPECT_EQ(m->port_mux_rdata, 0x5A);
+    EXPECT_EQ(m->port_mux_usart_route, 0x5A);
+  }
+  EXPECT_EQ(read(0x05E2), 0x5A) << "back in range, the register shows again";
+}
+
 TEST_F(PortMuxBlocks, WaveformOutputsReachTheRoutedPortOnly) {
   m->wave_timer_out_hi = 0x5;  // outputs 0 and 2 enabled
   m->wave_timer_out_lo = 0x3;  // split mode's outputs 3 and 4 enabled
