@@ -1396,12 +1396,9 @@ TEST(KeltoB2RepeatSnapshot, AHeldCopyMovedWhereThePassKeptNoneIsCaught) {
 // unannounced; with the writers made silent (m_pagebuf2WriteKept 0), it counts the loads the change
 // test would not have seen.
 TEST(KeltoB2RepeatSnapshot, APageBufferWriteNoWriterAnnouncedIsCaught) {
-#if KELTO_B_BUILD == 3
-  GTEST_SKIP() << "the routine loads no page buffer word on this build's device";
-#endif
   const RepeatCase program{"page buffer load", R"(
         jump  routine
-        .org )" + std::to_string(kelto_b::kConfig.boot_reset_vector[1][3]) + R"(
+        .org )" + std::to_string(smallestBootStart()) + R"(
 routine: loadk r31, 0x04
         loadk r30, 0x00
         loadk r18, 0x21
@@ -2784,14 +2781,9 @@ TEST(KeltoB2ValueMemo, TheNvmMemosCompareTheControllersFieldsAfterItsStepsRanAnd
     }
     run.chip->m_repeatCheck = nullptr;
     if (dropped) {
-      // On the other builds' devices the boot-section routine's lock write is not checked.
-      if (wrote) {
-        EXPECT_GT(run.check.gates_wrong, 0u) << "a memo left out over the controller's moved fields, and nothing was caught";
-      }
+      EXPECT_GT(run.check.gates_wrong, 0u) << "a memo left out over the controller's moved fields, and nothing was caught";
     } else {
-      if (std::string(KELTO_B_REPEAT_DEVICE) == "KeltoB-03") {
-        EXPECT_TRUE(wrote) << "the lock groups let the write through";
-      }
+      EXPECT_TRUE(wrote) << "the lock groups let the write through";
       EXPECT_GT(run.check.gates_settled, 0u);
       EXPECT_EQ(run.check.gates_wrong, 0u);
       EXPECT_EQ(run.check.rest_wrong, 0u);
