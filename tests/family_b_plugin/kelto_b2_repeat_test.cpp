@@ -369,6 +369,18 @@ void start(DeviceRun& run, const RepeatCase& c, bool checked, int drop_word = -1
   for (const auto& [address, value] : c.pokes) core->writeMemory(address, 1, &value, SEG_IO);
 }
 
+// Starts `c` under the checking mode with `seam` applied to the chip before its first cycle (a test
+// seam's field set).
+template <class Seam>
+void startCheckedWith(DeviceRun& run, const RepeatCase& c, Seam seam) {
+  Model_device::m_timeStamp = 0;
+  run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(c.source), [&](auto* model) {
+    run.chip = static_cast<Vsim_top*>(model);
+    run.chip->m_repeatCheck = &run.check;
+    seam(*run.chip);
+  });
+}
+
 void runCycles(DeviceRun& run, const RepeatCase& c) {
   checked_run::cycleWithDataWrites(*run.device, c.drives, c.cycles);
 }
@@ -1349,12 +1361,7 @@ TEST(KeltoB2RepeatSnapshot, ASignalLeftOutOfTheStartListsRunIsCaught) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     DeviceRun run;
-    Model_device::m_timeStamp = 0;
-    run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(row.program->source), [&](auto* model) {
-      run.chip = static_cast<Vsim_top*>(model);
-      run.chip->m_repeatCheck = &run.check;
-      run.chip->m_startListDropped = static_cast<int>(row.at);
-    });
+    startCheckedWith(run, *row.program, [&](Vsim_top& chip) { chip.m_startListDropped = static_cast<int>(row.at); });
     runCycles(run, *row.program);
     EXPECT_GT(run.check.wrong, 0u) << "left out of the compare, and nothing was caught";
     run.chip->m_repeatCheck = nullptr;
@@ -1374,12 +1381,7 @@ TEST(KeltoB2RepeatSnapshot, AHeldCopyMovedWhereThePassKeptNoneIsCaught) {
   for (const bool dropped : {false, true}) {
     SCOPED_TRACE(dropped ? "dropped" : "kept");
     DeviceRun run;
-    Model_device::m_timeStamp = 0;
-    run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(program.source), [&](auto* model) {
-      run.chip = static_cast<Vsim_top*>(model);
-      run.chip->m_repeatCheck = &run.check;
-      run.chip->m_heldCopiesKept = dropped ? 0 : 1;
-    });
+    startCheckedWith(run, program, [&](Vsim_top& chip) { chip.m_heldCopiesKept = dropped ? 0 : 1; });
     runCycles(run, program);
     if (dropped)
       EXPECT_GT(run.check.edges_wrong, 0u) << "a held copy's move dropped, and nothing was caught";
@@ -1417,12 +1419,7 @@ idle:   rjump idle
   for (const bool silent : {false, true}) {
     SCOPED_TRACE(silent ? "silent writers" : "writers kept");
     DeviceRun run;
-    Model_device::m_timeStamp = 0;
-    run.device = checked_run::startProgram(KELTO_B_REPEAT_DEVICE, tisk_asm::assemble(program.source), [&](auto* model) {
-      run.chip = static_cast<Vsim_top*>(model);
-      run.chip->m_repeatCheck = &run.check;
-      run.chip->m_pagebuf2WriteKept = silent ? 0 : 1;
-    });
+    startCheckedWith(run, program, [&](Vsim_top& chip) { chip.m_pagebuf2WriteKept = silent ? 0 : 1; });
     runCycles(run, program);
     EXPECT_EQ(run.chip->flash_pagebuf2[2], 0x2323) << "the routine loaded the buffer";
     if (silent)
