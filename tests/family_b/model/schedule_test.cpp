@@ -126,6 +126,17 @@ class FamilyBPass : public ::testing::Test {
     return std::vector<Step>(probe->steps, probe->steps + probe->count);
   }
 
+  // One probed pass with the checking mode attached to `check` where `checking`, and the test seam
+  // `seam` set where `dropped`; both are taken off after the pass.
+  std::vector<Step> seamPass(int seam, bool dropped, bool checking, Vsim_top::RepeatCheck& check) {
+    if (checking) model->m_repeatCheck = &check;
+    if (dropped) model->m_markDropped = seam;
+    std::vector<Step> log = pass();
+    model->m_repeatCheck = nullptr;
+    model->m_markDropped = -1;
+    return log;
+  }
+
   // Passes one eval() runs (first evaluation included).
   size_t passesOfEval() {
     probe->count = 0;
@@ -639,11 +650,7 @@ TEST_F(FamilyBPass, AChainStageRiseRunsItsStepAndTheCheckingModeCatchesAChainTes
         stages(c.chain, false)[c.stage] = 1;
         stages(c.chain, true)[c.stage] = 0;
         Vsim_top::RepeatCheck check;
-        if (checking) model->m_repeatCheck = &check;
-        if (seam) model->m_markDropped = chain_seams::kChainTestDropsFirstStage;
-        const std::vector<Step> log = pass();
-        model->m_repeatCheck = nullptr;
-        model->m_markDropped = -1;
+        const std::vector<Step> log = seamPass(chain_seams::kChainTestDropsFirstStage, seam, checking, check);
         const bool missed = seam && c.stage == 0;
         EXPECT_EQ(runs(log, c.step), missed && !checking ? 0u : 1u);
         EXPECT_EQ(check.edges_wrong, missed && checking ? 1u : 0u);
@@ -688,11 +695,7 @@ TEST_F(FamilyBPass, AMovedStrobeOrPinRunsItsStepAndTheCheckingModeCatchesAWordTe
         model.get()->*c.net = c.now;
         static_cast<DirectNetHistory&>(model->prev).*c.copy = c.before;
         Vsim_top::RepeatCheck check;
-        if (checking) model->m_repeatCheck = &check;
-        if (seam) model->m_markDropped = chain_seams::kWordTestsDropFirstNet;
-        const std::vector<Step> log = pass();
-        model->m_repeatCheck = nullptr;
-        model->m_markDropped = -1;
+        const std::vector<Step> log = seamPass(chain_seams::kWordTestsDropFirstNet, seam, checking, check);
         const bool missed = seam && c.first;
         for (const Step s : kWordSteps) {
           const bool its = std::find(c.steps.begin(), c.steps.end(), s) != c.steps.end();
@@ -723,11 +726,7 @@ TEST_F(FamilyBPass, ARiseInAFallingEdgePassRunsItsStepAndTheCheckingModeCatchesA
         model->clk_cpu = rises ? 1 : 0;
         model->prev.clk_cpu = 0;
         Vsim_top::RepeatCheck check;
-        if (checking) model->m_repeatCheck = &check;
-        if (seam) model->m_markDropped = chain_seams::kFallTestDropsCoreClock;
-        const std::vector<Step> log = pass();
-        model->m_repeatCheck = nullptr;
-        model->m_markDropped = -1;
+        const std::vector<Step> log = seamPass(chain_seams::kFallTestDropsCoreClock, seam, checking, check);
         probe->keep_fall = false;
         const bool missed = rises && seam && !checking;
         EXPECT_EQ(runs(log, Step::kCpuClockRegisters), rises && !missed ? 1u : 0u);
