@@ -1529,12 +1529,15 @@ TEST(KeltoB2IdlePeripherals, AUsartWhoseClockIsStoppedRunsNoClockedStep) {
 // The same for every peripheral the build has that a power-reduction bit stops: with every such bit
 // set and nothing enabled, 1,000 cycles of an idle loop run none of the steps its own clock (or a
 // reset of its own) guards; with only its bit clear, the same loop runs them. Steps that an I/O or
-// core clock edge also runs (register interfaces, the timers' next-state rows) are not listed.
+// core clock edge also runs (register interfaces, the timers' next-state rows) are not listed. A
+// module that rests while it is switched off however its clock runs (the ADC) is switched on by
+// `enable` (a store into its control register) in the run with its bit clear.
 struct IdleModule {
   const char* name;
   kelto_b::PowerReductionBit bit;
   bool present;
   std::vector<Vsim_top::PassStep> steps;
+  const char* enable = "";
 };
 
 std::vector<IdleModule> idleModules() {
@@ -1562,6 +1565,7 @@ std::vector<IdleModule> idleModules() {
        {S::kTim2RegInterface, S::kTim2ReqSeenUpdate, S::kTim2SyncCommit, S::kTim2IntMaskUpdate}},
       {"twi0", pr.twi0, cfg.twi_ports > 0, {S::kTwi0, S::kTwi0IntFlagEnable, S::kTwi0CtrlFlags}},
       {"twi1", pr.twi1, cfg.twi_ports > 1, {S::kTwi1, S::kTwi1IntFlagEnable, S::kTwi1CtrlFlags}},
+      {"adc", pr.adc, true, {S::kAdcInterface}, "        loadk r16, 0x80\n        store [0x7A], r16\n"},
   };
 }
 
@@ -1590,6 +1594,7 @@ unsigned stepsInIdleLoop(const std::vector<Vsim_top::PassStep>& steps, const Idl
     std::snprintf(store, sizeof store, "        loadk r16, %u\n        store [0x%04X], r16\n", value[r], kAddress[r]);
     source += store;
   }
+  if (running) source += running->enable;
   const RepeatCase c{"idle", source + "idle:   rjump idle\n", 1000, {}};
   DeviceRun run;
   Model_device::m_timeStamp = 0;
