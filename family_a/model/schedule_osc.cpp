@@ -1014,14 +1014,23 @@ template <const FullNetMasks& M, bool kEnd>
 struct NetChunksOf {
   static constexpr NetChunkMasks v = net_chunk_masks(M, kEnd);
 };
+// A bit that differs between the copies is a fault where `stand` names it, or where it rose and
+// `rise` names it, or where it fell and `fall` does. Where it differs the newer copy's bit tells the
+// edge (1 rose, 0 fell), so the test is d & (P ^ (a & Q)) with d = a ^ b, P = stand | fall and
+// Q = (stand | rise) ^ P (a rise: P ^ Q = stand | rise; a fall: P): the same bits as the three
+// masks applied one by one, in one mask and a select.
 template <const NetChunkMasks& C, size_t I>
 inline Chunk16 net_chunk_moved(const uint8_t* now, const uint8_t* before) {
-  const Chunk16 a = load_chunk(now + C.at[I]), b = load_chunk(before + C.at[I]);
-  Chunk16 bad = {0, 0};
-  if constexpr ((C.stand[I][0] | C.stand[I][1]) != 0) bad |= (a ^ b) & Chunk16{C.stand[I][0], C.stand[I][1]};
-  if constexpr ((C.rise[I][0] | C.rise[I][1]) != 0) bad |= a & ~b & Chunk16{C.rise[I][0], C.rise[I][1]};
-  if constexpr ((C.fall[I][0] | C.fall[I][1]) != 0) bad |= ~a & b & Chunk16{C.fall[I][0], C.fall[I][1]};
-  return bad;
+  constexpr uint64_t p0 = C.stand[I][0] | C.fall[I][0], p1 = C.stand[I][1] | C.fall[I][1];
+  constexpr uint64_t q0 = (C.stand[I][0] | C.rise[I][0]) ^ p0, q1 = (C.stand[I][1] | C.rise[I][1]) ^ p1;
+  const Chunk16 a = load_chunk(now + C.at[I]);
+  const Chunk16 d = a ^ load_chunk(before + C.at[I]);
+  if constexpr ((q0 | q1) == 0)
+    return d & Chunk16{p0, p1};
+  else if constexpr ((p0 | p1) == 0)
+    return d & a & Chunk16{q0, q1};
+  else
+    return d & (Chunk16{p0, p1} ^ (a & Chunk16{q0, q1}));
 }
 template <const NetChunkMasks& C, size_t... I>
 bool net_chunks_moved([[maybe_unused]] const uint8_t* now, [[maybe_unused]] const uint8_t* before,
@@ -1029,8 +1038,11 @@ bool net_chunks_moved([[maybe_unused]] const uint8_t* now, [[maybe_unused]] cons
   const Chunk16 bad = (Chunk16{0, 0} | ... | net_chunk_moved<C, I>(now, before));
   return (bad[0] | bad[1]) != 0;
 }
+// Out of line, one list's masks per call: inlined beside each other at the caller's choice of list,
+// the two lists' chunks were loaded and masked together and their partial results spilled (about
+// 245 host instructions a test where the list alone takes well under half).
 template <const FullNetMasks& M, bool kEnd>
-bool nets_moved_by(const uint8_t* now, const uint8_t* before) {
+[[gnu::noinline]] bool nets_moved_by(const uint8_t* now, const uint8_t* before) {
   using C = NetChunksOf<M, kEnd>;
   return net_chunks_moved<C::v>(now, before, std::make_index_sequence<C::v.n>{});
 }
@@ -1136,12 +1148,64 @@ constexpr FullWords<kFullCap> full_words(const FullField (&fields)[N]) {
 }
 constexpr auto kFullWords = full_words<full_cap(kFullFields)>(kFullFields);
 constexpr auto kFullOwnWords = full_words<full_cap(kFullOwnFields)>(kFullOwnFields);
-// The words paired into 16-byte chunks (the take and the compare load a chunk where they loaded a
-// word).
+// The words' bytes as 16-byte windows of the store (the take and the compare load a window where
+// they loaded a word). A window opens at the first byte of the list that no earlier window holds
+// and holds the next 16 bytes, wherever they fall: covering points in order with intervals of one
+// length so is the fewest intervals, where windows on 16-aligned chunks split every field that
+// straddles a chunk's end (on kelto_a2 99 windows where the aligned chunks were 126). A window
+// reaching past the store ends with it instead. Offsets and masks are known when compiling.
+template <unsigned kCap>
+struct FullWindows {
+  unsigned n = 0;
+  uint32_t at[kCap] = {};  // store offsets, in order, any alignment
+  uint64_t lo[kCap] = {}, hi[kCap] = {};
+  bool over = false;  // more windows than kCap
+};
+template <unsigned kCap>
+constexpr FullWindows<kCap> full_windows(const uint32_t* at, const uint64_t* mask, unsigned words) {
+  FullWindows<kCap> c{};
+  size_t end = 0;
+  for (unsigned i = 0; i < words; ++i) {
+    for (unsigned k = 0; k < 8; ++k) {
+      if ((mask[i] >> (8 * k) & 0xFF) == 0) continue;
+      const size_t b = at[i] + k;
+      if (c.n == 0 || b >= end) {
+        if (c.n == kCap) {
+          c.over = true;
+          return c;
+        }
+        const size_t start = std::min(b, Vsim_top::storeSize() - 16);
+        c.at[c.n++] = static_cast<uint32_t>(start);
+        end = start + 16;
+      }
+      const size_t off = b - c.at[c.n - 1];
+      (off < 8 ? c.lo : c.hi)[c.n - 1] |= uint64_t{0xFF} << (8 * (off % 8));
+    }
+  }
+  return c;
+}
+// Every byte of the words lies in a window that compares it.
+template <const auto& W, const auto& C>
+constexpr bool windows_hold_words() {
+  for (unsigned i = 0; i < W.words; ++i)
+    for (unsigned k = 0; k < 8; ++k) {
+      if ((W.mask[i] >> (8 * k) & 0xFF) == 0) continue;
+      const size_t b = W.at[i] + k;
+      bool held = false;
+      for (unsigned j = 0; j < C.n && !held; ++j) {
+        if (b < C.at[j] || b >= C.at[j] + 16) continue;
+        const size_t off = b - C.at[j];
+        held = ((off < 8 ? C.lo[j] : C.hi[j]) >> (8 * (off % 8)) & 0xFF) == 0xFF;
+      }
+      if (!held) return false;
+    }
+  return true;
+}
 template <const auto& W>
 struct FullChunksOf {
-  static constexpr auto v = masked_chunks<W.words + 1>(W.at, W.mask, W.words);
-  static_assert(!v.over, "every word has a chunk");
+  static constexpr auto v = full_windows<W.words + 1>(W.at, W.mask, W.words);
+  static_assert(!v.over, "every word has a window");
+  static_assert(windows_hold_words<W, v>(), "the windows compare every byte of the words");
 };
 template <const auto& W>
 struct FullSettleWordsOf {
