@@ -1415,6 +1415,18 @@ wait:   dec   r17
 idle:   rjump idle
   )",
                         300};
+  // The SPI turned on as a host (its pins at route 0) and off again: its pin routes clear the set.
+  const OscCase spi_off{"the SPI on and off", R"(
+        loadk r16, 0x21
+        store [0x08C0], r16     ; the SPI on, a host
+        loadk r17, 20
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0
+        store [0x08C0], r16     ; and off
+idle:   rjump idle
+  )",
+                        300};
   const auto seam = [](uint8_t s) { return static_cast<Vsim_top::MemoKeyDrop>(s); };
   struct Row {
     const char* what;
@@ -1445,7 +1457,9 @@ idle:   rjump idle
                       {"the serial ports' route written, the decode's address", &pmux_write, 0,
                        seam(kelto_a::osc_seams::kPortMuxDecodeOnSelects)},
                       {"D1 toggled, port D's stand mark", &d1, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)},
-                      {"D2 toggled, port D's stand mark", &d2, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)}};
+                      {"D2 toggled, port D's stand mark", &d2, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)},
+                      {"the SPI on and off, its pin routes", &spi_off, 0,
+                       seam(kelto_a::osc_seams::kSpiRoutesOnEnableAlone)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -1481,6 +1495,10 @@ idle:   rjump idle
         if (row.program == &rewrite) {
           EXPECT_EQ(run.chip->port[1].reg_resp, 0x22u << 1) << "the responses took the second write";
           EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and are left out after it";
+        }
+        if (row.program == &spi_off) {
+          EXPECT_EQ(run.chip->port_mux_spi_pins0, 0u) << "the routes cleared the SPI's pin set";
+          EXPECT_EQ(run.chip->pin_func_vec & 0x180u, 0u) << "and its bits of the pin functions";
         }
         if (row.program == &pmux_write) {
           EXPECT_EQ(run.chip->port_mux_usart_route, 0x01u) << "the write reached the register";
