@@ -503,11 +503,11 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_requests();
     porta_pin_inputs();
-    if (sense_clocks_due_bce(*this)) {
-      if (sense_clocks_due(1)) ports_sense_clocks(1);
-      if (sense_clocks_due(2)) ports_sense_clocks(2);
-      if (sense_clocks_due(4)) ports_sense_clocks(4);
-    }
+    // One statement a port: the lists' scripts read a statement's sense-clock writes by its port.
+    const bool bce_due = sense_clocks_due_bce(*this);
+    if (bce_due && sense_clocks_due(1)) ports_sense_clocks(1);
+    if (bce_due && sense_clocks_due(2)) ports_sense_clocks(2);
+    if (bce_due && sense_clocks_due(4)) ports_sense_clocks(4);
   }
   cpu_data_address_wires();
   sram_front_end();
