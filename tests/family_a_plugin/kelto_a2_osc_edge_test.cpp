@@ -1540,9 +1540,9 @@ idle:   rjump idle
 // (the sense clocks of ports A, B, C, E and F gated: their enables and clock-enable latches at 0),
 // 1,000 cycles of the idle loop run no sense-clock work of those ports (and so no input stage, which
 // runs on their edges), no edge catcher and no registers' step; nor does any pass start with work for
-// port F's pin values, port A's output-enable values or port D's pin-clock enables, which the pass
-// leaves to their inline tests, nor without port D's stages standing or with the port multiplexer's
-// register decode to do. The program then turns pin B2's input on: port B's sense clocks run again on every main-clock edge;
+// any port's pin values or capture clocks, port A's output-enable values, port D's pin-clock enables
+// or the SPI's pin routes, which the pass leaves to their inline tests, nor without port D's stages
+// standing or with the port multiplexer's register decode to do. The program then turns pin B2's input on: port B's sense clocks run again on every main-clock edge;
 // the other ports' run their select on the store (which marks every port) and are shut again. The checking mode beside the same program finds every evaluation
 // exact, and with the latches left out of the shut test (a port taken as shut while a latch still
 // holds 1, its clocks then frozen high) it sees the difference.
@@ -1554,6 +1554,11 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
     // Passes that start with work for port F's pin values, port A's output-enable values or port D's
     // pin clocks (beyond following the main clock): each is left to its inline test on the idle loop.
     uint64_t portf_inputs = 0, porta_oe = 0, portd_clocks = 0;
+    // Passes that start with work for any port's pin values or capture clocks (their members ask
+    // their marks and flop counts first and leave the work out of line).
+    uint64_t pin_shares = 0;
+    // Passes that start with the SPI's pin routes to run (the SPI is off, its pin sets 0).
+    uint64_t spi_routes = 0;
     // Passes that start without port D's stages standing (its clocks follow the main clock, and its
     // stage row is left out on their edges while the bit stands) or with the port multiplexer's
     // decode to do.
@@ -1585,6 +1590,8 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
       c.portf_inputs += !chip.ports_input_stands(Vsim_top::kPortIndexF);
       c.porta_oe += chip.porta_hold_oe() != chip.pin_hold_oe_val || (chip.ports_drive_dirty & 4u) != 0;
       c.portd_clocks += (chip.ports_cfg_dirty >> Vsim_top::kPortIndexD & 1u) != 0;
+      for (unsigned p = 0; p < 6; ++p) c.pin_shares += !chip.ports_input_stands(p) || (chip.ports_pin_dirty[0] >> p & 1u);
+      c.spi_routes += chip.spi0_enable || chip.port_mux_spi_pins0 || chip.port_mux_spi_pins1 || chip.port_mux_spi_pins2;
       c.portd_stages += chip.ports_flop_moves[kelto_a::pins::kPortdStagesStand] == 0;
       c.pmux_decode += !kelto_a::port_mux_decode_stands(chip.port_mux_sel, chip.bus_periph_word, 0);
     };
@@ -1598,6 +1605,8 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
     EXPECT_EQ(calls.portf_inputs, 0u) << "port F's pin values and terms";
     EXPECT_EQ(calls.porta_oe, 0u) << "port A's output-enable values";
     EXPECT_EQ(calls.portd_clocks, 0u) << "port D's pin clocks, beyond the main clock";
+    EXPECT_EQ(calls.pin_shares, 0u) << "the ports' pin values and capture clocks";
+    EXPECT_EQ(calls.spi_routes, 0u) << "the SPI's pin routes";
     EXPECT_EQ(calls.portd_stages, 0u) << "port D's stage row";
     EXPECT_EQ(calls.pmux_decode, 0u) << "the port multiplexer's register decode";
     const PortsCalls idle = calls;
