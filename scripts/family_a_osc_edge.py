@@ -843,13 +843,14 @@ CHANGE_KEYS = {
     'clkctrl_osc_req_key': (('clkctrl_osc_requests',),
                             (r'clkgate_due\(clkctrl_osc_req_key, clkctrl_osc_requests_inputs\(\)\)',)),
     'ports_sense_clk': (('ports_sense_clocks', 'ports_sense_select', 'portd_pin_clocks', 'portd_pin_clocks_run',
-                         'sense_clocks_due'),
+                         'sense_clocks_due', 'sense_clocks_due_bce'),
                         (r'if \((VL_LIKELY\()?clk == ports_sense_clk\[(p|kPortD)\]( && [^)]*\))?\)?\) return;',
                          r'if \(VL_LIKELY\(\(clk_main & 1u\) == ports_sense_clk\[kPortIndexD\] && '
                          r'!\(ports_cfg_dirty >> kPortIndexD & 1u\)\)\) return;',
                          r'ports_sense_clk\[(p|kPortD)\] = clk;',
                          r'm\.ports_sense_clk\[P\] = Vsim_top::kSenseShut;',
-                         r'\(\(clk_main & 1u\) \^ ports_sense_clk\[p\]\) == 1u;')),
+                         r'\(\(clk_main & 1u\) \^ ports_sense_clk\[p\]\) == 1u;',
+                         r'std::memcpy\(&w, &m\.ports_sense_clk\[1\], sizeof w\);')),
     # The crossbar's packed master words: read only to tell whether a master's word changed since
     # they were packed (its per-slave copies, a function of that word alone, are packed with it).
     'dbusif_master_words': (('dbusif_crossbar', 'dbusif_pack_master'),

@@ -85,6 +85,9 @@ inline constexpr uint8_t kPortMuxDecodeOnSelects = 243;
 // Port D's stage row is left out on its stand mark without comparing the pins' levels with the first
 // synchroniser flops (ports/stage_mark.h).
 inline constexpr uint8_t kPortdStagesLevelsUnread = 246;
+// The SPI's pin routes are left out while the SPI is off, whatever their pin sets and the sets' bits
+// of the pin functions hold (the outputs left out of the routes' test, port_mux/pass.cpp).
+inline constexpr uint8_t kSpiRoutesOnEnableAlone = 249;
 // A port's sense clocks are taken as shut while its enables are off, whatever their clock-enable
 // latches hold (the latches left out of the follow's test).
 inline constexpr uint8_t kSenseShutWithoutLatches = 234;

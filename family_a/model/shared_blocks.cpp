@@ -1,6 +1,8 @@
 // Blocks of the schedule that span several modules: each is the ordered list of its modules'
 // functions, every value computed before a later function of the same block reads it. The settle
 // evaluation of the first evaluation calls the same combinational functions.
+#include <cstring>
+
 #include "family_a/model/Vsim_top.h"
 #include "family_a/port_mux/idle.h"
 #include "family_a/spi/idle.h"
@@ -13,6 +15,20 @@ namespace {
 // slaves (slave s at bits 16s+15..16s: SRAM side, debug window, I/O registers, NVM side).
 constexpr uint8_t kDbusSlavesPresent = 0xF;
 constexpr uint64_t kDbusSlaveMasks = 0xFFFF0FFF003F7FFFull;
+
+// Whether the sense clocks of port B, C or E are due (Vsim_top::sense_clocks_due of any of the three),
+// asked once for the three: a port's clocks are due where its registers or sources changed, or where
+// the clock it last followed is the main clock's other value (a shut port's kSenseShut never is). The
+// four followed clocks of ports B to E as one word, port D's byte set so that it never counts.
+bool sense_clocks_due_bce(const Vsim_top& m) {
+  constexpr uint8_t kBce = 1u << 1 | 1u << 2 | 1u << 4;
+  if (m.ports_cfg_dirty & kBce) return true;
+  uint32_t w;
+  std::memcpy(&w, &m.ports_sense_clk[1], sizeof w);
+  const uint32_t other = ((m.clk_main & 1u) ^ 1u) * 0x01010101u;
+  const uint32_t x = (w ^ other) | 0x00FF0000u;    // a byte of 0: that port followed the other value
+  return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;  // a byte of 0 in x
+}
 
 }  // namespace
 
@@ -487,9 +503,11 @@ void Vsim_top::_combo__TOP__539(Syms*) {
   if (!clock_nets_driven) {
     reset_ctrl_requests();
     porta_pin_inputs();
-    if (sense_clocks_due(1)) ports_sense_clocks(1);
-    if (sense_clocks_due(2)) ports_sense_clocks(2);
-    if (sense_clocks_due(4)) ports_sense_clocks(4);
+    // One statement a port: the lists' scripts read a statement's sense-clock writes by its port.
+    const bool bce_due = sense_clocks_due_bce(*this);
+    if (bce_due && sense_clocks_due(1)) ports_sense_clocks(1);
+    if (bce_due && sense_clocks_due(2)) ports_sense_clocks(2);
+    if (bce_due && sense_clocks_due(4)) ports_sense_clocks(4);
   }
   cpu_data_address_wires();
   sram_front_end();

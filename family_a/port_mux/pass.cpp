@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 #include "family_a/ports/pin_edges.h"
 #include "family_a/ports/pin_layout.h"
 
@@ -20,6 +21,12 @@ bool restricted(uint8_t pin_cfg) { return pin_cfg == 1 || pin_cfg == 2; }
 // Bits of pin_func_vec that carry the SPI pin functions of pin sets 0, 1, 2 (host, client).
 constexpr unsigned kSpiHostBit[3] = {8, 18, 28};
 constexpr unsigned kSpiClientBit[3] = {7, 17, 27};
+// Both functions' bits of pin sets 0 and 1, and of pin set 2.
+constexpr uint32_t kSpiSets01Bits = 1u << kSpiHostBit[0] | 1u << kSpiClientBit[0] | 1u << kSpiHostBit[1] | 1u << kSpiClientBit[1];
+constexpr uint32_t kSpiSet2Bits = 1u << kSpiHostBit[2] | 1u << kSpiClientBit[2];
+bool spi_routes_seam(const Vsim_top& m) {
+  return static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kSpiRoutesOnEnableAlone;
+}
 
 // Serial-port pin words: the six registered bits of each word and the pin-vector bits they take.
 constexpr unsigned kPinWordBits[6] = {1, 3, 7, 9, 11, 15};
@@ -73,7 +80,14 @@ uint8_t Vsim_top::port_sense_edges() const {
                               port_sense_edge<4>(*this) << 4 | port_sense_edge<5>(*this) << 5);
 }
 
+// While the SPI is off every pin set is 0 whatever the route and the host bit, and so are the sets'
+// bits of the pin functions: where they already hold 0, a run would store what they hold (a test of
+// content, only while m_activity.on: the full evaluation forms them). The seam
+// osc_seams::kSpiRoutesOnEnableAlone leaves the outputs out of the test.
 void Vsim_top::port_mux_spi_routes_run() {
+  if (m_activity.on && !spi0_enable &&
+      ((!(port_mux_spi_pins0 | port_mux_spi_pins1) && !(pin_func_vec & kSpiSets01Bits)) || spi_routes_seam(*this)))
+    return;
   const unsigned route = port_mux_twi_spi_route & 3u;
   port_mux_spi_pins0 = route == 0 && spi0_enable;
   port_mux_spi_pins1 = route == 1 && spi0_enable;
@@ -88,6 +102,8 @@ void Vsim_top::port_mux_spi_routes_run() {
 }
 
 void Vsim_top::port_mux_spi_set2_route_run() {
+  if (m_activity.on && !spi0_enable && ((!port_mux_spi_pins2 && !(pin_func_vec & kSpiSet2Bits)) || spi_routes_seam(*this)))
+    return;
   port_mux_spi_pins2 = (port_mux_twi_spi_route & 3u) == 2 && spi0_enable && !restricted(sys_cfg_pin_cfg);
   ports_term_store(pin_func_vec, (pin_func_vec & ~(1u << kSpiHostBit[2] | 1u << kSpiClientBit[2])) |
                                      static_cast<uint32_t>(port_mux_spi_pins2 & spi0_host) << kSpiHostBit[2] |

@@ -4,6 +4,8 @@
 // requests, and the four general-purpose registers at 0x001C-0x001F: their writes on the main
 // clock, the packed direction and output copies, the per-pin words the pin logic reads, and the
 // read responses of the fast windows.
+#include <cstring>
+
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
@@ -227,13 +229,16 @@ bool Vsim_top::ports_registers_quiet() const {
   if (periph_slot(bus_periph_word, blk::port_fast0).addr() < kFastEnd) return false;
   const PeriphSlot s = sio_slot(cpu_sio_slots, blk::port_fast0);  // every slot carries the same word
   if (s.we() && s.addr() < kFastEnd) return false;
-  uint32_t blk_writes = 0;
+  // A block's word writes where it carries both its select (bit 8) and the write strobe (bit 9): the
+  // six words two a load, each pair's test at bits 8 and 40.
+  static_assert(sizeof ports_blk_word == 3 * sizeof(uint64_t), "six block words, two a load");
+  uint64_t w[3];
+  std::memcpy(w, ports_blk_word, sizeof w);
+  const uint64_t blk_writes = (w[0] & w[0] >> 1) | (w[1] & w[1] >> 1) | (w[2] & w[2] >> 1);
+  if (blk_writes & (uint64_t{1} << 8 | uint64_t{1} << 40)) return false;
   uint8_t fresh = 0;
-  for (unsigned p = 0; p < kPorts; ++p) {
-    blk_writes |= ports_blk_word[p] & ports_blk_word[p] >> 1;  // bit 8: select and write strobe
-    fresh |= static_cast<uint8_t>(port[p].event_bits & ~port[p].flag_bits);
-  }
-  return (blk_writes >> 8 & 1u) == 0 && fresh == 0;
+  for (unsigned p = 0; p < kPorts; ++p) fresh |= static_cast<uint8_t>(port[p].event_bits & ~port[p].flag_bits);
+  return fresh == 0;
 }
 
 // Marks every share of the pin logic for recomputation (after a change they cannot see: the

@@ -225,34 +225,45 @@ void Vsim_top::ports_take_sources() {
   ports_drive_dirty = 7;
 }
 
+namespace {
+
+// Port D's input enables formed again after a change of its registers or the request sources, with
+// its pin clocks (out of line: the short form in portd_pin_clocks_run saves no registers for it).
+[[gnu::noinline]] void portd_pin_enables(Vsim_top& m, uint8_t clk) {
+  const uint8_t h = m.sys_reset_hold & 1u;
+  const unsigned first = kLayout.port_first_bit[kPortD];
+  m.ports_cfg_dirty &= static_cast<uint8_t>(~(1u << kPortD));
+  uint8_t en = 0;
+  for (unsigned n = 0; n < 8; ++n) {
+    const uint8_t c = m.port_pin_in_cfg[first + n];
+    en |= static_cast<uint8_t>((h ? c & 1u : c >> 1 & 1u) << n);
+    m.clk_ports_pin[kLayout.pin[first + n].clk_net] = static_cast<uint8_t>(clk & (clk | (en >> n & 1u)));
+  }
+  if (en != m.portd_pin_evt_en) m.ports_pin_dirty[1] |= static_cast<uint8_t>(1u << kPortD);
+  m.portd_pin_evt_en = en;
+}
+
+}  // namespace
+
 // Port D's pins: the input enables (1 under the reset hold, else 1 unless the sense code is 4) and
 // the pin clocks, which equal the main clock.
 // The pass calls this where the clock moved or the registers or sources changed (the test stands
 // inline in portd_pin_clocks).
 void Vsim_top::portd_pin_clocks_run() {
   const uint8_t clk = clk_main & 1u;
-  const uint8_t h = sys_reset_hold & 1u;
   ports_sense_clk[kPortD] = clk;
   const unsigned first = kLayout.port_first_bit[kPortD];
+  if (clk) mark_sense_nets(*this, kPortD);
   // Each clock is the main clock whatever its enable; while the registers and the request sources
   // stand, the enables are the ones the last run stored. Only while m_activity.on: the checking
   // mode's full evaluation forms the enables on every move of the clock (the seam takes the short
-  // form on stale enables too).
-  const bool stale_seam = static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kPortdClocksOnStaleEnables;
-  if (clk) mark_sense_nets(*this, kPortD);
-  if (m_activity.on && (!(ports_cfg_dirty >> kPortD & 1u) || stale_seam)) {
+  // form on stale enables too); the enables' work stands out of line.
+  if (m_activity.on && (!(ports_cfg_dirty >> kPortD & 1u) ||
+                        static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kPortdClocksOnStaleEnables)) {
     for (unsigned n = 0; n < 8; ++n) clk_ports_pin[kLayout.pin[first + n].clk_net] = clk;
     return;
   }
-  ports_cfg_dirty &= static_cast<uint8_t>(~(1u << kPortD));
-  uint8_t en = 0;
-  for (unsigned n = 0; n < 8; ++n) {
-    const uint8_t c = port_pin_in_cfg[first + n];
-    en |= static_cast<uint8_t>((h ? c & 1u : c >> 1 & 1u) << n);
-    clk_ports_pin[kLayout.pin[first + n].clk_net] = static_cast<uint8_t>(clk & (clk | (en >> n & 1u)));
-  }
-  if (en != portd_pin_evt_en) ports_pin_dirty[1] |= static_cast<uint8_t>(1u << kPortD);
-  portd_pin_evt_en = en;
+  portd_pin_enables(*this, clk);
 }
 
 namespace {
@@ -396,73 +407,82 @@ void Vsim_top::ports_wake_term(unsigned p) {
 }
 
 // Whether share `which` (0 the capture clocks, 1 the pin values and terms) of port p has work: its
-// registers or pin flops or a chip-wide input changed since it last ran. Takes the work.
+// registers or pin flops or a chip-wide input changed since it last ran. Takes the work. Where there
+// is none, the mark is already clear and nothing is stored (most passes: a test and no store).
 bool Vsim_top::ports_pin_work(unsigned which, unsigned p) {
-  const bool work = ports_pin_dirty[which] >> p & 1u;
+  if (!(ports_pin_dirty[which] >> p & 1u)) return false;
   ports_pin_dirty[which] &= static_cast<uint8_t>(~(1u << p));
-  return work;
+  return true;
 }
 
 // Whether port p's pin values and terms have work: share 1's mark (ports_pin_work), or its pin
-// stages or edge catchers changed a flop since the values last took their count. Takes both.
+// stages or edge catchers changed a flop since the values last took their count. Takes both. Where
+// neither moved (ports_input_stands), both already hold what a take would store.
 bool Vsim_top::ports_input_work(unsigned p) {
-  const bool moved = ports_flop_moves[p] != ports_flop_moves_seen[p];
+  if (ports_input_stands(p)) return false;
   ports_flop_moves_seen[p] = ports_flop_moves[p];
-  return ports_pin_work(1, p) | moved;
+  ports_pin_dirty[1] &= static_cast<uint8_t>(~(1u << p));
+  return true;
 }
 
 // Port A's pins (the synchronous ones, then the catcher clears and terms of pins 2 and 6); ports
-// B, C and E; port D; port F with the reset of the pin synchronisers.
+// B, C and E; port D; port F with the reset of the pin synchronisers. Each member asks first whether
+// any of its ports has work (the marks and flop counts that ports_pin_work and ports_input_work
+// take), with the work out of line: most passes find none, and the test saves no registers for it.
+namespace {
+
+// Port p's pin values and terms where they have work (p not F).
+[[gnu::noinline]] void port_inputs_take(Vsim_top& m, unsigned p) {
+  if (!m.ports_input_work(p)) return;
+  const unsigned first = kLayout.port_first_bit[p];
+  m.ports_sync_pins(p);
+  m.ports_async_terms(first + 2);
+  if (kPortWidth[p] > 6) m.ports_async_terms(first + 6);
+  m.ports_wake_term(p);
+  const uint64_t field = uint64_t{(1u << kPortWidth[p]) - 1u} << first;
+  m.port_pin_in_vec = (m.port_pin_in_vec & ~field) | uint64_t{m.port[p].val_vec} << first;
+}
+
+// The capture clocks of port p's pins 2 and 6 (port F's through its own form) where they have work.
+[[gnu::noinline]] void port_async_clocks_take(Vsim_top& m, unsigned p) {
+  if (!m.ports_pin_work(0, p)) return;
+  const unsigned first = kLayout.port_first_bit[p];
+  if (p == kPortF) {
+    m.portf_async_clocks(first + 2);
+    m.portf_async_clocks(first + 6);
+    return;
+  }
+  m.ports_async_clocks(first + 2);
+  if (kPortWidth[p] > 6) m.ports_async_clocks(first + 6);
+}
+
+// Whether port p's capture clocks have work (ports_pin_work would answer true).
+bool async_clocks_due(const Vsim_top& m, unsigned p) { return m.ports_pin_dirty[0] >> p & 1u; }
+
+}  // namespace
+
 void Vsim_top::porta_pin_inputs() {
-  if (!ports_input_work(kPortA)) return;
-  ports_sync_pins(kPortA);
-  ports_async_terms(2);
-  ports_async_terms(6);
-  ports_wake_term(kPortA);
-  port_pin_in_vec = (port_pin_in_vec & ~uint64_t{0xFF}) | port[kPortA].val_vec;
+  if (!ports_input_stands(kPortA)) port_inputs_take(*this, kPortA);
 }
 
 void Vsim_top::portbce_async_clocks() {
-  for (unsigned p : {1u, 2u, 4u}) {
-    if (!ports_pin_work(0, p)) continue;
-    const unsigned first = kLayout.port_first_bit[p];
-    ports_async_clocks(first + 2);
-    if (kPortWidth[p] > 6) ports_async_clocks(first + 6);
-  }
+  for (unsigned p : {1u, 2u, 4u})
+    if (async_clocks_due(*this, p)) port_async_clocks_take(*this, p);
 }
 
+// Ports B, C and E, then port F's capture clocks.
 void Vsim_top::portbce_pin_inputs() {
-  for (unsigned p : {1u, 2u, 4u}) {
-    if (!ports_input_work(p)) continue;
-    const unsigned first = kLayout.port_first_bit[p];
-    ports_sync_pins(p);
-    ports_async_terms(first + 2);
-    if (kPortWidth[p] > 6) ports_async_terms(first + 6);
-    ports_wake_term(p);
-    const uint64_t field = uint64_t{(1u << kPortWidth[p]) - 1u} << first;
-    port_pin_in_vec = (port_pin_in_vec & ~field) | uint64_t{port[p].val_vec} << first;
-  }
-  if (!ports_pin_work(0, kPortF)) return;
-  const unsigned f = kLayout.port_first_bit[kPortF];
-  portf_async_clocks(f + 2);
-  portf_async_clocks(f + 6);
+  for (unsigned p : {1u, 2u, 4u})
+    if (!ports_input_stands(p)) port_inputs_take(*this, p);
+  if (async_clocks_due(*this, kPortF)) port_async_clocks_take(*this, kPortF);
 }
 
 void Vsim_top::portd_async_clocks() {
-  if (!ports_pin_work(0, kPortD)) return;
-  const unsigned first = kLayout.port_first_bit[kPortD];
-  ports_async_clocks(first + 2);
-  ports_async_clocks(first + 6);
+  if (async_clocks_due(*this, kPortD)) port_async_clocks_take(*this, kPortD);
 }
 
 void Vsim_top::portd_pin_inputs() {
-  if (!ports_input_work(kPortD)) return;
-  const unsigned first = kLayout.port_first_bit[kPortD];
-  ports_sync_pins(kPortD);
-  ports_async_terms(first + 2);
-  ports_async_terms(first + 6);
-  ports_wake_term(kPortD);
-  port_pin_in_vec = (port_pin_in_vec & ~(uint64_t{0xFF} << first)) | uint64_t{port[kPortD].val_vec} << first;
+  if (!ports_input_stands(kPortD)) port_inputs_take(*this, kPortD);
 }
 
 // The pass calls this after the synchronisers' clear, where the pins may have work (the test stands

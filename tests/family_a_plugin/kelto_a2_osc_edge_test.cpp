@@ -1415,6 +1415,18 @@ wait:   dec   r17
 idle:   rjump idle
   )",
                         300};
+  // The SPI turned on as a host (its pins at route 0) and off again: its pin routes clear the set.
+  const OscCase spi_off{"the SPI on and off", R"(
+        loadk r16, 0x21
+        store [0x08C0], r16     ; the SPI on, a host
+        loadk r17, 20
+wait:   dec   r17
+        brclr Z, wait
+        loadk r16, 0
+        store [0x08C0], r16     ; and off
+idle:   rjump idle
+  )",
+                        300};
   const auto seam = [](uint8_t s) { return static_cast<Vsim_top::MemoKeyDrop>(s); };
   struct Row {
     const char* what;
@@ -1445,7 +1457,9 @@ idle:   rjump idle
                       {"the serial ports' route written, the decode's address", &pmux_write, 0,
                        seam(kelto_a::osc_seams::kPortMuxDecodeOnSelects)},
                       {"D1 toggled, port D's stand mark", &d1, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)},
-                      {"D2 toggled, port D's stand mark", &d2, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)}};
+                      {"D2 toggled, port D's stand mark", &d2, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)},
+                      {"the SPI on and off, its pin routes", &spi_off, 0,
+                       seam(kelto_a::osc_seams::kSpiRoutesOnEnableAlone)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -1481,6 +1495,10 @@ idle:   rjump idle
         if (row.program == &rewrite) {
           EXPECT_EQ(run.chip->port[1].reg_resp, 0x22u << 1) << "the responses took the second write";
           EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and are left out after it";
+        }
+        if (row.program == &spi_off) {
+          EXPECT_EQ(run.chip->port_mux_spi_pins0, 0u) << "the routes cleared the SPI's pin set";
+          EXPECT_EQ(run.chip->pin_func_vec & 0x180u, 0u) << "and its bits of the pin functions";
         }
         if (row.program == &pmux_write) {
           EXPECT_EQ(run.chip->port_mux_usart_route, 0x01u) << "the write reached the register";
@@ -1522,9 +1540,9 @@ idle:   rjump idle
 // (the sense clocks of ports A, B, C, E and F gated: their enables and clock-enable latches at 0),
 // 1,000 cycles of the idle loop run no sense-clock work of those ports (and so no input stage, which
 // runs on their edges), no edge catcher and no registers' step; nor does any pass start with work for
-// port F's pin values, port A's output-enable values or port D's pin-clock enables, which the pass
-// leaves to their inline tests, nor without port D's stages standing or with the port multiplexer's
-// register decode to do. The program then turns pin B2's input on: port B's sense clocks run again on every main-clock edge;
+// any port's pin values or capture clocks, port A's output-enable values, port D's pin-clock enables
+// or the SPI's pin routes, which the pass leaves to their inline tests, nor without port D's stages
+// standing or with the port multiplexer's register decode to do. The program then turns pin B2's input on: port B's sense clocks run again on every main-clock edge;
 // the other ports' run their select on the store (which marks every port) and are shut again. The checking mode beside the same program finds every evaluation
 // exact, and with the latches left out of the shut test (a port taken as shut while a latch still
 // holds 1, its clocks then frozen high) it sees the difference.
@@ -1536,6 +1554,11 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
     // Passes that start with work for port F's pin values, port A's output-enable values or port D's
     // pin clocks (beyond following the main clock): each is left to its inline test on the idle loop.
     uint64_t portf_inputs = 0, porta_oe = 0, portd_clocks = 0;
+    // Passes that start with work for any port's pin values or capture clocks (their members ask
+    // their marks and flop counts first and leave the work out of line).
+    uint64_t pin_shares = 0;
+    // Passes that start with the SPI's pin routes to run (the SPI is off, its pin sets 0).
+    uint64_t spi_routes = 0;
     // Passes that start without port D's stages standing (its clocks follow the main clock, and its
     // stage row is left out on their edges while the bit stands) or with the port multiplexer's
     // decode to do.
@@ -1567,6 +1590,8 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
       c.portf_inputs += !chip.ports_input_stands(Vsim_top::kPortIndexF);
       c.porta_oe += chip.porta_hold_oe() != chip.pin_hold_oe_val || (chip.ports_drive_dirty & 4u) != 0;
       c.portd_clocks += (chip.ports_cfg_dirty >> Vsim_top::kPortIndexD & 1u) != 0;
+      for (unsigned p = 0; p < 6; ++p) c.pin_shares += !chip.ports_input_stands(p) || (chip.ports_pin_dirty[0] >> p & 1u);
+      c.spi_routes += chip.spi0_enable || chip.port_mux_spi_pins0 || chip.port_mux_spi_pins1 || chip.port_mux_spi_pins2;
       c.portd_stages += chip.ports_flop_moves[kelto_a::pins::kPortdStagesStand] == 0;
       c.pmux_decode += !kelto_a::port_mux_decode_stands(chip.port_mux_sel, chip.bus_periph_word, 0);
     };
@@ -1580,6 +1605,8 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
     EXPECT_EQ(calls.portf_inputs, 0u) << "port F's pin values and terms";
     EXPECT_EQ(calls.porta_oe, 0u) << "port A's output-enable values";
     EXPECT_EQ(calls.portd_clocks, 0u) << "port D's pin clocks, beyond the main clock";
+    EXPECT_EQ(calls.pin_shares, 0u) << "the ports' pin values and capture clocks";
+    EXPECT_EQ(calls.spi_routes, 0u) << "the SPI's pin routes";
     EXPECT_EQ(calls.portd_stages, 0u) << "port D's stage row";
     EXPECT_EQ(calls.pmux_decode, 0u) << "the port multiplexer's register decode";
     const PortsCalls idle = calls;
