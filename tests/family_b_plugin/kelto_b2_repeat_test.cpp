@@ -2486,7 +2486,32 @@ TEST(KeltoB2UnitRest, StoppedTimersRestWithTheirClocksRunningAndAWriteOrAMovedCl
 // Then it is left alone again. A third program sets every power-reduction bit first: the ADC rests
 // with its clock stopped through the passes that leave the rest group out, until the program clears
 // its bit (its clock starts: that wakes it) and starts a conversion; the handler stops it again.
+// The analog comparator's register rests with the ADC: in the last two programs (the second with
+// every power-reduction bit set) the program enables the comparator's interrupt on rising edges (a
+// write of its register wakes the ADC), then the test raises the comparator input between two
+// evaluations (forgetting the marks, as for any field a test stores); the handler reads the register
+// and switches the interrupt off again.
 namespace units {
+
+// The comparator's programs: its register written while the ADC rests, its handler's read (r20).
+std::string comparatorProgram(bool stopped) {
+  return "        rjump main" + at(irq::kAnalogCmp) + R"(        rjump isr
+        .org 0x40
+main:
+)" + (stopped ? rest::powerReductionStores(rest::kNoBit) : std::string()) + waitLoop("wait1", 200) + R"(
+        loadk r16, 0x0B
+        sset  I
+        store [0x50], r16
+idle:   rjump idle
+isr:    load  r20, [0x50]
+        inc   r21
+        loadk r16, 0x10
+        store [0x50], r16
+        ireturn
+)";
+}
+// The cycle of a comparator program's run at which the test raises the input: after the write.
+constexpr unsigned kComparatorInputRises = 1000;
 
 std::vector<UnitCase> adcCases() {
   return {
@@ -2547,13 +2572,24 @@ isr:    load  r20, [0x78]
         store [0x64], r16
         ireturn
 )", 1500, {}}, Vsim_top::kUnitAdc, UnitCase::kNothingSent},
+      {"a write of the comparator's register, then its input rises",
+       {"idle, comparator interrupt, idle", comparatorProgram(false), 1500, {}}, Vsim_top::kUnitAdc,
+       UnitCase::kNothingSent},
+      {"every clock stopped, a write of the comparator's register, then its input rises",
+       {"stopped, comparator interrupt, stopped", comparatorProgram(true), 1500, {}}, Vsim_top::kUnitAdc,
+       UnitCase::kNothingSent},
   };
 }
 
-// Runs `cycles` cycles; whether the ADC's step ever took a sleep start.
-bool runWatchingSleepStart(DeviceRun& run, unsigned cycles) {
+// Runs `cycles` cycles, raising the comparator input at cycle `input_rises` (0: never) between two
+// evaluations; whether the ADC's step ever took a sleep start.
+bool runWatchingSleepStart(DeviceRun& run, unsigned cycles, unsigned input_rises = 0) {
   bool seen = false;
   for (unsigned n = 0; n < cycles; ++n) {
+    if (input_rises != 0 && n == input_rises) {
+      run.chip->analog_cmp_in = 1;
+      run.chip->forgetMarks();
+    }
     run.device->cycle(1);
     seen = seen || run.chip->adc_sleep_start_q != 0;
   }
@@ -2562,35 +2598,43 @@ bool runWatchingSleepStart(DeviceRun& run, unsigned cycles) {
 
 }  // namespace units
 
-// An ADC that is off rests with its clock running: its step and its combinational tail are left out of
-// the passes until an access of its registers, an acknowledge of its vector, the reset or a sleep start
-// wakes it. Under the checking mode every such pass runs beside the full pass with no difference; the
-// conversion's handler runs once and reads the result (0: the comparator input stands at 0), or the
-// step takes the sleep start and the core wakes from the sleep; the ADC rests again once left alone,
-// and the run ends as the plug-in's does. With its wake dropped it rests through the write or the
-// sleep, and the checking mode catches the passes that left it out.
+// An ADC that is off rests with its clock running: its step, its combinational tail and the analog
+// comparator's register are left out of the passes until an access of its or the comparator's
+// registers, an acknowledge of their vectors, the reset or a sleep start wakes it. Under the checking
+// mode every such pass runs beside the full pass with no difference; the conversion's handler runs
+// once and reads the result (0: the converter's input stands at 0), or the step takes the sleep start
+// and the core wakes from the sleep, or the comparator's handler runs once on the input's rise; the
+// ADC rests again once left alone, and the run ends as the plug-in's does. With its wake dropped it
+// rests through the write or the sleep, and the checking mode catches the passes that left it out.
 TEST(KeltoB2UnitRest, AnIdleAdcRestsWithItsClockRunningAndAWriteOrASleepStartWakesIt) {
   for (const units::UnitCase& u : units::adcCases()) {
     SCOPED_TRACE(u.name);
     const RepeatCase& c = u.program;
     const bool sleeps = c.source.find("sleep") != std::string::npos;
-    units::expectUnitRestsAndWakes(c, Vsim_top::kUnitAdc, "ADC", units::runWatchingSleepStart,
-                                   [&](DeviceRun& checked, bool took_sleep) {
-                                     EXPECT_EQ(checked.chip->adc_ctrl_a, 0u) << "off, its flag cleared by the acknowledge";
-                                     unsigned long r20 = 1, r21 = 0, r22 = 1;
-                                     checked.device->getCore(0)->peekReg(20, &r20);
-                                     checked.device->getCore(0)->peekReg(21, &r21);
-                                     checked.device->getCore(0)->peekReg(22, &r22);
-                                     EXPECT_EQ(r21, 1u) << (sleeps ? "the core woke from the sleep once"
-                                                                   : "the conversion's handler ran once");
-                                     if (sleeps) {
-                                       EXPECT_TRUE(took_sleep) << "the ADC's step took the sleep start";
-                                       EXPECT_EQ(checked.chip->adc_sleep_start_q, 0u) << "and the wake-up";
-                                     } else {
-                                       EXPECT_EQ(r20, 0u);
-                                       EXPECT_EQ(r22, 0u);
-                                     }
-                                   });
+    const bool comparator = c.source.find("[0x50]") != std::string::npos;
+    const auto run = [&](DeviceRun& r, unsigned cycles) {
+      return units::runWatchingSleepStart(r, cycles, comparator ? units::kComparatorInputRises : 0);
+    };
+    units::expectUnitRestsAndWakes(c, Vsim_top::kUnitAdc, "ADC", run, [&](DeviceRun& checked, bool took_sleep) {
+      EXPECT_EQ(checked.chip->adc_ctrl_a, 0u) << "off, its flag cleared by the acknowledge";
+      unsigned long r20 = 1, r21 = 0, r22 = 1;
+      checked.device->getCore(0)->peekReg(20, &r20);
+      checked.device->getCore(0)->peekReg(21, &r21);
+      checked.device->getCore(0)->peekReg(22, &r22);
+      EXPECT_EQ(r21, 1u) << (sleeps ? "the core woke from the sleep once" : "the handler ran once");
+      if (sleeps) {
+        EXPECT_TRUE(took_sleep) << "the ADC's step took the sleep start";
+        EXPECT_EQ(checked.chip->adc_sleep_start_q, 0u) << "and the wake-up";
+      } else if (comparator) {
+        // Output 1, flag cleared by the acknowledge, interrupt enabled, rising edges; then switched off.
+        EXPECT_EQ(r20, 0x2Bu) << "the handler read the comparator's register";
+        EXPECT_EQ(checked.chip->analog_cmp_flag_ie, 0u);
+        EXPECT_EQ(checked.chip->analog_cmp_out, 1u);
+      } else {
+        EXPECT_EQ(r20, 0u);
+        EXPECT_EQ(r22, 0u);
+      }
+    });
   }
 }
 
