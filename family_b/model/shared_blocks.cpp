@@ -105,11 +105,12 @@ void Vsim_top::_combo__TOP__295(Syms*) {
 }
 
 // Pads of the ports with the first override level of the peripherals (behind their mark); the serial
-// ports' sequencer decodes and receive nets (from this pass's pins); the watchdog's clock request.
+// ports' resync line, sequencer decodes and receive nets (from this pass's pins; left out of a pass
+// that leaves the rest group out: what they read stands there, restNote); the watchdog's clock request.
 void Vsim_top::_combo__TOP__339(Syms*) {
   port_pads_marked();
   port_e_input_path();
-  usart_nets();
+  if (!m_rest.pass) usart_nets();
   wdt_clock_request();
 }
 

@@ -1865,6 +1865,95 @@ TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesN
   expectDroppedWakeCaught(c, Vsim_top::kRestUsart0, "the port sent while the group was taken to rest, and nothing was caught");
 }
 
+// The serial ports' nets (their resync line, sequencer decodes and receive nets) are left out of the
+// passes that leave the group out: a run of a writer of what they read notes it, and the test after
+// the pass wakes the group where they would move in the next one. Two programs stop every clock and
+// wait while the group comes to rest: in one the host then moves serial port 0's receive pin D0 up
+// and down again between evaluations, without forgetting the marks, as a bus outside the model
+// drives a pin (the pads compare the ports' bytes themselves, and their run notes it); in the other
+// the core goes to sleep in power-down mode (the power sequencer's run notes the deep sleep, and the
+// ports' resync line rises and stays up through it, which keeps the group awake). Under the checking
+// mode there is no difference, and each run ends as the plug-in's does. With serial port 0 no longer
+// watched by the gate the group rests through the pin's move, and the checking mode catches the nets
+// left out; the sleep's start wakes the group in the same pass through the two-wire interfaces' sleep
+// start as well, so there the dropped port changes nothing.
+TEST(KeltoB2RestGate, TheSerialPortsNetsRestWithTheGroupAndAMovedPinOrADeepSleepWakesThem) {
+  if (kelto_b::kConfig.power_reduction.usart0.reg == kelto_b::PowerReductionBit::kNone) GTEST_SKIP();
+  constexpr unsigned kPinUp = 800, kPinDown = 1100;  // cycles at which the host moves D0
+  struct Row {
+    RepeatCase program;
+    bool moves_pin;
+  };
+  const Row rows[] = {
+      {{"stopped, D0 moved from outside", rest::powerReductionStores(rest::kNoBit) + "idle:   rjump idle\n", 1500, {}},
+       true},
+      {{"stopped, then asleep in power-down", rest::powerReductionStores(rest::kNoBit) + waitLoop("wait1", 200) + R"(
+        loadk r16, 5
+        iowrite 0x33, r16
+        sleep
+        inc   r20
+idle:   rjump idle
+)",
+        1000, {}},
+       false},
+  };
+  for (const Row& row : rows) {
+    const RepeatCase& c = row.program;
+    SCOPED_TRACE(c.name);
+    const auto run = [&](DeviceRun& r, int dropped) {
+      Model_device::m_timeStamp = 0;
+      start(r, c, true);
+      if (dropped >= 0) r.chip->dropRestWake(dropped);
+      if (!row.moves_pin) {
+        runCycles(r, c);
+        return;
+      }
+      for (unsigned n = 0; n < c.cycles; ++n) {
+        if (n == kPinUp || n == kPinDown) {
+          EXPECT_TRUE(r.chip->resting()) << "the group rests before the pin moves";
+          r.chip->port[kelto_b::kPortD].pins ^= 1u;
+        }
+        r.device->cycle(1);
+      }
+    };
+    DeviceRun checked, dropped;
+    run(checked, -1);
+    checked.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
+    EXPECT_EQ(checked.check.rest_wrong, 0u);
+    EXPECT_EQ(checked.check.wrong, 0u);
+    EXPECT_EQ(checked.check.gates_wrong, 0u);
+    if (row.moves_pin) {
+      EXPECT_TRUE(checked.chip->resting()) << "the group rests at the end";
+      EXPECT_EQ(checked.chip->usart[0].rx_pin_in, 0u) << "the port's receive pin follows D0";
+    } else {
+      EXPECT_FALSE(checked.chip->resting()) << "the resync line keeps the group awake in the sleep";
+      EXPECT_EQ(checked.chip->usart_resync, 1u) << "the resync line is up in the sleep";
+      unsigned long r20 = 1;
+      checked.device->getCore(0)->peekReg(20, &r20);
+      EXPECT_EQ(r20, 0u) << "the core still sleeps";
+    }
+    DeviceRun plain;
+    Model_device::m_timeStamp = 0;
+    start(plain, c, false);
+    if (row.moves_pin) {
+      for (unsigned n = 0; n < c.cycles; ++n) {
+        if (n == kPinUp || n == kPinDown) plain.chip->port[kelto_b::kPortD].pins ^= 1u;
+        plain.device->cycle(1);
+      }
+    } else {
+      runCycles(plain, c);
+    }
+    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+        << "the runs with and without the group left out end in different stores";
+
+    if (!row.moves_pin) continue;
+    run(dropped, Vsim_top::kRestUsart0);
+    dropped.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the serial ports' nets were left out where they moved, and nothing was caught";
+  }
+}
+
 // The watchdog and the crystal monitor rest as a group of their own, whatever the first group does:
 // a program that waits and then starts the watchdog's interrupt mode, once with every other module
 // stopped and once with every clock running, has passes that leave the monitors out before the
