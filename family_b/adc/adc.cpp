@@ -20,6 +20,7 @@ constexpr unsigned kRestrictBit = kConfig.adc_ctrl_b_bits == 8 ? 6 : 3;
 constexpr unsigned kTrialStart = 0x200;
 constexpr unsigned kCountReload = 11;
 constexpr uint8_t kAdcVector = irq_sources::vector_of(adcs::kSource);
+constexpr uint8_t kCmpVector = irq_sources::vector_of(adcs::kCmpSource);
 using adcs::kCtrlAAddr, adcs::kDataLowAddr, adcs::kDataHighAddr;
 
 // The prescaler bit that clocks the converter's steps, for each prescaler select.
@@ -247,30 +248,42 @@ void Vsim_top::_sequent__TOP__73(Syms*) {
 // two edges only where they are the step's own answer to themselves. What the next edge takes apart
 // from that: an access of its registers (a read of the result word moves the read lock), an
 // acknowledge of its vector, the reset, and a sleep start other than the one its step last took.
+// The analog comparator's register rests with it (its step on the I/O clock is left out with the
+// ADC's): it keeps the unit awake while its output path moves (an edge stored, or the input not yet
+// through both stages), and an access of its register or an acknowledge of its vector wakes it.
 bool Vsim_top::adcUnitAwake() const {
   if ((adc_ctrl_a & adcs::kOnBits) != 0 || (sys_reset & 1u) != 0) return true;
+  if (!analogCmpAtRest()) return true;
   const unsigned a = io_addr & 0xFFu;
-  if (((watch_io_k1 | watch_io_k2) & 1u) != 0 && a >= adcs::kFirstRegister && a <= adcs::kLastRegister) return true;
-  if ((irq_ack & 1u) != 0 && irq_ack_vector == kAdcVector) return true;
+  if (((watch_io_k1 | watch_io_k2) & 1u) != 0 &&
+      ((a >= adcs::kFirstRegister && a <= adcs::kLastRegister) || a == adcs::kCmpRegister))
+    return true;
+  if ((irq_ack & 1u) != 0 && (irq_ack_vector == kAdcVector || irq_ack_vector == kCmpVector)) return true;
   return (adcOutside() & 1u) != (adc_sleep_start_q & 1u);
+}
+
+// The comparator's output path at rest: no output edge stored, and the input through both stages.
+// With no write, reset or acknowledge its edge then stores what every register holds.
+bool Vsim_top::analogCmpAtRest() const {
+  return ((analog_cmp_rise | analog_cmp_fall) & 1u) == 0 && analog_cmp_out == analog_cmp_sync &&
+         analog_cmp_sync == analog_cmp_in;
 }
 
 // Rising I/O clock: the analog comparator's control register (0x50) and its output path. The flag
 // (bit 1 of analog_cmp_flag_ie) is set by the output edge the old mode selects (0 either, 2 falling,
 // 3 rising, 1 none), cleared by reset, a write with data bit 4 or the acknowledge of its vector;
-// a clear wins over a set. The comparator's input is a model input nothing drives.
+// a clear wins over a set. The comparator's input is a model input nothing in the model or the host
+// drives; a test that stores it between evaluations forgets the marks (forgetMarks), as for any field
+// it stores, which wakes the resting ADC with the comparator.
 void Vsim_top::analog_cmp_regs() {
   const unsigned w = io_wr_data;
   const bool write = io_wsel_50;
-  constexpr uint8_t kVector = irq_sources::vector_of(irq_sources::kAnalogCmp);
   // At rest (no write, reset or acknowledge; the input through both stages and no output edge)
   // the edge stores what every register holds.
-  if (!write && !sys_reset && !(irq_ack && irq_ack_vector == kVector) && !analog_cmp_rise && !analog_cmp_fall &&
-      analog_cmp_out == analog_cmp_sync && analog_cmp_sync == analog_cmp_in)
-    return;
+  if (!write && !sys_reset && !(irq_ack && irq_ack_vector == kCmpVector) && analogCmpAtRest()) return;
   const unsigned old_mode = analog_cmp_mode;
   unsigned flag = (analog_cmp_flag_ie >> 1) & 1u;
-  const bool clear = sys_reset || (write && ((w >> 4) & 1u)) || (irq_ack && irq_ack_vector == kVector);
+  const bool clear = sys_reset || (write && ((w >> 4) & 1u)) || (irq_ack && irq_ack_vector == kCmpVector);
   const bool seen = old_mode == 0 ? (analog_cmp_rise | analog_cmp_fall) != 0
                     : old_mode == 2 ? analog_cmp_fall != 0
                     : old_mode == 3 ? analog_cmp_rise != 0

@@ -1,5 +1,5 @@
-// Where the ADC's registers sit on the I/O bus, and its interrupt source: read by the ADC's blocks and
-// by the schedule's table of units at rest.
+// Where the ADC's and the analog comparator's registers sit on the I/O bus, and their interrupt
+// sources: read by the ADC's blocks and by the schedule's table of units at rest.
 #pragma once
 
 #include "family_b/interrupts/irq_sources.h"
@@ -15,5 +15,9 @@ constexpr unsigned kFirstRegister = kDataLowAddr, kLastRegister = 0x7F;
 constexpr unsigned kOnBits = 0xA0;
 // The conversion-complete flag's source, whose acknowledge clears the flag.
 constexpr irq_sources::Source kSource = irq_sources::kAdc;
+// The analog comparator rests with the ADC: its control register on the bus (data address 0x50) and
+// its flag's source, whose acknowledge clears the flag.
+constexpr unsigned kCmpRegister = 0x30;
+constexpr irq_sources::Source kCmpSource = irq_sources::kAnalogCmp;
 
 }  // namespace kelto_b::adcs

@@ -772,6 +772,14 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     step(PassStep::kMoncomBreakFlagUpdate);
     moncom_break_flag_update();
   }
+  // The analog comparator's register on the I/O clock: left out with the ADC while it rests (the
+  // comparator then at rest too: adcUnitAwake).
+  if (adc_awake && (rise(clk_io, prev.clk_io))) {
+    step(PassStep::kAnalogCmpRegs);
+    const uint32_t irq_was = irqViewAnalogCmp();
+    analog_cmp_regs();
+    if (irqViewAnalogCmp() != irq_was) advance(kMarkIrqFlags);
+  }
   if (rise(clk_io, prev.clk_io)) {
     step(PassStep::kIoClockRegisters);
     const uint32_t irq_was = irqViewIoClock();

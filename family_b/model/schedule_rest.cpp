@@ -20,8 +20,10 @@
 // A pass leaves the group out only while the two-wire lines stand as the last full pass left them
 // (a bus outside the model moves them between passes; the interfaces' pin rows run on their edges).
 // The same test after a full pass wakes the group; after a pass that left its steps out, the test
-// looks only at what such a pass can move (restTest). Within that pass the group's nets still run
-// when a pin they compare moved or a write starts (their marked calls test it); the timers' steps on
+// looks only at what such a pass can move (restTest). Within that pass the SPI units' nets still run
+// when a pin they compare moved or a write starts (their marked call tests it); the serial ports' nets
+// are left out (a run of a writer of what they read notes it, and the test after the pass wakes the
+// group where they would move: restNote); the timers' steps on
 // the I/O clock and their nets when a pin, the capture input or the run enable they read moved, or a
 // write starts (restTimersStirred); the two-wire interfaces' line nets when the sleep start moved
 // (restTwiStirred). A pass that left the
@@ -103,6 +105,10 @@ bool Vsim_top::restWakeTerms() const {
   // Its clock nets are left out of a rest pass too: the low-frequency source's request, which its
   // oscillator clock net follows, keeps the group awake.
   if (dropped != static_cast<int>(kRestTimer2)) enabled |= tim2_async | osc_req_e;
+  // The serial ports' resync line, up or rising at the next pass's nets (the power sequencer's next
+  // state a deep sleep): a pass that leaves the group out leaves those nets out, so the group does not
+  // rest while it is up or may rise. (A dropped serial port's line is not watched: test seam.)
+  if (dropped < 0 || dropped > static_cast<int>(kRestUsart2)) enabled |= usart_resync | seq_deep_sleep;
   // A two-wire interface whose power-down set differs from its registered copy: its flag's set then
   // follows the I/O clock's idle request, which moves without a write.
   for (unsigned k = 0; k < kConfig.twi_ports; ++k)
@@ -179,21 +185,26 @@ void Vsim_top::restTest(bool rest_pass) {
   RestGate& r = m_rest;
   if (rest_pass) {
     // Within a pass that left the group out, only these can move what it reads: the power-reduction
-    // bits and the enables change on a write or the reset; the pins its nets compare, and a write
-    // they take, ran the nets within the pass (stirred); a step both instances run may store into a
+    // bits and the enables change on a write or the reset; the pins the SPI units' nets compare, and
+    // a write they take, ran the nets within the pass (stirred); a step both instances run may store into a
     // unit (the serial ports' clock-pin flag rows), and advances the units' mark; the clock control may
     // request the low-frequency source, which timer 2's clock nets read in the next pass. A moved input of the
     // timers ran their steps and nets within the pass (stirred), a moved sleep start the two-wire
     // interfaces' line nets.
+    // The serial ports' nets did not run: a run of a writer of what they read noted it (restNote),
+    // and wakes the group where they would move in the next pass.
     const uint32_t moved = ((watch_io_k1 | watch_io_k2 | irq_ack | sys_reset | r.stirred | osc_req_e) & 1u) |
                            (m_mark[kMarkUsartUnits] ^ r.marks[0]) | (m_mark[kMarkSpiUnits] ^ r.marks[1]);
-    if (VL_LIKELY(moved == 0)) return;
+    if (VL_LIKELY((moved | r.noted) == 0)) return;
+    r.noted = 0;
+    if (moved == 0 && !restNotedWakes()) return;
     r.woke = true;
     r.resting = r.stirred = false;
     r.quiet.restart();
     return;
   }
   r.stirred = false;
+  r.noted = 0;
   const bool woken = restWakeTerms();
   r.timer_inputs = restTimerInputs();
   r.twi_lines = restTwiLines();

@@ -29,12 +29,11 @@ inline bool timers_late_stirred(Vsim_top& m) {
 }
 }  // namespace
 
-// Rising I/O clock: the timer prescaler and its control register, the analog comparator and timer
-// 1's capture input, the external and pin-change interrupt registers, the pin samples of the ports
-// and the general-purpose registers.
+// Rising I/O clock: the timer prescaler and its control register, timer 1's capture input (after the
+// analog comparator's register, a step of its own before this one), the external and pin-change
+// interrupt registers, the pin samples of the ports and the general-purpose registers.
 void Vsim_top::_sequent__TOP__89(Syms*) {
   timer_prescaler();
-  analog_cmp_regs();
   timer1_capture_input();
   ext_irq_regs();
   port_input_sync();
@@ -106,11 +105,12 @@ void Vsim_top::_combo__TOP__295(Syms*) {
 }
 
 // Pads of the ports with the first override level of the peripherals (behind their mark); the serial
-// ports' sequencer decodes and receive nets (from this pass's pins); the watchdog's clock request.
+// ports' resync line, sequencer decodes and receive nets (from this pass's pins; left out of a pass
+// that leaves the rest group out: what they read stands there, restNote); the watchdog's clock request.
 void Vsim_top::_combo__TOP__339(Syms*) {
   port_pads_marked();
   port_e_input_path();
-  usart_nets();
+  if (!m_rest.pass) usart_nets();
   wdt_clock_request();
 }
 

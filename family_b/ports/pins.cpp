@@ -322,6 +322,7 @@ void Vsim_top::port_pads_marked() {
         port_pads_memo();
       },
       [&] {
+        restNote(kRestNotedPins);  // the serial ports' pins follow the ports' pins
         // Quiet: every port at its memo's fixed point (the next call runs the memos whatever the ports hold).
         bool quiet = m_padsMemo.b.fixpoint && m_padsMemo.c.fixpoint && m_padsMemo.d.fixpoint && m_padsMemo.e.fixpoint;
         if constexpr (kConfig.has_port_a || kConfig.usart_ports > 2) quiet = quiet && m_padsMemo.a.fixpoint;
@@ -563,7 +564,11 @@ void Vsim_top::pin_takeover_marked() {
         pinTakeoverInputs(in.w);
         return in;
       },
-      [&] { pin_takeover(); }, [&] { return !clock_out_on(*this) && !spi[0].pgm_enabled; });
+      [&] { pin_takeover(); },
+      [&] {
+        restNote(kRestNotedPins);  // the serial ports' pins follow the override level and port B's pins
+        return !clock_out_on(*this) && !spi[0].pgm_enabled;
+      });
 }
 
 // A reset starts: the pin registers clear.

@@ -124,6 +124,7 @@ void Vsim_top::power_sequencer_marked() {
       },
       [&] {
         advance(kMarkClockSelectInputs);  // the select nets read its state, requests and programming mode
+        restNote(kRestNotedSleep);        // the serial ports' resync line follows its next state
         // The core's result stage and sequencing read its next state.
         if (outputsMoved(kKeptPowerState, power_state_next)) advance(kMarkCoreDecode);
         return true;

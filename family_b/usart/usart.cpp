@@ -497,15 +497,9 @@ uint64_t Vsim_top::usart_nets_pins() const {
 // The ports' sequencer and receive nets behind their change marks. They read the units, the reset
 // and the core-test select; the start-frame clocks only while a detector's arming latch differs from
 // its wake request, and the line and clock pins, which the pads drive in every pass, the call
-// compares itself.
+// compares itself. A pass that leaves the rest group out leaves them out (restNote).
 void Vsim_top::usart_nets_marked() {
   const uint64_t pins = usart_nets_pins();
-  if (m_rest.pass) {
-    // A pass that leaves the rest group out runs the nets only when the pins they compare moved
-    // within it (another module's output may move them).
-    if (pins == m_marked.usart_nets.inputs) return;
-    m_rest.stirred = true;
-  }
   uint64_t was_outputs = 0;
   markedCall(
       m_marked.usart_nets, kUsartNetsMarks, [&] { return pins; },

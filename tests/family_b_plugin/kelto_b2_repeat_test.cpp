@@ -1870,6 +1870,95 @@ TEST(KeltoB2RestGate, CheckingModeRunsTheRestPassesAndCatchesAModuleTheGateDoesN
   expectDroppedWakeCaught(c, Vsim_top::kRestUsart0, "the port sent while the group was taken to rest, and nothing was caught");
 }
 
+// The serial ports' nets (their resync line, sequencer decodes and receive nets) are left out of the
+// passes that leave the group out: a run of a writer of what they read notes it, and the test after
+// the pass wakes the group where they would move in the next one. Two programs stop every clock and
+// wait while the group comes to rest: in one the host then moves serial port 0's receive pin D0 up
+// and down again between evaluations, without forgetting the marks, as a bus outside the model
+// drives a pin (the pads compare the ports' bytes themselves, and their run notes it); in the other
+// the core goes to sleep in power-down mode (the power sequencer's run notes the deep sleep, and the
+// ports' resync line rises and stays up through it, which keeps the group awake). Under the checking
+// mode there is no difference, and each run ends as the plug-in's does. With serial port 0 no longer
+// watched by the gate the group rests through the pin's move, and the checking mode catches the nets
+// left out; the sleep's start wakes the group in the same pass through the two-wire interfaces' sleep
+// start as well, so there the dropped port changes nothing.
+TEST(KeltoB2RestGate, TheSerialPortsNetsRestWithTheGroupAndAMovedPinOrADeepSleepWakesThem) {
+  if (kelto_b::kConfig.power_reduction.usart0.reg == kelto_b::PowerReductionBit::kNone) GTEST_SKIP();
+  constexpr unsigned kPinUp = 800, kPinDown = 1100;  // cycles at which the host moves D0
+  struct Row {
+    RepeatCase program;
+    bool moves_pin;
+  };
+  const Row rows[] = {
+      {{"stopped, D0 moved from outside", rest::powerReductionStores(rest::kNoBit) + "idle:   rjump idle\n", 1500, {}},
+       true},
+      {{"stopped, then asleep in power-down", rest::powerReductionStores(rest::kNoBit) + waitLoop("wait1", 200) + R"(
+        loadk r16, 5
+        iowrite 0x33, r16
+        sleep
+        inc   r20
+idle:   rjump idle
+)",
+        1000, {}},
+       false},
+  };
+  for (const Row& row : rows) {
+    const RepeatCase& c = row.program;
+    SCOPED_TRACE(c.name);
+    const auto run = [&](DeviceRun& r, int dropped) {
+      Model_device::m_timeStamp = 0;
+      start(r, c, true);
+      if (dropped >= 0) r.chip->dropRestWake(dropped);
+      if (!row.moves_pin) {
+        runCycles(r, c);
+        return;
+      }
+      for (unsigned n = 0; n < c.cycles; ++n) {
+        if (n == kPinUp || n == kPinDown) {
+          EXPECT_TRUE(r.chip->resting()) << "the group rests before the pin moves";
+          r.chip->port[kelto_b::kPortD].pins ^= 1u;
+        }
+        r.device->cycle(1);
+      }
+    };
+    DeviceRun checked, dropped;
+    run(checked, -1);
+    checked.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
+    EXPECT_EQ(checked.check.rest_wrong, 0u);
+    EXPECT_EQ(checked.check.wrong, 0u);
+    EXPECT_EQ(checked.check.gates_wrong, 0u);
+    if (row.moves_pin) {
+      EXPECT_TRUE(checked.chip->resting()) << "the group rests at the end";
+      EXPECT_EQ(checked.chip->usart[0].rx_pin_in, 0u) << "the port's receive pin follows D0";
+    } else {
+      EXPECT_FALSE(checked.chip->resting()) << "the resync line keeps the group awake in the sleep";
+      EXPECT_EQ(checked.chip->usart_resync, 1u) << "the resync line is up in the sleep";
+      unsigned long r20 = 1;
+      checked.device->getCore(0)->peekReg(20, &r20);
+      EXPECT_EQ(r20, 0u) << "the core still sleeps";
+    }
+    DeviceRun plain;
+    Model_device::m_timeStamp = 0;
+    start(plain, c, false);
+    if (row.moves_pin) {
+      for (unsigned n = 0; n < c.cycles; ++n) {
+        if (n == kPinUp || n == kPinDown) plain.chip->port[kelto_b::kPortD].pins ^= 1u;
+        plain.device->cycle(1);
+      }
+    } else {
+      runCycles(plain, c);
+    }
+    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+        << "the runs with and without the group left out end in different stores";
+
+    if (!row.moves_pin) continue;
+    run(dropped, Vsim_top::kRestUsart0);
+    dropped.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the serial ports' nets were left out where they moved, and nothing was caught";
+  }
+}
+
 // The watchdog and the crystal monitor rest as a group of their own, whatever the first group does:
 // a program that waits and then starts the watchdog's interrupt mode, once with every other module
 // stopped and once with every clock running, has passes that leave the monitors out before the
@@ -2491,7 +2580,32 @@ TEST(KeltoB2UnitRest, StoppedTimersRestWithTheirClocksRunningAndAWriteOrAMovedCl
 // Then it is left alone again. A third program sets every power-reduction bit first: the ADC rests
 // with its clock stopped through the passes that leave the rest group out, until the program clears
 // its bit (its clock starts: that wakes it) and starts a conversion; the handler stops it again.
+// The analog comparator's register rests with the ADC: in the last two programs (the second with
+// every power-reduction bit set) the program enables the comparator's interrupt on rising edges (a
+// write of its register wakes the ADC), then the test raises the comparator input between two
+// evaluations (forgetting the marks, as for any field a test stores); the handler reads the register
+// and switches the interrupt off again.
 namespace units {
+
+// The comparator's programs: its register written while the ADC rests, its handler's read (r20).
+std::string comparatorProgram(bool stopped) {
+  return "        rjump main" + at(irq::kAnalogCmp) + R"(        rjump isr
+        .org 0x40
+main:
+)" + (stopped ? rest::powerReductionStores(rest::kNoBit) : std::string()) + waitLoop("wait1", 200) + R"(
+        loadk r16, 0x0B
+        sset  I
+        store [0x50], r16
+idle:   rjump idle
+isr:    load  r20, [0x50]
+        inc   r21
+        loadk r16, 0x10
+        store [0x50], r16
+        ireturn
+)";
+}
+// The cycle of a comparator program's run at which the test raises the input: after the write.
+constexpr unsigned kComparatorInputRises = 1000;
 
 std::vector<UnitCase> adcCases() {
   return {
@@ -2552,13 +2666,24 @@ isr:    load  r20, [0x78]
         store [0x64], r16
         ireturn
 )", 1500, {}}, Vsim_top::kUnitAdc, UnitCase::kNothingSent},
+      {"a write of the comparator's register, then its input rises",
+       {"idle, comparator interrupt, idle", comparatorProgram(false), 1500, {}}, Vsim_top::kUnitAdc,
+       UnitCase::kNothingSent},
+      {"every clock stopped, a write of the comparator's register, then its input rises",
+       {"stopped, comparator interrupt, stopped", comparatorProgram(true), 1500, {}}, Vsim_top::kUnitAdc,
+       UnitCase::kNothingSent},
   };
 }
 
-// Runs `cycles` cycles; whether the ADC's step ever took a sleep start.
-bool runWatchingSleepStart(DeviceRun& run, unsigned cycles) {
+// Runs `cycles` cycles, raising the comparator input at cycle `input_rises` (0: never) between two
+// evaluations; whether the ADC's step ever took a sleep start.
+bool runWatchingSleepStart(DeviceRun& run, unsigned cycles, unsigned input_rises = 0) {
   bool seen = false;
   for (unsigned n = 0; n < cycles; ++n) {
+    if (input_rises != 0 && n == input_rises) {
+      run.chip->analog_cmp_in = 1;
+      run.chip->forgetMarks();
+    }
     run.device->cycle(1);
     seen = seen || run.chip->adc_sleep_start_q != 0;
   }
@@ -2567,35 +2692,43 @@ bool runWatchingSleepStart(DeviceRun& run, unsigned cycles) {
 
 }  // namespace units
 
-// An ADC that is off rests with its clock running: its step and its combinational tail are left out of
-// the passes until an access of its registers, an acknowledge of its vector, the reset or a sleep start
-// wakes it. Under the checking mode every such pass runs beside the full pass with no difference; the
-// conversion's handler runs once and reads the result (0: the comparator input stands at 0), or the
-// step takes the sleep start and the core wakes from the sleep; the ADC rests again once left alone,
-// and the run ends as the plug-in's does. With its wake dropped it rests through the write or the
-// sleep, and the checking mode catches the passes that left it out.
+// An ADC that is off rests with its clock running: its step, its combinational tail and the analog
+// comparator's register are left out of the passes until an access of its or the comparator's
+// registers, an acknowledge of their vectors, the reset or a sleep start wakes it. Under the checking
+// mode every such pass runs beside the full pass with no difference; the conversion's handler runs
+// once and reads the result (0: the converter's input stands at 0), or the step takes the sleep start
+// and the core wakes from the sleep, or the comparator's handler runs once on the input's rise; the
+// ADC rests again once left alone, and the run ends as the plug-in's does. With its wake dropped it
+// rests through the write or the sleep, and the checking mode catches the passes that left it out.
 TEST(KeltoB2UnitRest, AnIdleAdcRestsWithItsClockRunningAndAWriteOrASleepStartWakesIt) {
   for (const units::UnitCase& u : units::adcCases()) {
     SCOPED_TRACE(u.name);
     const RepeatCase& c = u.program;
     const bool sleeps = c.source.find("sleep") != std::string::npos;
-    units::expectUnitRestsAndWakes(c, Vsim_top::kUnitAdc, "ADC", units::runWatchingSleepStart,
-                                   [&](DeviceRun& checked, bool took_sleep) {
-                                     EXPECT_EQ(checked.chip->adc_ctrl_a, 0u) << "off, its flag cleared by the acknowledge";
-                                     unsigned long r20 = 1, r21 = 0, r22 = 1;
-                                     checked.device->getCore(0)->peekReg(20, &r20);
-                                     checked.device->getCore(0)->peekReg(21, &r21);
-                                     checked.device->getCore(0)->peekReg(22, &r22);
-                                     EXPECT_EQ(r21, 1u) << (sleeps ? "the core woke from the sleep once"
-                                                                   : "the conversion's handler ran once");
-                                     if (sleeps) {
-                                       EXPECT_TRUE(took_sleep) << "the ADC's step took the sleep start";
-                                       EXPECT_EQ(checked.chip->adc_sleep_start_q, 0u) << "and the wake-up";
-                                     } else {
-                                       EXPECT_EQ(r20, 0u);
-                                       EXPECT_EQ(r22, 0u);
-                                     }
-                                   });
+    const bool comparator = c.source.find("[0x50]") != std::string::npos;
+    const auto run = [&](DeviceRun& r, unsigned cycles) {
+      return units::runWatchingSleepStart(r, cycles, comparator ? units::kComparatorInputRises : 0);
+    };
+    units::expectUnitRestsAndWakes(c, Vsim_top::kUnitAdc, "ADC", run, [&](DeviceRun& checked, bool took_sleep) {
+      EXPECT_EQ(checked.chip->adc_ctrl_a, 0u) << "off, its flag cleared by the acknowledge";
+      unsigned long r20 = 1, r21 = 0, r22 = 1;
+      checked.device->getCore(0)->peekReg(20, &r20);
+      checked.device->getCore(0)->peekReg(21, &r21);
+      checked.device->getCore(0)->peekReg(22, &r22);
+      EXPECT_EQ(r21, 1u) << (sleeps ? "the core woke from the sleep once" : "the handler ran once");
+      if (sleeps) {
+        EXPECT_TRUE(took_sleep) << "the ADC's step took the sleep start";
+        EXPECT_EQ(checked.chip->adc_sleep_start_q, 0u) << "and the wake-up";
+      } else if (comparator) {
+        // Output 1, flag cleared by the acknowledge, interrupt enabled, rising edges; then switched off.
+        EXPECT_EQ(r20, 0x2Bu) << "the handler read the comparator's register";
+        EXPECT_EQ(checked.chip->analog_cmp_flag_ie, 0u);
+        EXPECT_EQ(checked.chip->analog_cmp_out, 1u);
+      } else {
+        EXPECT_EQ(r20, 0u);
+        EXPECT_EQ(r22, 0u);
+      }
+    });
   }
 }
 
