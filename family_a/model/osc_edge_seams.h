@@ -109,5 +109,9 @@ inline constexpr uint8_t kRiseSettleUncompared = 233;
 // path forms them later in the pass), read through the store's bytes so that the step sets do not
 // see it: a read the full settle list misses (Vsim_top::cpu_register_slot_wires).
 inline constexpr uint8_t kRegisterSlotFromPathWords = 231;
+// The main clock's rising edge takes the counter's part of the full settle list (what the list adds
+// where the counter alone of the members with their own rest bit runs) also where the serial ports
+// or the timers run: their entries go uncompared.
+inline constexpr uint8_t kCounterPartBesideOthers = 252;
 
 }  // namespace kelto_a::osc_seams

@@ -943,8 +943,12 @@ struct FullNetMasks {
   uint8_t stand[kNetChunkBytes], rise[kNetChunkBytes], fall[kNetChunkBytes];
   uint8_t quiet_rise[kNetChunkBytes], quiet_fall[kNetChunkBytes], none[kNetChunkBytes];
 };
-// `own`: with the masks of the nets the list adds where a member with its own rest bit runs.
-constexpr FullNetMasks full_net_masks(bool own) {
+// The list's parts by the members with their own rest bit that run: none (the list alone), any
+// (`kPartOwn`: the _OWN entries beside it), the counter alone (`kPartRtc`: the _RTC entries).
+enum FullSettlePart : unsigned { kPartList, kPartOwn, kPartRtc };
+// With the masks of the nets the part adds to the list.
+constexpr FullNetMasks full_net_masks(FullSettlePart part) {
+  const bool own = part == kPartOwn, rtc = part == kPartRtc;
   FullNetMasks m{};
   for (unsigned n = 0; n < kClockNetCount; ++n) {
     if (kSampledSlot[n] >= 0) {
@@ -970,11 +974,18 @@ constexpr FullNetMasks full_net_masks(bool own) {
   if (own) quiet(n, true);
 #define FULL_SETTLE_OWN_QUIET_RISE(n) \
   if (own) quiet(n, false);
+#define FULL_SETTLE_RTC_NET(n) \
+  if (rtc) m.stand[n] = 0xFF;
+#define FULL_SETTLE_RTC_QUIET_NET(n) \
+  if (rtc) quiet(n, true);
+#define FULL_SETTLE_RTC_QUIET_RISE(n) \
+  if (rtc) quiet(n, false);
 #include "family_a/model/full_pass_settle.inc"
   return m;
 }
-constexpr FullNetMasks kFullNetMasks = full_net_masks(false);
-constexpr FullNetMasks kFullOwnNetMasks = full_net_masks(true);
+constexpr FullNetMasks kFullNetMasks = full_net_masks(kPartList);
+constexpr FullNetMasks kFullOwnNetMasks = full_net_masks(kPartOwn);
+constexpr FullNetMasks kFullRtcNetMasks = full_net_masks(kPartRtc);
 
 // The 16-byte chunks of the nets in which a test's masks (the pass's moves, kEnd: stand, rise and
 // fall; or the edges the pass found, quiet_rise and quiet_fall) name a net, each mask as two words,
@@ -1049,11 +1060,18 @@ template <const FullNetMasks& M, bool kEnd>
 
 // Over two copies of the nets, `now` and `before` (each followed by at least a chunk's bytes of the
 // store: the last chunk reaches past the nets, where the masks are 0), with the masks of the list
-// or, `own`, of the list with its own entries: with kEnd, a net of `stand` changed, or one of `rise`
-// rose, or one of `fall` fell; without, one of `quiet_rise` rose or one of `quiet_fall` fell.
+// and the part: with kEnd, a net of `stand` changed, or one of `rise` rose, or one of `fall` fell;
+// without, one of `quiet_rise` rose or one of `quiet_fall` fell.
 template <bool kEnd>
-bool full_nets_moved(const uint8_t* now, const uint8_t* before, bool own) {
-  return own ? nets_moved_by<kFullOwnNetMasks, kEnd>(now, before) : nets_moved_by<kFullNetMasks, kEnd>(now, before);
+bool full_nets_moved(const uint8_t* now, const uint8_t* before, FullSettlePart part) {
+  switch (part) {
+    case kPartOwn:
+      return nets_moved_by<kFullOwnNetMasks, kEnd>(now, before);
+    case kPartRtc:
+      return nets_moved_by<kFullRtcNetMasks, kEnd>(now, before);
+    default:
+      return nets_moved_by<kFullNetMasks, kEnd>(now, before);
+  }
 }
 static_assert(offsetof(ClockNetSignals, clk_net_prev2) + kNetChunkBytes <= sizeof(ClockNetSignals),
               "the last chunk of the nets' older copy stays inside the clock-net part");
@@ -1092,6 +1110,13 @@ constexpr FullField kFullFields[] = {
 constexpr FullField kFullOwnFields[] = {
 #define FULL_SETTLE_OWN(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0},
 #define FULL_SETTLE_OWN_EACH(array, member)                                                         \
+  {offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), STORE_ELEMENTS(array), \
+   sizeof(SignalStore::array[0])},
+#include "family_a/model/full_pass_settle.inc"
+    {0, 0, 0, 0}};
+constexpr FullField kFullRtcFields[] = {
+#define FULL_SETTLE_RTC(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0},
+#define FULL_SETTLE_RTC_EACH(array, member)                                                         \
   {offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), STORE_ELEMENTS(array), \
    sizeof(SignalStore::array[0])},
 #include "family_a/model/full_pass_settle.inc"
@@ -1148,6 +1173,7 @@ constexpr FullWords<kFullCap> full_words(const FullField (&fields)[N]) {
 }
 constexpr auto kFullWords = full_words<full_cap(kFullFields)>(kFullFields);
 constexpr auto kFullOwnWords = full_words<full_cap(kFullOwnFields)>(kFullOwnFields);
+constexpr auto kFullRtcWords = full_words<full_cap(kFullRtcFields)>(kFullRtcFields);
 // The words' bytes as 16-byte windows of the store (the take and the compare load a window where
 // they loaded a word). A window opens at the first byte of the list that no earlier window holds
 // and holds the next 16 bytes, wherever they fall: covering points in order with intervals of one
@@ -1214,6 +1240,7 @@ struct FullSettleWordsOf {
 };
 using FullSettleWords = FullSettleWordsOf<kFullWords>;
 using FullSettleOwnWords = FullSettleWordsOf<kFullOwnWords>;
+using FullSettleRtcWords = FullSettleWordsOf<kFullRtcWords>;
 
 template <const auto& W, size_t... I>
 void full_words_take([[maybe_unused]] const uint8_t* store, FullSettleWordsOf<W>& c, std::index_sequence<I...>) {
@@ -1501,17 +1528,24 @@ bool Vsim_top::eval_passes() {
   const int settle_drop = VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->full_settle_drop : -1;
   // On the rising edge a member with its own rest bit that runs (a serial port sending, the counter
   // or the timers counting) moves the list's own entries in the working pass: the list is taken
-  // there only while those members rest (under the test seam's kinds, wherever it may).
+  // there only while those members rest (under the test seam's kinds, wherever it may), or while the
+  // counter alone of them runs, with the counter's part (its own entries where the others rest: the
+  // serial ports' clock nets, which rise with the main clock, stay out of it). The counter wakes for
+  // a few main-clock cycles on each edge of its source clock that the idle loop's oscillator 2 gives.
   const bool rise_own_rest_only =
       kind == 2u && !(VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> 2 & 1u));
   // The test seam that takes the rising edge's list as standing without its compare.
   const bool rise_uncompared =
       kind == 2u && VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kRiseSettleUncompared);
+  // The test seam that takes the counter's part where the serial ports or the timers run too.
+  const bool rtc_beside_others =
+      VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kCounterPartBesideOthers);
   FullSettleCopy settle;
   FullSettleWords settle_words;
   FullSettleOwnCopy settle_own;
   FullSettleOwnWords settle_own_words;
-  bool settle_taken = false, own_taken = false, confirmed = false, recorded = false;
+  FullSettleRtcWords settle_rtc_words;
+  bool settle_taken = false, own_taken = false, rtc_taken = false, confirmed = false, recorded = false;
   for (;;) {
     const bool rest_before = rest, fast_before = fast;
     if (confirmed) {
@@ -1529,9 +1563,16 @@ bool Vsim_top::eval_passes() {
       // The nets of the quiet list a sampled copy tests must not have shown their edge at the
       // start of this pass either.
       const bool members_run = !own_bits_rest();
-      settle_taken = confirm_rule && rest && !fast && passes >= settle_from && !(rise_own_rest_only && members_run) &&
-                     !full_nets_moved<false>(clk_net_prev, clk_net_prev2, members_run && settle_drop != -3);
-      own_taken = settle_taken && members_run;
+      // The counter's part, where it alone of those members runs (the test seam's dropped entries
+      // keep the rule as it was: the part has no per-field copy).
+      const bool rtc_part =
+          rise_own_rest_only && members_run && ((m_restUsart && m_restTimers) || rtc_beside_others) && settle_drop == -1;
+      const FullSettlePart part = rtc_part ? kPartRtc : members_run && settle_drop != -3 ? kPartOwn : kPartList;
+      settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
+                     !(rise_own_rest_only && members_run && !rtc_part) &&
+                     !full_nets_moved<false>(clk_net_prev, clk_net_prev2, part);
+      own_taken = settle_taken && members_run && !rtc_part;
+      rtc_taken = settle_taken && rtc_part;
       if (settle_taken) {
         if (VL_UNLIKELY(settle_drop != -1)) {
           full_settle_take(*this, settle);
@@ -1539,6 +1580,7 @@ bool Vsim_top::eval_passes() {
         } else {
           full_settle_take_words(*this, settle_words);
           if (own_taken) full_settle_take_words(*this, settle_own_words);
+          if (rtc_taken) full_settle_take_words(*this, settle_rtc_words);
         }
       }
       eval_pass_chosen(symsp, rest);
@@ -1563,16 +1605,21 @@ bool Vsim_top::eval_passes() {
     // nothing the next would read otherwise, showed no edge the next would see and none to a step
     // that writes after a combinational writer (whose value the next pass would leave).
     // Where a member with its own bit runs in the next pass, the own entries must have been
-    // taken before this one.
-    confirmed = !confirmed && settle_taken && (own_taken || own_bits_rest()) && !fast_before && !fast &&
-                rest && rest_before &&
-                !full_nets_moved<true>(clk_net_prev, clk_net_prev2, own_taken && settle_drop != -3) &&
+    // taken before this one (the counter's part: where the others with a bit rest in it too).
+    const FullSettlePart end_part = rtc_taken                          ? kPartRtc
+                                    : own_taken && settle_drop != -3 ? kPartOwn
+                                                                     : kPartList;
+    confirmed = !confirmed && settle_taken &&
+                (own_taken || own_bits_rest() || (rtc_taken && ((m_restUsart && m_restTimers) || rtc_beside_others))) &&
+                !fast_before && !fast && rest && rest_before &&
+                !full_nets_moved<true>(clk_net_prev, clk_net_prev2, end_part) &&
                 (rise_uncompared ||
                  (VL_UNLIKELY(settle_drop != -1)
                       ? full_settle_holds(*this, settle, settle_drop) &&
                             (!own_taken || full_settle_own_holds(*this, settle_own, settle_drop))
                       : full_settle_holds_words(*this, settle_words) &&
-                            (!own_taken || full_settle_holds_words(*this, settle_own_words))));
+                            (!own_taken || full_settle_holds_words(*this, settle_own_words)) &&
+                            (!rtc_taken || full_settle_holds_words(*this, settle_rtc_words))));
   }
   m_osc.recording = false;
   if (!fast && allowed) m_osc.last_pass[kind] = static_cast<uint8_t>(std::min(passes - 1, 255));

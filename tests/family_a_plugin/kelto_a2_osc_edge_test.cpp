@@ -374,26 +374,31 @@ TEST(KeltoA2OscEdgeHost, TheFallingEdgesConfirmingPassIsLeftOutWhereTheFullSettl
 
 // The main clock's rising edge takes its edges in the second pass (the clock rises late in the
 // first) and confirms in the third: that one is left out by the same rule where the working pass
-// left the full settle list standing and showed no edge the third would see. On the idle loop most
-// rising edges end so (the CPU's fetch of the loop's word moves nothing the list holds), on the CRC
-// example most too (the CPU's register slot forms its single-cycle word from the access word, so
-// the path's slot words are off the list; its data responses still move in the working pass on
-// some); with a serial port sending or the counter counting none do, and the rule stays exact
-// there. Every evaluation ends as the full one. With the list's fields taken as standing there
-// without their compare, or with the register slot reading the path's slot words again past the
-// list (both seams), an evaluation leaves out a pass that would have changed the store, and the
-// checking mode sees it.
+// left the full settle list standing and showed no edge the third would see. On the idle loop
+// nearly every rising edge ends so (the CPU's fetch of the loop's word moves nothing the list
+// holds), and so does nearly every one with the counter counting (the list and the counter's part
+// of it are taken where the counter alone of the members with their own rest bit runs; the idle
+// loop's counter wakes so for a few cycles on each edge of its source clock); on the CRC example
+// most too (the CPU's register slot forms its single-cycle word from the access word, so the
+// path's slot words are off the list; its data responses still move in the working pass on some).
+// With a serial port sending none do, and the rule stays exact there. Every evaluation ends as the
+// full one. With the list's fields taken as standing there without their compare, with the
+// register slot reading the path's slot words again past the list, or with the counter's part
+// taken where the timers count too (the seams), an evaluation leaves out a pass that would have
+// changed the store, and the checking mode sees it.
 TEST(KeltoA2OscEdgeHost, TheRisingEdgesConfirmingPassIsLeftOutWhereTheFullSettleListStands) {
   const struct {
     OscCase run;
     uint64_t at_least;  // of 200 rising edges
     uint8_t seam;       // 0: none
-  } cases[] = {{{"idle", "idle: rjump idle\n", 0}, 160, 0},
-               {{"crc16", example("crc16.s"), 0}, 140, 0},
+  } cases[] = {{{"idle", "idle: rjump idle\n", 0}, 190, 0},
+               {{"crc16", example("crc16.s"), 0}, 175, 0},
                {{"serial port 0 sending", kelto_a_programs::kSerialSendingProgram, 0}, 0, 0},
-               {{"counter counting", kelto_a_programs::kCounterCountingProgram, 0}, 0, 0},
+               {{"counter counting", kelto_a_programs::kCounterCountingProgram, 0}, 190, 0},
                {{"crc16", example("crc16.s"), 0}, 0, kelto_a::osc_seams::kRiseSettleUncompared},
-               {{"crc16", example("crc16.s"), 0}, 0, kelto_a::osc_seams::kRegisterSlotFromPathWords}};
+               {{"crc16", example("crc16.s"), 0}, 0, kelto_a::osc_seams::kRegisterSlotFromPathWords},
+               {{"timer routed", kelto_a_programs::kTimerRoutedProgram, 0}, 0,
+                kelto_a::osc_seams::kCounterPartBesideOthers}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.run.name) + ", seam " + std::to_string(c.seam));
     ChipRun run;
