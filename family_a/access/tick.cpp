@@ -107,4 +107,30 @@ uint32_t Vsim_top::quietTicks(double now, double step, uint32_t limit) {
   return limit;
 }
 
+// The frame's half period after its first tick, made here: the quiet ticks, then the tick through
+// the same body dpiTick reaches, the evaluation, and the main clock and state read after it, in
+// the frame's order with the frame's additions to its clock (`now` is the frame's time stamp, which
+// sc_time_stamp answers to the tick). Only the calls between frame and model are gone: on the idle
+// loop nine of every eleven ticks the frame made came back here.
+uint32_t Vsim_top::ticksUntilChange(double& now, double step, uint32_t limit, uint32_t reference, uint32_t* seen) {
+  uint32_t made = 0;
+  for (;;) {
+    const uint32_t quiet = Vsim_top::quietTicks(now, step, limit - made);
+    for (uint32_t q = 0; q < quiet; ++q) now += step;
+    made += quiet;
+    if (made == limit) return made;
+    ++made;
+    now += step;
+    uint32_t due = 0;
+    __Vdpiexp_sim_top__DOT__dpiTick_TOP(m_symsp, due);
+    if (!due) continue;
+    Vsim_top::eval();
+    const uint32_t answer = Vsim_top::mainClockAndState();
+    if ((answer & 2u) != 0 || (answer & 1u) != reference) {
+      *seen = answer | kTicksEnded;
+      return made;
+    }
+  }
+}
+
 }  // namespace kelto_a
