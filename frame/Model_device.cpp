@@ -113,6 +113,17 @@ uint32_t Model_device::halfPeriod(uint32_t reference, double step) {
     }
     const bool first = ticks == 0;
     if (!first) {
+      // A model that makes the ticks itself makes them up to the change that ends the half period
+      // (or the budget): the same ticks and evaluations, without a call into the model for each.
+      uint32_t seen = 0;
+      const uint32_t made = m_model->ticksUntilChange(m_timeStamp, step, budget - ticks, reference, &seen);
+      if (made != 0) {
+        ticks += made;
+        if ((seen & model_verilated::kTicksEnded) == 0) continue;
+        if (seen & 2u) break;
+        last = seen & 1u;
+        break;
+      }
       const uint32_t quiet = m_model->quietTicks(m_timeStamp, step, budget - ticks);
       for (uint32_t q = 0; q < quiet; ++q) m_timeStamp += step;
       ticks += quiet;

@@ -54,6 +54,23 @@ class model_verilated {
     return 0;
   }
 
+  // The ticks of a half period after its first, made by the model itself: up to `limit` ticks, each
+  // as the frame would make it (the quiet ticks quietTicks counts, each advancing `now` by `step`;
+  // then the tick: `now` advanced by `step`, dpiTick, an evaluation where due, and after an
+  // evaluation mainClockAndState). Ends after the first evaluation whose answer has bit 1 set or
+  // bit 0 other than `reference`, with that answer in *seen and kTicksEnded set there; otherwise
+  // *seen is left as it is. Answers the ticks made, quiet ones included; 0 where the model does not
+  // make them (the default): the caller ticks.
+  static constexpr uint32_t kTicksEnded = 4u;
+  virtual uint32_t ticksUntilChange(double& now, double step, uint32_t limit, uint32_t reference, uint32_t* seen) {
+    (void)now;
+    (void)step;
+    (void)limit;
+    (void)reference;
+    (void)seen;
+    return 0;
+  }
+
   // What the frame reads after an evaluating tick, in one call: bit 0 the main clock as
   // dpiGetMainClk answers it, bit 1 set when dpiGetModelState(0) answers non-zero. The default asks
   // both; a model may answer from its own fields (the frame makes it current before it ticks).

@@ -17,25 +17,75 @@ constexpr uint8_t kOscSelectBit = 3;      // of sim_osc_ctrl: half-period table 
 }  // namespace
 
 namespace {
-// The time tests of one tick at time `now`: true when the tick toggles at least one input.
+// The time tests of a tick, from the inputs' enables and last toggle times as they stand.
 struct ToggleTest {
   double h0;
-  bool e0, e1, e4, e23;
+  bool e0, e1, e4, e2, e3;
   double last0, last1, last4, last23;
+  // True when a tick at time `now` toggles at least one input.
   bool toggles(double now) const {
     return (e0 && now - last0 >= h0) || (e1 && now - last1 >= kHalfPeriod1) || (e4 && now - last4 >= kHalfPeriod4) ||
-           (e23 && now - last23 >= kHalfPeriod23);
+           ((e2 || e3) && now - last23 >= kHalfPeriod23);
   }
 };
+
+ToggleTest toggle_test(const Vsim_top& top) {
+  const auto enabled = [&top](unsigned n) {
+    return top.sim_clk_enable == 0 || ((top.sim_clk_enable >> n) & 1u) != 0;
+  };
+  return ToggleTest{top.sim_osc_half_period[(top.sim_osc_ctrl >> kOscSelectBit) & 1u],
+                    enabled(0),
+                    enabled(1),
+                    enabled(4),
+                    enabled(2),
+                    enabled(3),
+                    top.sim_clk_t_last0,
+                    top.sim_clk_t_last1,
+                    top.sim_clk_t_last4,
+                    top.sim_clk_t_last23};
+}
+
+// The tick at time `now` outside the power-on reset request: every input whose half period ran out
+// toggles and takes `now` as its toggle time (inputs 2 and 3 share theirs). Answers 1 when one did.
+uint32_t toggle_inputs(Vsim_top& top, const ToggleTest& test, double now) {
+  uint32_t due = 0;
+  const uint8_t before = top.sim_clk_in;
+  const auto toggle = [&top, &due](unsigned n) {
+    top.sim_clk_in = static_cast<uint8_t>(top.sim_clk_in ^ (1u << n));
+    due = 1;
+  };
+  if (test.e0 && now - test.last0 >= test.h0) {
+    toggle(0);
+    top.sim_clk_t_last0 = now;
+  }
+  if (test.e1 && now - test.last1 >= kHalfPeriod1) {
+    toggle(1);
+    top.sim_clk_t_last1 = now;
+  }
+  if (test.e4 && now - test.last4 >= kHalfPeriod4) {
+    toggle(4);
+    top.sim_clk_t_last4 = now;
+  }
+  if (now - test.last23 >= kHalfPeriod23) {
+    if (test.e2) {
+      toggle(2);
+      top.sim_clk_t_last23 = now;
+    }
+    if (test.e3) {
+      toggle(3);
+      top.sim_clk_t_last23 = now;
+    }
+  }
+  // An evaluation after a toggle of oscillator inputs 0 and 1 alone may leave out what their edges
+  // do not reach.
+  const unsigned toggled = static_cast<unsigned>(top.sim_clk_in ^ before);
+  top.m_osc.tick_osc_only = toggled != 0 && (toggled & ~unsigned{kOscEdgeInputs}) == 0;
+  return due;
+}
 }  // namespace
 
 void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDue) {
-
   Vsim_top& top = fromSyms(symsp);
-  const double now = sc_time_stamp();
-  const double h0 = top.sim_osc_half_period[(top.sim_osc_ctrl >> kOscSelectBit) & 1u];
-  uint32_t due = 0;
-
   // While the power-on reset is requested every tick inverts every input and the toggle times
   // stand still.
   if (top.sim_reset_req & 1u) {
@@ -44,43 +94,7 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDu
     evalDue = 1;
     return;
   }
-
-  const auto enabled = [&top](unsigned n) {
-    return top.sim_clk_enable == 0 || ((top.sim_clk_enable >> n) & 1u) != 0;
-  };
-  const uint8_t before = top.sim_clk_in;
-  const auto toggle = [&top, &due](unsigned n) {
-    top.sim_clk_in = static_cast<uint8_t>(top.sim_clk_in ^ (1u << n));
-    due = 1;
-  };
-
-  if (enabled(0) && now - top.sim_clk_t_last0 >= h0) {
-    toggle(0);
-    top.sim_clk_t_last0 = now;
-  }
-  if (enabled(1) && now - top.sim_clk_t_last1 >= kHalfPeriod1) {
-    toggle(1);
-    top.sim_clk_t_last1 = now;
-  }
-  if (enabled(4) && now - top.sim_clk_t_last4 >= kHalfPeriod4) {
-    toggle(4);
-    top.sim_clk_t_last4 = now;
-  }
-  if (now - top.sim_clk_t_last23 >= kHalfPeriod23) {
-    if (enabled(2)) {
-      toggle(2);
-      top.sim_clk_t_last23 = now;
-    }
-    if (enabled(3)) {
-      toggle(3);
-      top.sim_clk_t_last23 = now;
-    }
-  }
-  evalDue = due;
-  // An evaluation after a toggle of oscillator inputs 0 and 1 alone may leave out what their edges
-  // do not reach.
-  const unsigned toggled = static_cast<unsigned>(top.sim_clk_in ^ before);
-  top.m_osc.tick_osc_only = toggled != 0 && (toggled & ~unsigned{kOscEdgeInputs}) == 0;
+  evalDue = toggle_inputs(top, toggle_test(top), sc_time_stamp());
 }
 
 
@@ -89,22 +103,50 @@ void Vsim_top::__Vdpiexp_sim_top__DOT__dpiTick_TOP(Syms* symsp, uint32_t& evalDu
 // toggles.
 uint32_t Vsim_top::quietTicks(double now, double step, uint32_t limit) {
   if (sim_reset_req & 1u) return 0;
-  const auto enabled = [this](unsigned n) { return sim_clk_enable == 0 || ((sim_clk_enable >> n) & 1u) != 0; };
-  const ToggleTest test{sim_osc_half_period[(sim_osc_ctrl >> kOscSelectBit) & 1u],
-                        enabled(0),
-                        enabled(1),
-                        enabled(4),
-                        enabled(2) || enabled(3),
-                        sim_clk_t_last0,
-                        sim_clk_t_last1,
-                        sim_clk_t_last4,
-                        sim_clk_t_last23};
+  const ToggleTest test = toggle_test(*this);
   double t = now;
   for (uint32_t n = 0; n < limit; ++n) {
     t += step;
     if (test.toggles(t)) return n;
   }
   return limit;
+}
+
+// The frame's half period after its first tick, made here: the quiet ticks, then the tick, the
+// evaluation, and the main clock and state read after it, in the frame's order with the frame's
+// additions to its clock (`now` is the frame's time stamp, which sc_time_stamp answers). The time
+// tests are taken once for the quiet ticks and the tick that ends them, as quietTicks and dpiTick
+// take them; only the calls between frame and model and the repeated tests are gone.
+uint32_t Vsim_top::ticksUntilChange(double& now, double step, uint32_t limit, uint32_t reference, uint32_t* seen) {
+  uint32_t made = 0;
+  while (made < limit) {
+    if (sim_reset_req & 1u) {
+      // Every tick toggles.
+      ++made;
+      now += step;
+      uint32_t due = 0;
+      __Vdpiexp_sim_top__DOT__dpiTick_TOP(m_symsp, due);
+    } else {
+      const ToggleTest test = toggle_test(*this);
+      double t = now;
+      bool toggles = false;
+      while (made < limit && !toggles) {
+        t += step;
+        ++made;
+        toggles = test.toggles(t);
+      }
+      now = t;
+      if (!toggles) break;
+      toggle_inputs(*this, test, t);
+    }
+    Vsim_top::eval();
+    const uint32_t answer = Vsim_top::mainClockAndState();
+    if ((answer & 2u) != 0 || (answer & 1u) != reference) {
+      *seen = answer | kTicksEnded;
+      break;
+    }
+  }
+  return made;
 }
 
 }  // namespace kelto_a

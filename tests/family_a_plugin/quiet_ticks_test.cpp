@@ -6,9 +6,12 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
+#include "tests/family_a_plugin/software_reset_program.h"
 
 namespace {
 
@@ -68,43 +71,113 @@ TEST(KeltoA2QuietTicks, NoneWhileThePowerOnResetIsRequested) {
   chipOf(*device).sim_reset_req = 0;
 }
 
-// The frame's cycles against a device ticked on every tick, as a host calling dpiTick does: the
-// same time stamp bit for bit, the same store, after every cycle.
-TEST(KeltoA2QuietTicks, CyclesEndAtTheSameTimeAndStoreAsTickingEveryTick) {
-  auto ticked = makeDevice();
-  const double tickedStart = Model_device::m_timeStamp;
-  model_verilated& model = *ticked->m_model;
-  const double step = model.dpiGetTimeStep();
-  // One half period, every tick made: tick, evaluate when due, then the model state and the main
-  // clock read after every tick.
-  const auto halfPeriod = [&](uint32_t reference) {
-    for (;;) {
-      Model_device::m_timeStamp += step;
-      uint32_t due = 0;
-      model.dpiTick(&due);
-      if (due) model.eval();
-      if (model.dpiGetModelState(0) != 0) return reference;
-      const uint32_t clk = model.dpiGetMainClk();
-      if (clk != reference) return clk;
-    }
-  };
-  constexpr int kCycles = 300;
-  std::vector<double> times;
-  std::vector<std::vector<uint8_t>> stores;
-  for (int n = 0; n < kCycles; ++n) {
-    halfPeriod(halfPeriod(model.dpiGetMainClk()));
-    times.push_back(Model_device::m_timeStamp);
-    const Vsim_top& chip = chipOf(*ticked);
-    stores.emplace_back(chip.storeBytes(), chip.storeBytes() + Vsim_top::storeSize());
+// Writes a program into flash and resets the chip: the core stands at its first word.
+void loadProgram(Model_device& device, const char* source) {
+  const std::vector<uint8_t> bytes = tisk_asm::assemble(source).bytes();
+  device.makeCurrent();
+  for (uint32_t i = 0; i < bytes.size(); ++i) {
+    uint32_t address = i, count = 1, type = 0, data = bytes[i];
+    device.m_model->dpiPokeMemory(&address, &count, &type, &data, 0);
   }
+  testing::internal::CaptureStdout();
+  device.reset(RESET_KIND_2);
+  testing::internal::GetCapturedStdout();
+}
 
-  auto cycled = makeDevice();
-  ASSERT_EQ(Model_device::m_timeStamp, tickedStart);
-  for (int n = 0; n < kCycles; ++n) {
-    cycled->cycle(1);
-    ASSERT_EQ(std::memcmp(&Model_device::m_timeStamp, &times[n], sizeof(double)), 0) << "cycle " << n;
-    ASSERT_EQ(std::memcmp(chipOf(*cycled).storeBytes(), stores[n].data(), Vsim_top::storeSize()), 0) << "cycle " << n;
+// The frame's cycles (the model makes the ticks of each half period after the first itself, up to
+// the change that ends it) against a device ticked on every tick, as a host calling dpiTick does:
+// the same time stamp bit for bit, the same store, after every cycle. From power-on (the model state
+// ends the first half periods while the chip is in reset), with the clock inputs as the chip leaves
+// them, with every input enabled (input 1 toggles on every tick: no quiet ticks), with the
+// oscillators alone, and with a program whose software reset sets the model state in the middle of
+// a half period.
+TEST(KeltoA2QuietTicks, CyclesEndAtTheSameTimeAndStoreAsTickingEveryTick) {
+  struct Case {
+    const char* name;
+    int enables;  // -1: as the chip leaves them
+    const char* program;
+  };
+  for (const Case& c : {Case{"power-on", -1, nullptr}, Case{"every input", 0x00, nullptr},
+                        Case{"oscillators", 0x13, nullptr},
+                        Case{"software reset", -1, kelto_a_programs::kSoftwareResetProgram}}) {
+    SCOPED_TRACE(c.name);
+    const int cycles = c.program ? 3000 : 300;
+    const auto start = [&c](Model_device& device) {
+      if (c.enables >= 0) chipOf(device).sim_clk_enable = static_cast<uint8_t>(c.enables);
+      if (c.program) loadProgram(device, c.program);
+    };
+    auto ticked = makeDevice();
+    const double tickedStart = Model_device::m_timeStamp;
+    start(*ticked);
+    model_verilated& model = *ticked->m_model;
+    const double step = model.dpiGetTimeStep();
+    // One half period, every tick made: tick, evaluate when due, then the model state and the main
+    // clock read after every tick.
+    const auto halfPeriod = [&](uint32_t reference) {
+      for (;;) {
+        Model_device::m_timeStamp += step;
+        uint32_t due = 0;
+        model.dpiTick(&due);
+        if (due) model.eval();
+        if (model.dpiGetModelState(0) != 0) return reference;
+        const uint32_t clk = model.dpiGetMainClk();
+        if (clk != reference) return clk;
+      }
+    };
+    std::vector<double> times;
+    std::vector<std::vector<uint8_t>> stores;
+    for (int n = 0; n < cycles; ++n) {
+      halfPeriod(halfPeriod(model.dpiGetMainClk()));
+      times.push_back(Model_device::m_timeStamp);
+      const Vsim_top& chip = chipOf(*ticked);
+      stores.emplace_back(chip.storeBytes(), chip.storeBytes() + Vsim_top::storeSize());
+    }
+    if (c.program) {
+      EXPECT_EQ(chipOf(*ticked).cpu_regs[5] & 0xFFu, 0x42u) << "the program ran again after its reset";
+    }
+
+    auto cycled = makeDevice();
+    ASSERT_EQ(Model_device::m_timeStamp, tickedStart);
+    start(*cycled);
+    for (int n = 0; n < cycles; ++n) {
+      cycled->cycle(1);
+      ASSERT_EQ(std::memcmp(&Model_device::m_timeStamp, &times[n], sizeof(double)), 0) << "cycle " << n;
+      ASSERT_EQ(std::memcmp(chipOf(*cycled).storeBytes(), stores[n].data(), Vsim_top::storeSize()), 0)
+          << "cycle " << n;
+    }
   }
+}
+
+// The model's own ticks end where the frame's would: on the first evaluation after which the main
+// clock differs from the reference or the model state is non-zero (that answer handed back with
+// the end mark), else after the limit; the quiet ticks count, and the time advances by one step a
+// tick.
+TEST(KeltoA2QuietTicks, TheModelsTicksEndOnTheChangeOrTheLimit) {
+  auto device = makeDevice();
+  device->cycle(20);
+  model_verilated& model = *device->m_model;
+  const double step = model.dpiGetTimeStep();
+  const uint32_t clk = model.dpiGetMainClk();
+  // Up to the change.
+  double now = Model_device::m_timeStamp;
+  double expected = now;
+  uint32_t seen = 0;
+  const uint32_t made = model.ticksUntilChange(Model_device::m_timeStamp, step, 1000, clk, &seen);
+  for (uint32_t k = 0; k < made; ++k) expected += step;
+  EXPECT_GE(made, 1u);
+  EXPECT_LT(made, 1000u);
+  ASSERT_NE(seen & model_verilated::kTicksEnded, 0u);
+  EXPECT_EQ(seen & 3u, model.mainClockAndState());
+  EXPECT_TRUE((seen & 1u) != clk || (seen & 2u) != 0) << seen;
+  EXPECT_EQ(std::memcmp(&Model_device::m_timeStamp, &expected, sizeof(double)), 0);
+  // Against what it now holds, a limit of one tick ends on the limit with `seen` untouched.
+  const uint32_t held = seen & 3u;
+  seen = 0x55;
+  now = Model_device::m_timeStamp;
+  if (held & 2u) return;  // the state ends every evaluation
+  EXPECT_EQ(model.ticksUntilChange(Model_device::m_timeStamp, step, 1, held, &seen), 1u);
+  EXPECT_EQ(seen, 0x55u);
+  EXPECT_EQ(Model_device::m_timeStamp, now + step);
 }
 
 }  // namespace
