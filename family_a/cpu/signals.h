@@ -117,7 +117,7 @@ struct CpuSignals {
   uint8_t cpu_seq_start;
   uint16_t cpu_sio_resp;  // 9 bits
   uint16_t cpu_sio_resp_cpu;  // 9 bits
-  uint64_t cpu_sio_resp_ports;  // 54 bits
+  uint64_t cpu_sio_resp_ports;  // 54 bits (also named port_rdata_fast2)
   uint32_t cpu_sio_slot_resp[3];  // 72 bits
   uint32_t cpu_sio_slots[8];  // 248 bits
   uint8_t cpu_sio_wdata;

@@ -271,7 +271,7 @@ struct DebugPortSignals {
   uint8_t dbg_port_reset_req;
   uint8_t dbg_port_reset_term;
   uint8_t dbg_port_sync_done;
-  uint8_t dbg_port_wire_e;
+  uint8_t dbg_port_wire_e;  // holds port A pin 0 and is the top request of its sense enable (also named porta_pin0_hold)
   uint8_t dbg_port_wire_f;
   uint8_t dbg_port_word;  // 6 bits
   uint8_t dbg_port_word_next;  // 6 bits

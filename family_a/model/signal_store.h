@@ -40,6 +40,14 @@ namespace kelto_a {
 template <typename... Parts>
 struct PartList : Parts... {};
 
+// Spare bytes that end the store: the oscillator-edge evaluation keeps and puts back the store in
+// whole 16-byte pieces (schedule_osc.cpp checks the size), and a derived object's members may not
+// sit in tail padding that those pieces copy. Never written; a change of the parts' sizes resizes
+// them.
+struct StoreTail {
+  uint8_t store_tail_spare[8];
+};
+
 using SignalStoreParts = PartList<SimIoSignals,
                                   ClockNetSignals,
                                   ClockGatingSignals,
@@ -69,7 +77,8 @@ using SignalStoreParts = PartList<SimIoSignals,
                                   AdcSignals,
                                   AnalogInputs,
                                   AnalogCmpSignals,
-                                  GlueSignals>;
+                                  GlueSignals,
+                                  StoreTail>;
 
 struct SignalStore : SignalStoreParts {
   // Power-up state: every member zero, the previous value of every tested clock net 1 (so that the

@@ -135,7 +135,7 @@ unsigned Vsim_top::ports_request_sources() const {
   const unsigned cfg = sys_cfg_pin_cfg & 3u;
   const unsigned c23 = (pin_oe_ovr_c23_a | twi0_pins_used_alt_q2) & 3u;
   return (sys_reset_hold & 1u) << kHold | bit(rst_status, 7) << kRst7 | bit(rst_status, 4) << kRst4 |
-         (porta_pin0_hold & 1u) << kPin0Hold | (reset_pin_a7 & 1u) << kTestStrap | (cfg == 1) << kPinCfg1 |
+         (dbg_port_wire_e & 1u) << kPin0Hold | (reset_pin_a7 & 1u) << kTestStrap | (cfg == 1) << kPinCfg1 |
          (cfg == 2) << kPinCfg2 | (sys_cfg_reg5_b3 & 1u) << kCfg5b3 |
          (dbg_port_ext_reset_inhibit & 1u) << kDbgExtRst | (bod_reg4_b1 & 1u) << kBod4b1 |
          (bod_reg4_b2 & 1u) << kBod4b2 | (pin_oe_ovr_f01 & 3u) << kOvrF01a |
@@ -338,7 +338,6 @@ void Vsim_top::ports_sync_pins(unsigned p) {
   x.val_vec = vals;
   x.event_bits = events;
   x.async_sense = wake;
-  if (p == kPortD) portd_async_req = wake;
   const uint64_t field = uint64_t{(1u << kPortWidth[p]) - 1u} << first;
   port_pin_in_vec = (port_pin_in_vec & ~field) | uint64_t{vals} << first;
 }
@@ -397,7 +396,6 @@ void Vsim_top::ports_async_terms(unsigned k) {
   }
   Port& x = port[q.port];
   x.async_sense = static_cast<uint8_t>((x.async_sense & ~(1u << q.pin)) | uint32_t{term != 0} << q.pin);
-  if (q.port == kPortD) portd_async_req = x.async_sense;
 }
 
 // Wake term of port p: its requests or any wake term, into irq_wake_extra.

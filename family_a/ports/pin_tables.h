@@ -64,7 +64,7 @@ enum Src : uint8_t {
   kHold,         // sys_reset_hold
   kRst7,         // rst_status bit 7, the common peripheral reset
   kRst4,         // rst_status bit 4
-  kPin0Hold,     // porta_pin0_hold
+  kPin0Hold,     // dbg_port_wire_e, the hold of pin A0
   kTestStrap,    // pin_test_strap
   kPinCfg1,      // sys_cfg_pin_cfg = 1
   kPinCfg2,      // sys_cfg_pin_cfg = 2
@@ -285,6 +285,9 @@ inline constexpr Sources kOeSrc = {{
 // Port F invert-select requests, bit 0 first.
 inline constexpr uint8_t kInvSrcF[7][3] = {{kTestStrap}, {kTestStrap}, {kTestStrap, kOvrF2Req}, {kTestStrap},
                                            {kTestStrap}, {kTestStrap}, {kTestStrap, kDbgExtRst, kOvrF6Req}};
+
+// The per-pin constants of the register block's tail (port_pin_const) are the constexpr tables below
+// (kInCfg, kOeConst, invert_q_bit) with port A's and port F's words after them; no field holds them.
 
 // The input-configuration word of each pin (port_pin_in_cfg, the sense-enable candidates): the
 // input-enable bit (1 unless the sense code is 4) and the bits that are always 1.

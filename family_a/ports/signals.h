@@ -9,7 +9,7 @@ namespace kelto_a {
 // more ports have (a port lacking one leaves it 0; its comment names the ports that have it), and a
 // signal of one port only stays a field of its own below.
 struct Port {
-  uint8_t async_sense;  // one bit per pin: the pins' wake terms (port D: portd_async_req)
+  uint8_t async_sense;  // one bit per pin: the pins' wake terms (also named port D's portd_async_req)
   uint8_t dir_bits;  // one bit per pin
   uint8_t event_bits;  // one bit per pin: the pins' sense events that set the flags (also named sense_set, porta_sense_evt, portb_sense_det, portf_sense_det; port D: portd_pin_events)
   uint16_t fast_resp;  // 9 bits (not port D)
@@ -69,8 +69,7 @@ struct PortSignals {
   uint8_t pin_sync2[41];  // per pin, in pin-vector order
   uint16_t port_addr;  // 12 bits
   uint8_t port_attr;  // 2 bits
-  uint64_t port_fast_resp_vec;  // 54 bits
-  uint8_t port_pin_const[108];  // settle-time constants of the per-pin words, one per constant
+  uint64_t port_fast_resp_vec;  // 54 bits (also named port_rdata_fast1)
   uint8_t port_pin_in_cfg[41];  // per pin of ports A to F: input-configuration word, the sense-enable candidates (sense_cand)
   uint64_t port_pin_in_vec;  // 41 bits: pin_level packed (also named port_pin_vals)
   uint8_t port_pin_invert_eff[34];  // per pin of ports A to E: effective invert bit
@@ -81,12 +80,9 @@ struct PortSignals {
   uint8_t port_pin_sense_nfall[10];  // per asynchronous-capable pin (10 pins)
   uint8_t port_pin_sense_nrise[10];  // per asynchronous-capable pin (10 pins)
   uint8_t port_prot;
-  uint64_t port_rdata_blk;  // 54 bits
-  uint64_t port_rdata_fast1;  // 54 bits
-  uint64_t port_rdata_fast2;  // 54 bits
   uint8_t port_re;
   uint16_t port_reg_resp;  // 9 bits
-  uint64_t port_reg_resp_vec;  // 54 bits
+  uint64_t port_reg_resp_vec;  // 54 bits (also named port_rdata_blk)
   uint8_t port_sel;
   uint8_t port_sense_clr_a;  // 2 bits
   uint8_t port_sense_clr_b;  // 2 bits
@@ -97,10 +93,8 @@ struct PortSignals {
   // Signals that only one port has.
   uint64_t porta_oe_ovr_val;  // 33 bits
   uint8_t porta_oe_val_fld[8];  // per pin: field of the output-enable values
-  uint8_t portd_async_req;
   uint8_t portd_p2_evt_src;  // 2 bits
   uint8_t portd_p6_evt_src;  // 2 bits
-  uint8_t portd_pin_events;
   uint8_t portd_pin_evt_en;  // one bit per port D pin
   uint8_t portd_pin_out_cand[8];  // per port D pin: output-value candidates
   uint8_t portf_alt_pin0;  // 5 bits
@@ -116,7 +110,6 @@ struct PortSignals {
   uint8_t portf_inv_req_fld[7];  // per pin: field of the invert requests
   uint8_t portf_inv_sel_done[7];  // per pin: constant
   uint8_t portf_sense_sel_done[7];  // per pin: constant
-  uint8_t porta_pin0_hold;
   uint32_t ports_blk_word[6];  // 186 bits
   uint64_t ports_dir_vec;  // 41 bits
   uint8_t ports_irq_summary;  // 6 bits, bit p: port p requests its interrupt (also named sys_flag_word)

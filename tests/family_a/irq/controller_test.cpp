@@ -285,12 +285,13 @@ TEST_F(IrqControllerTest, WakeMapBitForBit) {
     EXPECT_EQ(m->irq_wake_pending, out < 0 ? 0 : uint64_t{1} << out) << n;
     EXPECT_EQ(m->irq_wake_vec_b4, n == 4 ? 1 : 0) << n;
   }
-  const unsigned extra_out[5] = {4, 32, 22, 18, 33};
-  for (unsigned k = 0; k < 5; ++k) {
+  // The ports' wake terms, A to F: port F's (term 5) alone reaches bit 27; terms 6 and 7 reach none.
+  const int extra_out[8] = {4, 32, 22, 18, 33, 27, -1, -1};
+  for (unsigned k = 0; k < 8; ++k) {
     m->irq_wake_vec = 0;
     m->irq_wake_extra = static_cast<uint8_t>(1u << k);
     m->irq_level_wires();
-    EXPECT_EQ(m->irq_wake_pending, uint64_t{1} << extra_out[k]) << k;
+    EXPECT_EQ(m->irq_wake_pending, extra_out[k] < 0 ? 0 : uint64_t{1} << extra_out[k]) << k;
   }
 }
 

@@ -225,6 +225,107 @@ TEST_P(PortCatcherPassTest, CatchersSetOnTheirClockAndClearByLevel) {
   }
 }
 
+// Which edges pins 2 and 6 catch by their sense code: both on "any change" (1) and "low level" (5),
+// rising only on 2, falling only on 3, none on 0, 4, 6 and 7; the pin's flag holds both catchers
+// clear whatever the code. The register block's tail decodes the code and the clears block forms the
+// catchers' clear nets from it; the edge then comes as the pass sees it (port A: the pin itself,
+// whose catcher clocks the pass forms; ports B to F: their catcher clocks).
+struct CatchRow {
+  unsigned code;
+  bool rise, fall;
+};
+constexpr CatchRow kCatchByCode[] = {{0, false, false}, {1, true, true},   {2, true, false}, {3, false, true},
+                                     {4, false, false}, {5, true, true},   {6, false, false}, {7, false, false}};
+
+TEST_P(PortPinsPassTest, CatchersTakeTheEdgesTheirCodeSelectsAndAFlagHoldsThemClear) {
+  const PortNets& p = GetParam();
+  for (unsigned i = 0; i < 2; ++i) {
+    const unsigned pin = i == 0 ? 2 : 6;
+    if (!p.has_pin(pin)) continue;
+    const unsigned slot = p.async_slot[i], k = p.first_bit + pin;
+    for (const CatchRow& r : kCatchByCode) {
+      for (const uint8_t flag : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "pin " << pin << ", code " << r.code << ", flag " << int{flag});
+        port().pin_sense = r.code << 3 * pin;
+        port().flag_bits = static_cast<uint8_t>(flag << pin);
+        m->ports_register_tail();
+        m->ports_invert_and_clears();
+        m->ports_async_terms(k);
+        settle();
+        m->pin_rise_seen[slot] = m->pin_fall_seen[slot] = 0;
+        for (const bool rising : {true, false}) {
+          if (p.name == 'A') {
+            m->sim_wide_41 = rising ? uint64_t{1} << pin : 0;
+            settle();
+          } else {
+            pulse(async_net(p, pin, rising ? 1 : 3));
+          }
+        }
+        EXPECT_EQ(m->pin_rise_seen[slot], r.rise && !flag) << "rising edge";
+        EXPECT_EQ(m->pin_fall_seen[slot], r.fall && !flag) << "falling edge";
+      }
+    }
+    port().pin_sense = 0;
+    port().flag_bits = 0;
+  }
+}
+
+// Sense code 4 turns a pin's input off. Ports A to C, E and F stop its sense clock (the clock stays 0
+// on the main clock's high phase); port D's clocks keep following the main clock but its events stop.
+// Either way a level change on a synchronous pin (1) or a catcher pin (2) sets no flag, where code 1
+// on the same pin does. Each step runs the block that forms its nets, then the pass.
+TEST_P(PortPinsPassTest, UnderCodeFourNoEventFormsAndNoFlagIsSet) {
+  const PortNets& p = GetParam();
+  const unsigned pi = p.index();
+  for (const unsigned pin : {1u, 2u}) {
+    const unsigned k = p.first_bit + pin;
+    for (const unsigned code : {1u, 4u}) {
+      SCOPED_TRACE(::testing::Message() << "pin " << pin << ", code " << code);
+      SetUp();
+      port().pin_sense = code << 3 * pin;
+      m->ports_register_tail();
+      m->ports_update_sources();
+      // The pins' nets as their blocks form them: the sense clocks at main-clock level `clk`, the
+      // catcher clocks of pin 2 (port A's come from the pass) and its clears and term.
+      auto form = [&](uint8_t clk) {
+        m->clk_main = clk;
+        if (p.name == 'D')
+          m->portd_pin_clocks_run();
+        else
+          m->ports_sense_clocks(pi);
+        m->clk_main = 0;  // the pass itself never sees the main clock move
+        m->ports_sync_pins(pi);
+        if (p.name == 'F')
+          m->portf_async_clocks(p.first_bit + 2);
+        else if (p.name != 'A')
+          m->ports_async_clocks(p.first_bit + 2);
+        m->ports_invert_and_clears();
+        m->ports_async_terms(p.first_bit + 2);
+      };
+      uint8_t clock_seen = 0;
+      // One main-clock period: the register step takes the events (as on every main-clock edge),
+      // then the sense clocks fall and rise.
+      auto sense_period = [&] {
+        form(0);
+        m->ports_registers();
+        settle();
+        form(1);
+        clock_seen |= nets()[sense_clk(p, pin)];
+        settle();
+      };
+      sense_period();
+      sense_period();
+      m->sim_wide_41 = uint64_t{1} << k;
+      for (int n = 0; n < 4; ++n) sense_period();
+      form(0);
+      m->ports_registers();
+      const bool stops = code == 4 && p.name != 'D';
+      EXPECT_EQ(clock_seen, stops ? 0 : 1) << "the pin's sense clock";
+      EXPECT_EQ(port().flag_bits >> pin & 1u, code == 4 ? 0u : 1u) << "the pin's flag";
+    }
+  }
+}
+
 std::string port_name(const ::testing::TestParamInfo<PortNets>& info) { return std::string("port") + info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Ports, PortPinsPassTest, ::testing::ValuesIn(kPorts), port_name);
 INSTANTIATE_TEST_SUITE_P(Ports, PortCatcherPassTest, ::testing::ValuesIn(kPorts + 1, std::end(kPorts)), port_name);

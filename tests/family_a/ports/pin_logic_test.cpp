@@ -282,6 +282,76 @@ TEST_F(PinLogic, DriveAndLevelFeedback) {
   m->portd_drive();
   EXPECT_EQ(m->port[3].pad_oe >> 6 & 1u, 1u);
   EXPECT_EQ(m->port[3].pad_out >> 6 & 1u, 1u);
+  // Bit 2 alone drives it with the brown-out clock input; bit 1 set as well wins.
+  struct D6 {
+    uint8_t b1, b2, clk_in, reset_req, out;
+  } const d6[] = {{0, 1, 1, 0, 1}, {0, 1, 0, 2, 0}, {1, 1, 1, 0, 0}, {1, 1, 0, 2, 1}};
+  for (const D6& r : d6) {
+    SCOPED_TRACE(::testing::Message() << "b1 " << int{r.b1} << ", b2 " << int{r.b2} << ", clock " << int{r.clk_in});
+    m->bod_reg4_b1 = r.b1;
+    m->bod_reg4_b2 = r.b2;
+    m->bod_clk_in = r.clk_in;
+    m->sim_reset_req = r.reset_req;
+    m->portd_out_candidates();
+    m->ports_update_sources();
+    m->portd_drive();
+    EXPECT_EQ(m->port[3].pad_oe >> 6 & 1u, 1u);
+    EXPECT_EQ(m->port[3].pad_out >> 6 & 1u, r.out);
+  }
+}
+
+// The nets of the catcher pins 2 and 6 as their blocks form them, under the reset hold and outside
+// it: the request clear, the rise and fall clocks and the rise and fall clears. Under the hold ports
+// A to E clock their catchers from the pin's sense clock and keep the request clear low; port F
+// drives all five from rst_sys; the catchers' clears of every port follow rst_sys. Outside the hold
+// the clocks follow the pin and the clears the pin's clear word (here rst_sys; code 1 catches both
+// edges).
+TEST_F(PinLogic, CatcherNetsUnderTheResetHold) {
+  struct Row {
+    unsigned port;
+    uint8_t hold, rst, sense_clk, level;
+    uint8_t req_clr, rise_clk, fall_clk, clr;  // the rise and fall clears are alike here
+  } const rows[] = {
+      // port C: the sense clock under the hold
+      {2, 1, 0, 1, 0, 0, 1, 1, 0},
+      {2, 1, 1, 0, 1, 0, 0, 0, 1},
+      {2, 1, 1, 1, 0, 0, 1, 1, 1},
+      {2, 0, 0, 1, 1, 0, 1, 0, 0},
+      {2, 0, 1, 0, 0, 1, 0, 1, 1},
+      // port F: rst_sys under the hold, whatever the sense clock and the pin
+      {5, 1, 0, 1, 1, 0, 0, 0, 0},
+      {5, 1, 1, 0, 0, 1, 1, 1, 1},
+      {5, 1, 1, 1, 1, 1, 1, 1, 1},
+      {5, 0, 0, 1, 1, 0, 1, 0, 0},
+      {5, 0, 1, 0, 0, 1, 0, 1, 1},
+  };
+  for (const Row& r : rows) {
+    for (const unsigned pin : {2u, 6u}) {
+      SCOPED_TRACE(::testing::Message() << "port " << char('A' + r.port) << " pin " << pin << ", hold "
+                                        << int{r.hold} << ", rst_sys " << int{r.rst} << ", sense clock "
+                                        << int{r.sense_clk} << ", level " << int{r.level});
+      const unsigned k = pins::kLayout.port_first_bit[r.port] + pin;
+      const pins::Pin& q = pins::kLayout.pin[k];
+      m->port[r.port].pin_sense = 1u << 3 * pin;
+      m->ports_register_tail();
+      m->sys_reset_hold = r.hold;
+      m->rst_sys = r.rst;
+      m->sim_wide_41 = uint64_t{r.level} << k;
+      m->clk_ports_pin[q.clk_net] = r.sense_clk;
+      m->ports_invert_and_clears();
+      if (r.port == 5)
+        m->portf_async_clocks(k);
+      else
+        m->ports_async_clocks(k);
+      m->ports_async_terms(k);
+      const uint8_t* nets = m->clk_ports_pin + q.async_net;
+      EXPECT_EQ(nets[pins::kReqClr], r.req_clr) << "request clear";
+      EXPECT_EQ(nets[pins::kRiseClk], r.rise_clk) << "rise clock";
+      EXPECT_EQ(nets[pins::kFallClk], r.fall_clk) << "fall clock";
+      EXPECT_EQ(nets[pins::kRiseClr], r.clr) << "rise clear";
+      EXPECT_EQ(nets[pins::kFallClr], r.clr) << "fall clear";
+    }
+  }
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class PinOverrides : public ::testing::Test {
       case kHold: return put(m->sys_reset_hold, 0);
       case kRst7: return put(m->rst_status, 7);
       case kRst4: return put(m->rst_status, 4);
-      case kPin0Hold: return put(m->porta_pin0_hold, 0);
+      case kPin0Hold: return put(m->dbg_port_wire_e, 0);
       case kTestStrap: return put(m->reset_pin_a7, 0);
       case kCfg5b3: return put(m->sys_cfg_reg5_b3, 0);
       case kDbgExtRst: return put(m->dbg_port_ext_reset_inhibit, 0);
