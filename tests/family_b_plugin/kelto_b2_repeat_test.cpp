@@ -1959,6 +1959,53 @@ idle:   rjump idle
   }
 }
 
+// A chip with every module's clock stopped sleeps in power-down and is woken by a falling edge of
+// external input 0 (D2, driven by the host). The two-wire interfaces' next state follows the sleep
+// start (their power-down state while it is up), so once the core wakes their line nets must run
+// again, although the lines stood and the interfaces rest: a rest that took the nets as standing
+// left both interfaces in their power-down state. Under the checking mode there is no difference,
+// the handler runs once, the program goes on after `sleep`, and the store is the plain run's.
+TEST(KeltoB2RestGate, AStoppedChipWokenFromPowerDownByAPinRunsTheTwoWireNetsAgain) {
+  const RepeatCase c{"stopped, power-down, woken by external input 0", R"(
+        rjump main)" + at(irq::kExt0) + R"(
+        rjump handler
+        .org 0x40
+main:
+)" + rest::powerReductionStores(rest::kNoBit) + R"(
+        loadk r16, 2
+        store [0x0069], r16
+        loadk r16, 1
+        iowrite 0x1D, r16
+        loadk r16, 5
+        iowrite 0x33, r16
+        sset  I
+        sleep
+        inc   r20
+idle:   rjump idle
+handler: inc  r21
+        ireturn
+  )", 1500, {}, {{0, 0x29, 0x04}, {1000, 0x29, 0x00}}, 1};
+  DeviceRun checked, plain;
+  Model_device::m_timeStamp = 0;
+  start(checked, c, true);
+  runCycles(checked, c);
+  checked.chip->m_repeatCheck = nullptr;
+  EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
+  EXPECT_EQ(checked.check.rest_wrong, 0u);
+  EXPECT_EQ(checked.check.wrong, 0u);
+  EXPECT_EQ(checked.check.gates_wrong, 0u);
+  unsigned long r20 = 0, r21 = 0;
+  checked.device->getCore(0)->peekReg(20, &r20);
+  checked.device->getCore(0)->peekReg(21, &r21);
+  EXPECT_EQ(r21, 1u) << "the handler ran once";
+  EXPECT_EQ(r20, 1u) << "the program went on after the sleep";
+  Model_device::m_timeStamp = 0;
+  start(plain, c, false);
+  runCycles(plain, c);
+  EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+      << "the runs with and without the group left out end in different stores";
+}
+
 // The watchdog and the crystal monitor rest as a group of their own, whatever the first group does:
 // a program that waits and then starts the watchdog's interrupt mode, once with every other module
 // stopped and once with every clock running, has passes that leave the monitors out before the
