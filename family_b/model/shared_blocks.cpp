@@ -8,32 +8,14 @@
 
 namespace kelto_b {
 
-namespace {
-// The timers' nets in the two late combinational blocks: in a pass that leaves the timers out (the
-// rest group's, or theirs as a unit with their clocks running) each block calls them on one test
-// (they make none of their own). The prescaler's taps, timer 2's events and the 16-bit timers' events
-// run when an input of the timers moved (the steps on the I/O clock found out) or a write starts.
-inline bool timers_stirred_or_written(const Vsim_top& m) {
-  return ((m.m_rest.timers_stirred | m.watch_io_k1) & 1u) != 0;
-}
+// The nets of the rest groups that stand at a block's start or end are called by the pass next to the
+// block (schedule.cpp), where the instance's flags are constants: a resting group's nets drop out of
+// its instance when compiled. Those in a block's middle test the flags here.
 
-// The run enable, timer 0's events and the 16-bit timers' next counts likewise, and also when the run
-// enable may move: unless the monitor is off with the enable at 1, it follows the core's cycle, and
-// the test stirs the group.
-inline bool timers_late_stirred(Vsim_top& m) {
-  if (((m.moncom_off & m.tim_run_en) & 1u) == 0) {
-    m.stirTimers();
-    return true;
-  }
-  return timers_stirred_or_written(m);
-}
-}  // namespace
-
-// Rising I/O clock: the timer prescaler and its control register, the analog comparator and timer
-// 1's capture input, the external and pin-change interrupt registers, the pin samples of the ports
+// Rising I/O clock (after the timer prescaler and its control register, which the pass calls before
+// the block): the analog comparator and timer 1's capture input, the external and pin-change interrupt registers, the pin samples of the ports
 // and the general-purpose registers.
 void Vsim_top::_sequent__TOP__89(Syms*) {
-  timer_prescaler();
   analog_cmp_regs();
   timer1_capture_input();
   ext_irq_regs();
@@ -77,24 +59,18 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
 // while its inputs' marks and compared values stand) with its delay A clock net (formed in every
 // pass: it follows the main clock) and the NVM controller's power-on preset and operation-time nets
 // (left out likewise);
-// timer 2's clock net; the two-wire interfaces' reset nets (before the power-down receivers' start
-// and stop rows).
+// then, called by the pass after the block: timer 2's clock net; the two-wire interfaces' reset nets
+// (before the power-down receivers' start and stop rows).
 void Vsim_top::_combo__TOP__181(Syms*) {
   cpu_predecode_marked();
   reset_control_marked();
   reset_delay_a_clock();
   nvm_startup_nets_marked();
-  if (!m_rest.pass) tim2_clock_net();  // left out of a pass that leaves the rest group out
-  twi_reset_net_pair(*this);
 }
 
-// The save request of the return-address sequencer (it reads the acknowledge of this edge); the
-// watchdog's time-out block; timer 2's mode decodes.
-void Vsim_top::_combo__TOP__256(Syms*) {
-  cpu_save_request();
-  wdt_timeout_block();
-  tim2_mode_nets();
-}
+// The save request of the return-address sequencer (it reads the acknowledge of this edge); then,
+// called by the pass after the block: the watchdog's time-out block; timer 2's mode decodes.
+void Vsim_top::_combo__TOP__256(Syms*) { cpu_save_request(); }
 
 // Reset of the NVM controller registers and start-up delay counter A; the operand and memory path of
 // the core: the sequencer and data address first, the register read ports and adder from their outputs
@@ -106,12 +82,12 @@ void Vsim_top::_combo__TOP__295(Syms*) {
 }
 
 // Pads of the ports with the first override level of the peripherals (behind their mark); the serial
-// ports' sequencer decodes and receive nets (from this pass's pins); the watchdog's clock request.
+// ports' sequencer decodes and receive nets (from this pass's pins); then, called by the pass after
+// the block, the watchdog's clock request.
 void Vsim_top::_combo__TOP__339(Syms*) {
   port_pads_marked();
   port_e_input_path();
   usart_nets();
-  wdt_clock_request();
 }
 
 // I/O bus address and the early read ports, the write side, the debug monitor's transmit byte, the
@@ -124,9 +100,9 @@ void Vsim_top::_combo__TOP__346(Syms*) {
   io_read_ports_early();
   io_write_side();
   moncom_tx_select();
-  wdt_reset_request();
-  twi_int_set_net_pair(*this);
-  if (!m_rest.timers_pass || timers_stirred_or_written(*this)) {
+  if (!m_rest.monitors_pass) wdt_reset_request();  // the reset that timer 2's clear follows wakes the watchdog
+  if (!m_rest.pass) twi_int_set_net_pair(*this);
+  if (!m_rest.timers_pass || timersStirredOrWritten()) {
     timer_prescale_nets();
     tim2_events_marked();
     timer16_events_marked();
@@ -142,7 +118,8 @@ void Vsim_top::_combo__TOP__346(Syms*) {
 // boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the NVM
 // read word, the result stage, the fetched word and the sequencing of the core (the core's parts left
 // out while their inputs' marks stand), the NVM controller's
-// operation sequencer and command glue (the glue behind its mark), the EEPROM control write terms; the timers' run enable (it reads the core's
+// operation sequencer and command glue (the glue behind its mark), the EEPROM control write terms; then,
+// called by the pass after the block: the timers' run enable (it reads the core's
 // cycle), timer 0's count events and the 16-bit timers' next counts (in a pass that leaves the rest
 // group out, on one test: when the run enable may move, an input of the timers moved or a write
 // starts); the SPI interfaces' nets (they
@@ -153,7 +130,7 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   moncom_enables();
   fuse_decode_marked();
   clock_control();
-  xosc_mon_enables();
+  if (!m_rest.monitors_pass) xosc_mon_enables();  // the NVM reset it follows wakes the monitors
   power_sequencer_marked();
   pin_takeover_marked();
   pin_latches();
@@ -166,23 +143,15 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   nvm_op_sequencer(*this);
   nvm_command_glue_marked();
   eeprom_ctrl_write_terms();
-  if (!m_rest.timers_pass || timers_late_stirred(*this)) {
-    timer_run_enable();
-    timer0_events();
-    timer16_count_next_marked();
-  }
-  spi_nets_marked();
 }
 
-// Triggers and requests of the external interrupt inputs, after this pass's pin edges; the two-wire
-// interfaces' pin latches, data level and next controller state. Flattened: a resting interface's
-// line nets are then their rest test in line.
-__attribute__((flatten)) void Vsim_top::_combo__TOP__360(Syms*) {
+// Triggers and requests of the external interrupt inputs, after this pass's pin edges; then, called by
+// the pass after the block, the two-wire interfaces' pin latches, data level and next controller state.
+void Vsim_top::_combo__TOP__360(Syms*) {
   if (stale(kGateExtIrqTriggers)) {
     ext_irq_triggers();
     settled(kGateExtIrqTriggers);
   }
-  twi_line_net_pair(*this);
 }
 
 }  // namespace kelto_b

@@ -49,9 +49,9 @@ void Vsim_top::timer_prescale_nets() {
 // A pass that leaves the timers out leaves it out: the rest group rests only with the prescaler
 // standing so (restWakeTerms), and with no write (of 0x43 or any other) or reset in the pass before;
 // the timers rest as a unit only with it standing so (timersUnitAwake), and wake on a write of 0x43 or
-// the reset in the pass before.
+// the reset in the pass before. The block makes the test at the call (a constant in the instances that
+// leave the timers out whatever the units' bits say).
 void Vsim_top::timer_prescaler() {
-  if (m_rest.timers_pass) return;
   if (io_wsel_43) {
     const unsigned w = io_wr_data;
     tim_prescale_rst = static_cast<uint8_t>((tim_prescale_hold || bit(w, 7)) ? (w & 3u) : 0u);
