@@ -2060,7 +2060,16 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     if (wdt_irq_req != irq_was) advance(kMarkIrqFlags);
   }
   step(PassStep::kCombo346);
-  if (combinational()) _combo__TOP__346(symsp);
+  if (combinational()) {
+    _combo__TOP__346(symsp);
+    if (!kMonitorsRest) wdt_reset_request();  // the reset that timer 2's clear follows wakes the watchdog
+    if (!kRest && !kUnitsRest) twi_int_set_net_pair(*this);
+    if (!(kTimersRest || m_rest.timers_pass) || timersStirredOrWritten()) {
+      timer_prescale_nets();
+      tim2_events_marked();
+      timer16_events_marked();
+    }
+  }
   if (rise_held_usart0_flag_reset || rise(clk_main, prev.clk_main) || rise_held_usart1_flag_reset ||
       rise_held_nvm_dec_reset || rise(clk_usart0, prev.clk_usart0) ||
       rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
@@ -2094,6 +2103,7 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   if (nvm_awake) stirNvmMemos(true);
   if (combinational()) {
     _combo__TOP__351(symsp);
+    if (!kMonitorsRest) xosc_mon_enables();  // the NVM reset it follows wakes the monitors
     if (!(kTimersRest || m_rest.timers_pass) || timersLateStirred()) {
       timer_run_enable();
       timer0_events();

@@ -4,7 +4,6 @@
 // change test asks for that pass).
 #include "family_b/model/Vsim_top.h"
 #include "family_b/nvm/op_sequencer.h"
-#include "family_b/twi/twi_nets.h"
 
 namespace kelto_b {
 
@@ -91,35 +90,29 @@ void Vsim_top::_combo__TOP__339(Syms*) {
 }
 
 // I/O bus address and the early read ports, the write side, the debug monitor's transmit byte, the
-// watchdog's reset request and prescaler clear, the two-wire interfaces' flag set, the timers'
-// prescaler taps, timer 2's machines and count events and the count events of the 16-bit timers (a
-// pass that leaves the rest group out runs them, on one test, when an input of the timers moved or a
-// write starts), the interrupt request vector.
+// interrupt request vector; then, called by the pass after the block (the request and the global
+// enable read none of their outputs): the watchdog's reset request and prescaler clear, the two-wire
+// interfaces' flag set, the timers' prescaler taps, timer 2's machines and count events and the count
+// events of the 16-bit timers (a pass that leaves the rest group out runs them, on one test, when an
+// input of the timers moved or a write starts).
 void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
   io_write_side();
   moncom_tx_select();
-  if (!m_rest.monitors_pass) wdt_reset_request();  // the reset that timer 2's clear follows wakes the watchdog
-  if (!m_rest.pass) twi_int_set_net_pair(*this);
-  if (!m_rest.timers_pass || timersStirredOrWritten()) {
-    timer_prescale_nets();
-    tim2_events_marked();
-    timer16_events_marked();
-  }
   irq_request_marked();
   irq_global_enable();
 }
 
 // Fuse latches and decode (left out while their inputs' mark and compared values stand), the debug
-// monitor's enables, clock-source control with the crystal
-// monitor's reset, the power sequencer (left out while its inputs' mark and compared values stand)
+// monitor's enables, clock-source control, the power sequencer (left out while its inputs' mark and compared values stand)
 // and the pins the chip's modes take over; then the
 // boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the NVM
 // read word, the result stage, the fetched word and the sequencing of the core (the core's parts left
 // out while their inputs' marks stand), the NVM controller's
 // operation sequencer and command glue (the glue behind its mark), the EEPROM control write terms; then,
-// called by the pass after the block: the timers' run enable (it reads the core's
+// called by the pass after the block: the crystal monitor's reset (it follows the NVM reset, which no
+// part of the block writes, and none reads it), the timers' run enable (it reads the core's
 // cycle), timer 0's count events and the 16-bit timers' next counts (in a pass that leaves the rest
 // group out, on one test: when the run enable may move, an input of the timers moved or a write
 // starts); the SPI interfaces' nets (they
@@ -130,7 +123,6 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   moncom_enables();
   fuse_decode_marked();
   clock_control();
-  if (!m_rest.monitors_pass) xosc_mon_enables();  // the NVM reset it follows wakes the monitors
   power_sequencer_marked();
   pin_takeover_marked();
   pin_latches();

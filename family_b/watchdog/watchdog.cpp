@@ -2,8 +2,8 @@
 // time-out register, the toggle handshake that carries each time-out into the CPU domain, the reset
 // path that requests a system reset when a time-out is not taken in time, and the nets of the
 // combinational network that clear and block it. The instance of the pass in which the watchdog and
-// the crystal monitor rest (kMonitorsRest, schedule_rest.cpp) leaves the nets out at their call sites
-// in the combinational blocks: they stand as the last pass that formed them left them (the clock
+// the crystal monitor rest (kMonitorsRest, schedule_rest.cpp) leaves the nets out where it calls them,
+// beside the combinational blocks: they stand as the last pass that formed them left them (the clock
 // request at 0).
 #include "family_b/model/Vsim_top.h"
 
