@@ -2064,11 +2064,7 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     _combo__TOP__346(symsp);
     if (!kMonitorsRest) wdt_reset_request();  // the reset that timer 2's clear follows wakes the watchdog
     if (!kRest && !kUnitsRest) twi_int_set_net_pair(*this);
-    if (!(kTimersRest || m_rest.timers_pass) || timersStirredOrWritten()) {
-      timer_prescale_nets();
-      tim2_events_marked();
-      timer16_events_marked();
-    }
+    if (!(kTimersRest || m_rest.timers_pass) || timersStirredOrWritten()) timer_event_nets();
   }
   if (rise_held_usart0_flag_reset || rise(clk_main, prev.clk_main) || rise_held_usart1_flag_reset ||
       rise_held_nvm_dec_reset || rise(clk_usart0, prev.clk_usart0) ||
@@ -2104,11 +2100,7 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   if (combinational()) {
     _combo__TOP__351(symsp);
     if (!kMonitorsRest) xosc_mon_enables();  // the NVM reset it follows wakes the monitors
-    if (!(kTimersRest || m_rest.timers_pass) || timersLateStirred()) {
-      timer_run_enable();
-      timer0_events();
-      timer16_count_next_marked();
-    }
+    if (!(kTimersRest || m_rest.timers_pass) || timersLateStirred()) timer_count_nets();
     if (!kRest || spi_nets_stirred()) spi_nets_marked();
   }
   if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_reset_delay_b_reset) {

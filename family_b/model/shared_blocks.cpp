@@ -137,6 +137,23 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   eeprom_ctrl_write_terms();
 }
 
+// The timers' nets the pass calls after the fifth block: the prescaler's taps, timer 2's machines and
+// count events, the 16-bit timers' count events. One call from the pass's instances, in which each
+// of them is called once.
+void Vsim_top::timer_event_nets() {
+  timer_prescale_nets();
+  tim2_events_marked();
+  timer16_events_marked();
+}
+
+// The timers' nets the pass calls after the sixth block: the run enable, timer 0's count events, the
+// 16-bit timers' next counts.
+void Vsim_top::timer_count_nets() {
+  timer_run_enable();
+  timer0_events();
+  timer16_count_next_marked();
+}
+
 // Triggers and requests of the external interrupt inputs, after this pass's pin edges; then, called by
 // the pass after the block, the two-wire interfaces' pin latches, data level and next controller state.
 void Vsim_top::_combo__TOP__360(Syms*) {
