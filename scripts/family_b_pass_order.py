@@ -541,11 +541,23 @@ def resolve(cx, stack):
                 res.add((objpath[0], objpath[1], 'R')); res.add((objpath[0], objpath[1], 'W'))
     return res
 
+# The flags of the pass's instance (kRest, kMonitorsRest, kUnitsRest; kTimersRest: the timers out
+# whatever the units' bits say), which the pass tests before the rest groups' nets it calls next to a
+# combinational block: such a test is a rest test as one of m_rest is.
+INSTANCE_FLAGS = ('kRest', 'kMonitorsRest', 'kTimersRest', 'kUnitsRest')
+
+
+def rest_condition(cond):
+    txt = json.dumps(cond)
+    return '"name": "m_rest"' in txt or any('"name": "%s"' % f in txt for f in INSTANCE_FLAGS)
+
+
 def stmt_label(s):
     # find the PassStep name in the statement
     txt = json.dumps(s)
-    # (kAwake, kMonitorsAwake: the constant terms of the rest groups' guards, not steps)
-    m = [n for n in re.findall(r'"name": "(k[A-Z][A-Za-z0-9]*)"', txt) if n not in ('kAwake', 'kMonitorsAwake')]
+    # (kAwake, kMonitorsAwake: the constant terms of the rest groups' guards, not steps; the instance's
+    # flags, tested before the nets the pass calls next to a block)
+    m = [n for n in re.findall(r'"name": "(k[A-Z][A-Za-z0-9]*)"', txt) if n not in ('kAwake', 'kMonitorsAwake') + INSTANCE_FLAGS]
     if not m:
         m = re.findall(r'"name": "(_combo__TOP__[0-9]+|_sequent__TOP__[0-9]+)"', txt)
     return m[0] if m else s.get('kind')
@@ -587,12 +599,14 @@ def flatten(node, params, label, depth=0, lambdas=None):
     if k == 'IfStmt' and '"name": "stale"' in json.dumps(node['inner'][0]):
         return flatten(node['inner'][1], params, label, depth, lambdas)  # an activity gate: its function
     if (k == 'IfStmt' and label.split('/')[-1].startswith('_combo__') and not node.get('isConstexpr')
-            and not node.get('hasInit') and not node.get('hasVar') and '"name": "m_rest"' in json.dumps(node['inner'][0])):
+            and not node.get('hasInit') and not node.get('hasVar') and rest_condition(node['inner'][0])):
         # Calls made conditional at a block's call site on the rest pass (one rest test for several
         # nets, `!m_rest.pass || ...`): the condition is a unit of its own, read where it stands, and
         # each branch's statements are followed as the block's own are, each call under its own
         # label, so the calls keep their reads, writes and mark writers. The lists are for the full
-        # instance, in which such a test always holds (m_rest.pass is false there): the calls run.
+        # instance, in which such a test always holds (m_rest.pass is false there): the calls run. The
+        # nets the pass calls next to a block test the instance's flags (`if (!kMonitorsRest) ...`)
+        # alike, under the block's label.
         res = [(label, acc_of(node['inner'][0], params, lambdas))]
         for c in node['inner'][1:]:
             res += flatten(c, params, label, depth, lambdas)

@@ -15,6 +15,7 @@
 #include "family_b/model/stage_chain_seams.h"
 #include "family_b/model/store_runs.h"
 #include "family_b/timers/timer_rest.h"
+#include "family_b/twi/twi_nets.h"
 #include "family_b/usart/usart_rest.h"
 
 namespace kelto_b {
@@ -294,9 +295,10 @@ bool Vsim_top::heldCopiesMoved() const {
 template <bool kProbed, bool kHeldEdges, bool kRest, bool kMonitorsRest, bool kFallPass, bool kUnitsRest>
 bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // The rest group's steps (serial ports, SPI units, timers 0 to 4, the two-wire interfaces) are left
-  // out of the instance for passes in which the group stands; the combinational blocks leave its nets
-  // out on m_rest.pass. The watchdog's and the crystal monitor's steps are left out of the instance
-  // for passes in which they stand (kMonitorsRest), their nets on m_rest.monitors_pass.
+  // out of the instance for passes in which the group stands; its nets at a combinational block's start
+  // or end are called here, next to the block, and left out on kRest (in a block's middle, on
+  // m_rest.pass). The watchdog's and the crystal monitor's steps are left out of the instance for
+  // passes in which they stand (kMonitorsRest), their nets likewise (m_rest.monitors_pass).
   constexpr bool kAwake = !kRest;
   constexpr bool kMonitorsAwake = !kMonitorsRest;
   // Units resting with their module clocks running (unitsAfterPass, schedule_rest.cpp): their steps are
@@ -311,8 +313,14 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   [[maybe_unused]] const bool twi1_awake = kAwake && (units_out & 1u << kUnitTwi1) == 0;
   const bool spi0_awake = kAwake && (units_out & 1u << kUnitSpi0) == 0;
   [[maybe_unused]] const bool spi1_awake = kAwake && (units_out & 1u << kUnitSpi1) == 0;
-  // Timers 0 to 4, their prescaler and timer 2: their steps, and their nets on m_rest.timers_pass.
+  // Timers 0 to 4, their prescaler and timer 2: their steps, and their nets on m_rest.timers_pass (or
+  // on kTimersRest, below).
   const bool timers_awake = kAwake && (units_out & kTimerUnits) == 0;
+  // The instances that leave the timers out whatever m_units says (the rest group's, every unit
+  // resting, the timers' unit among them): the nets the pass calls next to the blocks take it as a
+  // constant.
+  constexpr bool kTimersRest = kRest || kUnitsRest;
+  static_assert((kBuildUnits & kTimerUnits) != 0, "the timers are a unit of every build");
   // The ADC is not of the rest group: a pass that leaves the group out runs its steps unless it rests
   // as a unit.
   const bool adc_awake = (units_out & kAdcUnits) == 0;
@@ -783,6 +791,7 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   if (rise(clk_io, prev.clk_io)) {
     step(PassStep::kIoClockRegisters);
     const uint32_t irq_was = irqViewIoClock();
+    if (!(kTimersRest || m_rest.timers_pass)) timer_prescaler();
     _sequent__TOP__89(symsp);
     if (irqViewIoClock() != irq_was) advance(kMarkIrqFlags);
   }
@@ -1158,7 +1167,14 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   }
   step(PassStep::kCombo181);
   repeat_inputs(kRepeatAtPredecode);
-  if (combinational()) _combo__TOP__181(symsp);
+  if (combinational()) {
+    _combo__TOP__181(symsp);
+    // Timer 2's clock net and the two-wire interfaces' reset nets, left out of the rest group's
+    // instance (and the reset nets of the instance for every unit resting: an interface resting as a
+    // unit leaves them out).
+    if (!kRest) tim2_clock_net();
+    if (!kRest && !kUnitsRest) twi_reset_net_pair(*this);
+  }
   repeat_inputs(kRepeatAfterResetControl);
   if (rise_held_clk_presc_rst || rise(clk_presc, prev.clk_presc)) {
     step(PassStep::kClkPrescaleChangeEnable);
@@ -1588,7 +1604,11 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     clk_prescale_select_copy();
   }
   step(PassStep::kCombo256);
-  if (combinational()) _combo__TOP__256(symsp);
+  if (combinational()) {
+    _combo__TOP__256(symsp);
+    if (!kMonitorsRest) wdt_timeout_block();
+    if (!(kTimersRest || m_rest.timers_pass) || tim2_permit_stirred()) tim2_mode_nets();
+  }
   if (rise_held_clk_presc_rst || changed(clk_presc, prev.clk_presc)) {
     step(PassStep::kClkPrescalePendingUpdate);
     clk_prescale_pending_update();
@@ -2005,7 +2025,10 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   }
   step(PassStep::kCombo339);
   repeat_inputs(kRepeatAtPads);
-  if (combinational()) _combo__TOP__339(symsp);
+  if (combinational()) {
+    _combo__TOP__339(symsp);
+    if (!kMonitorsRest) wdt_clock_request();  // resting: 0, as the last pass that ran it left it
+  }
   if (spi0_awake && (rise_held_spi0_count_reset || rise(clk_cpu, prev.clk_cpu) || rise(clk_io, prev.clk_io) ||
       rise(clk_spi0, prev.clk_spi0) || rise_held_nvm_reset)) {
     step(PassStep::kSpi0WcolWindow);
@@ -2045,7 +2068,12 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     if (wdt_irq_req != irq_was) advance(kMarkIrqFlags);
   }
   step(PassStep::kCombo346);
-  if (combinational()) _combo__TOP__346(symsp);
+  if (combinational()) {
+    _combo__TOP__346(symsp);
+    if (!kMonitorsRest) wdt_reset_request();  // the reset that timer 2's clear follows wakes the watchdog
+    if (!kRest && !kUnitsRest) twi_int_set_net_pair(*this);
+    if (!(kTimersRest || m_rest.timers_pass) || timersStirredOrWritten()) timer_event_nets();
+  }
   if (rise_held_usart0_flag_reset || rise(clk_main, prev.clk_main) || rise_held_usart1_flag_reset ||
       rise_held_nvm_dec_reset || rise(clk_usart0, prev.clk_usart0) ||
       rise(clk_usart1, prev.clk_usart1) || rise_held_sys_reset ||
@@ -2077,7 +2105,12 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
   // Every step of the NVM controller comes before this block: the memos in it that read the
   // controller's fields compare them after a pass that ran its steps.
   if (nvm_awake) stirNvmMemos(true);
-  if (combinational()) _combo__TOP__351(symsp);
+  if (combinational()) {
+    _combo__TOP__351(symsp);
+    if (!kMonitorsRest) xosc_mon_enables();  // the NVM reset it follows wakes the monitors
+    if (!(kTimersRest || m_rest.timers_pass) || timersLateStirred()) timer_count_nets();
+    if (!kRest || spi_nets_stirred()) spi_nets_marked();
+  }
   if (rise(clk_xosc_mon, prev.clk_xosc_mon) || rise_held_reset_delay_b_reset) {
     step(PassStep::kResetDelayBBit0);
     reset_delay_b_bit(0);
@@ -2139,7 +2172,12 @@ bool Vsim_top::eval_pass(Syms* symsp, bool resumed) {
     }
   }
   step(PassStep::kCombo360);
-  if (combinational()) _combo__TOP__360(symsp);
+  if (combinational()) {
+    _combo__TOP__360(symsp);
+    // An interface resting as a unit runs its line nets only when the sleep start is up (it was 0 when
+    // the interface came to rest); in the rest group's instance, when it moved within the pass.
+    if (kRest ? restTwiStirred() : (!kUnitsRest || twi_sleep_start)) twi_line_net_pair(*this);
+  }
   if (kMonitorsAwake && (rise_held_xosc_mon_count_reset || rise(clk_xosc_mon, prev.clk_xosc_mon))) {
     step(PassStep::kXoscEdgeCounter);
     xosc_edge_counter();

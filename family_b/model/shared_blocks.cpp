@@ -4,36 +4,18 @@
 // change test asks for that pass).
 #include "family_b/model/Vsim_top.h"
 #include "family_b/nvm/op_sequencer.h"
-#include "family_b/twi/twi_nets.h"
 
 namespace kelto_b {
 
-namespace {
-// The timers' nets in the two late combinational blocks: in a pass that leaves the timers out (the
-// rest group's, or theirs as a unit with their clocks running) each block calls them on one test
-// (they make none of their own). The prescaler's taps, timer 2's events and the 16-bit timers' events
-// run when an input of the timers moved (the steps on the I/O clock found out) or a write starts.
-inline bool timers_stirred_or_written(const Vsim_top& m) {
-  return ((m.m_rest.timers_stirred | m.watch_io_k1) & 1u) != 0;
-}
+// The nets of the rest groups that stand at a block's start or end are called by the pass next to the
+// block (schedule.cpp), where the instance's flags are constants: a resting group's nets drop out of
+// its instance when compiled. Those in a block's middle test the flags here.
 
-// The run enable, timer 0's events and the 16-bit timers' next counts likewise, and also when the run
-// enable may move: unless the monitor is off with the enable at 1, it follows the core's cycle, and
-// the test stirs the group.
-inline bool timers_late_stirred(Vsim_top& m) {
-  if (((m.moncom_off & m.tim_run_en) & 1u) == 0) {
-    m.stirTimers();
-    return true;
-  }
-  return timers_stirred_or_written(m);
-}
-}  // namespace
-
-// Rising I/O clock: the timer prescaler and its control register, timer 1's capture input (after the
-// analog comparator's register, a step of its own before this one), the external and pin-change
-// interrupt registers, the pin samples of the ports and the general-purpose registers.
+// Rising I/O clock (after the timer prescaler and its control register, which the pass calls before
+// the block, and the analog comparator's register, a step of its own before it): timer 1's capture
+// input, the external and pin-change interrupt registers, the pin samples of the ports and the
+// general-purpose registers.
 void Vsim_top::_sequent__TOP__89(Syms*) {
-  timer_prescaler();
   timer1_capture_input();
   ext_irq_regs();
   port_input_sync();
@@ -76,24 +58,18 @@ void Vsim_top::_sequent__TOP__93(Syms*) {
 // while its inputs' marks and compared values stand) with its delay A clock net (formed in every
 // pass: it follows the main clock) and the NVM controller's power-on preset and operation-time nets
 // (left out likewise);
-// timer 2's clock net; the two-wire interfaces' reset nets (before the power-down receivers' start
-// and stop rows).
+// then, called by the pass after the block: timer 2's clock net; the two-wire interfaces' reset nets
+// (before the power-down receivers' start and stop rows).
 void Vsim_top::_combo__TOP__181(Syms*) {
   cpu_predecode_marked();
   reset_control_marked();
   reset_delay_a_clock();
   nvm_startup_nets_marked();
-  if (!m_rest.pass) tim2_clock_net();  // left out of a pass that leaves the rest group out
-  twi_reset_net_pair(*this);
 }
 
-// The save request of the return-address sequencer (it reads the acknowledge of this edge); the
-// watchdog's time-out block; timer 2's mode decodes.
-void Vsim_top::_combo__TOP__256(Syms*) {
-  cpu_save_request();
-  wdt_timeout_block();
-  tim2_mode_nets();
-}
+// The save request of the return-address sequencer (it reads the acknowledge of this edge); then,
+// called by the pass after the block: the watchdog's time-out block; timer 2's mode decodes.
+void Vsim_top::_combo__TOP__256(Syms*) { cpu_save_request(); }
 
 // Reset of the NVM controller registers and start-up delay counter A; the operand and memory path of
 // the core: the sequencer and data address first, the register read ports and adder from their outputs
@@ -106,43 +82,38 @@ void Vsim_top::_combo__TOP__295(Syms*) {
 
 // Pads of the ports with the first override level of the peripherals (behind their mark); the serial
 // ports' resync line, sequencer decodes and receive nets (from this pass's pins; left out of a pass
-// that leaves the rest group out: what they read stands there, restNote); the watchdog's clock request.
+// that leaves the rest group out: what they read stands there, restNote); then, called by the pass
+// after the block, the watchdog's clock request.
 void Vsim_top::_combo__TOP__339(Syms*) {
   port_pads_marked();
   port_e_input_path();
   if (!m_rest.pass) usart_nets();
-  wdt_clock_request();
 }
 
 // I/O bus address and the early read ports, the write side, the debug monitor's transmit byte, the
-// watchdog's reset request and prescaler clear, the two-wire interfaces' flag set, the timers'
-// prescaler taps, timer 2's machines and count events and the count events of the 16-bit timers (a
-// pass that leaves the rest group out runs them, on one test, when an input of the timers moved or a
-// write starts), the interrupt request vector.
+// interrupt request vector; then, called by the pass after the block (the request and the global
+// enable read none of their outputs): the watchdog's reset request and prescaler clear, the two-wire
+// interfaces' flag set, the timers' prescaler taps, timer 2's machines and count events and the count
+// events of the 16-bit timers (a pass that leaves the rest group out runs them, on one test, when an
+// input of the timers moved or a write starts).
 void Vsim_top::_combo__TOP__346(Syms*) {
   io_address_decode();
   io_read_ports_early();
   io_write_side();
   moncom_tx_select();
-  wdt_reset_request();
-  twi_int_set_net_pair(*this);
-  if (!m_rest.timers_pass || timers_stirred_or_written(*this)) {
-    timer_prescale_nets();
-    tim2_events_marked();
-    timer16_events_marked();
-  }
   irq_request_marked();
   irq_global_enable();
 }
 
 // Fuse latches and decode (left out while their inputs' mark and compared values stand), the debug
-// monitor's enables, clock-source control with the crystal
-// monitor's reset, the power sequencer (left out while its inputs' mark and compared values stand)
+// monitor's enables, clock-source control, the power sequencer (left out while its inputs' mark and compared values stand)
 // and the pins the chip's modes take over; then the
 // boot-section decode, the lock-bit groups, the self-programming interface, the late read ports and the merge, the NVM
 // read word, the result stage, the fetched word and the sequencing of the core (the core's parts left
 // out while their inputs' marks stand), the NVM controller's
-// operation sequencer and command glue (the glue behind its mark), the EEPROM control write terms; the timers' run enable (it reads the core's
+// operation sequencer and command glue (the glue behind its mark), the EEPROM control write terms; then,
+// called by the pass after the block: the crystal monitor's reset (it follows the NVM reset, which no
+// part of the block writes, and none reads it), the timers' run enable (it reads the core's
 // cycle), timer 0's count events and the 16-bit timers' next counts (in a pass that leaves the rest
 // group out, on one test: when the run enable may move, an input of the timers moved or a write
 // starts); the SPI interfaces' nets (they
@@ -153,7 +124,6 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   moncom_enables();
   fuse_decode_marked();
   clock_control();
-  xosc_mon_enables();
   power_sequencer_marked();
   pin_takeover_marked();
   pin_latches();
@@ -166,23 +136,32 @@ void Vsim_top::_combo__TOP__351(Syms*) {
   nvm_op_sequencer(*this);
   nvm_command_glue_marked();
   eeprom_ctrl_write_terms();
-  if (!m_rest.timers_pass || timers_late_stirred(*this)) {
-    timer_run_enable();
-    timer0_events();
-    timer16_count_next_marked();
-  }
-  spi_nets_marked();
 }
 
-// Triggers and requests of the external interrupt inputs, after this pass's pin edges; the two-wire
-// interfaces' pin latches, data level and next controller state. Flattened: a resting interface's
-// line nets are then their rest test in line.
-__attribute__((flatten)) void Vsim_top::_combo__TOP__360(Syms*) {
+// The timers' nets the pass calls after the fifth block: the prescaler's taps, timer 2's machines and
+// count events, the 16-bit timers' count events. One call from the pass's instances, in which each
+// of them is called once.
+void Vsim_top::timer_event_nets() {
+  timer_prescale_nets();
+  tim2_events_marked();
+  timer16_events_marked();
+}
+
+// The timers' nets the pass calls after the sixth block: the run enable, timer 0's count events, the
+// 16-bit timers' next counts.
+void Vsim_top::timer_count_nets() {
+  timer_run_enable();
+  timer0_events();
+  timer16_count_next_marked();
+}
+
+// Triggers and requests of the external interrupt inputs, after this pass's pin edges; then, called by
+// the pass after the block, the two-wire interfaces' pin latches, data level and next controller state.
+void Vsim_top::_combo__TOP__360(Syms*) {
   if (stale(kGateExtIrqTriggers)) {
     ext_irq_triggers();
     settled(kGateExtIrqTriggers);
   }
-  twi_line_net_pair(*this);
 }
 
 }  // namespace kelto_b

@@ -303,14 +303,16 @@ uint32_t Vsim_top::spi_pad_outputs() const {
   return v;
 }
 
+// A pass that leaves the rest group out runs the nets only on a write strobe (they take this pass's)
+// or a clock pin moved within it (the block asks this at the call); either wakes the group.
+bool Vsim_top::spi_nets_stirred() {
+  if (((watch_io_k1 & 1u) | (spi_nets_pins() ^ m_marked.spi_nets.inputs)) == 0) return false;
+  m_rest.stirred = true;
+  return true;
+}
+
 void Vsim_top::spi_nets_marked() {
   const unsigned pins = spi_nets_pins();
-  if (m_rest.pass) {
-    // A pass that leaves the rest group out runs the nets only on a write strobe (they take this
-    // pass's) or a clock pin moved within it.
-    if (((watch_io_k1 & 1u) | (pins ^ m_marked.spi_nets.inputs)) == 0) return;
-    m_rest.stirred = true;
-  }
   uint32_t was_outputs = 0;
   markedCall(
       m_marked.spi_nets, kSpiNetsMarks, [&] { return static_cast<uint8_t>(pins); },

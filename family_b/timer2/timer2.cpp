@@ -30,7 +30,7 @@ constexpr unsigned kTim2PowerReductionBit = 6;  // of power_reduce0
 // mode, port B pin 6 while the external clock drives the system clock, else the low-frequency source
 // while the clock controller requests it. A pass that leaves the rest group out leaves it out: the
 // timer is then synchronous with its power-reduction bit set (its clock stands at 1) and the
-// low-frequency source is not requested (its clock net stands at 0). The block tests it at the call.
+// low-frequency source is not requested (its clock net stands at 0). The pass tests it at the call.
 void Vsim_top::tim2_clock_net() {
   tim2_osc_clk_net = static_cast<uint8_t>(~nvm_reset & osc_req_e & bit(clk_src, 2) & 1u);
   if (tim2_async) {
@@ -50,12 +50,14 @@ void Vsim_top::tim2_clock_net() {
 // internal source drives the system clock). A pass that leaves the timers out (the rest group's, or
 // theirs as a unit) forms them only when the permit's inputs moved (which wakes them): they rest with
 // the mode register written synchronous (so the mode stays 0, reset or not) and the clock select
-// standing, so the first two stand.
+// standing, so the first two stand. The pass makes the test at the call (tim2_permit_stirred).
+bool Vsim_top::tim2_permit_stirred() {
+  if (tim2_async_permit == ((osc_sel_a | osc_sel_d | sertest_req_e) & 1u)) return false;
+  stirTimers();
+  return true;
+}
+
 void Vsim_top::tim2_mode_nets() {
-  if (m_rest.timers_pass) {
-    if (tim2_async_permit == ((osc_sel_a | osc_sel_d | sertest_req_e) & 1u)) return;
-    stirTimers();
-  }
   const uint8_t async = static_cast<uint8_t>(tim2_async_wr & ~sys_reset & 1u);
   tim2_async = async;
   tim2_sync_run = static_cast<uint8_t>(!async && tim2_clk_sel != 0);

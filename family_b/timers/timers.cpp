@@ -13,7 +13,7 @@ using timers::bit;
 // The synchronous timers (and every peripheral that stops with them) run unless the debug monitor
 // holds the core with its freeze bit set. The freeze bit is 1 from reset on, so it only stops the
 // timers while the core stands (no core cycle). A pass that leaves the rest group out calls it on
-// the block's test: with the monitor off and the enable at 1 (so timer 2's too: both are formed
+// one test beside the sixth block: with the monitor off and the enable at 1 (so timer 2's too: both are formed
 // together, and only a host write, which wakes the group, stores either alone) they stand whatever
 // the core does, and a call stores them again; otherwise they may move with the core's cycle, and
 // the test has stirred the group.
@@ -29,7 +29,7 @@ void Vsim_top::timer_run_enable() {
 // (divide by 2^k), tap 0 is the undivided clock while a timer has a clock selected. Every timer that
 // reads them rests in a pass that leaves the rest group out: such a pass forms them only when a
 // write starts or an input of the timers moved (the registers they read move on a write alone; the
-// block tests it at the call).
+// pass tests it where it calls them).
 void Vsim_top::timer_prescale_nets() {
   const unsigned w = io_wr_data;
   if (tim_prescale_hold) {
@@ -49,9 +49,9 @@ void Vsim_top::timer_prescale_nets() {
 // A pass that leaves the timers out leaves it out: the rest group rests only with the prescaler
 // standing so (restWakeTerms), and with no write (of 0x43 or any other) or reset in the pass before;
 // the timers rest as a unit only with it standing so (timersUnitAwake), and wake on a write of 0x43 or
-// the reset in the pass before.
+// the reset in the pass before. The pass makes the test where it calls it (a constant in the instances
+// that leave the timers out whatever the units' bits say).
 void Vsim_top::timer_prescaler() {
-  if (m_rest.timers_pass) return;
   if (io_wsel_43) {
     const unsigned w = io_wr_data;
     tim_prescale_rst = static_cast<uint8_t>((tim_prescale_hold || bit(w, 7)) ? (w & 3u) : 0u);

@@ -593,13 +593,13 @@ void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
   if (steady) rest_check_end(*this, "a resting two-wire interface's line nets changed the store");
 }
 
-// Each block's nets of both interfaces, behind one test of a pass that leaves the rest group out. An
+// Each block's nets of both interfaces, behind one test at the block's call of a pass that leaves the
+// rest group out (a constant of the instance; the line nets' also asks restTwiStirred). An
 // interface resting with its module clock running (m_units.pass) leaves its nets out too: disabled,
 // its reset nets hold 1 whatever the chip reset does, its flag set 0 (no power-down set, none
 // registered), and its line nets run only when the sleep start moved within the pass (it was 0 when
 // the interface came to rest; the test after the pass wakes it).
 void twi_reset_net_pair(Vsim_top& m) {
-  if (m.m_rest.pass) return;
   const unsigned out = m.m_units.pass;
   if ((out & 1u << Vsim_top::kUnitTwi0) == 0) m.twi_reset_nets(m.i2c[0]);
   if constexpr (kConfig.twi_ports > 1)
@@ -607,7 +607,6 @@ void twi_reset_net_pair(Vsim_top& m) {
 }
 
 void twi_int_set_net_pair(Vsim_top& m) {
-  if (m.m_rest.pass) return;
   const unsigned out = m.m_units.pass;
   if ((out & 1u << Vsim_top::kUnitTwi0) == 0) m.twi_int_set_net(m.i2c[0]);
   if constexpr (kConfig.twi_ports > 1)
@@ -615,7 +614,6 @@ void twi_int_set_net_pair(Vsim_top& m) {
 }
 
 void twi_line_net_pair(Vsim_top& m) {
-  if (m.m_rest.pass && !m.restTwiStirred()) return;
   const unsigned out = m.twi_sleep_start ? 0u : m.m_units.pass;
   if ((out & 1u << Vsim_top::kUnitTwi0) == 0) m.twi_line_nets(m.i2c[0], 0);
   if constexpr (kConfig.twi_ports > 1)

@@ -1,9 +1,10 @@
 // Watchdog timer: the clock request and its stop, the 12-stage ripple prescaler and its tap, the
 // time-out register, the toggle handshake that carries each time-out into the CPU domain, the reset
 // path that requests a system reset when a time-out is not taken in time, and the nets of the
-// combinational network that clear and block it. A pass in which the watchdog and the crystal monitor
-// rest (m_rest.monitors_pass, schedule_rest.cpp) leaves the nets out: they stand as the last pass that
-// formed them left them.
+// combinational network that clear and block it. The instance of the pass in which the watchdog and
+// the crystal monitor rest (kMonitorsRest, schedule_rest.cpp) leaves the nets out where it calls them,
+// beside the combinational blocks: they stand as the last pass that formed them left them (the clock
+// request at 0).
 #include "family_b/model/Vsim_top.h"
 
 namespace kelto_b {
@@ -21,7 +22,6 @@ constexpr unsigned tap_stage(unsigned period) { return period < 8 ? 2 + period :
 // The watchdog clock request (rst_chain_d): up in reset and while the watchdog is on and the debug
 // monitor is off.
 void Vsim_top::wdt_clock_request() {
-  if (m_rest.monitors_pass) return;  // at rest: 0, as the last pass that ran it left it
   const bool on = wdt_int_en || bit(wdt_ctrl, kWdtResetEnable);
   rst_chain_d = static_cast<uint8_t>(sys_reset || (moncom_off && on));
 }
@@ -29,7 +29,6 @@ void Vsim_top::wdt_clock_request() {
 // The time-out block (wdt_clr_b): at the power-on reset, in programming mode 4 and when the interrupt
 // flag rises.
 void Vsim_top::wdt_timeout_block() {
-  if (m_rest.monitors_pass) return;
   wdt_clr_b = static_cast<uint8_t>(nvm_reset || nvm_prog_mode4_q || (wdt_int_flag && !wdt_int_flag_q));
 }
 
@@ -39,7 +38,6 @@ void Vsim_top::wdt_timeout_block() {
 // latch (the first time-out of the interrupt-and-reset mode only interrupts); the reset flag holds
 // the request until it is written away. Timer 2's synchronisers clear with the reset.
 void Vsim_top::wdt_reset_request() {
-  if (m_rest.monitors_pass) return;  // the reset that timer 2's clear follows wakes the watchdog
   const bool reset_en = bit(wdt_ctrl, kWdtResetEnable), on = wdt_int_en || reset_en;
   const bool flag_rise = wdt_int_flag && !wdt_int_flag_q;
   rst_chain_c = static_cast<uint8_t>(sys_reset || wdt_timeout_raw || wdt_restart_req || !on || flag_rise);

@@ -19,9 +19,9 @@ constexpr unsigned kCheckState = 2;  // the state that looks at the crystal-seen
 
 // Every pass, with the clock-source control: the monitor's asynchronous reset follows the NVM
 // controller's reset.
-// A pass in which the watchdog and the crystal monitor rest leaves it out (the NVM reset wakes them).
+// The instance of the pass in which the watchdog and the crystal monitor rest leaves it out where it
+// calls it, after the sixth combinational block (the NVM reset wakes them).
 void Vsim_top::xosc_mon_enables() {
-  if (m_rest.monitors_pass) return;
   xosc_mon_reset = nvm_reset;
 }
 
