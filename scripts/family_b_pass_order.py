@@ -722,7 +722,7 @@ def pass_statements(params, stmts):
 # functions (a pure function of the word it holds), outside the store.
 BOOKKEEPING = ('prev', 'held', 'm_passProbe', 'm_passChanged', 'm_heldChanged', 'm_repeat', 'm_decodeCache',
                'm_activity', 'm_repeatCheck', 'm_rest', 'm_units', 'm_plainPass', 'm_heldCopiesMoved',
-               'm_heldCopiesKept', 'm_pagebuf2Written', 'm_pagebuf2WriteKept')
+               'm_heldCopiesKept', 'm_pagebuf2Written', 'm_pagebuf2WriteKept', 'm_twiSleepTaken')
 
 
 def bookkeeping(f):

@@ -2336,6 +2336,7 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   const StageClockMemos stage_clocks = m_stageClockMemo;
   const ClockNetImages clock_nets = m_markedClockNets;
   const uint8_t held_copies_moved = m_heldCopiesMoved;
+  const uint8_t twi_sleep_taken = m_twiSleepTaken;
   // The rest pass forms the clock controller's nets (the full pass checks its images): a wrong image
   // there would leave its previous values in the history and the passes would not settle.
   m_markedClockNets.held = 0;
@@ -2364,6 +2365,7 @@ void Vsim_top::restCheckedPass(Syms* symsp, bool group, bool monitors) {
   m_stageClockMemo = stage_clocks;
   m_markedClockNets = clock_nets;
   m_heldCopiesMoved = held_copies_moved;
+  m_twiSleepTaken = twi_sleep_taken;
   restoreCheckedMarks(marks);
   // The full pass runs every unit's steps; the units' test after it takes the pass as the one that left
   // them out (the store kept is the full pass's, which must be the same).

@@ -573,15 +573,16 @@ void Vsim_top::twi_int_set_net(I2c& t) {
 
 // The pin latches (open while the module clock is high), the data level to register and the
 // controller's next state. At rest with the pins at their latched levels, no power-down set, no
-// sleep start now and none when they last ran (their next state is the power-down state exactly
-// when they took one: after a wake they must run again), the nets would give what they hold: left
+// sleep start now and none when they last ran (m_twiSleepTaken: their next state is then the
+// power-down state, so after a wake they must run again), the nets would give what they hold: left
 // out (worked and compared in the checking mode). A pass that leaves the rest group out runs them only when the sleep start moved within it
 // (the lines stood when it began; twi_line_net_pair).
 void Vsim_top::twi_line_nets(I2c& t, unsigned k) {
   const bool steady = t.rest_edge && t.scl_pin == t.scl_s && t.sda_pin == t.sda_s && !t.pd_int_now &&
-                      !twi_sleep_start && t.state_next != kPowerDown;
+                      !twi_sleep_start && (m_twiSleepTaken >> k & 1u) == 0;
   if (steady && VL_LIKELY(m_repeatCheck == nullptr)) return;
   if (steady) rest_check_begin(*this);
+  m_twiSleepTaken = static_cast<uint8_t>((m_twiSleepTaken & ~(1u << k)) | (twi_sleep_start & 1u) << k);
   if (k == 0 ? clk_twi0 : clk_twi1) {
     t.sda_s = t.sda_pin;
     t.scl_s = t.scl_pin;
