@@ -19,6 +19,7 @@
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/chip_trace.h"
+#include "tests/family_a_plugin/load_program.h"
 #include "tests/family_a_plugin/nvm_ready_wake_program.h"
 #include "tests/family_a_plugin/software_reset_program.h"
 
@@ -365,17 +366,9 @@ void pokeSleepControl(Model_device& device, uint8_t value) {
   device.m_model->dpiPokeMemory(&address, &count, &type, &data, 0);
 }
 
-// Writes the program into flash and resets: the core stands at its first word.
+// Writes the program into flash and resets: the core stands at its first word, nothing printed.
 void loadProgram(Model_device& device, const char* source) {
-  const std::vector<uint8_t> bytes = tisk_asm::assemble(source).bytes();
-  device.makeCurrent();
-  for (uint32_t i = 0; i < bytes.size(); ++i) {
-    uint32_t address = i, count = 1, type = 0, data = bytes[i];
-    device.m_model->dpiPokeMemory(&address, &count, &type, &data, 0);
-  }
-  testing::internal::CaptureStdout();
-  device.reset(RESET_KIND_2);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(kelto_a_programs::loadProgram(device, source), "");
 }
 
 uint8_t r16(Model_device& device) { return static_cast<uint8_t>(chip(device).cpu_regs[4]); }

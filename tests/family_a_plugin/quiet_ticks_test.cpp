@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "assembler/tisk_asm.h"
 #include "family_a/model/Vsim_top.h"
 #include "frame/Model_device.h"
+#include "tests/family_a_plugin/load_program.h"
 #include "tests/family_a_plugin/software_reset_program.h"
 
 namespace {
@@ -71,18 +71,7 @@ TEST(KeltoA2QuietTicks, NoneWhileThePowerOnResetIsRequested) {
   chipOf(*device).sim_reset_req = 0;
 }
 
-// Writes a program into flash and resets the chip: the core stands at its first word.
-void loadProgram(Model_device& device, const char* source) {
-  const std::vector<uint8_t> bytes = tisk_asm::assemble(source).bytes();
-  device.makeCurrent();
-  for (uint32_t i = 0; i < bytes.size(); ++i) {
-    uint32_t address = i, count = 1, type = 0, data = bytes[i];
-    device.m_model->dpiPokeMemory(&address, &count, &type, &data, 0);
-  }
-  testing::internal::CaptureStdout();
-  device.reset(RESET_KIND_2);
-  testing::internal::GetCapturedStdout();
-}
+using kelto_a_programs::loadProgram;
 
 // The frame's cycles (the model makes the ticks of each half period after the first itself, up to
 // the change that ends it) against a device ticked on every tick, as a host calling dpiTick does:

@@ -95,6 +95,29 @@ idle:   rjump idle
 )";
 }
 
+// External input 0 (port D pin 2, falling-edge sense) enabled and the chip put into power-down:
+// `before` runs first, `after` follows the wake (which counts in r20; the handler counts in r21).
+std::string ext0WakesFromPowerDown(const std::string& before, const char* after) {
+  return R"(
+        rjump main)" + at(irq::kExt0) + R"(
+        rjump handler
+        .org 0x40
+main:
+)" + before + R"(        loadk r16, 2
+        store [0x0069], r16
+        loadk r16, 1
+        iowrite 0x1D, r16
+        loadk r16, 5
+        iowrite 0x33, r16
+        sset  I
+        sleep
+        inc   r20
+)" + after + R"(
+handler: inc  r21
+        ireturn
+  )";
+}
+
 std::vector<RepeatCase> cases() {
   std::vector<RepeatCase> c;
   c.push_back({"crc16", readExample("crc16.s"), 3000, {}});
@@ -155,23 +178,8 @@ addup:  add   r16, r17
 table:  .word 0x1234
   )", 400, {}});
   // External input 0 (port D pin 2, falling-edge sense) wakes the chip from power-down.
-  c.push_back({"pin edge wakes from power-down", R"(
-        rjump main)" + at(irq::kExt0) + R"(
-        rjump handler
-        .org 0x40
-main:   loadk r16, 2
-        store [0x0069], r16
-        loadk r16, 1
-        iowrite 0x1D, r16
-        loadk r16, 5
-        iowrite 0x33, r16
-        sset  I
-        sleep
-        inc   r20
-        break
-handler: inc  r21
-        ireturn
-  )", 600, {}, {{0, 0x29, 0x04}, {300, 0x29, 0x00}}, 1});
+  c.push_back({"pin edge wakes from power-down", ext0WakesFromPowerDown("", "        break"), 600, {},
+               {{0, 0x29, 0x04}, {300, 0x29, 0x00}}, 1});
   // Serial port 0 sends two bytes (data-register-empty polling) while its receiver takes a frame of
   // 0x00 the host plays on D0 (start and eight data bits low, then the stop bit), with the
   // receive-complete interrupt.
@@ -1966,25 +1974,9 @@ idle:   rjump idle
 // left both interfaces in their power-down state. Under the checking mode there is no difference,
 // the handler runs once, the program goes on after `sleep`, and the store is the plain run's.
 TEST(KeltoB2RestGate, AStoppedChipWokenFromPowerDownByAPinRunsTheTwoWireNetsAgain) {
-  const RepeatCase c{"stopped, power-down, woken by external input 0", R"(
-        rjump main)" + at(irq::kExt0) + R"(
-        rjump handler
-        .org 0x40
-main:
-)" + rest::powerReductionStores(rest::kNoBit) + R"(
-        loadk r16, 2
-        store [0x0069], r16
-        loadk r16, 1
-        iowrite 0x1D, r16
-        loadk r16, 5
-        iowrite 0x33, r16
-        sset  I
-        sleep
-        inc   r20
-idle:   rjump idle
-handler: inc  r21
-        ireturn
-  )", 1500, {}, {{0, 0x29, 0x04}, {1000, 0x29, 0x00}}, 1};
+  const RepeatCase c{"stopped, power-down, woken by external input 0",
+                     ext0WakesFromPowerDown(rest::powerReductionStores(rest::kNoBit), "idle:   rjump idle"), 1500, {},
+                     {{0, 0x29, 0x04}, {1000, 0x29, 0x00}}, 1};
   DeviceRun checked, plain;
   Model_device::m_timeStamp = 0;
   start(checked, c, true);
