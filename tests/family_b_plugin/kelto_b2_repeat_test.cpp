@@ -1978,14 +1978,7 @@ TEST(KeltoB2RestGate, AStoppedChipWokenFromPowerDownByAPinRunsTheTwoWireNetsAgai
                      ext0WakesFromPowerDown(rest::powerReductionStores(rest::kNoBit), "idle:   rjump idle"), 1500, {},
                      {{0, 0x29, 0x04}, {1000, 0x29, 0x00}}, 1};
   DeviceRun checked, plain;
-  Model_device::m_timeStamp = 0;
-  start(checked, c, true);
-  runCycles(checked, c);
-  checked.chip->m_repeatCheck = nullptr;
-  EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
-  EXPECT_EQ(checked.check.rest_wrong, 0u);
-  EXPECT_EQ(checked.check.wrong, 0u);
-  EXPECT_EQ(checked.check.gates_wrong, 0u);
+  runRestChecked(checked, c);
   unsigned long r20 = 0, r21 = 0;
   checked.device->getCore(0)->peekReg(20, &r20);
   checked.device->getCore(0)->peekReg(21, &r21);
