@@ -571,8 +571,9 @@ void Vsim_top::pin_takeover_marked() {
       });
 }
 
-// A reset starts: the pin registers clear.
+// A reset starts: the pin registers clear (the SPI units' clock pins among them: noted).
 void Vsim_top::port_pins_clear() {
+  restNoteSpiPins();
   port[kPortB].pins = 0;
   port[kPortC].pins = 0;
   port[kPortD].pins = 0;

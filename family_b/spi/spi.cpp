@@ -304,8 +304,12 @@ uint32_t Vsim_top::spi_pad_outputs() const {
 }
 
 // A pass that leaves the rest group out runs the nets only on a write strobe (they take this pass's)
-// or a clock pin moved within it (the block asks this at the call); either wakes the group.
+// or a clock pin moved within it (the block asks this at the call); either wakes the group. The pins
+// move only where a writer of theirs ran (the pads and the pin takeover, both earlier in the pass, or
+// the reset's clear), which notes it: without a note or a strobe there is nothing to compare.
 bool Vsim_top::spi_nets_stirred() {
+  if (((watch_io_k1 | m_rest.spi_pins_noted) & 1u) == 0) return false;
+  m_rest.spi_pins_noted = 0;
   if (((watch_io_k1 & 1u) | (spi_nets_pins() ^ m_marked.spi_nets.inputs)) == 0) return false;
   m_rest.stirred = true;
   return true;

@@ -1967,6 +1967,56 @@ idle:   rjump idle
   }
 }
 
+// The SPI units' clock pins (B5, and C1 where a second unit is built) are moved from outside while
+// every module's clock is stopped and the group rests, without forgetting the marks, as a bus outside
+// the model drives a pin: the pads' and the pin takeover's runs note it, and the pass that leaves the
+// group out compares the pins at the nets' call and runs them. Under the checking mode there is no
+// difference, the unit's clock pin follows the pad, and the store is the plain run's. With the note
+// no longer made the nets are left out where the pin moved, and the checking mode catches it.
+TEST(KeltoB2RestGate, TheSpiNetsRestWithTheGroupAndAClockPinMovedFromOutsideRunsThem) {
+  constexpr auto& cfg = kelto_b::kConfig;
+  if (cfg.power_reduction.spi0.reg == kelto_b::PowerReductionBit::kNone) GTEST_SKIP();
+  const RepeatCase c{"stopped, idle", rest::powerReductionStores(rest::kNoBit) + "idle:   rjump idle\n", 1500, {}};
+  constexpr unsigned kPinUp = 800;
+  struct Row {
+    const char* name;
+    unsigned port, mask, unit;
+  };
+  const Row rows[] = {{"B5 up: unit 0's clock pin", kelto_b::kPortB, 0x20u, 0}, {"C1 up: unit 1's clock pin", kelto_b::kPortC, 0x02u, 1}};
+  for (const Row& row : rows) {
+    if (row.unit >= cfg.spi_ports) continue;
+    SCOPED_TRACE(row.name);
+    const auto run = [&](DeviceRun& r, bool checked, bool dropped) {
+      Model_device::m_timeStamp = 0;
+      start(r, c, checked);
+      r.chip->m_rest.spi_note_dropped = dropped;
+      for (unsigned n = 0; n < c.cycles; ++n) {
+        if (n == kPinUp) {
+          EXPECT_TRUE(r.chip->resting()) << "the group rests before the pin moves";
+          r.chip->port[row.port].pins |= row.mask;
+        }
+        r.device->cycle(1);
+      }
+    };
+    DeviceRun checked, plain, dropped;
+    run(checked, true, false);
+    checked.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
+    EXPECT_EQ(checked.check.rest_wrong, 0u);
+    EXPECT_EQ(checked.check.wrong, 0u);
+    EXPECT_EQ(checked.check.gates_wrong, 0u);
+    EXPECT_EQ(checked.chip->spi[row.unit].sck_pin, 1u) << "the unit's clock pin follows the pad";
+    EXPECT_TRUE(checked.chip->resting()) << "the group rests again at the end";
+    run(plain, false, false);
+    EXPECT_EQ(plain.chip->spi[row.unit].sck_pin, 1u) << "the unit's clock pin follows the pad";
+    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+        << "the runs with and without the group left out end in different stores";
+    run(dropped, true, true);
+    dropped.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(dropped.check.rest_wrong, 0u) << "the SPI nets were left out where the clock pin moved, and nothing was caught";
+  }
+}
+
 // A chip with every module's clock stopped sleeps in power-down and is woken by a falling edge of
 // external input 0 (D2, driven by the host). The two-wire interfaces' next state follows the sleep
 // start (their power-down state while it is up), so once the core wakes their line nets must run
