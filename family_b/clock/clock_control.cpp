@@ -123,6 +123,7 @@ void Vsim_top::clock_select_nets_marked() {
       [&] {
         if (clockSelectView() != clock_seen) advance(kMarkClockInputs);  // the clock controller's inputs moved
         advance(kMarkPinInputs);  // the pin takeover reads the oscillator mode and the monitor's enable
+        restNoteTim2Permit();  // timer 2's permit reads two of the selects
         // The core's stage reads the monitor's enable, the power sequencer the start-up time code.
         if (outputsMoved(kKeptClockSelect, uint64_t{moncom_en} | uint64_t{startup_time_code} << 8)) {
           advance(kMarkCoreDecode);

@@ -51,7 +51,18 @@ void Vsim_top::tim2_clock_net() {
 // theirs as a unit) forms them only when the permit's inputs moved (which wakes them): they rest with
 // the mode register written synchronous (so the mode stays 0, reset or not) and the clock select
 // standing, so the first two stand. The pass makes the test at the call (tim2_permit_stirred).
+// The permit's selects are written by the clock select nets alone, which run late in the pass (in
+// the clock control's block, after this call) and note each run (restNoteTim2Permit; a host write
+// notes it too): the compare is made only in the first pass that leaves the timers out after such a
+// note, and the note stays until then, across passes that run the timers. Within a pass that leaves
+// them out the selects move on the crystal monitor's fall-back; the pass after it runs the full
+// instance where the fall-back raises the prescaler's reset (a held net), but not where the failure
+// status was already set (a host write of the register), and there only the note forms the permit.
+// The serial test request has no writer in the model (it stands at 0); it stays in the compare as
+// in the decode.
 bool Vsim_top::tim2_permit_stirred() {
+  if ((m_rest.tim2_permit_noted & 1u) == 0) return false;
+  m_rest.tim2_permit_noted = 0;
   if (tim2_async_permit == ((osc_sel_a | osc_sel_d | sertest_req_e) & 1u)) return false;
   stirTimers();
   return true;

@@ -2017,6 +2017,91 @@ TEST(KeltoB2RestGate, TheSpiNetsRestWithTheGroupAndAClockPinMovedFromOutsideRuns
   }
 }
 
+// Timer 2's asynchronous permit follows the oscillator selects, which only the clock select nets
+// write, late in the pass (after the permit's compare): their runs note it, and the next pass that
+// leaves the timers out compares the permit. The selects move inside such a pass when the crystal
+// monitor finds the external clock gone: every module's clock is stopped, the host sets the external
+// clock code (a fuse write) and drives the clock on B6 until the group rests again, then stops it; the
+// monitor's failure moves the selects to the fast source in a pass that leaves the group out (the main
+// clock stands), and the permit rises. The monitor's start-up wait is cut short to keep the run short
+// (its count set near its end, followed by a host write of the monitor's register, which forgets the
+// marks). The fall-back raises the prescaler's reset, a held net, so the pass after it runs the full
+// instance and forms the permit itself; the second row's host write sets the failure status ahead of
+// the failure (the register's bit takes it), which leaves that reset low, so the pass after the
+// fall-back leaves the timers out and only the note makes it form the permit. Under the checking mode there is no difference, the chip falls back to the
+// fast source, the permit follows the select, and the store is the plain run's; with the note no
+// longer made the second row's pass leaves the permit behind, and the checking mode catches it.
+TEST(KeltoB2RestGate, TheCrystalMonitorsFallBackInAPassThatLeavesTheTimersOutReachesTimer2sPermit) {
+  const RepeatCase c{"stopped, idle", rest::powerReductionStores(rest::kNoBit) + "idle:   rjump idle\n", 800, {}};
+  constexpr uint32_t kExternalClock = 0xC0;  // low fuse as the host writes it: clock-select code 15
+  constexpr unsigned kDrivenTicks = 8000, kStoppedTicks = 12000;
+  struct Row {
+    const char* name;
+    bool status_written;  // the host writes the failure status while the external clock runs
+  };
+  const Row rows[] = {{"the fall-back alone", false}, {"the failure status written ahead", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto run = [&](DeviceRun& r, bool checked, bool dropped) {
+      Model_device::m_timeStamp = 0;
+      start(r, c, checked);
+      Vsim_top& chip = *r.chip;
+      chip.m_rest.tim2_note_dropped = dropped;
+      runCycles(r, c);
+      if (!chip.cfd) return false;  // a build or device without the failure detection
+      EXPECT_TRUE(chip.resting()) << "the group rests before the fuse write";
+      EXPECT_EQ(chip.tim2_async_permit, 1u) << "the fast source drives the system clock";
+      const uint32_t low = Vsim_top::kFuseLow;
+      chip.dpiPokeFuses(&low, &kExternalClock);
+      const double step = chip.dpiGetTimeStep();
+      // One tick of the time base as the device makes it; the host moves B6 between ticks.
+      const auto tick = [&] {
+        Model_device::m_timeStamp += step;
+        uint32_t due = 0;
+        chip.dpiTick(&due);
+        if (due) chip.eval();
+      };
+      bool cut = false;
+      for (unsigned n = 0; n < kDrivenTicks; ++n) {
+        if (n % 2 == 0) chip.port[kelto_b::kPortB].pins ^= 0x40u;
+        tick();
+        if (!cut && chip.xosc_mon_active && !chip.xosc_mon_count_reset && chip.xosc_mon_startup_count > 0) {
+          chip.xosc_mon_startup_count = 0x7FF0;
+          const unsigned char status = row.status_written ? 0x02 : 0x00;  // the failure status, bit 1
+          r.device->getCore(0)->writeMemory(0x62, 1, &status, SEG_DATA);
+          cut = true;
+        }
+      }
+      EXPECT_TRUE(cut) << "the monitor started";
+      EXPECT_EQ(chip.clk_sel_code, 15u);
+      EXPECT_EQ(chip.tim2_async_permit, 0u) << "the external clock drives the system clock";
+      EXPECT_EQ(chip.xosc_fail_flag, 0u) << "the monitor sees the external clock";
+      EXPECT_EQ(chip.xosc_fail_status, row.status_written ? 1u : 0u);
+      EXPECT_TRUE(chip.resting()) << "the group rests before the external clock stops";
+      for (unsigned n = 0; n < kStoppedTicks; ++n) tick();
+      return true;
+    };
+    DeviceRun checked, plain, dropped;
+    if (!run(checked, true, false)) GTEST_SKIP() << "the device has no crystal failure detection";
+    checked.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(checked.check.rest_passes, 100u) << "passes left the group out";
+    EXPECT_EQ(checked.check.rest_wrong, 0u);
+    EXPECT_EQ(checked.check.wrong, 0u);
+    EXPECT_EQ(checked.check.gates_wrong, 0u);
+    EXPECT_EQ(checked.chip->xosc_fail_flag, 1u) << "the monitor found the external clock gone";
+    EXPECT_EQ(checked.chip->clk_sel_code, 13u) << "the chip fell back to the fast source";
+    EXPECT_EQ(checked.chip->tim2_async_permit, 1u) << "the permit follows the select";
+    run(plain, false, false);
+    EXPECT_EQ(plain.chip->tim2_async_permit, 1u) << "the permit follows the select";
+    EXPECT_EQ(std::memcmp(checked.chip->storeBytes(), plain.chip->storeBytes(), plain.chip->storeSize()), 0)
+        << "the runs with and without the group left out end in different stores";
+    if (!row.status_written) continue;
+    run(dropped, true, true);
+    dropped.chip->m_repeatCheck = nullptr;
+    EXPECT_GT(dropped.check.rest_wrong, 0u) << "timer 2's permit was left where the select moved, and nothing was caught";
+  }
+}
+
 // A chip with every module's clock stopped sleeps in power-down and is woken by a falling edge of
 // external input 0 (D2, driven by the host). The two-wire interfaces' next state follows the sleep
 // start (their power-down state while it is up), so once the core wakes their line nets must run
