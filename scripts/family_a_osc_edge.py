@@ -52,9 +52,12 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
      and from every function and free helper it reaches, with the helpers' template arguments bound
      (a table walker tests a falling edge exactly where a row it walks has `falling` set; a direction
      given as a template argument, `edge<N, C.falling>`, counts where it is true). The reading must
-     find every function the text alone found and read the oscillator chains' walkers by their rows
-     (a FALLS line otherwise, exit status 1). Printed: the functions seen testing a fall only so, and
-     the oscillator-edge list's entries by what a falling edge can make them do.
+     find every function the text alone found, read the oscillator chains' walkers by their rows, and
+     leave no net the compiled pass tests for its fall (kFallingTested in clock_gating/nets.h, which
+     `fall<N>` asserts) to a function read as testing rises alone (a FALLS line otherwise, exit
+     status 1). Printed: the functions seen testing a fall only so, the falling nets a reading of the
+     functions' own text leaves to none, and the oscillator-edge list's entries by what a falling
+     edge can make them do.
 
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
@@ -1492,12 +1495,46 @@ def falling_edge_reached(rel, body, binding, depth, seen=None):
     return False
 
 
-def falling_edge_check(funcs):
+def falling_tested_nets():
+    """The nets the compiled pass tests for their falling edge (kFallingTested, which `fall<N>`
+    asserts)."""
+    t = re.search(r'kFallingTested\[kClockNetCount\] = \{([^}]*)\}', text('family_a/clock_gating/nets.h'))
+    flags = [int(x) for x in t.group(1).split(',') if x.strip()]
+    return {n for n, f in enumerate(flags) if f} if len(flags) == po.NET_COUNT else None
+
+
+def falling_edge_check(steps):
     """The reading of edge directions holds where the sources show it: every function the former
-    text reading found testing a fall still does, and every member that walks a table with a
-    `falling` member tests a fall exactly where a row it walks has it set. Returns (problems, the
-    functions seen testing a fall only through a helper or a table row)."""
+    text reading found testing a fall still does, every member that walks a table with a `falling`
+    member tests a fall exactly where a row it walks has it set, and every net the compiled pass
+    tests for its fall (kFallingTested) is read by a function read as testing one. Returns
+    (problems, the functions seen testing a fall only through a helper or a table row, the falling
+    nets the former reading left to no function)."""
+    funcs, nets = set(), {}
+    for st in steps:
+        f = full_pass_function(st['label'])
+        funcs.add(f)
+        for r in st['reads']:
+            if r == 'NETS':
+                nets.setdefault(f, set()).update(range(po.NET_COUNT))
+            elif r.startswith('net:'):
+                nets.setdefault(f, set()).add(int(r[4:]))
+            elif r.startswith('netgrp:') and r[len('netgrp:'):] in po.GROUPS:
+                base, size = po.GROUPS[r[len('netgrp:'):]]
+                nets.setdefault(f, set()).update(range(base, base + size))
     problems, through = [], []
+    tested = falling_tested_nets()
+    if tested is None:
+        problems.append('FALLS kFallingTested (clock_gating/nets.h) not read')
+        tested = set()
+    seen_new, seen_old = set(), set()
+    for f in funcs:
+        if tests_falling_edges(f):
+            seen_new |= nets.get(f, set())
+        if tests_falling_edges_by_text(f):
+            seen_old |= nets.get(f, set())
+    for n in sorted(tested - seen_new):
+        problems.append('FALLS net %d: the pass tests its fall, but no function reading it is read as testing one' % n)
     for f in sorted(funcs):
         new, old = tests_falling_edges(f), tests_falling_edges_by_text(f)
         if old and not new:
@@ -1522,7 +1559,7 @@ def falling_edge_check(funcs):
         got = template_value('family_a/clkctrl/pass.cpp', row, {'Table': 'kDivChains', 'K': rows}, 'C.falling')
         if got != want:
             problems.append('FALLS rows %s of kDivChains read as %s' % (rows, got))
-    return problems, through
+    return problems, through, sorted(tested - seen_old)
 
 
 # Arrays of structures whose settle entries are members of every element rather than the whole
@@ -1998,11 +2035,12 @@ def main():
         print('FORM %s' % h)
     # Edge directions: the functions of the pass that test a falling edge, read through their helpers
     # and table rows (the full-pass settle list's nets that must not rise rest on it).
-    fall_holes, through = falling_edge_check({full_pass_function(s['label']) for s in steps})
+    fall_holes, through, unseen = falling_edge_check(steps)
     for h in fall_holes:
         print(h)
-    print('functions of the pass testing a falling edge only through a helper or a table row: %d (%s)'
-          % (len(through), ', '.join(f.split('/')[-1] for f in through)))
+    print('functions of the pass testing a falling edge only through a helper or a table row: %d (%s); '
+          'nets tested for their fall that a reading of the functions\' own text leaves to none: %d (%s)'
+          % (len(through), ', '.join(f.split('/')[-1] for f in through), len(unseen), ' '.join(map(str, unseen))))
     by_kind = osc_edge_entry_directions(steps, tables, reached)
     print('oscillator-edge list by edge direction: %d entries with combinational work, %d edge-only testing a '
           'falling edge (%s), %d edge-only testing rising edges alone (%s)'
