@@ -48,6 +48,17 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
      WRITERS line (exit status 1); a writer the sets take whole where it writes a part by a loop is
      named with its bits in PART_WRITERS (its statement checked in its body).
 
+  8. edge directions: whether a function of the pass may test a falling edge is read from its text
+     and from every function and free helper it reaches, with the helpers' template arguments bound
+     (a table walker tests a falling edge exactly where a row it walks has `falling` set; a direction
+     given as a template argument, `edge<N, C.falling>`, counts where it is true). The reading must
+     find every function the text alone found, read the oscillator chains' walkers by their rows, and
+     leave no net the compiled pass tests for its fall (kFallingTested in clock_gating/nets.h, which
+     `fall<N>` asserts) to a function read as testing rises alone (a FALLS line otherwise, exit
+     status 1). Printed: the functions seen testing a fall only so, the falling nets a reading of the
+     functions' own text leaves to none, and the oscillator-edge list's entries by what a falling
+     edge can make them do.
+
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
 With --write family_a/model/generated_lists.inputs records the sha256 of every input the run read,
@@ -1190,13 +1201,18 @@ def pin_nets_written(label):
         return None
     clk, anet = pin_layout()
     stmt = st[1]
-    m = re.search(r'\bports_sense_clocks\((\d)\);', stmt)
-    port = int(m.group(1)) if m else (3 if re.search(r'/portd_pin_clocks(_run)?[@/]', label) else None)
-    if port is not None:
+    # Every port a statement names (a statement may sense more than one port's clocks).
+    ports = {int(p) for p in re.findall(r'\bports_sense_clocks\((\w+)\);', stmt) if p.isdigit()}
+    if re.search(r'\bports_sense_clocks\((?!\d\);)', stmt):
+        return None  # a port the statement computes: the whole group
+    m = bool(ports)
+    if not ports and re.search(r'/portd_pin_clocks(_run)?[@/]', label):
+        ports = {3}
+    if ports:
         body = ''.join(member_body('ports_sense_clocks') + member_body('ports_sense_select') if m
                        else member_body('portd_pin_clocks_run'))
         first = re.search(r'const unsigned first = kLayout\.port_first_bit\[(p|kPortD)\];', body)
-        return set(clk[port]) if first else None
+        return set().union(*(clk[p] for p in ports)) if first else None
     names = set()
     for body in called_bodies(stmt, 6):
         names |= set(re.findall(r'\b(\w+)\b', body))
@@ -1308,7 +1324,25 @@ def full_pass_sets(s, tables):
 
 def tests_falling_edges(func):
     """Whether a function of the pass (full_pass_function) may test a falling edge: its source, or a
-    function it calls, names `fall<`."""
+    function or helper it reaches, tests one (falling_edge_reached: a table walker where a row of its
+    table has `falling` set, a direction given as a template argument where that argument is true)."""
+    parts = func.split('/')
+    if len(parts) == 2 and parts[1].startswith('if@'):
+        st = step_statement(func)
+        if st is None:
+            return True
+        return falling_edge_reached(st[0], st[1], (), 6)
+    name = parts[-1]
+    rel = definition_file(name)
+    bodies = member_body(name)
+    if not rel or not bodies:
+        return True
+    return any(falling_edge_reached(rel, b, (), 6) for b in bodies)
+
+
+def tests_falling_edges_by_text(func):
+    """The former reading: the function's text, or that of a member it calls, names `fall<` (free
+    helpers and table rows unseen). Kept for the check that the reading above sees at least that."""
     parts = func.split('/')
     if len(parts) == 2 and parts[1].startswith('if@'):
         st = step_statement(func)
@@ -1319,6 +1353,213 @@ def tests_falling_edges(func):
             bodies += called_bodies(b, 2)
         bodies = bodies or None
     return bodies is None or any(re.search(r'\bfall<', b) for b in bodies)
+
+
+def template_params(decl):
+    """The names of a `template <...>` declaration's parameters, in order (a pack by its name)."""
+    out = []
+    for p in split_args('(' + decl + ')', 0)[0]:
+        m = re.search(r'(\w+)\s*$', p.replace('...', ' '))
+        if m:
+            out.append(m.group(1))
+    return out
+
+
+@functools.lru_cache(maxsize=None)
+def free_helpers(rel):
+    """The functions a family A source defines outside Vsim_top (templates among them), with the
+    headers of family A it includes: name -> [(template parameter names, body)]."""
+    out = {}
+    files = [rel] + ['family_a/' + h for h in re.findall(r'#include "family_a/([\w/]+\.h)"', text(rel))
+                     if not h.startswith('model/')]
+    for f in files:
+        if not os.path.exists(os.path.join(ROOT, f)):
+            continue
+        src = text(f)
+        for m in re.finditer(r'^(?:template\s*<([^;{}]*?)>\s*\n)?(?:inline\s+|static\s+|constexpr\s+)*'
+                             r'[A-Za-z][\w:<>,\s&*]*?\b(\w+)\(([^;{}]|\n)*?\)\s*(?:const\s*)?\{', src, re.M):
+            if m.group(2) in ('if', 'for', 'while', 'switch', 'return'):
+                continue
+            params = template_params(m.group(1)) if m.group(1) else []
+            out.setdefault(m.group(2), []).append((tuple(params), src[m.end() - 1:braced(src, m.end() - 1)]))
+    return out
+
+
+@functools.lru_cache(maxsize=None)
+def table_rows(rel, table):
+    """The rows of a constexpr table of structures in a source (each row's top-level initialisers)
+    and the member names of its structure in order; None where either is not read."""
+    src = text(rel)
+    m = re.search(r'^constexpr\s+(\w+)\s+' + table + r'\[\w*\]\s*=\s*\{', src, re.M)
+    if not m:
+        return None
+    d = re.search(r'^struct\s+' + m.group(1) + r'\s*\{', src, re.M)
+    if not d:
+        return None
+    decls = src[d.end():braced(src, d.end() - 1) - 1]
+    members = []
+    for line in re.sub(r'//[^\n]*', '', decls).split(';'):
+        w = re.search(r'(\w+)\s*(?:\[[^\]]*\])?\s*$', line.strip())
+        if w and line.strip():
+            members.append(w.group(1))
+    body = src[m.end() - 1:braced(src, m.end() - 1)]
+    rows = []
+    for r in split_args(body, 0)[0]:
+        r = re.sub(r'//[^\n]*', '', r).strip()
+        if r:
+            if not (r.startswith('{') and r.endswith('}')):
+                return None
+            rows.append(split_args(r, 0)[0])
+    return rows, members
+
+
+def index_set(rel, expr):
+    """The indices an `std::index_sequence` argument names (`Name{}` with `using Name =
+    std::index_sequence<...>`); None for all."""
+    m = re.fullmatch(r'(\w+)\{\}', expr.strip())
+    if not m:
+        return None
+    u = re.search(r'using\s+' + m.group(1) + r'\s*=\s*std::index_sequence<([\d,\s]*)>;', text(rel))
+    return tuple(int(x) for x in u.group(1).split(',') if x.strip()) if u else None
+
+
+def template_value(rel, body, binding, arg):
+    """An argument of a template call as the callee sees it: a bound parameter's value, `true` or
+    `false` for a member of a table row (`C.falling`, C = Table[K]: true where a row K may name
+    holds true), else the text."""
+    arg = arg.strip()
+    if arg in binding:
+        return binding[arg]
+    m = re.fullmatch(r'(\w+)\.(\w+)', arg)
+    if m:
+        row = re.search(r'constexpr\s+\w+\s+' + m.group(1) + r'\s*=\s*(\w+)\[(\w+)\];', body)
+        if row:
+            table = binding.get(row.group(1), row.group(1))
+            rows = table_rows(rel, table) if isinstance(table, str) else None
+            if rows is None or m.group(2) not in rows[1]:
+                return arg
+            at = rows[1].index(m.group(2))
+            which = binding.get(row.group(2))
+            picked = [r for k, r in enumerate(rows[0]) if not isinstance(which, tuple) or k in which]
+            return 'true' if any(len(r) > at and r[at] == 'true' for r in picked) else 'false'
+    return arg
+
+
+def falling_edge_reached(rel, body, binding, depth, seen=None):
+    """Whether a body, or a function it calls (members of Vsim_top, and the free helpers and
+    templates of its source with their template arguments bound), may test a falling edge. A `fall<`
+    under `if constexpr (P)`, P a template parameter, counts only where P is bound to true; a value
+    this reading cannot work out counts as true."""
+    binding = dict(binding)
+    seen = set() if seen is None else seen
+    for m in re.finditer(r'\bfall<', body):
+        g = re.search(r'if constexpr \((!?)(\w+)\)\s*\{?\s*(?:return\s+)?(?:m\.)?(?:template\s+)?$', body[:m.start()])
+        if g and g.group(2) in binding and binding[g.group(2)] in ('true', 'false'):
+            if (binding[g.group(2)] == 'true') != (g.group(1) == '!'):
+                return True
+            continue
+        return True
+    if depth == 0:
+        return False
+    helpers = free_helpers(rel)
+    for m in re.finditer(r'\b(\w+)(?:<([^<>;{}()]*)>)?\(', body):
+        name, targs = m.group(1), m.group(2)
+        if name in ('fall', 'rise', 'if', 'for', 'while', 'switch', 'return', 'sizeof'):
+            continue
+        if name in helpers:
+            call_args = split_args(body, m.end() - 1)[0]
+            for params, hb in helpers[name]:
+                bound = {}
+                if targs is not None:
+                    for p, a in zip(params, split_args('(' + targs + ')', 0)[0]):
+                        bound[p] = template_value(rel, body, binding, a)
+                # A pack deduced from an index sequence argument: the rows it names.
+                for a in call_args:
+                    if params and params[-1] not in bound:
+                        idx = binding.get(a.strip()) if a.strip() in binding else index_set(rel, a)
+                        if idx is not None:
+                            bound[params[-1]] = idx
+                key = (rel, name, hb[:40], tuple(sorted((k, str(v)) for k, v in bound.items())))
+                if key in seen:
+                    continue
+                seen.add(key)
+                if falling_edge_reached(rel, hb, bound, depth - 1, seen):
+                    return True
+        elif definition_file(name):
+            key = ('member', name)
+            if key in seen:
+                continue
+            seen.add(key)
+            if any(falling_edge_reached(definition_file(name), b, {}, depth - 1, seen) for b in member_body(name)):
+                return True
+    return False
+
+
+def falling_tested_nets():
+    """The nets the compiled pass tests for their falling edge (kFallingTested, which `fall<N>`
+    asserts)."""
+    t = re.search(r'kFallingTested\[kClockNetCount\] = \{([^}]*)\}', text('family_a/clock_gating/nets.h'))
+    flags = [int(x) for x in t.group(1).split(',') if x.strip()]
+    return {n for n, f in enumerate(flags) if f} if len(flags) == po.NET_COUNT else None
+
+
+def falling_edge_check(steps):
+    """The reading of edge directions holds where the sources show it: every function the former
+    text reading found testing a fall still does, every member that walks a table with a `falling`
+    member tests a fall exactly where a row it walks has it set, and every net the compiled pass
+    tests for its fall (kFallingTested) is read by a function read as testing one. Returns
+    (problems, the functions seen testing a fall only through a helper or a table row, the falling
+    nets the former reading left to no function)."""
+    funcs, nets = set(), {}
+    for st in steps:
+        f = full_pass_function(st['label'])
+        funcs.add(f)
+        for r in st['reads']:
+            if r == 'NETS':
+                nets.setdefault(f, set()).update(range(po.NET_COUNT))
+            elif r.startswith('net:'):
+                nets.setdefault(f, set()).add(int(r[4:]))
+            elif r.startswith('netgrp:') and r[len('netgrp:'):] in po.GROUPS:
+                base, size = po.GROUPS[r[len('netgrp:'):]]
+                nets.setdefault(f, set()).update(range(base, base + size))
+    problems, through = [], []
+    tested = falling_tested_nets()
+    if tested is None:
+        problems.append('FALLS kFallingTested (clock_gating/nets.h) not read')
+        tested = set()
+    seen_new, seen_old = set(), set()
+    for f in funcs:
+        if tests_falling_edges(f):
+            seen_new |= nets.get(f, set())
+        if tests_falling_edges_by_text(f):
+            seen_old |= nets.get(f, set())
+    for n in sorted(tested - seen_new):
+        problems.append('FALLS net %d: the pass tests its fall, but no function reading it is read as testing one' % n)
+    for f in sorted(funcs):
+        new, old = tests_falling_edges(f), tests_falling_edges_by_text(f)
+        if old and not new:
+            problems.append('FALLS %s: named `fall<` but read as testing none' % f)
+        if new and not old:
+            through.append(f)
+    walkers = 0
+    for rel in ('family_a/clkctrl/pass.cpp',):
+        src = text(rel)
+        for m in re.finditer(r'^void Vsim_top::(\w+)\(\) \{\n  osc_chains<(\w+)>\(\*this, ([^;]*)\);\n\}', src, re.M):
+            rows, members = table_rows(rel, m.group(2))
+            at = members.index('falling')
+            want = any(r[at] == 'true' for r in rows)
+            walkers += 1
+            if tests_falling_edges('x/y/' + m.group(1)) != want:
+                problems.append('FALLS %s walks %s (a falling row: %s) but is read otherwise' % (m.group(1), m.group(2), want))
+    if walkers < 2:
+        problems.append('FALLS the table walkers of the oscillator chains are not found (%d)' % walkers)
+    # A walker of rows none of which falls reads as rising only, one with a falling row as falling.
+    row = 'constexpr OscChain C = Table[K];'
+    for rows, want in (((0, 1), 'false'), ((2,), 'true'), (None, 'true')):
+        got = template_value('family_a/clkctrl/pass.cpp', row, {'Table': 'kDivChains', 'K': rows}, 'C.falling')
+        if got != want:
+            problems.append('FALLS rows %s of kDivChains read as %s' % (rows, got))
+    return problems, through, sorted(tested - seen_old)
 
 
 # Arrays of structures whose settle entries are members of every element rather than the whole
@@ -1792,8 +2033,43 @@ def main():
     print('forms of the list: %s' % ', '.join('%s as %s (%s left out)' % (n, f, st) for n, (f, st) in sorted(OSC_EDGE_FORMS.items())))
     for h in form_holes:
         print('FORM %s' % h)
+    # Edge directions: the functions of the pass that test a falling edge, read through their helpers
+    # and table rows (the full-pass settle list's nets that must not rise rest on it).
+    fall_holes, through, unseen = falling_edge_check(steps)
+    for h in fall_holes:
+        print(h)
+    print('functions of the pass testing a falling edge only through a helper or a table row: %d (%s); '
+          'nets tested for their fall that a reading of the functions\' own text leaves to none: %d (%s)'
+          % (len(through), ', '.join(f.split('/')[-1] for f in through), len(unseen), ' '.join(map(str, unseen))))
+    by_kind = osc_edge_entry_directions(steps, tables, reached)
+    print('oscillator-edge list by edge direction: %d entries with combinational work, %d edge-only testing a '
+          'falling edge (%s), %d edge-only testing rising edges alone (%s)'
+          % (len(by_kind['comb']), len(by_kind['falls']), ', '.join(by_kind['falls']), len(by_kind['rises']),
+             ', '.join(by_kind['rises'])))
     return 1 if (missing or stale or dump_stale or empty or last_clocked or wake_holes or full_holes or form_holes or
-                 table_holes or writer_holes) else 0
+                 table_holes or writer_holes or fall_holes) else 0
+
+
+def osc_edge_entry_directions(steps, tables, reached):
+    """The entries of the oscillator-edge list by what a falling edge can make them do: those with a
+    combinational step (they run on any move of what they read), the clocked ones whose function
+    tests a falling edge, and the clocked ones that test rising edges alone (a falling oscillator
+    edge acts on them only through a net that rises with it)."""
+    edge_only = {}
+    for s in steps:
+        uid = step_unit(s)
+        edge_only[uid] = edge_only.get(uid, True) and step_sets(s, tables)[2]
+    out = {'comb': [], 'falls': [], 'rises': []}
+    for uid, u in reached:
+        last = u['label'].split('/')[-1]
+        name = u['label'] if last.startswith('if@') else u['label'].split('@')[0].split('/')[-1]
+        if not edge_only.get(uid, False):
+            out['comb'].append(name)
+        elif tests_falling_edges(full_pass_function(u['label'])):
+            out['falls'].append(name)
+        else:
+            out['rises'].append(name)
+    return out
 
 
 def rest_wake_after_osc_edge(wake, reached, osc, compared):
