@@ -41,22 +41,20 @@ void Vsim_top::port_mux_pin_clock() {
 // bit 1 or the pin seen high (not right after state 2); from 3 down on a fall request, the break's
 // write of bit 2 or the pin seen low (not right after state 1); states 1 and 2 last one step.
 void Vsim_top::port_mux_pin_handshake_next() {
-  const unsigned s = dbg_port_pin_hs_state & 3u, prev = dbg_port_pin_hs_prev & 3u;
+  const unsigned s = dbg_port_pin_hs_state & 3u;
   const unsigned level = port_mux_pf_level & 1u, en = dbg_port_pin_hs_en_q & 1u;
-  switch (s) {
-    case 0: {
-      const unsigned rise = bit(dbg_port_pin_rise_req, 1) | (ocd_ext_break_b1_wr & 1u) | (level & en & (prev != 2));
-      dbg_port_pin_hs_next = static_cast<uint8_t>(rise ? 1 : 0);
-      break;
-    }
-    case 1: dbg_port_pin_hs_next = 3; break;
-    case 3: {
-      const unsigned fall =
-          bit(dbg_port_pin_fall_req, 1) | (ocd_ext_break_b2_wr & 1u) | ((level ^ 1u) & en & (prev != 1));
-      dbg_port_pin_hs_next = static_cast<uint8_t>(fall ? 2 : 3);
-      break;
-    }
-    default: dbg_port_pin_hs_next = 0; break;
+  // State 0 first, as a test rather than a jump through a table: the pin rests there.
+  if (s == 0) {
+    const unsigned prev = dbg_port_pin_hs_prev & 3u;
+    dbg_port_pin_hs_next =
+        static_cast<uint8_t>((bit(dbg_port_pin_rise_req, 1) | (ocd_ext_break_b1_wr & 1u) | (level & en & (prev != 2))) & 1u);
+  } else if (s == 3) {
+    const unsigned prev = dbg_port_pin_hs_prev & 3u;
+    const unsigned fall =
+        bit(dbg_port_pin_fall_req, 1) | (ocd_ext_break_b2_wr & 1u) | ((level ^ 1u) & en & (prev != 1));
+    dbg_port_pin_hs_next = static_cast<uint8_t>(fall ? 2 : 3);
+  } else {
+    dbg_port_pin_hs_next = static_cast<uint8_t>(s == 1 ? 3 : 0);
   }
 }
 

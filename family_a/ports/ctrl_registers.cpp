@@ -14,6 +14,8 @@ void Vsim_top::ports_ctrl_registers() {
                             &port[3].port_ctrl, &port[4].port_ctrl, &port[5].port_ctrl};
   constexpr uint16_t kFirstCtrl = 0x040A, kPortStride = 0x20;
   const PeriphSlot s = periph_slot(bus_periph_word, blk::ports);
+  // With no reset and no write every register keeps its value.
+  if (!rst_sys && !s.write()) return;
   uint8_t moved = 0;
   for (unsigned p = 0; p < 6; ++p) {
     const uint8_t before = *ctrl[p];

@@ -326,7 +326,10 @@ void Vsim_top::ports_fast_bus_responses() {
 void Vsim_top::ports_block_words() {
   const uint32_t w = static_cast<uint32_t>(chip::get_field(bus_periph_word, kSlotBits * blk::ports, kSlotBits));
   const unsigned target = w >> 24 & 7u;
-  for (unsigned p = 0; p < kPorts; ++p) ports_blk_word[p] = p == target ? w : w & ~(1u << 8);
+  // Every copy takes the word without its select, then the named port's copy takes it whole.
+  const uint32_t unselected = w & ~(1u << 8);
+  for (unsigned p = 0; p < kPorts; ++p) ports_blk_word[p] = unselected;
+  if (target < kPorts) ports_blk_word[target] = w;
 }
 
 // A register block's read value by its offset (0x00-0x1F).

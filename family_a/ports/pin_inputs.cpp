@@ -17,6 +17,8 @@ namespace {
 using pins::kLayout;
 using pins::kPortWidth;
 constexpr unsigned kPortA = 0, kPortD = Vsim_top::kPortIndexD, kPortF = Vsim_top::kPortIndexF;
+// Ports B, C and E as bits of the per-port marks.
+constexpr uint8_t kPortsBce = 1u << 1 | 1u << 2 | 1u << 4;
 
 uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>(v >> b & 1u); }
 
@@ -463,15 +465,26 @@ void Vsim_top::porta_pin_inputs() {
   if (!ports_input_stands(kPortA)) port_inputs_take(*this, kPortA);
 }
 
+// The three ports' marks of share 0 asked as one byte first: most passes find none set.
 void Vsim_top::portbce_async_clocks() {
+  if (!(ports_pin_dirty[0] & kPortsBce)) return;
   for (unsigned p : {1u, 2u, 4u})
     if (async_clocks_due(*this, p)) port_async_clocks_take(*this, p);
 }
 
-// Ports B, C and E, then port F's capture clocks.
+// Ports B, C and E, then port F's capture clocks. The three ports' stand tests (ports_input_stands)
+// are asked together first: their flop counts against the seen copies and their marks of share 1 as
+// one OR, which most passes find 0.
 void Vsim_top::portbce_pin_inputs() {
-  for (unsigned p : {1u, 2u, 4u})
-    if (!ports_input_stands(p)) port_inputs_take(*this, p);
+  constexpr unsigned b = 1, c = 2, e = 4;
+  const unsigned moved = static_cast<unsigned>(ports_flop_moves[b] ^ ports_flop_moves_seen[b]) |
+                         static_cast<unsigned>(ports_flop_moves[c] ^ ports_flop_moves_seen[c]) |
+                         static_cast<unsigned>(ports_flop_moves[e] ^ ports_flop_moves_seen[e]) |
+                         (ports_pin_dirty[1] & kPortsBce);
+  if (moved != 0) {
+    for (unsigned p : {b, c, e})
+      if (!ports_input_stands(p)) port_inputs_take(*this, p);
+  }
   if (async_clocks_due(*this, kPortF)) port_async_clocks_take(*this, kPortF);
 }
 
