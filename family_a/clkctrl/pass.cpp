@@ -8,6 +8,7 @@
 #include "family_a/model/Vsim_top.h"
 #include "family_a/access/io_map.h"
 #include "family_a/model/lookup_tables.h"
+#include "family_a/model/masked_words.h"
 
 namespace kelto_a {
 
@@ -124,50 +125,51 @@ constexpr OscChain kOscChains[] = {
 
 // No net of N... differs from the copy its edge test compares it with (its value at the end of
 // the last pass, or for a net tested through its sampled copy that copy and the one before): then
-// none of them rose or fell. Tested as 8-byte words of the nets and their copies, masked to the
-// nets' bytes, where a rise test per net loads and combines two bytes.
+// none of them rose or fell. Tested as 16-byte chunks of the nets and their copies, masked to the
+// nets' bytes, where a rise test per net loads and combines two bytes. A chunk starts at the lowest
+// net the chunks before leave out (not at an aligned offset), so nets a few bytes apart share one.
+constexpr unsigned kNetChunkBytes = 16;
 template <unsigned... N>
-struct NetWords {
+struct NetChunks {
   static constexpr unsigned kMax = sizeof...(N);
-  struct Word {
-    unsigned at;               // first net of the word
-    uint64_t present, sampled;  // the bytes tested on their present value, through their copies
+  struct Chunk {
+    unsigned at;                   // first net of the chunk
+    uint64_t present[2], sampled[2];  // the bytes tested on their present value, through their copies
   };
-  Word w[kMax] = {};
+  Chunk c[kMax] = {};
   unsigned count = 0;
-  constexpr NetWords() {
-    for (const unsigned n : {N...}) {
-      const unsigned at = n / 8 * 8;
-      unsigned k = 0;
-      while (k < count && w[k].at != at) ++k;
-      if (k == count) w[count++].at = at;
-      (kSampledSlot[n] < 0 ? w[k].present : w[k].sampled) |= uint64_t{0xFF} << (8 * (n % 8));
+  constexpr NetChunks() {
+    bool in[kClockNetCount] = {};
+    for (const unsigned n : {N...}) in[n] = true;
+    for (unsigned n = 0; n < kClockNetCount; ++n) {
+      if (!in[n]) continue;
+      if (count == 0 || n >= c[count - 1].at + kNetChunkBytes)
+        c[count++].at = n + kNetChunkBytes <= kClockNetCount ? n : kClockNetCount - kNetChunkBytes;
+      Chunk& k = c[count - 1];
+      const unsigned b = n - k.at;
+      (kSampledSlot[n] < 0 ? k.present : k.sampled)[b / 8] |= uint64_t{0xFF} << (8 * (b % 8));
     }
   }
 };
 
-inline uint64_t net_word(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 template <unsigned... N>
 bool nets_without_edge(const Vsim_top& m) {
-  static constexpr NetWords<N...> kWords{};
+  static constexpr NetChunks<N...> kChunks{};
   static_assert([] {
-    for (unsigned k = 0; k < kWords.count; ++k)
-      if (kWords.w[k].at + 8 > kClockNetCount) return false;
+    for (unsigned k = 0; k < kChunks.count; ++k)
+      if (kChunks.c[k].at + kNetChunkBytes > kClockNetCount) return false;
     return true;
-  }(), "every word of the nets lies within the nets");
-  uint64_t moved = 0;
-  for (unsigned k = 0; k < kWords.count; ++k) {
-    const auto& w = kWords.w[k];
-    const uint64_t prev = net_word(m.clk_net_prev + w.at);
-    if (w.present) moved |= (net_word(m.clock_net_bytes() + w.at) ^ prev) & w.present;
-    if (w.sampled) moved |= (prev ^ net_word(m.clk_net_prev2 + w.at)) & w.sampled;
+  }(), "every chunk of the nets lies within the nets");
+  Chunk16 moved = {0, 0};
+  for (unsigned k = 0; k < kChunks.count; ++k) {
+    const auto& c = kChunks.c[k];
+    const Chunk16 prev = load_chunk(m.clk_net_prev + c.at);
+    if (c.present[0] | c.present[1])
+      moved |= (load_chunk(m.clock_net_bytes() + c.at) ^ prev) & Chunk16{c.present[0], c.present[1]};
+    if (c.sampled[0] | c.sampled[1])
+      moved |= (prev ^ load_chunk(m.clk_net_prev2 + c.at)) & Chunk16{c.sampled[0], c.sampled[1]};
   }
-  return moved == 0;
+  return (moved[0] | moved[1]) == 0;
 }
 
 // A rise of any net of N... or a fall of the net Falling among them (their words first: on most
@@ -219,6 +221,14 @@ void osc_chain(Vsim_top& m) {
 template <const auto& Table, std::size_t... K>
 void osc_chains(Vsim_top& m, std::index_sequence<K...>) {
   (osc_chain<Table, K>(m), ...);
+}
+
+// The chains of a table, where one of their clocks or asynchronous nets moved: their nets' chunks
+// first (on most passes none of them moved), then each chain's own edge tests.
+template <const auto& Table, std::size_t... K>
+void osc_chains_on_moved_nets(Vsim_top& m, std::index_sequence<K...> chains) {
+  if (nets_without_edge<Table[K].clk..., Table[K].async...>(m)) return;
+  osc_chains<Table>(m, chains);
 }
 
 // One pass of a ripple counter: flop k runs on the rising edge of net Clk0 + k, every flop on the
@@ -478,11 +488,11 @@ void Vsim_top::clkctrl_div2_toggle() {
 // --- Oscillator domains --------------------------------------------------------------------------
 
 void Vsim_top::clkctrl_osc_div_chains() {
-  osc_chains<kDivChains>(*this, std::make_index_sequence<std::size(kDivChains)>{});
+  osc_chains_on_moved_nets<kDivChains>(*this, std::make_index_sequence<std::size(kDivChains)>{});
 }
 
 void Vsim_top::clkctrl_osc_startup_chains() {
-  osc_chains<kStartupChains>(*this, std::make_index_sequence<std::size(kStartupChains)>{});
+  osc_chains_on_moved_nets<kStartupChains>(*this, std::make_index_sequence<std::size(kStartupChains)>{});
 }
 
 // Oscillator 0 clocks the main clock on most programs, so its edges come in nearly every pass: its

@@ -103,32 +103,48 @@ void Vsim_top::clkgate_oscillator_nets() {
 
 // What the stage clocks read: the three counts, the reset hold, the gated clocks of oscillators 1
 // and 2, counter a's reset and oscillator 3's input.
+// (Oscillators 1 and 2's gated clocks as bits 1 and 2 of the gated-clock word, oscillator 3's input as
+// bit 3 of the inputs, each moved to its place in one shift.)
 uint64_t Vsim_top::clkgate_presc_inputs() const {
+  static_assert(kOsc1 == 1 && kOsc2 == 2 && kOsc3 == 3, "the oscillators' bits 49 to 52 in one shift each");
   return uint64_t{clkctrl_ripple_c} | uint64_t{clkctrl_ripple_a} << 32 | uint64_t{clkctrl_div1_cnt} << 40 |
-         uint64_t{sys_reset_hold & 1u} << 48 | uint64_t{bit(clkctrl_osc_on, kOsc1)} << 49 |
-         uint64_t{bit(clkctrl_osc_on, kOsc2)} << 50 | uint64_t{clk_clkctrl[net::clkctrl_div2_rst] != 0} << 51 |
-         uint64_t{bit(sim_clk_in, kOsc3)} << 52 | uint64_t{1} << 63;
+         uint64_t{sys_reset_hold & 1u} << 48 | uint64_t{clkctrl_osc_on & 6u} << 48 |
+         uint64_t{clk_clkctrl[net::clkctrl_div2_rst] != 0} << 51 | uint64_t{sim_clk_in & 8u} << 49 |
+         uint64_t{1} << 63;
 }
+
+namespace {
+
+// The stage clocks' run, out of line: most calls end at the key, and then take none of the
+// registers the run saves and restores.
+[[gnu::noinline]] void prescaler_stage_clocks_run(Vsim_top& m) {
+  const uint8_t hold = m.sys_reset_hold & 1u;
+  m.clk_osc1_div_vec = static_cast<uint8_t>(
+      stage_clocks(bit(m.clkctrl_osc_on, kOsc1), m.clkctrl_div1_cnt, kDiv1Stages, hold));
+  // Counter a's reset clears its flops at once: its stage clocks are formed from the cleared count
+  // while the reset stands (the flops run after this in the pass, so a count cleared there would
+  // leave these nets a pass behind at the end of the evaluation).
+  // (The words are kept in locals: the nets and the inverted copy are formed from them, not from the
+  // fields the run has just written.)
+  const uint8_t count_a = m.clk_clkctrl[net::clkctrl_div2_rst] ? 0 : m.clkctrl_ripple_a;
+  const uint8_t div2 = static_cast<uint8_t>(stage_clocks(bit(m.clkctrl_osc_on, kOsc2), count_a, kDiv2Stages, hold));
+  const uint32_t div3 = stage_clocks(bit(m.sim_clk_in, kOsc3), m.clkctrl_ripple_c, kDiv3Stages, hold);
+  m.clk_osc2_div_vec = div2;
+  m.clk_osc3_div_vec = div3;
+  m.clkctrl_div3_qn = static_cast<uint16_t>(div3 >> 1);
+  for (unsigned k = 0; k < kDiv2Stages; ++k)
+    m.clk_clkctrl[net::clk_ripple_a0 + k] = bit(div2, k);
+  for (unsigned k = 0; k < kDiv3Stages; ++k)
+    m.clk_clkctrl[net::clk_ripple_c0 + k] = bit(div3, k);
+}
+
+}  // namespace
 
 // Stage clocks of the prescalers of oscillators 1 (3 stages), 2 (7 stages) and 3 (17 stages; its
 // source is the ungated input, as it times the oscillator's start-up).
 void Vsim_top::clkgate_prescaler_stage_clocks() {
   if (!clkgate_due(clkgate_presc_key, clkgate_presc_inputs())) return;
-  const uint8_t hold = sys_reset_hold & 1u;
-  clk_osc1_div_vec = static_cast<uint8_t>(
-      stage_clocks(bit(clkctrl_osc_on, kOsc1), clkctrl_div1_cnt, kDiv1Stages, hold));
-  // Counter a's reset clears its flops at once: its stage clocks are formed from the cleared count
-  // while the reset stands (the flops run after this in the pass, so a count cleared there would
-  // leave these nets a pass behind at the end of the evaluation).
-  const uint8_t count_a = clk_clkctrl[net::clkctrl_div2_rst] ? 0 : clkctrl_ripple_a;
-  clk_osc2_div_vec = static_cast<uint8_t>(
-      stage_clocks(bit(clkctrl_osc_on, kOsc2), count_a, kDiv2Stages, hold));
-  clk_osc3_div_vec = stage_clocks(bit(sim_clk_in, kOsc3), clkctrl_ripple_c, kDiv3Stages, hold);
-  clkctrl_div3_qn = static_cast<uint16_t>(clk_osc3_div_vec >> 1);
-  for (unsigned k = 0; k < kDiv2Stages; ++k)
-    clk_clkctrl[net::clk_ripple_a0 + k] = bit(clk_osc2_div_vec, k);
-  for (unsigned k = 0; k < kDiv3Stages; ++k)
-    clk_clkctrl[net::clk_ripple_c0 + k] = bit(clk_osc3_div_vec, k);
+  prescaler_stage_clocks_run(*this);
 }
 
 // While the main clock is high every enable latch holds, so each latch-gated clock stands at its

@@ -43,6 +43,19 @@ void reset_source_syncs(Vsim_top& m, std::index_sequence<K...>) {
   (reset_source_sync<K>(m), ...);
 }
 
+// None of the Count nets from First, each tested through its sampled copy, shows an edge: each copy
+// equals the one before it.
+template <unsigned First, unsigned Count>
+bool sampled_nets_steady(const Vsim_top& m) {
+  static_assert(First + Count <= kClockNetCount, "no such clock nets");
+  static_assert([] {
+    for (unsigned k = First; k < First + Count; ++k)
+      if (kSampledSlot[k] < 0) return false;
+    return true;
+  }(), "every net of the run is tested through its sampled copy");
+  return __builtin_memcmp(m.clk_net_prev + First, m.clk_net_prev2 + First, Count) == 0;
+}
+
 constexpr unsigned kBodEvtAClk = net_base::clk_bod_vref + net::clk_bod_vref_p;
 constexpr unsigned kBodEvtAClr = net_base::clk_bod_vref + net::clk_bod_vlm_a;
 constexpr unsigned kBodEvtBClk = net_base::clk_bod_vref + net::clk_bod_vref_n;
@@ -72,11 +85,35 @@ uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>((v >> b) & 1u)
 
 // Synchronisers a to d run on the main clock and on oscillator 0; e to i on bundle clocks that a later
 // block of the pass computes.
+// Synchroniser a runs on oscillator 0's gated clock, which moves in nearly every pass; b to d only
+// where the main clock or one of their inputs moved (both tested through their sampled copies).
 void Vsim_top::reset_source_syncs_main() {
-  kelto_a::reset_source_syncs(*this, std::index_sequence<0, 1, 2, 3>{});
+  constexpr unsigned kIn0 = net_base::clk_clkctrl + net::reset_ctrl_src_b8;
+  static_assert(kResetSources[1].clk == net_base::clk_main && kResetSources[2].clk == net_base::clk_main &&
+                    kResetSources[3].clk == net_base::clk_main &&
+                    net::reset_ctrl_src_b5 == net::reset_ctrl_src_b8 + 1 &&
+                    net::reset_ctrl_src_b6 == net::reset_ctrl_src_b8 + 2 &&
+                    kResetSources[1].input == net::reset_ctrl_src_b5 &&
+                    kResetSources[2].input == net::reset_ctrl_src_b6 &&
+                    kResetSources[3].input == net::reset_ctrl_src_b8,
+                "synchronisers b to d on the main clock, their inputs one run of nets");
+  kelto_a::reset_source_syncs(*this, std::index_sequence<0>{});
+  if (sampled_nets_steady<net_base::clk_main, 1>(*this) && sampled_nets_steady<kIn0, 3>(*this)) return;
+  kelto_a::reset_source_syncs(*this, std::index_sequence<1, 2, 3>{});
 }
 
+// The five bundle clocks and the five inputs are runs of nets: where neither moved, no edge test of
+// theirs can find an edge.
 void Vsim_top::reset_source_syncs_bundle() {
+  constexpr unsigned kClk0 = net_base::clk_reset_ctrl + net::clk_rst_b0;
+  constexpr unsigned kIn0 = net_base::clk_clkctrl + net::reset_ctrl_src_b0;
+  static_assert([] {
+    for (unsigned k = 0; k < 5; ++k)
+      if (kResetSources[4 + k].clk != kClk0 + k || kResetSources[4 + k].input != net::reset_ctrl_src_b0 + k)
+        return false;
+    return true;
+  }(), "synchronisers e to i take the runs' nets in order");
+  if (direct_nets_steady<kClk0, 5>() && sampled_nets_steady<kIn0, 5>(*this)) return;
   kelto_a::reset_source_syncs(*this, std::index_sequence<4, 5, 6, 7, 8>{});
 }
 
