@@ -885,6 +885,10 @@ CHANGE_KEYS = {
                           (r'if \(!wires_due\(cpu_operand_r_key, cpu_operand_r_inputs\(\)\)\) return;',
                            r'uint64_t cpu_operand_r_key\[8\];',
                            r'std::memset\(cpu_operand_r_key, 0, sizeof cpu_operand_r_key\);')),
+    'dbusif_resp_key': (('dbusif_responses',),
+                        (r'if \(!wires_due\(dbusif_resp_key, dbusif_responses_inputs\(\)\)\) return;',
+                         r'uint64_t dbusif_resp_key\[10\];',
+                         r'std::memset\(dbusif_resp_key, 0, sizeof dbusif_resp_key\);')),
 }
 KEY_FORGET = r'(\w+ = )*clk(gate|ctrl)_\w+_key = 0;|uint\w+ (clk(gate|ctrl)_\w+_key|ports_sense_clk\[6\]);'
 
@@ -939,7 +943,7 @@ BIT_OWNERS = {
     'sim_clk_out': {'clkgate_start_copies': 0x0001, 'clock_fanout': 0xFFFE},
     # The NVM read-word hold: the flop's word (bits 17:2, the bits above always 0), the fetch port's
     # wait (bits 1:0).
-    'nvmctrl_rword_hold': {'dbusif_pack_words': 0x00000003, 'nvmctrl_rword_hold_flop': 0xFFFFFFFC},
+    'nvmctrl_rword_hold': {'dbusif_fetch_wait_hold': 0x00000003, 'nvmctrl_rword_hold_flop': 0xFFFFFFFC},
     # The CPU's program-flow events: the CPU-clock registers' bits (3, 4, 7-9), the call flag of the
     # operand wires (2), the flow network's jump, skip and return terms (0, 1, 5, 6).
     'cpu_flow_events': {'cpu_clock_regs': 0x0398, 'cpu_operand_d_wires': 0x0004, 'cpu_flow_line_wires': 0x0063},
@@ -952,8 +956,8 @@ BIT_OWNERS = {
                       'cpu_bus_word_wires': 0x3FCFF},
     # The NVM controller's two port responses: the controller's registers' data (bits 17:2, through
     # the port data their edge step calls; the bits above always 0), the slave ports' wait (1:0).
-    'dbusif_flash_port_resp': {'nvmctrl_registers': 0xFFFFFFFC, 'dbusif_slave_responses': 0x00000003},
-    'dbusif_nvm_port_resp': {'nvmctrl_registers': 0xFFFFFFFC, 'dbusif_slave_responses': 0x00000003},
+    'dbusif_flash_port_resp': {'nvmctrl_registers': 0xFFFFFFFC, 'dbusif_port_waits': 0x00000003},
+    'dbusif_nvm_port_resp': {'nvmctrl_registers': 0xFFFFFFFC, 'dbusif_port_waits': 0x00000003},
 }
 BIT_OWNER_WIDTH = {'nvmctrl_rword_hold': 32, 'cpu_alu_ctrl': 32, 'bus_data_word': 64, 'dbusif_flash_port_resp': 32,
                    'dbusif_nvm_port_resp': 32}

@@ -1199,6 +1199,12 @@ WIDE_KEYS = {
     'cpu_operand_r_wires': ('cpu_operand_r_key', 'cpu_operand_r_inputs', (),
                             ('cpu_reg_wr_req', 'cpu_watch_reg_kind', 'cpu_wr_high', 'cpu_opnd_r', 'cpu_alu_a',
                              'cpu_alu_b')),
+    # The data bus's response side, five functions that only it calls. Slave 0's response it reads to
+    # keep its bits 1:0; the slave responses, the busy matrix and the master responses it forms first.
+    'dbusif_responses': ('dbusif_resp_key', 'dbusif_responses_inputs',
+                         ('dbusif_sram_response', 'dbusif_slave_responses', 'dbusif_busy_matrix',
+                          'dbusif_master_responses', 'dbusif_pack_words'),
+                         ('dbusif_slave0_resp', 'dbusif_slave_resp', 'dbusif_busy_by_master', 'dbusif_master_resp')),
 }
 
 

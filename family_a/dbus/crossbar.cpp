@@ -174,7 +174,7 @@ void Vsim_top::dbusif_crossbar() {
 
 // The busy matrix: the master a slave grants is busy while that slave's response waits. It reads
 // the slave responses, which the slave ports form after the NVM controller's bus side.
-void Vsim_top::dbusif_busy_matrix() {
+[[gnu::noinline]] void Vsim_top::dbusif_busy_matrix() {
   uint16_t busy_by_slave = 0, busy_by_master = 0;
   for (unsigned s = 0; s < kSlaves; ++s) {
     const uint8_t next = (dbusif_grant_next >> (3 * s)) & 7u;

@@ -89,6 +89,10 @@ struct DbusSignals {
   // Not a signal: the crossbar's inputs as its last run took them (dbusif_crossbar_inputs), 0 once
   // forgotten. The crossbar is the only writer of its outputs, so while they stand it is left out.
   uint64_t dbusif_xbar_key[4];
+  // Not a signal: the response side's inputs as its last run took them (dbusif_responses_inputs), 0
+  // once forgotten. The response side is the only writer of its outputs, so while they stand it is
+  // left out.
+  uint64_t dbusif_resp_key[10];
 };
 
 }  // namespace kelto_a

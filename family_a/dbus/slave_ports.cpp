@@ -77,14 +77,19 @@ void Vsim_top::dbusif_slave_requests() {
   dbusif_boot_fetch_req = with_bit(f, kRd, rd(f) && boot_attr(f));
 }
 
-void Vsim_top::dbusif_slave_responses() {
-  const unsigned m3 = mid(dbusif_slave3_word);
-
-  // NVM ports' wait bits.
+// The NVM ports' wait bits. The clocked read paths load the ports' response words too, so these
+// bits are formed in every pass, outside the response side's key.
+void Vsim_top::dbusif_port_waits() {
   const uint32_t flash_wait = (nvmctrl_flash_port_rdy | nvmctrl_flash_rdy_reg) & 1u;
   const uint32_t nvm_wait = (nvmctrl_nvm_port_rdy | nvmctrl_nvm_rdy_reg) & 1u;
   dbusif_flash_port_resp = static_cast<uint32_t>((dbusif_flash_port_resp & ~3u) | flash_wait << kRespWait);
   dbusif_nvm_port_resp = static_cast<uint32_t>((dbusif_nvm_port_resp & ~3u) | nvm_wait << kRespWait);
+}
+
+[[gnu::noinline]] void Vsim_top::dbusif_slave_responses() {
+  const unsigned m3 = mid(dbusif_slave3_word);
+  const uint32_t flash_wait = (dbusif_flash_port_resp >> kRespWait) & 1u;
+  const uint32_t nvm_wait = (dbusif_nvm_port_resp >> kRespWait) & 1u;
 
   // Slave responses; the I/O port's as the request side formed it.
   const uint32_t io_data = (dbusif_io_resp >> 1) & 0xFFu, io_wait = dbusif_io_resp & 1u;
@@ -99,7 +104,7 @@ void Vsim_top::dbusif_slave_responses() {
   for (unsigned s = 0; s < kSlaves; ++s) chip::set_field(dbusif_slave_resp, kRespBits * s, kRespBits, resp[s]);
 }
 
-void Vsim_top::dbusif_master_responses() {
+[[gnu::noinline]] void Vsim_top::dbusif_master_responses() {
   const uint64_t f = dbusif_fetch_req & kMask;
 
   // Master responses: stall bits from the matrices, read data from the slave granted last cycle.

@@ -96,6 +96,9 @@ inline constexpr uint8_t kSenseShutWithoutLatches = 234;
 inline constexpr uint8_t kCrossbarKeyWithoutDataWord = 245;
 // The CPU's R operand wires' change key leaves out the execution phase (Vsim_top::cpu_operand_r_inputs).
 inline constexpr uint8_t kOperandKeyWithoutPhase = 247;
+// The data bus's response side's change key leaves out the SRAM banks' read bus
+// (Vsim_top::dbusif_responses_inputs).
+inline constexpr uint8_t kResponseKeyWithoutSramData = 206;
 
 // The clock fan-out takes its main-clock run (the gated copies alone) also where the oscillators'
 // terms of its key moved (the gated oscillator clocks, oscillator 1's prescaler and phase pair), so

@@ -53,6 +53,7 @@ void Vsim_top::periph_idle_forget() {
   std::memset(cpu_sio_key, 0, sizeof cpu_sio_key);
   std::memset(cpu_result_key, 0, sizeof cpu_result_key);
   std::memset(cpu_operand_r_key, 0, sizeof cpu_operand_r_key);
+  std::memset(dbusif_resp_key, 0, sizeof dbusif_resp_key);
   ports_resp_addr = 0;
 }
 
@@ -605,13 +606,12 @@ void Vsim_top::_combo__TOP__655(Syms*) {
   nvmctrl_bus_access();
   nvmctrl_array_if();
   nvmctrl_port_strobes();
-  dbusif_sram_response();
-  dbusif_slave_responses();
-  dbusif_busy_matrix();
-  dbusif_master_responses();
-  // The slave words and the masters' responses packed where they have just been formed: every
-  // reader of the packed words before this point in the pass is a clocked step.
-  dbusif_pack_words();
+  // The NVM ports' wait bits, then the response side (left out while its inputs stand): the slave
+  // words and the masters' responses packed where they have just been formed (every reader of the
+  // packed words before this point in the pass is a clocked step); the fetch port's wait.
+  dbusif_port_waits();
+  dbusif_responses();
+  dbusif_fetch_wait_hold();
   cpu_fetch_stall_wires();
   cpu_result_wires();
   irq_level_wires();

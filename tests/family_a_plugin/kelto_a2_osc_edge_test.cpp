@@ -841,6 +841,19 @@ loop:   inc   r16
         store [0x3951], r17
         rjump loop
   )", 300}},
+      // A moving byte stored and loaded back from the same SRAM address, twice: the banks' read bus
+      // takes the new byte on the bank clock, a pass after the edge, while the slave words and the
+      // grants of the load stand.
+      {"the response side's key without the SRAM banks' read bus",
+       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kResponseKeyWithoutSramData),
+       {"SRAM loads", R"(
+loop:   inc   r16
+        store [0x3950], r16
+        load  r17, [0x3950]
+        load  r18, [0x3950]
+        store [0x3951], r18
+        rjump loop
+  )", 300}},
       // Port A's output bit 0 toggled through its input address, then read back through the
       // single-cycle path by the same instruction again and again: the pin's level reaches the
       // input register while the CPU's slot word stands.

@@ -37,6 +37,7 @@ class CrossbarTest : public PassLogicTest {
     for (int i = 0; i < 2; ++i) {
       m->dbusif_crossbar();
       m->dbusif_slave_requests();
+      m->dbusif_port_waits();
       m->dbusif_slave_responses();
       m->dbusif_busy_matrix();
       m->dbusif_master_responses();

@@ -13,11 +13,9 @@ class BusPassTest : public PassLogicTest {
   void bus() {
     m->dbusif_crossbar();
     m->dbusif_slave_requests();
-    m->dbusif_sram_response();
-    m->dbusif_slave_responses();
-    m->dbusif_busy_matrix();
-    m->dbusif_master_responses();
-    m->dbusif_pack_words();
+    m->dbusif_port_waits();
+    m->dbusif_responses();
+    m->dbusif_fetch_wait_hold();
     m->bus_io_decode();
   }
 };

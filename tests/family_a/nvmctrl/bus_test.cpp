@@ -40,11 +40,9 @@ class NvmBusTest : public PassLogicTest {
       m->nvmctrl_bus_access();
       m->nvmctrl_array_if();
       m->nvmctrl_port_strobes();
-      m->dbusif_sram_response();
-      m->dbusif_slave_responses();
-      m->dbusif_busy_matrix();
-      m->dbusif_master_responses();
-      m->dbusif_pack_words();
+      m->dbusif_port_waits();
+      m->dbusif_responses();
+      m->dbusif_fetch_wait_hold();
     }
   }
   // Runs `f` as on a rising edge of net N.
