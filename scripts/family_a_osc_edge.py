@@ -1548,7 +1548,7 @@ def falling_edge_check(steps):
     walkers = 0
     for rel in ('family_a/clkctrl/pass.cpp',):
         src = text(rel)
-        for m in re.finditer(r'^void Vsim_top::(\w+)\(\) \{\n  osc_chains<(\w+)>\(\*this, ([^;]*)\);\n\}', src, re.M):
+        for m in re.finditer(r'^void Vsim_top::(\w+)\(\) \{\n  osc_chains(?:_on_moved_nets)?<(\w+)>\(\*this, ([^;]*)\);\n\}', src, re.M):
             rows, members = table_rows(rel, m.group(2))
             at = members.index('falling')
             want = any(r[at] == 'true' for r in rows)
