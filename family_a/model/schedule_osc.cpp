@@ -319,6 +319,17 @@ template <size_t... I>
 void osc_net_bytes_copy(uint8_t* to, const uint8_t* from, bool seam, std::index_sequence<I...>) {
   ((I == kOsc0NetAt && seam ? void() : void(to[kOscNetList.at[I]] = from[kOscNetList.at[I]])), ...);
 }
+// The pin nets' part of the end copies (Vsim_top::pin_nets_copied) in an oscillator-edge pass: the
+// synchronisers' clear and rst_sys are not the oscillator's nets, so their two copies stand equal
+// through the evaluation (it starts with both copies equal to the nets, which the checking mode
+// tests, and falls back where such a net moves) and the clears' rise mark is 0; what remains is the
+// asynchronous nets' bits becoming their last bits.
+constexpr unsigned kPinClearNet = net_base::clk_misc_1329 + net::port_sync_clr;
+static_assert(kOscNets.m[kPinClearNet] && kOscNets.m[net_base::rst_sys],
+              "the pin synchronisers' clears stand in both copies through an oscillator-edge evaluation");
+inline void pin_nets_copied_on_osc_edge(Vsim_top& m) {
+  m.m_pinNetMoves = (m.m_pinNetMoves & Vsim_top::kPinAsyncNow) << 8;
+}
 // The older copy takes the newer's words that hold an oscillator net whole: the two copies hold
 // every other net alike (as the evaluation found it), so a word's other bytes move nothing.
 void osc_end_copies(Vsim_top& m, bool newer) {
@@ -330,7 +341,7 @@ void osc_end_copies(Vsim_top& m, bool newer) {
     osc_net_words_copy(m.clk_net_prev2, m.clk_net_prev, false, std::make_index_sequence<kOscNetWords.n>{});
   if (!newer) return;
   osc_net_bytes_copy(m.clk_net_prev, m.clock_net_bytes(), seam, nets);
-  m.pin_nets_copied();
+  pin_nets_copied_on_osc_edge(m);
 }
 
 // After the end copies of a working pass: a net outside the oscillator's moved in the pass. The newer
