@@ -59,6 +59,15 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
      functions' own text leaves to none, and the oscillator-edge list's entries by what a falling
      edge can make them do.
 
+  9. the main-clock edge's first pass (main_edge_pass.inc, main_edge_writes.inc): the list above and,
+     after the main clock's one writer (net 0), every step that reads its value or what a step so
+     reached wrote, closed in pass order (a step before the writer reads the clock as it stood). The
+     clock is tested through its sampled copy, so a clocked or mixed step's read of it is an edge
+     test that cannot fire in the pass that moves it. Cut at the nets outside the oscillator's other
+     than the main clock and the ports' pin nets, and at the compared signals; with what its entries
+     may write. A second writer of the main clock, or a group's statement the reach takes apart from
+     its leave-out check, is a MAIN line (exit status 1).
+
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle]     # needs clang++
 
 With --write family_a/model/generated_lists.inputs records the sha256 of every input the run read,
@@ -221,6 +230,8 @@ GEN_WRITES = 'family_a/model/osc_edge_writes.inc'
 GEN_SETTLE = 'family_a/model/osc_edge_settle.inc'
 GEN_FULL_SETTLE = 'family_a/model/full_pass_settle.inc'
 GEN_STANDS = 'family_a/model/osc_edge_stands.inc'
+GEN_MAIN_PASS = 'family_a/model/main_edge_pass.inc'
+GEN_MAIN_WRITES = 'family_a/model/main_edge_writes.inc'
 GEN_INPUTS = 'family_a/model/' + generated_lists.INPUTS_NAME
 _defs = {}
 
@@ -639,6 +650,136 @@ def generated_edge_writes_by_instance(reached):
     return '\n'.join(lines) + '\n'
 
 
+# The main-clock edge's first pass: the oscillator-edge list and, after the main clock's writer, the
+# steps its move reaches.
+MAIN_NET = 0
+
+
+def main_edge_reach(steps, units, tables, osc, compared, reached):
+    """The units of a main-clock edge's first pass, in pass order: those of the oscillator-edge list
+    and, after the main clock's writer (net 0, one writer), every step that reads its value or what a
+    step so reached wrote before it, closed in pass order. The main clock is tested through its
+    sampled copy, so in the pass that moves it no edge test sees the move: a clocked or mixed step's
+    read of it is an edge test and counts for nothing. Cut, as for the oscillator-edge list, at the
+    nets outside the oscillator's and at the compared signals, except the main clock and the ports'
+    pin nets (the sense clocks), which the reach follows. Returns (units, fields and nets the reach
+    adds, cut nets and signals it may write, the nets it follows)."""
+    writers = [i for i, s in enumerate(steps) if any(po.conflict(w, 'net:%d' % MAIN_NET) for w in s['writes']
+                                                       if not po.bookkeeping(w))]
+    base, _named = net_positions()
+    first_pin, end_pin = base['clk_ports_pin'], base['clk_port_mux']
+    followed = {MAIN_NET} | set(range(first_pin, end_pin))
+
+    def cut(f):
+        return (f.startswith('net:') and int(f[4:]) not in osc and int(f[4:]) not in followed) or \
+            po.unranged(f) in compared
+    may = {'net:%d' % MAIN_NET}
+    hit_units, cut_written = set(), set()
+    for i in range(writers[-1] + 1, len(steps)):
+        s = steps[i]
+        uid = step_unit(s)
+        if uid[1:2] == ('end_pass_copies',) or uid == ('top', 'pass/end_pass_copies'):
+            continue
+        reads = {r for r in s['reads'] if not po.bookkeeping(r)}
+        for name, fields in tables.items():
+            if '/' + name + '@' in s['label'] or s['label'].endswith('/' + name) or '/' + name + '/' in s['label']:
+                reads |= fields
+        if s['kind'] != 'comb':
+            reads.discard('net:%d' % MAIN_NET)
+        if not any(po.conflict(r, m) for r in reads for m in may):
+            continue
+        hit_units.add(uid)
+        for w in s['writes']:
+            if po.bookkeeping(w):
+                continue
+            ws = ['net:%d' % n for n in range(po.NET_COUNT) if po.conflict(w, 'net:%d' % n)] \
+                if w.startswith(('netgrp:', 'NETS')) else [w]
+            for x in ws:
+                if cut(x):
+                    cut_written.add(x)
+                else:
+                    may.add(x)
+    listed = {uid for uid, _u in reached}
+    out = [(uid, u) for uid, u in units if uid in listed or uid in hit_units]
+    return out, may, cut_written, followed, writers
+
+def main_edge_holes(main, reached, writers):
+    """MAIN lines: the main clock has one writer in the pass; no entry the reach adds stands after a
+    group's leave-out check (the list calls it whole, the group would be run apart from its check)."""
+    holes = []
+    if len(writers) != 1:
+        holes.append('the main clock (net %d) has %d writers in the pass' % (MAIN_NET, len(writers)))
+    listed = {uid for uid, _u in reached}
+    grouped = groups()
+    for uid, u in main:
+        if uid in listed:
+            continue
+        t = unit_text(uid, u) or ''
+        block = u['label'].split('/')[1].split('@')[0] if '/' in u['label'] else ''
+        site = uid[2] if len(uid) > 2 else None
+        if 'osc_leave_out' in t or (block in grouped and site is not None and site > grouped[block] and
+                                    uid[0] != 'call'):
+            holes.append('%s: a group\'s statement reached from the main clock' % u['label'])
+    return holes
+
+
+# Statements the second reach takes from a block that read a local of the block, and the form the
+# list calls: ports B, C and E's sense clocks test the block's word test of the three first
+# (`bce_due`, true wherever one of the three ports' own tests is), so each port's own test alone
+# gives the same calls.
+MAIN_LOCAL_FORMS = {'bce_due && ': ''}
+
+
+def generated_main_pass(main):
+    lines = ['// The first pass of an evaluation on a main-clock edge: the oscillator-edge list and, after the',
+             '// main clock\'s writer, what its move reaches in pass order, in pass order. Generated by',
+             '// scripts/family_a_osc_edge.py --write from the pass\'s read and write sets; the script fails',
+             '// while this list is stale. Included in schedule.cpp. Entries of the rest group\'s modules stand',
+             '// under `if constexpr (!kRest)`, those of a member with its own rest bit under its predicate.']
+    n = 0
+    for uid, u in main:
+        t = unit_text(uid, u)
+        if t is None or 'osc_leave_out' in t:
+            continue
+        t = '\n'.join(l.strip() for l in t.split('\n'))
+        for local, form in MAIN_LOCAL_FORMS.items():
+            t = t.replace(local, form)
+        module = unit_module(uid, u)
+        if module in REST_OWN_BITS:
+            lines.append('if (%s<kRest>())  // the rest group\'s, own bit' % REST_OWN_BITS[module])
+        elif module in REST_MODULES:
+            lines.append('if constexpr (!kRest)  // the rest group\'s')
+        lines.append('if (main_keep(%d)) {  // %s' % (n, u['label'].split('@')[0]))
+        lines.append(osc_edge_form(t))
+        lines.append('}')
+        n += 1
+    lines.append('constexpr int kMainEdgePassEntries = %d;' % n)
+    return '\n'.join(lines) + '\n'
+
+
+def generated_main_writes(main):
+    """What the main-clock edge's first pass may write (besides the clock nets): MAIN_EDGE_WRITES(field),
+    MAIN_EDGE_WRITES_EACH(array, member); MAIN_EDGE_WRITES_AWAKE(field) for what only the rest group's
+    entries write (kept only where they run). The evaluation keeps the pieces of them that the
+    oscillator-edge list's rest instance does not keep already."""
+    names, awake = set(), set()
+    for uid, u in main:
+        keys = {settle_key(w) for w in u['writes'] if not po.bookkeeping(w) and not is_net(w)}
+        (awake if unit_module(uid, u) in REST_MODULES else names).update(keys)
+    awake = {w.split('.')[0] for w in awake} - names
+    lines = ['// The fields the first pass of a main-clock edge may write (besides the clock nets):',
+             '// MAIN_EDGE_WRITES(field), MAIN_EDGE_WRITES_EACH(array, member) for that member of every element,',
+             '// MAIN_EDGE_WRITES_AWAKE(field) for what only the rest group\'s entries write. Generated by',
+             '// scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp. All are undefined at the end.']
+    macros = ('MAIN_EDGE_WRITES', 'MAIN_EDGE_WRITES_EACH', 'MAIN_EDGE_WRITES_AWAKE')
+    for m in macros:
+        lines += ['#ifndef %s' % m, '#define %s(%s)' % (m, 'a, x' if m.endswith('_EACH') else 'x'), '#endif']
+    lines += settle_entries('MAIN_EDGE_WRITES', names)
+    lines += ['MAIN_EDGE_WRITES_AWAKE(%s)' % n for n in sorted(awake)]
+    lines += ['#undef %s' % m for m in macros]
+    return '\n'.join(lines) + '\n'
+
+
 def is_net(f):
     return f.startswith(('net:', 'netgrp:', 'NETS'))
 
@@ -901,7 +1042,7 @@ def family_a_source_lines():
         if not os.path.isdir(d):
             continue
         for f in sorted(os.listdir(d)):
-            if not f.endswith(('.cpp', '.h', '.inc')) or f.startswith(('osc_edge_', 'full_pass_')):
+            if not f.endswith(('.cpp', '.h', '.inc')) or f.startswith(('osc_edge_', 'full_pass_', 'main_edge_')):
                 continue
             for n, line in enumerate(text(os.path.join('family_a', module, f)).split('\n'), 1):
                 yield f, n, line
@@ -1976,9 +2117,12 @@ def main():
     full_own = full_settle_list(steps, tables, own=True)
     full_rtc = full_settle_list(steps, tables, own='rtc')
     stands = stand_entries(reached, _may, osc, compared)
+    main_units, main_may, main_cut, _followed, main_writers = main_edge_reach(steps, units, tables, osc, compared, reached)
+    main_holes = main_edge_holes(main_units, reached, main_writers)
     gen = {GEN_PASS: generated_edge_pass(reached, stands), GEN_STANDS: generated_edge_stands(stands), GEN_WRITES: generated_edge_writes_by_instance(reached),
            GEN_SETTLE: generated_settle(settle_rest, settle_full, settle_own),
-           GEN_FULL_SETTLE: generated_full_settle(full_pass, full_own, full_rtc)}
+           GEN_FULL_SETTLE: generated_full_settle(full_pass, full_own, full_rtc),
+           GEN_MAIN_PASS: generated_main_pass(main_units), GEN_MAIN_WRITES: generated_main_writes(main_units)}
     stale, dump_stale = [], []
     if '--write' in sys.argv:
         # The lists with the digest of every input the dump and this run read, and their manifest.
@@ -1993,6 +2137,11 @@ def main():
                 stale.append(rel)
     print('oscillator-edge pass: %d entries; may change %d signals; compared or outside nets it may change: %s'
           % (gen[GEN_PASS].count('osc_keep('), len(_may), ', '.join(sorted(c for c in cut_written if not c.startswith('net:')))))
+    print('main-clock edge first pass: %d entries (%d more than the oscillator-edge list); compared or outside '
+          'nets it may change: %s' % (gen[GEN_MAIN_PASS].count('main_keep('), len(main_units) - len(reached),
+                                     ', '.join(sorted(c for c in main_cut if not c.startswith('net:')))))
+    for h in main_holes:
+        print('MAIN %s' % h)
     # Reported, not failing: the sets count an array whose bits no constant names (a slot in a loop),
     # a net group or the whole net block as one field, so most of these are different elements; the
     # checking mode covers the rest.
@@ -2051,7 +2200,7 @@ def main():
           % (len(by_kind['comb']), len(by_kind['falls']), ', '.join(by_kind['falls']), len(by_kind['rises']),
              ', '.join(by_kind['rises'])))
     return 1 if (missing or stale or dump_stale or empty or last_clocked or wake_holes or full_holes or form_holes or
-                 table_holes or writer_holes or fall_holes) else 0
+                 table_holes or writer_holes or fall_holes or main_holes) else 0
 
 
 def osc_edge_entry_directions(steps, tables, reached):

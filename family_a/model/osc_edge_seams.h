@@ -58,6 +58,12 @@ inline constexpr uint8_t kComparedSignalsLeftOut = 220;
 inline constexpr uint8_t kPinTermsLeftOut = 232;
 // A fallback puts the kept pieces back but for the clock nets, which stay as the edge pass left them.
 inline constexpr uint8_t kPutBackWithoutNets = 221;
+// The main-clock edge's first pass leaves out the entry m_oscDropEntry of its list (the
+// oscillator-edge list keeps all of its entries).
+inline constexpr uint8_t kMainPassDropEntry = 207;
+// A main-clock edge's list pass that is put back leaves the pieces only its list writes as the pass
+// left them.
+inline constexpr uint8_t kMainPutBackWithoutOwnPieces = 208;
 // The change test after an oscillator-edge pass leaves out the word of the nets that holds
 // oscillator 0's net (neither compared nor copied).
 inline constexpr uint8_t kChangeTestWithoutOsc0 = 222;

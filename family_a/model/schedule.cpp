@@ -931,4 +931,27 @@ template void Vsim_top::eval_osc_pass<false, Vsim_top::kPassRestTimers>(bool);
 template void Vsim_top::eval_osc_pass<true, Vsim_top::kPassFull>(bool);
 template void Vsim_top::eval_osc_pass<true, Vsim_top::kPassRest>(bool);
 
+// The first pass of a main-clock edge as a list pass (schedule_osc.cpp): the generated list of what
+// an edge of the oscillators reaches and, after the main clock's writer, what the main clock's move
+// reaches. kDrop and kRest as for eval_osc_pass (the test seam's dropped entry is m_oscDropEntry).
+template <bool kDrop, unsigned kRest>
+void Vsim_top::eval_main_pass() {
+  Syms* const symsp = m_symsp;
+  (void)symsp;
+  [[maybe_unused]] const auto main_keep = [this]([[maybe_unused]] int entry) {
+    if constexpr (kDrop)
+      return entry != m_oscDropEntry;
+    else
+      return true;
+  };
+#include "family_a/model/main_edge_pass.inc"
+  static_assert(kMainEdgePassEntries > 0, "the main clock's writer at least");
+  end_pass_copies();
+}
+template void Vsim_top::eval_main_pass<false, Vsim_top::kPassFull>();
+template void Vsim_top::eval_main_pass<false, Vsim_top::kPassRest>();
+template void Vsim_top::eval_main_pass<false, Vsim_top::kPassRestTimers>();
+template void Vsim_top::eval_main_pass<true, Vsim_top::kPassFull>();
+template void Vsim_top::eval_main_pass<true, Vsim_top::kPassRest>();
+
 }  // namespace kelto_a

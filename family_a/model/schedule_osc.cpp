@@ -44,7 +44,11 @@
 //   which the store holds. The values from the start are the kept pieces above. Entries that move on
 //   nearly every edge (the script's STANDS_NOT), the table walkers that test every net and those
 //   that read the oscillator inputs run without a test.
-// scripts/family_a_osc_edge.py works the lists out (with --write it writes the five files; without
+// - the main clock's edges, which fall back (or which the rhythm foresees), run their first pass as a
+//   list pass too (eval_main_first_pass: main_edge_pass.inc, the oscillator-edge list and what the
+//   main clock's move reaches after its one writer), tested after it as the oscillator-edge pass is
+//   but for the main clock and the ports' pin nets, which it follows; the passes after it are full.
+// scripts/family_a_osc_edge.py works the lists out (with --write it writes the seven files; without
 // it fails while one is stale). Whoever adds, moves or changes a function of the pass reruns it.
 //
 // The full evaluation's confirming pass on the main clock's falling edge. That evaluation ends in a
@@ -248,6 +252,37 @@ bool other_nets_differ(const uint8_t* a, const uint8_t* b) {
   for (unsigned k = 0; k < kOtherNetRuns.runs; ++k)
     if (std::memcmp(a + kOtherNetRuns.first[k], b + kOtherNetRuns.first[k], kOtherNetRuns.count[k]) != 0) return true;
   return false;
+}
+
+// The nets that the first pass of a main-clock edge follows besides the oscillator's: the main
+// clock and the ports' pin nets (their sense clocks), and the runs of the other nets between them.
+constexpr NetRuns kMainOtherNetRuns = [] {
+  NetMask mask = kOscNets;
+  mask.m[net_base::clk_main] = 0;
+  for (unsigned n = net_base::clk_ports_pin; n < net_base::clk_port_mux; ++n) mask.m[n] = 0;
+  NetRuns r{};
+  for (unsigned n = 0; n < kClockNetCount;) {
+    if (!mask.m[n]) {
+      ++n;
+      continue;
+    }
+    unsigned end = n;
+    while (end < kClockNetCount && mask.m[end]) ++end;
+    r.first[r.runs] = static_cast<uint16_t>(n);
+    r.count[r.runs] = static_cast<uint16_t>(end - n);
+    ++r.runs;
+    n = end;
+  }
+  return r;
+}();
+template <size_t... I>
+bool main_other_nets_differ_runs(const uint8_t* a, const uint8_t* b, std::index_sequence<I...>) {
+  return ((std::memcmp(a + kMainOtherNetRuns.first[I], b + kMainOtherNetRuns.first[I], kMainOtherNetRuns.count[I]) !=
+           0) ||
+          ...);
+}
+bool main_other_nets_differ(const uint8_t* a, const uint8_t* b) {
+  return main_other_nets_differ_runs(a, b, std::make_index_sequence<kMainOtherNetRuns.runs>{});
 }
 }  // namespace
 
@@ -538,6 +573,51 @@ void copy_set(uint8_t* to, const uint8_t* from) {
   copy_pieces<kAwake>(to, from, std::make_index_sequence<PiecesOf<kAwake>::v.n>{});
 }
 
+// What the first pass of a main-clock edge may write (main_edge_writes.inc): the pieces of it that
+// the first set does not hold, those of its rest instance's entries (kept before every such pass)
+// and those only its rest group's entries write (kept where they run). A piece of these may hold a
+// byte of the second set: kept at the same time from the same store, both hold the same value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr WriteField kMainWriteFields[] = {
+#define MAIN_EDGE_WRITES(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0, false},
+#define MAIN_EDGE_WRITES_EACH(array, member)                                                             \
+  {offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), STORE_ELEMENTS(array), \
+   sizeof(SignalStore::array[0]), false},
+#define MAIN_EDGE_WRITES_AWAKE(field) {offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0, true},
+#include "family_a/model/main_edge_writes.inc"
+    {0, 0, 0, 0, false}};
+#pragma GCC diagnostic pop
+constexpr Pieces main_pieces(bool awake) {
+  bool first_in[kPieces] = {}, rest_in[kPieces] = {}, awake_in[kPieces] = {};
+  for (const WriteField& f : kWriteFields)
+    if (!f.awake)
+      for (size_t e = 0; e < f.count; ++e)
+        for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b) first_in[b / kPiece] = true;
+  for (const WriteField& f : kMainWriteFields)
+    for (size_t e = 0; e < f.count; ++e)
+      for (size_t b = f.at + e * f.stride; b < f.at + e * f.stride + f.size; ++b)
+        (f.awake ? awake_in : rest_in)[b / kPiece] = true;
+  Pieces p{};
+  for (size_t i = 0; i < kPieces; ++i)
+    if (!first_in[i] && (awake ? awake_in[i] && !rest_in[i] : rest_in[i]))
+      p.at[p.n++] = static_cast<uint32_t>(i * kPiece);
+  return p;
+}
+template <bool kAwake>
+struct MainPiecesOf {
+  static constexpr Pieces v = main_pieces(kAwake);
+};
+template <bool kAwake, size_t... I>
+void copy_main_pieces(uint8_t* to, const uint8_t* from, std::index_sequence<I...>) {
+  constexpr const Pieces& p = MainPiecesOf<kAwake>::v;
+  (std::memcpy(to + p.at[I], from + p.at[I], kPiece), ...);
+}
+template <bool kAwake>
+void copy_main_set(uint8_t* to, const uint8_t* from) {
+  copy_main_pieces<kAwake>(to, from, std::make_index_sequence<MainPiecesOf<kAwake>::v.n>{});
+}
+
 // The settle test of an evaluation's first pass reads the kept pieces (eval_osc_edge): the rest
 // instance's entries in the first set's pieces, the others in either (an evaluation whose first
 // pass takes them runs the group's entries in it, and keeps both sets before it).
@@ -640,6 +720,40 @@ bool compared_stand(const uint8_t* store, const uint8_t* kept) {
   using W = ComparedWordsOf<kAwake, kWithoutPinTerms>;
   return !masked_chunks_differ<W::chunks>(store, kept, std::make_index_sequence<W::chunks.n>{});
 }
+// The same for the first pass of a main-clock edge: the bytes its list may write (with kAwake, those
+// of its rest group's entries too), taken field against field (a test per byte takes more steps than
+// a compiler evaluates).
+template <size_t N>
+constexpr void add_written_overlap(ComparedWords& w, size_t lo, size_t hi, const WriteField (&fields)[N], bool awake) {
+  for (const WriteField& g : fields) {
+    if (g.awake && !awake) continue;
+    for (size_t e = 0; e < g.count; ++e) {
+      const size_t a = std::max(lo, g.at + e * g.stride), b = std::min(hi, g.at + e * g.stride + g.size);
+      for (size_t x = a; x < b; ++x) w.over |= !add_masked_byte(w.at, w.mask, w.n, 64, x);
+    }
+  }
+}
+constexpr ComparedWords compared_words_main(bool awake) {
+  ComparedWords w{};
+  for (const WriteField& f : kComparedFields)
+    for (size_t e = 0; e < f.count; ++e) {
+      const size_t lo = f.at + e * f.stride, hi = lo + f.size;
+      add_written_overlap(w, lo, hi, kMainWriteFields, awake);
+      add_written_overlap(w, lo, hi, kWriteFields, awake);
+    }
+  return w;
+}
+template <bool kAwake>
+struct ComparedMainOf {
+  static constexpr ComparedWords v = compared_words_main(kAwake);
+  static_assert(!v.over, "the compared signals need more words than ComparedWords holds");
+  static constexpr MaskedChunks<64> chunks = masked_chunks<64>(v.at, v.mask, v.n);
+};
+template <bool kAwake>
+bool compared_stand_main(const uint8_t* store, const uint8_t* kept) {
+  using W = ComparedMainOf<kAwake>;
+  return !masked_chunks_differ<W::chunks>(store, kept, std::make_index_sequence<W::chunks.n>{});
+}
 // The test after a pass, for the pieces the evaluation kept. The test seams leave every compared
 // signal out (kComparedSignalsLeftOut) or the pins' terms alone (kPinTermsLeftOut).
 bool osc_compared_stand(const Vsim_top& m, Vsim_top::OscKept kept) {
@@ -714,6 +828,64 @@ void Vsim_top::osc_put_back_writes(OscKept kept) {
   if (kept != kOscKeptRest) copy_set<true>(store, m_osc.writes);
   if (seam) std::memcpy(store + kNetsAt, nets, kClockNetCount);
   net_copies_from_nets(*this);
+}
+
+// The first pass of an evaluation on a main-clock edge, as a list pass. The evaluation starts as an
+// oscillator-edge evaluation does (a settled store, a tick that toggled the oscillators alone, the
+// nets' copies equal to the nets), and its first pass moves what the oscillator-edge list moves,
+// the main clock (its one writer stands in the list) and what that move reaches after the writer:
+// the ports' sense clocks and pin stages, the reset controller's clock enable, the serial ports'
+// and the SPI's pin terms (main_edge_pass.inc, the script's second reach, from the main clock's
+// writer on in pass order). A function before the writer reads the main clock as it stood; the
+// clock is tested through its sampled copy, so no edge test sees its move in this pass. Every
+// function left out reads nothing the list may change but the nets outside the oscillator's other
+// than the main clock and the ports' pin nets, and the compared signals: where none of those moved,
+// the pass leaves the store the full first pass leaves. Where one moved, the pieces the list may
+// write are put back and the caller runs the pass in full. The pieces: those the oscillator-edge
+// evaluation kept (the store holds them again where it fell back, so they stand kept; where the
+// rhythm foresaw the edge they are kept here), and those only this list writes.
+void Vsim_top::main_keep_writes() {
+  copy_main_set<false>(m_osc.writes, storeBytes());
+  copy_main_set<true>(m_osc.writes, storeBytes());
+}
+
+void Vsim_top::main_put_back_writes() {
+  if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kMainPutBackWithoutOwnPieces)) return;
+  copy_main_set<false>(storeBytes(), m_osc.writes);
+  copy_main_set<true>(storeBytes(), m_osc.writes);
+}
+
+bool Vsim_top::eval_main_first_pass(bool rest, OscKept fell) {
+  // The rest group's entries run where the rest instance does not leave them out.
+  const bool group_out = rest && own_bits_rest();
+  OscKept kept = group_out ? kOscKeptRest : kOscKeptBoth;
+  if (fell == kOscKeptNone)
+    osc_keep_writes(kept);
+  else if (fell == kOscKeptRest && !group_out)
+    osc_keep_writes(kOscKeptAwake);
+  else if (fell != kOscKeptRest)
+    kept = kOscKeptBoth;  // both sets stand kept
+  main_keep_writes();
+  if (VL_UNLIKELY(m_oscDropEntry >= 0 && static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kMainPassDropEntry)) {
+    if (rest)
+      eval_main_pass<true, kPassRest>();
+    else
+      eval_main_pass<true, kPassFull>();
+  } else if (rest && m_restTimers) {
+    eval_main_pass<false, kPassRestTimers>();
+  } else if (rest) {
+    eval_main_pass<false, kPassRest>();
+  } else {
+    eval_main_pass<false, kPassFull>();
+  }
+  // The end copies are taken: a net that moved in the pass differs between the two copies.
+  const bool stands = !main_other_nets_differ(clk_net_prev, clk_net_prev2) &&
+                      (kept == kOscKeptRest ? compared_stand_main<false>(storeBytes(), m_osc.writes)
+                                            : compared_stand_main<true>(storeBytes(), m_osc.writes));
+  if (stands) return true;
+  osc_put_back_writes(kept);
+  main_put_back_writes();
+  return false;
 }
 
 namespace {
@@ -1373,7 +1545,8 @@ bool Vsim_top::eval_osc_edge() {
       // Before the first pass the kept pieces hold the settle list's values (osc_keep_writes above).
       settle_from_kept = passes == 0 && m_osc.settle_kept;
       if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
-      if (VL_UNLIKELY(m_oscDropEntry >= 0 || osc_seams::stands_seam(static_cast<uint8_t>(m_memoKeyDrop)))) {
+      if (VL_UNLIKELY((m_oscDropEntry >= 0 && static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kMainPassDropEntry) ||
+                      osc_seams::stands_seam(static_cast<uint8_t>(m_memoKeyDrop)))) {
         if (rest)
           eval_osc_pass<true, kPassRest>(passes == 0);
         else
@@ -1403,6 +1576,7 @@ bool Vsim_top::eval_osc_edge() {
     if (!settled && (osc_nets_moved_after_end_copies(*this) || !osc_compared_stand(*this, kept))) {
       osc_put_back_writes(kept);
       m_restTaken = taken;
+      m_oscKeptAtFallback = kept == kOscKeptRest ? kOscKeptRest : kOscKeptBoth;
       return false;
     }
     const uint64_t changed = settled ? 0 : osc_change_request();
@@ -1492,11 +1666,16 @@ bool Vsim_top::eval_passes() {
   m_osc.tick_osc_only = false;
   ++m_osc.since_fallback;
   bool foreseen = false;
+  // The first pass of a main-clock edge (one the rhythm foresaw or the oscillator-edge pass fell
+  // back from) as a list pass, with what the oscillator-edge evaluation kept.
+  bool main_first = false;
+  OscKept fell_kept = kOscKeptNone;
   if (fast && m_osc.writes_known && !m_oscEdgePassOff) {
     if (m_osc.since_fallback == m_osc.fallback_due) {
       // Where the rhythm puts a fallback the pass is not tried: the evaluation below is the one the
       // fallback would run, from the same store.
       foreseen = true;
+      main_first = !m_mainFirstPassOff;
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_foreseen;
     } else if (eval_osc_edge()) {
       m_activity.on = false;
@@ -1505,6 +1684,8 @@ bool Vsim_top::eval_passes() {
     } else {
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_fallbacks;
       osc_fell_back();
+      main_first = !m_mainFirstPassOff;
+      fell_kept = m_oscKeptAtFallback;
     }
   }
   m_osc.settled = false;
@@ -1594,7 +1775,14 @@ bool Vsim_top::eval_passes() {
           if (rtc_taken) full_settle_take_words(*this, settle_rtc_words);
         }
       }
-      eval_pass_chosen(symsp, rest);
+      if (!main_first || passes != 0) {
+        eval_pass_chosen(symsp, rest);
+      } else if (eval_main_first_pass(rest, fell_kept)) {
+        if (VL_UNLIKELY(m_oscCheck != nullptr)) ++m_oscCheck->main_first_pass;
+      } else {
+        if (VL_UNLIKELY(m_oscCheck != nullptr)) ++m_oscCheck->main_first_put_back;
+        eval_pass_chosen(symsp, rest);
+      }
     }
     if (rest_on && !confirmed) {
       if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;

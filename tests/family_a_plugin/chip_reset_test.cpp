@@ -251,15 +251,19 @@ uint64_t debugWrite(uint16_t address, uint8_t value) {
 bool debugWriteTaken(const Vsim_top& c) { return (c.dbg_bus_resp & 2u) == 0; }
 
 // Writes the prescaler register as the debug port does, through the data bus and the prescaler's
-// bus slot, then lets the new value reach the prescaler.
+// bus slot, then lets the new value reach the prescaler. The request word is set in the store from
+// outside the model, so the model is told (osc_unsettle) as a host write would tell it: the
+// evaluations that leave logic out rest on a store only the pass and the host's writes move.
 void writePrescaler(Model_device& device, uint8_t value) {
   Vsim_top& c = chip(device);
   c.dbg_bus_req_word = debugWrite(0x0061, value);
+  c.osc_unsettle();
   for (int n = 0; n < 8; ++n) {
     device.cycle(1);
     if (debugWriteTaken(c)) break;
   }
   c.dbg_bus_req_word = 0;
+  c.osc_unsettle();
   device.cycle(50);
 }
 
@@ -326,6 +330,7 @@ TEST_F(ChipReset, SourceSwitchLeavesNoShortPulseAndStaysBusyUntilDone) {
   ASSERT_EQ(c.clkctrl_switch_busy, 0);
   ASSERT_EQ(peek(*device, 0x0063) & 1u, 0u);
   c.dbg_bus_req_word = debugWrite(0x0060, 0x03);
+  c.osc_unsettle();
   bool busy_seen = false;
   unsigned rises = 0;
   uint8_t main_before = c.clk_main & 1u;
@@ -333,7 +338,10 @@ TEST_F(ChipReset, SourceSwitchLeavesNoShortPulseAndStaysBusyUntilDone) {
     rises += !main_before && (m.clk_main & 1u);
     main_before = m.clk_main & 1u;
     // The request stands until the bus has taken it (its response is first seen a cycle later).
-    if (m.dbg_bus_req_word != 0 && rises >= 2 && debugWriteTaken(m)) m.dbg_bus_req_word = 0;
+    if (m.dbg_bus_req_word != 0 && rises >= 2 && debugWriteTaken(m)) {
+      m.dbg_bus_req_word = 0;
+      m.osc_unsettle();
+    }
     busy_seen |= m.clkctrl_switch_busy != 0;
     return !busy_seen || m.clkctrl_switch_busy != 0;  // false once the switch has ended
   });

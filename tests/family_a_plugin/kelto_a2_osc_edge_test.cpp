@@ -300,6 +300,92 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
   }
 }
 
+// The entries of the main-clock edge's first pass (main_edge_pass.inc), as edgePassEntries reads
+// the oscillator-edge list's.
+std::vector<std::string> mainPassEntries() {
+  std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/../family_a/model/main_edge_pass.inc");
+  std::vector<std::string> entries;
+  std::string line;
+  bool next = false;
+  while (std::getline(in, line)) {
+    if (next) entries.push_back(line);
+    next = line.rfind("if (main_keep(", 0) == 0;
+  }
+  return entries;
+}
+
+// The first pass of both main-clock edges runs as a list pass (the oscillator-edge list and what the
+// main clock's move reaches after its writer), and the evaluation goes on with full passes: programs
+// that move the pins, the serial ports, the timers, the counter and the CRC unit end every such
+// evaluation in the full evaluation's store, from the boot routine on, and nearly every main-clock
+// edge takes the list. Where port A's pins toggle, some list passes move a net the list does not
+// follow and are put back: leaving out port A's pin stages (which the main clock's move reaches
+// through the sense clocks), or a put-back that leaves the pieces only this list writes as the pass
+// left them, ends in another store. (Most entries the list adds are combinational: left out, the
+// next full pass forms what they would have, and the end store is the same.)
+TEST(KeltoA2OscEdgeHost, TheMainClockEdgesFirstPassAsAListEndsAsInFull) {
+  const std::vector<std::string> entries = mainPassEntries();
+  ASSERT_GT(entries.size(), edgePassEntries().size()) << "the generated list adds to the oscillator-edge list";
+  const char* const idle = "idle: rjump idle\n";
+  struct Row {
+    const char* name;
+    std::string program;
+    unsigned cycles;
+    const char* dropped;  // an entry of the list left out
+    uint8_t seam;         // a test seam (0: none)
+  };
+  const std::vector<Row> rows = {
+      {"idle loop", idle, 300, nullptr, 0},
+      {"crc16", example("crc16.s"), 600, nullptr, 0},
+      {"timer routed", kelto_a_programs::kTimerRoutedProgram, 600, nullptr, 0},
+      {"serial port sending", kelto_a_programs::kSerialSendingProgram, 600, nullptr, 0},
+      {"counter counting", kelto_a_programs::kCounterCountingProgram, 600, nullptr, 0},
+      {"port A pins toggled", kPortASerialPinsToggled, 600, nullptr, 0},
+      {"port A pin stages left out", kPortASerialPinsToggled, 600, "porta_level_pin_stages();",
+       kelto_a::osc_seams::kMainPassDropEntry},
+      {"put-back without the list's own pieces", kPortASerialPinsToggled, 600, nullptr,
+       kelto_a::osc_seams::kMainPutBackWithoutOwnPieces},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {row.name, row.program, 0}, true);
+    if (row.seam != 0) {
+      run.device->cycle(200);
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+      if (row.dropped != nullptr) {
+        const auto at = std::find(entries.begin(), entries.end(), row.dropped);
+        ASSERT_NE(at, entries.end()) << "the list calls " << row.dropped;
+        run.chip->m_oscDropEntry = static_cast<int>(at - entries.begin());
+      }
+      run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(row.seam);
+      const uint64_t put_back = run.check.main_first_put_back;
+      run.device->cycle(row.cycles);
+      if (row.dropped == nullptr) {
+        EXPECT_GT(run.check.main_first_put_back, put_back) << "list passes were put back";
+      }
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation so broken ends in another store";
+      continue;
+    }
+    run.device->cycle(row.cycles);
+    EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    EXPECT_GE(run.check.main_first_pass, 2u * row.cycles - 20) << "both main-clock edges of nearly every cycle";
+    EXPECT_LT(run.check.main_first_put_back, 20u) << "put back";
+  }
+  // Switched off, every main-clock edge runs its first pass in full.
+  ChipRun off;
+  Model_device::m_timeStamp = 0;
+  start(off, {"off", idle, 0}, true);
+  off.chip->m_mainFirstPassOff = true;
+  const uint64_t before = off.check.main_first_pass + off.check.main_first_put_back;
+  const uint64_t foreseen = off.check.edge_pass_foreseen;
+  off.device->cycle(100);
+  EXPECT_EQ(off.check.main_first_pass + off.check.main_first_put_back, before);
+  EXPECT_GT(off.check.edge_pass_foreseen, foreseen) << "the main-clock edges ran in full";
+  EXPECT_EQ(off.check.wrong, 0u) << "first differing byte " << off.check.first_wrong_byte;
+}
+
 // An oscillator-edge evaluation whose working pass left the settle list standing does not run the
 // pass that would only confirm it: on the idle loop nearly every such evaluation ends after one
 // pass, byte for byte as the full evaluation. The first pass tests the list against the runs kept
