@@ -1,7 +1,7 @@
 # Profile-guided optimisation of the chip models (GCC only). With KELTO_PGO on, every family
-# library is also compiled instrumented and linked into a plug-in of its own; the test host runs that
-# plug-in's devices through a short training (the idle loop and the example programs), and the
-# library proper is compiled with the profile the run wrote. Functions the training never reached
+# library is also compiled instrumented and linked into a plug-in of its own; a short training runs
+# that plug-in's devices (the device benchmark's rows and the example programs, see
+# cmake/pgo_train.cmake), and the library proper is compiled with the profile the run wrote. Functions the training never reached
 # keep their usual optimisation (-fprofile-partial-training).
 #
 # All of it is part of the build graph: the library's objects depend on its profile's stamp, so a
