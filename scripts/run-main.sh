@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELTO_PGO=ON >/dev/null
 cmake --build build -j "$jobs" --target kelto_host kelto_a2 kelto_a1 kelto_b2 kelto_b1 kelto_b3 examples
 if [ "$#" -gt 0 ]; then
   exec ./build/host/kelto_host "$@"

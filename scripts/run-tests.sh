@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELTO_TESTS_PER_CASE=OFF >/dev/null
+# The Release half optimises the chip models with the profile of a short training run (KELTO_PGO,
+# README: bench/); the sanitized half below never does.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELTO_TESTS_PER_CASE=OFF -DKELTO_PGO=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
