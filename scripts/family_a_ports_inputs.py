@@ -24,6 +24,8 @@ It checks nothing (exit status 0 whenever the dump reads): the counts, and with 
 import collections, functools, json, os, re, sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, 'scripts'))
+import family_a_osc_edge as osc_edge  # noqa: E402
 PORT_FOLDERS = ('ports', 'port_mux')
 # The schedule's own fields (edge copies, the driven-nets switch), as family_a_pass_order.py names them.
 BOOKKEEPING = ('clk_net_prev', 'clk_net_prev2', 'clk_net_chg', 'clock_nets_driven')
@@ -62,21 +64,11 @@ def source_text(rel):
 
 
 def statement_at(src, at):
-    depth, i = 0, at
-    while i < len(src):
-        c = src[i]
-        if c in '({[':
-            depth += 1
-        elif c in ')]':
-            depth -= 1
-        elif c == '}':
-            depth -= 1
-            if depth == 0:
-                return src[at:i + 1]
-        elif c == ';' and depth == 0:
-            return src[at:i + 1]
-        i += 1
-    return ''
+    """The statement that begins at offset `at` (the oscillator-edge script's reading), or '' where none does."""
+    try:
+        return osc_edge.statement_at(src, at)
+    except ValueError:
+        return ''
 
 
 def block_file(name):
