@@ -230,36 +230,7 @@ struct NetRuns {
   uint16_t first[kClockNetCount], count[kClockNetCount];
   unsigned runs = 0;
 };
-constexpr NetRuns kOtherNetRuns = [] {
-  NetRuns r{};
-  for (unsigned n = 0; n < kClockNetCount;) {
-    if (!kOscNets.m[n]) {
-      ++n;
-      continue;
-    }
-    unsigned end = n;
-    while (end < kClockNetCount && kOscNets.m[end]) ++end;
-    r.first[r.runs] = static_cast<uint16_t>(n);
-    r.count[r.runs] = static_cast<uint16_t>(end - n);
-    ++r.runs;
-    n = end;
-  }
-  return r;
-}();
-
-// True when a net outside the oscillator's differs between the two copies.
-bool other_nets_differ(const uint8_t* a, const uint8_t* b) {
-  for (unsigned k = 0; k < kOtherNetRuns.runs; ++k)
-    if (std::memcmp(a + kOtherNetRuns.first[k], b + kOtherNetRuns.first[k], kOtherNetRuns.count[k]) != 0) return true;
-  return false;
-}
-
-// The nets that the first pass of a main-clock edge follows besides the oscillator's: the main
-// clock and the ports' pin nets (their sense clocks), and the runs of the other nets between them.
-constexpr NetRuns kMainOtherNetRuns = [] {
-  NetMask mask = kOscNets;
-  mask.m[net_base::clk_main] = 0;
-  for (unsigned n = net_base::clk_ports_pin; n < net_base::clk_port_mux; ++n) mask.m[n] = 0;
+constexpr NetRuns net_runs_of(const NetMask& mask) {
   NetRuns r{};
   for (unsigned n = 0; n < kClockNetCount;) {
     if (!mask.m[n]) {
@@ -274,6 +245,23 @@ constexpr NetRuns kMainOtherNetRuns = [] {
     n = end;
   }
   return r;
+}
+constexpr NetRuns kOtherNetRuns = net_runs_of(kOscNets);
+
+// True when a net outside the oscillator's differs between the two copies.
+bool other_nets_differ(const uint8_t* a, const uint8_t* b) {
+  for (unsigned k = 0; k < kOtherNetRuns.runs; ++k)
+    if (std::memcmp(a + kOtherNetRuns.first[k], b + kOtherNetRuns.first[k], kOtherNetRuns.count[k]) != 0) return true;
+  return false;
+}
+
+// The nets that the first pass of a main-clock edge follows besides the oscillator's: the main
+// clock and the ports' pin nets (their sense clocks), and the runs of the other nets between them.
+constexpr NetRuns kMainOtherNetRuns = [] {
+  NetMask mask = kOscNets;
+  mask.m[net_base::clk_main] = 0;
+  for (unsigned n = net_base::clk_ports_pin; n < net_base::clk_port_mux; ++n) mask.m[n] = 0;
+  return net_runs_of(mask);
 }();
 template <size_t... I>
 bool main_other_nets_differ_runs(const uint8_t* a, const uint8_t* b, std::index_sequence<I...>) {
