@@ -177,4 +177,18 @@ template <int E, bool kSeam>
   }
 }
 
+// The same test for an entry of the main-clock edge's first pass that stands before the main
+// clock's writer (main_edge_pass.inc, by the entry's number in the oscillator-edge list): that pass
+// is the evaluation's first, on the store and the kept pieces an oscillator-edge evaluation starts
+// from, and before the writer it runs the oscillator-edge list's entries in their order, so the
+// first pass's test holds as it does there. After the writer it does not (an entry may read what
+// the main clock's move changed, which the test leaves out).
+template <int E>
+[[gnu::always_inline]] inline bool main_entry_stands(const Vsim_top& m) {
+  if constexpr (!StandsOf<E, false>::v.tested)
+    return false;
+  else
+    return entry_stands_as<E, true>(m, true, true);
+}
+
 }  // namespace kelto_a::osc_stands_detail

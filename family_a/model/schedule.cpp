@@ -944,6 +944,11 @@ void Vsim_top::eval_main_pass() {
     else
       return true;
   };
+  // Before the main clock's writer the list is the oscillator-edge list: an entry that stands there
+  // (its number in that list, the first pass's test) is left out.
+  [[maybe_unused]] const auto main_stands = [this](auto entry) {
+    return osc_stands_detail::main_entry_stands<decltype(entry)::value>(*this);
+  };
 #include "family_a/model/main_edge_pass.inc"
   static_assert(kMainEdgePassEntries > 0, "the main clock's writer at least");
   end_pass_copies();
