@@ -608,18 +608,26 @@ def generated_edge_pass(reached, stands=None):
         if t is None or 'osc_leave_out' in t:
             continue
         t = '\n'.join(l.strip() for l in t.split('\n'))
-        module = unit_module(uid, u)
-        if module in REST_OWN_BITS:
-            lines.append('if (%s<kRest>())  // the rest group\'s, own bit' % REST_OWN_BITS[module])
-        elif module in REST_MODULES:
-            lines.append('if constexpr (!kRest)  // the rest group\'s')
         guard = ' && !osc_stands(std::integral_constant<int, %d>{})' % n if n in stands else ''
-        lines.append('if (osc_keep(%d)%s) {  // %s' % (n, guard, u['label'].split('@')[0]))
-        lines.append(osc_edge_form(t))
-        lines.append('}')
+        lines += list_entry_lines(uid, u, t, 'osc_keep(%d)%s' % (n, guard))
         n += 1
     lines.append('constexpr int kOscEdgePassEntries = %d;' % n)
     return '\n'.join(lines) + '\n'
+
+
+def list_entry_lines(uid, u, t, condition):
+    """One entry of a generated list pass: the rest group's guard where its module is in the group,
+    then the entry's statement under `condition`."""
+    lines = []
+    module = unit_module(uid, u)
+    if module in REST_OWN_BITS:
+        lines.append('if (%s<kRest>())  // the rest group\'s, own bit' % REST_OWN_BITS[module])
+    elif module in REST_MODULES:
+        lines.append('if constexpr (!kRest)  // the rest group\'s')
+    lines.append('if (%s) {  // %s' % (condition, u['label'].split('@')[0]))
+    lines.append(osc_edge_form(t))
+    lines.append('}')
+    return lines
 
 
 def generated_edge_writes_by_instance(reached):
@@ -777,18 +785,11 @@ def generated_main_pass(main, reached=(), stands=None, writer=None):
         t = '\n'.join(l.strip() for l in t.split('\n'))
         for local, form in MAIN_LOCAL_FORMS.items():
             t = t.replace(local, form)
-        module = unit_module(uid, u)
-        if module in REST_OWN_BITS:
-            lines.append('if (%s<kRest>())  // the rest group\'s, own bit' % REST_OWN_BITS[module])
-        elif module in REST_MODULES:
-            lines.append('if constexpr (!kRest)  // the rest group\'s')
         # After the writer an entry may read what the main clock's move changed, which the test does
         # not cover: the entries there run plain.
         guard = ' && !main_stands(std::integral_constant<int, %d>{})' % osc_numbers[uid] \
             if before_writer and osc_numbers[uid] in stands else ''
-        lines.append('if (main_keep(%d)%s) {  // %s' % (n, guard, u['label'].split('@')[0]))
-        lines.append(osc_edge_form(t))
-        lines.append('}')
+        lines += list_entry_lines(uid, u, t, 'main_keep(%d)%s' % (n, guard))
         n += 1
     lines.append('constexpr int kMainEdgePassEntries = %d;' % n)
     return '\n'.join(lines) + '\n'
