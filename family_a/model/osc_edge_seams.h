@@ -58,6 +58,9 @@ inline constexpr uint8_t kComparedSignalsLeftOut = 220;
 inline constexpr uint8_t kPinTermsLeftOut = 232;
 // A fallback puts the kept pieces back but for the clock nets, which stay as the edge pass left them.
 inline constexpr uint8_t kPutBackWithoutNets = 221;
+// A fallback of the oscillator-edge evaluation takes every net from the newer copy, without the
+// kept words that hold an oscillator net (as if the oscillator's nets stood there as it found them).
+inline constexpr uint8_t kPutBackNetsFromCopyAlone = 216;
 // The main-clock edge's first pass leaves out the entry m_oscDropEntry of its list (the
 // oscillator-edge list keeps all of its entries).
 inline constexpr uint8_t kMainPassDropEntry = 207;

@@ -561,6 +561,28 @@ void copy_set(uint8_t* to, const uint8_t* from) {
   copy_pieces<kAwake>(to, from, std::make_index_sequence<PiecesOf<kAwake>::v.n>{});
 }
 
+// The oscillator-edge evaluation keeps the first set without the pieces that lie wholly within the
+// nets, and of the nets the words that hold an oscillator net: where it falls back, every other net
+// stands in the newer copy as the evaluation found it (osc_end_copies moves the oscillator's alone,
+// and the evaluation starts with that copy equal to the nets), so the put-back takes the nets from
+// that copy and the oscillator's words from the kept ones (osc_edge_put_back; the test seam
+// kPutBackNetsFromCopyAlone leaves those words out).
+constexpr bool within_nets(size_t at) { return at >= kNetsAt && at + kPiece <= kNetsAt + kClockNetCount; }
+constexpr Pieces kEdgeKept = [] {
+  const Pieces& p = PiecesOf<false>::v;
+  Pieces q{};
+  for (unsigned k = 0; k < p.n; ++k)
+    if (!within_nets(p.at[k])) q.at[q.n++] = p.at[k];
+  return q;
+}();
+template <size_t... I>
+void copy_edge_kept(uint8_t* to, const uint8_t* from, std::index_sequence<I...>) {
+  (std::memcpy(to + kEdgeKept.at[I], from + kEdgeKept.at[I], kPiece), ...);
+}
+void copy_edge_set(uint8_t* to, const uint8_t* from) {
+  copy_edge_kept(to, from, std::make_index_sequence<kEdgeKept.n>{});
+}
+
 // What the first pass of a main-clock edge may write (main_edge_writes.inc): the pieces of it that
 // the first set does not hold, those of its rest instance's entries (kept before every such pass)
 // and those only its rest group's entries write (kept where they run). A piece of these may hold a
@@ -636,6 +658,33 @@ constexpr bool kSettleKept = [] {
 #pragma GCC diagnostic pop
   return kept;
 }();
+// Nor does one lie in a piece the oscillator-edge evaluation leaves to the nets' words.
+constexpr bool kSettleOutsideNets = [] {
+  bool outside = true;
+  const auto out = [](size_t at, size_t size) {
+    for (size_t b = at; b < at + size; ++b)
+      if (within_nets(b / kPiece * kPiece)) return false;
+    return true;
+  };
+  (void)out;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#define OSC_EDGE_SETTLE(field) outside = outside && out(offsetof(SignalStore, field), sizeof(SignalStore::field));
+#define OSC_EDGE_SETTLE_AWAKE(field) OSC_EDGE_SETTLE(field)
+#define OSC_EDGE_SETTLE_OWN(field) OSC_EDGE_SETTLE(field)
+#define SETTLE_OUT_EACH(array, member)                                                                       \
+  for (size_t k = 0; k < STORE_ELEMENTS(array); ++k)                                                         \
+    outside = outside && out(offsetof(SignalStore, array[0].member) + k * sizeof(SignalStore::array[0]),       \
+                             sizeof(SignalStore::array[0].member));
+#define OSC_EDGE_SETTLE_EACH(array, member) SETTLE_OUT_EACH(array, member)
+#define OSC_EDGE_SETTLE_AWAKE_EACH(array, member) SETTLE_OUT_EACH(array, member)
+#define OSC_EDGE_SETTLE_OWN_EACH(array, member) SETTLE_OUT_EACH(array, member)
+#include "family_a/model/osc_edge_settle.inc"
+#undef SETTLE_OUT_EACH
+#pragma GCC diagnostic pop
+  return outside;
+}();
+static_assert(kSettleOutsideNets, "the settle list reads no piece left to the nets' words");
 }  // namespace
 
 // The compared signals (OscGroupInputs, as osc_take_group_inputs takes them), for the test after
@@ -804,6 +853,40 @@ bool net_copies_follow_nets(const Vsim_top& m) {
   const uint8_t* const nets = m.clock_net_bytes();
   return std::memcmp(m.clk_net_prev, nets, kClockNetCount) == 0 && std::memcmp(m.clk_net_prev2, nets, kClockNetCount) == 0 &&
          std::memcmp(m.clk_net_chg, nets, kClockNetCount) == 0;
+}
+}  // namespace
+
+namespace {
+// The oscillator-edge evaluation's keep: the first set without the nets' pieces, the words of the
+// nets that hold an oscillator net, and the second set.
+void osc_edge_keep(Vsim_top& m, Vsim_top::OscKept kept) {
+  uint8_t* const to = m.m_osc.writes;
+  const uint8_t* const store = m.storeBytes();
+  if (kept != Vsim_top::kOscKeptAwake) {
+    copy_edge_set(to, store);
+    osc_net_words_copy(to + kNetsAt, store + kNetsAt, false, std::make_index_sequence<kOscNetWords.n>{});
+  }
+  if (kept != Vsim_top::kOscKeptRest) copy_set<true>(to, store);
+}
+// Its put-back. The nets outside the oscillator's stand in the newer copy as the evaluation found
+// them; the words that hold an oscillator net are kept. The first set, nets included, then stands
+// kept for the main-clock edge's first pass that follows (eval_main_first_pass).
+void osc_edge_put_back(Vsim_top& m, Vsim_top::OscKept kept) {
+  uint8_t* const store = m.storeBytes();
+  uint8_t* const from = m.m_osc.writes;
+  uint8_t nets[kClockNetCount];
+  const bool seam = VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kPutBackWithoutNets);
+  if (seam) std::memcpy(nets, m.clock_net_bytes(), kClockNetCount);
+  if (kept != Vsim_top::kOscKeptAwake) {
+    copy_edge_set(store, from);
+    std::memcpy(store + kNetsAt, m.clk_net_prev, kClockNetCount);
+    if (VL_LIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) != osc_seams::kPutBackNetsFromCopyAlone))
+      osc_net_words_copy(store + kNetsAt, from + kNetsAt, false, std::make_index_sequence<kOscNetWords.n>{});
+    std::memcpy(from + kNetsAt, store + kNetsAt, kClockNetCount);
+  }
+  if (kept != Vsim_top::kOscKeptRest) copy_set<true>(store, from);
+  if (seam) std::memcpy(store + kNetsAt, nets, kClockNetCount);
+  net_copies_from_nets(m);
 }
 }  // namespace
 
@@ -1503,7 +1586,7 @@ bool Vsim_top::eval_osc_edge() {
   // write as well where its entries run in it, else at the first pass that runs them (a rest pass
   // leaves them as they were).
   OscKept kept = rest && own_bits_rest() ? kOscKeptRest : kOscKeptBoth;
-  osc_keep_writes(kept);
+  osc_edge_keep(*this, kept);
   // The pass that would only confirm is left out where the last one left the settle list standing:
   // then each function of the list would read in it what it read in the last (what a function reads
   // where a later one writes it stood, the rest it reads after its writers, which write what they
@@ -1562,7 +1645,7 @@ bool Vsim_top::eval_osc_edge() {
     // it equal to the nets in the oscillator's own, so one compare of the whole nets tests the others
     // (osc_nets_moved_after_end_copies).
     if (!settled && (osc_nets_moved_after_end_copies(*this) || !osc_compared_stand(*this, kept))) {
-      osc_put_back_writes(kept);
+      osc_edge_put_back(*this, kept);
       m_restTaken = taken;
       m_oscKeptAtFallback = kept == kOscKeptRest ? kOscKeptRest : kOscKeptBoth;
       return false;

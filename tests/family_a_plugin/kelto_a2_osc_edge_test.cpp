@@ -243,7 +243,9 @@ std::vector<std::string> edgePassEntries() {
 // prescaler) shows in the checking mode within a few cycles. So does a stand test that leaves out
 // what its entries read (an entry runs only where a field it reads or writes moved, or a net it
 // reads shows an edge): without the nets, or without the fields, entries stay out that had to run.
-// A fallback that puts the kept pieces back but for the nets, and a change test after such a pass
+// A fallback that puts the kept pieces back but for the nets, or that takes every net from the newer
+// copy without the kept words of the oscillator's nets (the others stand there as the evaluation
+// found them), and a change test after such a pass
 // that leaves out the word holding oscillator 0's net (it compares only the oscillator's words), end
 // in another store as well.
 // With a timer counting (the rest group awake) the list's instance with the group's entries ends as
@@ -264,6 +266,8 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
                          Row{"stand test without nets", idle, nullptr, kelto_a::osc_seams::kStandsDropNets},
                          Row{"stand test without fields", idle, nullptr, kelto_a::osc_seams::kStandsDropFields},
                          Row{"put-back without the nets", idle, nullptr, kelto_a::osc_seams::kPutBackWithoutNets},
+                         Row{"put-back of the nets from the newer copy alone", idle, nullptr,
+                             kelto_a::osc_seams::kPutBackNetsFromCopyAlone},
                          Row{"change test without oscillator 0", idle, nullptr, kelto_a::osc_seams::kChangeTestWithoutOsc0},
                          Row{"end copies without oscillator 0", idle, nullptr, kelto_a::osc_seams::kOscEndCopiesWithoutOsc0},
                          Row{"stand test empty in the first pass", idle, nullptr, kelto_a::osc_seams::kStandsFirstPassEmpty},
