@@ -1374,7 +1374,7 @@ def pin_nets_written(label):
     """The clk_ports_pin positions a writer statement writes, or None (the whole group): a port's
     sense clocks (`ports_sense_clocks(N)`, `portd_pin_clocks` with its run, whose writes are of that
     port's first bit on), or, where nothing it calls writes sense clocks, only catcher nets."""
-    st = step_statement(label)
+    st = step_statement(label) or single_statement_step(label)
     if st is None or not pin_net_forms_hold():
         return None
     clk, anet = pin_layout()
@@ -1397,6 +1397,22 @@ def pin_nets_written(label):
     if names & set(PIN_NET_SENSE_WRITERS):
         return None
     return set(anet)
+
+
+def single_statement_step(label):
+    """(source, statement) of a step `.../function` whose function's body is one plain statement (a
+    member's work out of line behind its test, `portd_pin_inputs_run`), which the step dump names
+    without a line; None otherwise."""
+    name = label.split('/')[-1]
+    if '@' in name or not re.match(r'\w+$', name):
+        return None
+    bodies = member_body(name)
+    if len(bodies) != 1:
+        return None
+    inner = bodies[0].strip()[1:-1].strip()
+    if inner.count(';') != 1 or not inner.endswith(';') or '{' in inner:
+        return None
+    return definition_file(name), inner
 
 
 def table_nets(label, group):

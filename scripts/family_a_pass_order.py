@@ -18,7 +18,9 @@ a run that changed nothing left them, so every field those functions read or wri
 part (the module's base of the store the memo holds) or read by the key function. A field in
 neither is named as a MEMO line. The memos in use are listed with "complete".
 
-Also checked (exit status 1 on a gap): a gather left out while its mark bit stands (MARKED_GATHERS:
+Also checked (exit status 1 on a gap): every writer of an input of the ports' calls that the ports'
+rest bit leaves out clears the bit (REST_LEFT_OUT; a REST line names the writers that do not).
+And: a gather left out while its mark bit stands (MARKED_GATHERS:
 the ports' request sources, the drive's terms, the port multiplexer's minor terms) has every input
 stored through its mark helper. A function of the pass
 sources that assigns an input of the gather directly, or hands it as a writable reference to another
@@ -1346,6 +1348,138 @@ def check_writer_marks():
     return report
 
 
+# ---- the ports at rest: every writer of an input of the calls the rest bit leaves out clears it
+# While m_portsRest stands, the calls of the ports that follow registers and other modules' outputs
+# return at once (ports/members.inc): each would find nothing to do. That holds only while every
+# function that writes what those calls read clears the bit (ports_rest_forget, or a store helper
+# that does). Their inputs are what the calls read, through everything they call (their work out of
+# line too, a stricter rule than their tests need); a function of the pass sources that writes one
+# directly, or hands it as a writable reference to another function, must clear the bit itself or be
+# called only from functions that do (the work out of line runs under the clear its take made),
+# else it is named on a REST line. The check is by function, not by statement: a clear anywhere in
+# the writer counts.
+REST_LEFT_OUT = ('ports_update_sources', 'ports_invert_and_clears', 'portd_out_candidates_if_due',
+                 'portd_drive', 'porte_drive', 'ports_drive_abcf', 'porta_pin_inputs', 'portbce_async_clocks',
+                 'portbce_pin_inputs', 'portd_async_clocks', 'portd_pin_inputs', 'portf_pin_inputs',
+                 'ports_wake_vector', 'port_mux_minor_terms_if_due')
+# The functions that clear the bit: the clear itself, the store helpers (on a change) and the mark of
+# the pin logic's work after a register moved.
+REST_CLEARS = ('ports_rest_forget', 'ports_rest_store_moved', 'ports_source_store', 'ports_term_store',
+               'ports_minor_store', 'ports_touch')
+# Inputs the calls compare themselves while the bit stands, so their writers need no clear: the clock
+# offered to A7 follows the main clock, and the drives test it against the bit their terms took
+# (ports_drives_rest).
+REST_CHECKED_AT_SITE = ('clkctrl_clkout',)
+# Writers that need no clear of their own, and why.
+REST_EXEMPT = {
+    '_settle__TOP__4': 'the settle evaluation of the first evaluation: no pass has set the bit yet',
+    '_settle__TOP__149': 'the settle evaluation of the first evaluation: no pass has set the bit yet',
+    'ports_settle': 'called by the settle evaluation alone',
+    'cpu_main_clock_counters': 'forms the levels (sim_wide_41) from the input registers in the block whose '
+                               'next port statement, the registers\' step, compares them with the levels it last '
+                               'saw and clears the bit (ports_touch) where they moved, before any left-out call',
+    'osc_write_spans_init': 'takes the addresses of the fields the oscillator-edge list writes; the put-back '
+                            '(osc_put_back_writes) clears the bit',
+    # The vector's other writers keep the ports' bits (5, 19, 23, 28, 29, 33, 34): each writes its own.
+    'analog_cmp_wake_request': 'writes the comparator\'s wake bit of irq_wake_vec (20) alone',
+    'ccl_edge_requests': 'writes the custom logic\'s wake bit of irq_wake_vec (4) alone',
+    'adc_register_block_b': 'writes the ADC\'s wake bits of irq_wake_vec (21, 22) alone',
+    'bod_wake_bit': 'writes the brown-out wake bit of irq_wake_vec (1) alone',
+    'irq_nvm_bod_requests': 'writes the brown-out wake bit of irq_wake_vec (1) alone',
+    'irq_rtc_requests': 'writes the counter\'s wake bits of irq_wake_vec (2, 3) alone',
+    'twi_outputs_run': 'writes the two-wire interface\'s wake bits of irq_wake_vec (13, 14) alone',
+    'usart_status_block': 'writes a serial port\'s wake bit of irq_wake_vec (16, 25, 30, 36) alone',
+    'ports_wake_vector_run': 'the left-out call itself: its bits of irq_wake_vec follow irq_wake_extra, whose '
+                             'writer (ports_wake_term) clears the bit',
+    'ports_async_clocks': 'the capture clocks of pins 2 and 6 (port A\'s in the stage rows, every pass): the '
+                          'pin\'s level and value bit they write reach the left-out calls through the stages, '
+                          'whose flop moves clear the bit',
+    'sense_clocks_follow': 'the sense clocks following the main clock: they write the clock-enable latches from '
+                           'the enables (read whole as the enables\' word); the enables move in the select alone, '
+                           'which clears the bit',
+    'portd_stages': 'stores port D\'s stand mark (ports_flop_moves[kPortdStagesStand]), which no left-out call '
+                    'reads; the stages\' moves of the port\'s count clear the bit',
+    'clkgate_start_copies': 'copies the host\'s reset status (sim_rst_status): while it holds every reset bit the '
+                            'feedback returns before its mark, so the drives run in every pass and the bit never '
+                            'stands; leaving that value only ends the feedback\'s early return',
+}
+# Writers the sets do not see, named by hand: each must clear the bit (REST line otherwise).
+REST_HAND_WRITERS = {
+    'port_mux_registers': 'the route registers, through the member-pointer table (ports_term_store), '
+                          'at a write and at the peripheral reset',
+    'osc_unsettle': 'every write of the host: the pins\' levels, the registers, sim_reset_req',
+    'periph_idle_forget': 'the markers the left-out calls test, cleared by the host',
+    'osc_put_back_writes': 'a fallback\'s put-back of the oscillator-edge list\'s writes',
+}
+
+
+def check_rest_clears():
+    gaps = set()
+    inputs = set()
+    for name in REST_LEFT_OUT:
+        acc, found = function_access(name)
+        if not found:
+            gaps.add('%s not found' % name)
+        inputs |= {tuple(f.split('.')) for f in fields(acc, 'R')}
+    inputs = {f for f in inputs if not bookkeeping(f[0]) and f[0] not in REST_CHECKED_AT_SITE and
+              not f[0].startswith(('EDGE', 'NETS', 'netgrp:'))}
+
+    def hits(path):
+        return any(tuple(path[:len(f)]) == f[:len(path)] for f in inputs)
+    clear = re.compile('|'.join(r'(?<!\d)%d%s[EI]' % (len(h), h) for h in REST_CLEARS))
+    callers = collections.defaultdict(set)
+    clears_itself = set()
+    for key, cxs in raw.items():
+        for cx in cxs:
+            for (ckey, _obj, _pend, _fqt) in cx.calls:
+                if not ckey:
+                    continue
+                callers[ckey].add(key)
+                if clear.search(ckey):
+                    clears_itself.add(key)
+
+    @functools.lru_cache(maxsize=None)
+    def covered(key, depth=0):
+        # clears the bit itself, is exempt, or runs only under callers that are covered
+        if key in clears_itself or (key and clear.search(key)) or re.sub(r'<.*>', '', short_name(key)) in REST_EXEMPT:
+            return True
+        if depth > 12 or not callers.get(key):
+            return False
+        return all(covered(c, depth + 1) for c in callers[key] if c != key)
+    for key, cxs in raw.items():
+        if covered(key):
+            continue
+        member = bool(re.match(r'kelto_a::Vsim_top::[^:]+$', re.sub(r'<.*>', '', demangled(key))))
+        for (params, _b, _u), cx in zip(funcs[key], cxs):
+            def in_store(root):
+                return (root == 'this' and member) or (isinstance(root, int) and root < len(params) and re.match(
+                    r'(kelto_a::)?Vsim_top\s*[&*]', params[root].get('type', {}).get('qualType', '')))
+            for (root, path, mode) in cx.acc:
+                if mode == 'W' and path and hits(path) and in_store(root):
+                    gaps.add('%s in %s' % ('.'.join(path), short_name(key)))
+            for (ckey, _obj, pend, _fqt) in cx.calls:
+                if ckey and covered(ckey):
+                    continue
+                for (m, r) in pend:
+                    if not (r[1] and hits(r[1]) and in_store(r[0])):
+                        continue
+                    if ckey in raw:
+                        writes = any(mode == 'W' and root == m[2] and hits(tuple(r[1]) + tuple(p_))
+                                     for (root, p_, mode) in summary(ckey, ('mark',)))
+                    else:
+                        modes = param_modes_from_type(m[3] or '') or []
+                        writes = m[2] >= len(modes) or modes[m[2]] == 'RW'
+                    if writes:
+                        gaps.add('%s in %s (through %s)' % ('.'.join(r[1]), short_name(key), short_name(ckey)))
+    for name, why in REST_HAND_WRITERS.items():
+        keys = [k for k in raw if k == name or re.search(r'(?<!\d)%d%s[EI]' % (len(name), name), k or '')]
+        if not keys:
+            gaps.add('%s (by hand: %s) not found' % (name, why))
+        elif not all(covered(k) for k in keys):
+            gaps.add('%s (by hand: %s) does not clear it' % (name, why))
+    return sorted(gaps)
+
+
 @functools.lru_cache(maxsize=None)
 def demangled(key):
     """A function's qualified name from its mangled key (c++filt), without its parameters."""
@@ -1601,6 +1735,13 @@ def run(build, keep, tmp):
             print('MARK %s: written without its mark: %s' % (gather, ', '.join(gaps)))
         else:
             print('mark %s: every writer of its inputs marks a change' % gather)
+    rest_gaps = check_rest_clears()
+    if rest_gaps:
+        holes += 1
+        print('REST the ports at rest: a writer of an input of the left-out calls does not clear the bit: %s' %
+              ', '.join(rest_gaps))
+    else:
+        print('rest the ports at rest: every writer of an input of the left-out calls clears the bit')
     return 1 if holes or not memos else 0
 
 

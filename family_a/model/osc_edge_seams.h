@@ -79,6 +79,10 @@ inline constexpr uint8_t kOscEndCopiesWithoutOsc0 = 235;
 // stage rows see those rises only where a pin net's mark lets them test.
 inline constexpr uint8_t kPinClearsRoseUnmarked = 215;
 
+// The store helpers of the ports' request sources, drive terms and minor terms store a change without
+// clearing the ports' rest bit (Vsim_top::kPortsRestStoresUnmarkedSeam).
+inline constexpr uint8_t kPortsRestStoresUnmarked = 212;
+
 // The writers of the port multiplexer's minor terms' inputs leave the terms' bit of ports_idle_mark
 // set (Vsim_top::kPortsMinorUnmarkedSeam).
 inline constexpr uint8_t kPortsMinorUnmarked = 240;

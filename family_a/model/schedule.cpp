@@ -188,6 +188,13 @@ void Vsim_top::end_pass_copies() {
 void Vsim_top::_eval(Syms* symsp) { eval_pass_chosen(symsp, false); }
 
 void Vsim_top::eval_pass_chosen(Syms* symsp, bool rest) {
+  // The ports at rest (ports/members.inc): a full pass with no clear of the bit sets it.
+  ports_rest_pass_begins();
+  eval_pass_instance(symsp, rest);
+  ports_rest_pass_ends();
+}
+
+void Vsim_top::eval_pass_instance(Syms* symsp, bool rest) {
   if (VL_UNLIKELY(m_blockLog != nullptr)) {
     if (rest)
       eval_pass<true, kPassRest>(symsp);

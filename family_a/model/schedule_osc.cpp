@@ -899,6 +899,7 @@ void Vsim_top::osc_put_back_writes(OscKept kept) {
   if (kept != kOscKeptRest) copy_set<true>(store, m_osc.writes);
   if (seam) std::memcpy(store + kNetsAt, nets, kClockNetCount);
   net_copies_from_nets(*this);
+  ports_rest_forget();
 }
 
 // The first pass of an evaluation on a main-clock edge, as a list pass. The evaluation starts as an
@@ -1718,6 +1719,8 @@ bool Vsim_top::eval_passes() {
   }
   const bool allowed = osc_allowed();
   m_activity.on = (allowed || log_keeps_activity()) && !m_activityFull;
+  // The ports' rest bit holds only for passes with the gates on (it is set in them alone).
+  if (!m_activity.on) ports_rest_forget();
   if (m_activity.on) {
     // Every evaluation ends on a pass whose change test found every net as the pass before left
     // it, so its end copies left both copies equal to the nets; the frame's ticks move only the
@@ -1921,6 +1924,7 @@ void Vsim_top::eval_checked() {
   const OscEdgeState state = m_osc;
   const RestCarry carry = m_restCarry, usart_carry = m_restUsartCarry, rtc_carry = m_restRtcCarry,
                   timers_carry = m_restTimersCarry;
+  const uint8_t ports_rest_before = m_portsRest;
   uint64_t skips_before = 0, skips_after = 0;
   for (const uint64_t s : m_activity.skips) skips_before += s;
   const bool to_end = eval_passes();
@@ -1931,6 +1935,8 @@ void Vsim_top::eval_checked() {
   const OscEdgeState left = m_osc;
   const RestCarry carry_left = m_restCarry, usart_carry_left = m_restUsartCarry, rtc_carry_left = m_restRtcCarry,
                   timers_carry_left = m_restTimersCarry;
+  const uint8_t ports_rest_left = m_portsRest;
+  m_portsRest = ports_rest_before;
   std::memcpy(storeBytes(), c.before, storeSize());
   m_osc = state;
   m_restCarry = carry;
@@ -1954,6 +1960,7 @@ void Vsim_top::eval_checked() {
   m_restUsartCarry = usart_carry_left;
   m_restRtcCarry = rtc_carry_left;
   m_restTimersCarry = timers_carry_left;
+  m_portsRest = ports_rest_left;
 }
 
 }  // namespace kelto_a

@@ -35,6 +35,7 @@ bool sense_clocks_due_bce(const Vsim_top& m) {
 // A write of the host may move any register: the peripherals' idle markers are cleared, so that
 // each function runs again at its next call.
 void Vsim_top::periph_idle_forget() {
+  ports_rest_forget();
   if (m_idleMarksKept) return;
   clkgate_keys_forget();
   usart_terms_mark = 0;

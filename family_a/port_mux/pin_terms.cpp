@@ -13,6 +13,7 @@ inline unsigned bit(unsigned v, unsigned n) { return (v >> n) & 1u; }
 // no pin; otherwise its route (0x05E3 bits 5..4) puts its two lines on the default pins (routes 0
 // and 1) or the alternate pins (route 2); route 3 uses none.
 void Vsim_top::port_mux_minor_terms() {
+  ports_rest_forget();
   const unsigned h = sys_reset_hold & 1u;
   const unsigned route = (port_mux_twi_spi_route >> 4) & 3u;
   const unsigned used = (twi0_pins_used & 1u) & (h ^ 1u) & (bit(rst_status, 7) ^ 1u);

@@ -96,6 +96,7 @@ void Vsim_top::ports_serial_strobes(Port& x, unsigned p) const {
 void Vsim_top::ports_registers() {
   if (ports_registers_quiet()) return;
   ports_log_registers();
+  ports_rest_forget();
   // Whether this step finds nothing to do: no reset, no write on any path, no strobe (a change of
   // the registers, the flags or the levels shows below).
   bool quiet = !(rst_status >> 7 & 1u) && (usart_pin_strobe_a | usart_pin_strobe_b) == 0;
@@ -244,6 +245,7 @@ bool Vsim_top::ports_registers_quiet() const {
 // Marks every share of the pin logic for recomputation (after a change they cannot see: the
 // registers' or the host's).
 void Vsim_top::ports_touch() {
+  ports_rest_forget();
   ports_cfg_dirty = ports_pin_dirty[0] = ports_pin_dirty[1] = 0x3F;
   ports_drive_dirty = 7;
   ports_clear_dirty = 1;

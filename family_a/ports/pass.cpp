@@ -64,7 +64,10 @@ void Vsim_top::pin_input_stage() {
   }
   // The port's values and terms take the flops (the event bits of pins 2 and 6 among them, from the
   // request synchroniser) where the count moved: one writer of each of their fields.
-  if (changed) ++ports_flop_moves[p.port];
+  if (changed) {
+    ++ports_flop_moves[p.port];
+    ports_rest_forget();
+  }
 }
 
 template <unsigned Bit>
@@ -77,7 +80,10 @@ void Vsim_top::pin_edge_catchers() {
     pin_rise_seen[p.async_slot] = clk_ports_pin[p.async_net + pins::kRiseClr] ^ 1u;
   if (rise<first + pins::kFallClk>() | rise<first + pins::kFallClr>())
     pin_fall_seen[p.async_slot] = clk_ports_pin[p.async_net + pins::kFallClr] ^ 1u;
-  if (seen != (pin_rise_seen[p.async_slot] | pin_fall_seen[p.async_slot] << 1)) ++ports_flop_moves[p.port];
+  if (seen != (pin_rise_seen[p.async_slot] | pin_fall_seen[p.async_slot] << 1)) {
+    ++ports_flop_moves[p.port];
+    ports_rest_forget();
+  }
 }
 
 namespace {

@@ -91,6 +91,7 @@ static_assert(Vsim_top::kTermsClkoutBit == pins::kClkout - 192, "the clock offer
 // ports_update_terms).
 void Vsim_top::ports_take_terms() {
   using namespace pins;
+  ports_rest_forget();
   ports_idle_mark |= kPortsIdleTerms;
   const auto b = [](unsigned v, unsigned n) { return uint64_t{(v >> n) & 1u}; };
   uint64_t w1 = wave_field_bits(*this);
@@ -191,6 +192,7 @@ void Vsim_top::portf_alt_fields() {
   }
   portf_oe_candidates();
   ++ports_flop_moves[kPortFAltMoves];
+  ports_rest_forget();
 }
 
 // Port F's output-enable candidates: the direction bit above each pin's tie-off field.
@@ -205,6 +207,7 @@ void Vsim_top::portf_oe_candidates() {
 // Port A's output-enable override values and candidates: the hold-mode word, the direction bit above
 // each pin's field (the test stands inline in porta_oe_values).
 void Vsim_top::porta_oe_values_run() {
+  ports_rest_forget();
   pin_hold_oe_val = porta_hold_oe();
   const uint64_t v = pin_hold_oe_val ? pins::kPortAOeHold : pins::kPortAOeNoHold;
   porta_oe_ovr_val = v;
@@ -225,6 +228,7 @@ void Vsim_top::portd_out_candidates() {
   if (__builtin_memcmp(c, portd_pin_out_cand, sizeof c) == 0) return;
   __builtin_memcpy(portd_pin_out_cand, c, sizeof c);
   ports_drive_dirty |= 1u;
+  ports_rest_forget();
 }
 
 // Port D's candidates are a function of the terms and the output register, and whatever they
@@ -235,6 +239,7 @@ void Vsim_top::portd_out_candidates() {
 // writes reach the registers before that step sees them, and clear kPortsIdleDCand with every other
 // marker). The pass calls this where the inline test of portd_out_candidates_if_due did not hold.
 void Vsim_top::portd_out_candidates_run() {
+  ports_rest_forget();
   if (m_activity.on && static_cast<uint8_t>(m_memoKeyDrop) == kPortdCandOnDriveBitSeam && !(ports_drive_dirty & 1u)) {
     ports_idle_mark |= kPortsIdleDCand;  // the test seam: the drive group's bit alone
     return;
@@ -295,6 +300,7 @@ void Vsim_top::ports_drive(unsigned p) {
   x.pad_out = pad_out;
   x.pad_oe = pad_oe;
   ports_idle_mark &= static_cast<uint8_t>(~kPortsIdleFeedback);  // the feedback has work again
+  ports_rest_forget();
   const uint64_t field = uint64_t{(1u << kPortWidth[p]) - 1u} << first;
   pin_pad_out_vec = (pin_pad_out_vec & ~field) | uint64_t{pad_out} << first;
   pin_pad_oe_vec = (pin_pad_oe_vec & ~field) | uint64_t{pad_oe} << first;
@@ -310,16 +316,17 @@ bool Vsim_top::ports_drive_inputs_changed(unsigned g) {
     work |= ports_flop_moves[kPortFAltMoves] != ports_flop_moves_seen[kPortFAltMoves];
     ports_flop_moves_seen[kPortFAltMoves] = ports_flop_moves[kPortFAltMoves];
   }
+  if (work) ports_rest_forget();
   return work;
 }
 
-void Vsim_top::portd_drive(bool sources_taken) {
+void Vsim_top::portd_drive_run(bool sources_taken) {
   ports_update_terms(sources_taken);
   if (ports_drive_inputs_changed(0)) ports_drive(kPortD);
 }
 
 // The terms' stand test comes before the late test's call: an idle program finds them standing here.
-void Vsim_top::porte_drive() {
+void Vsim_top::porte_drive_run() {
   if (!ports_terms_stand() && ports_late_terms_moved(false)) ports_update_terms();
   if (ports_drive_inputs_changed(1)) ports_drive(4);
 }
@@ -330,6 +337,7 @@ void Vsim_top::porte_drive() {
 // a drive (which clears it) or the host's write (which clears every marker) can move a driven pin's
 // value or its input bit.
 void Vsim_top::ports_drive_abcf_run() {
+  ports_rest_forget();
   if (!ports_terms_stand() && ports_late_terms_moved(true)) ports_update_terms();
   if (ports_drive_inputs_changed(2)) {
     ports_drive(0);

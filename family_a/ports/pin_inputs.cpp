@@ -17,8 +17,6 @@ namespace {
 using pins::kLayout;
 using pins::kPortWidth;
 constexpr unsigned kPortA = 0, kPortD = Vsim_top::kPortIndexD, kPortF = Vsim_top::kPortIndexF;
-// Ports B, C and E as bits of the per-port marks.
-constexpr uint8_t kPortsBce = 1u << 1 | 1u << 2 | 1u << 4;
 
 uint8_t bit(unsigned v, unsigned b) { return static_cast<uint8_t>(v >> b & 1u); }
 
@@ -199,6 +197,7 @@ void Vsim_top::ports_sense_select(unsigned p, uint8_t clk) {
   x.sense_ovr_req = req;
   if (p == kPortF) portf_inv_ovr_req = static_cast<uint16_t>(inv_req);
   if (changed) {
+    ports_rest_forget();
     ports_pin_dirty[0] |= static_cast<uint8_t>(1u << p);
     ports_pin_dirty[1] |= static_cast<uint8_t>(1u << p);
     if (p == kPortF) ports_drive_dirty |= 4u;
@@ -216,6 +215,7 @@ void Vsim_top::ports_sense_select(unsigned p, uint8_t clk) {
 // The test of the bit stands in ports_update_sources (members.inc), which calls this where it fails.
 void Vsim_top::ports_take_sources() {
   using namespace pins;
+  ports_rest_forget();
   const uint8_t hold = sys_reset_hold & 1u;
   const uint64_t src = uint64_t{ports_request_sources()} | uint64_t{rst_sys & 1u} << kRstSys |
                        uint64_t{isynt_const5 & 0x1Fu} << kConst5 | uint64_t{dbg_pin_val_sel & 1u} << kDbgValSel |
@@ -241,7 +241,10 @@ namespace {
     en |= static_cast<uint8_t>((h ? c & 1u : c >> 1 & 1u) << n);
     m.clk_ports_pin[kLayout.pin[first + n].clk_net] = static_cast<uint8_t>(clk & (clk | (en >> n & 1u)));
   }
-  if (en != m.portd_pin_evt_en) m.ports_pin_dirty[1] |= static_cast<uint8_t>(1u << kPortD);
+  if (en != m.portd_pin_evt_en) {
+    m.ports_pin_dirty[1] |= static_cast<uint8_t>(1u << kPortD);
+    m.ports_rest_forget();
+  }
   m.portd_pin_evt_en = en;
 }
 
@@ -273,6 +276,7 @@ namespace {
 // The invert bits, the test strap and the clear words formed anew (out of line: the key's test
 // before it saves no registers for it).
 [[gnu::noinline]] void invert_and_clears_run(Vsim_top& m, uint32_t key) {
+  m.ports_rest_forget();
   m.ports_clear_key = key;
   m.ports_clear_dirty = 0;
   m.ports_pin_dirty[0] = m.ports_pin_dirty[1] = 0x3F;
@@ -299,7 +303,7 @@ namespace {
 // Effective invert bits of ports A to E (off while pin A7 is sampled high under the reset hold), the
 // test strap, and the sense-clear words of pins 2 and 6: {rst_sys, the pin's flag}. Formed again only
 // where the key (the reset hold, rst_sys, pin A7's level) moved or the registers marked a change.
-void Vsim_top::ports_invert_and_clears() {
+void Vsim_top::ports_invert_and_clears_run() {
   ports_update_sources();
   const uint32_t key = (sys_reset_hold & 1u) | (rst_sys & 1u) << 1 | static_cast<uint32_t>(sim_wide_41 >> 7 & 1u) << 2 | 1u << 3;
   if (key == ports_clear_key && !ports_clear_dirty) return;
@@ -402,6 +406,7 @@ void Vsim_top::ports_async_terms(unsigned k) {
 
 // Wake term of port p: its requests or any wake term, into irq_wake_extra.
 void Vsim_top::ports_wake_term(unsigned p) {
+  ports_rest_forget();
   const uint8_t any = (port[p].req_bits | port[p].async_sense) != 0;
   irq_wake_extra = static_cast<uint8_t>((irq_wake_extra & ~(1u << p)) | any << p);
 }
@@ -412,6 +417,7 @@ void Vsim_top::ports_wake_term(unsigned p) {
 bool Vsim_top::ports_pin_work(unsigned which, unsigned p) {
   if (!(ports_pin_dirty[which] >> p & 1u)) return false;
   ports_pin_dirty[which] &= static_cast<uint8_t>(~(1u << p));
+  ports_rest_forget();
   return true;
 }
 
@@ -422,6 +428,7 @@ bool Vsim_top::ports_input_work(unsigned p) {
   if (ports_input_stands(p)) return false;
   ports_flop_moves_seen[p] = ports_flop_moves[p];
   ports_pin_dirty[1] &= static_cast<uint8_t>(~(1u << p));
+  ports_rest_forget();
   return true;
 }
 
@@ -434,6 +441,7 @@ namespace {
 // Port p's pin values and terms where they have work (p not F).
 [[gnu::noinline]] void port_inputs_take(Vsim_top& m, unsigned p) {
   if (!m.ports_input_work(p)) return;
+  m.ports_rest_forget();
   const unsigned first = kLayout.port_first_bit[p];
   m.ports_sync_pins(p);
   m.ports_async_terms(first + 2);
@@ -446,6 +454,7 @@ namespace {
 // The capture clocks of port p's pins 2 and 6 (port F's through its own form) where they have work.
 [[gnu::noinline]] void port_async_clocks_take(Vsim_top& m, unsigned p) {
   if (!m.ports_pin_work(0, p)) return;
+  m.ports_rest_forget();
   const unsigned first = kLayout.port_first_bit[p];
   if (p == kPortF) {
     m.portf_async_clocks(first + 2);
@@ -461,13 +470,11 @@ bool async_clocks_due(const Vsim_top& m, unsigned p) { return m.ports_pin_dirty[
 
 }  // namespace
 
-void Vsim_top::porta_pin_inputs() {
-  if (!ports_input_stands(kPortA)) port_inputs_take(*this, kPortA);
-}
+void Vsim_top::porta_pin_inputs_run() { port_inputs_take(*this, kPortA); }
 
-// The three ports' marks of share 0 asked as one byte first: most passes find none set.
-void Vsim_top::portbce_async_clocks() {
-  if (!(ports_pin_dirty[0] & kPortsBce)) return;
+// The three ports' capture clocks, where the inline test (their marks of share 0 as one byte) found one
+// set.
+void Vsim_top::portbce_async_clocks_run() {
   for (unsigned p : {1u, 2u, 4u})
     if (async_clocks_due(*this, p)) port_async_clocks_take(*this, p);
 }
@@ -475,12 +482,12 @@ void Vsim_top::portbce_async_clocks() {
 // Ports B, C and E, then port F's capture clocks. The three ports' stand tests (ports_input_stands)
 // are asked together first: their flop counts against the seen copies and their marks of share 1 as
 // one OR, which most passes find 0.
-void Vsim_top::portbce_pin_inputs() {
+void Vsim_top::portbce_pin_inputs_run() {
   constexpr unsigned b = 1, c = 2, e = 4;
   const unsigned moved = static_cast<unsigned>(ports_flop_moves[b] ^ ports_flop_moves_seen[b]) |
                          static_cast<unsigned>(ports_flop_moves[c] ^ ports_flop_moves_seen[c]) |
                          static_cast<unsigned>(ports_flop_moves[e] ^ ports_flop_moves_seen[e]) |
-                         (ports_pin_dirty[1] & kPortsBce);
+                         (ports_pin_dirty[1] & kPortsBceMask);
   if (moved != 0) {
     for (unsigned p : {b, c, e})
       if (!ports_input_stands(p)) port_inputs_take(*this, p);
@@ -488,18 +495,15 @@ void Vsim_top::portbce_pin_inputs() {
   if (async_clocks_due(*this, kPortF)) port_async_clocks_take(*this, kPortF);
 }
 
-void Vsim_top::portd_async_clocks() {
-  if (async_clocks_due(*this, kPortD)) port_async_clocks_take(*this, kPortD);
-}
+void Vsim_top::portd_async_clocks_run() { port_async_clocks_take(*this, kPortD); }
 
-void Vsim_top::portd_pin_inputs() {
-  if (!ports_input_stands(kPortD)) port_inputs_take(*this, kPortD);
-}
+void Vsim_top::portd_pin_inputs_run() { port_inputs_take(*this, kPortD); }
 
 // The pass calls this after the synchronisers' clear, where the pins may have work (the test stands
 // inline in portf_pin_inputs).
 void Vsim_top::portf_pin_inputs_run() {
   if (!ports_input_work(kPortF)) return;
+  ports_rest_forget();
   const unsigned first = kLayout.port_first_bit[kPortF];
   ports_sync_pins(kPortF);
   ports_async_terms(first + 2);
@@ -533,7 +537,7 @@ constexpr WakeBits kWake = wake_bits();
 }  // namespace
 
 // The ports' bits of the interrupt wake vector: each port's wake term at its request's position.
-void Vsim_top::ports_wake_vector() {
+void Vsim_top::ports_wake_vector_run() {
   irq_wake_vec = (irq_wake_vec & ~kWake.mask) | kWake.of_terms[irq_wake_extra & ((1u << pins::kPorts) - 1)];
 }
 

@@ -1456,7 +1456,11 @@ idle:   rjump idle
 //   the old output bit until that step);
 // - the program writes port B's output register through its block twice, the bus word keeping the
 //   address between the stores: the second write must clear the block responses' mark (left
-//   standing, the responses keep the first value).
+//   standing, the responses keep the first value);
+// - the routed timer's output moves a term of the drive: its store must end the ports' rest, so that
+//   the drive takes it (left standing, the pin keeps its old level).
+// On the idle loop the ports rest too (their calls that follow registers return at once), and again
+// after the host's write has reached the pin logic.
 // The full evaluation beside the run shows each loss.
 TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) {
   const OscCase idle{"idle", "idle: rjump idle\n", 0};
@@ -1567,7 +1571,9 @@ idle:   rjump idle
                       {"D1 toggled, port D's stand mark", &d1, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)},
                       {"D2 toggled, port D's stand mark", &d2, 0, seam(kelto_a::osc_seams::kPortdStagesLevelsUnread)},
                       {"the SPI on and off, its pin routes", &spi_off, 0,
-                       seam(kelto_a::osc_seams::kSpiRoutesOnEnableAlone)}};
+                       seam(kelto_a::osc_seams::kSpiRoutesOnEnableAlone)},
+                      {"a routed timer drives A0, the ports' rest bit", &waveform, 0,
+                       seam(kelto_a::osc_seams::kPortsRestStoresUnmarked)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -1583,6 +1589,7 @@ idle:   rjump idle
                "and port D's candidates left out on the idle loop";
         EXPECT_EQ(run.chip->ports_flop_moves[kelto_a::pins::kPortdStagesStand], 1u) << "and port D's stage row";
         EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and the block responses";
+        EXPECT_TRUE(run.chip->ports_rest()) << "and the ports rest: their calls that follow registers return at once";
         ASSERT_EQ(run.check.wrong, 0u);
         run.chip->m_idleMarksKept = drop && row.drop == Vsim_top::kDropNoKeyEntry;
         if (drop) run.chip->m_memoKeyDrop = row.drop;
@@ -1599,6 +1606,7 @@ idle:   rjump idle
         EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
         if (row.host_write == 0x0400) {
           EXPECT_EQ(run.chip->ports_dir_vec & 1u, 1u) << "the host's direction reached the pin logic";
+          EXPECT_TRUE(run.chip->ports_rest()) << "the ports rest again once the write reached the pin logic";
         }
         if (row.program == &rewrite) {
           EXPECT_EQ(run.chip->port[1].reg_resp, 0x22u << 1) << "the responses took the second write";
