@@ -67,6 +67,8 @@ inline constexpr uint8_t kMainPassDropEntry = 207;
 // A main-clock edge's list pass that is put back leaves the pieces only its list writes as the pass
 // left them.
 inline constexpr uint8_t kMainPutBackWithoutOwnPieces = 208;
+// The falling main-clock edge's second pass leaves out the entry m_oscDropEntry of its list.
+inline constexpr uint8_t kFallPassDropEntry = 209;
 // The change test after an oscillator-edge pass leaves out the word of the nets that holds
 // oscillator 0's net (neither compared nor copied).
 inline constexpr uint8_t kChangeTestWithoutOsc0 = 222;

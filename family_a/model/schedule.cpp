@@ -966,4 +966,28 @@ template void Vsim_top::eval_main_pass<false, Vsim_top::kPassRestTimers>();
 template void Vsim_top::eval_main_pass<true, Vsim_top::kPassFull>();
 template void Vsim_top::eval_main_pass<true, Vsim_top::kPassRest>();
 
+// The second pass of an evaluation on a falling main-clock edge as a list pass (schedule_osc.cpp): the
+// generated list of what can find something changed since the first pass, for the rest instance with
+// every member of its own rest bit at rest (kPassRestTimers: the timers' call sites compiled out, the
+// serial ports' and the counter's bits read as they stand). kDrop: the entry m_oscDropEntry is left out
+// (a test seam).
+template <bool kDrop>
+void Vsim_top::eval_fall_pass() {
+  Syms* const symsp = m_symsp;
+  (void)symsp;
+  [[maybe_unused]] constexpr unsigned kRest = kPassRestTimers;
+  [[maybe_unused]] constexpr bool kLogged = false;
+  [[maybe_unused]] const auto fall_keep = [this]([[maybe_unused]] int entry) {
+    if constexpr (kDrop)
+      return entry != m_oscDropEntry;
+    else
+      return true;
+  };
+#include "family_a/model/fall_edge_pass.inc"
+  static_assert(kFallPassEntries > 0, "the main clock's gates at least");
+  end_pass_copies();
+}
+template void Vsim_top::eval_fall_pass<false>();
+template void Vsim_top::eval_fall_pass<true>();
+
 }  // namespace kelto_a

@@ -47,8 +47,12 @@
 // - the main clock's edges, which fall back (or which the rhythm foresees), run their first pass as a
 //   list pass too (eval_main_first_pass: main_edge_pass.inc, the oscillator-edge list and what the
 //   main clock's move reaches after its one writer), tested after it as the oscillator-edge pass is
-//   but for the main clock and the ports' pin nets, which it follows; the passes after it are full.
-// scripts/family_a_osc_edge.py works the lists out (with --write it writes the seven files; without
+//   but for the main clock and the ports' pin nets, which it follows; the passes after it are full,
+//   but for the falling edge's second pass where that first pass stood and the pass runs as the
+//   rest instance with every member of its own rest bit at rest (eval_fall_pass: fall_edge_pass.inc,
+//   the steps that can find something changed since the first pass and what they reach, nothing
+//   cut, so nothing is tested after it).
+// scripts/family_a_osc_edge.py works the lists out (with --write it writes the eight files; without
 // it fails while one is stale). Whoever adds, moves or changes a function of the pass reruns it.
 //
 // The full evaluation's confirming pass on the main clock's falling edge. That evaluation ends in a
@@ -1617,7 +1621,8 @@ bool Vsim_top::eval_osc_edge() {
       // Before the first pass the kept pieces hold the settle list's values (osc_keep_writes above).
       settle_from_kept = passes == 0 && m_osc.settle_kept;
       if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
-      if (VL_UNLIKELY((m_oscDropEntry >= 0 && static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kMainPassDropEntry) ||
+      if (VL_UNLIKELY((m_oscDropEntry >= 0 && static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kMainPassDropEntry &&
+                       static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kFallPassDropEntry) ||
                       osc_seams::stands_seam(static_cast<uint8_t>(m_memoKeyDrop)))) {
         if (rest)
           eval_osc_pass<true, kPassRest>(passes == 0);
@@ -1678,6 +1683,22 @@ bool Vsim_top::eval_osc_edge() {
                                      : settle_holds_kept<kSettleAwake>(*this, m_osc.writes));
   }
 }
+
+namespace {
+// The second pass of a falling main-clock edge whose first pass was the list pass and stood, as a
+// list pass where the pass runs as the rest instance with every member of its own rest bit at rest
+// and without the group leave-out; false where it runs in full. Out of line: the evaluation loop's
+// registers stay as they were for the other passes.
+[[gnu::noinline]] bool fall_second_pass(Vsim_top& m, bool rest, bool fast) {
+  if (!rest || fast || !m.own_bits_rest()) return false;
+  if (VL_UNLIKELY(m.m_oscDropEntry >= 0 && static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kFallPassDropEntry))
+    m.eval_fall_pass<true>();
+  else
+    m.eval_fall_pass<false>();
+  if (VL_UNLIKELY(m.m_oscCheck != nullptr)) ++m.m_oscCheck->fall_second_pass;
+  return true;
+}
+}  // namespace
 
 // An evaluation fell back (or ran in full where the rhythm put a fallback, and it would have): its
 // distance from the last joins the kept ones, and the next is foreseen from the shortest period the
@@ -1812,6 +1833,8 @@ bool Vsim_top::eval_passes() {
   FullSettleOwnWords settle_own_words;
   FullSettleRtcWords settle_rtc_words;
   bool settle_taken = false, own_taken = false, rtc_taken = false, confirmed = false, recorded = false;
+  // The first pass of a falling main-clock edge was the list pass and stood: the second may be one.
+  bool main_first_stood = false;
   for (;;) {
     const bool rest_before = rest, fast_before = fast;
     if (confirmed) {
@@ -1849,9 +1872,12 @@ bool Vsim_top::eval_passes() {
           if (rtc_taken) full_settle_take_words(*this, settle_rtc_words);
         }
       }
-      if (!main_first || passes != 0) {
+      if (main_first_stood && passes == 1 && fall_second_pass(*this, rest, fast)) {
+        // The falling edge's second pass ran as a list pass.
+      } else if (!main_first || passes != 0) {
         eval_pass_chosen(symsp, rest);
       } else if (eval_main_first_pass(rest, fell_kept)) {
+        main_first_stood = kind == 3u && !m_fallSecondPassOff && own_bits_rest();
         if (VL_UNLIKELY(m_oscCheck != nullptr)) ++m_oscCheck->main_first_pass;
       } else {
         if (VL_UNLIKELY(m_oscCheck != nullptr)) ++m_oscCheck->main_first_put_back;

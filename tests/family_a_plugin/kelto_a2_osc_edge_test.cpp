@@ -390,6 +390,82 @@ TEST(KeltoA2OscEdgeHost, TheMainClockEdgesFirstPassAsAListEndsAsInFull) {
   EXPECT_EQ(off.check.wrong, 0u) << "first differing byte " << off.check.first_wrong_byte;
 }
 
+// The entries of the falling main-clock edge's second pass (fall_edge_pass.inc), and the one the
+// seam below leaves out (the gates that form the clocks following the main clock).
+constexpr const char* kFallDroppedEntry = "clkgate_main_clock_gates();";
+std::vector<std::string> fallPassEntries() {
+  std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/../family_a/model/fall_edge_pass.inc");
+  std::vector<std::string> entries;
+  std::string line;
+  bool next = false;
+  while (std::getline(in, line)) {
+    if (next) entries.push_back(line);
+    next = line.rfind("if (fall_keep(", 0) == 0;
+  }
+  return entries;
+}
+
+// On a falling main-clock edge whose first pass was the list pass, the second pass of the rest
+// instance (every member with a rest bit of its own at rest) runs as a list pass too: the steps that
+// can find something changed since the first pass and what they reach. The same programs as above
+// end every evaluation in the full evaluation's store from power-on; on the idle loop and the CRC
+// example most cycles' falling edges take the list (the counter's wakes aside), and the
+// confirming pass after it is still left out. Leaving out the main clock's gates ends in another
+// store.
+TEST(KeltoA2OscEdgeHost, TheFallingEdgesSecondPassAsAListEndsAsInFull) {
+  const std::vector<std::string> entries = fallPassEntries();
+  ASSERT_FALSE(entries.empty());
+  const char* const idle = "idle: rjump idle\n";
+  struct Row {
+    const char* name;
+    std::string program;
+    unsigned cycles;
+    bool most;  // most falling edges take the list
+  };
+  const std::vector<Row> rows = {
+      {"idle loop", idle, 300, true},
+      {"crc16", example("crc16.s"), 600, true},
+      {"timer routed", kelto_a_programs::kTimerRoutedProgram, 600, false},
+      {"serial port sending", kelto_a_programs::kSerialSendingProgram, 600, false},
+      {"counter counting", kelto_a_programs::kCounterCountingProgram, 600, false},
+      {"port A pins toggled", kPortASerialPinsToggled, 600, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {row.name, row.program, 0}, true);
+    const uint64_t taken = run.check.fall_second_pass, confirmed = run.check.full_pass_confirmed;
+    run.device->cycle(row.cycles);
+    EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    if (row.most) {
+      EXPECT_GE(10 * (run.check.fall_second_pass - taken), 8u * row.cycles) << "the falling edge of most cycles";
+      EXPECT_GE(run.check.full_pass_confirmed - confirmed, row.cycles - 20) << "its confirming pass left out";
+    }
+  }
+  // An entry left out: the checking mode sees the loss.
+  ChipRun seam;
+  Model_device::m_timeStamp = 0;
+  start(seam, {"seam", idle, 0}, true);
+  seam.device->cycle(200);
+  EXPECT_EQ(seam.check.wrong, 0u);
+  const auto at = std::find(entries.begin(), entries.end(), kFallDroppedEntry);
+  ASSERT_NE(at, entries.end()) << "the list calls " << kFallDroppedEntry;
+  seam.chip->m_oscDropEntry = static_cast<int>(at - entries.begin());
+  seam.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kFallPassDropEntry);
+  seam.device->cycle(100);
+  EXPECT_GT(seam.check.wrong, 0u) << "an evaluation so broken ends in another store";
+  // Switched off, every such pass runs in full.
+  ChipRun off;
+  Model_device::m_timeStamp = 0;
+  start(off, {"off", idle, 0}, true);
+  off.chip->m_fallSecondPassOff = true;
+  const uint64_t before = off.check.fall_second_pass;
+  off.device->cycle(100);
+  EXPECT_EQ(off.check.fall_second_pass, before);
+  EXPECT_EQ(off.check.wrong, 0u) << "first differing byte " << off.check.first_wrong_byte;
+}
+
 // An oscillator-edge evaluation whose working pass left the settle list standing does not run the
 // pass that would only confirm it: on the idle loop nearly every such evaluation ends after one
 // pass, byte for byte as the full evaluation. The first pass tests the list against the runs kept
