@@ -1298,6 +1298,38 @@ MARK_EXEMPT = {
 }
 
 
+def store_writes_hitting(key, cxs, hits, skip_call):
+    """What function `key` writes into the store at a member path `hits` accepts, directly or through a
+    callee's reference parameter (a callee `skip_call` accepts is left out), as readable lines."""
+    gaps = set()
+    # a member of the model itself (not of a class nested in it) reaches the store as `this`
+    member = bool(re.match(r'kelto_a::Vsim_top::[^:]+$', re.sub(r'<.*>', '', demangled(key))))
+    for (params, _b, _u), cx in zip(funcs[key], cxs):
+        def in_store(root):
+            # the model itself, or a parameter that is a reference to it (a free function's m)
+            return (root == 'this' and member) or (isinstance(root, int) and root < len(params) and re.match(
+                r'(kelto_a::)?Vsim_top\s*[&*]', params[root].get('type', {}).get('qualType', '')))
+        for (root, path, mode) in cx.acc:
+            if mode == 'W' and path and hits(path) and in_store(root):
+                gaps.add('%s in %s' % ('.'.join(path), short_name(key)))
+        for (ckey, _obj, pend, _fqt) in cx.calls:
+            if skip_call(ckey):
+                continue
+            for (m, r) in pend:
+                if not (r[1] and hits(r[1]) and in_store(r[0])):
+                    continue
+                if ckey in raw:
+                    # what the helper writes through that parameter, below the path handed to it
+                    writes = any(mode == 'W' and root == m[2] and hits(tuple(r[1]) + tuple(p_))
+                                 for (root, p_, mode) in summary(ckey, ('mark',)))
+                else:
+                    modes = param_modes_from_type(m[3] or '') or []
+                    writes = m[2] >= len(modes) or modes[m[2]] == 'RW'
+                if writes:
+                    gaps.add('%s in %s (through %s)' % ('.'.join(r[1]), short_name(key), short_name(ckey)))
+    return gaps
+
+
 def check_writer_marks():
     report = []
     for gather, store_helpers in sorted(MARKED_GATHERS.items()):
@@ -1319,31 +1351,7 @@ def check_writer_marks():
         for key, cxs in raw.items():
             if key and helper.search(key) or short_name(key) in MARK_EXEMPT:
                 continue
-            # a member of the model itself (not of a class nested in it) reaches the store as `this`
-            member = bool(re.match(r'kelto_a::Vsim_top::[^:]+$', re.sub(r'<.*>', '', demangled(key))))
-            for (params, _b, _u), cx in zip(funcs[key], cxs):
-                def in_store(root):
-                    # the model itself, or a parameter that is a reference to it (a free function's m)
-                    return (root == 'this' and member) or (isinstance(root, int) and root < len(params) and re.match(
-                        r'(kelto_a::)?Vsim_top\s*[&*]', params[root].get('type', {}).get('qualType', '')))
-                for (root, path, mode) in cx.acc:
-                    if mode == 'W' and path and hits(path) and in_store(root):
-                        gaps.add('%s in %s' % ('.'.join(path), short_name(key)))
-                for (ckey, _obj, pend, _fqt) in cx.calls:
-                    if ckey and helper.search(ckey):
-                        continue
-                    for (m, r) in pend:
-                        if not (r[1] and hits(r[1]) and in_store(r[0])):
-                            continue
-                        if ckey in raw:
-                            # what the helper writes through that parameter, below the path handed to it
-                            writes = any(mode == 'W' and root == m[2] and hits(tuple(r[1]) + tuple(p_))
-                                         for (root, p_, mode) in summary(ckey, ('mark',)))
-                        else:
-                            modes = param_modes_from_type(m[3] or '') or []
-                            writes = m[2] >= len(modes) or modes[m[2]] == 'RW'
-                        if writes:
-                            gaps.add('%s in %s (through %s)' % ('.'.join(r[1]), short_name(key), short_name(ckey)))
+            gaps |= store_writes_hitting(key, cxs, hits, lambda ckey: ckey and helper.search(ckey))
         report.append((gather, sorted(gaps)))
     return report
 
@@ -1449,28 +1457,7 @@ def check_rest_clears():
     for key, cxs in raw.items():
         if covered(key):
             continue
-        member = bool(re.match(r'kelto_a::Vsim_top::[^:]+$', re.sub(r'<.*>', '', demangled(key))))
-        for (params, _b, _u), cx in zip(funcs[key], cxs):
-            def in_store(root):
-                return (root == 'this' and member) or (isinstance(root, int) and root < len(params) and re.match(
-                    r'(kelto_a::)?Vsim_top\s*[&*]', params[root].get('type', {}).get('qualType', '')))
-            for (root, path, mode) in cx.acc:
-                if mode == 'W' and path and hits(path) and in_store(root):
-                    gaps.add('%s in %s' % ('.'.join(path), short_name(key)))
-            for (ckey, _obj, pend, _fqt) in cx.calls:
-                if ckey and covered(ckey):
-                    continue
-                for (m, r) in pend:
-                    if not (r[1] and hits(r[1]) and in_store(r[0])):
-                        continue
-                    if ckey in raw:
-                        writes = any(mode == 'W' and root == m[2] and hits(tuple(r[1]) + tuple(p_))
-                                     for (root, p_, mode) in summary(ckey, ('mark',)))
-                    else:
-                        modes = param_modes_from_type(m[3] or '') or []
-                        writes = m[2] >= len(modes) or modes[m[2]] == 'RW'
-                    if writes:
-                        gaps.add('%s in %s (through %s)' % ('.'.join(r[1]), short_name(key), short_name(ckey)))
+        gaps |= store_writes_hitting(key, cxs, hits, lambda ckey: ckey and covered(ckey))
     for name, why in REST_HAND_WRITERS.items():
         keys = [k for k in raw if k == name or re.search(r'(?<!\d)%d%s[EI]' % (len(name), name), k or '')]
         if not keys:
