@@ -223,18 +223,23 @@ INSTANTIATE_TEST_SUITE_P(Programs, KeltoA2OscEdge, ::testing::ValuesIn(cases()),
                            return name;
                          });
 
-// The entries of the oscillator-edge pass's list: the first statement of each, by its index.
-std::vector<std::string> edgePassEntries() {
-  std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/../family_a/model/osc_edge_pass.inc");
+// The entries of a generated list pass (a file of family_a/model/): the first statement of each, by
+// its index; each entry opens with its keep test (`if (<keep>(`).
+std::vector<std::string> listPassEntries(const char* file, const char* keep) {
+  std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/../family_a/model/" + file);
   std::vector<std::string> entries;
+  const std::string opening = std::string("if (") + keep + "(";
   std::string line;
   bool next = false;
   while (std::getline(in, line)) {
     if (next) entries.push_back(line);
-    next = line.rfind("if (osc_keep(", 0) == 0;
+    next = line.rfind(opening, 0) == 0;
   }
   return entries;
 }
+
+// The entries of the oscillator-edge pass's list.
+std::vector<std::string> edgePassEntries() { return listPassEntries("osc_edge_pass.inc", "osc_keep"); }
 
 // An edge of oscillator 0 on which the main clock holds runs the oscillator-edge pass alone (the
 // generated list of what such an edge reaches), and an edge on which it moves falls back to the full
@@ -393,17 +398,7 @@ TEST(KeltoA2OscEdgeHost, TheMainClockEdgesFirstPassAsAListEndsAsInFull) {
 // The entries of the falling main-clock edge's second pass (fall_edge_pass.inc), and the one the
 // seam below leaves out (the gates that form the clocks following the main clock).
 constexpr const char* kFallDroppedEntry = "clkgate_main_clock_gates();";
-std::vector<std::string> fallPassEntries() {
-  std::ifstream in(std::string(KELTO_EXAMPLES_DIR) + "/../family_a/model/fall_edge_pass.inc");
-  std::vector<std::string> entries;
-  std::string line;
-  bool next = false;
-  while (std::getline(in, line)) {
-    if (next) entries.push_back(line);
-    next = line.rfind("if (fall_keep(", 0) == 0;
-  }
-  return entries;
-}
+std::vector<std::string> fallPassEntries() { return listPassEntries("fall_edge_pass.inc", "fall_keep"); }
 
 // On a falling main-clock edge whose first pass was the list pass, the second pass of the rest
 // instance (every member with a rest bit of its own at rest) runs as a list pass too: the steps that
