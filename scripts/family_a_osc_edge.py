@@ -413,6 +413,21 @@ def compared_writer_holes(units, reached, cut_written):
     return holes
 
 
+def take_writes(writes, may, cut, cut_written):
+    """A reached step's writes into a reach: a net group by its nets; a name `cut` stops is recorded in
+    cut_written and not followed, the others join `may`."""
+    for w in writes:
+        if po.bookkeeping(w):
+            continue
+        ws = ['net:%d' % n for n in range(po.NET_COUNT) if po.conflict(w, 'net:%d' % n)] \
+            if w.startswith(('netgrp:', 'NETS')) else [w]
+        for x in ws:
+            if cut(x):
+                cut_written.add(x)
+            else:
+                may.add(x)
+
+
 def edge_fanout(units, osc, compared):
     """The units an edge of the oscillators reaches (what they read may change), the fields they may
     write, and the nets outside the oscillator's and compared signals they may change."""
@@ -430,16 +445,7 @@ def edge_fanout(units, osc, compared):
             if any(not po.bookkeeping(r) and any(po.conflict(r, m) for m in may) for r in u['reads']):
                 reached.add(uid)
                 grew = True
-                for w in u['writes']:
-                    if po.bookkeeping(w):
-                        continue
-                    ws = ['net:%d' % n for n in range(po.NET_COUNT) if po.conflict(w, 'net:%d' % n)] \
-                        if w.startswith(('netgrp:', 'NETS')) else [w]
-                    for x in ws:
-                        if cut(x):
-                            cut_written.add(x)
-                        elif x not in may:
-                            may.add(x)
+                take_writes(u['writes'], may, cut, cut_written)
     return [(uid, u) for uid, u in units if uid in reached], may, cut_written
 
 
@@ -714,16 +720,7 @@ def main_edge_reach(steps, units, tables, osc, compared, reached):
         if not any(po.conflict(r, m) for r in reads for m in may):
             continue
         hit_units.add(uid)
-        for w in s['writes']:
-            if po.bookkeeping(w):
-                continue
-            ws = ['net:%d' % n for n in range(po.NET_COUNT) if po.conflict(w, 'net:%d' % n)] \
-                if w.startswith(('netgrp:', 'NETS')) else [w]
-            for x in ws:
-                if cut(x):
-                    cut_written.add(x)
-                else:
-                    may.add(x)
+        take_writes(s['writes'], may, cut, cut_written)
     listed = {uid for uid, _u in reached}
     out = [(uid, u) for uid, u in units if uid in listed or uid in hit_units]
     return out, may, cut_written, followed, writers
