@@ -504,6 +504,48 @@ def osc_edge_form(t):
     return '%s();' % OSC_EDGE_FORMS[m.group(1)][0] if m and m.group(1) in OSC_EDGE_FORMS else t
 
 
+# Functions the oscillator-edge list (not the main-clock edge's, where the main clock moves) calls as
+# the same steps with every edge test of a net outside the oscillator's taken as none
+# (family_a/model/osc_edge_forms.h: in a pass of the list that stands none of those nets moves, as for
+# the list's cut). name -> the form, a function of the model taking it (`form(*this);`), or None where
+# the function tests no net of the oscillator's and so does nothing in such a pass: the entry calls
+# nothing. The sources assert the nets (static_assert on osc_edge_net, which schedule_osc.cpp holds
+# to kOscNets).
+OSC_EDGE_NET_FORMS = {'clkctrl_osc_chains': 'clkctrl_osc_chains_on_osc_edge',
+                      'clkctrl_osc_startup_chains': 'clkctrl_osc_startup_chains_on_osc_edge',
+                      'clkctrl_source_switch': 'clkctrl_source_switch_on_osc_edge',
+                      'reset_source_syncs_main': 'reset_source_syncs_main_on_osc_edge',
+                      'reset_source_syncs_bundle': 'reset_source_syncs_bundle_on_osc_edge',
+                      'dbg_phase_status_syncs': 'dbg_phase_status_syncs_on_osc_edge',
+                      'dbg_phase_captures': 'dbg_phase_captures_on_osc_edge',
+                      'clkctrl_osc_div_chains': None, 'clkctrl_osc_derived': None,
+                      'clkctrl_ripple_a_flops': None, 'clkctrl_ripple_b_flops': None,
+                      'clkctrl_ripple_c_flops': None}
+
+
+def osc_edge_net_form(t):
+    """The oscillator-edge list's call for a unit's statement: its form of OSC_EDGE_NET_FORMS, a
+    comment where the form is None, else as osc_edge_form."""
+    m = re.fullmatch(r'(\w+)\(\);', t)
+    if not m or m.group(1) not in OSC_EDGE_NET_FORMS:
+        return osc_edge_form(t)
+    form = OSC_EDGE_NET_FORMS[m.group(1)]
+    return '%s(*this);' % form if form else '// %s: tests no net of the oscillator\'s' % m.group(1)
+
+
+def osc_edge_net_form_holes():
+    """NET FORM lines: a form of OSC_EDGE_NET_FORMS that family_a/model/osc_edge_forms.h does not
+    declare, or a function it names that the model does not define."""
+    decl = text('family_a/model/osc_edge_forms.h')
+    holes = []
+    for name, form in sorted(OSC_EDGE_NET_FORMS.items()):
+        if not member_body(name):
+            holes.append('%s: no such function' % name)
+        if form and not re.search(r'\bvoid %s\(Vsim_top& m\);' % form, decl):
+            holes.append('%s: osc_edge_forms.h does not declare %s' % (name, form))
+    return holes
+
+
 def osc_edge_form_holes(steps, may, osc):
     """FORM lines: a field named by the function forming the part of a key that a form of
     OSC_EDGE_FORMS leaves out, which a function of the list may write (may: the list's written fields,
@@ -625,15 +667,15 @@ def generated_edge_pass(reached, stands=None):
             continue
         t = '\n'.join(l.strip() for l in t.split('\n'))
         guard = ' && !osc_stands(std::integral_constant<int, %d>{})' % n if n in stands else ''
-        lines += list_entry_lines(uid, u, t, 'osc_keep(%d)%s' % (n, guard))
+        lines += list_entry_lines(uid, u, t, 'osc_keep(%d)%s' % (n, guard), osc_edge_net_form)
         n += 1
     lines.append('constexpr int kOscEdgePassEntries = %d;' % n)
     return '\n'.join(lines) + '\n'
 
 
-def list_entry_lines(uid, u, t, condition):
+def list_entry_lines(uid, u, t, condition, form=osc_edge_form):
     """One entry of a generated list pass: the rest group's guard where its module is in the group,
-    then the entry's statement under `condition`."""
+    then the entry's statement under `condition` (as `form` gives it)."""
     lines = []
     module = unit_module(uid, u)
     if module in REST_OWN_BITS:
@@ -641,7 +683,7 @@ def list_entry_lines(uid, u, t, condition):
     elif module in REST_MODULES:
         lines.append('if constexpr (!kRest)  // the rest group\'s')
     lines.append('if (%s) {  // %s' % (condition, u['label'].split('@')[0]))
-    lines.append(osc_edge_form(t))
+    lines.append(form(t))
     lines.append('}')
     return lines
 
@@ -2461,6 +2503,9 @@ def main():
     print('forms of the list: %s' % ', '.join('%s as %s (%s left out)' % (n, f, st) for n, (f, st) in sorted(OSC_EDGE_FORMS.items())))
     for h in form_holes:
         print('FORM %s' % h)
+    net_form_holes = osc_edge_net_form_holes()
+    for h in net_form_holes:
+        print('NET FORM %s' % h)
     # Edge directions: the functions of the pass that test a falling edge, read through their helpers
     # and table rows (the full-pass settle list's nets that must not rise rest on it).
     fall_holes, through, unseen = falling_edge_check(steps)
@@ -2475,7 +2520,7 @@ def main():
           % (len(by_kind['comb']), len(by_kind['falls']), ', '.join(by_kind['falls']), len(by_kind['rises']),
              ', '.join(by_kind['rises'])))
     return 1 if (missing or stale or dump_stale or empty or last_clocked or wake_holes or full_holes or form_holes or
-                 table_holes or writer_holes or fall_holes or main_holes or fall_pass_holes_) else 0
+                 net_form_holes or table_holes or writer_holes or fall_holes or main_holes or fall_pass_holes_) else 0
 
 
 def osc_edge_entry_directions(steps, tables, reached):

@@ -9,6 +9,8 @@
 #include "family_a/access/io_map.h"
 #include "family_a/model/lookup_tables.h"
 #include "family_a/model/masked_words.h"
+#include "family_a/model/osc_edge_forms.h"
+#include "family_a/model/osc_edge_seams.h"
 
 namespace kelto_a {
 
@@ -529,6 +531,124 @@ void Vsim_top::clkctrl_osc_chains() {
   // The e chains (reading d's output) still stand before the d chain.
   if (osc0) osc_chains<kOscChains>(*this, Osc0Chains{});
   if (others) osc_chains<kOscChains>(*this, OtherOscChains{});
+}
+
+// --- Oscillator-edge forms (osc_edge_forms.h) ------------------------------------------------------
+// The oscillator-edge list calls these where the pass calls clkctrl_osc_chains,
+// clkctrl_osc_startup_chains and clkctrl_source_switch: the same steps with every edge test of a net
+// outside the oscillator's taken as none. The divider chains, the derived clocks and the three ripple
+// counters test no net of the oscillator's (their clocks are oscillators 2 and 3 and what those
+// clock, their resets the clock controller's): the list calls nothing for them.
+
+namespace {
+
+// A chain of a table on the edge of its clock alone (its asynchronous net is outside the
+// oscillator's); its level is read as in osc_chain.
+template <const auto& Table, std::size_t K>
+void osc_chain_on_osc_edge(Vsim_top& m) {
+  constexpr OscChain C = Table[K];
+  static_assert(osc_edge_net(C.clk) && !osc_edge_net(C.async), "a chain on the oscillator's clock");
+  if (!edge<C.clk, C.falling>(m)) return;
+  const bool async = level<C.async>(m) != 0;
+  uint8_t& s1 = m.*C.s1;
+  uint8_t& out = m.*C.out;
+  const uint8_t held = C.kind == Chain::set ? 1 : 0;
+  if (async) {
+    s1 = out = held;
+    return;
+  }
+  out = s1;
+  if constexpr (C.kind == Chain::set)
+    s1 = 0;
+  else if constexpr (C.kind == Chain::release)
+    s1 = 1;
+  else
+    s1 = (m.*C.input >> C.input_bit) & 1u;
+}
+template <const auto& Table, std::size_t... K>
+void osc_chains_on_osc_edge(Vsim_top& m, std::index_sequence<K...>) {
+  (osc_chain_on_osc_edge<Table, K>(m), ...);
+}
+
+// Whether the chains K... of a table are clocked and released by nets outside the oscillator's alone.
+template <const auto& Table, std::size_t... K>
+constexpr bool chains_outside_osc(std::index_sequence<K...>) {
+  return ((!osc_edge_net(Table[K].clk) && !osc_edge_net(Table[K].async)) && ...);
+}
+static_assert(chains_outside_osc<kDivChains>(std::make_index_sequence<std::size(kDivChains)>{}),
+              "the divider chains: no net of the oscillator's");
+static_assert(chains_outside_osc<kOscChains>(OtherOscChains{}), "of kOscChains only oscillator 0's");
+static_assert([] {
+  for (unsigned k = 0; k < 7; ++k)
+    if (osc_edge_net(kClk + net::clk_ripple_a0 + k) || osc_edge_net(kClk + net::clk_ripple_b0 + k)) return false;
+  for (unsigned k = 0; k < 17; ++k)
+    if (osc_edge_net(kClk + net::clk_ripple_c0 + k)) return false;
+  for (const unsigned n : {kClk + net::clkctrl_div2_rst, kClk + net::rst_ripple_b, kRstRippleC, kRstOscBRel, kClkOscB,
+                           unsigned{net_base::clk_main}, unsigned{net_base::rst_sys}})
+    if (osc_edge_net(n)) return false;
+  return true;
+}(), "the ripple counters and the derived clocks: no net of the oscillator's");
+
+}  // namespace
+
+// Oscillator 0's start-up gate and chains (as clkctrl_osc_chains; the gate's reset and the chains'
+// asynchronous nets are outside the oscillator's). The test seam takes oscillator 0's clock as outside
+// the oscillator's nets too.
+void clkctrl_osc_chains_on_osc_edge(Vsim_top& m) {
+  constexpr unsigned kClkOscA = kClk + net::clk_osc0;
+  static_assert(!osc_edge_net(kClk + net::clkctrl_osc0_rst), "the start-up gate's reset");
+  if (m.direct_nets_steady<kClkOscA, 1>() ||
+      VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kNetFormsWithoutOsc0))
+    return;
+  if (m.rise<kClkOscA>()) {
+    if (m.clk_clkctrl[net::clkctrl_osc0_rst]) {
+      m.clkctrl_osc_a_req = m.clkctrl_osc_a_req_d = m.clkctrl_osc_a_ready = 0;
+      m.clkctrl_osc_a_first = 1;
+    } else {
+      const uint8_t req = m.clkctrl_osc_a_req, req_d = m.clkctrl_osc_a_req_d;
+      const uint8_t first = m.clkctrl_osc_a_first;
+      m.clkctrl_osc_a_req = (m.clkctrl_osc73_b0 | m.clkctrl_osc_a_rel2) ^ 1u;
+      m.clkctrl_osc_a_req_d = req;
+      m.clkctrl_osc_a_first = req_d ^ 1u;
+      m.clkctrl_osc_a_ready = req_d & (first ^ 1u);
+    }
+  }
+  m.clkctrl_osc_ready_d = m.clkctrl_osc_gate & m.clkctrl_osc3_started & (m.clkctrl_osc7d_b0 ^ 1u);
+  osc_chains_on_osc_edge<kOscChains>(m, Osc0Chains{});
+}
+
+// Oscillator 1's chains, all three on its start-up clock.
+void clkctrl_osc_startup_chains_on_osc_edge(Vsim_top& m) {
+  constexpr unsigned kClkOsc1 = kOscStartup + net::clk_osc_startup;
+  static_assert(kStartupChains[0].clk == kClkOsc1 && kStartupChains[1].clk == kClkOsc1 &&
+                    kStartupChains[2].clk == kClkOsc1,
+                "the start-up chains on oscillator 1's clock");
+  if (m.direct_nets_steady<kClkOsc1, 1>()) return;
+  osc_chains_on_osc_edge<kStartupChains>(m, std::make_index_sequence<std::size(kStartupChains)>{});
+}
+
+// Source 0's synchroniser and re-sampling flop (as source_sync and source_resample); the other
+// sources' clocks and the clock controller's reset are outside the oscillator's nets.
+void clkctrl_source_switch_on_osc_edge(Vsim_top& m) {
+  constexpr Source s = kSources[0];
+  static_assert(osc_edge_net(s.clk) && osc_edge_net(s.pos) && !osc_edge_net(kRstClkctrl) &&
+                    !osc_edge_net(kSources[1].clk) && !osc_edge_net(kSources[1].pos) &&
+                    !osc_edge_net(kSources[2].clk) && !osc_edge_net(kSources[2].pos) &&
+                    !osc_edge_net(kSources[3].clk) && !osc_edge_net(kSources[3].pos),
+                "of the sources' nets only source 0's are the oscillator's");
+  if ((m.direct_nets_steady<s.pos, 1>() && m.direct_nets_steady<s.clk, 1>()) ||
+      VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kNetFormsWithoutOsc0))
+    return;
+  if (m.fall<s.clk>()) {
+    uint8_t& sync = m.*s.sync;
+    if (m.clk_clkctrl[net::rst_clkctrl])
+      sync = 0;
+    else
+      sync = static_cast<uint8_t>((sync & 1u) << 1 | bit(m.clkctrl_src_go, 0));
+    m.clkctrl_src_on = static_cast<uint8_t>((m.clkctrl_src_on & ~1u) | bit(sync, 1));
+    m.clkctrl_src_excl_wire();
+  }
+  if (m.rise<s.pos>()) m.*s.on_r = bit(m.*s.sync, 1);
 }
 
 // Register 0x006E: a write of its own block with the protected-write qualifier q6, to the even

@@ -2,6 +2,7 @@
 // debug-instruction flags, requester qualifiers of the NVM controller, event and phase flops, the
 // access permissions and run-control decodes.
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_forms.h"
 
 namespace kelto_a {
 
@@ -141,6 +142,24 @@ void Vsim_top::dbg_phase_captures() {
   phase_capture<3>(*this, &Vsim_top::dbg_phase_bit3);
   phase_capture<4>(*this, &Vsim_top::dbg_phase_bit4);
 }
+
+// The oscillator-edge forms (osc_edge_forms.h): of the ten phase nets only pair 0's (oscillator 1's)
+// are the oscillator's, and the debug status reset is not.
+constexpr bool phase_pair0_alone_osc() {
+  for (unsigned n = kPhase + 2; n < kPhase + 10; ++n)
+    if (osc_edge_net(n)) return false;
+  return osc_edge_net(kPhase) && osc_edge_net(kPhase + 1) && !osc_edge_net(net_base::rst_dbg_status);
+}
+static_assert(phase_pair0_alone_osc(), "pair 0 alone is the oscillator's");
+
+// Phase status synchroniser 0 on the fall of its phase net alone (as phase_status_sync<0>).
+void dbg_phase_status_syncs_on_osc_edge(Vsim_top& m) {
+  if (!m.fall<kPhase + 1>()) return;
+  const unsigned pair = m.rst_dbg_status ? 0u : (bit(m.dbg_status_sync, 0) << 1 | bit(m.dbg_status_src, 0));
+  m.dbg_status_sync = static_cast<uint16_t>((m.dbg_status_sync & ~3u) | pair);
+}
+
+void dbg_phase_captures_on_osc_edge(Vsim_top& m) { phase_capture<0>(m, &Vsim_top::dbg_phase_bit0); }
 
 // --- Physical-layer synchronisation --------------------------------------------------------------
 

@@ -120,6 +120,11 @@ inline constexpr uint8_t kResponseKeyWithoutSramData = 206;
 // the clock sources and the phase clocks keep what an earlier run wrote.
 inline constexpr uint8_t kFanoutRestOnOscTerms = 248;
 
+// The clock network's oscillator-edge forms (osc_edge_forms.h) take oscillator 0's nets as outside
+// the oscillator's too: its chains and start-up gate, the source switch's source 0 and reset
+// synchroniser a miss its edges.
+inline constexpr uint8_t kNetFormsWithoutOsc0 = 225;
+
 // The main clock's rising edge leaves out its confirming pass on the nets' test alone: the full
 // settle list's fields are taken as standing after the working pass without their compare.
 inline constexpr uint8_t kRiseSettleUncompared = 233;

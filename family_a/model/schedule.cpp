@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_forms.h"
 #include "family_a/model/osc_edge_stands.h"
 #include "family_a/spi/idle.h"
 #include "family_a/twi/idle.h"

@@ -100,6 +100,7 @@
 #include "chip_common/store_words.h"
 #include "family_a/model/masked_words.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_forms.h"
 #include "family_a/model/osc_edge_seams.h"
 #include "family_a/model/rest_gate.h"
 
@@ -139,6 +140,11 @@ constexpr NetMask kOscNets = [] {
     mask.m[n] = 0;
   return mask;
 }();
+static_assert([] {
+  for (unsigned n = 0; n < kClockNetCount; ++n)
+    if ((kOscNets.m[n] == 0) != osc_edge_net(n)) return false;
+  return true;
+}(), "the oscillator-edge forms (osc_edge_forms.h) take the nets of kOscNets");
 
 }  // namespace
 

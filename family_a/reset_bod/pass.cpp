@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_forms.h"
+#include "family_a/model/osc_edge_seams.h"
 
 namespace kelto_a {
 
@@ -116,6 +118,44 @@ void Vsim_top::reset_source_syncs_bundle() {
   if (direct_nets_steady<kClk0, 5>() && sampled_nets_steady<kIn0, 5>(*this)) return;
   kelto_a::reset_source_syncs(*this, std::index_sequence<4, 5, 6, 7, 8>{});
 }
+
+// The oscillator-edge forms (osc_edge_forms.h): of the nine synchronisers only a (oscillator 0's gated
+// clock) and g (oscillator 1's bundle clock) are clocked by a net of the oscillator's, and no input is
+// one: the others' tests find no edge in a pass of the oscillator-edge list that stands.
+namespace {
+template <std::size_t... K>
+constexpr bool sources_clocked_outside_osc(std::index_sequence<K...>) {
+  return (!osc_edge_net(kResetSources[K].clk) && ...);
+}
+template <std::size_t... K>
+constexpr bool sources_inputs_outside_osc(std::index_sequence<K...>) {
+  return (!osc_edge_net(net_base::clk_clkctrl + kResetSources[K].input) && ...);
+}
+static_assert(sources_inputs_outside_osc(std::make_index_sequence<9>{}), "no input is a net of the oscillator's");
+static_assert(osc_edge_net(kResetSources[0].clk) && osc_edge_net(kResetSources[6].clk) &&
+                  sources_clocked_outside_osc(std::index_sequence<1, 2, 3, 4, 5, 7, 8>{}),
+              "a and g alone on the oscillator's nets");
+
+// Synchroniser K on its clock's edge alone (as reset_source_sync).
+template <unsigned K>
+void reset_source_sync_on_osc_edge(Vsim_top& m) {
+  constexpr ResetSource r = kResetSources[K];
+  if (!m.rise<r.clk>()) return;
+  uint8_t(&s)[2] = m.*r.stages;
+  const bool set = m.clk_clkctrl[r.input];
+  s[1] = set ? 1 : s[0];
+  s[0] = set ? 1 : 0;
+}
+}  // namespace
+
+// Synchroniser a. (The test seam takes oscillator 0's clock as outside the oscillator's nets too.)
+void reset_source_syncs_main_on_osc_edge(Vsim_top& m) {
+  if (VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kNetFormsWithoutOsc0)) return;
+  reset_source_sync_on_osc_edge<0>(m);
+}
+
+// Synchroniser g.
+void reset_source_syncs_bundle_on_osc_edge(Vsim_top& m) { reset_source_sync_on_osc_edge<6>(m); }
 
 // The watchdog's reset request, while a period is set (the source vector's bit 3 is its copy, formed
 // with the vector in reset_ctrl_requests).

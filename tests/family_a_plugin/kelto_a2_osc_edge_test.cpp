@@ -716,6 +716,36 @@ TEST(KeltoA2OscEdgeHost, EdgesOfOscillatorOneAreLeftOutToo) {
   EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
 }
 
+// The clock network's functions take their oscillator-edge forms on that list (osc_edge_forms.h: the
+// edge tests of the nets outside the oscillator's left out; the divider chains, the derived clocks
+// and the ripple counters, which test none of its nets, not called). Oscillator 0's start-up gate
+// restarted from its first stage (its two request flops cleared, as the debugger's write would clear
+// them) takes four rising edges of the oscillator to stand again, most of them oscillator-only edges:
+// every evaluation ends as the full one (oscillator 1's forms run in the test above). Forms that take
+// oscillator 0's nets as outside as well (the seam: its chains and start-up gate, the switch's source
+// 0 and reset synchroniser a miss its edges) leave the gate behind, and end in another store.
+TEST(KeltoA2OscEdgeHost, TheClockNetworksEdgeFormsEndAsInFullAndOneMissingAnEdgeIsCaught) {
+  for (const uint8_t seam : {uint8_t{0}, kelto_a::osc_seams::kNetFormsWithoutOsc0}) {
+    SCOPED_TRACE(seam != 0 ? "oscillator 0's nets taken as outside" : "the forms");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"idle", "idle: rjump idle\n", 0}, true);
+    run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(seam);
+    run.device->cycle(300);
+    EXPECT_EQ(run.check.wrong, 0u) << "the gate and the chains stand on the idle loop";
+    run.chip->clkctrl_osc_a_req = run.chip->clkctrl_osc_a_req_d = 0;
+    run.chip->osc_unsettle();
+    const uint64_t edge_pass = run.check.edge_pass;
+    run.device->cycle(20);
+    EXPECT_GT(run.check.edge_pass - edge_pass, 8u * 20) << "oscillator-only edges ran the list";
+    EXPECT_EQ(run.chip->clkctrl_osc_a_ready, 1u) << "the gate stands again";
+    if (seam != 0)
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation whose forms missed an edge ends in another store";
+    else
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+}
+
 // The check before each left-out group finds a changed net outside the oscillator's wherever it
 // sits among the nets (every word of the compare, and the bytes after the last whole word), and
 // passes over the oscillator's own nets, which an edge of oscillator 0 or 1 moves.
