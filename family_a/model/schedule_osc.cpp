@@ -925,17 +925,25 @@ void Vsim_top::osc_put_back_writes(OscKept kept) {
 // the pass leaves the store the full first pass leaves. Where one moved, the pieces the list may
 // write are put back and the caller runs the pass in full. The pieces: those the oscillator-edge
 // evaluation kept (the store holds them again where it fell back, so they stand kept; where the
-// rhythm foresaw the edge they are kept here), and those only this list writes.
-void Vsim_top::main_keep_writes() {
-  copy_main_set<false>(m_osc.writes, storeBytes());
-  copy_main_set<true>(m_osc.writes, storeBytes());
-}
+// rhythm foresaw the edge they are kept here), and those only this list writes: its rest instance's
+// always (main_keep_writes), its rest group's only where the group's entries run (main_group_keep).
+// Where they rest the pass writes none of the group's pieces, so the store holds them as it found
+// them and nothing is put back; a stand test that reads a stale one of them sees a field no entry of
+// the pass wrote, so a difference only makes the entry run.
+void Vsim_top::main_keep_writes() { copy_main_set<false>(m_osc.writes, storeBytes()); }
 
 void Vsim_top::main_put_back_writes() {
   if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kMainPutBackWithoutOwnPieces)) return;
   copy_main_set<false>(storeBytes(), m_osc.writes);
-  copy_main_set<true>(storeBytes(), m_osc.writes);
 }
+
+namespace {
+void main_group_keep(Vsim_top& m) { copy_main_set<true>(m.m_osc.writes, m.storeBytes()); }
+void main_group_put_back(Vsim_top& m) {
+  if (VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kMainPutBackWithoutOwnPieces)) return;
+  copy_main_set<true>(m.storeBytes(), m.m_osc.writes);
+}
+}  // namespace
 
 bool Vsim_top::eval_main_first_pass(bool rest, OscKept fell) {
   // The rest group's entries run where the rest instance does not leave them out.
@@ -948,6 +956,7 @@ bool Vsim_top::eval_main_first_pass(bool rest, OscKept fell) {
   else if (fell != kOscKeptRest)
     kept = kOscKeptBoth;  // both sets stand kept
   main_keep_writes();
+  if (!group_out) main_group_keep(*this);
   if (VL_UNLIKELY(m_oscDropEntry >= 0 && static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kMainPassDropEntry)) {
     if (rest)
       eval_main_pass<true, kPassRest>();
@@ -960,13 +969,16 @@ bool Vsim_top::eval_main_first_pass(bool rest, OscKept fell) {
   } else {
     eval_main_pass<false, kPassFull>();
   }
-  // The end copies are taken: a net that moved in the pass differs between the two copies.
+  // The end copies are taken: a net that moved in the pass differs between the two copies. Where the
+  // group rested, the bytes only its entries write stand as the pass found them (with both sets of
+  // the oscillator-edge evaluation kept, its own pieces were not).
   const bool stands = !main_other_nets_differ(clk_net_prev, clk_net_prev2) &&
-                      (kept == kOscKeptRest ? compared_stand_main<false>(storeBytes(), m_osc.writes)
-                                            : compared_stand_main<true>(storeBytes(), m_osc.writes));
+                      (group_out ? compared_stand_main<false>(storeBytes(), m_osc.writes)
+                                 : compared_stand_main<true>(storeBytes(), m_osc.writes));
   if (stands) return true;
   osc_put_back_writes(kept);
   main_put_back_writes();
+  if (!group_out) main_group_put_back(*this);
   return false;
 }
 
