@@ -56,6 +56,9 @@ inline constexpr uint8_t kComparedSignalsLeftOut = 220;
 // The same tests (and the one before each left-out group) leave out the pins' terms of the memo
 // sites (the SPI pin side's pin-control bits, the custom logic's pin values) alone.
 inline constexpr uint8_t kPinTermsLeftOut = 232;
+// The same test leaves out the compared bytes that the settle test of an evaluation's first pass
+// leaves to it (the bytes of the settle list it has just found standing), so neither test reads them.
+inline constexpr uint8_t kSettleComparedLeftOut = 217;
 // A fallback puts the kept pieces back but for the clock nets, which stay as the edge pass left them.
 inline constexpr uint8_t kPutBackWithoutNets = 221;
 // A fallback of the oscillator-edge evaluation takes every net from the newer copy, without the

@@ -801,14 +801,19 @@ bool compared_stand_main(const uint8_t* store, const uint8_t* kept) {
   using W = ComparedMainOf<kAwake>;
   return !masked_chunks_differ<W::chunks>(store, kept, std::make_index_sequence<W::chunks.n>{});
 }
+bool compared_stand_without_settle(const uint8_t* store, const uint8_t* kept, bool awake);
 // The test after a pass, for the pieces the evaluation kept. The test seams leave every compared
-// signal out (kComparedSignalsLeftOut) or the pins' terms alone (kPinTermsLeftOut).
+// signal out (kComparedSignalsLeftOut), the pins' terms alone (kPinTermsLeftOut) or the bytes the
+// first pass's settle test leaves to this one (kSettleComparedLeftOut).
 bool osc_compared_stand(const Vsim_top& m, Vsim_top::OscKept kept) {
   const uint8_t seam = static_cast<uint8_t>(m.m_memoKeyDrop);
-  if (VL_LIKELY(seam != osc_seams::kComparedSignalsLeftOut && seam != osc_seams::kPinTermsLeftOut))
+  if (VL_LIKELY(seam != osc_seams::kComparedSignalsLeftOut && seam != osc_seams::kPinTermsLeftOut &&
+                seam != osc_seams::kSettleComparedLeftOut))
     return kept == Vsim_top::kOscKeptRest ? compared_stand<false>(m.storeBytes(), m.m_osc.writes)
                                 : compared_stand<true>(m.storeBytes(), m.m_osc.writes);
   if (seam == osc_seams::kComparedSignalsLeftOut) return true;
+  if (seam == osc_seams::kSettleComparedLeftOut)
+    return compared_stand_without_settle(m.storeBytes(), m.m_osc.writes, kept != Vsim_top::kOscKeptRest);
   return kept == Vsim_top::kOscKeptRest ? compared_stand<false, true>(m.storeBytes(), m.m_osc.writes)
                               : compared_stand<true, true>(m.storeBytes(), m.m_osc.writes);
 }
@@ -1123,11 +1128,28 @@ struct SettleWords {
 };
 // (A small entry whose bytes a larger one of the same mode compares whole is left to that one: a
 // member of every element of a part that another entry compares whole.)
+// The bytes of the compared signals that the rest instance's entries may write are left out too:
+// the test after the pass (osc_compared_stand, either set) has just found each of them equal in the
+// store and the kept pieces, the same two bytes this compare would read, and nothing between the
+// two tests writes them (kSettleAfterCompared below). A field larger than a word whose bytes all
+// are such is left out whole; one only partly so is compared whole as before.
+constexpr bool compared_byte(size_t b) {
+  const ComparedWords& c = ComparedWordsOf<false>::v;
+  for (unsigned i = 0; i < c.n; ++i)
+    if (b >= c.at[i] && b < c.at[i] + 8) return (c.mask[i] >> (8 * (b - c.at[i])) & 0xFF) != 0;
+  return false;
+}
+constexpr bool all_compared(size_t at, size_t size) {
+  for (size_t b = at; b < at + size; ++b)
+    if (!compared_byte(b)) return false;
+  return true;
+}
 constexpr SettleWords settle_words(unsigned mode) {
   SettleWords w{};
   for (const SettleField& f : kSettleFields) {
     if (f.mode > mode || f.size <= kSettleWordField) continue;
     for (size_t e = 0; e < f.count; ++e) {
+      if (all_compared(f.at + e * f.stride, f.size)) continue;
       w.run_at[w.runs] = static_cast<uint32_t>(f.at + e * f.stride);
       w.run_size[w.runs++] = static_cast<uint32_t>(f.size);
     }
@@ -1142,12 +1164,50 @@ constexpr SettleWords settle_words(unsigned mode) {
     for (size_t e = 0; e < f.count; ++e) {
       const size_t at = f.at + e * f.stride;
       for (size_t b = at; b < at + f.size; ++b) {
-        if (!in_run(b)) w.over |= !add_masked_byte(w.at, w.mask, w.words, kSettleCap, b);
+        if (!in_run(b) && !compared_byte(b)) w.over |= !add_masked_byte(w.at, w.mask, w.words, kSettleCap, b);
       }
     }
   }
   return w;
 }
+// Between the two tests the change test runs (osc_change_request): it writes the change test's copy
+// of the nets and the users' events key, neither of them a compared byte.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr bool kSettleAfterCompared =
+    ![] {
+      for (size_t b = 0; b < kClockNetCount; ++b)
+        if (compared_byte(offsetof(SignalStore, clk_net_chg) + b)) return true;
+      return false;
+    }() &&
+    ![] {
+      for (size_t b = 0; b < sizeof(SignalStore::event_sys_user_evt_chg); ++b)
+        if (compared_byte(offsetof(SignalStore, event_sys_user_evt_chg) + b)) return true;
+      return false;
+    }();
+#pragma GCC diagnostic pop
+static_assert(kSettleAfterCompared, "the change test writes no compared byte");
+// The test seam's compare after a pass: the compared bytes, less those of the settle list's fields
+// (any mode) that the settle words leave to it.
+constexpr bool settle_field_byte(size_t b) {
+  for (const SettleField& f : kSettleFields)
+    for (size_t e = 0; e < f.count; ++e)
+      if (b >= f.at + e * f.stride && b < f.at + e * f.stride + f.size) return true;
+  return false;
+}
+template <bool kAwake>
+constexpr ComparedWords compared_without_settle() {
+  ComparedWords w = ComparedWordsOf<kAwake>::v;
+  for (unsigned i = 0; i < w.n; ++i)
+    for (unsigned k = 0; k < 8; ++k)
+      if (compared_byte(w.at[i] + k) && settle_field_byte(w.at[i] + k)) w.mask[i] &= ~(uint64_t{0xFF} << (8 * k));
+  return w;
+}
+template <bool kAwake>
+struct ComparedWithoutSettleOf {
+  static constexpr ComparedWords v = compared_without_settle<kAwake>();
+  static constexpr MaskedChunks<64> chunks = masked_chunks<64>(v.at, v.mask, v.n);
+};
 template <unsigned kMode>
 struct SettleWordsOf {
   static constexpr SettleWords v = settle_words(kMode);
@@ -1167,6 +1227,15 @@ template <unsigned kMode, size_t... I>
 bool settle_runs_same([[maybe_unused]] const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
   constexpr const SettleWords& w = SettleWordsOf<kMode>::v;
   return ((std::memcmp(store + w.run_at[I], kept + w.run_at[I], w.run_size[I]) == 0) && ...);
+}
+
+bool compared_stand_without_settle(const uint8_t* store, const uint8_t* kept, bool awake) {
+  if (awake) {
+    using W = ComparedWithoutSettleOf<true>;
+    return !masked_chunks_differ<W::chunks>(store, kept, std::make_index_sequence<W::chunks.n>{});
+  }
+  using W = ComparedWithoutSettleOf<false>;
+  return !masked_chunks_differ<W::chunks>(store, kept, std::make_index_sequence<W::chunks.n>{});
 }
 
 template <unsigned kMode>

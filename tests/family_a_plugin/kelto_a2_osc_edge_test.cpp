@@ -786,6 +786,28 @@ TEST(KeltoA2OscEdgeHost, TheComparedSignalsLeftOutOfTheTestAfterAPassAreCaught) 
   EXPECT_GT(run.check.wrong, 0u) << "an evaluation whose pass moved a compared signal";
 }
 
+// The settle test of an evaluation's first pass leaves to the test after the pass the compared bytes
+// that the settle list reads (the peripherals' read responses, the reset status word): that test has
+// just found them as the evaluation found them. The software reset moves the reset status word on
+// an oscillator-only edge: with those bytes left out of that test too (the seam), neither test reads
+// them, such an evaluation keeps its one pass and the checking mode sees another store than the full
+// one (first at the reset status the host sees); without the seam every evaluation ends as the full one.
+TEST(KeltoA2OscEdgeHost, TheSettleListsComparedBytesLeftOutOfBothTestsAreCaught) {
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "left out of both tests" : "compared after the pass");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"software reset", kelto_a_programs::kSoftwareResetProgram, 0}, true);
+    if (drop) run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kSettleComparedLeftOut);
+    run.device->cycle(300);
+    EXPECT_GT(run.check.edge_pass_settled, 0u);
+    if (drop)
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation whose pass moved the reset status word";
+    else
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+}
+
 // The pins' terms that memo sites outside the ports write (the SPI pin side's pin-control bits, the
 // custom logic's pin values) are compared after each pass, so that the ports' inputs and drives stay
 // out of the edge pass. No program tried moves one on an oscillator-only edge, so the test moves the
