@@ -1170,6 +1170,22 @@ constexpr SettleWords settle_words(unsigned mode) {
   }
   return w;
 }
+// A chunk whose other bytes no entry of the list writes (or the test after the pass has just found
+// standing) is compared whole: those bytes stand as the kept pieces hold them, so its compare finds
+// what the masked one finds, one mask step fewer (comparing more bytes could only find more moved).
+template <unsigned kCap>
+constexpr MaskedChunks<kCap> settle_chunks_whole(MaskedChunks<kCap> c) {
+  for (unsigned i = 0; i < c.n; ++i) {
+    bool whole = true;
+    for (unsigned k = 0; k < 16 && whole; ++k) {
+      const size_t b = c.at[i] + k;
+      const bool masked = ((k < 8 ? c.lo[i] : c.hi[i]) >> (8 * (k % 8)) & 0xFF) != 0;
+      whole = masked || compared_byte(b) || (!written_in_pass(b, true) && !within_nets(b / kPiece * kPiece));
+    }
+    if (whole) c.lo[i] = c.hi[i] = ~uint64_t{0};
+  }
+  return c;
+}
 // Between the two tests the change test runs (osc_change_request): it writes the change test's copy
 // of the nets and the users' events key, neither of them a compared byte.
 #pragma GCC diagnostic push
@@ -1212,8 +1228,9 @@ template <unsigned kMode>
 struct SettleWordsOf {
   static constexpr SettleWords v = settle_words(kMode);
   static_assert(!v.over, "the settle list needs more words than SettleWords holds");
-  // The words as 16-byte chunks (the compare's form).
-  static constexpr MaskedChunks<kSettleCap> chunks = masked_chunks<kSettleCap>(v.at, v.mask, v.words);
+  // The words as 16-byte chunks (the compare's form), whole where they may be (settle_chunks_whole).
+  static constexpr MaskedChunks<kSettleCap> chunks =
+      settle_chunks_whole(masked_chunks<kSettleCap>(v.at, v.mask, v.words));
 };
 
 using chip::load_word;
