@@ -140,4 +140,11 @@ inline constexpr uint8_t kRegisterSlotFromPathWords = 231;
 // or the timers run: their entries go uncompared.
 inline constexpr uint8_t kCounterPartBesideOthers = 252;
 
+// The model's ticks (access/tick.cpp) keep the inputs' due times over a change of the enables or the
+// half-period select (after an evaluation, and from one call to the next; a toggle still takes the
+// toggled inputs' times).
+inline constexpr uint8_t kTickDueKeptOverEnables = 211;
+// The model's ticks take an input's due time one double late after it toggles.
+inline constexpr uint8_t kTickDueOneDoubleLate = 213;
+
 }  // namespace kelto_a::osc_seams

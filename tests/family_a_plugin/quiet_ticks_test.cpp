@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 #include "frame/Model_device.h"
 #include "tests/family_a_plugin/load_program.h"
 #include "tests/family_a_plugin/software_reset_program.h"
@@ -167,6 +168,62 @@ TEST(KeltoA2QuietTicks, TheModelsTicksEndOnTheChangeOrTheLimit) {
   EXPECT_EQ(model.ticksUntilChange(Model_device::m_timeStamp, step, 1, held, &seen), 1u);
   EXPECT_EQ(seen, 0x55u);
   EXPECT_EQ(Model_device::m_timeStamp, now + step);
+}
+
+// The model's ticks compare their times with the inputs' due times; the checking mode takes every
+// tick's time tests beside them (the tests decide), and a tick where the two differ counts as wrong
+// at the byte of the clock inputs. From power-on, with every input enabled (input 1 reaches its due
+// time exactly on every tick), with the oscillators alone, and through the software-reset program
+// (its boot and reset move the enables) they agree on every tick. Due times kept over a change of
+// the enables, or taken one double late after a toggle, are caught; either way the checked run ends
+// at the plain run's time stamp and store.
+TEST(KeltoA2QuietTicks, TheCheckingModeCatchesDueTimesThatDifferFromTheTimeTests) {
+  struct Case {
+    const char* name;
+    int enables;  // -1: as the chip leaves them
+    const char* program;
+    uint8_t seam;  // 0: none
+  };
+  const char* const reset = kelto_a_programs::kSoftwareResetProgram;
+  for (const Case& c : {Case{"power-on", -1, nullptr, 0}, Case{"every input", 0x00, nullptr, 0},
+                        Case{"oscillators", 0x13, nullptr, 0}, Case{"software reset", -1, reset, 0},
+                        Case{"every input, one double late", 0x00, nullptr, kelto_a::osc_seams::kTickDueOneDoubleLate},
+                        Case{"software reset, kept over the enables", -1, reset,
+                             kelto_a::osc_seams::kTickDueKeptOverEnables}}) {
+    SCOPED_TRACE(c.name);
+    const int cycles = c.program ? 3000 : 300;
+    const auto start = [&c](Model_device& device) {
+      if (c.enables >= 0) chipOf(device).sim_clk_enable = static_cast<uint8_t>(c.enables);
+      if (c.program) loadProgram(device, c.program);
+    };
+    auto plain = makeDevice();
+    start(*plain);
+    plain->cycle(cycles);
+    const double plainTime = Model_device::m_timeStamp;
+
+    auto check = std::make_unique<Vsim_top::OscEdgeCheck>();
+    static std::vector<size_t> wrongBytes;
+    wrongBytes.clear();
+    check->on_wrong = [](size_t byte) { wrongBytes.push_back(byte); };
+    auto checked = makeDevice();
+    Vsim_top& chip = chipOf(*checked);
+    start(*checked);
+    chip.m_oscCheck = check.get();
+    if (c.seam != 0) chip.m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(c.seam);
+    checked->cycle(cycles);
+    chip.m_oscCheck = nullptr;
+
+    const size_t clockInputs =
+        static_cast<size_t>(reinterpret_cast<const uint8_t*>(&chip.sim_clk_in) - chip.storeBytes());
+    if (c.seam == 0) {
+      EXPECT_EQ(check->wrong, 0u) << "first differing byte " << check->first_wrong_byte;
+    } else {
+      EXPECT_GT(check->wrong, 0u) << "the check caught the due times";
+      for (const size_t byte : wrongBytes) ASSERT_EQ(byte, clockInputs);
+    }
+    EXPECT_EQ(std::memcmp(&Model_device::m_timeStamp, &plainTime, sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(chip.storeBytes(), chipOf(*plain).storeBytes(), Vsim_top::storeSize()), 0);
+  }
 }
 
 }  // namespace
