@@ -199,10 +199,11 @@ constexpr bool osc0_split(std::index_sequence<A...>, std::index_sequence<B...>) 
 static_assert(osc0_split(Osc0Chains{}, OtherOscChains{}),
               "every chain of kOscChains once, oscillator 0's apart from the others");
 
+// A chain's step on its edge: held while its asynchronous net is up, else the output takes the first
+// stage and the first stage its input (0 for a set chain, 1 for a release chain).
 template <const auto& Table, std::size_t K>
-void osc_chain(Vsim_top& m) {
+void osc_chain_step(Vsim_top& m) {
   constexpr OscChain C = Table[K];
-  if (!(edge<C.clk, C.falling>(m) | m.template rise<C.async>())) return;
   const bool async = level<C.async>(m) != 0;
   uint8_t& s1 = m.*C.s1;
   uint8_t& out = m.*C.out;
@@ -218,6 +219,13 @@ void osc_chain(Vsim_top& m) {
     s1 = 1;
   else
     s1 = (m.*C.input >> C.input_bit) & 1u;
+}
+
+template <const auto& Table, std::size_t K>
+void osc_chain(Vsim_top& m) {
+  constexpr OscChain C = Table[K];
+  if (!(edge<C.clk, C.falling>(m) | m.template rise<C.async>())) return;
+  osc_chain_step<Table, K>(m);
 }
 
 template <const auto& Table, std::size_t... K>
@@ -543,27 +551,13 @@ void Vsim_top::clkctrl_osc_chains() {
 namespace {
 
 // A chain of a table on the edge of its clock alone (its asynchronous net is outside the
-// oscillator's); its level is read as in osc_chain.
+// oscillator's); its step is osc_chain's.
 template <const auto& Table, std::size_t K>
 void osc_chain_on_osc_edge(Vsim_top& m) {
   constexpr OscChain C = Table[K];
   static_assert(osc_edge_net(C.clk) && !osc_edge_net(C.async), "a chain on the oscillator's clock");
   if (!edge<C.clk, C.falling>(m)) return;
-  const bool async = level<C.async>(m) != 0;
-  uint8_t& s1 = m.*C.s1;
-  uint8_t& out = m.*C.out;
-  const uint8_t held = C.kind == Chain::set ? 1 : 0;
-  if (async) {
-    s1 = out = held;
-    return;
-  }
-  out = s1;
-  if constexpr (C.kind == Chain::set)
-    s1 = 0;
-  else if constexpr (C.kind == Chain::release)
-    s1 = 1;
-  else
-    s1 = (m.*C.input >> C.input_bit) & 1u;
+  osc_chain_step<Table, K>(m);
 }
 template <const auto& Table, std::size_t... K>
 void osc_chains_on_osc_edge(Vsim_top& m, std::index_sequence<K...>) {
