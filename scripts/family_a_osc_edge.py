@@ -1599,13 +1599,15 @@ def pin_layout():
 
 
 # Every form in which the sources name the pins' net group: a port's sense clocks written by element
-# (`ports_sense_clocks` with `sense_clocks_follow_port` and `sense_clocks_follow`, `sense_clock_nets_of`,
-# `portd_pin_clocks`), a pin's five catcher nets through a pointer to them (`clk_ports_pin +
+# or by a run of nets that lie together (`ports_sense_clocks` with `sense_clocks_follow_port` and
+# `sense_clocks_follow`, `sense_clock_nets_of`, `portd_pin_clocks`), a pin's five catcher nets through a pointer to them (`clk_ports_pin +
 # q.async_net`, indexed by the five offsets of pin_layout.h), and reads. A form outside this list
 # leaves the whole group standing (pin_net_forms_hold).
 PIN_NET_SENSE_WRITERS = ('ports_sense_clocks', 'ports_sense_select', 'sense_clocks_follow_port',
                          'sense_clocks_follow', 'sense_clock_nets_of', 'portd_pin_clocks', 'portd_pin_clocks_run')
 PIN_NET_FORMS = (r'(m\.)?clk_ports_pin\[kLayout\.pin\[(first \+ [nN]|k)\]\.clk_net\] = ',
+                 # a run of a port's sense clocks whose nets lie together, in one copy (sense_clock_nets_of)
+                 r'__builtin_memcpy\(&m\.clk_ports_pin\[kLayout\.pin\[first \+ N\]\.clk_net\], ',
                  r'uint8_t\* nets = clk_ports_pin \+ q\.async_net;',
                  r'clk_ports_pin\[(q\.clk_net|req_clr|p\.async_net \+ pins::k\w+)\](?!\s*=[^=])',
                  r'net_base::clk_ports_pin\b', r'KELTO_A_NET_AT\(clk_ports_pin\)', r'uint8_t clk_ports_pin\[\d+\];',

@@ -109,6 +109,9 @@ inline constexpr uint8_t kSpiRoutesOnEnableAlone = 249;
 // A port's sense clocks are taken as shut while its enables are off, whatever their clock-enable
 // latches hold (the latches left out of the follow's test).
 inline constexpr uint8_t kSenseShutWithoutLatches = 234;
+// The pin vector's take is left out where port D's field of the vector holds its input-register
+// bits, whatever the pin nets' marks say of the other ports' sense clocks (port_mux/pass.cpp).
+inline constexpr uint8_t kPinVectorOnPortDAlone = 238;
 
 // The crossbar's change key leaves out the CPU's data-access word (Vsim_top::dbusif_crossbar_inputs).
 inline constexpr uint8_t kCrossbarKeyWithoutDataWord = 245;

@@ -170,19 +170,38 @@ void Vsim_top::port_mux_event_alt_route() {
 
 namespace {
 
-// Whether the take would store what every field it writes holds, where the pin nets' marks say that
-// only port D's sense clocks may have risen (they are the main clock whatever its pins' codes, so with
-// every other port's inputs off they alone rise): port D's input-register bits are the vector's (the
-// vector and the serial ports' words stay), and the debug pin's level and its gated copy are what the
-// vector, the break route and the enable give (the level select re-forms the same bits, on a sense
-// edge or the enable's clock). A compare of every field the take stores; only while m_activity.on
-// (the full evaluation takes it, and writes the serial words whatever moved).
-bool portd_vector_stands(const Vsim_top& m) {
+// The vector's bits as every port's input-register bits give them (port p's field from its first
+// bit, as wide as the port).
+uint64_t ports_vector_of_bits(const Vsim_top& m) {
+  uint64_t v = 0;
+  for (unsigned p = 0; p < pins::kPorts; ++p)
+    v |= (uint64_t{m.port[p].sync_bits} & ((1u << pins::kPortWidth[p]) - 1u)) << kLayout.port_first_bit[p];
+  return v;
+}
+constexpr uint64_t kVectorBits = (uint64_t{1} << pins::kPins) - 1;
+
+// Whether the take would store what every field it writes holds: each port's input-register bits
+// are the vector's (the take puts a port's bits in place only where its sense clock or the clear rose,
+// so the vector stays, and with it the serial ports' words, which the take forms only where their
+// source bits moved), and the debug pin's level and its gated copy are what the vector, the break
+// route and the enable give (the level select re-forms the same bits, on a sense edge or the enable's
+// clock). Where the pin nets' marks say that only port D's sense clocks may have risen (they are the
+// main clock whatever its pins' codes, so with every other port's inputs off they alone rise) port
+// D's field alone is compared: the others' bits have not moved since a take that put them in place.
+// On the idle loop every port's clocks follow the main clock and the pins stand, so the whole vector
+// is compared. A compare of every field the take stores; only while m_activity.on (the full
+// evaluation takes it, and writes the serial words whatever moved). The seam
+// osc_seams::kPinVectorOnPortDAlone compares port D's field alone whatever the marks say.
+bool ports_vector_stands(const Vsim_top& m) {
   constexpr unsigned d = pins::kPortD;
   constexpr uint32_t kOthers = (Vsim_top::kPinSenseNow & ~(1u << d)) | Vsim_top::kPinClearsRose;
-  if (!m.m_activity.on || (m.m_pinNetMoves & kOthers) != 0) return false;
+  if (!m.m_activity.on) return false;
   const uint64_t vec = m.ports_sync_vec;
-  if ((vec >> kLayout.port_first_bit[d] & 0xFFu) != m.port[d].sync_bits) return false;
+  if ((m.m_pinNetMoves & kOthers) == 0 || static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kPinVectorOnPortDAlone) {
+    if ((vec >> kLayout.port_first_bit[d] & 0xFFu) != m.port[d].sync_bits) return false;
+  } else if (((vec ^ ports_vector_of_bits(m)) & kVectorBits) != 0) {
+    return false;
+  }
   const unsigned pf_bit = ((m.port_mux_event_out_route >> 7) & 1u) ? kPortFPin2 : kPortFPin6;
   return m.port_mux_pf_level == ((vec >> pf_bit) & 1u) &&
          m.port_mux_pf_level_gated == (m.port_mux_pf_level & m.dbg_port_pin_en);
@@ -191,7 +210,7 @@ bool portd_vector_stands(const Vsim_top& m) {
 // The pin vector's work where a sense clock or the synchronisers' clear may have risen (out of line:
 // the test before it saves no registers for it), left out where it would store what its fields hold.
 [[gnu::noinline]] void pin_vector_take(Vsim_top& m) {
-  if (portd_vector_stands(m)) return;
+  if (ports_vector_stands(m)) return;
   const uint8_t ports = m.port_sense_edges();
   if (ports) {
     uint64_t vec = m.ports_sync_vec;

@@ -218,10 +218,13 @@ template <unsigned First, std::size_t... I>
   ((quiet >> I & 1u ? void() : m.pin_input_stage<First + I>()), ...);
 }
 
-// The stages of a run of pins, where the row found that an edge may show.
+// The stages of a run of pins, where the row found that an edge may show. The stand test goes before
+// the edge test: where the marks let a row through, a sense clock has mostly risen (the main clock's
+// rise that the clocks follow), and on the idle loop every stage stands, so the edge test would only
+// confirm. Both are reads alone, so their order changes nothing but the count.
 template <unsigned First, std::size_t... I>
 [[gnu::noinline]] void port_stages(Vsim_top& m, std::index_sequence<I...> seq) {
-  if (!any_stage_edge<First, sizeof...(I)>(m) || run_quiet<First, sizeof...(I)>(m)) return;
+  if (run_quiet<First, sizeof...(I)>(m) || !any_stage_edge<First, sizeof...(I)>(m)) return;
   port_stages_each<First>(m, seq);
 }
 
@@ -312,7 +315,7 @@ void Vsim_top::porta_async_nets() {
 
 namespace {
 [[gnu::noinline]] void porta_level_stages(Vsim_top& m) {
-  if (!any_stage_edge<0, 8, 0xBB>(m) || run_quiet<0, 8, 0xBB>(m)) return;
+  if (run_quiet<0, 8, 0xBB>(m) || !any_stage_edge<0, 8, 0xBB>(m)) return;
   const unsigned quiet = quiet_level_pins<0, 8>(m);
   if (!(quiet & 1u << 0)) m.pin_input_stage<0>();
   if (!(quiet & 1u << 1)) m.pin_input_stage<1>();
@@ -322,7 +325,7 @@ namespace {
   if (!(quiet & 1u << 7)) m.pin_input_stage<7>();
 }
 [[gnu::noinline]] void porta_async_stages(Vsim_top& m) {
-  if (!any_stage_edge<0, 8, 0x44>(m) || run_quiet<0, 8, 0x44>(m)) return;
+  if (run_quiet<0, 8, 0x44>(m) || !any_stage_edge<0, 8, 0x44>(m)) return;
   const unsigned quiet = quiet_async_pins<0, 8>(m);
   if (!(quiet & 1u << 2)) m.pin_input_stage<2>();
   if (!(quiet & 1u << 6)) m.pin_input_stage<6>();

@@ -49,11 +49,21 @@ void mark_async_nets(Vsim_top& m, unsigned p) {
     m.m_pinNetMoves |= Vsim_top::kPinAsyncNow & (0x100u << p);
 }
 
-// Port P's sense clocks from a word whose byte n is pin n's clock.
-template <unsigned P, unsigned... N>
-void sense_clock_nets_of(Vsim_top& m, uint64_t clocks, std::integer_sequence<unsigned, N...>) {
-  constexpr unsigned first = kLayout.port_first_bit[P];
-  ((m.clk_ports_pin[kLayout.pin[first + N].clk_net] = static_cast<uint8_t>(clocks >> (8 * N))), ...);
+// Port P's sense clocks from a word whose byte n is pin n's clock: a run of pins whose clock nets
+// lie together (the nets of pins 2 and 6's catchers stand between them) takes its bytes in one copy.
+template <unsigned P, unsigned N = 0>
+void sense_clock_nets_of(Vsim_top& m, uint64_t clocks) {
+  if constexpr (N < kPortWidth[P]) {
+    constexpr unsigned first = kLayout.port_first_bit[P];
+    constexpr unsigned run = [] {
+      unsigned r = 1;
+      while (N + r < kPortWidth[P] && kLayout.pin[first + N + r].clk_net == kLayout.pin[first + N].clk_net + r) ++r;
+      return r;
+    }();
+    const uint64_t bytes = clocks >> (8 * N);
+    __builtin_memcpy(&m.clk_ports_pin[kLayout.pin[first + N].clk_net], &bytes, run);
+    sense_clock_nets_of<P, N + run>(m, clocks);
+  }
 }
 
 // Port P's sense clocks following the main clock while its registers and the request sources stand:
@@ -64,38 +74,45 @@ void sense_clock_nets_of(Vsim_top& m, uint64_t clocks, std::integer_sequence<uns
 // names itself (the enables, the latches, the reset hold, the port's sense clocks). Every input off
 // with every latch at 0 and no reset hold, the port's clocks are shut: only the select or a change of
 // the request sources (the hold among them) can end that, and the follow stores kSenseShut as the
-// clock it followed, so that the pass stops asking (Vsim_top::sense_clocks_due).
+// clock it followed, so that the pass stops asking (Vsim_top::sense_clocks_due). The enables go
+// first in that test: on a port with an input on it ends there. One function a port and clock
+// value (Clk), so that neither is a branch of its own.
 template <unsigned P>
-void sense_clocks_follow(Vsim_top& m, uint8_t clk) {
-  Port& x = m.port[P];
-  const uint8_t h = m.sys_reset_hold & 1u;
-  const bool latches_off =
-      all_zero(x.sense_clk_en) ||
-      (static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kSenseShutWithoutLatches && m.m_activity.on);
-  if (!h && all_zero(x.sense_en) && latches_off) {
+bool sense_clocks_shut(const Vsim_top& m) {
+  const Port& x = m.port[P];
+  if (!all_zero(x.sense_en) || (m.sys_reset_hold & 1u)) return false;
+  return all_zero(x.sense_clk_en) ||
+         (static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kSenseShutWithoutLatches && m.m_activity.on);
+}
+template <unsigned P, uint8_t Clk>
+[[gnu::noinline]] void sense_clocks_follow(Vsim_top& m) {
+  if (sense_clocks_shut<P>(m)) {
     m.ports_sense_clk[P] = Vsim_top::kSenseShut;
     return;
   }
-  if (clk) mark_sense_nets(m, P);
+  Port& x = m.port[P];
   constexpr uint64_t pins_of_port = kPinBytes[P];
   uint64_t latch;
   __builtin_memcpy(&latch, x.sense_clk_en, sizeof latch);
-  if (!clk) {
+  if constexpr (Clk != 0) {
+    mark_sense_nets(m, P);
+    sense_clock_nets_of<P>(m, latch & pins_of_port);
+  } else {
     uint64_t en;
     __builtin_memcpy(&en, x.sense_en, sizeof en);
-    latch = (latch & ~pins_of_port) | ((en | (h ? pins_of_port : 0)) & pins_of_port);
+    latch = (latch & ~pins_of_port) | ((en | ((m.sys_reset_hold & 1u) ? pins_of_port : 0)) & pins_of_port);
     __builtin_memcpy(x.sense_clk_en, &latch, sizeof latch);
+    sense_clock_nets_of<P>(m, 0);
   }
-  sense_clock_nets_of<P>(m, clk ? latch & pins_of_port : 0, std::make_integer_sequence<unsigned, kPortWidth[P]>{});
 }
-// Out of line: the pass's blocks keep the key's test in line and jump here.
-[[gnu::noinline]] void sense_clocks_follow_port(Vsim_top& m, unsigned p, uint8_t clk) {
+// In line: the pass's rows name the port, so the choice folds away and the follow is a direct jump.
+inline void sense_clocks_follow_port(Vsim_top& m, unsigned p, uint8_t clk) {
   switch (p) {
-    case 0: return sense_clocks_follow<0>(m, clk);
-    case 1: return sense_clocks_follow<1>(m, clk);
-    case 2: return sense_clocks_follow<2>(m, clk);
-    case 4: return sense_clocks_follow<4>(m, clk);
-    default: return sense_clocks_follow<5>(m, clk);
+    case 0: return clk ? sense_clocks_follow<0, 1>(m) : sense_clocks_follow<0, 0>(m);
+    case 1: return clk ? sense_clocks_follow<1, 1>(m) : sense_clocks_follow<1, 0>(m);
+    case 2: return clk ? sense_clocks_follow<2, 1>(m) : sense_clocks_follow<2, 0>(m);
+    case 4: return clk ? sense_clocks_follow<4, 1>(m) : sense_clocks_follow<4, 0>(m);
+    default: return clk ? sense_clocks_follow<5, 1>(m) : sense_clocks_follow<5, 0>(m);
   }
 }
 

@@ -1582,6 +1582,9 @@ idle:   rjump idle
 //   standing, the responses keep the first value);
 // - the routed timer's output moves a term of the drive: its store must end the ports' rest, so that
 //   the drive takes it (left standing, the pin keeps its old level).
+// - a toggled pin B2 moves port B's input-register bits: the pin vector's take, left out where every
+//   port's bits are the vector's, must see them (port D's field alone compared: the vector keeps B2's
+//   old bit).
 // On the idle loop the ports rest too (their calls that follow registers return at once), and again
 // after the host's write has reached the pin logic.
 // The full evaluation beside the run shows each loss.
@@ -1696,7 +1699,8 @@ idle:   rjump idle
                       {"the SPI on and off, its pin routes", &spi_off, 0,
                        seam(kelto_a::osc_seams::kSpiRoutesOnEnableAlone)},
                       {"a routed timer drives A0, the ports' rest bit", &waveform, 0,
-                       seam(kelto_a::osc_seams::kPortsRestStoresUnmarked)}};
+                       seam(kelto_a::osc_seams::kPortsRestStoresUnmarked)},
+                      {"B2 toggled, the pin vector's take", &b2, 0, seam(kelto_a::osc_seams::kPinVectorOnPortDAlone)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
