@@ -27,6 +27,35 @@ constexpr Group kGroups[5] = {{0, 2}, {3, 5}, {6, 12}, {13, 15}, {16, 19}};
 // Bundle bit that carries the reset-time pin clock while the debug port holds the chip in reset.
 constexpr unsigned kHoldClockBit = 7;
 constexpr uint32_t kReqMask = (1u << 20) - 1u;
+// The request bits the acknowledge replaces, and each acknowledge value spread to them.
+constexpr uint32_t kAckBits = [] {
+  uint32_t m = 0;
+  for (const uint8_t b : kAckBit) m |= 1u << b;
+  return m;
+}();
+struct AckSpread {
+  uint32_t v[32];
+};
+constexpr AckSpread kAckSpreadTable = [] {
+  AckSpread t{};
+  for (unsigned ack = 0; ack < 32; ++ack)
+    for (unsigned a = 0; a < 5; ++a)
+      if ((ack >> a) & 1u) t.v[ack] |= 1u << kAckBit[a];
+  return t;
+}();
+constexpr const uint32_t (&kAckSpread)[32] = kAckSpreadTable.v;
+// Each oscillator group's request bits.
+struct GroupMasks {
+  uint32_t v[5];
+};
+constexpr GroupMasks kGroupMaskTable = [] {
+  GroupMasks t{};
+  for (unsigned g = 0; g < 5; ++g) t.v[g] = ((1u << (kGroups[g].hi - kGroups[g].lo + 1u)) - 1u) << kGroups[g].lo;
+  return t;
+}();
+constexpr const uint32_t (&kGroupMask)[5] = kGroupMaskTable.v;
+static_assert(kAckBits == 0x89022u && kGroupMask[2] == 0x1FC0u && kGroupMask[4] == 0xF0000u,
+              "the acknowledge's bits and the groups' masks");
 
 }  // namespace
 
@@ -68,21 +97,20 @@ void Vsim_top::clkctrl_request_wiring() {
   uint32_t req = clkctrl_req_vec;
   req = (req & ~((1u << 3) | (1u << 17))) | static_cast<uint32_t>(clkctrl_req_src & bit(clkctrl_req_sel, 0)) << 3 |
         static_cast<uint32_t>(clkctrl_req_src & bit(clkctrl_req_sel, 1)) << 17;
-  clkctrl_req_vec = req & kReqMask;
-  uint32_t merged = clkctrl_req_vec;
-  for (unsigned a = 0; a < 5; ++a)
-    merged = (merged & ~(1u << kAckBit[a])) | static_cast<uint32_t>(bit(clkctrl_ack, a)) << kAckBit[a];
+  req &= kReqMask;
+  clkctrl_req_vec = req;
+  // Each acknowledge bit replaces its request bit: the five bits spread to their places by a table.
+  const uint32_t merged = (req & ~kAckBits) | kAckSpread[clkctrl_ack & 0x1Fu];
   clkctrl_req_merged = merged;
-  uint8_t grp = 0;
-  for (unsigned g = 0; g < 5; ++g) {
-    const uint32_t width = kGroups[g].hi - kGroups[g].lo + 1u;
-    if ((merged >> kGroups[g].lo) & ((1u << width) - 1u)) grp = static_cast<uint8_t>(grp | 1u << g);
-  }
+  const uint8_t grp = static_cast<uint8_t>(
+      ((merged & kGroupMask[0]) != 0) | ((merged & kGroupMask[1]) != 0) << 1 | ((merged & kGroupMask[2]) != 0) << 2 |
+      ((merged & kGroupMask[3]) != 0) << 3 | ((merged & kGroupMask[4]) != 0) << 4);
   clkctrl_grp_req = grp;
-  clk_clkctrl[net::clk_clkctrl_grp0] = hold ? 0 : bit(grp, 0);
-  clk_clkctrl[net::clk_clkctrl_grp1] = hold ? 0 : bit(grp, 1);
-  clk_clkctrl[net::clk_clkctrl_grp2] = hold ? 0 : bit(grp, 2);
-  clk_clkctrl[net::clk_clkctrl_grp3] = hold ? 0 : bit(grp, 3);
+  const uint8_t on = hold ? 0 : grp;
+  clk_clkctrl[net::clk_clkctrl_grp0] = bit(on, 0);
+  clk_clkctrl[net::clk_clkctrl_grp1] = bit(on, 1);
+  clk_clkctrl[net::clk_clkctrl_grp2] = bit(on, 2);
+  clk_clkctrl[net::clk_clkctrl_grp3] = bit(on, 3);
 
   clkctrl_switch_req = (rtc_clk_sel & 3u) == 3 || bit(merged, 19) || bit(grp, 4) || bit(clkctrl_osc_state, 3);
   const bool changed = bit(clkctrl_status, 0) || clkctrl_switch_req != clkctrl_switch_q ||

@@ -440,46 +440,93 @@ void Vsim_top::clkctrl_presc_inv_wire() {
       clkctrl_presc_upd ? static_cast<uint8_t>(15u - (clkctrl_presc_div & 0xFu)) : 15u;
 }
 
+namespace {
+
+// The prescaler's step on a rising edge of its clock or of its reset, out of line: most runs take the
+// count's step instead (clkctrl_prescaler).
+[[gnu::noinline]] void prescaler_step(Vsim_top& m) {
+  if (m.clk_clkctrl[net::rst_clkctrl]) {
+    m.clkctrl_presc_count = m.clkctrl_presc_clk = 0;
+    m.clkctrl_presc_t = m.clkctrl_presc_s1 = m.clkctrl_presc_s2 = m.clkctrl_presc_upd = 0;
+    m.clkctrl_presc_code_act = m.clkctrl_presc_on_act = 0;
+    m.clkctrl_presc_phase = m.clkctrl_presc_edge = 0;
+    m.clkctrl_presc_code = kPrescResetCode;
+    m.clkctrl_presc_on = 1;
+  } else {
+    const uint8_t count = m.clkctrl_presc_count, upd = m.clkctrl_presc_upd, fresh = m.clkctrl_presc_new;
+    const uint8_t code = m.clkctrl_presc_code, on = m.clkctrl_presc_on, phase = m.clkctrl_presc_phase;
+    const bool was_zero = count == 0;
+    m.clkctrl_presc_s2 = m.clkctrl_presc_s1;
+    m.clkctrl_presc_s1 = m.clkctrl_sw_req_toggle & 1u;
+    m.clkctrl_presc_t ^= fresh;
+    if (upd) {
+      m.clkctrl_presc_code = m.clkctrl_presc_div & 0xFu;
+      m.clkctrl_presc_on = m.clkctrl_presc_en & 1u;
+    }
+    if (m.clkctrl_presc_load) {
+      m.clkctrl_presc_count = m.presc_start_value() & 0x1Fu;
+      m.clkctrl_presc_code_act = code;
+      m.clkctrl_presc_on_act = on;
+      m.clkctrl_presc_clk = 0;
+      m.clkctrl_presc_upd = upd ? 0 : fresh;
+      m.clkctrl_presc_phase = on ^ 1u;
+    } else {
+      if (was_zero)
+        m.clkctrl_presc_count = m.presc_reload_value() & 0x1Fu;
+      else if (m.clkctrl_presc_on_act)
+        m.clkctrl_presc_count = static_cast<uint8_t>(count - 1u);
+      if (was_zero) m.clkctrl_presc_clk ^= 1u;
+      if (fresh) m.clkctrl_presc_upd = 1;
+    }
+    m.clkctrl_presc_edge = was_zero || phase;
+  }
+  m.clkctrl_presc_wires();
+}
+
+}  // namespace
+
+// The prescaler on a rising edge of its clock. Most edges only count or reload the count: no reset,
+// no new code on its way to the counter (the update flag and the new-code term 0) and the toggle's
+// synchroniser standing at the toggle (both stages equal to it). Then the step leaves the
+// synchroniser, the toggle copy, the update flag and the codes as they are, and moves the count, the
+// divided clock, the edge flag and, on a load, the active code, on bit and phase; the wires follow
+// from those and the fields that stand. That is the step with nothing fresh, written out (the
+// checking mode's full evaluation, with m_activity.on false, takes the step). The test seam leaves
+// the divided clock's toggle out of it.
 void Vsim_top::clkctrl_prescaler() {
   const uint8_t presc = rise<kClkPresc>() | rise<kRstClkctrl>();
   if (presc | rise<net_base::clk_main>()) clkctrl_presc_inv_wire();
   if (!presc) return;
-  if (clk_clkctrl[net::rst_clkctrl]) {
-    clkctrl_presc_count = clkctrl_presc_clk = 0;
-    clkctrl_presc_t = clkctrl_presc_s1 = clkctrl_presc_s2 = clkctrl_presc_upd = 0;
-    clkctrl_presc_code_act = clkctrl_presc_on_act = 0;
-    clkctrl_presc_phase = clkctrl_presc_edge = 0;
-    clkctrl_presc_code = kPrescResetCode;
-    clkctrl_presc_on = 1;
-  } else {
-    const uint8_t count = clkctrl_presc_count, upd = clkctrl_presc_upd, fresh = clkctrl_presc_new;
-    const uint8_t code = clkctrl_presc_code, on = clkctrl_presc_on, phase = clkctrl_presc_phase;
-    const bool was_zero = count == 0;
-    clkctrl_presc_s2 = clkctrl_presc_s1;
-    clkctrl_presc_s1 = clkctrl_sw_req_toggle & 1u;
-    clkctrl_presc_t ^= fresh;
-    if (upd) {
-      clkctrl_presc_code = clkctrl_presc_div & 0xFu;
-      clkctrl_presc_on = clkctrl_presc_en & 1u;
-    }
+  const uint8_t s1 = clkctrl_presc_s1;
+  if (m_activity.on && (clk_clkctrl[net::rst_clkctrl] | clkctrl_presc_upd | clkctrl_presc_new |
+                        (s1 ^ clkctrl_presc_s2) | (s1 ^ (clkctrl_sw_req_toggle & 1u))) == 0) {
+    const uint8_t count = clkctrl_presc_count, phase = clkctrl_presc_phase;
+    uint8_t next = count, clk = clkctrl_presc_clk;
     if (clkctrl_presc_load) {
-      clkctrl_presc_count = presc_start_value() & 0x1Fu;
-      clkctrl_presc_code_act = code;
+      const uint8_t on = clkctrl_presc_on;
+      next = presc_start_value() & 0x1Fu;
+      clk = 0;
+      clkctrl_presc_code_act = clkctrl_presc_code;
       clkctrl_presc_on_act = on;
-      clkctrl_presc_clk = 0;
-      clkctrl_presc_upd = upd ? 0 : fresh;
       clkctrl_presc_phase = on ^ 1u;
-    } else {
-      if (was_zero)
-        clkctrl_presc_count = presc_reload_value() & 0x1Fu;
-      else if (clkctrl_presc_on_act)
-        clkctrl_presc_count = static_cast<uint8_t>(count - 1u);
-      if (was_zero) clkctrl_presc_clk ^= 1u;
-      if (fresh) clkctrl_presc_upd = 1;
+    } else if (count == 0) {
+      next = presc_reload_value() & 0x1Fu;
+      if (VL_LIKELY(static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kPrescCountWithoutClockToggle)) clk ^= 1u;
+    } else if (clkctrl_presc_on_act) {
+      next = static_cast<uint8_t>(count - 1u);
     }
-    clkctrl_presc_edge = was_zero || phase;
+    clkctrl_presc_count = next;
+    clkctrl_presc_clk = clk;
+    clkctrl_presc_edge = count == 0 || phase;
+    clkctrl_presc_zero = next == 0;
+    clkctrl_presc_load = !(clkctrl_presc_on_act && !(next == 0 && clk));
+    clkctrl_presc_new = (clkctrl_presc_t ^ clkctrl_presc_s2) & 1u;
+    const unsigned index = (clkctrl_presc_code_act & 0xFu) << 4 | (clkctrl_presc_code & 0xFu);
+    presc_start_value() = kPrescStart[index];
+    presc_reload_value() = kPrescReload[index];
+    return;
   }
-  clkctrl_presc_wires();
+  prescaler_step(*this);
 }
 
 void Vsim_top::clkctrl_presc_select() {

@@ -130,6 +130,9 @@ inline constexpr uint8_t kFanoutRestOnOscTerms = 248;
 // the oscillator's too: its chains and start-up gate, the source switch's source 0 and reset
 // synchroniser a miss its edges.
 inline constexpr uint8_t kNetFormsWithoutOsc0 = 225;
+// The prescaler's count step (clkctrl_prescaler, where no reset, load or new code is under way)
+// leaves the divided clock as it stands where the count wraps.
+inline constexpr uint8_t kPrescCountWithoutClockToggle = 227;
 
 // The main clock's rising edge leaves out its confirming pass on the nets' test alone: the full
 // settle list's fields are taken as standing after the working pass without their compare.

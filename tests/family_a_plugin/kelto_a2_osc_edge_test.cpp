@@ -746,6 +746,69 @@ TEST(KeltoA2OscEdgeHost, TheClockNetworksEdgeFormsEndAsInFullAndOneMissingAnEdge
   }
 }
 
+// Most rising edges of the prescaler's clock only count (no reset, load or new code under way): the
+// prescaler takes its count step then. A program that writes the prescaler again and again (on and
+// divided, off, on undivided) takes it through its loads, updates and the synchroniser's handshake
+// around those steps: every evaluation ends as the full one. A count step that leaves the divided
+// clock as it stands where the count wraps (the seam) ends in another store on the idle loop.
+TEST(KeltoA2OscEdgeHost, ThePrescalersCountStepEndsAsInFullAndAMissedToggleIsCaught) {
+  const char* const rewrites = R"(
+loop:   loadk r17, 0xD8
+        store [0x0034], r17
+        loadk r16, 0x03
+        store [0x0061], r16
+        loadk r18, 6
+w1:     dec   r18
+        skipeq r18, r1
+        rjump w1
+        loadk r17, 0xD8
+        store [0x0034], r17
+        loadk r16, 0x00
+        store [0x0061], r16
+        loadk r18, 6
+w2:     dec   r18
+        skipeq r18, r1
+        rjump w2
+        loadk r17, 0xD8
+        store [0x0034], r17
+        loadk r16, 0x11
+        store [0x0061], r16
+        loadk r18, 6
+w3:     dec   r18
+        skipeq r18, r1
+        rjump w3
+        rjump loop
+)";
+  struct Row {
+    const char* name;
+    const char* source;
+    uint8_t seam;
+  } const rows[] = {{"the idle loop", "idle: rjump idle\n", 0},
+                    {"the prescaler rewritten", rewrites, 0},
+                    {"a missed toggle", "idle: rjump idle\n", kelto_a::osc_seams::kPrescCountWithoutClockToggle}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {row.name, row.source, 0}, true);
+    run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(row.seam);
+    unsigned codes = 0;  // the prescaler's settings seen (on bit and code)
+    for (unsigned n = 0; n < 100; ++n) {
+      run.device->cycle(4);
+      codes |= 1u << ((run.chip->clkctrl_presc_code & 0xFu) << 1 | (run.chip->clkctrl_presc_on & 1u));
+    }
+    EXPECT_GT(run.check.edge_pass, 0u) << "oscillator-only edges ran the list";
+    if (row.source == rewrites) {
+      EXPECT_GE(__builtin_popcount(codes), 3) << "the program's settings reached the prescaler";
+    }
+    if (row.seam != 0) {
+      EXPECT_GT(run.check.wrong, 0u) << "a count step without the toggle ends in another store";
+    } else {
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+    }
+  }
+}
+
 // The check before each left-out group finds a changed net outside the oscillator's wherever it
 // sits among the nets (every word of the compare, and the bytes after the last whole word), and
 // passes over the oscillator's own nets, which an edge of oscillator 0 or 1 moves.
