@@ -64,6 +64,10 @@ inline constexpr uint8_t kPutBackWithoutNets = 221;
 // A fallback of the oscillator-edge evaluation takes every net from the newer copy, without the
 // kept words that hold an oscillator net (as if the oscillator's nets stood there as it found them).
 inline constexpr uint8_t kPutBackNetsFromCopyAlone = 216;
+// A fallback of the oscillator-edge evaluation after its first pass takes the words that hold an
+// oscillator net from the kept buffer, which holds them only from a second working pass on (before
+// that, those of an earlier evaluation), instead of from the older copy.
+inline constexpr uint8_t kPutBackNetWordsFromBuffer = 218;
 // The main-clock edge's first pass leaves out the entry m_oscDropEntry of its list (the
 // oscillator-edge list keeps all of its entries).
 inline constexpr uint8_t kMainPassDropEntry = 207;

@@ -125,15 +125,22 @@ uint64_t fields_moved([[maybe_unused]] const uint8_t* store, [[maybe_unused]] co
   return diff;
 }
 // (The last word may reach past the nets into the next field or copy: the masks are 0 there.)
-template <int E, bool kFirst, size_t... I>
+// In an oscillator-edge evaluation's first pass (kCopyAlone) the last pass's copy holds the nets as
+// the evaluation found them (it starts equal to the nets, which the checking mode tests, and the end
+// copies come after the pass), so that copy alone is read: the kept words of the oscillator's nets
+// are taken only before a later pass (schedule_osc.cpp).
+template <int E, bool kFirst, bool kCopyAlone, size_t... I>
 uint64_t nets_moved([[maybe_unused]] const uint8_t* nets, [[maybe_unused]] const uint8_t* prev,
                     [[maybe_unused]] const uint8_t* kept, std::index_sequence<I...>) {
   constexpr const StandsWords& w = StandsOf<E, kFirst>::v;
   uint64_t diff = 0;
-  ((diff |= ((load_word(nets + w.net_at[I]) ^ load_word(prev + w.net_at[I])) |
-             (load_word(nets + w.net_at[I]) ^ load_word(kept + w.net_at[I]))) &
-            w.net_mask[I]),
-   ...);
+  if constexpr (kCopyAlone)
+    ((diff |= (load_word(nets + w.net_at[I]) ^ load_word(prev + w.net_at[I])) & w.net_mask[I]), ...);
+  else
+    ((diff |= ((load_word(nets + w.net_at[I]) ^ load_word(prev + w.net_at[I])) |
+               (load_word(nets + w.net_at[I]) ^ load_word(kept + w.net_at[I]))) &
+              w.net_mask[I]),
+     ...);
   return diff;
 }
 
@@ -142,7 +149,7 @@ uint64_t nets_moved([[maybe_unused]] const uint8_t* nets, [[maybe_unused]] const
 // as the evaluation found them when E comes). kSeam: the test seam's instance, which with
 // osc_seams::kStandsDropNets leaves the nets out of the test, with osc_seams::kStandsDropFields the
 // fields, and with osc_seams::kStandsFirstPassEmpty leaves the whole test out of the first pass.
-template <int E, bool kFirst>
+template <int E, bool kFirst, bool kCopyAlone = kFirst>
 bool entry_stands_as(const Vsim_top& m, bool fields, bool net_test) {
   using W = StandsOf<E, kFirst>;
   const uint8_t* const store = m.storeBytes();
@@ -158,7 +165,8 @@ bool entry_stands_as(const Vsim_top& m, bool fields, bool net_test) {
   }
   return !moved &&
          (!net_test ||
-          nets_moved<E, kFirst>(nets, m.clk_net_prev, kept + nets_at, std::make_index_sequence<W::v.net_words>{}) == 0);
+          nets_moved<E, kFirst, kCopyAlone>(nets, m.clk_net_prev, kept + nets_at,
+                                            std::make_index_sequence<W::v.net_words>{}) == 0);
 }
 // Inline in the pass's instances whatever their number (a test of a few words each).
 template <int E, bool kSeam>
@@ -182,13 +190,14 @@ template <int E, bool kSeam>
 // is the evaluation's first, on the store and the kept pieces an oscillator-edge evaluation starts
 // from, and before the writer it runs the oscillator-edge list's entries in their order, so the
 // first pass's test holds as it does there. After the writer it does not (an entry may read what
-// the main clock's move changed, which the test leaves out).
+// the main clock's move changed, which the test leaves out). Its nets are compared with the kept ones
+// too (that pass keeps them whole before it).
 template <int E>
 [[gnu::always_inline]] inline bool main_entry_stands(const Vsim_top& m) {
   if constexpr (!StandsOf<E, false>::v.tested)
     return false;
   else
-    return entry_stands_as<E, true>(m, true, true);
+    return entry_stands_as<E, true, false>(m, true, true);
 }
 
 }  // namespace kelto_a::osc_stands_detail

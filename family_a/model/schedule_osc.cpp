@@ -364,14 +364,18 @@ inline void pin_nets_copied_on_osc_edge(Vsim_top& m) {
   m.m_pinNetMoves = (m.m_pinNetMoves & Vsim_top::kPinAsyncNow) << 8;
 }
 // The older copy takes the newer's words that hold an oscillator net whole: the two copies hold
-// every other net alike (as the evaluation found it), so a word's other bytes move nothing.
-void osc_end_copies(Vsim_top& m, bool newer) {
+// every other net alike (as the evaluation found it), so a word's other bytes move nothing. After the
+// evaluation's first pass (`first`) the older copy holds them already: both copies equal the nets at
+// its start, and no function of the list writes either, so the older copy's part is left out there.
+void osc_end_copies(Vsim_top& m, bool newer, bool first = false) {
   const bool seam = VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kOscEndCopiesWithoutOsc0);
   constexpr auto nets = std::make_index_sequence<kOscNetList.n>{};
-  if (seam)
-    osc_net_bytes_copy(m.clk_net_prev2, m.clk_net_prev, seam, nets);
-  else
-    osc_net_words_copy(m.clk_net_prev2, m.clk_net_prev, false, std::make_index_sequence<kOscNetWords.n>{});
+  if (!first) {
+    if (seam)
+      osc_net_bytes_copy(m.clk_net_prev2, m.clk_net_prev, seam, nets);
+    else
+      osc_net_words_copy(m.clk_net_prev2, m.clk_net_prev, false, std::make_index_sequence<kOscNetWords.n>{});
+  }
   if (!newer) return;
   osc_net_bytes_copy(m.clk_net_prev, m.clock_net_bytes(), seam, nets);
   pin_nets_copied_on_osc_edge(m);
@@ -396,15 +400,30 @@ bool osc_nets_moved_after_end_copies(const Vsim_top& m) {
 // nets can differ from the copy only in the words that hold an oscillator net, and only those are
 // compared and copied (a word's other nets are copied as they stand). The answer and the copies are
 // _change_request's.
+//
+// The words are compared and stored in one sweep: where a word stands, storing it writes the bytes
+// the copy holds.
+namespace {
+template <size_t... I>
+uint64_t osc_net_words_take(uint8_t* copy, const uint8_t* nets, std::index_sequence<I...>) {
+  uint64_t diff = 0;
+  ((diff |= chip::load_word(nets + kOscNetWords.at[I]) ^ chip::load_word(copy + kOscNetWords.at[I]),
+    std::memcpy(copy + kOscNetWords.at[I], nets + kOscNetWords.at[I], 8)),
+   ...);
+  return diff;
+}
+}  // namespace
 uint64_t Vsim_top::osc_change_request() {
   const uint32_t evt = change_events();
   const bool evt_changed = evt != event_sys_user_evt_chg;
   event_sys_user_evt_chg = evt;
-  const bool seam = VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kChangeTestWithoutOsc0);
   constexpr auto words = std::make_index_sequence<kOscNetWords.n>{};
-  if (osc_net_words_differ(clock_net_bytes(), clk_net_chg, seam, words) == 0) return evt_changed ? 1 : 0;
-  osc_net_words_copy(clk_net_chg, clock_net_bytes(), seam, words);
-  return 1;
+  if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kChangeTestWithoutOsc0)) {
+    if (osc_net_words_differ(clock_net_bytes(), clk_net_chg, true, words) == 0) return evt_changed ? 1 : 0;
+    osc_net_words_copy(clk_net_chg, clock_net_bytes(), true, words);
+    return 1;
+  }
+  return (osc_net_words_take(clk_net_chg, clock_net_bytes(), words) != 0 || evt_changed) ? 1 : 0;
 }
 
 // A net outside the oscillator's changed in this pass (before the end-of-pass copies: against the
@@ -575,8 +594,8 @@ void copy_set(uint8_t* to, const uint8_t* from) {
 // nets, and of the nets the words that hold an oscillator net: where it falls back, every other net
 // stands in the newer copy as the evaluation found it (osc_end_copies moves the oscillator's alone,
 // and the evaluation starts with that copy equal to the nets), so the put-back takes the nets from
-// that copy and the oscillator's words from the kept ones (osc_edge_put_back; the test seam
-// kPutBackNetsFromCopyAlone leaves those words out).
+// that copy and the oscillator's words from the older copy or, after a later pass, from the kept ones
+// (osc_edge_put_back; the test seam kPutBackNetsFromCopyAlone leaves those words out).
 constexpr bool within_nets(size_t at) { return at >= kNetsAt && at + kPiece <= kNetsAt + kClockNetCount; }
 constexpr Pieces kEdgeKept = [] {
   const Pieces& p = PiecesOf<false>::v;
@@ -872,21 +891,31 @@ bool net_copies_follow_nets(const Vsim_top& m) {
 }  // namespace
 
 namespace {
-// The oscillator-edge evaluation's keep: the first set without the nets' pieces, the words of the
-// nets that hold an oscillator net, and the second set.
+// The oscillator-edge evaluation's keep: the first set without the nets' pieces, and the second set.
+// The words of the nets that hold an oscillator net are kept late, before a second working pass
+// (osc_edge_keep_net_words): until the end copies of the first pass the newer copy holds them as the
+// evaluation found them (the evaluation starts with it equal to the nets, and no function of the
+// list writes it), and from those end copies to the second pass's the older copy does (it takes the
+// newer's words). So the first pass's stand test reads the newer copy alone (osc_edge_stands.h), and
+// a put-back after the first pass takes the words from the older copy.
 void osc_edge_keep(Vsim_top& m, Vsim_top::OscKept kept) {
   uint8_t* const to = m.m_osc.writes;
   const uint8_t* const store = m.storeBytes();
-  if (kept != Vsim_top::kOscKeptAwake) {
-    copy_edge_set(to, store);
-    osc_net_words_copy(to + kNetsAt, store + kNetsAt, false, std::make_index_sequence<kOscNetWords.n>{});
-  }
+  if (kept != Vsim_top::kOscKeptAwake) copy_edge_set(to, store);
   if (kept != Vsim_top::kOscKeptRest) copy_set<true>(to, store);
 }
+// Before the second working pass: the older copy's words that hold an oscillator net, which the first
+// pass's end copies left as the evaluation found them.
+void osc_edge_keep_net_words(Vsim_top& m) {
+  osc_net_words_copy(m.m_osc.writes + kNetsAt, m.clk_net_prev2, false, std::make_index_sequence<kOscNetWords.n>{});
+}
 // Its put-back. The nets outside the oscillator's stand in the newer copy as the evaluation found
-// them; the words that hold an oscillator net are kept. The first set, nets included, then stands
-// kept for the main-clock edge's first pass that follows (eval_main_first_pass).
-void osc_edge_put_back(Vsim_top& m, Vsim_top::OscKept kept) {
+// them; the words that hold an oscillator net stand so in the older copy after the first pass, and
+// in the kept buffer after a later one (`words_kept`). The first set, nets included, then stands kept
+// for the main-clock edge's first pass that follows (eval_main_first_pass). The test seam
+// kPutBackNetWordsFromBuffer takes the words from the kept buffer after the first pass too, where it
+// holds those of an earlier evaluation.
+void osc_edge_put_back(Vsim_top& m, Vsim_top::OscKept kept, bool words_kept) {
   uint8_t* const store = m.storeBytes();
   uint8_t* const from = m.m_osc.writes;
   uint8_t nets[kClockNetCount];
@@ -895,8 +924,10 @@ void osc_edge_put_back(Vsim_top& m, Vsim_top::OscKept kept) {
   if (kept != Vsim_top::kOscKeptAwake) {
     copy_edge_set(store, from);
     std::memcpy(store + kNetsAt, m.clk_net_prev, kClockNetCount);
+    words_kept |= VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kPutBackNetWordsFromBuffer);
     if (VL_LIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) != osc_seams::kPutBackNetsFromCopyAlone))
-      osc_net_words_copy(store + kNetsAt, from + kNetsAt, false, std::make_index_sequence<kOscNetWords.n>{});
+      osc_net_words_copy(store + kNetsAt, words_kept ? from + kNetsAt : m.clk_net_prev2, false,
+                         std::make_index_sequence<kOscNetWords.n>{});
     std::memcpy(from + kNetsAt, store + kNetsAt, kClockNetCount);
   }
   if (kept != Vsim_top::kOscKeptRest) copy_set<true>(store, from);
@@ -1696,95 +1727,109 @@ bool Vsim_top::eval_osc_edge() {
   // leaves them as they were).
   OscKept kept = rest && own_bits_rest() ? kOscKeptRest : kOscKeptBoth;
   osc_edge_keep(*this, kept);
-  // The pass that would only confirm is left out where the last one left the settle list standing:
-  // then each function of the list would read in it what it read in the last (what a function reads
-  // where a later one writes it stood, the rest it reads after its writers, which write what they
-  // wrote), and no net it tests shows an edge (those the last pass changed it tested after their
-  // writers, on their present values), so it would write what the store holds. What remains of it
-  // is the end copies, and the tests below run on them as after the pass.
+  bool net_words_kept = false;  // the oscillator nets' words kept (before a second working pass)
+  // What the rest passes may have moved of the outside inputs they did not test again is tested at
+  // the next start.
+  const auto carry = [this, rest_on](bool rest_now) {
+    m_restCarry = rest_on && rest_now ? kRestOscEdge : kRestUnknown;
+    m_restUsartCarry = rest_on && rest_now && m_restUsart ? kRestOscEdge : kRestUnknown;
+    m_restRtcCarry = !rest_on || !rest_now ? kRestUnknown
+                     : m_restRtc           ? kRestOscEdge
+                     : m_restRtcAwake      ? kRestAwake
+                                           : kRestUnknown;
+    m_restTimersCarry = !rest_on || !rest_now ? kRestUnknown
+                        : m_restTimers        ? kRestOscEdge
+                        : m_restTimersAwake   ? kRestAwake
+                                              : kRestUnknown;
+  };
   SettleCopy settle;
-  bool settled = false, settle_from_kept = false;
   for (int passes = 0;;) {
     const bool rest_before = rest, usart_rest_before = m_restUsart, rtc_rest_before = m_restRtc,
                timers_rest_before = m_restTimers;
+    const bool own_rest = own_bits_rest();
     // The rest list's settle entries hold only where the members with their own bits rest with the
     // group (their entries, guarded by their own bit, run in the rest instance otherwise: their
     // entries then).
-    const SettleMode mode = !rest ? kSettleAwake : own_bits_rest() ? kSettleRest : kSettleOwn;
+    const SettleMode mode = !rest ? kSettleAwake : own_rest ? kSettleRest : kSettleOwn;
     const bool may_settle = mode == kSettleRest || (mode == kSettleOwn ? kSettleOwnProven : kSettleAwakeProven);
-    if (settled) {
-      // The end copies, of which only the older moves: the last pass's left the nets' copy equal to
-      // the nets, and nothing ran since (and only the oscillator's nets: the others stand in both).
-      osc_end_copies(*this, false);
-      if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
-    } else {
-      if (kept == kOscKeptRest && !(rest && own_bits_rest())) {
-        osc_keep_writes(kOscKeptAwake);
-        kept = kOscKeptRestThenAwake;
-      }
-      // Before the first pass the kept pieces hold the settle list's values (osc_keep_writes above).
-      settle_from_kept = passes == 0 && m_osc.settle_kept;
-      if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
-      if (VL_UNLIKELY((m_oscDropEntry >= 0 && static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kMainPassDropEntry &&
-                       static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kFallPassDropEntry) ||
-                      osc_seams::stands_seam(static_cast<uint8_t>(m_memoKeyDrop)))) {
-        if (rest)
-          eval_osc_pass<true, kPassRest>(passes == 0);
-        else
-          eval_osc_pass<true, kPassFull>(passes == 0);
-      } else if (rest && m_restTimers) {
-        eval_osc_pass<false, kPassRestTimers>(passes == 0);
-      } else if (rest) {
-        eval_osc_pass<false, kPassRest>(passes == 0);
-      } else {
-        eval_osc_pass<false, kPassFull>(passes == 0);
-      }
-      osc_end_copies(*this, true);
+    if (kept == kOscKeptRest && !(rest && own_rest)) {
+      osc_keep_writes(kOscKeptAwake);
+      kept = kOscKeptRestThenAwake;
     }
+    if (passes == 1) {
+      osc_edge_keep_net_words(*this);
+      net_words_kept = true;
+    }
+    // Before the first pass the kept pieces hold the settle list's values (osc_edge_keep above).
+    const bool settle_from_kept = passes == 0 && m_osc.settle_kept;
+    if (may_settle && !settle_from_kept) settle_take(*this, settle, mode);
+    if (VL_UNLIKELY((m_oscDropEntry >= 0 && static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kMainPassDropEntry &&
+                     static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kFallPassDropEntry) ||
+                    osc_seams::stands_seam(static_cast<uint8_t>(m_memoKeyDrop)))) {
+      if (rest)
+        eval_osc_pass<true, kPassRest>(passes == 0);
+      else
+        eval_osc_pass<true, kPassFull>(passes == 0);
+    } else if (rest && m_restTimers) {
+      eval_osc_pass<false, kPassRestTimers>(passes == 0);
+    } else if (rest) {
+      eval_osc_pass<false, kPassRest>(passes == 0);
+    } else {
+      eval_osc_pass<false, kPassFull>(passes == 0);
+    }
+    osc_end_copies(*this, true, passes == 0);
     if (rest_on) {
       // After a rest pass only what the edge pass does not watch itself is tested again (its nets,
       // the bus word and the reset status fall back below when they moved).
-      if (rest && !settled && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
+      if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
       rest = rest ? rest_after_osc_rest_pass() : rest_after_full_or_rest_pass(false, awake);
     }
-    // A pass left out ran nothing but the end copies: the last pass's tests found its nets and the
-    // compared signals standing, nothing moved them since, and the end copies leave both kept
-    // copies equal to the nets and the change test's copy, so none of the three tests can fire.
     // The nets outside the oscillator's are tested against the newer copy, which the end copies
     // leave holding them as the evaluation found them (osc_end_copies); those copies have just made
     // it equal to the nets in the oscillator's own, so one compare of the whole nets tests the others
     // (osc_nets_moved_after_end_copies).
-    if (!settled && (osc_nets_moved_after_end_copies(*this) || !osc_compared_stand(*this, kept))) {
-      osc_edge_put_back(*this, kept);
+    if (osc_nets_moved_after_end_copies(*this) || !osc_compared_stand(*this, kept)) {
+      osc_edge_put_back(*this, kept, net_words_kept);
       m_restTaken = taken;
       m_oscKeptAtFallback = kept == kOscKeptRest ? kOscKeptRest : kOscKeptBoth;
       return false;
     }
-    const uint64_t changed = settled ? 0 : osc_change_request();
+    const uint64_t changed = osc_change_request();
     if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
       VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
     if (!changed) {
-      // What the rest passes may have moved of the outside inputs they did not test again is
-      // tested at the next start.
-      m_restCarry = rest_on && rest ? kRestOscEdge : kRestUnknown;
-      m_restUsartCarry = rest_on && rest && m_restUsart ? kRestOscEdge : kRestUnknown;
-      m_restRtcCarry = !rest_on || !rest ? kRestUnknown : m_restRtc ? kRestOscEdge : m_restRtcAwake ? kRestAwake : kRestUnknown;
-      m_restTimersCarry = !rest_on || !rest       ? kRestUnknown
-                          : m_restTimers          ? kRestOscEdge
-                          : m_restTimersAwake     ? kRestAwake
-                                                  : kRestUnknown;
+      carry(rest);
       return true;
     }
-    // The next pass runs the same instance (a rest pass leaves the group's entries out) and this
-    // one changed nothing the next would read differently.
+    // The pass that would only confirm is left out where this one left the settle list standing:
+    // then each function of the list would read in it what it read in this one (what a function
+    // reads where a later one writes it stood, the rest it reads after its writers, which write what
+    // they wrote), and no net it tests shows an edge (those this pass changed it tested after their
+    // writers, on their present values), so it would write what the store holds. Left out only where
+    // the next pass runs the same instance (a rest pass leaves the group's entries out).
     const int drop = VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->settle_drop : -1;
-    settled = !settled && rest == rest_before && m_restUsart == usart_rest_before && m_restRtc == rtc_rest_before &&
-              m_restTimers == timers_rest_before && may_settle &&
-              (!settle_from_kept    ? settle_holds<false>(*this, &settle, nullptr, mode, drop)
-               : drop != -1         ? settle_holds<true>(*this, nullptr, m_osc.writes, mode, drop)
-               : mode == kSettleRest ? settle_holds_kept<kSettleRest>(*this, m_osc.writes)
-               : mode == kSettleOwn  ? settle_holds_kept<kSettleOwn>(*this, m_osc.writes)
-                                     : settle_holds_kept<kSettleAwake>(*this, m_osc.writes));
+    const bool settled =
+        rest == rest_before && m_restUsart == usart_rest_before && m_restRtc == rtc_rest_before &&
+        m_restTimers == timers_rest_before && may_settle &&
+        (!settle_from_kept    ? settle_holds<false>(*this, &settle, nullptr, mode, drop)
+         : drop != -1         ? settle_holds<true>(*this, nullptr, m_osc.writes, mode, drop)
+         : mode == kSettleRest ? settle_holds_kept<kSettleRest>(*this, m_osc.writes)
+         : mode == kSettleOwn  ? settle_holds_kept<kSettleOwn>(*this, m_osc.writes)
+                               : settle_holds_kept<kSettleAwake>(*this, m_osc.writes));
+    if (settled) {
+      // What remains of the left-out pass is its end copies, of which only the older moves (this
+      // pass's left the nets' copy equal to the nets, and only the oscillator's nets: the others stand
+      // in both), and the rest gate's test after it. The tests after a pass cannot fire: this pass's
+      // found its nets and the compared signals standing, nothing moved them since, and the end copies
+      // leave both kept copies equal to the nets and the change test's copy.
+      osc_end_copies(*this, false);
+      if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_settled;
+      if (rest_on) rest = rest ? rest_after_osc_rest_pass() : rest_after_full_or_rest_pass(false, awake);
+      if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
+        VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
+      carry(rest);
+      return true;
+    }
   }
 }
 

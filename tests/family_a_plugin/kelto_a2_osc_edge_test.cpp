@@ -249,8 +249,9 @@ std::vector<std::string> edgePassEntries() { return listPassEntries("osc_edge_pa
 // what its entries read (an entry runs only where a field it reads or writes moved, or a net it
 // reads shows an edge): without the nets, or without the fields, entries stay out that had to run.
 // A fallback that puts the kept pieces back but for the nets, or that takes every net from the newer
-// copy without the kept words of the oscillator's nets (the others stand there as the evaluation
-// found them), and a change test after such a pass
+// copy without the words of the oscillator's nets (the others stand there as the evaluation found
+// them), or that after the first pass takes those words from the kept buffer (kept only before a
+// second pass: the older copy holds them until then), and a change test after such a pass
 // that leaves out the word holding oscillator 0's net (it compares only the oscillator's words), end
 // in another store as well.
 // With a timer counting (the rest group awake) the list's instance with the group's entries ends as
@@ -273,6 +274,8 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
                          Row{"put-back without the nets", idle, nullptr, kelto_a::osc_seams::kPutBackWithoutNets},
                          Row{"put-back of the nets from the newer copy alone", idle, nullptr,
                              kelto_a::osc_seams::kPutBackNetsFromCopyAlone},
+                         Row{"put-back of the oscillator's words from the buffer after the first pass", idle, nullptr,
+                             kelto_a::osc_seams::kPutBackNetWordsFromBuffer},
                          Row{"change test without oscillator 0", idle, nullptr, kelto_a::osc_seams::kChangeTestWithoutOsc0},
                          Row{"end copies without oscillator 0", idle, nullptr, kelto_a::osc_seams::kOscEndCopiesWithoutOsc0},
                          Row{"stand test empty in the first pass", idle, nullptr, kelto_a::osc_seams::kStandsFirstPassEmpty},
