@@ -1847,6 +1847,172 @@ namespace {
   if (VL_UNLIKELY(m.m_oscCheck != nullptr)) ++m.m_oscCheck->fall_second_pass;
   return true;
 }
+
+// The evaluation's passes where the oscillator-edge evaluation was not tried or fell back (on the
+// idle loop two of a main-clock cycle's twelve evaluations: its edges). `main_first`: the first
+// pass of a main-clock edge (one the rhythm foresaw, `foreseen`, or the oscillator-edge pass fell
+// back from) as a list pass, with what the oscillator-edge evaluation kept (`fell_kept`). Out of
+// line, with its frame of settle copies and its loop's registers: eval_passes' own entry, which
+// every evaluation pays, keeps only the model's pointer across the oscillator-edge evaluation.
+[[gnu::noinline]] bool eval_full_passes(Vsim_top& m, bool allowed, bool fast, bool foreseen, bool main_first,
+                                        Vsim_top::OscKept fell_kept) {
+  Vsim_top__Syms* const symsp = m.m_symsp;
+  m.m_osc.settled = false;
+  // The rest gate (rest_gate.cpp): each pass that finds the group at rest runs the rest instance;
+  // the answer is carried from pass to pass and from the last evaluation.
+  const bool rest_on = m.rest_allowed();
+  bool rest = rest_on && m.rest_at_start();
+  bool awake = rest_on && m.m_restCarry == Vsim_top::kRestAwake;
+  // The copy that tells whether the last pass changed anything, and the groups' inputs as the
+  // settled pass presents them, are taken in the pass foreseen as the evaluation's last and in
+  // every later one: the pass on which the last evaluation of the same kind ended (a main-clock
+  // edge by the level the clock leaves, or any other), never the first (the last one only when it
+  // changed no net: such an evaluation then leaves the groups unsettled, as one that changed
+  // something would). An evaluation that ends before the foreseen pass ends unsettled, as one whose
+  // last pass changed something: the next evaluation runs in full, which is exact.
+  const unsigned kind = foreseen || m.m_osc.since_fallback == 0 ? 2u + (m.clk_main & 1u) : fast ? 1u : 0u;
+  const int copy_from = m.m_lastPassGuessOff ? 1 : std::max(1, int{m.m_osc.last_pass[kind]});
+  int passes = 0;
+  // The confirming pass is left out where the pass before it left the full settle list standing
+  // (the main clock's edges, kinds 2 and 3: the rising edge's second pass is its working one, the
+  // falling edge's ends it; other kinds only under the test seam), outside the checking mode's full
+  // evaluation. The list is worked out on kelto_a2's pass, with every member of the
+  // rest group asleep (kelto_a1's pass gives the same list: the script run on it finds the
+  // generated lists current); where the serial ports, the counter or the timers (which rest on bits
+  // of their own) run their call sites in either pass, the list's own entries are taken and compared
+  // too.
+  const bool confirm_rule =
+      allowed && rest_on && !m.m_activityFull &&
+      (kind >= 2u || (VL_UNLIKELY(m.m_oscCheck != nullptr) && (m.m_oscCheck->full_settle_kinds >> kind & 1u)));
+  const int settle_from = confirm_rule ? std::max(0, copy_from - 1) : copy_from;
+  // The test seam's dropped entries take the compare per field.
+  const int settle_drop = VL_UNLIKELY(m.m_oscCheck != nullptr) ? m.m_oscCheck->full_settle_drop : -1;
+  // On the rising edge a member with its own rest bit that runs (a serial port sending, the counter
+  // or the timers counting) moves the list's own entries in the working pass: the list is taken
+  // there only while those members rest (under the test seam's kinds, wherever it may), or while the
+  // counter alone of them runs, with the counter's part (its own entries where the others rest: the
+  // serial ports' clock nets, which rise with the main clock, stay out of it). The counter wakes for
+  // a few main-clock cycles on each edge of its source clock that the idle loop's oscillator 2 gives.
+  const bool rise_own_rest_only =
+      kind == 2u && !(VL_UNLIKELY(m.m_oscCheck != nullptr) && (m.m_oscCheck->full_settle_kinds >> 2 & 1u));
+  // The test seam that takes the rising edge's list as standing without its compare.
+  const bool rise_uncompared =
+      kind == 2u && VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kRiseSettleUncompared);
+  // The test seam that takes the counter's part where the serial ports or the timers run too.
+  const bool rtc_beside_others =
+      VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kCounterPartBesideOthers);
+  FullSettleCopy settle;
+  FullSettleWords settle_words;
+  FullSettleOwnCopy settle_own;
+  FullSettleOwnWords settle_own_words;
+  FullSettleRtcWords settle_rtc_words;
+  bool settle_taken = false, own_taken = false, rtc_taken = false, confirmed = false, recorded = false;
+  // The first pass of a falling main-clock edge was the list pass and stood: the second may be one.
+  bool main_first_stood = false;
+  for (;;) {
+    const bool rest_before = rest, fast_before = fast;
+    if (confirmed) {
+      // Every step would read what it read in the last pass and see no edge: only the end copies.
+      m.end_pass_copies();
+      if (VL_UNLIKELY(m.m_oscCheck != nullptr)) {
+        ++m.m_oscCheck->full_pass_confirmed;
+        if (kind == 2u) ++m.m_oscCheck->full_pass_confirmed_rise;
+      }
+    } else {
+      m.m_osc.leaving_out = fast;
+      m.m_osc.recording = !fast && allowed && passes >= (rest ? settle_from : copy_from);
+      recorded = m.m_osc.recording;
+      if (m.m_osc.recording && passes >= copy_from) m.osc_take_logic();
+      // The nets of the quiet list a sampled copy tests must not have shown their edge at the
+      // start of this pass either.
+      const bool members_run = !m.own_bits_rest();
+      // The counter's part, where it alone of those members runs (the test seam's dropped entries
+      // keep the rule as it was: the part has no per-field copy).
+      const bool rtc_part =
+          rise_own_rest_only && members_run && ((m.m_restUsart && m.m_restTimers) || rtc_beside_others) && settle_drop == -1;
+      const FullSettlePart part = rtc_part ? kPartRtc : members_run && settle_drop != -3 ? kPartOwn : kPartList;
+      settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
+                     !(rise_own_rest_only && members_run && !rtc_part) &&
+                     !full_nets_moved<false>(m.clk_net_prev, m.clk_net_prev2, part);
+      own_taken = settle_taken && members_run && !rtc_part;
+      rtc_taken = settle_taken && rtc_part;
+      if (settle_taken) {
+        if (VL_UNLIKELY(settle_drop != -1)) {
+          full_settle_take(m, settle);
+          if (own_taken) full_settle_own_take(m, settle_own);
+        } else {
+          full_settle_take_words(m, settle_words);
+          if (own_taken) full_settle_take_words(m, settle_own_words);
+          if (rtc_taken) full_settle_take_words(m, settle_rtc_words);
+        }
+      }
+      if (main_first_stood && passes == 1 && fall_second_pass(m, rest, fast)) {
+        // The falling edge's second pass ran as a list pass.
+      } else if (!main_first || passes != 0) {
+        m.eval_pass_chosen(symsp, rest);
+      } else if (m.eval_main_first_pass(rest, fell_kept)) {
+        main_first_stood = kind == 3u && !m.m_fallSecondPassOff && m.own_bits_rest();
+        if (VL_UNLIKELY(m.m_oscCheck != nullptr)) ++m.m_oscCheck->main_first_pass;
+      } else {
+        if (VL_UNLIKELY(m.m_oscCheck != nullptr)) ++m.m_oscCheck->main_first_put_back;
+        m.eval_pass_chosen(symsp, rest);
+      }
+    }
+    if (rest_on && !confirmed) {
+      if (rest && m.m_oscCheck != nullptr) ++m.m_oscCheck->rest_passes;
+      rest = m.rest_after_full_or_rest_pass(rest, awake);
+    }
+    // The copies moved: a net outside the oscillator's that changed in the pass shows as a
+    // difference between them.
+    if (fast && m.m_osc.leaving_out && other_nets_differ(m.clk_net_prev, m.clk_net_prev2)) m.m_osc.leaving_out = false;
+    if (fast && !m.m_osc.leaving_out) {
+      fast = false;
+      if (m.m_oscCheck != nullptr) ++m.m_oscCheck->ended;
+    }
+    m.m_osc.leaving_out = false;
+    const uint64_t changed = m._change_request(symsp);
+    if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
+      VL_FATAL_MT(Vsim_top::kFatalFile, Vsim_top::kConvergeLine, Vsim_top::kFatalFile,
+                  "Verilated model didn't converge");
+    if (!changed) break;
+    // The next pass runs the same instance without the group leave-out, and this one changed
+    // nothing the next would read otherwise, showed no edge the next would see and none to a step
+    // that writes after a combinational writer (whose value the next pass would leave).
+    // Where a member with its own bit runs in the next pass, the own entries must have been
+    // taken before this one (the counter's part: where the others with a bit rest in it too).
+    const FullSettlePart end_part = rtc_taken                          ? kPartRtc
+                                    : own_taken && settle_drop != -3 ? kPartOwn
+                                                                     : kPartList;
+    confirmed = !confirmed && settle_taken &&
+                (own_taken || m.own_bits_rest() || (rtc_taken && ((m.m_restUsart && m.m_restTimers) || rtc_beside_others))) &&
+                !fast_before && !fast && rest && rest_before &&
+                !full_nets_moved<true>(m.clk_net_prev, m.clk_net_prev2, end_part) &&
+                (rise_uncompared ||
+                 (VL_UNLIKELY(settle_drop != -1)
+                      ? full_settle_holds(m, settle, settle_drop) &&
+                            (!own_taken || full_settle_own_holds(m, settle_own, settle_drop))
+                      : full_settle_holds_words(m, settle_words) &&
+                            (!own_taken || full_settle_holds_words(m, settle_own_words)) &&
+                            (!rtc_taken || full_settle_holds_words(m, settle_rtc_words))));
+  }
+  m.m_osc.recording = false;
+  if (!fast && allowed) m.m_osc.last_pass[kind] = static_cast<uint8_t>(std::min(passes - 1, 255));
+  m.m_activity.on = false;
+  // The answer after the last pass is the one for the store the next evaluation finds.
+  m.m_restCarry = rest_on && rest ? Vsim_top::kRestAll : Vsim_top::kRestUnknown;
+  m.m_restUsartCarry = rest_on && rest && m.m_restUsart ? Vsim_top::kRestAll : Vsim_top::kRestUnknown;
+  m.m_restRtcCarry = rest_on && rest && m.m_restRtc ? Vsim_top::kRestAll : Vsim_top::kRestUnknown;
+  m.m_restTimersCarry = rest_on && rest && m.m_restTimers ? Vsim_top::kRestAll : Vsim_top::kRestUnknown;
+  // The guess was right when the groups could not be left out to the end (a net outside the
+  // oscillator's or a compared signal moved, as in the evaluations that fell back); a wrong guess
+  // leaves the rhythm to the next fallback.
+  if (foreseen && !fast) m.osc_fell_back();
+  // A left-out confirming pass changed nothing: the evaluation ends settled where the groups' inputs
+  // were recorded in the pass before it (the left-out pass would have recorded the same).
+  m.m_osc.settled = fast || (allowed && (confirmed ? recorded : m.osc_logic_unchanged()));
+  m.m_osc.logic_taken = false;
+  return fast;
+}
 }  // namespace
 
 // An evaluation fell back (or ran in full where the rhythm put a fallback, and it would have): its
@@ -1874,19 +2040,41 @@ bool Vsim_top::osc_edge_due() const {
   return m_osc.settled && m_osc.tick_osc_only && osc_allowed() && m_symsp->m_didInit;
 }
 
+namespace {
+// The thin entry's rarer paths, out of line so that the oscillator-edge evaluation's way through it
+// keeps only the model's pointer across its call.
+[[gnu::noinline, gnu::cold]] bool eval_before_init(Vsim_top& m) {
+  chip::evalUntilStable(m);
+  m.m_osc.settled = false;
+  m.m_osc.tick_osc_only = false;
+  m.m_restCarry = Vsim_top::kRestUnknown;
+  m.m_restUsartCarry = Vsim_top::kRestUnknown;
+  m.m_restRtcCarry = Vsim_top::kRestUnknown;
+  m.m_restTimersCarry = Vsim_top::kRestUnknown;
+  return false;
+}
+// The checking mode's test of the pin nets' copies at an evaluation's start (a difference counts as
+// a wrong evaluation).
+[[gnu::noinline, gnu::cold]] void pin_net_copies_checked(Vsim_top& m) {
+  if (pin_net_copies_follow_nets(m)) return;
+  Vsim_top::OscEdgeCheck& c = *m.m_oscCheck;
+  const size_t at = static_cast<size_t>(m.clk_net_prev + net_base::clk_ports_pin - m.storeBytes());
+  if (c.wrong == 0) c.first_wrong_byte = at;
+  ++c.wrong;
+  if (c.on_wrong != nullptr) c.on_wrong(at);
+}
+// The oscillator-edge evaluation fell back (it runs only where the evaluation is allowed to be fast
+// and is): the full evaluation from its first pass, as a list pass with what the edge kept.
+[[gnu::noinline]] bool eval_after_fallback(Vsim_top& m) {
+  if (m.m_oscCheck != nullptr) ++m.m_oscCheck->edge_pass_fallbacks;
+  m.osc_fell_back();
+  return eval_full_passes(m, true, true, false, !m.m_mainFirstPassOff, m.m_oscKeptAtFallback);
+}
+}  // namespace
+
 bool Vsim_top::eval_passes() {
-  Syms* const symsp = m_symsp;
   m_pinNetMoves = kPinNetsNow | kPinNetsLast;
-  if (VL_UNLIKELY(!symsp->m_didInit)) {
-    chip::evalUntilStable(*this);
-    m_osc.settled = false;
-    m_osc.tick_osc_only = false;
-    m_restCarry = kRestUnknown;
-    m_restUsartCarry = kRestUnknown;
-    m_restRtcCarry = kRestUnknown;
-    m_restTimersCarry = kRestUnknown;
-    return false;
-  }
+  if (VL_UNLIKELY(!m_symsp->m_didInit)) return eval_before_init(*this);
   const bool allowed = osc_allowed();
   m_activity.on = (allowed || log_keeps_activity()) && !m_activityFull;
   // The ports' rest bit holds only for passes with the gates on (it is set in them alone).
@@ -1896,196 +2084,27 @@ bool Vsim_top::eval_passes() {
     // it, so its end copies left both copies equal to the nets; the frame's ticks move only the
     // oscillator inputs, the host writes no net, and a restored store holds nets and copies of one
     // such end. So no pin net shows an edge until a writer moves one (m_pinNetMoves). The checking
-    // mode tests the pin nets' copies here (a difference counts as a wrong evaluation).
+    // mode tests the pin nets' copies here.
     m_pinNetMoves = 0;
-    if (VL_UNLIKELY(m_oscCheck != nullptr) && !pin_net_copies_follow_nets(*this)) {
-      OscEdgeCheck& c = *m_oscCheck;
-      const size_t at = static_cast<size_t>(clk_net_prev + net_base::clk_ports_pin - storeBytes());
-      if (c.wrong == 0) c.first_wrong_byte = at;
-      ++c.wrong;
-      if (c.on_wrong != nullptr) c.on_wrong(at);
-    }
+    if (VL_UNLIKELY(m_oscCheck != nullptr)) pin_net_copies_checked(*this);
   }
-  bool fast = allowed && m_osc.settled && m_osc.tick_osc_only;
+  const bool fast = allowed && m_osc.settled && m_osc.tick_osc_only;
   m_osc.tick_osc_only = false;
   ++m_osc.since_fallback;
-  bool foreseen = false;
-  // The first pass of a main-clock edge (one the rhythm foresaw or the oscillator-edge pass fell
-  // back from) as a list pass, with what the oscillator-edge evaluation kept.
-  bool main_first = false;
-  OscKept fell_kept = kOscKeptNone;
   if (fast && m_osc.writes_known && !m_oscEdgePassOff) {
     if (m_osc.since_fallback == m_osc.fallback_due) {
       // Where the rhythm puts a fallback the pass is not tried: the evaluation below is the one the
-      // fallback would run, from the same store.
-      foreseen = true;
-      main_first = !m_mainFirstPassOff;
+      // fallback would run, from the same store. Its first pass (a main-clock edge's) is a list
+      // pass.
       if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_foreseen;
-    } else if (eval_osc_edge()) {
-      m_activity.on = false;
-      if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass;
-      return true;  // still settled
-    } else {
-      if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass_fallbacks;
-      osc_fell_back();
-      main_first = !m_mainFirstPassOff;
-      fell_kept = m_oscKeptAtFallback;
+      return eval_full_passes(*this, allowed, fast, true, !m_mainFirstPassOff, kOscKeptNone);
     }
+    if (!eval_osc_edge()) return eval_after_fallback(*this);
+    m_activity.on = false;
+    if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass;
+    return true;  // still settled
   }
-  m_osc.settled = false;
-  // The rest gate (rest_gate.cpp): each pass that finds the group at rest runs the rest instance;
-  // the answer is carried from pass to pass and from the last evaluation.
-  const bool rest_on = rest_allowed();
-  bool rest = rest_on && rest_at_start();
-  bool awake = rest_on && m_restCarry == kRestAwake;
-  // The copy that tells whether the last pass changed anything, and the groups' inputs as the
-  // settled pass presents them, are taken in the pass foreseen as the evaluation's last and in
-  // every later one: the pass on which the last evaluation of the same kind ended (a main-clock
-  // edge by the level the clock leaves, or any other), never the first (the last one only when it
-  // changed no net: such an evaluation then leaves the groups unsettled, as one that changed
-  // something would). An evaluation that ends before the foreseen pass ends unsettled, as one whose
-  // last pass changed something: the next evaluation runs in full, which is exact.
-  const unsigned kind = foreseen || m_osc.since_fallback == 0 ? 2u + (clk_main & 1u) : fast ? 1u : 0u;
-  const int copy_from = m_lastPassGuessOff ? 1 : std::max(1, int{m_osc.last_pass[kind]});
-  int passes = 0;
-  // The confirming pass is left out where the pass before it left the full settle list standing
-  // (the main clock's edges, kinds 2 and 3: the rising edge's second pass is its working one, the
-  // falling edge's ends it; other kinds only under the test seam), outside the checking mode's full
-  // evaluation. The list is worked out on kelto_a2's pass, with every member of the
-  // rest group asleep (kelto_a1's pass gives the same list: the script run on it finds the
-  // generated lists current); where the serial ports, the counter or the timers (which rest on bits
-  // of their own) run their call sites in either pass, the list's own entries are taken and compared
-  // too.
-  const bool confirm_rule =
-      allowed && rest_on && !m_activityFull &&
-      (kind >= 2u || (VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> kind & 1u)));
-  const int settle_from = confirm_rule ? std::max(0, copy_from - 1) : copy_from;
-  // The test seam's dropped entries take the compare per field.
-  const int settle_drop = VL_UNLIKELY(m_oscCheck != nullptr) ? m_oscCheck->full_settle_drop : -1;
-  // On the rising edge a member with its own rest bit that runs (a serial port sending, the counter
-  // or the timers counting) moves the list's own entries in the working pass: the list is taken
-  // there only while those members rest (under the test seam's kinds, wherever it may), or while the
-  // counter alone of them runs, with the counter's part (its own entries where the others rest: the
-  // serial ports' clock nets, which rise with the main clock, stay out of it). The counter wakes for
-  // a few main-clock cycles on each edge of its source clock that the idle loop's oscillator 2 gives.
-  const bool rise_own_rest_only =
-      kind == 2u && !(VL_UNLIKELY(m_oscCheck != nullptr) && (m_oscCheck->full_settle_kinds >> 2 & 1u));
-  // The test seam that takes the rising edge's list as standing without its compare.
-  const bool rise_uncompared =
-      kind == 2u && VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kRiseSettleUncompared);
-  // The test seam that takes the counter's part where the serial ports or the timers run too.
-  const bool rtc_beside_others =
-      VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kCounterPartBesideOthers);
-  FullSettleCopy settle;
-  FullSettleWords settle_words;
-  FullSettleOwnCopy settle_own;
-  FullSettleOwnWords settle_own_words;
-  FullSettleRtcWords settle_rtc_words;
-  bool settle_taken = false, own_taken = false, rtc_taken = false, confirmed = false, recorded = false;
-  // The first pass of a falling main-clock edge was the list pass and stood: the second may be one.
-  bool main_first_stood = false;
-  for (;;) {
-    const bool rest_before = rest, fast_before = fast;
-    if (confirmed) {
-      // Every step would read what it read in the last pass and see no edge: only the end copies.
-      end_pass_copies();
-      if (VL_UNLIKELY(m_oscCheck != nullptr)) {
-        ++m_oscCheck->full_pass_confirmed;
-        if (kind == 2u) ++m_oscCheck->full_pass_confirmed_rise;
-      }
-    } else {
-      m_osc.leaving_out = fast;
-      m_osc.recording = !fast && allowed && passes >= (rest ? settle_from : copy_from);
-      recorded = m_osc.recording;
-      if (m_osc.recording && passes >= copy_from) osc_take_logic();
-      // The nets of the quiet list a sampled copy tests must not have shown their edge at the
-      // start of this pass either.
-      const bool members_run = !own_bits_rest();
-      // The counter's part, where it alone of those members runs (the test seam's dropped entries
-      // keep the rule as it was: the part has no per-field copy).
-      const bool rtc_part =
-          rise_own_rest_only && members_run && ((m_restUsart && m_restTimers) || rtc_beside_others) && settle_drop == -1;
-      const FullSettlePart part = rtc_part ? kPartRtc : members_run && settle_drop != -3 ? kPartOwn : kPartList;
-      settle_taken = confirm_rule && rest && !fast && passes >= settle_from &&
-                     !(rise_own_rest_only && members_run && !rtc_part) &&
-                     !full_nets_moved<false>(clk_net_prev, clk_net_prev2, part);
-      own_taken = settle_taken && members_run && !rtc_part;
-      rtc_taken = settle_taken && rtc_part;
-      if (settle_taken) {
-        if (VL_UNLIKELY(settle_drop != -1)) {
-          full_settle_take(*this, settle);
-          if (own_taken) full_settle_own_take(*this, settle_own);
-        } else {
-          full_settle_take_words(*this, settle_words);
-          if (own_taken) full_settle_take_words(*this, settle_own_words);
-          if (rtc_taken) full_settle_take_words(*this, settle_rtc_words);
-        }
-      }
-      if (main_first_stood && passes == 1 && fall_second_pass(*this, rest, fast)) {
-        // The falling edge's second pass ran as a list pass.
-      } else if (!main_first || passes != 0) {
-        eval_pass_chosen(symsp, rest);
-      } else if (eval_main_first_pass(rest, fell_kept)) {
-        main_first_stood = kind == 3u && !m_fallSecondPassOff && own_bits_rest();
-        if (VL_UNLIKELY(m_oscCheck != nullptr)) ++m_oscCheck->main_first_pass;
-      } else {
-        if (VL_UNLIKELY(m_oscCheck != nullptr)) ++m_oscCheck->main_first_put_back;
-        eval_pass_chosen(symsp, rest);
-      }
-    }
-    if (rest_on && !confirmed) {
-      if (rest && m_oscCheck != nullptr) ++m_oscCheck->rest_passes;
-      rest = rest_after_full_or_rest_pass(rest, awake);
-    }
-    // The copies moved: a net outside the oscillator's that changed in the pass shows as a
-    // difference between them.
-    if (fast && m_osc.leaving_out && other_nets_differ(clk_net_prev, clk_net_prev2)) m_osc.leaving_out = false;
-    if (fast && !m_osc.leaving_out) {
-      fast = false;
-      if (m_oscCheck != nullptr) ++m_oscCheck->ended;
-    }
-    m_osc.leaving_out = false;
-    const uint64_t changed = _change_request(symsp);
-    if (VL_UNLIKELY(++passes > chip::kConvergeLimit))
-      VL_FATAL_MT(kFatalFile, kConvergeLine, kFatalFile, "Verilated model didn't converge");
-    if (!changed) break;
-    // The next pass runs the same instance without the group leave-out, and this one changed
-    // nothing the next would read otherwise, showed no edge the next would see and none to a step
-    // that writes after a combinational writer (whose value the next pass would leave).
-    // Where a member with its own bit runs in the next pass, the own entries must have been
-    // taken before this one (the counter's part: where the others with a bit rest in it too).
-    const FullSettlePart end_part = rtc_taken                          ? kPartRtc
-                                    : own_taken && settle_drop != -3 ? kPartOwn
-                                                                     : kPartList;
-    confirmed = !confirmed && settle_taken &&
-                (own_taken || own_bits_rest() || (rtc_taken && ((m_restUsart && m_restTimers) || rtc_beside_others))) &&
-                !fast_before && !fast && rest && rest_before &&
-                !full_nets_moved<true>(clk_net_prev, clk_net_prev2, end_part) &&
-                (rise_uncompared ||
-                 (VL_UNLIKELY(settle_drop != -1)
-                      ? full_settle_holds(*this, settle, settle_drop) &&
-                            (!own_taken || full_settle_own_holds(*this, settle_own, settle_drop))
-                      : full_settle_holds_words(*this, settle_words) &&
-                            (!own_taken || full_settle_holds_words(*this, settle_own_words)) &&
-                            (!rtc_taken || full_settle_holds_words(*this, settle_rtc_words))));
-  }
-  m_osc.recording = false;
-  if (!fast && allowed) m_osc.last_pass[kind] = static_cast<uint8_t>(std::min(passes - 1, 255));
-  m_activity.on = false;
-  // The answer after the last pass is the one for the store the next evaluation finds.
-  m_restCarry = rest_on && rest ? kRestAll : kRestUnknown;
-  m_restUsartCarry = rest_on && rest && m_restUsart ? kRestAll : kRestUnknown;
-  m_restRtcCarry = rest_on && rest && m_restRtc ? kRestAll : kRestUnknown;
-  m_restTimersCarry = rest_on && rest && m_restTimers ? kRestAll : kRestUnknown;
-  // The guess was right when the groups could not be left out to the end (a net outside the
-  // oscillator's or a compared signal moved, as in the evaluations that fell back); a wrong guess
-  // leaves the rhythm to the next fallback.
-  if (foreseen && !fast) osc_fell_back();
-  // A left-out confirming pass changed nothing: the evaluation ends settled where the groups' inputs
-  // were recorded in the pass before it (the left-out pass would have recorded the same).
-  m_osc.settled = fast || (allowed && (confirmed ? recorded : osc_logic_unchanged()));
-  m_osc.logic_taken = false;
-  return fast;
+  return eval_full_passes(*this, allowed, fast, false, false, kOscKeptNone);
 }
 
 // The checking mode: the evaluation as it runs (groups left out, gated functions skipped), then
