@@ -121,6 +121,9 @@ inline constexpr uint8_t kPinVectorOnPortDAlone = 238;
 inline constexpr uint8_t kCrossbarKeyWithoutDataWord = 245;
 // The CPU's R operand wires' change key leaves out the execution phase (Vsim_top::cpu_operand_r_inputs).
 inline constexpr uint8_t kOperandKeyWithoutPhase = 247;
+// The NVM controller's register block takes its rest form (every register holds) without testing
+// the data register's load of a register read (nvmctrl/registers.cpp, registers_hold).
+inline constexpr uint8_t kNvmRegistersRestWithoutRegisterLoad = 229;
 // The data bus's response side's change key leaves out the SRAM banks' read bus
 // (Vsim_top::dbusif_responses_inputs).
 inline constexpr uint8_t kResponseKeyWithoutSramData = 206;

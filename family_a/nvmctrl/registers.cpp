@@ -4,6 +4,7 @@
 // logic's strobes that the state machine's outputs do not give directly.
 #include "family_a/dbus/bus_word.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 
 namespace kelto_a {
 
@@ -33,7 +34,55 @@ void Vsim_top::nvmctrl_check_enables(bool reset) {
   nvm_chk_en_b = marked && cpu_word_skip;
 }
 
+namespace {
+
+// At rest (no reset, no access on either port, no command strobe, no load of the data register)
+// every register of the block holds: each next value of Vsim_top::nvmctrl_registers equals the
+// value it has. Then only the two state registers, which follow their next-state wires, and the
+// terms after the commit move. The test reads nothing the block does not read.
+bool registers_hold(const Vsim_top& m) {
+  const uint64_t pa = m.dbusif_flash_port, pb = m.dbusif_nvm_port;
+  // The strobes and load terms that move a register when set (the data register's load of a
+  // register read left out by the test seam).
+  const uint8_t ld_reg =
+      VL_UNLIKELY(m.m_memoKeyDrop == osc_seams::kNvmRegistersRestWithoutRegisterLoad) ? 0 : m.nvmctrl_ld_reg_byte;
+  const unsigned strobes =
+      m.nvmctrl_reg_wr | m.nvmctrl_flash_wr_go | m.nvmctrl_nv_wr_en | m.nvm_pbuf_fill | m.nvm_pbuf_erase |
+      m.nvmctrl_fsm_chk_fail | m.nvmctrl_fsm_op_a | m.nvmctrl_fsm_op_b | m.nvmctrl_fsm_cmd7_a | m.nvmctrl_fsm_cmd7_b |
+      m.nvm_chk_en_a | m.nvm_chk_en_b | m.nvm_count_clr | m.nvm_count_inc | m.nvmctrl_fsm_end |
+      m.nvmctrl_fsm_take_a | m.nvmctrl_fsm_take_b | m.nvmctrl_ld_ee_byte | m.nvmctrl_ld_flash_word | ld_reg |
+      m.nvmctrl_ld_zero | ((m.nvmctrl_reg_f_b4 != 0) & ((m.nvmctrl_reg_d_b3 | m.nvmctrl_reg_d_b7) != 0)) |
+      ((m.dbg_nvm_req_a != 0) & (m.nvm_seq_mode >> 3)) | ((m.rst_status >> 7) & 1u);
+  if ((strobes & 0xFFu) || ((pa | pb) & kWrites)) return false;
+  // Terms that set a register to a value: it must hold that value already.
+  if (!m.nvmctrl_eeprom_busy && m.nvmctrl_irq_flag != 1) return false;
+  if (m.nvm_check != 0 && !(m.isynt_req_type0_ok && !m.sys_cfg_reg0_b7)) return false;
+  if (rd(pa) && !m.nvm_port_hold && m.nvm_odd_a != bit(pa, kAddrLsb)) return false;
+  if (rd(pb) && !m.nvm_port_hold && m.nvm_odd_b != bit(pb, kAddrLsb)) return false;
+  if ((m.nvm_addr_free && m.nvm_addr_lock != 0) || (m.nvm_data_hold_clr && m.nvm_data_hold != 0))
+    return false;
+  if (m.cpu_attr_in_a && m.nvm_boot_seen != 1) return false;
+  if ((m.nvmctrl_fsm_flag_a && m.nvmctrl_flash_busy != 0) ||
+      (m.nvmctrl_fsm_flag_b && m.nvmctrl_eeprom_busy != 0))
+    return false;
+  // A configuration write of the sys_cfg block's last register pair.
+  const uint64_t w40 = chip::get_field(m.bus_periph_word, 40 * 32, 32);
+  return !(bit(w40, 31) && bit(w40, 30));
+}
+
+}  // namespace
+
 void Vsim_top::nvmctrl_registers() {
+  // At rest the registers keep their values (the checking mode's full evaluation takes the equations).
+  if (m_activity.on && registers_hold(*this)) {
+    nvmctrl_acc_state = nvmctrl_acc_state_next, nvmctrl_state = nvmctrl_fsm_next;
+    nvmctrl_check_enables(false);
+    nvm_port_hold = nvm_port_hold_in;
+    nvmctrl_nvm_rdy_reg = nvmctrl_nvm_rdy_keep ^ 1u;
+    nvmctrl_flash_rdy_reg = nvmctrl_flash_rdy_keep ^ 1u;
+    nvmctrl_port_data();
+    return;
+  }
   const bool r = bit(rst_status, 7);
   const uint64_t pa = dbusif_flash_port, pb = dbusif_nvm_port;
   const uint16_t pb_addr = addr(pb);

@@ -1040,8 +1040,9 @@ loop:   store [0x0002], r16   ; toggles output bit 0
 // Change keys and marks taken in the store: the clock network's oscillator nets, prescaler stage
 // clocks and fan-out run only when their packed inputs differ from those of their
 // last run, the serial ports' debug, standby and busy terms only after a block of a port ran or the
-// sleep state or halt moved, and the reset controller's requests take their resting values while
-// nothing asks for a reset; the crossbar, the CPU's single-cycle path, its result wires and its R
+// sleep state or halt moved, the reset controller's requests take their resting values while
+// nothing asks for a reset, and the NVM controller's register block its rest form while no access or
+// command moves a register; the crossbar, the CPU's single-cycle path, its result wires and its R
 // operand wires run only when the inputs packed beside their outputs moved. Each row leaves one input out on purpose
 // (the test seam): a skip on the short key, a mark left set or a quiet test that misses an input ends
 // in another store than the full evaluation beside it; the whole key runs clean.
@@ -1146,6 +1147,20 @@ loop:   inc   r16
       {"the R operand's key without the execution phase",
        static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kOperandKeyWithoutPhase),
        {"data-space reads", kDataSpaceReads, 300}},
+      // A moving byte written to the NVM controller's address register and read back: a read of a
+      // register of the block loads its byte into the data register's low byte, at an edge where no
+      // access or command moves anything else; the block's rest form that misses that load keeps the
+      // old byte, which the next load of the data register returns.
+      {"the NVM register block's rest test without the data register's load of a register read",
+       static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kNvmRegistersRestWithoutRegisterLoad),
+       {"NVM register reads", R"(
+loop:   inc   r16
+        store [0x1008], r16
+        load  r17, [0x1008]
+        load  r18, [0x1006]
+        store [0x3950], r18
+        rjump loop
+  )", 300}},
       // The power-up flag is set: the program clears it by writing ones to the cause register. A
       // quiet pass that ignores the clear mask leaves it set.
       {"the reset controller's quiet test without the cause register's clear mask", Vsim_top::kDropResetQuietClear,
