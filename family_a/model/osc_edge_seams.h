@@ -91,6 +91,9 @@ inline constexpr uint8_t kPinClearsRoseUnmarked = 215;
 // The store helpers of the ports' request sources, drive terms and minor terms store a change without
 // clearing the ports' rest bit (Vsim_top::kPortsRestStoresUnmarkedSeam).
 inline constexpr uint8_t kPortsRestStoresUnmarked = 212;
+// A full pass that leaves the ports at rest sets the drives' bit whatever the clock output, so the
+// drives no longer compare the clock offered to A7 (Vsim_top::kPortsRestDrivesWithClockOutSeam).
+inline constexpr uint8_t kPortsRestDrivesWithClockOut = 239;
 
 // The writers of the port multiplexer's minor terms' inputs leave the terms' bit of ports_idle_mark
 // set (Vsim_top::kPortsMinorUnmarkedSeam).

@@ -361,7 +361,7 @@ constexpr unsigned kPinClearNet = net_base::clk_misc_1329 + net::port_sync_clr;
 static_assert(kOscNets.m[kPinClearNet] && kOscNets.m[net_base::rst_sys],
               "the pin synchronisers' clears stand in both copies through an oscillator-edge evaluation");
 inline void pin_nets_copied_on_osc_edge(Vsim_top& m) {
-  m.m_pinNetMoves = (m.m_pinNetMoves & Vsim_top::kPinAsyncNow) << 8;
+  m.m_pinNetMoves = Vsim_top::pin_nets_aged(m.m_pinNetMoves);
 }
 // The older copy takes the newer's words that hold an oscillator net whole: the two copies hold
 // every other net alike (as the evaluation found it), so a word's other bytes move nothing. After the
@@ -863,13 +863,13 @@ namespace {
 // a fallback rebuilds them from the nets it put back. The checking mode tests the equality at
 // the start of every such evaluation (a difference counts as a wrong evaluation).
 void net_copies_from_nets(Vsim_top& m) {
-  m.m_pinNetMoves = Vsim_top::kPinNetsNow | Vsim_top::kPinNetsLast;
+  m.m_pinNetMoves |= Vsim_top::kPinNetsNow | Vsim_top::kPinNetsLast;
   if (VL_UNLIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kDropNetCopiesPutBack)) return;
   const uint8_t* const nets = m.clock_net_bytes();
   std::memcpy(m.clk_net_prev, nets, kClockNetCount);
   std::memcpy(m.clk_net_prev2, nets, kClockNetCount);
   std::memcpy(m.clk_net_chg, nets, kClockNetCount);
-  m.m_pinNetMoves = 0;  // no net shows an edge
+  m.m_pinNetMoves &= Vsim_top::kPinGatesOff;  // no net shows an edge
 }
 
 // The pin nets' two copies equal the nets, and so do those of the pin synchronisers' clear and of
@@ -1998,6 +1998,7 @@ namespace {
   m.m_osc.recording = false;
   if (!fast && allowed) m.m_osc.last_pass[kind] = static_cast<uint8_t>(std::min(passes - 1, 255));
   m.m_activity.on = false;
+  m.pin_nets_gates_off();
   // The answer after the last pass is the one for the store the next evaluation finds.
   m.m_restCarry = rest_on && rest ? Vsim_top::kRestAll : Vsim_top::kRestUnknown;
   m.m_restUsartCarry = rest_on && rest && m.m_restUsart ? Vsim_top::kRestAll : Vsim_top::kRestUnknown;
@@ -2073,7 +2074,7 @@ namespace {
 }  // namespace
 
 bool Vsim_top::eval_passes() {
-  m_pinNetMoves = kPinNetsNow | kPinNetsLast;
+  m_pinNetMoves = kPinNetsNow | kPinNetsLast | kPinGatesOff;
   if (VL_UNLIKELY(!m_symsp->m_didInit)) return eval_before_init(*this);
   const bool allowed = osc_allowed();
   m_activity.on = (allowed || log_keeps_activity()) && !m_activityFull;
@@ -2101,6 +2102,7 @@ bool Vsim_top::eval_passes() {
     }
     if (!eval_osc_edge()) return eval_after_fallback(*this);
     m_activity.on = false;
+    pin_nets_gates_off();
     if (m_oscCheck != nullptr) ++m_oscCheck->edge_pass;
     return true;  // still settled
   }

@@ -194,7 +194,7 @@ constexpr uint64_t kVectorBits = (uint64_t{1} << pins::kPins) - 1;
 // osc_seams::kPinVectorOnPortDAlone compares port D's field alone whatever the marks say.
 bool ports_vector_stands(const Vsim_top& m) {
   constexpr unsigned d = pins::kPortD;
-  constexpr uint32_t kOthers = (Vsim_top::kPinSenseNow & ~(1u << d)) | Vsim_top::kPinClearsRose;
+  constexpr uint32_t kOthers = (Vsim_top::kPinSenseNow & ~(1u << d)) | Vsim_top::kPinClearsRose | Vsim_top::kPinGatesOff;
   if (!m.m_activity.on) return false;
   const uint64_t vec = m.ports_sync_vec;
   if ((m.m_pinNetMoves & kOthers) == 0 || static_cast<uint8_t>(m.m_memoKeyDrop) == osc_seams::kPinVectorOnPortDAlone) {

@@ -32,7 +32,7 @@ class PassLogicTest : public ::testing::Test {
   // edge tests (their writers' marks), as at the start of an evaluation.
   void pass() {
     m->ports_touch();
-    m->m_pinNetMoves = Vsim_top::kPinNetsNow | Vsim_top::kPinNetsLast;
+    m->m_pinNetMoves = Vsim_top::kPinNetsNow | Vsim_top::kPinNetsLast | (m->m_activity.on ? 0 : Vsim_top::kPinGatesOff);
     m->_eval(m->m_symsp);
   }
   // Two passes: every edge of the nets set before it has acted, and nothing acts twice.

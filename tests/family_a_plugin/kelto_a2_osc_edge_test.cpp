@@ -1746,6 +1746,19 @@ wait:   dec   r17
 idle:   rjump idle
   )",
                         300};
+  // The clock output turned on after an idle stretch in which the ports came to rest: the main clock
+  // then drives A7 while the ports' other inputs stand.
+  const OscCase clock_out{"the clock output on A7", R"(
+        loadk r17, 20
+wait:   dec   r17
+        brclr Z, wait
+        loadk r17, 0xD8
+        store [0x0034], r17
+        loadk r17, 0x80
+        store [0x0060], r17     ; the clock output on
+idle:   rjump idle
+  )",
+                          300};
   const auto seam = [](uint8_t s) { return static_cast<Vsim_top::MemoKeyDrop>(s); };
   struct Row {
     const char* what;
@@ -1781,7 +1794,9 @@ idle:   rjump idle
                        seam(kelto_a::osc_seams::kSpiRoutesOnEnableAlone)},
                       {"a routed timer drives A0, the ports' rest bit", &waveform, 0,
                        seam(kelto_a::osc_seams::kPortsRestStoresUnmarked)},
-                      {"B2 toggled, the pin vector's take", &b2, 0, seam(kelto_a::osc_seams::kPinVectorOnPortDAlone)}};
+                      {"B2 toggled, the pin vector's take", &b2, 0, seam(kelto_a::osc_seams::kPinVectorOnPortDAlone)},
+                      {"the clock output on A7, the drives' bit", &clock_out, 0,
+                       seam(kelto_a::osc_seams::kPortsRestDrivesWithClockOut)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -1823,6 +1838,11 @@ idle:   rjump idle
         if (row.program == &spi_off) {
           EXPECT_EQ(run.chip->port_mux_spi_pins0, 0u) << "the routes cleared the SPI's pin set";
           EXPECT_EQ(run.chip->pin_func_vec & 0x180u, 0u) << "and its bits of the pin functions";
+        }
+        if (row.program == &clock_out) {
+          EXPECT_EQ(run.chip->clkctrl_clkout_en, 1u) << "the write reached the clock output's enable";
+          EXPECT_FALSE(run.chip->m_portsRest & Vsim_top::kPortsRestDrives)
+              << "the drives compare the clock offered to A7 while it drives the pin";
         }
         if (row.program == &pmux_write) {
           EXPECT_EQ(run.chip->port_mux_usart_route, 0x01u) << "the write reached the register";
@@ -1887,6 +1907,9 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
     // stage row is left out on their edges while the bit stands) or with the port multiplexer's
     // decode to do.
     uint64_t portd_stages = 0, pmux_decode = 0;
+    // Passes that start with the ports at rest but without the drives' bit (the clock output is off:
+    // the drives' test is the bit alone).
+    uint64_t drives_compare = 0;
   };
   constexpr unsigned kRounds = 7;  // the store of B2's control comes after about 5,400 cycles
   const OscCase program{"inputs off, then B2 on", inputsOffThenB2On(kRounds), 0};
@@ -1918,6 +1941,7 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
       c.spi_routes += chip.spi0_enable || chip.port_mux_spi_pins0 || chip.port_mux_spi_pins1 || chip.port_mux_spi_pins2;
       c.portd_stages += chip.ports_flop_moves[kelto_a::pins::kPortdStagesStand] == 0;
       c.pmux_decode += !kelto_a::port_mux_decode_stands(chip.port_mux_sel, chip.bus_periph_word, 0);
+      c.drives_compare += chip.ports_rest() && !(chip.m_portsRest & Vsim_top::kPortsRestDrives);
     };
     run.chip->m_blockLog = log.get();
     run.device->cycle(1000);
@@ -1933,6 +1957,7 @@ TEST(KeltoA2PortsIdle, InputsOffRunNoSenseClockOrStageUntilTheProgramTurnsOneOn)
     EXPECT_EQ(calls.spi_routes, 0u) << "the SPI's pin routes";
     EXPECT_EQ(calls.portd_stages, 0u) << "port D's stage row";
     EXPECT_EQ(calls.pmux_decode, 0u) << "the port multiplexer's register decode";
+    EXPECT_EQ(calls.drives_compare, 0u) << "the drives' compare of the clock offered to A7";
     const PortsCalls idle = calls;
     run.device->cycle(2000);  // past the store of B2's control
     run.chip->m_blockLog = nullptr;

@@ -482,9 +482,31 @@ TEST_F(PinEdgeWords, AnswerAsTheNetsOwnEdgeTestsOverTheSet) {
         m->m_pinNetMoves = 0;
         EXPECT_EQ(c.words(*m), 0) << c.what << ", net " << n << ", form " << f << ", no mark";
         m->m_activity.on = false;
+        m->pin_nets_gates_off();
       }
     }
   }
+}
+
+// An evaluation ends with the activity gates off, and the passes run after it (forced passes, a
+// test's own) must test every pin net whatever marks the evaluation left: every mark answers yes
+// there, through the end copies of such passes too, until an evaluation starts with the gates on.
+TEST_F(PinEdgeWords, WithTheGatesOffEveryMarkLetsItsNetsShow) {
+  const auto every_mark_shows = [this](const char* when) {
+    for (unsigned b = 0; b < 32; ++b) {
+      const uint32_t mark = 1u << b;
+      if (!((Vsim_top::kPinNetsNow | Vsim_top::kPinNetsLast) & mark)) continue;
+      EXPECT_TRUE(m->pin_nets_may_rise(mark)) << when << ", mark bit " << b;
+    }
+  };
+  m->m_pinNetMoves = 0;  // as an evaluation with the gates on may leave them
+  m->eval();
+  ASSERT_FALSE(m->m_activity.on);
+  every_mark_shows("after an evaluation");
+  for (int k = 0; k < 3; ++k) m->end_pass_copies();
+  every_mark_shows("after the end copies of three passes");
+  m->_eval(m->m_symsp);
+  every_mark_shows("after a pass");
 }
 
 // The stage rows and the pin vector ask the clears' mark before the rises of the synchronisers' clear
