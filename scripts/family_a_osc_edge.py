@@ -498,10 +498,74 @@ OSC_EDGE_FORMS = {'clkgate_side_outputs': ('clkgate_side_outputs_on_osc_edge', '
                   'clkctrl_aux_divider': ('clkctrl_aux_divider_on_osc_edge', 'clkctrl_divider_slow_inputs')}
 
 
-def osc_edge_form(t):
-    """The call the list makes for a unit's statement (the form of OSC_EDGE_FORMS where it has one)."""
+# Functions the oscillator-edge list and the main-clock edge's list (before the main clock's writer)
+# call as a form that takes the evaluation's first pass (`first`: the lists' passes that start from
+# the settled store) apart. There what an entry reads stands as that store holds it, but for what
+# moves in the pass before it: the oscillator inputs the tick toggled (0 and 1 alone), the
+# oscillator's nets, and what an entry before it writes that reads something moved (first_form_holes
+# works the set out over the list). name -> (the form, a member `form(bool first)`; the fields of
+# that set it reads, which the form tests itself). Any other field of the set it reads is a FIRST
+# FORM line (exit status 1); nets outside the oscillator's and the compared signals are left out (a
+# pass that moves one falls back).
+OSC_EDGE_FIRST_FORMS = {
+    'clkgate_oscillator_nets': ('clkgate_oscillator_nets_on_osc_edge', ('sim_clk_in',)),
+    'clkgate_prescaler_stage_clocks': ('clkgate_prescaler_stage_clocks_on_osc_edge', ('clkctrl_osc_on', 'sim_clk_in')),
+    'clkgate_side_outputs': ('clkgate_side_outputs_on_osc_edge', ()),
+    'clock_fanout': ('clock_fanout_on_osc_edge', ('clkctrl_osc_on', 'clk_osc_pair')),
+    'clkctrl_aux_divider': ('clkctrl_aux_divider_on_osc_edge', ('clkctrl_osc_on',)),
+}
+
+
+def osc_edge_form(t, first='first'):
+    """The call the list makes for a unit's statement (the form of OSC_EDGE_FORMS where it has one, of
+    OSC_EDGE_FIRST_FORMS with `first` as its argument)."""
     m = re.fullmatch(r'(\w+)\(\);', t)
+    if m and m.group(1) in OSC_EDGE_FIRST_FORMS:
+        if first is None:
+            raise SystemExit('%s: a first-pass form after the main clock\'s writer' % m.group(1))
+        return '%s(%s);' % (OSC_EDGE_FIRST_FORMS[m.group(1)][0], first)
     return '%s();' % OSC_EDGE_FORMS[m.group(1)][0] if m and m.group(1) in OSC_EDGE_FORMS else t
+
+
+def first_form_holes(reached, osc, compared, show=False):
+    """FIRST FORM lines: a function of OSC_EDGE_FIRST_FORMS that is not on the oscillator-edge list or
+    whose form the model does not define, or a field it reads that may move in an evaluation's first
+    pass before it and its entry does not name. What may move: the tick's fields, the oscillator's
+    nets, and everything an entry writes that reads one of those or what an entry before it moved.
+    An entry of OSC_EDGE_NET_FORMS without a form writes nothing there: it tests only nets outside the
+    oscillator's, which show no edge in a pass that stands."""
+    holes, moved, seen = [], set(), set()
+    for uid, u in reached:
+        t = unit_text(uid, u)
+        if t is None or 'osc_leave_out' in t:
+            continue
+        m = re.fullmatch(r'(\w+)\(\);', t.strip())
+        if m and m.group(1) in OSC_EDGE_NET_FORMS and OSC_EDGE_NET_FORMS[m.group(1)] is None:
+            continue
+        hit = set()
+        for r in u['reads']:
+            if po.bookkeeping(r) or po.unranged(r) in compared:
+                continue
+            if is_net(r):
+                if any(po.conflict(r, 'net:%d' % k) for k in osc):
+                    hit.add(r)
+            elif po.unranged(r).split('.')[0] in TICK_FIELDS or any(po.conflict(r, m) for m in moved):
+                hit.add(r)
+        if m and m.group(1) in OSC_EDGE_FIRST_FORMS:
+            name = m.group(1)
+            form, named = OSC_EDGE_FIRST_FORMS[name]
+            seen.add(name)
+            if show:
+                print('first form %s: reads moved before it %s' % (name, ', '.join(sorted(hit))))
+            if not member_body(form):
+                holes.append('%s: no %s' % (name, form))
+            for r in sorted(hit):
+                if po.unranged(r).split('.')[0] not in named:
+                    holes.append('%s reads %s, which may move before it in a first pass' % (name, r))
+        if hit:
+            moved |= {w for w in u['writes'] if not po.bookkeeping(w)}
+    holes += ['%s: not on the oscillator-edge list' % n for n in sorted(set(OSC_EDGE_FIRST_FORMS) - seen)]
+    return holes
 
 
 # Functions the oscillator-edge list (not the main-clock edge's, where the main clock moves) calls as
@@ -514,6 +578,7 @@ def osc_edge_form(t):
 OSC_EDGE_NET_FORMS = {'clkctrl_osc_chains': 'clkctrl_osc_chains_on_osc_edge',
                       'clkctrl_osc_startup_chains': 'clkctrl_osc_startup_chains_on_osc_edge',
                       'clkctrl_source_switch': 'clkctrl_source_switch_on_osc_edge',
+                      'clkctrl_prescaler': 'clkctrl_prescaler_on_osc_edge',
                       'reset_source_syncs_main': 'reset_source_syncs_main_on_osc_edge',
                       'reset_source_syncs_bundle': 'reset_source_syncs_bundle_on_osc_edge',
                       'dbg_phase_status_syncs': 'dbg_phase_status_syncs_on_osc_edge',
@@ -838,7 +903,8 @@ def generated_main_pass(main, reached=(), stands=None, writer=None):
         # not cover: the entries there run plain.
         guard = ' && !main_stands(std::integral_constant<int, %d>{})' % osc_numbers[uid] \
             if before_writer and osc_numbers[uid] in stands else ''
-        lines += list_entry_lines(uid, u, t, 'main_keep(%d)%s' % (n, guard))
+        lines += list_entry_lines(uid, u, t, 'main_keep(%d)%s' % (n, guard),
+                                  lambda t: osc_edge_form(t, 'true' if before_writer else None))
         n += 1
     lines.append('constexpr int kMainEdgePassEntries = %d;' % n)
     return '\n'.join(lines) + '\n'
@@ -1272,14 +1338,17 @@ CHANGE_KEYS = {
                            (r'const uint64_t moved = key \^ clkgate_fanout_key;',
                             r'clkgate_fanout_key = key;',
                             r'edge = \(edge & ~kFanoutOscBits\) \| \(clkgate_fanout_key & kFanoutOscBits\);',
-                            r'if \(m_activity\.on && \(clkgate_fanout_key & kFanoutEdgeBits\) == edge\) return;')),
+                            r'if \(m_activity\.on && \(clkgate_fanout_key & kFanoutEdgeBits\) == edge\) return;',
+                            r'if \(m_activity\.on && \(clkgate_fanout_key & kFanoutGatedBits\) == gated\) return;')),
     'clkgate_gates_key': (('clkgate_main_clock_gates',),
                           (r'if \(m && m_activity\.on && clkgate_gates_key == high_key\) return;',
                            r'clkgate_gates_key = high_key;')),
     'clkctrl_divider_key': (('clkctrl_aux_divider', 'clkctrl_aux_divider_on_osc_edge'),
                             (r'clkgate_due\(clkctrl_divider_key, clkctrl_divider_inputs\(\)\)',
                              r'edge = clkctrl_divider_key & kDividerEdgeBits;',
-                             r'if \(m_activity\.on && \(clkctrl_divider_key & kDividerEdgeBits\) == edge\) return;')),
+                             r'if \(m_activity\.on && \(clkctrl_divider_key & kDividerEdgeBits\) == edge\) return;',
+                             r'if \(m_activity\.on && \(clkctrl_divider_key >> kKeySource & 1u\) == '
+                             r'clkctrl_divider_source\(\)\) return;')),
     'clkctrl_osc_req_key': (('clkctrl_osc_requests',),
                             (r'clkgate_due\(clkctrl_osc_req_key, clkctrl_osc_requests_inputs\(\)\)',)),
     'ports_sense_clk': (('ports_sense_clocks', 'ports_sense_select', 'portd_pin_clocks', 'portd_pin_clocks_run',
@@ -2508,6 +2577,9 @@ def main():
     net_form_holes = osc_edge_net_form_holes()
     for h in net_form_holes:
         print('NET FORM %s' % h)
+    first_holes = first_form_holes(reached, osc, compared)
+    for h in first_holes:
+        print('FIRST FORM %s' % h)
     # Edge directions: the functions of the pass that test a falling edge, read through their helpers
     # and table rows (the full-pass settle list's nets that must not rise rest on it).
     fall_holes, through, unseen = falling_edge_check(steps)
@@ -2522,7 +2594,7 @@ def main():
           % (len(by_kind['comb']), len(by_kind['falls']), ', '.join(by_kind['falls']), len(by_kind['rises']),
              ', '.join(by_kind['rises'])))
     return 1 if (missing or stale or dump_stale or empty or last_clocked or wake_holes or full_holes or form_holes or
-                 net_form_holes or table_holes or writer_holes or fall_holes or main_holes or fall_pass_holes_) else 0
+                 net_form_holes or first_holes or table_holes or writer_holes or fall_holes or main_holes or fall_pass_holes_) else 0
 
 
 def osc_edge_entry_directions(steps, tables, reached):

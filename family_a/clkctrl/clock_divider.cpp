@@ -17,6 +17,8 @@ constexpr unsigned kSrcEventLine = 1;
 constexpr unsigned kEventUser = 24;
 constexpr uint8_t kNoOsc = 0xFF;
 constexpr uint8_t kOscOfCode[8] = {kNoOsc, kNoOsc, 4, 1, 0, 2, 3, kNoOsc};
+// The source's bit of the change key.
+constexpr unsigned kKeySource = 16;
 
 }  // namespace
 
@@ -37,7 +39,7 @@ uint64_t Vsim_top::clkctrl_divider_edge_inputs() const {
   // The test seam leaves the count out.
   const uint8_t count =
       VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kDropDividerCount) ? 0 : clkctrl_ripple_b;
-  return uint64_t{1} << 63 | uint64_t{count} << 8 | uint64_t{clkctrl_divider_source()} << 16;
+  return uint64_t{1} << 63 | uint64_t{count} << 8 | uint64_t{clkctrl_divider_source()} << kKeySource;
 }
 
 uint64_t Vsim_top::clkctrl_divider_slow_inputs() const {
@@ -55,14 +57,21 @@ namespace {
 constexpr uint64_t kDividerEdgeBits = uint64_t{1} << 63 | uint64_t{0x1FF} << 8;
 }  // namespace
 
-// The divider as the oscillator-edge pass calls it. Such an evaluation starts from a settled store,
-// where the key holds the slow part's inputs as they stand, and none of its passes moves them: the
-// edge part alone tells a change.
-void Vsim_top::clkctrl_aux_divider_on_osc_edge() {
-  uint64_t edge = clkctrl_divider_edge_inputs();
+// The divider as the oscillator-edge pass calls it (and the main-clock edge's list, before the main
+// clock's writer, as a first pass). Such an evaluation starts from a settled store, where the key
+// holds the slow part's inputs as they stand, and none of its passes moves them: the edge part alone
+// tells a change. In the evaluation's first pass the count stands too (no entry before this one moves
+// it: OSC_EDGE_FIRST_FORMS), so only the source, a gated oscillator clock, may have moved.
+void Vsim_top::clkctrl_aux_divider_on_osc_edge(bool first) {
+  const uint8_t seam = static_cast<uint8_t>(m_memoKeyDrop);
   // The test seam takes the count and the source from the key, as if no such edge moved them.
-  if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kEdgeFormsWithoutOscTerms))
-    edge = clkctrl_divider_key & kDividerEdgeBits;
+  if (VL_UNLIKELY(seam == osc_seams::kEdgeFormsWithoutOscTerms) && m_activity.on) return;
+  if (first || VL_UNLIKELY(seam == osc_seams::kFirstFormsInEveryPass)) {
+    if (m_activity.on && (clkctrl_divider_key >> kKeySource & 1u) == clkctrl_divider_source()) return;
+    clkctrl_aux_divider();
+    return;
+  }
+  const uint64_t edge = clkctrl_divider_edge_inputs();
   if (m_activity.on && (clkctrl_divider_key & kDividerEdgeBits) == edge) return;
   clkctrl_aux_divider();
 }

@@ -485,6 +485,45 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// The prescaler's work on a rising edge of its clock (or its reset), for the function and its form on
+// the oscillator-edge list.
+[[gnu::always_inline]] inline void prescaler_rise(Vsim_top& m) {
+  const uint8_t s1 = m.clkctrl_presc_s1;
+  if (m.m_activity.on && (m.clk_clkctrl[net::rst_clkctrl] | m.clkctrl_presc_upd | m.clkctrl_presc_new |
+                        (s1 ^ m.clkctrl_presc_s2) | (s1 ^ (m.clkctrl_sw_req_toggle & 1u))) == 0) {
+    const uint8_t count = m.clkctrl_presc_count, phase = m.clkctrl_presc_phase;
+    uint8_t next = count, clk = m.clkctrl_presc_clk;
+    if (m.clkctrl_presc_load) {
+      const uint8_t on = m.clkctrl_presc_on;
+      next = m.presc_start_value() & 0x1Fu;
+      clk = 0;
+      m.clkctrl_presc_code_act = m.clkctrl_presc_code;
+      m.clkctrl_presc_on_act = on;
+      m.clkctrl_presc_phase = on ^ 1u;
+    } else if (count == 0) {
+      next = m.presc_reload_value() & 0x1Fu;
+      if (VL_LIKELY(static_cast<uint8_t>(m.m_memoKeyDrop) != osc_seams::kPrescCountWithoutClockToggle)) clk ^= 1u;
+    } else if (m.clkctrl_presc_on_act) {
+      next = static_cast<uint8_t>(count - 1u);
+    }
+    m.clkctrl_presc_count = next;
+    m.clkctrl_presc_clk = clk;
+    m.clkctrl_presc_edge = count == 0 || phase;
+    m.clkctrl_presc_zero = next == 0;
+    m.clkctrl_presc_load = !(m.clkctrl_presc_on_act && !(next == 0 && clk));
+    m.clkctrl_presc_new = (m.clkctrl_presc_t ^ m.clkctrl_presc_s2) & 1u;
+    const unsigned index = (m.clkctrl_presc_code_act & 0xFu) << 4 | (m.clkctrl_presc_code & 0xFu);
+    m.presc_start_value() = kPrescStart[index];
+    m.presc_reload_value() = kPrescReload[index];
+    return;
+  }
+  prescaler_step(m);
+}
+
+}  // namespace
+
 // The prescaler on a rising edge of its clock. Most edges only count or reload the count: no reset,
 // no new code on its way to the counter (the update flag and the new-code term 0) and the toggle's
 // synchroniser standing at the toggle (both stages equal to it). Then the step leaves the
@@ -497,36 +536,18 @@ void Vsim_top::clkctrl_prescaler() {
   const uint8_t presc = rise<kClkPresc>() | rise<kRstClkctrl>();
   if (presc | rise<net_base::clk_main>()) clkctrl_presc_inv_wire();
   if (!presc) return;
-  const uint8_t s1 = clkctrl_presc_s1;
-  if (m_activity.on && (clk_clkctrl[net::rst_clkctrl] | clkctrl_presc_upd | clkctrl_presc_new |
-                        (s1 ^ clkctrl_presc_s2) | (s1 ^ (clkctrl_sw_req_toggle & 1u))) == 0) {
-    const uint8_t count = clkctrl_presc_count, phase = clkctrl_presc_phase;
-    uint8_t next = count, clk = clkctrl_presc_clk;
-    if (clkctrl_presc_load) {
-      const uint8_t on = clkctrl_presc_on;
-      next = presc_start_value() & 0x1Fu;
-      clk = 0;
-      clkctrl_presc_code_act = clkctrl_presc_code;
-      clkctrl_presc_on_act = on;
-      clkctrl_presc_phase = on ^ 1u;
-    } else if (count == 0) {
-      next = presc_reload_value() & 0x1Fu;
-      if (VL_LIKELY(static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kPrescCountWithoutClockToggle)) clk ^= 1u;
-    } else if (clkctrl_presc_on_act) {
-      next = static_cast<uint8_t>(count - 1u);
-    }
-    clkctrl_presc_count = next;
-    clkctrl_presc_clk = clk;
-    clkctrl_presc_edge = count == 0 || phase;
-    clkctrl_presc_zero = next == 0;
-    clkctrl_presc_load = !(clkctrl_presc_on_act && !(next == 0 && clk));
-    clkctrl_presc_new = (clkctrl_presc_t ^ clkctrl_presc_s2) & 1u;
-    const unsigned index = (clkctrl_presc_code_act & 0xFu) << 4 | (clkctrl_presc_code & 0xFu);
-    presc_start_value() = kPrescStart[index];
-    presc_reload_value() = kPrescReload[index];
-    return;
-  }
-  prescaler_step(*this);
+  prescaler_rise(*this);
+}
+
+// The prescaler as the oscillator-edge list calls it (osc_edge_forms.h): the clock controller's reset
+// and the main clock are nets outside the oscillator's, which show no rise there; its clock is the
+// oscillator's.
+void clkctrl_prescaler_on_osc_edge(Vsim_top& m) {
+  static_assert(osc_edge_net(kClkPresc) && !osc_edge_net(kRstClkctrl) && !osc_edge_net(net_base::clk_main),
+                "the prescaler's clock alone is the oscillator's");
+  if (!m.rise<kClkPresc>()) return;
+  m.clkctrl_presc_inv_wire();
+  prescaler_rise(m);
 }
 
 void Vsim_top::clkctrl_presc_select() {

@@ -56,18 +56,33 @@ uint64_t Vsim_top::clock_fanout_slow_inputs() const {
 // The bits of the key the edge part fills, and of those the oscillators' terms (their gated clocks,
 // oscillator 1's prescaler and phase pair).
 constexpr uint64_t kFanoutOscBits = uint64_t{0x1E} << 40 | uint64_t{7} << 55 | uint64_t{3} << 58;
+// The gated oscillator clocks' bits (oscillators 1 to 4, and the pair of 1 and 4).
+constexpr uint64_t kFanoutGatedBits = uint64_t{0x1E} << 40 | uint64_t{3} << 58;
 constexpr uint64_t kFanoutEdgeBits = uint64_t{0xFFFFFFFF} | uint64_t{0x58} << 32 | kFanoutOscBits |
                                      uint64_t{1} << 47 | uint64_t{3} << 51 | uint64_t{1} << 63;
 
 uint64_t Vsim_top::clock_fanout_inputs() const { return clock_fanout_edge_inputs() | clock_fanout_slow_inputs(); }
 
-// The fan-out as the oscillator-edge pass calls it. Such an evaluation starts from a settled store,
-// where the key holds the slow part's inputs as they stand, and none of its passes moves them (a
-// pass that moves a signal it compares falls back): the edge part alone tells a change.
-void Vsim_top::clock_fanout_on_osc_edge() {
+// The fan-out as the oscillator-edge pass calls it (and the main-clock edge's list, before the main
+// clock's writer, as a first pass). Such an evaluation starts from a settled store, where the key
+// holds the slow part's inputs as they stand, and none of its passes moves them (a pass that moves a
+// signal it compares falls back): the edge part alone tells a change. In the evaluation's first pass
+// the edge part holds what the settled store held, on which the key was taken, but for the gated
+// oscillator clocks: of what it reads only those follow the toggled oscillator inputs or an entry
+// before it that reads them (OSC_EDGE_FIRST_FORMS). So there the key moved only where their bits did.
+void Vsim_top::clock_fanout_on_osc_edge(bool first) {
+  const uint8_t seam = static_cast<uint8_t>(m_memoKeyDrop);
+  if (first || VL_UNLIKELY(seam == osc_seams::kFirstFormsInEveryPass)) {
+    // The test seam takes the oscillators' terms from the key, as if no such edge moved them.
+    if (VL_UNLIKELY(seam == osc_seams::kEdgeFormsWithoutOscTerms) && m_activity.on) return;
+    const uint64_t gated = uint64_t{clkctrl_osc_on & 0x1Eu} << 40 | uint64_t{clk_osc_pair & 3u} << 58;
+    if (m_activity.on && (clkgate_fanout_key & kFanoutGatedBits) == gated) return;
+    clock_fanout();
+    return;
+  }
   uint64_t edge = clock_fanout_edge_inputs();
   // The test seam takes the oscillators' terms from the key, as if no such edge moved them.
-  if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kEdgeFormsWithoutOscTerms))
+  if (VL_UNLIKELY(seam == osc_seams::kEdgeFormsWithoutOscTerms))
     edge = (edge & ~kFanoutOscBits) | (clkgate_fanout_key & kFanoutOscBits);
   if (m_activity.on && (clkgate_fanout_key & kFanoutEdgeBits) == edge) return;
   clock_fanout();

@@ -101,6 +101,59 @@ void Vsim_top::clkgate_oscillator_nets() {
   clk_bod_vref[net::clk_bod_vref_n] = hold ? clk_main : (bod_clk_in & 1u) ^ 1u;
 }
 
+namespace {
+
+// The oscillator nets' terms that follow oscillator inputs 0 and 1 (see the form below), the bits of
+// the gated-clock words outside `keep`: what the whole function writes that reads those inputs.
+[[gnu::always_inline]] inline void oscillator_nets_first_terms(Vsim_top& m, uint8_t keep) {
+  const uint8_t in = m.sim_clk_in;
+  m.clk_clkctrl[net::clk_osc0] = bit(in, kOsc0);
+  m.clk_osc_startup[net::clk_osc_startup] = bit(in, kOsc1);
+  // The enable word's bits 0 and 1 as the whole function forms it (no enable above oscillator 1's
+  // reaches them).
+  const uint8_t on01 = static_cast<uint8_t>(in & (m.clkctrl_osc0_en | m.clkctrl_osc1_en << 1) & ~keep);
+  const uint8_t on = static_cast<uint8_t>((m.clkctrl_osc_on & keep) | on01);
+  m.clkctrl_osc_on = on;
+  m.clkctrl_osc_on4 = static_cast<uint8_t>((m.clkctrl_osc_on4 & 0xFEu) | (on & 1u));
+  m.clk_reset_ctrl[net::clk_rst_a] = on & 1u;
+  m.clk_osc_pair = static_cast<uint8_t>((m.clk_osc_pair & 0xFEu) | bit(on, kOsc1));
+  m.clk_osc_trio = static_cast<uint8_t>((m.clk_osc_trio & 0xFEu) | (on & 1u));
+  const uint8_t src0 = m.clkctrl_src_hold ? 0 : on & 1u;
+  m.clk_clkctrl[net::clk_src0] = src0;
+  m.clk_clkctrl[net::clk_src0_pos] = src0;
+}
+
+// The form's other calls, out of line: the later passes (the whole function) and the test seams (the
+// first-pass terms in every pass, or without oscillator 1's gated clock).
+[[gnu::noinline]] void oscillator_nets_later(Vsim_top& m, bool first) {
+  const uint8_t seam = static_cast<uint8_t>(m.m_memoKeyDrop);
+  if (first || seam == osc_seams::kFirstFormsInEveryPass)
+    oscillator_nets_first_terms(m, seam == osc_seams::kOscNetsFirstWithoutOsc1 ? 0xFEu : 0xFCu);
+  else
+    m.clkgate_oscillator_nets();
+}
+
+}  // namespace
+
+// The oscillator nets as the oscillator-edge list calls them (and the main-clock edge's list, before
+// the main clock's writer, as a first pass). An evaluation's first pass starts from the settled store,
+// where this function run on the inputs of its last run writes what the store holds; since then the
+// tick has toggled oscillator inputs 0 and 1 alone (the host wrote nothing: that unsettles the logic),
+// and no entry before this one in the list writes what it reads (scripts/family_a_osc_edge.py,
+// OSC_EDGE_FIRST_FORMS). So only what follows those two inputs can move: their ungated nets, their
+// gated clocks' bits of the gated-clock words, the reset controller's clock, oscillator 1's bit of the
+// pair and oscillator 0's of the trio and of the selector's inputs. The rest (oscillators 2 to 4, the
+// selector's other inputs, the comparator clocks) holds what the last run wrote. Later passes, where
+// an entry may have moved an enable, the hold or another input, take the whole function.
+void Vsim_top::clkgate_oscillator_nets_on_osc_edge(bool first) {
+  const uint8_t seam = static_cast<uint8_t>(m_memoKeyDrop);
+  if (VL_LIKELY(first && seam != osc_seams::kOscNetsFirstWithoutOsc1)) {
+    oscillator_nets_first_terms(*this, 0xFCu);
+    return;
+  }
+  oscillator_nets_later(*this, first);
+}
+
 // What the stage clocks read: the three counts, the reset hold, the gated clocks of oscillators 1
 // and 2, counter a's reset and oscillator 3's input.
 // (Oscillators 1 and 2's gated clocks as bits 1 and 2 of the gated-clock word, oscillator 3's input as
@@ -145,6 +198,20 @@ namespace {
 void Vsim_top::clkgate_prescaler_stage_clocks() {
   if (!clkgate_due(clkgate_presc_key, clkgate_presc_inputs())) return;
   prescaler_stage_clocks_run(*this);
+}
+
+// The stage clocks as the oscillator-edge list calls them (and the main-clock edge's list, before the
+// main clock's writer, as a first pass). In an evaluation's first pass the key holds the inputs as the
+// settled store does, the tick toggled oscillator inputs 0 and 1 alone (the key takes input 3), and of
+// the entries before this one only the oscillator nets write what it reads (OSC_EDGE_FIRST_FORMS):
+// the gated clocks, of whose key bits (oscillators 1 and 2) only oscillator 1's follows those inputs.
+// So the key moved only where that bit did.
+void Vsim_top::clkgate_prescaler_stage_clocks_on_osc_edge(bool first) {
+  constexpr unsigned kKeyOsc1 = 48 + kOsc1;
+  if ((first || VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kFirstFormsInEveryPass)) &&
+      (clkgate_presc_key >> kKeyOsc1 & 1u) == bit(clkctrl_osc_on, kOsc1) && m_activity.on)
+    return;
+  clkgate_prescaler_stage_clocks();
 }
 
 // While the main clock is high every enable latch holds, so each latch-gated clock stands at its
@@ -260,6 +327,9 @@ void Vsim_top::clkgate_main_clock_gates() {
 // which only the main clock's edges, the registers, the resets, the debug port and the host move
 // (scripts/family_a_osc_edge.py checks that no field it names is written by a function of the
 // oscillator-edge pass, other than the signals that pass compares).
+// (Oscillator 2's gated clock is read from its net, which the oscillator nets write with bit 2 of
+// clkctrl_osc_on: the byte moves with oscillator 0 on every edge, the net is one of those outside the
+// oscillator's, which a pass of the oscillator-edge list leaves standing or falls back.)
 uint64_t Vsim_top::clkgate_side_edge_inputs() const {
   const uint8_t nvm_busy = (nvmctrl_reg_e_b7 | nvmctrl_busy_sync | nvmctrl_busy_b) & 1u;
   uint64_t k = uint64_t{clk_req_vec & kOwnClkReqBits} | uint64_t{clkctrl_req_vec & kOwnOscReqBits} << 16 |
@@ -267,7 +337,7 @@ uint64_t Vsim_top::clkgate_side_edge_inputs() const {
                uint64_t{nvm_busy} << 42 | uint64_t{clk_bod_sample & 1u} << kSideBodSample |
                uint64_t{clk_slow_src & 1u} << (kSideBodSample + 1) | uint64_t{clk_osc1_src & 1u} << (kSideBodSample + 2) |
                uint64_t{clk_rtc_src & 1u} << (kSideBodSample + 3) |
-               uint64_t{bit(clkctrl_osc_on, kOsc2)} << (kSideBodSample + 4) |
+               uint64_t{clk_clkctrl[net::clk_osc_c] & 1u} << (kSideBodSample + 4) |
                uint64_t{clkctrl_sync_word & 0x15u} << 48 | uint64_t{clkctrl_osc_e_q0 & 1u} << 53 |
                uint64_t{clkctrl_osc_e_q1 & 1u} << 54 | uint64_t{1} << 63;
   for (unsigned p = 0; p < 4; ++p) k |= uint64_t{usart[p].clk_req & 1u} << (38 + p);
@@ -288,11 +358,17 @@ uint64_t Vsim_top::clkgate_side_slow_inputs() const {
          uint64_t{nvmctrl_state != kNvmIdleState} << 58 | uint64_t{dbg_port_req & 1u} << 59 | uint64_t{1} << 63;
 }
 
-// The side outputs as the oscillator-edge pass calls them. An evaluation of that pass starts from a
-// settled store, where the key holds the second word's inputs as they stand, and none of its passes
-// moves them (a pass that moves a signal it compares falls back): the first word alone tells a
-// change.
-void Vsim_top::clkgate_side_outputs_on_osc_edge() {
+// The side outputs as the oscillator-edge pass calls them (and the main-clock edge's list, before the
+// main clock's writer, as a first pass). An evaluation of that pass starts from a settled store, where
+// the key holds the second word's inputs as they stand, and none of its passes moves them (a pass that
+// moves a signal it compares falls back): the first word alone tells a change. In the evaluation's
+// first pass that word stands too: no entry before this one in the list writes what it reads
+// (OSC_EDGE_FIRST_FORMS; oscillator 2's gated clock comes from its net, which is outside the
+// oscillator's), so it reads what the settled store held, on which its key was taken.
+void Vsim_top::clkgate_side_outputs_on_osc_edge(bool first) {
+  if ((first || VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kFirstFormsInEveryPass)) &&
+      m_activity.on)
+    return;
   uint64_t edge = clkgate_side_edge_inputs();
   if (VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kSideEdgeWithoutClocks))
     edge = (edge & ~kSideClockBits) | (clkgate_side_key[0] & kSideClockBits);
@@ -318,7 +394,7 @@ void Vsim_top::clkgate_side_outputs() {
   clkctrl_clk_vec = static_cast<uint16_t>(
       (clkctrl_clk_vec & keep) | (clk_bod_sample & 1u) << kVecBodSample |
       (clk_slow_src & 1u) << kVecSlow | (clk_osc1_src & 1u) << kVecOsc1 |
-      (clk_rtc_src & 1u) << kVecRtc | bit(clkctrl_osc_on, kOsc2) << kVecOsc2);
+      (clk_rtc_src & 1u) << kVecRtc | (clk_clkctrl[net::clk_osc_c] & 1u) << kVecOsc2);
 
   const uint8_t sel = clkctrl_osc_cal & 0xFu;
   reg006e_sel = (sel >= kDividerSelFirst && sel <= kDividerSelLast)

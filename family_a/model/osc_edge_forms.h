@@ -33,6 +33,7 @@ constexpr bool osc_edge_net(unsigned n) {
 void clkctrl_osc_chains_on_osc_edge(Vsim_top& m);
 void clkctrl_osc_startup_chains_on_osc_edge(Vsim_top& m);
 void clkctrl_source_switch_on_osc_edge(Vsim_top& m);
+void clkctrl_prescaler_on_osc_edge(Vsim_top& m);
 // reset_bod/pass.cpp
 void reset_source_syncs_main_on_osc_edge(Vsim_top& m);
 void reset_source_syncs_bundle_on_osc_edge(Vsim_top& m);

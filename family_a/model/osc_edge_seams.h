@@ -140,6 +140,11 @@ inline constexpr uint8_t kFanoutRestOnOscTerms = 248;
 // the oscillator's too: its chains and start-up gate, the source switch's source 0 and reset
 // synchroniser a miss its edges.
 inline constexpr uint8_t kNetFormsWithoutOsc0 = 225;
+// The clock network's first-pass forms on the oscillator-edge list (the oscillator nets, the stage
+// clocks, the side outputs, the fan-out, the clock divider) take their first-pass path in every pass.
+inline constexpr uint8_t kFirstFormsInEveryPass = 224;
+// The oscillator nets' first-pass form leaves oscillator 1's gated clock as it stands.
+inline constexpr uint8_t kOscNetsFirstWithoutOsc1 = 226;
 // The prescaler's count step (clkctrl_prescaler, where no reset, load or new code is under way)
 // leaves the divided clock as it stands where the count wraps.
 inline constexpr uint8_t kPrescCountWithoutClockToggle = 227;

@@ -267,8 +267,8 @@ TEST(KeltoA2OscEdgeHost, TheEdgePassEndsAsTheFullEvaluationAndADroppedEntryIsCau
     const char* dropped;  // an entry of the list left out
     uint8_t seam;         // or a test seam of the stand test (0: none)
   };
-  for (const Row& row : {Row{"whole list", idle, nullptr, 0}, Row{"oscillator nets", idle, "clkgate_oscillator_nets();", 0},
-                         Row{"prescaler", idle, "clkctrl_prescaler();", 0},
+  for (const Row& row : {Row{"whole list", idle, nullptr, 0}, Row{"oscillator nets", idle, "clkgate_oscillator_nets_on_osc_edge(first);", 0},
+                         Row{"prescaler", idle, "clkctrl_prescaler_on_osc_edge(*this);", 0},
                          Row{"stand test without nets", idle, nullptr, kelto_a::osc_seams::kStandsDropNets},
                          Row{"stand test without fields", idle, nullptr, kelto_a::osc_seams::kStandsDropFields},
                          Row{"put-back without the nets", idle, nullptr, kelto_a::osc_seams::kPutBackWithoutNets},
@@ -744,6 +744,58 @@ TEST(KeltoA2OscEdgeHost, TheClockNetworksEdgeFormsEndAsInFullAndOneMissingAnEdge
     EXPECT_EQ(run.chip->clkctrl_osc_a_ready, 1u) << "the gate stands again";
     if (seam != 0)
       EXPECT_GT(run.check.wrong, 0u) << "an evaluation whose forms missed an edge ends in another store";
+    else
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+}
+
+// The clock network's first-pass forms on the oscillator-edge list (the oscillator nets, the stage
+// clocks, the side outputs, the fan-out, the clock divider): in an evaluation's first pass each takes
+// only what the toggled oscillator inputs can move there. Oscillator 1 asked for moves, on its own
+// edges, its gated clock, its prescaler's stage clocks, a clock source of the fan-out and, a pass
+// later, the side outputs' copy of it in the bundle; the divider on oscillator 0 over 2^7 moves its
+// source on every edge of that oscillator. Every evaluation ends as the full one. Two seams: the
+// first-pass path taken in every pass (the side outputs then miss the clock source the fan-out formed
+// in the first pass), and the oscillator nets' first-pass form without oscillator 1's gated clock,
+// which is unseen while that oscillator is off.
+TEST(KeltoA2OscEdgeHost, TheClockNetworksFirstPassFormsEndAsInFullAndAFormMissingAMoveIsCaught) {
+  const OscCase idle{"idle", "idle: rjump idle\n", 300};
+  const OscCase divider{"divider", R"(
+        loadk r16, 0x3C
+        store [0x0034], r16
+        loadk r16, 0x74
+        store [0x006E], r16
+idle:   rjump idle
+  )", 300};
+  struct Row {
+    const char* what;
+    const OscCase& program;
+    bool oscillatorOne;  // asked for once started, as the debugger's write of 0x0076 would
+    uint8_t seam;
+    bool caught;
+  } const rows[] = {
+      {"the idle loop", idle, false, 0, false},
+      {"oscillator 1 running", idle, true, 0, false},
+      {"the divider on oscillator 0", divider, false, 0, false},
+      {"the first-pass path in every pass", idle, true, kelto_a::osc_seams::kFirstFormsInEveryPass, true},
+      {"oscillator 1 left out of the nets' form", idle, true, kelto_a::osc_seams::kOscNetsFirstWithoutOsc1, true},
+      {"oscillator 1 left out while it is off", idle, false, kelto_a::osc_seams::kOscNetsFirstWithoutOsc1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, row.program, true);
+    run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(row.seam);
+    if (row.oscillatorOne) {
+      run.chip->clkctrl_osc76_b0 = 1;
+      run.chip->osc_unsettle();
+    }
+    runCycles(run, row.program);
+    EXPECT_EQ(oscillatorOneRuns(*run.chip), row.oscillatorOne);
+    EXPECT_GT(run.check.edge_pass, row.program.cycles) << "oscillator-only edges ran the list";
+    if (row.caught)
+      EXPECT_GT(run.check.wrong, 0u) << "a form that misses a move ends in another store";
     else
       EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
   }
