@@ -70,6 +70,23 @@ constexpr StandsNet kStandsNets[] = {
 #include "family_a/model/osc_edge_stands.inc"
     {-1, 0, false}};
 #undef OSC_STANDS_ELEMENTS
+// Entries that run in nearly every evaluation's first pass (the script's STANDS_FIRST_NOT, measured
+// on the idle loop): an oscillator net they read moves on every such edge, or what an entry before
+// them moves. Their first-pass test would cost without leaving them out, so the first pass of an
+// oscillator-edge evaluation or of a main-clock edge runs them untested (running an entry is the
+// list's own step: a test only ever leaves one out); the evaluation's later passes test them as before.
+// The list's seam instance tests them in the first pass too: on the idle loop they are the entries
+// whose read fields move on an oscillator-only edge, so the stand test's seams (a test without the
+// fields, without the nets) show there what a broken test leaves out.
+constexpr int kStandsFirstRuns[] = {
+#define OSC_EDGE_STANDS_FIRST_RUNS(e) e,
+#include "family_a/model/osc_edge_stands.inc"
+    -1};
+constexpr bool first_runs(int entry) {
+  for (int e : kStandsFirstRuns)
+    if (e == entry) return true;
+  return false;
+}
 
 // An entry whose test would take more words than this runs without one (the test would cost about
 // what the entry does).
@@ -146,7 +163,8 @@ uint64_t nets_moved([[maybe_unused]] const uint8_t* nets, [[maybe_unused]] const
 
 // True when entry E may be left out of this pass (see above); `first`: the evaluation's first pass,
 // whose test leaves out what no entry before E in the list writes (the _AFTER entries: those stand
-// as the evaluation found them when E comes). kSeam: the test seam's instance, which with
+// as the evaluation found them when E comes), and which runs the entries of kStandsFirstRuns
+// untested. kSeam: the test seam's instance, which tests those too, and with
 // osc_seams::kStandsDropNets leaves the nets out of the test, with osc_seams::kStandsDropFields the
 // fields, and with osc_seams::kStandsFirstPassEmpty leaves the whole test out of the first pass.
 template <int E, bool kFirst, bool kCopyAlone = kFirst>
@@ -181,6 +199,10 @@ template <int E, bool kSeam>
       net_test = seam != osc_seams::kStandsDropNets;
       if (first && seam == osc_seams::kStandsFirstPassEmpty) return true;
     }
+    if constexpr (first_runs(E) && !kSeam) {
+      if (first) return false;
+      return entry_stands_as<E, false>(m, fields, net_test);
+    }
     return first ? entry_stands_as<E, true>(m, fields, net_test) : entry_stands_as<E, false>(m, fields, net_test);
   }
 }
@@ -191,10 +213,11 @@ template <int E, bool kSeam>
 // from, and before the writer it runs the oscillator-edge list's entries in their order, so the
 // first pass's test holds as it does there. After the writer it does not (an entry may read what
 // the main clock's move changed, which the test leaves out). Its nets are compared with the kept ones
-// too (that pass keeps them whole before it).
+// too (that pass keeps them whole before it). The entries of kStandsFirstRuns run there untested as
+// well: the main clock's edges are oscillator edges, on which they run as in the first pass above.
 template <int E>
 [[gnu::always_inline]] inline bool main_entry_stands(const Vsim_top& m) {
-  if constexpr (!StandsOf<E, false>::v.tested)
+  if constexpr (!StandsOf<E, false>::v.tested || first_runs(E))
     return false;
   else
     return entry_stands_as<E, true, false>(m, true, true);
