@@ -282,6 +282,19 @@ bool main_other_nets_differ_runs(const uint8_t* a, const uint8_t* b, std::index_
 bool main_other_nets_differ(const uint8_t* a, const uint8_t* b) {
   return main_other_nets_differ_runs(a, b, std::make_index_sequence<kMainOtherNetRuns.runs>{});
 }
+// Where the first pass of a main-clock edge stood, the nets of those runs stand: the rest gate's test
+// after it leaves out its nets (rest_nets::kAllNets), which lie within them.
+constexpr bool rest_nets_in_main_runs() {
+  for (unsigned n = 0; n < kClockNetCount; ++n) {
+    if (rest_nets::kAllNets.b[n] == 0) continue;
+    bool in = false;
+    for (unsigned k = 0; k < kMainOtherNetRuns.runs && !in; ++k)
+      in = n >= kMainOtherNetRuns.first[k] && n < kMainOtherNetRuns.first[k] + kMainOtherNetRuns.count[k];
+    if (!in) return false;
+  }
+  return true;
+}
+static_assert(rest_nets_in_main_runs(), "the rest gate's nets are tested after the main-clock edge's list pass");
 }  // namespace
 
 namespace {
@@ -1911,6 +1924,7 @@ namespace {
   bool main_first_stood = false;
   for (;;) {
     const bool rest_before = rest, fast_before = fast;
+    bool nets_stood = false;  // the pass's own test found the nets outside the oscillator's standing
     if (confirmed) {
       // Every step would read what it read in the last pass and see no edge: only the end copies.
       m.end_pass_copies();
@@ -1951,6 +1965,9 @@ namespace {
       } else if (!main_first || passes != 0) {
         m.eval_pass_chosen(symsp, rest);
       } else if (m.eval_main_first_pass(rest, fell_kept)) {
+        // Its test found every net outside the oscillator's but the main clock and the pin nets
+        // standing: the rest gate's nets among them.
+        nets_stood = true;
         main_first_stood = kind == 3u && !m.m_fallSecondPassOff && m.own_bits_rest();
         if (VL_UNLIKELY(m.m_oscCheck != nullptr)) ++m.m_oscCheck->main_first_pass;
       } else {
@@ -1960,7 +1977,7 @@ namespace {
     }
     if (rest_on && !confirmed) {
       if (rest && m.m_oscCheck != nullptr) ++m.m_oscCheck->rest_passes;
-      rest = m.rest_after_full_or_rest_pass(rest, awake);
+      rest = m.rest_after_full_or_rest_pass(rest, awake, nets_stood);
     }
     // The copies moved: a net outside the oscillator's that changed in the pass shows as a
     // difference between them.
