@@ -32,6 +32,9 @@ inline constexpr bool stands_seam(uint8_t drop) {
 // The timers' own rest bit is kept after a pass where they rested, without their wake test
 // (Vsim_top::kTimersBitKeptSeam).
 inline constexpr uint8_t kTimersBitKept = 230;
+// The rest gate's one test after a rest pass for the group and the members with their own bits
+// (Vsim_top::rest_all_hold_after_rest_pass) leaves the waveform timer's block out of its addresses.
+inline constexpr uint8_t kRestAllWithoutTimerBlock = 228;
 
 // Port D's pin clocks take their short form (the enables as the last run stored them) even after
 // its registers or the request sources changed.

@@ -41,6 +41,7 @@
 #include "family_a/dbus/periph_slot.h"
 #include "family_a/dbus/slot_range.h"
 #include "family_a/model/Vsim_top.h"
+#include "family_a/model/osc_edge_seams.h"
 #include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
@@ -84,7 +85,7 @@ bool Vsim_top::rest_osc_edge_inputs_hold() const {
 // own watched inputs (scripts/family_a_osc_edge.py checks it: a WAKE line otherwise). So the group,
 // and a member with its own bit that rested in the pass, stand as the test before the pass found
 // them; a member whose entries ran is tested whole.
-bool Vsim_top::rest_after_osc_rest_pass() {
+bool Vsim_top::rest_after_osc_rest_pass_own_bits() {
   if (!m_restUsart) m_restUsart = usart_rest_after_pass(false);
   if (!m_restRtc) m_restRtc = rtc_rest_after_pass(false);
   if (!m_restTimers) m_restTimers = timers_rest_after_pass(false);
@@ -104,109 +105,117 @@ bool Vsim_top::rest_after_osc_rest_pass() {
 // one: the answer is the whole test's in every case.
 namespace {
 
-// The nets rest_inputs_hold tests for a pending edge, as a byte mask over the tested-net order.
-struct RestNetMask {
-  alignas(16) uint8_t b[(kClockNetCount + 15) / 16 * 16];
-};
+using rest_nets::RestNetMask;
 
-constexpr RestNetMask rest_group_net_mask() {
-  RestNetMask m{};
-  const auto range = [&m](unsigned first, unsigned end) {
-    for (unsigned i = first; i < end; ++i) m.b[i] = 0xFF;
-  };
-  range(net_base::rst_sys, net_base::rst_sys + 1);
-  // the comparator's (analog_cmp_rest_inputs_hold)
-  range(net_base::clk_analog_cmp + net::clk_analog_cmp_regs, net_base::clk_ccl + net::clk_analog_cmp_b + 1);
-  // the custom logic's, the synchronisers' clear it shares with the ADC, the peripheral reset
-  range(net_base::clk_ccl + net::clk_ccl_main, net_base::clk_ccl + net::ccl_clk_b2 + 1);
-  range(net_base::clk_adc + net::adc0_sync_rst, net_base::clk_adc + net::adc0_sync_rst + 1);
-  range(net_base::rst_n_periph, net_base::rst_n_periph + 1);
-  // the ADC's
-  range(net_base::clk_adc, net_base::clk_adc + net::clk_adc_fsm + 1);
-  // the watchdog's domain reset
-  range(net_base::clk_wdt + net::rst_wdt, net_base::clk_wdt + net::rst_wdt + 1);
-  // the two-wire interface's, its synchroniser clocks, client reset, bit logic's and port
-  // multiplexer's clocks
-  range(net_base::clk_twi, net_base::clk_twi + sizeof(ClockNetSignals::clk_twi));
-  range(net_base::clk_isynt_misc + 1, net_base::clk_isynt_misc + 3);
-  range(net_base::clk_clkctrl + net::rst_periph_b8, net_base::clk_clkctrl + net::rst_periph_b8 + 1);
-  range(net_base::clk_twi_sys, net_base::clk_twi_sys + 1);
-  range(net_base::clk_port_mux, net_base::clk_port_mux + 1);
-  return m;
-}
-constexpr RestNetMask kRestGroupNets = rest_group_net_mask();
-
-constexpr bool rest_chunk_used(unsigned c) {
+constexpr bool rest_chunk_used(const RestNetMask& m, unsigned c) {
   for (unsigned i = 16 * c; i < 16 * c + 16; ++i)
-    if (kRestGroupNets.b[i] != 0) return true;
+    if (m.b[i] != 0) return true;
   return false;
 }
-constexpr bool rest_chunks_within_nets() {
-  for (unsigned c = 0; c < sizeof kRestGroupNets.b / 16; ++c)
-    if (rest_chunk_used(c) && 16 * c + 16 > kClockNetCount) return false;
+constexpr bool rest_chunk_whole(const RestNetMask& m, unsigned c) {
+  for (unsigned i = 16 * c; i < 16 * c + 16; ++i)
+    if (m.b[i] != 0xFF) return false;
   return true;
 }
-static_assert(rest_chunks_within_nets(), "every compared run of sixteen nets lies within the nets");
+constexpr bool rest_chunks_within_nets(const RestNetMask& m) {
+  for (unsigned c = 0; c < sizeof m.b / 16; ++c)
+    if (rest_chunk_used(m, c) && 16 * c + 16 > kClockNetCount) return false;
+  return true;
+}
+static_assert(rest_chunks_within_nets(rest_nets::kGroupNets) && rest_chunks_within_nets(rest_nets::kAllNets),
+              "every compared run of sixteen nets lies within the nets");
 constexpr bool rest_nets_masked(unsigned first, unsigned count) {
   for (unsigned i = first; i < first + count; ++i)
-    if (kRestGroupNets.b[i] != 0xFF) return false;
+    if (rest_nets::kGroupNets.b[i] != 0xFF) return false;
   return true;
 }
+constexpr bool rest_all_nets_hold_group() {
+  for (unsigned i = 0; i < sizeof rest_nets::kGroupNets.b; ++i)
+    if (rest_nets::kGroupNets.b[i] != 0 && rest_nets::kAllNets.b[i] != 0xFF) return false;
+  return true;
+}
+static_assert(rest_all_nets_hold_group(), "the one test compares every net of the group's");
 
 // The masked bytes of the two kept copies XORed, ORed over the runs of sixteen that hold a tested
 // net (the others are left out when compiling).
 #if defined(__SSE2__)
-template <unsigned kChunk>
+template <const RestNetMask& M, unsigned kChunk>
 inline void rest_chunk_diff(const uint8_t* a, const uint8_t* b, __m128i& acc) {
-  if constexpr (rest_chunk_used(kChunk)) {
+  if constexpr (rest_chunk_used(M, kChunk)) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * kChunk));
     const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * kChunk));
-    const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(kRestGroupNets.b + 16 * kChunk));
-    acc = _mm_or_si128(acc, _mm_and_si128(_mm_xor_si128(x, y), m));
+    if constexpr (rest_chunk_whole(M, kChunk)) {
+      acc = _mm_or_si128(acc, _mm_xor_si128(x, y));
+    } else {
+      const __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(M.b + 16 * kChunk));
+      acc = _mm_or_si128(acc, _mm_and_si128(_mm_xor_si128(x, y), m));
+    }
   }
 }
-template <unsigned... kChunks>
-inline bool rest_group_nets_stand(const uint8_t* a, const uint8_t* b, std::integer_sequence<unsigned, kChunks...>) {
+template <const RestNetMask& M, unsigned... kChunks>
+inline bool rest_nets_stand(const uint8_t* a, const uint8_t* b, std::integer_sequence<unsigned, kChunks...>) {
   __m128i acc = _mm_setzero_si128();
-  (rest_chunk_diff<kChunks>(a, b, acc), ...);
+  (rest_chunk_diff<M, kChunks>(a, b, acc), ...);
   return _mm_movemask_epi8(_mm_cmpeq_epi8(acc, _mm_setzero_si128())) == 0xFFFF;
 }
 #else
-template <unsigned kChunk>
+template <const RestNetMask& M, unsigned kChunk>
 inline void rest_chunk_diff(const uint8_t* a, const uint8_t* b, uint64_t& acc) {
-  if constexpr (rest_chunk_used(kChunk)) {
+  if constexpr (rest_chunk_used(M, kChunk)) {
     for (unsigned h = 0; h < 16; h += 8) {
       uint64_t x, y, m;
       std::memcpy(&x, a + 16 * kChunk + h, 8);
       std::memcpy(&y, b + 16 * kChunk + h, 8);
-      std::memcpy(&m, kRestGroupNets.b + 16 * kChunk + h, 8);
+      std::memcpy(&m, M.b + 16 * kChunk + h, 8);
       acc |= (x ^ y) & m;
     }
   }
 }
-template <unsigned... kChunks>
-inline bool rest_group_nets_stand(const uint8_t* a, const uint8_t* b, std::integer_sequence<unsigned, kChunks...>) {
+template <const RestNetMask& M, unsigned... kChunks>
+inline bool rest_nets_stand(const uint8_t* a, const uint8_t* b, std::integer_sequence<unsigned, kChunks...>) {
   uint64_t acc = 0;
-  (rest_chunk_diff<kChunks>(a, b, acc), ...);
+  (rest_chunk_diff<M, kChunks>(a, b, acc), ...);
   return acc == 0;
 }
 #endif
+template <const RestNetMask& M>
+inline bool rest_nets_stand(const uint8_t* a, const uint8_t* b) {
+  return rest_nets_stand<M>(a, b, std::make_integer_sequence<unsigned, sizeof M.b / 16>{});
+}
 
 // The I/O addresses of the group's blocks (every slot of the bus word carries the same address).
 struct RestAddresses {
   uint64_t w[64];
 };
-constexpr RestAddresses rest_group_addresses() {
+constexpr RestAddresses rest_group_addresses(bool with_own_bits = false, bool timers = true) {
   RestAddresses s{};
   const unsigned blocks[][2] = {{blk::analog_cmp, 1}, {blk::ccl, 1}, {blk::adc, 1},
                                 {blk::wdt, 1},        {blk::twi, 1}, {blk::spi, 1}};
-  for (const auto& b : blocks) {
-    const io_decode::SlotRange r = io_decode::kSlotRanges[b[0]];
-    for (unsigned a = r.base; a < r.base + unsigned{r.size} * b[1]; ++a) s.w[a >> 6] |= uint64_t{1} << (a & 63);
+  const auto range = [&s](unsigned first, unsigned end) {
+    for (unsigned a = first; a < end; ++a) s.w[a >> 6] |= uint64_t{1} << (a & 63);
+  };
+  const auto block = [&range](unsigned b, unsigned count) {
+    const io_decode::SlotRange r = io_decode::kSlotRanges[b];
+    range(r.base, r.base + unsigned{r.size} * count);
+  };
+  for (const auto& b : blocks) block(b[0], b[1]);
+  if (with_own_bits) {
+    // The serial ports' four blocks with the gaps between them (usart/rest.cpp), the counter's slot,
+    // the timers' blocks (wave_timer/rest.cpp).
+    const io_decode::SlotRange u = io_decode::kSlotRanges[blk::usart0];
+    const io_decode::SlotRange u3 = io_decode::kSlotRanges[blk::usart0 + 3];
+    range(u.base, u3.base + u3.size);
+    block(blk::rtc, 1);
+    if (timers) block(blk::wave_timer, 1);
+    block(blk::timcapt0, 4);
+    block(blk::event_sys, 1);
   }
   return s;
 }
 constexpr RestAddresses kRestGroupAddresses = rest_group_addresses();
+constexpr RestAddresses kRestAllAddresses = rest_group_addresses(true);
+// The test seam's (osc_seams::kRestAllWithoutTimerBlock): the waveform timer's block left out.
+constexpr RestAddresses kRestAllButTimerAddresses = rest_group_addresses(true, false);
 
 }  // namespace
 
@@ -235,14 +244,18 @@ bool Vsim_top::rest_outside_inputs_stand() const {
   // The two-wire interface's nets whole, as its own test takes them.
   constexpr unsigned kTwiNets = sizeof(ClockNetSignals::clk_twi);
   static_assert(rest_nets_masked(net_base::clk_twi, kTwiNets), "the interface's nets are compared");
-  if (!rest_group_nets_stand(clk_net_prev, clk_net_prev2,
-                             std::make_integer_sequence<unsigned, sizeof kRestGroupNets.b / 16>{}))
-    return false;
+  if (!rest_nets_stand<rest_nets::kGroupNets>(clk_net_prev, clk_net_prev2)) return false;
+  return rest_outside_state_stands(kRestGroupAddresses.w);
+}
+
+// The same without the nets, with the blocks' addresses from `addresses` (the group's, or with the
+// members' with their own bits).
+bool Vsim_top::rest_outside_state_stands(const uint64_t* addresses) const {
   // The clock gating's enable latches of the group's clocks shut.
   const unsigned shut = (clk_analog_cmp_en | clk_ccl_main_en | clk_port_mux_en) & 1u;
   // No access addressing one of the group's blocks, the comparator's slot not selected.
   const unsigned addr = periph_slot(bus_periph_word, blk::analog_cmp).addr();
-  const uint64_t addressed = (kRestGroupAddresses.w[addr >> 6] >> (addr & 63)) & 1u;
+  const uint64_t addressed = (addresses[addr >> 6] >> (addr & 63)) & 1u;
   const unsigned cmp_sel = periph_slot(bus_periph_word, blk::analog_cmp).sel();
   // The resets, the restart instruction, the watchdog's domain reset against reset bit 0, the
   // peripheral reset released, the SPI's pin side standing with the halt its block took.
@@ -250,6 +263,23 @@ bool Vsim_top::rest_outside_inputs_stand() const {
                           ((clk_wdt[net::rst_wdt] ^ rst_status) & 1u) | ((rst_n_periph & 1u) ^ 1u);
   return (shut | addressed | cmp_sel | resets) == 0 &&
          (spi0_idle_mark & kSpiIdleMain) && spi_rest_halt_holds();
+}
+
+// After a rest pass in which the members with their own bits rested too: the group's test and
+// theirs as one. Their nets lie beside the group's (one masked compare of the two copies for all), and
+// every slot of the bus word carries the same address (one table of all their blocks); the rest is
+// each test's own conditions. True only where each of the four tests (rest_inputs_hold_after_rest_pass
+// on a matching record, usart_rest_inputs_hold, rtc_rest_inputs_hold, timers_rest_inputs_hold) holds,
+// with no test seam of theirs in use; false leaves the answer to them.
+// Out of line: inlined, the fallback's tests after it kept its loads of the nets on the stack.
+// `nets_stand`: the caller found those nets standing (each net's two copies agree).
+[[gnu::noinline]] bool Vsim_top::rest_all_hold_after_rest_pass(bool nets_stand) const {
+  if (!m_restTaken.valid || m_restWakeDrop != kRestDropNone) return false;
+  if (!nets_stand && !rest_nets_stand<rest_nets::kAllNets>(clk_net_prev, clk_net_prev2)) return false;
+  const bool seam = VL_UNLIKELY(static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kRestAllWithoutTimerBlock);
+  return rest_outside_state_stands(seam ? kRestAllButTimerAddresses.w : kRestAllAddresses.w) &&
+         usart_rest_state_inputs_hold() && rtc_rest_state_inputs_hold() && timers_rest_osc_edge_inputs_hold() &&
+         timers_rest_halt_holds() && rest_wake_inputs() == m_restTaken.in;
 }
 
 bool Vsim_top::rest_inputs_hold_after_rest_pass() {

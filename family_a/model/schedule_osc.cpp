@@ -273,15 +273,70 @@ constexpr NetRuns kMainOtherNetRuns = [] {
   for (unsigned n = net_base::clk_ports_pin; n < net_base::clk_port_mux; ++n) mask.m[n] = 0;
   return net_runs_of(mask);
 }();
+// The same nets as 16-byte chunks of the copies with a mask each (the last chunk placed to end with
+// the nets): one compare where the runs took a compare each and a library call for the longest.
+struct NetChunks {
+  unsigned n = 0;
+  uint16_t at[(kClockNetCount + 15) / 16] = {};
+  uint64_t lo[(kClockNetCount + 15) / 16] = {}, hi[(kClockNetCount + 15) / 16] = {};
+};
+constexpr NetChunks kMainOtherNetChunks = [] {
+  NetChunks c{};
+  for (unsigned k = 0; k < kMainOtherNetRuns.runs; ++k)
+    for (unsigned n = kMainOtherNetRuns.first[k]; n < kMainOtherNetRuns.first[k] + kMainOtherNetRuns.count[k]; ++n) {
+      const unsigned at = n / 16 * 16 + 16 <= kClockNetCount ? n / 16 * 16 : kClockNetCount - 16;
+      if (c.n == 0 || c.at[c.n - 1] != at) c.at[c.n++] = static_cast<uint16_t>(at);
+      const unsigned off = n - at;
+      (off < 8 ? c.lo : c.hi)[c.n - 1] |= uint64_t{0xFF} << (8 * (off % 8));
+    }
+  return c;
+}();
+// Every net of the runs lies in a chunk whose mask compares it, and no other.
+constexpr bool main_chunks_hold_runs() {
+  for (unsigned n = 0; n < kClockNetCount; ++n) {
+    bool in_runs = false, in_chunks = false;
+    for (unsigned k = 0; k < kMainOtherNetRuns.runs; ++k)
+      in_runs |= n >= kMainOtherNetRuns.first[k] && n < kMainOtherNetRuns.first[k] + kMainOtherNetRuns.count[k];
+    for (unsigned i = 0; i < kMainOtherNetChunks.n; ++i) {
+      if (n < kMainOtherNetChunks.at[i] || n >= kMainOtherNetChunks.at[i] + 16u) continue;
+      const unsigned off = n - kMainOtherNetChunks.at[i];
+      in_chunks |= ((off < 8 ? kMainOtherNetChunks.lo[i] : kMainOtherNetChunks.hi[i]) >> (8 * (off % 8)) & 0xFF) != 0;
+    }
+    if (in_runs != in_chunks) return false;
+  }
+  return true;
+}
+static_assert(main_chunks_hold_runs(), "the chunks compare the runs' nets alone");
+template <size_t I>
+inline Chunk16 main_other_chunk_diff(const uint8_t* a, const uint8_t* b) {
+  constexpr uint64_t lo = kMainOtherNetChunks.lo[I], hi = kMainOtherNetChunks.hi[I];
+  const Chunk16 d = load_chunk(a + kMainOtherNetChunks.at[I]) ^ load_chunk(b + kMainOtherNetChunks.at[I]);
+  if constexpr (lo == ~uint64_t{0} && hi == ~uint64_t{0})
+    return d;
+  else
+    return d & Chunk16{lo, hi};
+}
 template <size_t... I>
-bool main_other_nets_differ_runs(const uint8_t* a, const uint8_t* b, std::index_sequence<I...>) {
-  return ((std::memcmp(a + kMainOtherNetRuns.first[I], b + kMainOtherNetRuns.first[I], kMainOtherNetRuns.count[I]) !=
-           0) ||
-          ...);
+bool main_other_nets_differ_chunks(const uint8_t* a, const uint8_t* b, std::index_sequence<I...>) {
+  const Chunk16 diff = (main_other_chunk_diff<I>(a, b) | ...);
+  return (diff[0] | diff[1]) != 0;
 }
 bool main_other_nets_differ(const uint8_t* a, const uint8_t* b) {
-  return main_other_nets_differ_runs(a, b, std::make_index_sequence<kMainOtherNetRuns.runs>{});
+  return main_other_nets_differ_chunks(a, b, std::make_index_sequence<kMainOtherNetChunks.n>{});
 }
+// Where the first pass of a main-clock edge stood, the nets of those runs stand: the rest gate's test
+// after it leaves out its nets (rest_nets::kAllNets), which lie within them.
+constexpr bool rest_nets_in_main_runs() {
+  for (unsigned n = 0; n < kClockNetCount; ++n) {
+    if (rest_nets::kAllNets.b[n] == 0) continue;
+    bool in = false;
+    for (unsigned k = 0; k < kMainOtherNetRuns.runs && !in; ++k)
+      in = n >= kMainOtherNetRuns.first[k] && n < kMainOtherNetRuns.first[k] + kMainOtherNetRuns.count[k];
+    if (!in) return false;
+  }
+  return true;
+}
+static_assert(rest_nets_in_main_runs(), "the rest gate's nets are tested after the main-clock edge's list pass");
 }  // namespace
 
 namespace {
@@ -1911,6 +1966,7 @@ namespace {
   bool main_first_stood = false;
   for (;;) {
     const bool rest_before = rest, fast_before = fast;
+    bool nets_stood = false;  // the pass's own test found the nets outside the oscillator's standing
     if (confirmed) {
       // Every step would read what it read in the last pass and see no edge: only the end copies.
       m.end_pass_copies();
@@ -1951,6 +2007,9 @@ namespace {
       } else if (!main_first || passes != 0) {
         m.eval_pass_chosen(symsp, rest);
       } else if (m.eval_main_first_pass(rest, fell_kept)) {
+        // Its test found every net outside the oscillator's but the main clock and the pin nets
+        // standing: the rest gate's nets among them.
+        nets_stood = true;
         main_first_stood = kind == 3u && !m.m_fallSecondPassOff && m.own_bits_rest();
         if (VL_UNLIKELY(m.m_oscCheck != nullptr)) ++m.m_oscCheck->main_first_pass;
       } else {
@@ -1960,7 +2019,7 @@ namespace {
     }
     if (rest_on && !confirmed) {
       if (rest && m.m_oscCheck != nullptr) ++m.m_oscCheck->rest_passes;
-      rest = m.rest_after_full_or_rest_pass(rest, awake);
+      rest = m.rest_after_full_or_rest_pass(rest, awake, nets_stood);
     }
     // The copies moved: a net outside the oscillator's that changed in the pass shows as a
     // difference between them.

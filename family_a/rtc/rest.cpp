@@ -86,6 +86,10 @@ bool Vsim_top::rtc_rest_inputs_hold() const {
   constexpr unsigned kRtc = net_base::clk_rtc, kRaw = net_base::clk_analog_cmp + net::clk_rtc_raw;
   static_assert(sizeof(ClockNetSignals::clk_rtc) == 5 && kRaw == kRtc + 5, "the counter's nets lie together");
   constexpr unsigned kRstRtc = net_base::rst_rtc, kRstSys = net_base::rst_sys;
+  static_assert(rest_nets::kRtc.first == kRtc && rest_nets::kRtc.end == kRtc + 6 &&
+                    rest_nets::kRtcReset.first == kRstRtc && rest_nets::kRtcReset.end == kRstRtc + 1 &&
+                    rest_nets::kSysReset.first == kRstSys && rest_nets::kSysReset.end == kRstSys + 1,
+                "the runs the group's one test compares are these");
   static_assert(kRstRtc > kRstSys && kRstRtc - kRstSys < 8 && kRstSys + 8 <= kClockNetCount,
                 "the system reset and the domain's reset lie in one word");
   constexpr uint64_t kRstMask = uint64_t{0xFF} | uint64_t{0xFF} << 8 * (kRstRtc - kRstSys);
@@ -93,6 +97,13 @@ bool Vsim_top::rtc_rest_inputs_hold() const {
   std::memcpy(&x, a + kRtc, 8), std::memcpy(&y, p + kRtc, 8);
   std::memcpy(&r, a + kRstSys, 8), std::memcpy(&q, p + kRstSys, 8);
   const uint64_t nets = ((x ^ y) & 0xFFFFFFFFFFFFull) | ((r ^ q) & kRstMask);
+  const PeriphSlot s = periph_slot(bus_periph_word, blk::rtc);
+  const bool addressed = m_restWakeDrop != kRestDropRtcAddressed && slot_addressed(s, blk::rtc);
+  return (nets == 0) & !addressed & rtc_rest_state_inputs_hold();
+}
+
+// The same without the nets and the slot's access.
+bool Vsim_top::rtc_rest_state_inputs_hold() const {
   // The domain's reset against reset bit 1 and the prescaler's clear, the resets, the sleep state
   // as its request wires and sleep copy took it: one word, no branch until the end.
   const unsigned domain = rst_rtc & 1u;
@@ -100,9 +111,7 @@ bool Vsim_top::rtc_rest_inputs_hold() const {
   const unsigned held = (domain ^ bit(rst_status, 1)) | (clk_rtc[net::rtc_presc_clr] ^ domain) |
                         (sys_reset_hold & 1u) | (rst_sys & 1u) | bit(rst_status, 7) | (rtc_idle_sleep ^ mode) |
                         (rtc_sleep_q ^ asleep);
-  const PeriphSlot s = periph_slot(bus_periph_word, blk::rtc);
-  const bool addressed = m_restWakeDrop != kRestDropRtcAddressed && slot_addressed(s, blk::rtc);
-  return ((nets | held) == 0) & !addressed & rtc_rest_halt_holds() & rtc_rest_osc_edge_inputs_hold();
+  return (held == 0) & rtc_rest_halt_holds() & rtc_rest_osc_edge_inputs_hold();
 }
 
 // The part of the outside test a rest pass of the oscillator-edge list may move (its writes; the

@@ -18,8 +18,10 @@ namespace kelto_a {
 namespace {
 
 constexpr unsigned kUsartNets = 5, kSofClk = 2;
-constexpr unsigned kNetFirst = net_base::clk_usart, kNetEnd = net_base::clk_usart + 4 * kUsartNets;
-static_assert(sizeof(ClockNetSignals::clk_usart) == 4 * kUsartNets, "five nets per port");
+constexpr unsigned kNetFirst = rest_nets::kUsart.first, kNetEnd = rest_nets::kUsart.end;
+static_assert(sizeof(ClockNetSignals::clk_usart) == 4 * kUsartNets && kNetFirst == net_base::clk_usart &&
+                  kNetEnd == kNetFirst + 4 * kUsartNets,
+              "five nets per port");
 
 // The four ports' blocks, a block of 16 addresses every 32 (the gaps between them count as theirs).
 constexpr unsigned kFirstAddr = io_decode::kSlotRanges[blk::usart0].base;
@@ -86,10 +88,16 @@ bool Vsim_top::usart_at_rest() const {
 // the pass, the clear nets last), so that the pass which follows a change runs in full.
 bool Vsim_top::usart_rest_inputs_hold() const {
   if (rest_nets_diff<kNetFirst, kNetEnd>(clk_net_prev, clk_net_prev2) != 0) return false;
-  if (!usart_rest_latches_shut()) return false;
   const PeriphSlot s = periph_slot(bus_periph_word, blk::usart0);
   if (m_restWakeDrop != kRestDropUsartAddressed && static_cast<unsigned>(s.addr() - kFirstAddr) < kAddrSpan)
     return false;
+  return usart_rest_state_inputs_hold();
+}
+
+// The same without the nets and the slots' access: the latches, the resets, the terms' sleep state
+// and halt, the network's fixpoint.
+bool Vsim_top::usart_rest_state_inputs_hold() const {
+  if (!usart_rest_latches_shut()) return false;
   if ((rst_status & 0x180u) != 0 || !usart_rest_halt_holds()) return false;
   return m_usartNet.fixed && m_usartNet.fixed_low;
 }

@@ -17,11 +17,13 @@ namespace {
 
 // Their nets in the tested-net order: the waveform timer's with the capture timers', and the event
 // system's.
-constexpr unsigned kTimerNetFirst = net_base::clk_wave_timer;
-constexpr unsigned kTimerNetEnd = net_base::clk_timcapt + 20;
-constexpr unsigned kEventNetFirst = net_base::clk_event_sys;
-constexpr unsigned kEventNetEnd = net_base::clk_adc;
-static_assert(net_base::clk_timcapt == net_base::clk_wave_timer + 1 && kTimerNetEnd <= net_base::clk_usart &&
+constexpr unsigned kTimerNetFirst = rest_nets::kTimers.first;
+constexpr unsigned kTimerNetEnd = rest_nets::kTimers.end;
+constexpr unsigned kEventNetFirst = rest_nets::kEvents.first;
+constexpr unsigned kEventNetEnd = rest_nets::kEvents.end;
+static_assert(kTimerNetFirst == net_base::clk_wave_timer && kTimerNetEnd == net_base::clk_timcapt + 20 &&
+                  kEventNetFirst == net_base::clk_event_sys && kEventNetEnd == net_base::clk_adc &&
+                  net_base::clk_timcapt == net_base::clk_wave_timer + 1 && kTimerNetEnd <= net_base::clk_usart &&
                   net_base::clk_adc == net_base::clk_event_sys + 9,
               "the timers' nets");
 

@@ -1623,6 +1623,10 @@ wait:   dec   r17
       // addressed.
       {"the timers' own rest bit", Vsim_top::kRestDropNone, program("0x0A00", "1", "0x0A20"),
        kelto_a::osc_seams::kTimersBitKept},
+      // After a rest pass in which every member with its own bit rested too, the group's test and
+      // theirs run as one: its table of the blocks' addresses must hold the timers' blocks too.
+      {"the one test after a rest pass", Vsim_top::kRestDropNone, program("0x0A00", "1", "0x0A20"),
+       kelto_a::osc_seams::kRestAllWithoutTimerBlock},
       // The disabled SPI's pin side follows the pins of its three groups (port E pins 0-3, outputs
       // here: no serial port's pins, whose moves would wake the group by themselves) in every pass,
       // the rest passes too; its main-clock block must take the moved clock and select pins at its
