@@ -1,5 +1,6 @@
 // Clock controller: main-clock selection with the glitch-free source switch, lock, prescaler,
 // oscillator settings and oscillator-domain synchronisers, the three ripple counters.
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -400,12 +401,22 @@ void Vsim_top::clkctrl_selection_wires() {
   clkctrl_src_go = clkctrl_src_excl & clkctrl_src_cur & 0xFu;
 }
 
+// Bit k of the exclusive word: no source but k is on. One row per value of the four on bits.
+constexpr auto kSrcExcl = [] {
+  std::array<uint8_t, 16> t{};
+  for (unsigned on = 0; on < 16; ++on)
+    for (unsigned k = 0; k < 4; ++k)
+      if ((on & ~(1u << k) & 0xFu) == 0) t[on] |= static_cast<uint8_t>(1u << k);
+  return t;
+}();
+static_assert(kSrcExcl[0] == 0xFu && kSrcExcl[1] == 1u && kSrcExcl[4] == 4u && kSrcExcl[3] == 0 &&
+                  kSrcExcl[0xF] == 0,
+              "none on: every source exclusive; one on: that one; two or more: none");
+
 void Vsim_top::clkctrl_src_excl_wire() {
-  uint8_t excl = 0;
-  for (unsigned k = 0; k < 4; ++k)
-    if ((clkctrl_src_on & ~(1u << k) & 0xFu) == 0) excl |= static_cast<uint8_t>(1u << k);
+  const uint8_t excl = kSrcExcl[clkctrl_src_on & 0xFu];
   clkctrl_src_excl = excl;
-  clkctrl_src_go = clkctrl_src_excl & clkctrl_src_cur & 0xFu;
+  clkctrl_src_go = excl & clkctrl_src_cur & 0xFu;
 }
 
 // --- Glitch-free source switch -------------------------------------------------------------------
