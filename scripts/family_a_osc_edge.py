@@ -75,7 +75,8 @@ nets outside the oscillator's (kOscNets in schedule_osc.cpp) and the signals of 
      see an edge of a net that list writes (the nets' older copy, or the newer one of a net tested
      through its sampled copy; the main clock falls, which a function testing rises alone does not
      see). Then every step reading what a reached step wrote before it, nothing cut. A reached unit
-     without a statement to call is a FALL line (exit status 1); --fall-pass prints the seeds.
+     without a statement to call is a FALL line (exit status 1); --fall-pass prints the seeds and
+     the sizes of narrower forms, measured (fall_reach_forms).
 
     python3 scripts/family_a_osc_edge.py [build] [--write] [--full-settle] [--fall-pass]  # needs clang++
 
@@ -970,7 +971,7 @@ def field_nets(f):
     return set()
 
 
-def fall_second_reach(steps, units, tables, main, osc, compared, followed):
+def fall_second_reach(steps, units, tables, main, osc, compared, followed, forms=None):
     """The steps of the falling main-clock edge's second pass that can do anything, in pass order, for
     the rest instance with every member of its own bit at rest (the rest group's modules left out).
     The first pass ran the main-clock edge's list and its test found nothing outside it moved; so
@@ -988,7 +989,8 @@ def fall_second_reach(steps, units, tables, main, osc, compared, followed):
       what this pass moves, which the closure follows).
     Then the closure in pass order: a step that reads (edge tests included) what a reached step wrote
     before it. Nothing is cut: every net and field is followed, so the list needs no test after it.
-    Returns (the units in pass order, the seeds by step index)."""
+    Returns (the units in pass order, the seeds by step index). With `forms` (a dict), the sizes of
+    narrower forms are put there, measured and not generated (fall_reach_forms)."""
     main_ids = {uid for uid, _u in main}
     sampled = sampled_nets()
     falls_of = {}
@@ -1005,9 +1007,13 @@ def fall_second_reach(steps, units, tables, main, osc, compared, followed):
         u = umap.get(uid) or {'label': s['label'], 'callee': s.get('callee'), 'top_site': s.get('top_site')}
         return unit_module(uid, u) in REST_MODULES or rest_instance_guard(s) is not None
 
+    skipped_of = {}
+
     def skipped(s):
-        uid = step_unit(s)
-        return uid[1:2] == ('end_pass_copies',) or uid == ('top', 'pass/end_pass_copies') or resting(s)
+        if id(s) not in skipped_of:
+            uid = step_unit(s)
+            skipped_of[id(s)] = uid[1:2] == ('end_pass_copies',) or uid == ('top', 'pass/end_pass_copies') or resting(s)
+        return skipped_of[id(s)]
 
     def reads_of(s):
         # A clocked step reads its edge test alone unless the test fires.
@@ -1028,7 +1034,17 @@ def fall_second_reach(steps, units, tables, main, osc, compared, followed):
                       [w] if po.unranged(w) not in compared else []):
                 first[x] = max(first.get(x, -1), i)
     moved_nets = {int(x[4:]) for x in first if x.startswith('net:')}
-    fields = [(w, at) for w, at in first.items() if not w.startswith('net:')]
+    all_fields = [(w, at) for w, at in first.items() if not w.startswith('net:')]
+    seeds = fall_seeds_of(steps, skipped, reads_of, falls, moved_nets, first, all_fields, sampled)
+    hit_units = fall_closure(steps, seeds, skipped, reads_of)
+    if forms is not None:
+        fall_reach_forms(forms, steps, skipped, reads_of, falls, moved_nets, first, sampled, osc, seeds)
+    return [(uid, u) for uid, u in units if uid in hit_units], seeds
+
+
+def fall_seeds_of(steps, skipped, reads_of, falls, moved_nets, first, fields, sampled):
+    """The falling edge's seeds (fall_second_reach) by step index: why each step may find something
+    changed since its last run, counting the fields of `fields` (with the last step writing each)."""
     seeds = {}
     for i, s in enumerate(steps):
         if skipped(s):
@@ -1064,11 +1080,21 @@ def fall_second_reach(steps, units, tables, main, osc, compared, followed):
                 break
         if why:
             seeds[i] = why
-    # A unit the list calls runs whole: every step of a reached unit runs, and the closure runs again
-    # from those until no unit joins.
+    return seeds
+
+
+def fall_closure(steps, seeds, skipped, reads_of, whole=True, left_reads=None):
+    """The closure of the falling edge's seeds in pass order: a step reading (edge tests included)
+    what a reached step wrote before it. A unit the list calls runs whole: with `whole`, every step
+    of a reached unit runs, and the closure runs again from those until no unit joins (without, the
+    closure by single steps: measured only, a step's locals set by an earlier one are not in the
+    sets). `left_reads(i, reads)`: the reads of step i that count. Returns the units reached."""
     by_unit = {}
     for i, s in enumerate(steps):
         by_unit.setdefault(step_unit(s), []).append(i)
+    reads = [set() if skipped(s) else {r for r in reads_of(s) if not po.bookkeeping(r)} for s in steps]
+    if left_reads is not None:
+        reads = [left_reads(i, r) for i, r in enumerate(reads)]
     start, hit_units = set(seeds), set()
     while True:
         reach, may = set(start), set()
@@ -1076,7 +1102,7 @@ def fall_second_reach(steps, units, tables, main, osc, compared, followed):
             if skipped(s):
                 continue
             if i not in reach:
-                if not any(not po.bookkeeping(r) and po.conflict(r, m) for r in reads_of(s) for m in may):
+                if not any(po.conflict(r, m) for r in reads[i] for m in may):
                     continue
                 reach.add(i)
             for w in s['writes']:
@@ -1084,11 +1110,35 @@ def fall_second_reach(steps, units, tables, main, osc, compared, followed):
                     continue
                 may.update(['net:%d' % n for n in field_nets(w)] if is_net(w) else [w])
         now = {step_unit(steps[i]) for i in reach}
-        if now == hit_units:
-            break
+        if now == hit_units or not whole:
+            return now
         hit_units = now
         start |= {i for uid in now for i in by_unit[uid] if not skipped(steps[i])}
-    return [(uid, u) for uid, u in units if uid in hit_units], seeds
+
+
+def fall_reach_forms(out, steps, skipped, reads_of, falls, moved_nets, first, sampled, osc, seeds):
+    """Narrower forms of the falling edge's list, measured (--fall-pass prints them), not generated:
+    - seeds by the nets alone: as if the runtime had found every field the first pass's list may
+      write as it stood before that pass (a compare against the kept pieces), so that only the nets'
+      moves seed;
+    - the closure by single steps (unsound: a statement's locals come from the statements before it
+      in its function, which the sets do not show; the whole unit runs);
+    - a clocked step whose function tests rising edges alone not counting its reads of the nets
+      outside the oscillator's (sound only with a test after the pass that no such net rose, and a
+      put-back of what the list wrote where one did)."""
+    def rise_only_cut(i, reads):
+        s = steps[i]
+        if s['kind'] != 'clocked' or falls(s):
+            return reads
+        return {r for r in reads if not (is_net(r) or FALL_NET.match(r)) or field_nets(r) & set(osc)}
+    net_seeds = fall_seeds_of(steps, skipped, reads_of, falls, moved_nets, first, [], sampled)
+    out['nets alone'] = len(fall_closure(steps, net_seeds, skipped, reads_of))
+    out['nets alone by single steps'] = len(fall_closure(steps, net_seeds, skipped, reads_of, whole=False))
+    out['by single steps'] = len(fall_closure(steps, seeds, skipped, reads_of, whole=False))
+    out['rising-edge tests cut'] = len(fall_closure(steps, seeds, skipped, reads_of, left_reads=rise_only_cut))
+    out['nets alone, rising-edge tests cut'] = len(fall_closure(steps, net_seeds, skipped, reads_of,
+                                                                left_reads=rise_only_cut))
+    out['seeds by the nets alone'] = len(net_seeds)
 
 
 def fall_pass_holes(fall):
@@ -2512,7 +2562,8 @@ def main():
     stands = stand_entries(reached, _may, osc, compared)
     main_units, main_may, main_cut, _followed, main_writers = main_edge_reach(steps, units, tables, osc, compared, reached)
     main_holes = main_edge_holes(main_units, reached, main_writers)
-    fall_units, fall_seeds = fall_second_reach(steps, units, tables, main_units, osc, compared, _followed)
+    fall_forms = {} if '--fall-pass' in sys.argv else None
+    fall_units, fall_seeds = fall_second_reach(steps, units, tables, main_units, osc, compared, _followed, fall_forms)
     fall_pass_holes_ = fall_pass_holes(fall_units)
     gen = {GEN_PASS: generated_edge_pass(reached, stands), GEN_STANDS: generated_edge_stands(stands), GEN_WRITES: generated_edge_writes_by_instance(reached),
            GEN_SETTLE: generated_settle(settle_rest, settle_full, settle_own),
@@ -2546,6 +2597,8 @@ def main():
     if '--fall-pass' in sys.argv:
         for i, w in sorted(fall_seeds.items()):
             print('fall seed %d %s: %s %s' % (i, steps[i]['label'], w[0], w[1]))
+        print('falling edge list, narrower forms (units, measured): %s'
+              % '; '.join('%s %d' % kv for kv in fall_forms.items()))
     for h in fall_pass_holes_:
         print('FALL %s' % h)
     # Reported, not failing: the sets count an array whose bits no constant names (a slot in a loop),
