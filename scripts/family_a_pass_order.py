@@ -1369,7 +1369,10 @@ def check_writer_marks():
 REST_LEFT_OUT = ('ports_update_sources', 'ports_invert_and_clears', 'portd_out_candidates_if_due',
                  'portd_drive', 'porte_drive', 'ports_drive_abcf', 'porta_pin_inputs', 'portbce_async_clocks',
                  'portbce_pin_inputs', 'portd_async_clocks', 'portd_pin_inputs', 'portf_pin_inputs',
-                 'ports_wake_vector', 'port_mux_minor_terms_if_due')
+                 'ports_wake_vector', 'port_mux_minor_terms_if_due',
+                 # the registers' quiet test leaves out its walk of the events against the flags on
+                 # the bits' own events bit (kPortsRestEvents), which the same clears end
+                 'ports_events_flagged')
 # The functions that clear the bit: the clear itself, the store helpers (on a change) and the mark of
 # the pin logic's work after a register moved.
 REST_CLEARS = ('ports_rest_forget', 'ports_rest_store_moved', 'ports_source_store', 'ports_term_store',

@@ -97,6 +97,10 @@ inline constexpr uint8_t kPortsRestStoresUnmarked = 212;
 // A full pass that leaves the ports at rest sets the drives' bit whatever the clock output, so the
 // drives no longer compare the clock offered to A7 (Vsim_top::kPortsRestDrivesWithClockOutSeam).
 inline constexpr uint8_t kPortsRestDrivesWithClockOut = 239;
+// The registers' quiet test sets the ports' events bit whatever its walk of the events against the
+// flags finds, so a pin event that no flag holds yet no longer wakes the registers' step
+// (Vsim_top::kPortsEventsBitUnwalkedSeam).
+inline constexpr uint8_t kPortsEventsBitUnwalked = 254;
 
 // The writers of the port multiplexer's minor terms' inputs leave the terms' bit of ports_idle_mark
 // set (Vsim_top::kPortsMinorUnmarkedSeam).

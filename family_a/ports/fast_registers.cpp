@@ -222,7 +222,9 @@ void Vsim_top::ports_registers() {
 // every register, flag, request and packed copy would be written with what it holds. Only while the
 // activity gates are on; the full evaluation runs the step, which sets the same marker. Every slot
 // of the I/O bus word carries the same address, and so does every slot of the single-cycle path.
-bool Vsim_top::ports_registers_quiet() const {
+// The events' walk, where it finds them flagged, sets the ports' events bit, which spares the next
+// calls the walk until a clear.
+bool Vsim_top::ports_registers_quiet() {
   if (!m_activity.on || !(ports_idle_mark & kPortsIdleRegs) || (rst_status >> 7 & 1u) ||
       (usart_pin_strobe_a | usart_pin_strobe_b) != 0)
     return false;
@@ -237,6 +239,15 @@ bool Vsim_top::ports_registers_quiet() const {
   std::memcpy(w, ports_blk_word, sizeof w);
   const uint64_t blk_writes = (w[0] & w[0] >> 1) | (w[1] & w[1] >> 1) | (w[2] & w[2] >> 1);
   if (blk_writes & (uint64_t{1} << 8 | uint64_t{1} << 40)) return false;
+  // The events against the flags, unless the last walk found them flagged and no clear came since
+  // (kPortsRestEvents: every writer of either clears it).
+  if (m_portsRest & kPortsRestEvents) return true;
+  if (!ports_events_flagged() && static_cast<uint8_t>(m_memoKeyDrop) != kPortsEventsBitUnwalkedSeam) return false;
+  m_portsRest |= kPortsRestEvents;
+  return true;
+}
+
+bool Vsim_top::ports_events_flagged() const {
   uint8_t fresh = 0;
   for (unsigned p = 0; p < kPorts; ++p) fresh |= static_cast<uint8_t>(port[p].event_bits & ~port[p].flag_bits);
   return fresh == 0;

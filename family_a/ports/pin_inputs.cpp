@@ -139,7 +139,8 @@ uint32_t request_field(const uint8_t* src, unsigned m, unsigned values) {
 
 static_assert(Vsim_top::kPortsMinorUnmarkedSeam == osc_seams::kPortsMinorUnmarked &&
                   Vsim_top::kPortdCandOnDriveBitSeam == osc_seams::kPortdCandOnDriveBit &&
-                  Vsim_top::kPortsRespUnmarkedSeam == osc_seams::kPortsRespUnmarked,
+                  Vsim_top::kPortsRespUnmarkedSeam == osc_seams::kPortsRespUnmarked &&
+                  Vsim_top::kPortsEventsBitUnwalkedSeam == osc_seams::kPortsEventsBitUnwalked,
               "the ports' seams are the seam list's");
 
 uint32_t Vsim_top::pin_clears_rose_mark() const {

@@ -1720,6 +1720,9 @@ idle:   rjump idle
 // - a toggled pin B2 moves port B's input-register bits: the pin vector's take, left out where every
 //   port's bits are the vector's, must see them (port D's field alone compared: the vector keeps B2's
 //   old bit).
+// - a toggled pin B1 whose edges are sensed raises an event that no flag holds yet: the registers'
+//   quiet test must walk the events again (its events bit set whatever the walk finds: the step is
+//   left out and the flag stays clear).
 // On the idle loop the ports rest too (their calls that follow registers return at once), and again
 // after the host's write has reached the pin logic.
 // The full evaluation beside the run shows each loss.
@@ -1737,6 +1740,19 @@ TEST(KeltoA2PortsIdle, TheMarkerHoldsOnTheIdleLoopAndACheckCatchesAMissedInput) 
                 a6 = toggled("A6 toggled", "0x0400", "0x0407", "0x40"),
                 d1 = toggled("D1 toggled", "0x0460", "0x0467", "0x02"),
                 d2 = toggled("D2 toggled", "0x0460", "0x0467", "0x04");
+  // Pin B1 toggled as an output with its sense code 1 (both edges): each toggle raises an event.
+  const OscCase b1_sensed{"B1 toggled, both edges sensed", R"(
+        loadk r16, 1
+        store [0x0431], r16     ; B1's sense code: both edges
+        loadk r16, 0x02
+        store [0x0420], r16     ; B1 an output
+loop:   store [0x0427], r16     ; B1 toggled
+        loadk r17, 30
+wait:   dec   r17
+        brclr Z, wait
+        rjump loop
+  )",
+                          600};
   // A port multiplexer register written (the serial port 0 route), then the idle loop.
   const OscCase pmux_write{"the serial ports' route written", R"(
         loadk r17, 20
@@ -1850,7 +1866,9 @@ idle:   rjump idle
                        seam(kelto_a::osc_seams::kPortsRestStoresUnmarked)},
                       {"B2 toggled, the pin vector's take", &b2, 0, seam(kelto_a::osc_seams::kPinVectorOnPortDAlone)},
                       {"the clock output on A7, the drives' bit", &clock_out, 0,
-                       seam(kelto_a::osc_seams::kPortsRestDrivesWithClockOut)}};
+                       seam(kelto_a::osc_seams::kPortsRestDrivesWithClockOut)},
+                      {"B1 toggled and sensed, the events' bit", &b1_sensed, 0,
+                       seam(kelto_a::osc_seams::kPortsEventsBitUnwalked)}};
   for (const Row& row : rows) {
     for (const bool drop : {false, true}) {
       SCOPED_TRACE(std::string(row.what) + (drop ? ", input left out" : ", whole rule"));
@@ -1867,6 +1885,8 @@ idle:   rjump idle
         EXPECT_EQ(run.chip->ports_flop_moves[kelto_a::pins::kPortdStagesStand], 1u) << "and port D's stage row";
         EXPECT_TRUE(run.chip->ports_resp_addr & Vsim_top::kPortsRespHeld) << "and the block responses";
         EXPECT_TRUE(run.chip->ports_rest()) << "and the ports rest: their calls that follow registers return at once";
+        EXPECT_TRUE(run.chip->m_portsRest & Vsim_top::kPortsRestEvents)
+            << "and the registers' quiet test takes the events as flagged without walking them";
         ASSERT_EQ(run.check.wrong, 0u);
         run.chip->m_idleMarksKept = drop && row.drop == Vsim_top::kDropNoKeyEntry;
         if (drop) run.chip->m_memoKeyDrop = row.drop;
@@ -1892,6 +1912,9 @@ idle:   rjump idle
         if (row.program == &spi_off) {
           EXPECT_EQ(run.chip->port_mux_spi_pins0, 0u) << "the routes cleared the SPI's pin set";
           EXPECT_EQ(run.chip->pin_func_vec & 0x180u, 0u) << "and its bits of the pin functions";
+        }
+        if (row.program == &b1_sensed) {
+          EXPECT_EQ(run.chip->port[1].flag_bits & 0x02u, 0x02u) << "B1's edges reached its flag";
         }
         if (row.program == &clock_out) {
           EXPECT_EQ(run.chip->clkctrl_clkout_en, 1u) << "the write reached the clock output's enable";
