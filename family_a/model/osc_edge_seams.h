@@ -25,6 +25,9 @@ inline constexpr uint8_t kStandsDropFields = 204;
 inline constexpr uint8_t kStandsFirstPassEmpty = 236;
 
 // Any of the seams above that the list's seam instance takes (eval_osc_pass<true, ...>).
+// The oscillator-edge list's entry m_oscDropEntry runs where it would, but its run is not marked
+// (OscEdgeState::ran): the tests after a pass and the settle test leave out what it alone may write.
+inline constexpr uint8_t kRanMarkDropped = 219;
 inline constexpr bool stands_seam(uint8_t drop) {
   return drop == kStandsDropNets || drop == kStandsDropFields || drop == kStandsFirstPassEmpty;
 }

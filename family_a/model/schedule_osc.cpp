@@ -24,7 +24,11 @@
 //   back (the 16-byte pieces of it holding what the listed functions may write, osc_edge_writes.inc:
 //   those of the rest instance's entries kept before the first pass, those only the rest group's
 //   entries write kept before the first pass that runs them, as a rest pass leaves them standing)
-//   and the evaluation runs as below. The change test after such a pass compares only the words of
+//   and the evaluation runs as below. The compared signals' test after a pass and the settle test
+//   below leave out the bytes that only entries with a stand test write while none of those writers
+//   ran in the evaluation (their runs are marked, OscEdgeState::ran: an entry that did not run wrote
+//   nothing, so such a byte stands as the evaluation found it).
+//   The change test after such a pass compares only the words of
 //   the nets that hold an oscillator net (osc_change_request: the others stand, or it fell back),
 //   and the end copies move the oscillator's nets alone (osc_end_copies: the others stand in both
 //   copies as the evaluation found them, so the test reads them against the newer copy).
@@ -102,6 +106,7 @@
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/osc_edge_forms.h"
 #include "family_a/model/osc_edge_seams.h"
+#include "family_a/model/osc_edge_stands.h"
 #include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
@@ -841,6 +846,65 @@ bool compared_stand(const uint8_t* store, const uint8_t* kept) {
   using W = ComparedWordsOf<kAwake, kWithoutPinTerms>;
   return !masked_chunks_differ<W::chunks>(store, kept, std::make_index_sequence<W::chunks.n>{});
 }
+
+// A set of chunks apart by the writers of its bytes (osc_edge_stands.h, chunk_writers): `always`, the
+// bytes an entry without a test or one of kStandsFirstRuns may write; `ran`, those only the other
+// entries with a test write, which stand as the evaluation found them where none of `writers` ran
+// in it (OscEdgeState::ran), as such an entry that does not run writes nothing. A byte no entry
+// writes stands too: it goes with `always` where its chunk has such bytes (the mask stays whole),
+// else with `ran`.
+template <unsigned kCap>
+struct RanSplit {
+  MaskedChunks<kCap> always, ran;
+  uint64_t writers = 0;
+  bool unlisted = false;  // a byte the list may write that has no writer in the stand list's lines
+};
+template <unsigned kCap>
+constexpr RanSplit<kCap> split_by_ran(const MaskedChunks<kCap>& c) {
+  RanSplit<kCap> s{};
+  for (unsigned i = 0; i < c.n; ++i) {
+    uint64_t always[2] = {}, ran[2] = {}, none[2] = {};
+    const osc_stands_detail::ChunkWriters writers = osc_stands_detail::chunk_writers(c.at[i]);
+    for (unsigned k = 0; k < 16; ++k) {
+      const uint64_t byte = uint64_t{0xFF} << (8 * (k % 8));
+      if (((k < 8 ? c.lo[i] : c.hi[i]) & byte) == 0) continue;
+      const uint64_t w = writers.of[k];
+      s.unlisted |= w == 0 && written_in_pass(c.at[i] + k, true);
+      if (w == 0)
+        none[k / 8] |= byte;
+      else if (w & (osc_stands_detail::kRanUntested | osc_stands_detail::kRanFirstRuns))
+        always[k / 8] |= byte;
+      else {
+        ran[k / 8] |= byte;
+        s.writers |= w;
+      }
+    }
+    uint64_t* const with_none = (always[0] | always[1]) != 0 ? always : ran;
+    with_none[0] |= none[0];
+    with_none[1] |= none[1];
+    for (auto [part, m] : {std::pair{&s.always, always}, std::pair{&s.ran, ran}}) {
+      if ((m[0] | m[1]) == 0) continue;
+      part->at[part->n] = c.at[i];
+      part->lo[part->n] = m[0];
+      part->hi[part->n] = m[1];
+      ++part->n;
+    }
+  }
+  return s;
+}
+template <bool kAwake>
+struct ComparedRanOf {
+  static constexpr RanSplit<64> v = split_by_ran(ComparedWordsOf<kAwake>::chunks);
+  static_assert(!v.unlisted, "a compared byte the list writes has no writer in osc_edge_stands.inc");
+  static constexpr MaskedChunks<64> always = v.always, ran = v.ran;
+};
+// compared_stand without the bytes that only entries with a test write where none of them ran.
+template <bool kAwake>
+bool compared_stand_ran(const uint8_t* store, const uint8_t* kept, uint64_t ran) {
+  using S = ComparedRanOf<kAwake>;
+  if (masked_chunks_differ<S::always>(store, kept, std::make_index_sequence<S::always.n>{})) return false;
+  return (ran & S::v.writers) == 0 || !masked_chunks_differ<S::ran>(store, kept, std::make_index_sequence<S::ran.n>{});
+}
 // The same for the first pass of a main-clock edge: the bytes its list may write (with kAwake, those
 // of its rest group's entries too), taken field against field (a test per byte takes more steps than
 // a compiler evaluates).
@@ -883,8 +947,8 @@ bool osc_compared_stand(const Vsim_top& m, Vsim_top::OscKept kept) {
   const uint8_t seam = static_cast<uint8_t>(m.m_memoKeyDrop);
   if (VL_LIKELY(seam != osc_seams::kComparedSignalsLeftOut && seam != osc_seams::kPinTermsLeftOut &&
                 seam != osc_seams::kSettleComparedLeftOut))
-    return kept == Vsim_top::kOscKeptRest ? compared_stand<false>(m.storeBytes(), m.m_osc.writes)
-                                : compared_stand<true>(m.storeBytes(), m.m_osc.writes);
+    return kept == Vsim_top::kOscKeptRest ? compared_stand_ran<false>(m.storeBytes(), m.m_osc.writes, m.m_osc.ran)
+                                : compared_stand_ran<true>(m.storeBytes(), m.m_osc.writes, m.m_osc.ran);
   if (seam == osc_seams::kComparedSignalsLeftOut) return true;
   if (seam == osc_seams::kSettleComparedLeftOut)
     return compared_stand_without_settle(m.storeBytes(), m.m_osc.writes, kept != Vsim_top::kOscKeptRest);
@@ -1320,11 +1384,20 @@ struct SettleWordsOf {
 };
 
 using chip::load_word;
+// The chunks apart by their bytes' writers (split_by_ran): the part only entries with a test write
+// is compared where one of its writers ran in the evaluation's first pass.
+template <unsigned kMode>
+struct SettleRanOf {
+  static constexpr RanSplit<kSettleCap> v = split_by_ran(SettleWordsOf<kMode>::chunks);
+  static_assert(!v.unlisted, "a settle byte the list writes has no writer in osc_edge_stands.inc");
+  static constexpr MaskedChunks<kSettleCap> always = v.always, ran = v.ran;
+};
 // Out of line: inlined, its chunks pressed the registers of eval_osc_edge's loop.
 template <unsigned kMode>
-[[gnu::noinline]] bool settle_words_same(const uint8_t* store, const uint8_t* kept) {
-  return !masked_chunks_differ<SettleWordsOf<kMode>::chunks>(
-      store, kept, std::make_index_sequence<SettleWordsOf<kMode>::chunks.n>{});
+[[gnu::noinline]] bool settle_words_same(const uint8_t* store, const uint8_t* kept, uint64_t ran) {
+  using S = SettleRanOf<kMode>;
+  if (masked_chunks_differ<S::always>(store, kept, std::make_index_sequence<S::always.n>{})) return false;
+  return (ran & S::v.writers) == 0 || !masked_chunks_differ<S::ran>(store, kept, std::make_index_sequence<S::ran.n>{});
 }
 template <unsigned kMode, size_t... I>
 bool settle_runs_same([[maybe_unused]] const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
@@ -1345,7 +1418,7 @@ template <unsigned kMode>
 bool settle_holds_kept(const Vsim_top& m, const uint8_t* kept) {
   using W = SettleWordsOf<kMode>;
   const uint8_t* const store = m.storeBytes();
-  bool same = settle_words_same<kMode>(store, kept) &&
+  bool same = settle_words_same<kMode>(store, kept, m.m_osc.ran) &&
               settle_runs_same<kMode>(store, kept, std::make_index_sequence<W::v.runs>{});
   [[maybe_unused]] constexpr bool own = kMode != kSettleRest, awake = kMode == kSettleAwake;
 #define OSC_EDGE_SETTLE(field)
@@ -1798,6 +1871,7 @@ bool Vsim_top::eval_osc_edge() {
                                               : kRestUnknown;
   };
   SettleCopy settle;
+  m_osc.ran = 0;
   for (int passes = 0;;) {
     const bool rest_before = rest, usart_rest_before = m_restUsart, rtc_rest_before = m_restRtc,
                timers_rest_before = m_restTimers;
