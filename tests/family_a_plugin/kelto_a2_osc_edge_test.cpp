@@ -89,6 +89,16 @@ wait:   dec   r17
         rjump loop
   )";
 
+// The clock divider on oscillator 0 over 2^7, then an idle loop: its count and source move on the
+// oscillator's edges alone.
+const char* const kDividerOnOsc0 = R"(
+        loadk r16, 0x3C
+        store [0x0034], r16
+        loadk r16, 0x74
+        store [0x006E], r16
+idle:   rjump idle
+  )";
+
 std::string example(const char* file) {
   return program_profile::readExample(file);
 }
@@ -760,13 +770,7 @@ TEST(KeltoA2OscEdgeHost, TheClockNetworksEdgeFormsEndAsInFullAndOneMissingAnEdge
 // which is unseen while that oscillator is off.
 TEST(KeltoA2OscEdgeHost, TheClockNetworksFirstPassFormsEndAsInFullAndAFormMissingAMoveIsCaught) {
   const OscCase idle{"idle", "idle: rjump idle\n", 300};
-  const OscCase divider{"divider", R"(
-        loadk r16, 0x3C
-        store [0x0034], r16
-        loadk r16, 0x74
-        store [0x006E], r16
-idle:   rjump idle
-  )", 300};
+  const OscCase divider{"divider", kDividerOnOsc0, 300};
   struct Row {
     const char* what;
     const OscCase& program;
@@ -1134,13 +1138,7 @@ TEST(KeltoA2ChangeKeys, ASkipOnAKeyWithoutAnInputIsCaught) {
     bool oscillatorOne = false;  // asked for once started, as the debugger's write of 0x0076 would
   };
   // The divider on oscillator 0 over 2^7: its count moves on the oscillator's edges alone.
-  const OscCase divider{"divider", R"(
-        loadk r16, 0x3C
-        store [0x0034], r16
-        loadk r16, 0x74
-        store [0x006E], r16
-idle:   rjump idle
-  )", 300};
+  const OscCase divider{"divider", kDividerOnOsc0, 300};
   const Row rows[] = {
       {"the fan-out's key without the main clock and its copies in the bundle", Vsim_top::kDropFanoutMainClock,
        {"idle", "idle: rjump idle\n", 300}},
