@@ -708,11 +708,14 @@ def stand_entries(reached, may, osc, compared):
     return out
 
 
-def ran_writes(reached, stands):
+def ran_writes(reached, stands, tested_keys):
     """What the list's entries may write apart by the stand test: {entry: fields} for the entries with a
     test (their run is marked, osc_edge_stands.h), and the fields any entry without one may write (it
     may run in every pass). Nets and bookkeeping are left out; fields by settle_key (a whole field, or
-    a member of every element of an array of MEMBER_SETTLE): a wider field only adds writers."""
+    a member of every element of an array of MEMBER_SETTLE): a wider field only adds writers. Of an
+    entry with a test only the fields that meet `tested_keys` (the compared signals and the settle
+    lists' fields, the bytes the tests after a pass and the settle test read) are named: an entry that
+    writes none of them needs no mark, and is paid for on every run where it has one."""
     tested, untested = {}, set()
     n = -1
     for uid, u in reached:
@@ -722,7 +725,9 @@ def ran_writes(reached, stands):
         n += 1
         names = {settle_key(w) for w in u['writes'] if not po.bookkeeping(w) and not is_net(w)}
         if n in stands:
-            tested[n] = names
+            names = {f for f in names if any(po.conflict(f, k) for k in tested_keys)}
+            if names:
+                tested[n] = names
         else:
             untested |= names
     return tested, untested
@@ -2545,7 +2550,7 @@ def main():
     main_holes = main_edge_holes(main_units, reached, main_writers)
     fall_units, fall_seeds = fall_second_reach(steps, units, tables, main_units, osc, compared, _followed)
     fall_pass_holes_ = fall_pass_holes(fall_units)
-    gen = {GEN_PASS: generated_edge_pass(reached, stands), GEN_STANDS: generated_edge_stands(stands, ran_writes(reached, stands)), GEN_WRITES: generated_edge_writes_by_instance(reached),
+    gen = {GEN_PASS: generated_edge_pass(reached, stands), GEN_STANDS: generated_edge_stands(stands, ran_writes(reached, stands, set(compared) | settle_rest[0] | settle_full[0] | settle_own[0])), GEN_WRITES: generated_edge_writes_by_instance(reached),
            GEN_SETTLE: generated_settle(settle_rest, settle_full, settle_own),
            GEN_FULL_SETTLE: generated_full_settle(full_pass, full_own, full_rtc),
            GEN_MAIN_PASS: generated_main_pass(main_units, reached, stands, step_unit(steps[main_writers[0]])), GEN_MAIN_WRITES: generated_main_writes(main_units),

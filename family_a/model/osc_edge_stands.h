@@ -111,8 +111,12 @@ constexpr RanWriteField kRanWriteFields[] = {
     {-2, 0, 0, 0, 0}};
 #undef OSC_STANDS_ELEMENTS
 #pragma GCC diagnostic pop
-// The entries that write something, a bit each in list order (OscEdgeState::ran); bit 63 stands for
-// the entries without a test (a byte one of them writes is always tested).
+// The entries with a test that write something the tests read (the script names only the compared
+// signals and the settle lists' fields an entry writes), a bit each in list order (OscEdgeState::ran);
+// an entry with no such line writes nothing they read and runs unmarked. Bit 63 stands for
+// the entries without a test (a byte one of them writes is always tested) and for those of
+// kStandsFirstRuns: they run in nearly every first pass, so the bytes they write are tested always and
+// their runs go unmarked (a mark there would be paid on nearly every edge for no test left out).
 constexpr int kRanEntryCap = 256;
 struct RanBits {
   uint64_t of[kRanEntryCap] = {};  // by entry: its bit, 0 where it writes nothing
@@ -124,7 +128,7 @@ constexpr RanBits kRanBits = [] {
   bool writes[kRanEntryCap] = {};
   for (const RanWriteField& f : kRanWriteFields) {
     if (f.entry >= kRanEntryCap) r.over = true;
-    else if (f.entry >= 0) writes[f.entry] = true;
+    else if (f.entry >= 0 && !first_runs(f.entry)) writes[f.entry] = true;
   }
   for (int e = 0; e < kRanEntryCap; ++e)
     if (writes[e]) {
@@ -145,7 +149,7 @@ constexpr ChunkWriters chunk_writers(size_t at) {
   ChunkWriters w{};
   for (const RanWriteField& f : kRanWriteFields) {
     if (f.entry == -2) continue;
-    const uint64_t bit = f.entry < 0 ? kRanUntested : kRanBits.of[f.entry];
+    const uint64_t bit = f.entry < 0 || first_runs(f.entry) ? kRanUntested : kRanBits.of[f.entry];
     for (size_t e = 0; e < f.count; ++e) {
       const size_t lo = f.at + e * f.stride, hi = lo + f.size;
       for (size_t b = lo > at ? lo : at; b < hi && b < at + 16; ++b) w.of[b - at] |= bit;
@@ -153,15 +157,6 @@ constexpr ChunkWriters chunk_writers(size_t at) {
   }
   return w;
 }
-
-// The ran bits of the entries of kStandsFirstRuns: they run in nearly every first pass, so the
-// bytes they write are tested with those of the entries without a test.
-constexpr uint64_t kRanFirstRuns = [] {
-  uint64_t m = 0;
-  for (int e : kStandsFirstRuns)
-    if (e >= 0) m |= kRanBits.of[e];
-  return m;
-}();
 
 // An entry whose test would take more words than this runs without one (the test would cost about
 // what the entry does).

@@ -926,9 +926,10 @@ void Vsim_top::eval_osc_pass(bool first) {
   };
   // An entry whose inputs and outputs stand as the evaluation found them, and whose nets show no
   // edge, is left out (osc_edge_stands.h); in the evaluation's first pass only what an entry before
-  // it may have moved is tested. An entry with a test that writes something marks its run
-  // (OscEdgeState::ran): the tests after a pass and the settle test read what only such entries
-  // write where one of its writers ran. The test seam kRanMarkDropped leaves m_oscDropEntry's mark out.
+  // it may have moved is tested. An entry with a test that writes a compared signal or a field of the
+  // settle lists marks its run (OscEdgeState::ran, osc_edge_stands.h): the tests after a pass and the
+  // settle test read what only such entries write where one of its writers ran. The test seam
+  // kRanMarkDropped leaves m_oscDropEntry's mark out.
   [[maybe_unused]] const auto osc_stands = [this, first](auto entry) {
     constexpr int e = decltype(entry)::value;
     const bool stands = osc_stands_detail::entry_stands<e, kDrop>(*this, first);

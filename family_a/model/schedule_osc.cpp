@@ -872,7 +872,7 @@ constexpr RanSplit<kCap> split_by_ran(const MaskedChunks<kCap>& c) {
       s.unlisted |= w == 0 && written_in_pass(c.at[i] + k, true);
       if (w == 0)
         none[k / 8] |= byte;
-      else if (w & (osc_stands_detail::kRanUntested | osc_stands_detail::kRanFirstRuns))
+      else if (w & osc_stands_detail::kRanUntested)
         always[k / 8] |= byte;
       else {
         ran[k / 8] |= byte;
@@ -898,12 +898,13 @@ struct ComparedRanOf {
   static_assert(!v.unlisted, "a compared byte the list writes has no writer in osc_edge_stands.inc");
   static constexpr MaskedChunks<64> always = v.always, ran = v.ran;
 };
-// compared_stand without the bytes that only entries with a test write where none of them ran.
+// compared_stand without the bytes that only entries with a test write where none of them ran; where
+// one of them ran, the whole compare (one compare of each chunk: the two parts share chunks).
 template <bool kAwake>
 bool compared_stand_ran(const uint8_t* store, const uint8_t* kept, uint64_t ran) {
   using S = ComparedRanOf<kAwake>;
-  if (masked_chunks_differ<S::always>(store, kept, std::make_index_sequence<S::always.n>{})) return false;
-  return (ran & S::v.writers) == 0 || !masked_chunks_differ<S::ran>(store, kept, std::make_index_sequence<S::ran.n>{});
+  if ((ran & S::v.writers) != 0) return compared_stand<kAwake>(store, kept);
+  return !masked_chunks_differ<S::always>(store, kept, std::make_index_sequence<S::always.n>{});
 }
 // The same for the first pass of a main-clock edge: the bytes its list may write (with kAwake, those
 // of its rest group's entries too), taken field against field (a test per byte takes more steps than
@@ -1392,7 +1393,9 @@ struct SettleRanOf {
   static_assert(!v.unlisted, "a settle byte the list writes has no writer in osc_edge_stands.inc");
   static constexpr MaskedChunks<kSettleCap> always = v.always, ran = v.ran;
 };
-// Out of line: inlined, its chunks pressed the registers of eval_osc_edge's loop.
+// Out of line: inlined, its chunks pressed the registers of eval_osc_edge's loop. The part always
+// compared goes first even where a writer of the other ran: where a serial port or the timers run,
+// that part moves in most first passes, and the test ends there (the whole compare, tried, cost more).
 template <unsigned kMode>
 [[gnu::noinline]] bool settle_words_same(const uint8_t* store, const uint8_t* kept, uint64_t ran) {
   using S = SettleRanOf<kMode>;

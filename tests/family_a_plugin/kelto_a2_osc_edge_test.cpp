@@ -931,7 +931,8 @@ TEST(KeltoA2OscEdgeHost, TheSettleListsComparedBytesLeftOutOfBothTestsAreCaught)
 }
 
 // The tests after each pass and the settle test of the first read the bytes that only entries with a
-// stand test write where one of those writers ran in the evaluation (the run marks). The software
+// stand test write where one of those writers ran in the evaluation (the run marks, which only the
+// entries that write a compared signal or a settle field carry). The software
 // reset moves the reset status word, which only the status word's entry writes, on an
 // oscillator-only edge: with that entry's mark left out (the seam: it runs, unmarked) neither test
 // reads the word, such an evaluation keeps its one pass without a fallback, and the checking mode
