@@ -97,6 +97,7 @@
 // tests/family_a_plugin/kelto_a2_osc_edge_test.cpp run programs with every evaluation compared byte
 // for byte against the full one.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -153,91 +154,6 @@ static_assert([] {
 
 }  // namespace
 
-// Signals that a step outside the groups writes, that an edge of oscillator 0 may change without
-// changing a net outside the oscillator's, and that a group reads (or that everything the groups
-// read from the CPU's wiring follows): the peripheral-bus request word (the clock controller's and
-// the brown-out block's register slices), the peripherals' read responses (the clock controller's
-// status words, the reset cause, the watchdog's and the counter's read words, which the crossbar's
-// response path reads at the slot the bus selects), the reset status word (the reset controller's
-// oscillator-clocked synchronisers feed it), the write qualifier of block 0x41; the wake terms of the
-// interrupt controller (the pin logic's, which follow the clock-request gates through the serial
-// ports' pin overrides and the pin drive's terms) and the sleep controller's CPU wait, which the
-// brown-out block's mode takes from those wake terms and which every CPU wire the groups read
-// follows; the ports' input registers (clocked by the ports' own nets, but through an edge test of
-// a per-pin net the script cannot place); the custom logic's, the SPI's and the two-wire interface's read words (formed while
-// the bus addresses the block, which the crossbar's response copy reads; the SPI's select step
-// follows its pin side's marker, which the pins move); and what the pin logic reads of
-// other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
-// custom logic's pin outputs, the clock output, the event and serial-port override terms, the
-// reset status the host sees), so that the pin logic, which reads nothing else such an edge changes, is not in the edge pass; and
-// the port multiplexer's inputs that such an edge reaches only through writers the sets take whole
-// (the clock gating's break-write pulses, the two-wire interface's pin use, the event system's user
-// events, the custom logic's output enables), so that its routes, its two-wire terms and the debug
-// pin's handshake leave the edge pass too; and the pins' terms that the memo sites of the SPI pin
-// side and the custom logic write (the pin-control bits, the values offered to the pins), so that
-// the ports' pin inputs, drives, stages and edge catchers, which read nothing else such an edge
-// changes, leave it as well. A compared signal the list writes has one writer in the list, and no
-// step of the pass writes it after that one (scripts/family_a_osc_edge.py fails otherwise): a step
-// left out that reads it then reads what it read in the settled pass, before that writer and after.
-void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
-  std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
-  std::memcpy(in.bus_periph_resp, bus_periph_resp, sizeof in.bus_periph_resp);
-  in.irq_wake_vec = irq_wake_vec;
-  in.rst_status = rst_status;
-  in.blk41_wr_qual = blk41_wr_qual;
-  in.irq_wake_extra = irq_wake_extra;
-  in.slpbus_cpuwait = slpbus_cpuwait;
-  for (unsigned p = 0; p < 6; ++p) in.port_sync_bits[p] = port[p].sync_bits;
-  in.ccl_rdata = ccl_rdata;
-  in.spi0_rdata = spi0_rdata;
-  in.twi0_rdata = twi0_rdata;
-  in.event_sys_user_in = event_sys_user_in;
-  in.sim_rst_status = sim_rst_status;
-  for (unsigned k = 0; k < 4; ++k) in.usart_pin_ovr[k] = usart[k].pin_ovr;
-  in.ccl_out_pins_a = ccl_out_pins_a;
-  in.ccl_out_pins_b = ccl_out_pins_b;
-  in.clkctrl_clkout = clkctrl_clkout;
-  in.pin_oe_ovr_c23_a = pin_oe_ovr_c23_a;
-  in.pin_oe_ovr_f23 = pin_oe_ovr_f23;
-  in.port_mux_event_out_alt_pins = port_mux_event_out_alt_pins;
-  in.twi0_pins_used_q2 = twi0_pins_used_q2;
-  in.twi0_pins_used_alt_q2 = twi0_pins_used_alt_q2;
-  in.event_sys_user_events = event_sys_user_events;
-  in.ccl_lut_oe_on = ccl_lut_oe_on;
-  in.twi0_pins_used = twi0_pins_used;
-  in.ocd_ext_break_b1_wr = ocd_ext_break_b1_wr;
-  in.ocd_ext_break_b2_wr = ocd_ext_break_b2_wr;
-  in.pin_func_vec = pin_func_vec;
-  in.ccl_pin_out = ccl_pin_out;
-}
-
-bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
-  static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
-  static_assert(sizeof in.bus_periph_resp == sizeof bus_periph_resp, "one response vector");
-  bool same = in.rst_status == rst_status && in.blk41_wr_qual == blk41_wr_qual && in.irq_wake_vec == irq_wake_vec &&
-              in.irq_wake_extra == irq_wake_extra && in.slpbus_cpuwait == slpbus_cpuwait && in.ccl_rdata == ccl_rdata &&
-              in.spi0_rdata == spi0_rdata && in.twi0_rdata == twi0_rdata &&
-              std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0 &&
-              std::memcmp(in.bus_periph_resp, bus_periph_resp, sizeof bus_periph_resp) == 0;
-  for (unsigned p = 0; p < 6 && same; ++p) same = in.port_sync_bits[p] == port[p].sync_bits;
-  if (!same) return false;
-  // The pin logic's inputs: one test of the differences together (they rarely move).
-  unsigned diff = (in.event_sys_user_in ^ event_sys_user_in) | (in.sim_rst_status ^ sim_rst_status) |
-                  (in.ccl_out_pins_a ^ ccl_out_pins_a) | (in.ccl_out_pins_b ^ ccl_out_pins_b) |
-                  (in.clkctrl_clkout ^ clkctrl_clkout) | (in.pin_oe_ovr_c23_a ^ pin_oe_ovr_c23_a) |
-                  (in.pin_oe_ovr_f23 ^ pin_oe_ovr_f23) |
-                  (in.port_mux_event_out_alt_pins ^ port_mux_event_out_alt_pins) |
-                  (in.twi0_pins_used_q2 ^ twi0_pins_used_q2) | (in.twi0_pins_used_alt_q2 ^ twi0_pins_used_alt_q2) |
-                  (in.event_sys_user_events ^ event_sys_user_events) | (in.ccl_lut_oe_on ^ ccl_lut_oe_on) |
-                  (in.twi0_pins_used ^ twi0_pins_used) | (in.ocd_ext_break_b1_wr ^ ocd_ext_break_b1_wr) |
-                  (in.ocd_ext_break_b2_wr ^ ocd_ext_break_b2_wr);
-  for (unsigned k = 0; k < 4; ++k) diff |= in.usart_pin_ovr[k] ^ usart[k].pin_ovr;
-  // The pins' terms of the memo sites (the test seam kPinTermsLeftOut leaves them out here and in the
-  // test after each pass).
-  if (VL_LIKELY(static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kPinTermsLeftOut))
-    diff |= (in.pin_func_vec ^ pin_func_vec) | (in.ccl_pin_out ^ ccl_pin_out);
-  return diff == 0;
-}
 
 namespace {
 // The runs of nets between the oscillator's, as (first, count).
@@ -807,6 +723,180 @@ constexpr WriteField kComparedFields[] = {
 };
 #pragma GCC diagnostic pop
 static_assert(STORE_ELEMENTS(port) == 6 && STORE_ELEMENTS(usart) == 4, "the elements osc_take_group_inputs takes");
+
+// The members of OscGroupInputs by their place in OSC_GROUP_INPUT_FIELDS.
+enum GroupInput : unsigned {
+#define GROUP_INPUT(x) kGroupInput_##x,
+#define GROUP_INPUT_EACH(array, member) kGroupInput_##array##_##member,
+  OSC_GROUP_INPUT_FIELDS(GROUP_INPUT, GROUP_INPUT_EACH, GROUP_INPUT)
+#undef GROUP_INPUT
+#undef GROUP_INPUT_EACH
+  kGroupInputs
+};
+static_assert(kGroupInputs <= 64, "a bit each in kGroupInputMoves");
+// Of each group's check, the compared signals it compares and records: group 396's (the first in
+// every pass) all of them, a later group's only those a step of the pass may write between group
+// 396's check and its own (osc_edge_writes.inc, OSC_GROUP_INPUT_MOVES, from the pass order). Within
+// one pass the others hold at the later check what they held at group 396's, in the pass that
+// recorded them as in the pass that compares them, and group 396's check has compared them there
+// (a pass that reaches a later check with the groups still left out passed group 396's).
+constexpr auto kGroupInputMoves = [] {
+  std::array<uint64_t, Vsim_top::kOscGroups> m{};
+  m[Vsim_top::kOscGroup396] = ~uint64_t{0};
+#define OSC_GROUP_INPUT_MOVES(group, member) m[Vsim_top::kOscGroup##group] |= uint64_t{1} << kGroupInput_##member;
+#include "family_a/model/osc_edge_writes.inc"
+  return m;
+}();
+
+}  // namespace
+
+// Signals that a step outside the groups writes, that an edge of oscillator 0 may change without
+// changing a net outside the oscillator's, and that a group reads (or that everything the groups
+// read from the CPU's wiring follows): the peripheral-bus request word (the clock controller's and
+// the brown-out block's register slices), the peripherals' read responses (the clock controller's
+// status words, the reset cause, the watchdog's and the counter's read words, which the crossbar's
+// response path reads at the slot the bus selects), the reset status word (the reset controller's
+// oscillator-clocked synchronisers feed it), the write qualifier of block 0x41; the wake terms of the
+// interrupt controller (the pin logic's, which follow the clock-request gates through the serial
+// ports' pin overrides and the pin drive's terms) and the sleep controller's CPU wait, which the
+// brown-out block's mode takes from those wake terms and which every CPU wire the groups read
+// follows; the ports' input registers (clocked by the ports' own nets, but through an edge test of
+// a per-pin net the script cannot place); the custom logic's, the SPI's and the two-wire interface's read words (formed while
+// the bus addresses the block, which the crossbar's response copy reads; the SPI's select step
+// follows its pin side's marker, which the pins move); and what the pin logic reads of
+// other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
+// custom logic's pin outputs, the clock output, the event and serial-port override terms, the
+// reset status the host sees), so that the pin logic, which reads nothing else such an edge changes, is not in the edge pass; and
+// the port multiplexer's inputs that such an edge reaches only through writers the sets take whole
+// (the clock gating's break-write pulses, the two-wire interface's pin use, the event system's user
+// events, the custom logic's output enables), so that its routes, its two-wire terms and the debug
+// pin's handshake leave the edge pass too; and the pins' terms that the memo sites of the SPI pin
+// side and the custom logic write (the pin-control bits, the values offered to the pins), so that
+// the ports' pin inputs, drives, stages and edge catchers, which read nothing else such an edge
+// changes, leave it as well. A compared signal the list writes has one writer in the list, and no
+// step of the pass writes it after that one (scripts/family_a_osc_edge.py fails otherwise): a step
+// left out that reads it then reads what it read in the settled pass, before that writer and after.
+// Group 396's check, the first of every pass, takes and compares them all; a later group's check only
+// those a step between the two checks may write (kGroupInputMoves above).
+// (Written out member by member, as the lists' script reads a take: into the record, from the store.)
+#define GROUP_INPUTS_TAKE(G)                                                                                        \
+  {                                                                                                                 \
+    constexpr uint64_t moves = kGroupInputMoves[G];                                                                 \
+    if constexpr ((moves >> kGroupInput_bus_periph_word & 1) != 0)                                                  \
+      std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);                                  \
+    if constexpr ((moves >> kGroupInput_bus_periph_resp & 1) != 0)                                                  \
+      std::memcpy(in.bus_periph_resp, bus_periph_resp, sizeof in.bus_periph_resp);                                  \
+    if constexpr ((moves >> kGroupInput_irq_wake_vec & 1) != 0) in.irq_wake_vec = irq_wake_vec;                    \
+    if constexpr ((moves >> kGroupInput_rst_status & 1) != 0) in.rst_status = rst_status;                          \
+    if constexpr ((moves >> kGroupInput_blk41_wr_qual & 1) != 0) in.blk41_wr_qual = blk41_wr_qual;                 \
+    if constexpr ((moves >> kGroupInput_irq_wake_extra & 1) != 0) in.irq_wake_extra = irq_wake_extra;              \
+    if constexpr ((moves >> kGroupInput_slpbus_cpuwait & 1) != 0) in.slpbus_cpuwait = slpbus_cpuwait;              \
+    if constexpr ((moves >> kGroupInput_port_sync_bits & 1) != 0)                                                  \
+      for (unsigned p = 0; p < 6; ++p) in.port_sync_bits[p] = port[p].sync_bits;                                   \
+    if constexpr ((moves >> kGroupInput_ccl_rdata & 1) != 0) in.ccl_rdata = ccl_rdata;                             \
+    if constexpr ((moves >> kGroupInput_spi0_rdata & 1) != 0) in.spi0_rdata = spi0_rdata;                          \
+    if constexpr ((moves >> kGroupInput_twi0_rdata & 1) != 0) in.twi0_rdata = twi0_rdata;                          \
+    if constexpr ((moves >> kGroupInput_event_sys_user_in & 1) != 0) in.event_sys_user_in = event_sys_user_in;     \
+    if constexpr ((moves >> kGroupInput_sim_rst_status & 1) != 0) in.sim_rst_status = sim_rst_status;              \
+    if constexpr ((moves >> kGroupInput_usart_pin_ovr & 1) != 0)                                                   \
+      for (unsigned k = 0; k < 4; ++k) in.usart_pin_ovr[k] = usart[k].pin_ovr;                                     \
+    if constexpr ((moves >> kGroupInput_ccl_out_pins_a & 1) != 0) in.ccl_out_pins_a = ccl_out_pins_a;              \
+    if constexpr ((moves >> kGroupInput_ccl_out_pins_b & 1) != 0) in.ccl_out_pins_b = ccl_out_pins_b;              \
+    if constexpr ((moves >> kGroupInput_clkctrl_clkout & 1) != 0) in.clkctrl_clkout = clkctrl_clkout;              \
+    if constexpr ((moves >> kGroupInput_pin_oe_ovr_c23_a & 1) != 0) in.pin_oe_ovr_c23_a = pin_oe_ovr_c23_a;        \
+    if constexpr ((moves >> kGroupInput_pin_oe_ovr_f23 & 1) != 0) in.pin_oe_ovr_f23 = pin_oe_ovr_f23;              \
+    if constexpr ((moves >> kGroupInput_port_mux_event_out_alt_pins & 1) != 0)                                     \
+      in.port_mux_event_out_alt_pins = port_mux_event_out_alt_pins;                                                 \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used_q2 & 1) != 0) in.twi0_pins_used_q2 = twi0_pins_used_q2;     \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used_alt_q2 & 1) != 0)                                           \
+      in.twi0_pins_used_alt_q2 = twi0_pins_used_alt_q2;                                                             \
+    if constexpr ((moves >> kGroupInput_event_sys_user_events & 1) != 0)                                           \
+      in.event_sys_user_events = event_sys_user_events;                                                             \
+    if constexpr ((moves >> kGroupInput_ccl_lut_oe_on & 1) != 0) in.ccl_lut_oe_on = ccl_lut_oe_on;                 \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used & 1) != 0) in.twi0_pins_used = twi0_pins_used;              \
+    if constexpr ((moves >> kGroupInput_ocd_ext_break_b1_wr & 1) != 0) in.ocd_ext_break_b1_wr = ocd_ext_break_b1_wr; \
+    if constexpr ((moves >> kGroupInput_ocd_ext_break_b2_wr & 1) != 0) in.ocd_ext_break_b2_wr = ocd_ext_break_b2_wr; \
+    if constexpr ((moves >> kGroupInput_pin_func_vec & 1) != 0) in.pin_func_vec = pin_func_vec;                    \
+    if constexpr ((moves >> kGroupInput_ccl_pin_out & 1) != 0) in.ccl_pin_out = ccl_pin_out;                       \
+  }
+// (The members it takes: kGroupInputs counts those of OSC_GROUP_INPUT_FIELDS, which the lists' script
+// holds equal to OscGroupInputs.)
+static_assert(kGroupInputs == 29, "osc_take_group_inputs and osc_group_inputs_equal name every compared signal");
+void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
+  switch (&in - m_osc.inputs) {
+    case kOscGroup396: GROUP_INPUTS_TAKE(kOscGroup396) return;
+    case kOscGroup596: GROUP_INPUTS_TAKE(kOscGroup596) return;
+    case kOscGroup642: GROUP_INPUTS_TAKE(kOscGroup642) return;
+    default: GROUP_INPUTS_TAKE(kOscGroup655) return;
+  }
+}
+#undef GROUP_INPUTS_TAKE
+static_assert(Vsim_top::kOscGroups == 4 && Vsim_top::kOscGroup396 == 0, "the groups osc_take_group_inputs takes");
+
+#define GROUP_INPUTS_DIFF(G)                                                                                      \
+  {                                                                                                               \
+    constexpr uint64_t moves = kGroupInputMoves[G];                                                               \
+    if constexpr ((moves >> kGroupInput_bus_periph_word & 1) != 0)                                                \
+      diff |= std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) != 0;                      \
+    if constexpr ((moves >> kGroupInput_bus_periph_resp & 1) != 0)                                                \
+      diff |= std::memcmp(in.bus_periph_resp, bus_periph_resp, sizeof bus_periph_resp) != 0;                      \
+    if constexpr ((moves >> kGroupInput_irq_wake_vec & 1) != 0) diff |= in.irq_wake_vec != irq_wake_vec;          \
+    if constexpr ((moves >> kGroupInput_rst_status & 1) != 0) diff |= in.rst_status != rst_status;                \
+    if constexpr ((moves >> kGroupInput_blk41_wr_qual & 1) != 0) diff |= in.blk41_wr_qual != blk41_wr_qual;       \
+    if constexpr ((moves >> kGroupInput_irq_wake_extra & 1) != 0) diff |= in.irq_wake_extra != irq_wake_extra;    \
+    if constexpr ((moves >> kGroupInput_slpbus_cpuwait & 1) != 0) diff |= in.slpbus_cpuwait != slpbus_cpuwait;    \
+    if constexpr ((moves >> kGroupInput_port_sync_bits & 1) != 0)                                                \
+      for (unsigned p = 0; p < 6; ++p) diff |= in.port_sync_bits[p] != port[p].sync_bits;                        \
+    if constexpr ((moves >> kGroupInput_ccl_rdata & 1) != 0) diff |= in.ccl_rdata != ccl_rdata;                   \
+    if constexpr ((moves >> kGroupInput_spi0_rdata & 1) != 0) diff |= in.spi0_rdata != spi0_rdata;                \
+    if constexpr ((moves >> kGroupInput_twi0_rdata & 1) != 0) diff |= in.twi0_rdata != twi0_rdata;                \
+    if constexpr ((moves >> kGroupInput_event_sys_user_in & 1) != 0) diff |= in.event_sys_user_in != event_sys_user_in; \
+    if constexpr ((moves >> kGroupInput_sim_rst_status & 1) != 0) diff |= in.sim_rst_status != sim_rst_status;    \
+    if constexpr ((moves >> kGroupInput_usart_pin_ovr & 1) != 0)                                                 \
+      for (unsigned k = 0; k < 4; ++k) diff |= in.usart_pin_ovr[k] != usart[k].pin_ovr;                          \
+    if constexpr ((moves >> kGroupInput_ccl_out_pins_a & 1) != 0) diff |= in.ccl_out_pins_a != ccl_out_pins_a;    \
+    if constexpr ((moves >> kGroupInput_ccl_out_pins_b & 1) != 0) diff |= in.ccl_out_pins_b != ccl_out_pins_b;    \
+    if constexpr ((moves >> kGroupInput_clkctrl_clkout & 1) != 0) diff |= in.clkctrl_clkout != clkctrl_clkout;    \
+    if constexpr ((moves >> kGroupInput_pin_oe_ovr_c23_a & 1) != 0) diff |= in.pin_oe_ovr_c23_a != pin_oe_ovr_c23_a; \
+    if constexpr ((moves >> kGroupInput_pin_oe_ovr_f23 & 1) != 0) diff |= in.pin_oe_ovr_f23 != pin_oe_ovr_f23;    \
+    if constexpr ((moves >> kGroupInput_port_mux_event_out_alt_pins & 1) != 0)                                   \
+      diff |= in.port_mux_event_out_alt_pins != port_mux_event_out_alt_pins;                                      \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used_q2 & 1) != 0) diff |= in.twi0_pins_used_q2 != twi0_pins_used_q2; \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used_alt_q2 & 1) != 0)                                         \
+      diff |= in.twi0_pins_used_alt_q2 != twi0_pins_used_alt_q2;                                                  \
+    if constexpr ((moves >> kGroupInput_event_sys_user_events & 1) != 0)                                         \
+      diff |= in.event_sys_user_events != event_sys_user_events;                                                  \
+    if constexpr ((moves >> kGroupInput_ccl_lut_oe_on & 1) != 0) diff |= in.ccl_lut_oe_on != ccl_lut_oe_on;       \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used & 1) != 0) diff |= in.twi0_pins_used != twi0_pins_used;    \
+    if constexpr ((moves >> kGroupInput_ocd_ext_break_b1_wr & 1) != 0)                                           \
+      diff |= in.ocd_ext_break_b1_wr != ocd_ext_break_b1_wr;                                                      \
+    if constexpr ((moves >> kGroupInput_ocd_ext_break_b2_wr & 1) != 0)                                           \
+      diff |= in.ocd_ext_break_b2_wr != ocd_ext_break_b2_wr;                                                      \
+    if constexpr ((moves >> kGroupInput_pin_func_vec & 1) != 0) diff |= pins && in.pin_func_vec != pin_func_vec;  \
+    if constexpr ((moves >> kGroupInput_ccl_pin_out & 1) != 0) diff |= pins && in.ccl_pin_out != ccl_pin_out;     \
+  }
+bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
+  static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
+  static_assert(sizeof in.bus_periph_resp == sizeof bus_periph_resp, "one response vector");
+  const auto g = &in - m_osc.inputs;
+  // The test seam kLaterGroupInputsLeftOut: a later group's check compares nothing.
+  if (VL_UNLIKELY(g != kOscGroup396 && static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kLaterGroupInputsLeftOut))
+    return true;
+  // The pins' terms of the memo sites (the test seam kPinTermsLeftOut leaves them out here and in the
+  // test after each pass).
+  const bool pins = static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kPinTermsLeftOut;
+  bool diff = false;
+  switch (g) {
+    case kOscGroup396: GROUP_INPUTS_DIFF(kOscGroup396) break;
+    case kOscGroup596: GROUP_INPUTS_DIFF(kOscGroup596) break;
+    case kOscGroup642: GROUP_INPUTS_DIFF(kOscGroup642) break;
+    default: GROUP_INPUTS_DIFF(kOscGroup655) break;
+  }
+  return !diff;
+}
+#undef GROUP_INPUTS_DIFF
+
+namespace {
 
 constexpr bool written_in_pass(size_t b, bool awake) {
   for (const WriteField& f : kWriteFields) {
