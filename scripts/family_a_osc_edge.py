@@ -414,6 +414,62 @@ def compared_writer_holes(units, reached, cut_written):
     return holes
 
 
+def group_input_table():
+    """OSC_GROUP_INPUT_FIELDS in schedule_osc.cpp as (member of OscGroupInputs, the store's field path)."""
+    src = text('family_a/model/schedule_osc.cpp')
+    block = src[src.index('#define OSC_GROUP_INPUT_FIELDS(F, EACH, PIN)'):]
+    block = block[:block.index('\nnamespace {')]
+    out = [(x, x) for x in re.findall(r'\b(?:F|PIN)\((\w+)\)', block)]
+    out += [(a + '_' + m, a + '.' + m) for a, m in re.findall(r'\bEACH\((\w+), (\w+)\)', block)]
+    return out
+
+
+def group_input_moves(steps, tables):
+    """The groups' checks after the first (group 396's, which compares and records every compared
+    signal) compare and record only what a step between that check and theirs may write in pass order
+    (OSC_GROUP_INPUT_MOVES(group, member) in osc_edge_writes.inc): within one pass the others hold at
+    the later check what they held at the first, in the recorded pass as in the pass that compares.
+    Every pass calls the checks in this order (the full pass's blocks, the falling edge's list taken
+    from it); checks out of that order are a GROUP ORDER line (exit status 1). Returns (lines, holes)."""
+    grouped = groups()
+
+    def block_of(st):
+        parts = st['label'].split('/')
+        return parts[1].split('@')[0] if len(parts) > 2 else None
+
+    checks = {}
+    for b, at in grouped.items():
+        mine = [i for i, st in enumerate(steps) if block_of(st) == b]
+        after = [i for i in mine if st_site(steps[i]) is not None and st_site(steps[i]) > at]
+        if mine:
+            checks[b] = after[0] if after else mine[-1] + 1
+    order = sorted(checks, key=checks.get)
+    holes = []
+    if not order or order[0] != '_combo__TOP__396':
+        holes.append('the first group check in pass order is %s, not group 396\'s' % (order[0] if order else 'none'))
+    if set(checks) != set(grouped):
+        holes.append('no step of the dump places the checks of %s' % ', '.join(sorted(set(grouped) - set(checks))))
+    table = group_input_table()
+    lines = []
+    first = checks.get('_combo__TOP__396', 0)
+    for b in order[1:]:
+        written = set()
+        for st in steps[first:checks[b]]:
+            writes = {w for w in st['writes'] if not po.bookkeeping(w)}
+            for name, fields in tables.items():
+                if '/' + name + '@' in st['label'] or st['label'].endswith('/' + name) or '/' + name + '/' in st['label']:
+                    writes |= fields - {'NETS'}
+            written |= writes
+        group = b[len('_combo__TOP__'):]
+        lines += ['OSC_GROUP_INPUT_MOVES(%s, %s)' % (group, member) for member, path in table
+                  if any(po.conflict(w, path) for w in written)]
+    return lines, holes
+
+
+def st_site(st):
+    return st.get('site')
+
+
 def take_writes(writes, may, cut, cut_written):
     """A reached step's writes into a reach: a net group by its nets; a name `cut` stops is recorded in
     cut_written and not followed, the others join `may`."""
@@ -709,19 +765,50 @@ def stand_entries(reached, may, osc, compared):
     return out
 
 
-def generated_edge_stands(stands):
+def ran_writes(reached, stands, tested_keys):
+    """What the list's entries may write apart by the stand test: {entry: fields} for the entries with a
+    test (their run is marked, osc_edge_stands.h), and the fields any entry without one may write (it
+    may run in every pass). Nets and bookkeeping are left out; fields by settle_key (a whole field, or
+    a member of every element of an array of MEMBER_SETTLE): a wider field only adds writers. Of an
+    entry with a test only the fields that meet `tested_keys` (the compared signals and the settle
+    lists' fields, the bytes the tests after a pass and the settle test read) are named: an entry that
+    writes none of them needs no mark, and is paid for on every run where it has one."""
+    tested, untested = {}, set()
+    n = -1
+    for uid, u in reached:
+        t = unit_text(uid, u)
+        if t is None or 'osc_leave_out' in t:
+            continue
+        n += 1
+        names = {settle_key(w) for w in u['writes'] if not po.bookkeeping(w) and not is_net(w)}
+        if n in stands:
+            names = {f for f in names if any(po.conflict(f, k) for k in tested_keys)}
+            if names:
+                tested[n] = names
+        else:
+            untested |= names
+    return tested, untested
+
+
+def generated_edge_stands(stands, ran=None):
     lines = ['// What each entry of the oscillator-edge pass reads or writes that such an edge may move: the entry',
              '// runs only where one of them moved since the evaluation began (schedule.cpp, osc_entry_stands).',
              '// OSC_EDGE_STANDS(entry, field), OSC_EDGE_STANDS_EACH(entry, array, member) for that member of',
              '// every element, OSC_EDGE_STANDS_NET(entry, net); the _AFTER forms for what no entry before it',
              '// in the list writes (an evaluation\'s first pass leaves them out of the test);',
              '// OSC_EDGE_STANDS_FIRST_RUNS(entry) for an entry whose first-pass test is left out (it runs there',
-             '// on nearly every edge). Generated by scripts/family_a_osc_edge.py --write; included in',
-             '// schedule.cpp. All are undefined at the end.']
+             '// on nearly every edge). OSC_EDGE_RAN_WRITES(entry, field) and OSC_EDGE_RAN_WRITES_EACH(entry,',
+             '// array, member) for what an entry with a test may write (compared signals included),',
+             '// OSC_EDGE_UNTESTED_WRITES(field) and OSC_EDGE_UNTESTED_WRITES_EACH(array, member) for what',
+             '// an entry without one may write. Generated by scripts/family_a_osc_edge.py --write; included',
+             '// in schedule.cpp and schedule_osc.cpp. All are undefined at the end.']
     macros = ('OSC_EDGE_STANDS', 'OSC_EDGE_STANDS_EACH', 'OSC_EDGE_STANDS_NET', 'OSC_EDGE_STANDS_AFTER',
-              'OSC_EDGE_STANDS_AFTER_EACH', 'OSC_EDGE_STANDS_AFTER_NET', 'OSC_EDGE_STANDS_FIRST_RUNS')
+              'OSC_EDGE_STANDS_AFTER_EACH', 'OSC_EDGE_STANDS_AFTER_NET', 'OSC_EDGE_STANDS_FIRST_RUNS',
+              'OSC_EDGE_RAN_WRITES', 'OSC_EDGE_RAN_WRITES_EACH', 'OSC_EDGE_UNTESTED_WRITES',
+              'OSC_EDGE_UNTESTED_WRITES_EACH')
     for m in macros:
-        params = 'e, a, x' if m.endswith('_EACH') else 'e' if m.endswith('_FIRST_RUNS') else 'e, x'
+        params = ('e, a, x' if m.endswith('_EACH') and 'UNTESTED' not in m else 'a, x' if m.endswith('_EACH')
+                  else 'e' if m.endswith('_FIRST_RUNS') else 'x' if 'UNTESTED' in m else 'e, x')
         lines += ['#ifndef %s' % m, '#define %s(%s)' % (m, params), '#endif']
     for n in sorted(stands):
         nets, fields, nets_after, fields_after, first_runs = stands[n]
@@ -733,6 +820,11 @@ def generated_edge_stands(stands):
             after = '_AFTER' if f in fields_after else ''
             lines.append('OSC_EDGE_STANDS%s_EACH(%d, %s, %s)' % (after, n, parts[0], parts[1]) if len(parts) > 1
                          else 'OSC_EDGE_STANDS%s(%d, %s)' % (after, n, f))
+    tested, untested = ran or ({}, set())
+    for n in sorted(tested):
+        lines += ['OSC_EDGE_RAN_WRITES_EACH(%d, %s, %s)' % ((n,) + tuple(f.split('.'))) if '.' in f
+                  else 'OSC_EDGE_RAN_WRITES(%d, %s)' % (n, f) for f in sorted(tested[n])]
+    lines += [settle_macro('OSC_EDGE_UNTESTED_WRITES', f) for f in sorted(untested)]
     lines += ['#undef %s' % m for m in macros]
     return '\n'.join(lines) + '\n'
 
@@ -772,7 +864,7 @@ def list_entry_lines(uid, u, t, condition, form=osc_edge_form):
     return lines
 
 
-def generated_edge_writes_by_instance(reached):
+def generated_edge_writes_by_instance(reached, moves=()):
     """The written fields apart by instance: OSC_EDGE_WRITES for what the rest instance may write (its
     entries run whatever the group does: kept before the first pass), OSC_EDGE_WRITES_AWAKE for what
     only the rest group's entries write (the members' own-bit entries count with them): kept at the
@@ -786,23 +878,28 @@ def generated_edge_writes_by_instance(reached):
     # cut where they meet the rest set's.
     rest = {settle_key(w) for w in rest}
     awake = {w.split('.')[0] for w in awake} - rest
-    return writes_include('OSC_EDGE_WRITES', [
+    text_ = writes_include('OSC_EDGE_WRITES', [
         '// The fields the oscillator-edge pass may write (besides the clock nets and the change test\'s',
         '// copies): OSC_EDGE_WRITES for what the rest instance\'s entries may write, OSC_EDGE_WRITES_AWAKE',
         '// for what only the rest group\'s entries write (own-bit members included). Generated by',
         '// scripts/family_a_osc_edge.py --write; included in schedule_osc.cpp. OSC_EDGE_WRITES_EACH(array,',
-        '// member): that member of every element. All are undefined at the end.'], rest, awake)
+        '// member): that member of every element. OSC_GROUP_INPUT_MOVES(group, member): a compared signal',
+        '// (a member of OscGroupInputs) that a step of the full pass may write between group 396\'s check',
+        '// and that group\'s. All are undefined at the end.'], rest, awake, list(moves))
+    return text_
 
 
-def writes_include(prefix, comment, rest, awake):
+def writes_include(prefix, comment, rest, awake, moves=None):
     """A written-fields include: PREFIX(field) and PREFIX_EACH(array, member) for the rest instance's
-    set, PREFIX_AWAKE(field) for the group's, each macro defined empty where the includer did not."""
+    set, PREFIX_AWAKE(field) for the group's, each macro defined empty where the includer did not;
+    with `moves`, the OSC_GROUP_INPUT_MOVES lines after them."""
     lines = list(comment)
-    macros = (prefix, prefix + '_EACH', prefix + '_AWAKE')
+    macros = (prefix, prefix + '_EACH', prefix + '_AWAKE') + (('OSC_GROUP_INPUT_MOVES',) if moves is not None else ())
     for m in macros:
-        lines += ['#ifndef %s' % m, '#define %s(%s)' % (m, 'a, x' if m.endswith('_EACH') else 'x'), '#endif']
+        lines += ['#ifndef %s' % m, '#define %s(%s)' % (m, 'a, x' if m.endswith('_EACH') or m == 'OSC_GROUP_INPUT_MOVES' else 'x'), '#endif']
     lines += settle_entries(prefix, rest)
     lines += ['%s_AWAKE(%s)' % (prefix, n) for n in sorted(awake)]
+    lines += moves or []
     lines += ['#undef %s' % m for m in macros]
     return '\n'.join(lines) + '\n'
 
@@ -2562,10 +2659,11 @@ def main():
     stands = stand_entries(reached, _may, osc, compared)
     main_units, main_may, main_cut, _followed, main_writers = main_edge_reach(steps, units, tables, osc, compared, reached)
     main_holes = main_edge_holes(main_units, reached, main_writers)
+    group_moves, group_order_holes = group_input_moves(steps, tables)
     fall_forms = {} if '--fall-pass' in sys.argv else None
     fall_units, fall_seeds = fall_second_reach(steps, units, tables, main_units, osc, compared, _followed, fall_forms)
     fall_pass_holes_ = fall_pass_holes(fall_units)
-    gen = {GEN_PASS: generated_edge_pass(reached, stands), GEN_STANDS: generated_edge_stands(stands), GEN_WRITES: generated_edge_writes_by_instance(reached),
+    gen = {GEN_PASS: generated_edge_pass(reached, stands), GEN_STANDS: generated_edge_stands(stands, ran_writes(reached, stands, set(compared) | settle_rest[0] | settle_full[0] | settle_own[0])), GEN_WRITES: generated_edge_writes_by_instance(reached, group_moves),
            GEN_SETTLE: generated_settle(settle_rest, settle_full, settle_own),
            GEN_FULL_SETTLE: generated_full_settle(full_pass, full_own, full_rtc),
            GEN_MAIN_PASS: generated_main_pass(main_units, reached, stands, step_unit(steps[main_writers[0]])), GEN_MAIN_WRITES: generated_main_writes(main_units),
@@ -2589,6 +2687,9 @@ def main():
                                      ', '.join(sorted(c for c in main_cut if not c.startswith('net:')))))
     for h in main_holes:
         print('MAIN %s' % h)
+    for h in group_order_holes:
+        print('GROUP ORDER %s' % h)
+    print('compared signals a later group check takes: %s' % '; '.join(group_moves))
     fall_steps = {step_unit(s) for s in steps}
     print('falling main-clock edge second pass: %d entries of the pass\'s %d units (%d seeds: %d by a later '
           'writer, %d by an edge)' % (gen[GEN_FALL_PASS].count('fall_keep('), len(fall_steps), len(fall_seeds),
@@ -2675,7 +2776,7 @@ def main():
              ', '.join(by_kind['rises'])))
     return 1 if (missing or stale or dump_stale or empty or last_clocked or wake_holes or full_holes or form_holes or
                  net_form_holes or first_holes or stands_holes or table_holes or writer_holes or fall_holes or
-                 main_holes or fall_pass_holes_) else 0
+                 main_holes or fall_pass_holes_ or group_order_holes) else 0
 
 
 def osc_edge_entry_directions(steps, tables, reached):

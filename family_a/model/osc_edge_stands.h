@@ -69,7 +69,6 @@ constexpr StandsNet kStandsNets[] = {
 #define OSC_EDGE_STANDS_AFTER_NET(e, n) {e, n, true},
 #include "family_a/model/osc_edge_stands.inc"
     {-1, 0, false}};
-#undef OSC_STANDS_ELEMENTS
 // Entries that run in nearly every evaluation's first pass (the script's STANDS_FIRST_NOT, measured
 // on the idle loop): an oscillator net they read moves on every such edge, or what an entry before
 // them moves. Their first-pass test would cost without leaving them out, so the first pass of an
@@ -86,6 +85,77 @@ constexpr bool first_runs(int entry) {
   for (int e : kStandsFirstRuns)
     if (e == entry) return true;
   return false;
+}
+
+// What the entries with a test may write (OSC_EDGE_RAN_WRITES), and what those without one may
+// (OSC_EDGE_UNTESTED_WRITES, entry -1): the writers of a byte of the store, for the tests after a
+// pass and the settle test (schedule_osc.cpp), which leave out the bytes that only entries with a
+// test write while none of those ran in the evaluation (their run is marked in OscEdgeState::ran).
+// A field is named whole (or a member of every element): a wider field only adds writers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+struct RanWriteField {
+  int entry;
+  size_t at, size, count, stride;
+};
+constexpr RanWriteField kRanWriteFields[] = {
+#define OSC_EDGE_RAN_WRITES(e, field) {e, offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0},
+#define OSC_EDGE_RAN_WRITES_EACH(e, array, member)                                                       \
+  {e, offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), OSC_STANDS_ELEMENTS(array), \
+   sizeof(SignalStore::array[0])},
+#define OSC_EDGE_UNTESTED_WRITES(field) {-1, offsetof(SignalStore, field), sizeof(SignalStore::field), 1, 0},
+#define OSC_EDGE_UNTESTED_WRITES_EACH(array, member)                                                      \
+  {-1, offsetof(SignalStore, array[0].member), sizeof(SignalStore::array[0].member), OSC_STANDS_ELEMENTS(array), \
+   sizeof(SignalStore::array[0])},
+#include "family_a/model/osc_edge_stands.inc"
+    {-2, 0, 0, 0, 0}};
+#undef OSC_STANDS_ELEMENTS
+#pragma GCC diagnostic pop
+// The entries with a test that write something the tests read (the script names only the compared
+// signals and the settle lists' fields an entry writes), a bit each in list order (OscEdgeState::ran);
+// an entry with no such line writes nothing they read and runs unmarked. Bit 63 stands for
+// the entries without a test (a byte one of them writes is always tested) and for those of
+// kStandsFirstRuns: they run in nearly every first pass, so the bytes they write are tested always and
+// their runs go unmarked (a mark there would be paid on nearly every edge for no test left out).
+constexpr int kRanEntryCap = 256;
+struct RanBits {
+  uint64_t of[kRanEntryCap] = {};  // by entry: its bit, 0 where it writes nothing
+  unsigned used = 0;
+  bool over = false;
+};
+constexpr RanBits kRanBits = [] {
+  RanBits r{};
+  bool writes[kRanEntryCap] = {};
+  for (const RanWriteField& f : kRanWriteFields) {
+    if (f.entry >= kRanEntryCap) r.over = true;
+    else if (f.entry >= 0 && !first_runs(f.entry)) writes[f.entry] = true;
+  }
+  for (int e = 0; e < kRanEntryCap; ++e)
+    if (writes[e]) {
+      if (r.used == 63) r.over = true;
+      else r.of[e] = uint64_t{1} << r.used++;
+    }
+  return r;
+}();
+static_assert(!kRanBits.over, "more writing entries with a test than OscEdgeState::ran holds");
+constexpr uint64_t kRanUntested = uint64_t{1} << 63;
+template <int E>
+constexpr uint64_t kRanBit = E >= 0 && E < kRanEntryCap ? kRanBits.of[E] : 0;
+// The writers of the 16 bytes of the store from `at`, as ran bits.
+struct ChunkWriters {
+  uint64_t of[16] = {};
+};
+constexpr ChunkWriters chunk_writers(size_t at) {
+  ChunkWriters w{};
+  for (const RanWriteField& f : kRanWriteFields) {
+    if (f.entry == -2) continue;
+    const uint64_t bit = f.entry < 0 || first_runs(f.entry) ? kRanUntested : kRanBits.of[f.entry];
+    for (size_t e = 0; e < f.count; ++e) {
+      const size_t lo = f.at + e * f.stride, hi = lo + f.size;
+      for (size_t b = lo > at ? lo : at; b < hi && b < at + 16; ++b) w.of[b - at] |= bit;
+    }
+  }
+  return w;
 }
 
 // An entry whose test would take more words than this runs without one (the test would cost about

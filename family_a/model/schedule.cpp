@@ -917,17 +917,33 @@ template <bool kDrop, unsigned kRest>
 void Vsim_top::eval_osc_pass(bool first) {
   Syms* const symsp = m_symsp;
   (void)symsp;
+  // (Under osc_seams::kRanMarkDropped the entry m_oscDropEntry runs, unmarked: see below.)
   [[maybe_unused]] const auto osc_keep = [this]([[maybe_unused]] int entry) {
     if constexpr (kDrop)
-      return entry != m_oscDropEntry;
+      return entry != m_oscDropEntry || static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kRanMarkDropped;
     else
       return true;
   };
   // An entry whose inputs and outputs stand as the evaluation found them, and whose nets show no
   // edge, is left out (osc_edge_stands.h); in the evaluation's first pass only what an entry before
-  // it may have moved is tested.
+  // it may have moved is tested. An entry with a test that writes a compared signal or a field of the
+  // settle lists marks its run (OscEdgeState::ran, osc_edge_stands.h): the tests after a pass and the
+  // settle test read what only such entries write where one of its writers ran. The test seam
+  // kRanMarkDropped leaves m_oscDropEntry's mark out.
   [[maybe_unused]] const auto osc_stands = [this, first](auto entry) {
-    return osc_stands_detail::entry_stands<decltype(entry)::value, kDrop>(*this, first);
+    constexpr int e = decltype(entry)::value;
+    const bool stands = osc_stands_detail::entry_stands<e, kDrop>(*this, first);
+    if constexpr (osc_stands_detail::kRanBit<e> != 0) {
+      if (!stands) {
+        if constexpr (kDrop) {
+          if (e != m_oscDropEntry || static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kRanMarkDropped)
+            m_osc.ran |= osc_stands_detail::kRanBit<e>;
+        } else {
+          m_osc.ran |= osc_stands_detail::kRanBit<e>;
+        }
+      }
+    }
+    return stands;
   };
 #include "family_a/model/osc_edge_pass.inc"
   static_assert(kOscEdgePassEntries > 0, "an oscillator edge reaches the oscillator's nets at least");

@@ -24,7 +24,11 @@
 //   back (the 16-byte pieces of it holding what the listed functions may write, osc_edge_writes.inc:
 //   those of the rest instance's entries kept before the first pass, those only the rest group's
 //   entries write kept before the first pass that runs them, as a rest pass leaves them standing)
-//   and the evaluation runs as below. The change test after such a pass compares only the words of
+//   and the evaluation runs as below. The compared signals' test after a pass and the settle test
+//   below leave out the bytes that only entries with a stand test write while none of those writers
+//   ran in the evaluation (their runs are marked, OscEdgeState::ran: an entry that did not run wrote
+//   nothing, so such a byte stands as the evaluation found it).
+//   The change test after such a pass compares only the words of
 //   the nets that hold an oscillator net (osc_change_request: the others stand, or it fell back),
 //   and the end copies move the oscillator's nets alone (osc_end_copies: the others stand in both
 //   copies as the evaluation found them, so the test reads them against the newer copy).
@@ -93,6 +97,7 @@
 // tests/family_a_plugin/kelto_a2_osc_edge_test.cpp run programs with every evaluation compared byte
 // for byte against the full one.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -102,6 +107,7 @@
 #include "family_a/model/Vsim_top.h"
 #include "family_a/model/osc_edge_forms.h"
 #include "family_a/model/osc_edge_seams.h"
+#include "family_a/model/osc_edge_stands.h"
 #include "family_a/model/rest_gate.h"
 
 namespace kelto_a {
@@ -148,91 +154,6 @@ static_assert([] {
 
 }  // namespace
 
-// Signals that a step outside the groups writes, that an edge of oscillator 0 may change without
-// changing a net outside the oscillator's, and that a group reads (or that everything the groups
-// read from the CPU's wiring follows): the peripheral-bus request word (the clock controller's and
-// the brown-out block's register slices), the peripherals' read responses (the clock controller's
-// status words, the reset cause, the watchdog's and the counter's read words, which the crossbar's
-// response path reads at the slot the bus selects), the reset status word (the reset controller's
-// oscillator-clocked synchronisers feed it), the write qualifier of block 0x41; the wake terms of the
-// interrupt controller (the pin logic's, which follow the clock-request gates through the serial
-// ports' pin overrides and the pin drive's terms) and the sleep controller's CPU wait, which the
-// brown-out block's mode takes from those wake terms and which every CPU wire the groups read
-// follows; the ports' input registers (clocked by the ports' own nets, but through an edge test of
-// a per-pin net the script cannot place); the custom logic's, the SPI's and the two-wire interface's read words (formed while
-// the bus addresses the block, which the crossbar's response copy reads; the SPI's select step
-// follows its pin side's marker, which the pins move); and what the pin logic reads of
-// other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
-// custom logic's pin outputs, the clock output, the event and serial-port override terms, the
-// reset status the host sees), so that the pin logic, which reads nothing else such an edge changes, is not in the edge pass; and
-// the port multiplexer's inputs that such an edge reaches only through writers the sets take whole
-// (the clock gating's break-write pulses, the two-wire interface's pin use, the event system's user
-// events, the custom logic's output enables), so that its routes, its two-wire terms and the debug
-// pin's handshake leave the edge pass too; and the pins' terms that the memo sites of the SPI pin
-// side and the custom logic write (the pin-control bits, the values offered to the pins), so that
-// the ports' pin inputs, drives, stages and edge catchers, which read nothing else such an edge
-// changes, leave it as well. A compared signal the list writes has one writer in the list, and no
-// step of the pass writes it after that one (scripts/family_a_osc_edge.py fails otherwise): a step
-// left out that reads it then reads what it read in the settled pass, before that writer and after.
-void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
-  std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);
-  std::memcpy(in.bus_periph_resp, bus_periph_resp, sizeof in.bus_periph_resp);
-  in.irq_wake_vec = irq_wake_vec;
-  in.rst_status = rst_status;
-  in.blk41_wr_qual = blk41_wr_qual;
-  in.irq_wake_extra = irq_wake_extra;
-  in.slpbus_cpuwait = slpbus_cpuwait;
-  for (unsigned p = 0; p < 6; ++p) in.port_sync_bits[p] = port[p].sync_bits;
-  in.ccl_rdata = ccl_rdata;
-  in.spi0_rdata = spi0_rdata;
-  in.twi0_rdata = twi0_rdata;
-  in.event_sys_user_in = event_sys_user_in;
-  in.sim_rst_status = sim_rst_status;
-  for (unsigned k = 0; k < 4; ++k) in.usart_pin_ovr[k] = usart[k].pin_ovr;
-  in.ccl_out_pins_a = ccl_out_pins_a;
-  in.ccl_out_pins_b = ccl_out_pins_b;
-  in.clkctrl_clkout = clkctrl_clkout;
-  in.pin_oe_ovr_c23_a = pin_oe_ovr_c23_a;
-  in.pin_oe_ovr_f23 = pin_oe_ovr_f23;
-  in.port_mux_event_out_alt_pins = port_mux_event_out_alt_pins;
-  in.twi0_pins_used_q2 = twi0_pins_used_q2;
-  in.twi0_pins_used_alt_q2 = twi0_pins_used_alt_q2;
-  in.event_sys_user_events = event_sys_user_events;
-  in.ccl_lut_oe_on = ccl_lut_oe_on;
-  in.twi0_pins_used = twi0_pins_used;
-  in.ocd_ext_break_b1_wr = ocd_ext_break_b1_wr;
-  in.ocd_ext_break_b2_wr = ocd_ext_break_b2_wr;
-  in.pin_func_vec = pin_func_vec;
-  in.ccl_pin_out = ccl_pin_out;
-}
-
-bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
-  static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
-  static_assert(sizeof in.bus_periph_resp == sizeof bus_periph_resp, "one response vector");
-  bool same = in.rst_status == rst_status && in.blk41_wr_qual == blk41_wr_qual && in.irq_wake_vec == irq_wake_vec &&
-              in.irq_wake_extra == irq_wake_extra && in.slpbus_cpuwait == slpbus_cpuwait && in.ccl_rdata == ccl_rdata &&
-              in.spi0_rdata == spi0_rdata && in.twi0_rdata == twi0_rdata &&
-              std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) == 0 &&
-              std::memcmp(in.bus_periph_resp, bus_periph_resp, sizeof bus_periph_resp) == 0;
-  for (unsigned p = 0; p < 6 && same; ++p) same = in.port_sync_bits[p] == port[p].sync_bits;
-  if (!same) return false;
-  // The pin logic's inputs: one test of the differences together (they rarely move).
-  unsigned diff = (in.event_sys_user_in ^ event_sys_user_in) | (in.sim_rst_status ^ sim_rst_status) |
-                  (in.ccl_out_pins_a ^ ccl_out_pins_a) | (in.ccl_out_pins_b ^ ccl_out_pins_b) |
-                  (in.clkctrl_clkout ^ clkctrl_clkout) | (in.pin_oe_ovr_c23_a ^ pin_oe_ovr_c23_a) |
-                  (in.pin_oe_ovr_f23 ^ pin_oe_ovr_f23) |
-                  (in.port_mux_event_out_alt_pins ^ port_mux_event_out_alt_pins) |
-                  (in.twi0_pins_used_q2 ^ twi0_pins_used_q2) | (in.twi0_pins_used_alt_q2 ^ twi0_pins_used_alt_q2) |
-                  (in.event_sys_user_events ^ event_sys_user_events) | (in.ccl_lut_oe_on ^ ccl_lut_oe_on) |
-                  (in.twi0_pins_used ^ twi0_pins_used) | (in.ocd_ext_break_b1_wr ^ ocd_ext_break_b1_wr) |
-                  (in.ocd_ext_break_b2_wr ^ ocd_ext_break_b2_wr);
-  for (unsigned k = 0; k < 4; ++k) diff |= in.usart_pin_ovr[k] ^ usart[k].pin_ovr;
-  // The pins' terms of the memo sites (the test seam kPinTermsLeftOut leaves them out here and in the
-  // test after each pass).
-  if (VL_LIKELY(static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kPinTermsLeftOut))
-    diff |= (in.pin_func_vec ^ pin_func_vec) | (in.ccl_pin_out ^ ccl_pin_out);
-  return diff == 0;
-}
 
 namespace {
 // The runs of nets between the oscillator's, as (first, count).
@@ -803,6 +724,180 @@ constexpr WriteField kComparedFields[] = {
 #pragma GCC diagnostic pop
 static_assert(STORE_ELEMENTS(port) == 6 && STORE_ELEMENTS(usart) == 4, "the elements osc_take_group_inputs takes");
 
+// The members of OscGroupInputs by their place in OSC_GROUP_INPUT_FIELDS.
+enum GroupInput : unsigned {
+#define GROUP_INPUT(x) kGroupInput_##x,
+#define GROUP_INPUT_EACH(array, member) kGroupInput_##array##_##member,
+  OSC_GROUP_INPUT_FIELDS(GROUP_INPUT, GROUP_INPUT_EACH, GROUP_INPUT)
+#undef GROUP_INPUT
+#undef GROUP_INPUT_EACH
+  kGroupInputs
+};
+static_assert(kGroupInputs <= 64, "a bit each in kGroupInputMoves");
+// Of each group's check, the compared signals it compares and records: group 396's (the first in
+// every pass) all of them, a later group's only those a step of the pass may write between group
+// 396's check and its own (osc_edge_writes.inc, OSC_GROUP_INPUT_MOVES, from the pass order). Within
+// one pass the others hold at the later check what they held at group 396's, in the pass that
+// recorded them as in the pass that compares them, and group 396's check has compared them there
+// (a pass that reaches a later check with the groups still left out passed group 396's).
+constexpr auto kGroupInputMoves = [] {
+  std::array<uint64_t, Vsim_top::kOscGroups> m{};
+  m[Vsim_top::kOscGroup396] = ~uint64_t{0};
+#define OSC_GROUP_INPUT_MOVES(group, member) m[Vsim_top::kOscGroup##group] |= uint64_t{1} << kGroupInput_##member;
+#include "family_a/model/osc_edge_writes.inc"
+  return m;
+}();
+
+}  // namespace
+
+// Signals that a step outside the groups writes, that an edge of oscillator 0 may change without
+// changing a net outside the oscillator's, and that a group reads (or that everything the groups
+// read from the CPU's wiring follows): the peripheral-bus request word (the clock controller's and
+// the brown-out block's register slices), the peripherals' read responses (the clock controller's
+// status words, the reset cause, the watchdog's and the counter's read words, which the crossbar's
+// response path reads at the slot the bus selects), the reset status word (the reset controller's
+// oscillator-clocked synchronisers feed it), the write qualifier of block 0x41; the wake terms of the
+// interrupt controller (the pin logic's, which follow the clock-request gates through the serial
+// ports' pin overrides and the pin drive's terms) and the sleep controller's CPU wait, which the
+// brown-out block's mode takes from those wake terms and which every CPU wire the groups read
+// follows; the ports' input registers (clocked by the ports' own nets, but through an edge test of
+// a per-pin net the script cannot place); the custom logic's, the SPI's and the two-wire interface's read words (formed while
+// the bus addresses the block, which the crossbar's response copy reads; the SPI's select step
+// follows its pin side's marker, which the pins move); and what the pin logic reads of
+// other modules that such an edge may reach (the two-wire and custom-logic pin requests, the
+// custom logic's pin outputs, the clock output, the event and serial-port override terms, the
+// reset status the host sees), so that the pin logic, which reads nothing else such an edge changes, is not in the edge pass; and
+// the port multiplexer's inputs that such an edge reaches only through writers the sets take whole
+// (the clock gating's break-write pulses, the two-wire interface's pin use, the event system's user
+// events, the custom logic's output enables), so that its routes, its two-wire terms and the debug
+// pin's handshake leave the edge pass too; and the pins' terms that the memo sites of the SPI pin
+// side and the custom logic write (the pin-control bits, the values offered to the pins), so that
+// the ports' pin inputs, drives, stages and edge catchers, which read nothing else such an edge
+// changes, leave it as well. A compared signal the list writes has one writer in the list, and no
+// step of the pass writes it after that one (scripts/family_a_osc_edge.py fails otherwise): a step
+// left out that reads it then reads what it read in the settled pass, before that writer and after.
+// Group 396's check, the first of every pass, takes and compares them all; a later group's check only
+// those a step between the two checks may write (kGroupInputMoves above).
+// (Written out member by member, as the lists' script reads a take: into the record, from the store.)
+#define GROUP_INPUTS_TAKE(G)                                                                                        \
+  {                                                                                                                 \
+    constexpr uint64_t moves = kGroupInputMoves[G];                                                                 \
+    if constexpr ((moves >> kGroupInput_bus_periph_word & 1) != 0)                                                  \
+      std::memcpy(in.bus_periph_word, bus_periph_word, sizeof in.bus_periph_word);                                  \
+    if constexpr ((moves >> kGroupInput_bus_periph_resp & 1) != 0)                                                  \
+      std::memcpy(in.bus_periph_resp, bus_periph_resp, sizeof in.bus_periph_resp);                                  \
+    if constexpr ((moves >> kGroupInput_irq_wake_vec & 1) != 0) in.irq_wake_vec = irq_wake_vec;                    \
+    if constexpr ((moves >> kGroupInput_rst_status & 1) != 0) in.rst_status = rst_status;                          \
+    if constexpr ((moves >> kGroupInput_blk41_wr_qual & 1) != 0) in.blk41_wr_qual = blk41_wr_qual;                 \
+    if constexpr ((moves >> kGroupInput_irq_wake_extra & 1) != 0) in.irq_wake_extra = irq_wake_extra;              \
+    if constexpr ((moves >> kGroupInput_slpbus_cpuwait & 1) != 0) in.slpbus_cpuwait = slpbus_cpuwait;              \
+    if constexpr ((moves >> kGroupInput_port_sync_bits & 1) != 0)                                                  \
+      for (unsigned p = 0; p < 6; ++p) in.port_sync_bits[p] = port[p].sync_bits;                                   \
+    if constexpr ((moves >> kGroupInput_ccl_rdata & 1) != 0) in.ccl_rdata = ccl_rdata;                             \
+    if constexpr ((moves >> kGroupInput_spi0_rdata & 1) != 0) in.spi0_rdata = spi0_rdata;                          \
+    if constexpr ((moves >> kGroupInput_twi0_rdata & 1) != 0) in.twi0_rdata = twi0_rdata;                          \
+    if constexpr ((moves >> kGroupInput_event_sys_user_in & 1) != 0) in.event_sys_user_in = event_sys_user_in;     \
+    if constexpr ((moves >> kGroupInput_sim_rst_status & 1) != 0) in.sim_rst_status = sim_rst_status;              \
+    if constexpr ((moves >> kGroupInput_usart_pin_ovr & 1) != 0)                                                   \
+      for (unsigned k = 0; k < 4; ++k) in.usart_pin_ovr[k] = usart[k].pin_ovr;                                     \
+    if constexpr ((moves >> kGroupInput_ccl_out_pins_a & 1) != 0) in.ccl_out_pins_a = ccl_out_pins_a;              \
+    if constexpr ((moves >> kGroupInput_ccl_out_pins_b & 1) != 0) in.ccl_out_pins_b = ccl_out_pins_b;              \
+    if constexpr ((moves >> kGroupInput_clkctrl_clkout & 1) != 0) in.clkctrl_clkout = clkctrl_clkout;              \
+    if constexpr ((moves >> kGroupInput_pin_oe_ovr_c23_a & 1) != 0) in.pin_oe_ovr_c23_a = pin_oe_ovr_c23_a;        \
+    if constexpr ((moves >> kGroupInput_pin_oe_ovr_f23 & 1) != 0) in.pin_oe_ovr_f23 = pin_oe_ovr_f23;              \
+    if constexpr ((moves >> kGroupInput_port_mux_event_out_alt_pins & 1) != 0)                                     \
+      in.port_mux_event_out_alt_pins = port_mux_event_out_alt_pins;                                                 \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used_q2 & 1) != 0) in.twi0_pins_used_q2 = twi0_pins_used_q2;     \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used_alt_q2 & 1) != 0)                                           \
+      in.twi0_pins_used_alt_q2 = twi0_pins_used_alt_q2;                                                             \
+    if constexpr ((moves >> kGroupInput_event_sys_user_events & 1) != 0)                                           \
+      in.event_sys_user_events = event_sys_user_events;                                                             \
+    if constexpr ((moves >> kGroupInput_ccl_lut_oe_on & 1) != 0) in.ccl_lut_oe_on = ccl_lut_oe_on;                 \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used & 1) != 0) in.twi0_pins_used = twi0_pins_used;              \
+    if constexpr ((moves >> kGroupInput_ocd_ext_break_b1_wr & 1) != 0) in.ocd_ext_break_b1_wr = ocd_ext_break_b1_wr; \
+    if constexpr ((moves >> kGroupInput_ocd_ext_break_b2_wr & 1) != 0) in.ocd_ext_break_b2_wr = ocd_ext_break_b2_wr; \
+    if constexpr ((moves >> kGroupInput_pin_func_vec & 1) != 0) in.pin_func_vec = pin_func_vec;                    \
+    if constexpr ((moves >> kGroupInput_ccl_pin_out & 1) != 0) in.ccl_pin_out = ccl_pin_out;                       \
+  }
+// (The members it takes: kGroupInputs counts those of OSC_GROUP_INPUT_FIELDS, which the lists' script
+// holds equal to OscGroupInputs.)
+static_assert(kGroupInputs == 29, "osc_take_group_inputs and osc_group_inputs_equal name every compared signal");
+void Vsim_top::osc_take_group_inputs(OscGroupInputs& in) const {
+  switch (&in - m_osc.inputs) {
+    case kOscGroup396: GROUP_INPUTS_TAKE(kOscGroup396) return;
+    case kOscGroup596: GROUP_INPUTS_TAKE(kOscGroup596) return;
+    case kOscGroup642: GROUP_INPUTS_TAKE(kOscGroup642) return;
+    default: GROUP_INPUTS_TAKE(kOscGroup655) return;
+  }
+}
+#undef GROUP_INPUTS_TAKE
+static_assert(Vsim_top::kOscGroups == 4 && Vsim_top::kOscGroup396 == 0, "the groups osc_take_group_inputs takes");
+
+#define GROUP_INPUTS_DIFF(G)                                                                                      \
+  {                                                                                                               \
+    constexpr uint64_t moves = kGroupInputMoves[G];                                                               \
+    if constexpr ((moves >> kGroupInput_bus_periph_word & 1) != 0)                                                \
+      diff |= std::memcmp(in.bus_periph_word, bus_periph_word, sizeof bus_periph_word) != 0;                      \
+    if constexpr ((moves >> kGroupInput_bus_periph_resp & 1) != 0)                                                \
+      diff |= std::memcmp(in.bus_periph_resp, bus_periph_resp, sizeof bus_periph_resp) != 0;                      \
+    if constexpr ((moves >> kGroupInput_irq_wake_vec & 1) != 0) diff |= in.irq_wake_vec != irq_wake_vec;          \
+    if constexpr ((moves >> kGroupInput_rst_status & 1) != 0) diff |= in.rst_status != rst_status;                \
+    if constexpr ((moves >> kGroupInput_blk41_wr_qual & 1) != 0) diff |= in.blk41_wr_qual != blk41_wr_qual;       \
+    if constexpr ((moves >> kGroupInput_irq_wake_extra & 1) != 0) diff |= in.irq_wake_extra != irq_wake_extra;    \
+    if constexpr ((moves >> kGroupInput_slpbus_cpuwait & 1) != 0) diff |= in.slpbus_cpuwait != slpbus_cpuwait;    \
+    if constexpr ((moves >> kGroupInput_port_sync_bits & 1) != 0)                                                \
+      for (unsigned p = 0; p < 6; ++p) diff |= in.port_sync_bits[p] != port[p].sync_bits;                        \
+    if constexpr ((moves >> kGroupInput_ccl_rdata & 1) != 0) diff |= in.ccl_rdata != ccl_rdata;                   \
+    if constexpr ((moves >> kGroupInput_spi0_rdata & 1) != 0) diff |= in.spi0_rdata != spi0_rdata;                \
+    if constexpr ((moves >> kGroupInput_twi0_rdata & 1) != 0) diff |= in.twi0_rdata != twi0_rdata;                \
+    if constexpr ((moves >> kGroupInput_event_sys_user_in & 1) != 0) diff |= in.event_sys_user_in != event_sys_user_in; \
+    if constexpr ((moves >> kGroupInput_sim_rst_status & 1) != 0) diff |= in.sim_rst_status != sim_rst_status;    \
+    if constexpr ((moves >> kGroupInput_usart_pin_ovr & 1) != 0)                                                 \
+      for (unsigned k = 0; k < 4; ++k) diff |= in.usart_pin_ovr[k] != usart[k].pin_ovr;                          \
+    if constexpr ((moves >> kGroupInput_ccl_out_pins_a & 1) != 0) diff |= in.ccl_out_pins_a != ccl_out_pins_a;    \
+    if constexpr ((moves >> kGroupInput_ccl_out_pins_b & 1) != 0) diff |= in.ccl_out_pins_b != ccl_out_pins_b;    \
+    if constexpr ((moves >> kGroupInput_clkctrl_clkout & 1) != 0) diff |= in.clkctrl_clkout != clkctrl_clkout;    \
+    if constexpr ((moves >> kGroupInput_pin_oe_ovr_c23_a & 1) != 0) diff |= in.pin_oe_ovr_c23_a != pin_oe_ovr_c23_a; \
+    if constexpr ((moves >> kGroupInput_pin_oe_ovr_f23 & 1) != 0) diff |= in.pin_oe_ovr_f23 != pin_oe_ovr_f23;    \
+    if constexpr ((moves >> kGroupInput_port_mux_event_out_alt_pins & 1) != 0)                                   \
+      diff |= in.port_mux_event_out_alt_pins != port_mux_event_out_alt_pins;                                      \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used_q2 & 1) != 0) diff |= in.twi0_pins_used_q2 != twi0_pins_used_q2; \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used_alt_q2 & 1) != 0)                                         \
+      diff |= in.twi0_pins_used_alt_q2 != twi0_pins_used_alt_q2;                                                  \
+    if constexpr ((moves >> kGroupInput_event_sys_user_events & 1) != 0)                                         \
+      diff |= in.event_sys_user_events != event_sys_user_events;                                                  \
+    if constexpr ((moves >> kGroupInput_ccl_lut_oe_on & 1) != 0) diff |= in.ccl_lut_oe_on != ccl_lut_oe_on;       \
+    if constexpr ((moves >> kGroupInput_twi0_pins_used & 1) != 0) diff |= in.twi0_pins_used != twi0_pins_used;    \
+    if constexpr ((moves >> kGroupInput_ocd_ext_break_b1_wr & 1) != 0)                                           \
+      diff |= in.ocd_ext_break_b1_wr != ocd_ext_break_b1_wr;                                                      \
+    if constexpr ((moves >> kGroupInput_ocd_ext_break_b2_wr & 1) != 0)                                           \
+      diff |= in.ocd_ext_break_b2_wr != ocd_ext_break_b2_wr;                                                      \
+    if constexpr ((moves >> kGroupInput_pin_func_vec & 1) != 0) diff |= pins && in.pin_func_vec != pin_func_vec;  \
+    if constexpr ((moves >> kGroupInput_ccl_pin_out & 1) != 0) diff |= pins && in.ccl_pin_out != ccl_pin_out;     \
+  }
+bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
+  static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
+  static_assert(sizeof in.bus_periph_resp == sizeof bus_periph_resp, "one response vector");
+  const auto g = &in - m_osc.inputs;
+  // The test seam kLaterGroupInputsLeftOut: a later group's check compares nothing.
+  if (VL_UNLIKELY(g != kOscGroup396 && static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kLaterGroupInputsLeftOut))
+    return true;
+  // The pins' terms of the memo sites (the test seam kPinTermsLeftOut leaves them out here and in the
+  // test after each pass).
+  const bool pins = static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kPinTermsLeftOut;
+  bool diff = false;
+  switch (g) {
+    case kOscGroup396: GROUP_INPUTS_DIFF(kOscGroup396) break;
+    case kOscGroup596: GROUP_INPUTS_DIFF(kOscGroup596) break;
+    case kOscGroup642: GROUP_INPUTS_DIFF(kOscGroup642) break;
+    default: GROUP_INPUTS_DIFF(kOscGroup655) break;
+  }
+  return !diff;
+}
+#undef GROUP_INPUTS_DIFF
+
+namespace {
+
 constexpr bool written_in_pass(size_t b, bool awake) {
   for (const WriteField& f : kWriteFields) {
     if (f.awake && !awake) continue;
@@ -840,6 +935,66 @@ template <bool kAwake, bool kWithoutPinTerms = false>
 bool compared_stand(const uint8_t* store, const uint8_t* kept) {
   using W = ComparedWordsOf<kAwake, kWithoutPinTerms>;
   return !masked_chunks_differ<W::chunks>(store, kept, std::make_index_sequence<W::chunks.n>{});
+}
+
+// A set of chunks apart by the writers of its bytes (osc_edge_stands.h, chunk_writers): `always`, the
+// bytes an entry without a test or one of kStandsFirstRuns may write; `ran`, those only the other
+// entries with a test write, which stand as the evaluation found them where none of `writers` ran
+// in it (OscEdgeState::ran), as such an entry that does not run writes nothing. A byte no entry
+// writes stands too: it goes with `always` where its chunk has such bytes (the mask stays whole),
+// else with `ran`.
+template <unsigned kCap>
+struct RanSplit {
+  MaskedChunks<kCap> always, ran;
+  uint64_t writers = 0;
+  bool unlisted = false;  // a byte the list may write that has no writer in the stand list's lines
+};
+template <unsigned kCap>
+constexpr RanSplit<kCap> split_by_ran(const MaskedChunks<kCap>& c) {
+  RanSplit<kCap> s{};
+  for (unsigned i = 0; i < c.n; ++i) {
+    uint64_t always[2] = {}, ran[2] = {}, none[2] = {};
+    const osc_stands_detail::ChunkWriters writers = osc_stands_detail::chunk_writers(c.at[i]);
+    for (unsigned k = 0; k < 16; ++k) {
+      const uint64_t byte = uint64_t{0xFF} << (8 * (k % 8));
+      if (((k < 8 ? c.lo[i] : c.hi[i]) & byte) == 0) continue;
+      const uint64_t w = writers.of[k];
+      s.unlisted |= w == 0 && written_in_pass(c.at[i] + k, true);
+      if (w == 0)
+        none[k / 8] |= byte;
+      else if (w & osc_stands_detail::kRanUntested)
+        always[k / 8] |= byte;
+      else {
+        ran[k / 8] |= byte;
+        s.writers |= w;
+      }
+    }
+    uint64_t* const with_none = (always[0] | always[1]) != 0 ? always : ran;
+    with_none[0] |= none[0];
+    with_none[1] |= none[1];
+    for (auto [part, m] : {std::pair{&s.always, always}, std::pair{&s.ran, ran}}) {
+      if ((m[0] | m[1]) == 0) continue;
+      part->at[part->n] = c.at[i];
+      part->lo[part->n] = m[0];
+      part->hi[part->n] = m[1];
+      ++part->n;
+    }
+  }
+  return s;
+}
+template <bool kAwake>
+struct ComparedRanOf {
+  static constexpr RanSplit<64> v = split_by_ran(ComparedWordsOf<kAwake>::chunks);
+  static_assert(!v.unlisted, "a compared byte the list writes has no writer in osc_edge_stands.inc");
+  static constexpr MaskedChunks<64> always = v.always, ran = v.ran;
+};
+// compared_stand without the bytes that only entries with a test write where none of them ran; where
+// one of them ran, the whole compare (one compare of each chunk: the two parts share chunks).
+template <bool kAwake>
+bool compared_stand_ran(const uint8_t* store, const uint8_t* kept, uint64_t ran) {
+  using S = ComparedRanOf<kAwake>;
+  if ((ran & S::v.writers) != 0) return compared_stand<kAwake>(store, kept);
+  return !masked_chunks_differ<S::always>(store, kept, std::make_index_sequence<S::always.n>{});
 }
 // The same for the first pass of a main-clock edge: the bytes its list may write (with kAwake, those
 // of its rest group's entries too), taken field against field (a test per byte takes more steps than
@@ -883,8 +1038,8 @@ bool osc_compared_stand(const Vsim_top& m, Vsim_top::OscKept kept) {
   const uint8_t seam = static_cast<uint8_t>(m.m_memoKeyDrop);
   if (VL_LIKELY(seam != osc_seams::kComparedSignalsLeftOut && seam != osc_seams::kPinTermsLeftOut &&
                 seam != osc_seams::kSettleComparedLeftOut))
-    return kept == Vsim_top::kOscKeptRest ? compared_stand<false>(m.storeBytes(), m.m_osc.writes)
-                                : compared_stand<true>(m.storeBytes(), m.m_osc.writes);
+    return kept == Vsim_top::kOscKeptRest ? compared_stand_ran<false>(m.storeBytes(), m.m_osc.writes, m.m_osc.ran)
+                                : compared_stand_ran<true>(m.storeBytes(), m.m_osc.writes, m.m_osc.ran);
   if (seam == osc_seams::kComparedSignalsLeftOut) return true;
   if (seam == osc_seams::kSettleComparedLeftOut)
     return compared_stand_without_settle(m.storeBytes(), m.m_osc.writes, kept != Vsim_top::kOscKeptRest);
@@ -1320,11 +1475,22 @@ struct SettleWordsOf {
 };
 
 using chip::load_word;
-// Out of line: inlined, its chunks pressed the registers of eval_osc_edge's loop.
+// The chunks apart by their bytes' writers (split_by_ran): the part only entries with a test write
+// is compared where one of its writers ran in the evaluation's first pass.
 template <unsigned kMode>
-[[gnu::noinline]] bool settle_words_same(const uint8_t* store, const uint8_t* kept) {
-  return !masked_chunks_differ<SettleWordsOf<kMode>::chunks>(
-      store, kept, std::make_index_sequence<SettleWordsOf<kMode>::chunks.n>{});
+struct SettleRanOf {
+  static constexpr RanSplit<kSettleCap> v = split_by_ran(SettleWordsOf<kMode>::chunks);
+  static_assert(!v.unlisted, "a settle byte the list writes has no writer in osc_edge_stands.inc");
+  static constexpr MaskedChunks<kSettleCap> always = v.always, ran = v.ran;
+};
+// Out of line: inlined, its chunks pressed the registers of eval_osc_edge's loop. The part always
+// compared goes first even where a writer of the other ran: where a serial port or the timers run,
+// that part moves in most first passes, and the test ends there (the whole compare, tried, cost more).
+template <unsigned kMode>
+[[gnu::noinline]] bool settle_words_same(const uint8_t* store, const uint8_t* kept, uint64_t ran) {
+  using S = SettleRanOf<kMode>;
+  if (masked_chunks_differ<S::always>(store, kept, std::make_index_sequence<S::always.n>{})) return false;
+  return (ran & S::v.writers) == 0 || !masked_chunks_differ<S::ran>(store, kept, std::make_index_sequence<S::ran.n>{});
 }
 template <unsigned kMode, size_t... I>
 bool settle_runs_same([[maybe_unused]] const uint8_t* store, const uint8_t* kept, std::index_sequence<I...>) {
@@ -1345,7 +1511,7 @@ template <unsigned kMode>
 bool settle_holds_kept(const Vsim_top& m, const uint8_t* kept) {
   using W = SettleWordsOf<kMode>;
   const uint8_t* const store = m.storeBytes();
-  bool same = settle_words_same<kMode>(store, kept) &&
+  bool same = settle_words_same<kMode>(store, kept, m.m_osc.ran) &&
               settle_runs_same<kMode>(store, kept, std::make_index_sequence<W::v.runs>{});
   [[maybe_unused]] constexpr bool own = kMode != kSettleRest, awake = kMode == kSettleAwake;
 #define OSC_EDGE_SETTLE(field)
@@ -1798,6 +1964,7 @@ bool Vsim_top::eval_osc_edge() {
                                               : kRestUnknown;
   };
   SettleCopy settle;
+  m_osc.ran = 0;
   for (int passes = 0;;) {
     const bool rest_before = rest, usart_rest_before = m_restUsart, rtc_rest_before = m_restRtc,
                timers_rest_before = m_restTimers;

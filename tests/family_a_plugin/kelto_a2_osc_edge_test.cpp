@@ -930,6 +930,63 @@ TEST(KeltoA2OscEdgeHost, TheSettleListsComparedBytesLeftOutOfBothTestsAreCaught)
   }
 }
 
+// The tests after each pass and the settle test of the first read the bytes that only entries with a
+// stand test write where one of those writers ran in the evaluation (the run marks, which only the
+// entries that write a compared signal or a settle field carry). The software
+// reset moves the reset status word, which only the status word's entry writes, on an
+// oscillator-only edge: with that entry's mark left out (the seam: it runs, unmarked) neither test
+// reads the word, such an evaluation keeps its one pass without a fallback, and the checking mode
+// sees another store than the full one; with the mark every evaluation ends as the full one.
+TEST(KeltoA2OscEdgeHost, AnEntrysRunLeftUnmarkedIsCaught) {
+  const std::vector<std::string> entries = edgePassEntries();
+  const auto at = std::find(entries.begin(), entries.end(), "reset_status_word();");
+  ASSERT_NE(at, entries.end()) << "the list calls reset_status_word";
+  for (const bool unmarked : {false, true}) {
+    SCOPED_TRACE(unmarked ? "its run unmarked" : "its run marked");
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, {"software reset", kelto_a_programs::kSoftwareResetProgram, 0}, true);
+    if (unmarked) {
+      run.chip->m_oscDropEntry = static_cast<int>(at - entries.begin());
+      run.chip->m_memoKeyDrop = static_cast<Vsim_top::MemoKeyDrop>(kelto_a::osc_seams::kRanMarkDropped);
+    }
+    run.device->cycle(300);
+    EXPECT_GT(run.check.edge_pass_settled, 0u);
+    if (unmarked)
+      EXPECT_GT(run.check.wrong, 0u) << "an evaluation whose pass moved the reset status word";
+    else
+      EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+}
+
+// The group leave-out (the oscillator-edge pass off, so that every oscillator-only edge leaves the
+// groups out where it may): group 396's check, the first of a pass, compares every compared signal; a
+// later group's check only those a step between the two checks may write. Over these programs the
+// groups stay out of thousands of evaluations and each ends as the full one. (None of them moves a
+// signal between two checks on an oscillator-only edge: under the seam kLaterGroupInputsLeftOut, a
+// later check that compares nothing, they end as the full one too, so no row here shows that seam.)
+TEST(KeltoA2OscEdgeHost, TheGroupLeaveOutWithTheLaterChecksEndsAsTheFullEvaluation) {
+  const OscCase programs[] = {
+      {"software reset", kelto_a_programs::kSoftwareResetProgram, 0},
+      {"timer routed", kelto_a_programs::kTimerRoutedProgram, 0},
+      {"serial sending", kelto_a_programs::kSerialSendingProgram, 0},
+      {"counter counting", kelto_a_programs::kCounterCountingProgram, 0},
+      {"NVM ready wake", kelto_a_programs::kNvmReadyWakeProgram, 0},
+  };
+  for (const OscCase& program : programs) {
+    SCOPED_TRACE(program.name);
+    ChipRun run;
+    Model_device::m_timeStamp = 0;
+    start(run, program, true);
+    run.chip->m_oscEdgePassOff = true;
+    const uint64_t edge_pass = run.check.edge_pass, left_out = run.check.left_out;
+    run.device->cycle(300);
+    EXPECT_EQ(run.check.edge_pass, edge_pass) << "the oscillator-edge pass is off";
+    EXPECT_GT(run.check.left_out - left_out, 1000u) << "evaluations left the groups out to the end";
+    EXPECT_EQ(run.check.wrong, 0u) << "first differing byte " << run.check.first_wrong_byte;
+  }
+}
+
 // The pins' terms that memo sites outside the ports write (the SPI pin side's pin-control bits, the
 // custom logic's pin values) are compared after each pass, so that the ports' inputs and drives stay
 // out of the edge pass. No program tried moves one on an oscillator-only edge, so the test moves the
