@@ -230,16 +230,12 @@ uint64_t Vsim_top::clkgate_gates_high_inputs() const {
   return k;
 }
 
-// Latch-gated copies of the main clock. A module's clock runs while it asks for it, while its
-// register block is written, and while the peripheral reset holds, so every register block sees
-// clock edges during reset.
-void Vsim_top::clkgate_main_clock_gates() {
-  const uint8_t m = clk_main & 1u, hold = sys_reset_hold & 1u;
-  // A run at a high main clock on the inputs of the last one (also at a high clock) writes what
-  // that one wrote. At a low clock the latches follow their enables: every run counts. The run
-  // writes none of the inputs, so the key taken here is the one it leaves.
-  const uint64_t high_key = m ? clkgate_gates_high_inputs() : 0;
-  if (m && m_activity.on && clkgate_gates_key == high_key) return;
+// The gates' equations for a main clock `mc`, formed in line for each of its two values: at a low
+// clock every latch takes its enable and every gated clock is low, at a high clock every latch holds
+// and every gated clock is its latch. Returns the bundle's bits of the CPU's and the peripherals'
+// gated clocks.
+[[gnu::always_inline]] inline unsigned Vsim_top::clkgate_main_clock_gates_run(const uint8_t mc) {
+  const uint8_t hold = sys_reset_hold & 1u;
   const uint8_t rst7 = bit(rst_status, 7);
   const uint8_t asleep = bit(sleepctrl_out_a, 0);
   const auto write = [this](unsigned block) { return periph_slot(bus_periph_word, block).write(); };
@@ -247,34 +243,32 @@ void Vsim_top::clkgate_main_clock_gates() {
 
   clk_cpu_req = bit(rst_status, 5) | (asleep ^ 1u) | (ocd_enabled & (dbg_aux_in_sync ^ 1u) & 1u);
   clk_per_req = (clk_per_keep & 1u) | rst7 | (asleep ^ 1u);
-  const uint8_t cpu = gate_clock(m, clk_cpu_en, clk_cpu_req, hold);
-  const uint8_t per = gate_clock(m, clk_per_en, clk_per_req, hold);
-  clkctrl_clk_vec = static_cast<uint16_t>((clkctrl_clk_vec & ~(1u << kVecCpu | 1u << kVecPer)) |
-                                          cpu << kVecCpu | per << kVecPer);
+  const uint8_t cpu = gate_clock(mc, clk_cpu_en, clk_cpu_req, hold);
+  const uint8_t per = gate_clock(mc, clk_per_en, clk_per_req, hold);
 
   clk_sys_cfg[net::clk_sys_cfg_a] =
-      gate_clock(m, clk_sys_cfg_en,
+      gate_clock(mc, clk_sys_cfg_en,
                  ocd_msg_status0 | isynt_req_type0_ok | write(blk::sys_cfg) | rst7, hold);
-  clk_irq_ctrl = gate_clock(m, clk_irq_ctrl_en, write(blk::irq_ctrl) | rst7, hold);
-  clk_port_mux = gate_clock(m, clk_port_mux_en, write(blk::port_mux) | rst7, hold);
+  clk_irq_ctrl = gate_clock(mc, clk_irq_ctrl_en, write(blk::irq_ctrl) | rst7, hold);
+  clk_port_mux = gate_clock(mc, clk_port_mux_en, write(blk::port_mux) | rst7, hold);
   clk_clkctrl[net::clk_reg006e] = gate_clock(
-      m, clk_reg006e_en, write(blk::reg006e) | rst7 | ((clkctrl_osc_cal & 0xFu) != 0), hold);
+      mc, clk_reg006e_en, write(blk::reg006e) | rst7 | ((clkctrl_osc_cal & 0xFu) != 0), hold);
   clk_event_sys[net::clk_event_sys_main] =
-      gate_clock(m, clk_event_sys_en, write(blk::event_sys) | rst7 | (event_sys_busy != 0), hold);
+      gate_clock(mc, clk_event_sys_en, write(blk::event_sys) | rst7 | (event_sys_busy != 0), hold);
 
   const uint8_t rtc_req = write(blk::rtc) | rst7;
-  clk_rtc[net::clk_rtc_regs] = gate_clock(m, clk_rtc_reg_en, rtc_req, hold);
+  clk_rtc[net::clk_rtc_regs] = gate_clock(mc, clk_rtc_reg_en, rtc_req, hold);
   const bool rtc_synced = rtc_periodic_synced & rtc_count_synced & rtc_cmp_synced &
                           rtc_ctrl_synced & rtc_period_synced & rtc_busy_misc & 1u;
-  clk_rtc[net::clk_rtc_sync] = gate_clock(m, clk_rtc_sync_en, rtc_req | !rtc_synced, hold);
+  clk_rtc[net::clk_rtc_sync] = gate_clock(mc, clk_rtc_sync_en, rtc_req | !rtc_synced, hold);
   clk_analog_cmp[net::clk_analog_cmp_regs] =
-      gate_clock(m, clk_analog_cmp_en, write(blk::analog_cmp) | rst7 | analog_cmp_result_stale(), hold);
+      gate_clock(mc, clk_analog_cmp_en, write(blk::analog_cmp) | rst7 | analog_cmp_result_stale(), hold);
   clk_ccl[net::clk_ccl_main] =
-      gate_clock(m, clk_ccl_main_en, write(blk::ccl) | (rst_n_periph ^ 1u), hold);
+      gate_clock(mc, clk_ccl_main_en, write(blk::ccl) | (rst_n_periph ^ 1u), hold);
   sleepctrl_clk_req = (rst7 | (bit(sleepctrl_out_a, 1) ^ 1u) | sleepctrl_req_sync) & 1u;
-  clk_clkctrl[net::clk_sleepctrl] = gate_clock(m, clk_sleepctrl_en, sleepctrl_clk_req, hold);
+  clk_clkctrl[net::clk_sleepctrl] = gate_clock(mc, clk_sleepctrl_en, sleepctrl_clk_req, hold);
   clk_clkctrl[net::clk_clkctrl_sync] =
-      gate_clock(m, clk_clkctrl_sync_en,
+      gate_clock(mc, clk_clkctrl_sync_en,
                  clkctrl_osc7c_b0 | rst_sys | clkctrl_osc_e_q0 | clkctrl_osc_e_q1, hold);
 
   // Serial ports: register clocks on a write to the block; main clocks gated by the port's own
@@ -287,8 +281,8 @@ void Vsim_top::clkgate_main_clock_gates() {
     // A write to the block or the peripheral reset: also forces the main clock (a flag clear or a
     // data write reaches an idle port).
     usart[k].reg_req = write(blk::usart0 + k) | rst7;
-    clk_usart[5 * k] = gate_clock(m, *usart_reg_en[k], usart[k].reg_req, hold);
-    clk_usart[5 * k + 1] = m & usart_main_en[k] & 1u;
+    clk_usart[5 * k] = gate_clock(mc, *usart_reg_en[k], usart[k].reg_req, hold);
+    clk_usart[5 * k + 1] = mc & usart_main_en[k] & 1u;
   }
 
   // Capture timers: a read clocks the register block too; the counter clock stops in sleep mode 2,
@@ -304,20 +298,37 @@ void Vsim_top::clkgate_main_clock_gates() {
   for (unsigned k = 0; k < 4; ++k) {
     const uint8_t reg_req = select(blk::timcapt0 + k) | rst7;
     const uint8_t run_ok = (bit(mode, 2) ^ 1u) & ((bit(mode, 1) ^ 1u) | (tc_stdby[k] & 1u));
-    clk_timcapt[5 * k] = gate_clock(m, *tc_reg_en[k], reg_req, hold);
+    clk_timcapt[5 * k] = gate_clock(mc, *tc_reg_en[k], reg_req, hold);
     clk_timcapt[5 * k + 1] =
-        gate_clock(m, *tc_main_en[k], run_ok & (reg_req | (tc_enable[k] & 1u)), hold);
+        gate_clock(mc, *tc_main_en[k], run_ok & (reg_req | (tc_enable[k] & 1u)), hold);
   }
 
   // Direct gates: the enable is the module's own latch or register.
-  clk_wave_timer = m & wave_timer_clk_gate & 1u;
-  clk_twi[net::clk_twi_main] = m & twi0_clk_en & 1u;
-  clk_adc[net::clk_adc_regs] = m & adc0_reg_clk_en & 1u;
-  clk_adc[net::clk_adc_conv] = m & adc0_conv_clk_en & 1u;
-  clk_adc[net::clk_adc_fsm] = m & adc0_conv_clk_en & adc0_fsm_clk_en & 1u;
-  clk_reset_ctrl[net::clk_reset_ctrl_main] = m & reset_ctrl_clk_en & 1u;
+  clk_wave_timer = mc & wave_timer_clk_gate & 1u;
+  clk_twi[net::clk_twi_main] = mc & twi0_clk_en & 1u;
+  clk_adc[net::clk_adc_regs] = mc & adc0_reg_clk_en & 1u;
+  clk_adc[net::clk_adc_conv] = mc & adc0_conv_clk_en & 1u;
+  clk_adc[net::clk_adc_fsm] = mc & adc0_conv_clk_en & adc0_fsm_clk_en & 1u;
+  clk_reset_ctrl[net::clk_reset_ctrl_main] = mc & reset_ctrl_clk_en & 1u;
+  return cpu << kVecCpu | per << kVecPer;
+}
+
+// Latch-gated copies of the main clock. A module's clock runs while it asks for it, while its
+// register block is written, and while the peripheral reset holds, so every register block sees
+// clock edges during reset.
+void Vsim_top::clkgate_main_clock_gates() {
+  const uint8_t m = clk_main & 1u;
+  // A run at a high main clock on the inputs of the last one (also at a high clock) writes what
+  // that one wrote. At a low clock the latches follow their enables: every run counts. The run
+  // writes none of the inputs, so the key taken here is the one it leaves.
+  const uint64_t high_key = m ? clkgate_gates_high_inputs() : 0;
+  if (m && m_activity.on && clkgate_gates_key == high_key) return;
+  // The CPU's and the peripherals' gated clocks, bits of the bundle.
+  const unsigned vec = m ? clkgate_main_clock_gates_run(1) : clkgate_main_clock_gates_run(0);
+  clkctrl_clk_vec = static_cast<uint16_t>((clkctrl_clk_vec & ~(1u << kVecCpu | 1u << kVecPer)) | vec);
   clkgate_gates_key = high_key;
 }
+
 
 // What the side outputs read, and their bits of the request and reset-source words that other
 // functions write too (so a word another writer rewrote whole makes them run again), in two words
