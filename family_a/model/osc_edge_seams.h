@@ -31,9 +31,6 @@ inline constexpr bool stands_seam(uint8_t drop) {
 // The oscillator-edge list's entry m_oscDropEntry runs where it would, but its run is not marked
 // (OscEdgeState::ran): the tests after a pass and the settle test leave out what it alone may write.
 inline constexpr uint8_t kRanMarkDropped = 219;
-// The groups' checks after group 396's compare nothing (they compare the signals a step between that
-// check and theirs may write): a group whose inputs such a step moved is left out all the same.
-inline constexpr uint8_t kLaterGroupInputsLeftOut = 223;
 
 // The timers' own rest bit is kept after a pass where they rested, without their wake test
 // (Vsim_top::kTimersBitKeptSeam).

@@ -879,9 +879,6 @@ bool Vsim_top::osc_group_inputs_equal(const OscGroupInputs& in) const {
   static_assert(sizeof in.bus_periph_word == sizeof bus_periph_word, "one request word");
   static_assert(sizeof in.bus_periph_resp == sizeof bus_periph_resp, "one response vector");
   const auto g = &in - m_osc.inputs;
-  // The test seam kLaterGroupInputsLeftOut: a later group's check compares nothing.
-  if (VL_UNLIKELY(g != kOscGroup396 && static_cast<uint8_t>(m_memoKeyDrop) == osc_seams::kLaterGroupInputsLeftOut))
-    return true;
   // The pins' terms of the memo sites (the test seam kPinTermsLeftOut leaves them out here and in the
   // test after each pass).
   const bool pins = static_cast<uint8_t>(m_memoKeyDrop) != osc_seams::kPinTermsLeftOut;

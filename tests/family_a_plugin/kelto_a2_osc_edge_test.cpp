@@ -963,8 +963,8 @@ TEST(KeltoA2OscEdgeHost, AnEntrysRunLeftUnmarkedIsCaught) {
 // groups out where it may): group 396's check, the first of a pass, compares every compared signal; a
 // later group's check only those a step between the two checks may write. Over these programs the
 // groups stay out of thousands of evaluations and each ends as the full one. (None of them moves a
-// signal between two checks on an oscillator-only edge: under the seam kLaterGroupInputsLeftOut, a
-// later check that compares nothing, they end as the full one too, so no row here shows that seam.)
+// signal between two checks on an oscillator-only edge, so a later check that compared nothing would
+// pass here too: the cut rests on the script's writer sets.)
 TEST(KeltoA2OscEdgeHost, TheGroupLeaveOutWithTheLaterChecksEndsAsTheFullEvaluation) {
   const OscCase programs[] = {
       {"software reset", kelto_a_programs::kSoftwareResetProgram, 0},
